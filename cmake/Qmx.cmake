@@ -1,0 +1,78 @@
+# qmx_module(NAME <target> [DEPS ...] [TEST_DEPS ...] [TEST_LABELS ...])
+#   One static library from every .cpp below the calling folder (main.cpp excluded); include root is src/.
+#   Its tests are every .cpp below tests/<the same path, without a leading src/>, in one executable
+#   test_<target>, labelled unit unless TEST_LABELS says otherwise.
+# qmx_test(NAME <target> [DEPS ...] [LABELS ...])
+#   A test executable from every .cpp below the calling folder (for tests/ folders with their own list).
+# qmx_program(NAME <target> SOURCES ... [DEPS ...])
+# qmx_bench(NAME <target> [DEPS ...])  A Google Benchmark executable from every .cpp below the calling folder.
+
+set(QMX_TEST_ENV
+    "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SDL_RENDER_BATCHING=1"
+    "QMX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+function(qmx_collect out dir)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(qmx_add_tests name dir labels)
+    qmx_collect(test_sources ${dir})
+    if(NOT test_sources)
+        return()
+    endif()
+    add_executable(${name} ${test_sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        QMX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QMX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${QMX_TEST_ENV}")
+endfunction()
+
+function(qmx_module)
+    cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
+    qmx_collect(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    if(sources)
+        add_library(${M_NAME} STATIC ${sources})
+        target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+    else()
+        add_library(${M_NAME} INTERFACE)
+        target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
+    endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^src/" "" rel "${rel}")
+    if(NOT M_TEST_LABELS)
+        set(M_TEST_LABELS unit)
+    endif()
+    qmx_add_tests(test_${M_NAME} ${PROJECT_SOURCE_DIR}/tests/${rel} "${M_TEST_LABELS}" ${M_NAME} ${M_TEST_DEPS})
+endfunction()
+
+function(qmx_test)
+    cmake_parse_arguments(T "" "NAME" "DEPS;LABELS" ${ARGN})
+    if(NOT T_LABELS)
+        set(T_LABELS unit)
+    endif()
+    qmx_add_tests(${T_NAME} ${CMAKE_CURRENT_SOURCE_DIR} "${T_LABELS}" ${T_DEPS})
+endfunction()
+
+function(qmx_program)
+    cmake_parse_arguments(P "" "NAME" "SOURCES;DEPS" ${ARGN})
+    add_executable(${P_NAME} ${P_SOURCES})
+    target_link_libraries(${P_NAME} PRIVATE ${P_DEPS})
+    set_target_properties(${P_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+function(qmx_bench)
+    cmake_parse_arguments(B "" "NAME" "DEPS" ${ARGN})
+    qmx_collect(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    add_executable(${B_NAME} ${sources})
+    target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark)
+    target_compile_definitions(${B_NAME} PRIVATE QMX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
