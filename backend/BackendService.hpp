@@ -1,0 +1,94 @@
+#pragma once
+
+/// The local backend service: accounts, sessions, title and player data, cloud functions and events over HTTP.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "backend/CloudFunctions.hpp"
+#include "backend/Faults.hpp"
+#include "backend/Store.hpp"
+
+namespace backend {
+
+struct BackendOptions
+{
+    std::string Host = "127.0.0.1";
+    int Port = 0; // 0 picks a free port
+    std::string DatabasePath = ":memory:";
+    /// A JSON object of text values; empty for none. Its "CFG_" switches and signing-key half reach every player.
+    std::filesystem::path TitleDataPath;
+    std::string Country = "US"; // the start-up answer's country: there is no geolocation on loopback
+    std::chrono::milliseconds TicketLifetime = std::chrono::hours(24);
+    std::size_t MaxBodyBytes = 64 * 1024;
+    /// Honours the scripted faults of Faults(); off in a normal run.
+    bool FaultMode = false;
+    /// Key that signs game-services auth codes; empty refuses game-services logins.
+    std::string GameServicesSecret;
+    std::size_t Threads = 64;
+    bool LogRequests = false; // method, path, status and time only
+    /// Unix milliseconds; defaults to the system clock. Tests move it to expire tickets.
+    std::function<int64_t()> NowMs;
+};
+
+/// The title data shipped beside the service (backend/title-data.json in the source tree).
+std::filesystem::path DefaultTitleDataPath();
+
+class BackendService
+{
+public:
+    explicit BackendService(BackendOptions options);
+    ~BackendService();
+    BackendService(const BackendService&) = delete;
+    BackendService& operator=(const BackendService&) = delete;
+
+    /// Binds and starts serving on a thread of its own; throws when the port cannot be bound.
+    void Start();
+    /// Stops accepting, ends delayed fault replies and joins; safe to call twice.
+    void Stop();
+
+    int Port() const { return port_; }
+    /// "http://host:port", the address the game's client takes.
+    std::string BaseUrl() const;
+
+    FaultPlan& Faults() { return faults_; }
+    Store& Data() { return *store_; }
+    CloudFunctionRegistry& Functions() { return functions_; }
+
+    std::map<std::string, std::string> TitleData() const;
+    void SetTitleData(const std::string& key, const std::string& value);
+    /// Read-only player data is set by the server side only (configuration switched per account).
+    void SetReadOnlyData(const std::string& playFabId, const std::string& key, const std::string& value);
+
+    int64_t NowMs() const;
+
+    struct Impl;
+
+private:
+    BackendOptions options_;
+    std::unique_ptr<Store> store_;
+    FaultPlan faults_;
+    CloudFunctionRegistry functions_;
+    mutable std::mutex titleMutex_;
+    std::map<std::string, std::string> titleData_;
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+/// Starts a service inside the calling process on a free loopback port (the game's embedded default).
+std::unique_ptr<BackendService> StartEmbeddedBackend(BackendOptions options = {});
+
+/// The `quorblen-backend` program: --port, --db, --title-data, --country, --log; serves until SIGINT/SIGTERM.
+int RunBackendProgram(int argc, char** argv);
+
+/// Makes a game-services auth code for a player, as the emulated game-services sign-in hands them out.
+std::string MakeGameServicesAuthCode(const std::string& secret, const std::string& gamesPlayerId);
+
+} // namespace backend
