@@ -196,7 +196,7 @@ std::string Scientific(Digits d, int decimals, char letter, const NumberCulture&
     return out + ExponentText(d.IsZero() ? 0 : d.Exponent - 1, letter, 3, true, c);
 }
 
-// "G": fixed notation unless the exponent is below -5 or reaches `threshold` digits.
+// "G": fixed notation unless the exponent is below -4 or reaches `threshold` digits.
 std::string General(Digits d, int significant, int threshold, char letter, const NumberCulture& c)
 {
     if (significant > 0) RoundDigits(d, significant);
@@ -204,7 +204,7 @@ std::string General(Digits d, int significant, int threshold, char letter, const
     if (d.Negative && !d.IsZero()) out += c.NegativeSign;
     if (d.IsZero()) return out + "0";
     const int sciExp = d.Exponent - 1;
-    if (sciExp >= threshold || sciExp < -5) {
+    if (sciExp >= threshold || sciExp < -4) {
         out += d.Digits[0];
         if (d.Digits.size() > 1) {
             out += c.DecimalSeparator;
@@ -395,7 +395,7 @@ std::string CustomSection(Digits d, std::string_view f, bool writeSign, const Nu
         digPos = decimalPos;
         adjust = 0;
     } else {
-        digPos = d.Exponent > firstDigit ? d.Exponent : firstDigit;
+        digPos = d.Exponent > decimalPos ? d.Exponent : decimalPos;
         adjust = d.Exponent - decimalPos;
     }
 
@@ -531,7 +531,9 @@ std::string FormatReal(double value, const Digits& shortest, int significant, st
     case 'G':
     case 'g':
         if (s.Precision <= 0) return General(shortest, 0, significant, s.Letter == 'g' ? 'e' : 'E', c);
-        return General(DigitsOf(value, s.Precision), s.Precision, s.Precision, s.Letter == 'g' ? 'e' : 'E', c);
+        // Up to 15 digits round like fixed point (15 digits, then half away from zero); beyond that, exactly.
+        return General(s.Precision <= significant ? d : DigitsOf(value, s.Precision), s.Precision, s.Precision,
+                       s.Letter == 'g' ? 'e' : 'E', c);
     default:
         BadFormat(format);
     }
