@@ -1,0 +1,37 @@
+#include "core/geometry/geos/GeosContext.hpp"
+
+namespace QMX::Core {
+
+GeosContext::GeosContext() : handle_(GEOS_init_r())
+{
+    if (!handle_) throw GeosError("GEOS context could not be created");
+    GEOSContext_setErrorMessageHandler_r(handle_, &GeosContext::OnMessage, this);
+    GEOSContext_setNoticeMessageHandler_r(handle_, nullptr, nullptr);
+}
+
+GeosContext::~GeosContext()
+{
+    GEOS_finish_r(handle_);
+}
+
+GeosContext& GeosContext::Current()
+{
+    thread_local GeosContext context;
+    return context;
+}
+
+void GeosContext::Fail(std::string_view operation)
+{
+    auto& ctx = Current();
+    std::string message = "GEOS " + std::string(operation) + " failed";
+    if (!ctx.lastError_.empty()) message += ": " + ctx.lastError_;
+    ctx.lastError_.clear();
+    throw GeosError(message);
+}
+
+void GeosContext::OnMessage(const char* message, void* self)
+{
+    static_cast<GeosContext*>(self)->lastError_ = message ? message : "";
+}
+
+} // namespace QMX::Core
