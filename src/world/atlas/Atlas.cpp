@@ -1,0 +1,105 @@
+#include "world/atlas/Atlas.hpp"
+
+#include <stdexcept>
+
+#include "world/geodata/StorageConstants.hpp"
+#include "world/geodata/WorldgenException.hpp"
+
+namespace QMX::World {
+
+Atlas::Atlas(const IWorldDataSource& source, std::function<void(const std::string&)> report)
+    : source_(source), report_(std::move(report))
+{}
+
+void Atlas::Report(const std::string& text) const
+{
+    if (report_) report_(text);
+}
+
+void Atlas::Load(std::string_view worldFilePath)
+{
+    auto model = WorldStorageModel::FromJson(source_.ReadText(worldFilePath));
+    model.Validate();
+    model.BuildIndex();
+
+    std::vector<Entry> entries;
+    std::vector<const IRegionInformation*> order;
+    std::unordered_map<int32_t, size_t> byId;
+    for (const auto& [ckey, country] : model.Countries) {
+        for (const auto& [key, stored] : country.Regions) {
+            const RegionStorageModel& region = model.RegionIndex.at(key);
+            if (!region.HasBorderWKT) Report("Assertion failed (region.Value.BorderWKT != null)");
+            if (!region.HasBoundingBoxWKT) Report("Assertion failed (region.Value.BoundingBoxWKT != null)");
+            try {
+                Entry e{std::make_unique<RegionInformation>(region), nullptr};
+                e.prepared = Geos::Prepare(e.info->Border());
+                byId[key] = entries.size();
+                order.push_back(e.info.get());
+                entries.push_back(std::move(e));
+            } catch (const std::exception& ex) {
+                throw WorldgenException(key, "cannot read its border or biggest city position", ex);
+            }
+        }
+    }
+    auto border =
+        QMXGeoJsonReader::ReadGeometry(source_.ReadText(StoragePaths::BorderFileAddress), GeometryKind::LineString);
+    if (!border) throw std::invalid_argument("World border is not a LineString");
+
+    model_ = std::move(model);
+    entries_ = std::move(entries);
+    order_ = std::move(order);
+    byId_ = std::move(byId);
+    worldBorder_ = std::move(border);
+    cache_.clear();
+}
+
+const IRegionInformation* Atlas::Region(int32_t id) const
+{
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : entries_[it->second].info.get();
+}
+
+const AtlasRegion& Atlas::GetRegionData(int32_t id)
+{
+    if (auto it = cache_.find(id); it != cache_.end()) return *it->second;
+    auto stored = model_.RegionIndex.find(id);
+    const IRegionInformation* info = Region(id);
+    if (stored == model_.RegionIndex.end() || !info)
+        throw std::out_of_range("The given key '" + std::to_string(id) + "' was not present in the dictionary.");
+    const std::string& folder = stored->second.FolderName;
+    if (!stored->second.HasFolderName || !IsSafeRelativePath(folder))
+        throw WorldgenException(id, "FolderName \"" + folder + "\" is not a plain relative folder");
+
+    const std::string base = std::string(StoragePaths::AssetFolderKey) + "/" + folder + "/";
+    ++regionFileReads_;
+    try {
+        auto borderText = source_.ReadText(base + std::string(RegionFileNames::Border));
+        auto roadsText = source_.ReadText(base + std::string(RegionFileNames::Roads));
+        auto citiesText = source_.ReadText(base + std::string(RegionFileNames::Cities));
+        auto reservationsText = source_.ReadText(base + std::string(RegionFileNames::Reservations));
+        auto border = QMXGeoJsonReader::ReadGeometry(borderText, GeometryKind::Polygon);
+        auto roads = QMXGeoJsonReader::ReadGeometry(roadsText, GeometryKind::MultiLineString);
+        if (!border) Report("Assertion failed (Border != null)");
+        if (!roads) Report("Assertion failed (Roads != null)");
+        auto region = std::make_unique<AtlasRegion>(*info, std::move(border), std::move(roads),
+                                                    QMXGeoJsonReader::ReadFeatureCollection(citiesText),
+                                                    QMXGeoJsonReader::ReadFeatureCollection(reservationsText));
+        return *cache_.emplace(id, std::move(region)).first->second;
+    } catch (const WorldgenException&) {
+        throw;
+    } catch (const std::exception& ex) {
+        throw WorldgenException(id, "cannot read its geodata in " + base, ex);
+    }
+}
+
+const IRegionInformation* Atlas::FindRegionByPosition(double x, double y) const
+{
+    for (const auto& e : entries_) {
+        const auto b = e.info->Bounds();
+        if (x <= b.minX || x >= b.maxX || y <= b.minY || y >= b.maxY) continue;
+        if (Geos::Contains(e.prepared.get(), {x, y})) return e.info.get();
+    }
+    return nullptr;
+}
+
+} // namespace QMX::World

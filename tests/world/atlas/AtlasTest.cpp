@@ -1,0 +1,276 @@
+#include "world/atlas/Atlas.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "world/geodata/StorageConstants.hpp"
+#include "world/geodata/Wgs84ToQmxProjection.hpp"
+#include "world/geodata/WorldgenException.hpp"
+
+namespace QMX::World {
+namespace {
+
+const std::filesystem::path FixtureRoot = std::filesystem::path(QMX_SOURCE_DIR) / "tests/fixtures/world";
+
+/// Serves the fixture, with single files replaced in memory to show broken data.
+class OverlaySource final : public IWorldDataSource
+{
+public:
+    std::map<std::string, std::string> overrides;
+    std::string ReadText(std::string_view path) const override
+    {
+        if (auto it = overrides.find(std::string(path)); it != overrides.end()) return it->second;
+        return disk.ReadText(path);
+    }
+    FolderWorldDataSource disk{FixtureRoot};
+};
+
+struct LoadedAtlas
+{
+    OverlaySource source;
+    std::vector<std::string> problems;
+    Atlas atlas{source, [this](const std::string& p) { problems.push_back(p); }};
+};
+
+std::string FixtureText(const std::string& rel)
+{
+    return FolderWorldDataSource(FixtureRoot).ReadText(rel);
+}
+
+Geos::XY At(double lon, double lat)
+{
+    return Wgs84ToQmxProjection::Project(lon, lat);
+}
+
+} // namespace
+
+TEST(Atlas, LoadsTheFixtureWorldInFileOrder)
+{
+    LoadedAtlas a;
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    const auto& regions = a.atlas.Regions();
+    ASSERT_EQ(regions.size(), 4u);
+    EXPECT_EQ(regions[0]->RegionId(), 101);
+    EXPECT_EQ(regions[3]->RegionId(), 202);
+    EXPECT_EQ(regions[0]->Country(), "AA");
+    EXPECT_EQ(regions[2]->Country(), "BB");
+    EXPECT_EQ(regions[1]->RegionName(), "Beta");
+    EXPECT_EQ(regions[1]->ToString(), "Region 102 with Beta");
+    EXPECT_EQ(regions[3]->RegionName(), "");
+    EXPECT_EQ(regions[3]->ToString(), "Region 202 with ");
+    EXPECT_EQ(regions[0]->ConnectedRegions(), (std::vector<int32_t>{102, 201}));
+    auto b = regions[0]->Bounds();
+    EXPECT_NEAR(b.minX, At(10, 50).x, 1e-9);
+    EXPECT_NEAR(b.maxY, At(11, 51).y, 1e-9);
+    EXPECT_NEAR(regions[0]->BiggestCityPosition().x, At(10.3, 50.3).x, 1e-9);
+    ASSERT_TRUE(a.atlas.WorldBorder());
+    EXPECT_EQ(Geos::TypeId(a.atlas.WorldBorder()), GEOS_LINESTRING);
+    EXPECT_TRUE(a.problems.empty());
+}
+
+TEST(Atlas, RegionDataIsReadOnceAndCached)
+{
+    LoadedAtlas a;
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    const AtlasRegion& first = a.atlas.GetRegionData(101);
+    const AtlasRegion& second = a.atlas.GetRegionData(101);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(a.atlas.RegionFileReads(), 1);
+    EXPECT_EQ(first.BasicInfo().RegionId(), 101);
+    ASSERT_TRUE(first.Border());
+    ASSERT_TRUE(first.Roads());
+    EXPECT_EQ(Geos::PartCount(first.Roads()), 2);
+    EXPECT_EQ(first.Cities().size(), 4u);
+    EXPECT_NEAR(Geos::EnvelopeOf(first.Border()).maxX, At(11, 51).x, 1e-9);
+    a.atlas.ClearCache();
+    EXPECT_NE(&a.atlas.GetRegionData(101), nullptr);
+    EXPECT_EQ(a.atlas.RegionFileReads(), 2);
+    EXPECT_THROW(a.atlas.GetRegionData(999), std::out_of_range);
+}
+
+TEST(Atlas, FiltersReservationsByPrefixInFileOrder)
+{
+    LoadedAtlas a;
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    const auto& region = a.atlas.GetRegionData(102);
+    auto resources = region.GetReservationsFilteredAsGeometries(ReservationNames::ResourcePatch);
+    ASSERT_EQ(resources.size(), 2u);
+    EXPECT_EQ(resources[0].ReservationId, "resource0");
+    EXPECT_EQ(resources[0].HqDistanceKm, 12.5);
+    EXPECT_EQ(resources[1].ReservationId, "resource1");
+    EXPECT_FALSE(resources[1].HqDistanceKm.has_value());
+    auto c = Geos::Centroid(resources[0].Localized.Geometry());
+    EXPECT_NEAR(c.x, 0, 1e-9);
+    EXPECT_NEAR(resources[0].Localized.WorldCentroid().x, At(11.7, 50.5).x, 1e-6);
+    auto placeholders = region.GetReservationsFilteredAsGeometries(ReservationNames::PlaceholderPlot);
+    ASSERT_EQ(placeholders.size(), 1u);
+    EXPECT_EQ(placeholders[0].HqDistanceKm, 40);
+    EXPECT_EQ(region.GetReservationsFiltered(ReservationNames::RegionalHq).size(), 1u);
+}
+
+TEST(Atlas, FindsTheRegionByPositionWithBordersAndHoles)
+{
+    LoadedAtlas a;
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    struct Case
+    {
+        double lon, lat;
+        int expected; // 0: none
+    } const cases[] = {
+        {10.5, 50.5, 101}, {11.5, 50.5, 102}, {10.5, 51.5, 201},
+        {11.5, 51.5, 202}, {10.8, 50.8, 0}, // in the lake of 101
+        {10.0, 50.5, 0},                    // on the outer border line
+        {9.0, 50.5, 0},                     // outside every border
+        {12.5, 53, 0},
+    };
+    for (const auto& c : cases) {
+        auto p = At(c.lon, c.lat);
+        const IRegionInformation* r = a.atlas.FindRegionByPosition(p.x, p.y);
+        EXPECT_EQ(r ? r->RegionId() : 0, c.expected) << c.lon << "," << c.lat;
+    }
+    // On the shared border between 101 and 102: neither contains it.
+    auto shared = At(11.0, 50.5);
+    EXPECT_EQ(a.atlas.FindRegionByPosition(shared.x, shared.y), nullptr);
+}
+
+TEST(Atlas, OverlappingBordersGiveTheFirstInFileOrder)
+{
+    LoadedAtlas a;
+    auto world = FixtureText("WorldData/_world.json");
+    // Region 102 takes 101's border too.
+    auto m = WorldStorageModel::FromJson(world);
+    m.Countries[0].second.Regions[1].second.BorderWKT = m.Countries[0].second.Regions[0].second.BorderWKT;
+    a.source.overrides["WorldData/_world.json"] = m.ToJson();
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    auto p = At(10.5, 50.5);
+    EXPECT_EQ(a.atlas.FindRegionByPosition(p.x, p.y)->RegionId(), 101);
+}
+
+TEST(Atlas, BrokenFilesFailWithAClearMessage)
+{
+    const std::string world = FixtureText("WorldData/_world.json");
+    auto replace = [&](std::string text, const std::string& from, const std::string& to) {
+        auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case
+    {
+        std::string file, text, mentions;
+    } const cases[] = {
+        {"WorldData/_world.json", R"({"Countries":{}})", "has no countries"},
+        {"WorldData/_world.json", R"({"Countries":{"X":{"Name":"X","Regions":{}}}})", "SerializedCountry X"},
+        {"WorldData/_world.json", "not json", "World file"},
+        {"WorldData/_world.json", replace(world, "\"BorderWKT\": \"POLYGON", "\"BorderWKT\": \"LINESTRING"),
+         "Region [101]"},
+        {"WorldData/_world_border.json", R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})",
+         "LineString"},
+    };
+    for (const auto& c : cases) {
+        LoadedAtlas a;
+        a.source.overrides[c.file] = c.text;
+        try {
+            a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+            ADD_FAILURE() << c.mentions;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Atlas, BrokenRegionFilesNameTheRegion)
+{
+    const std::string two =
+        R"({"type":"FeatureCollection","features":[)"
+        R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}},)"
+        R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}}]})";
+    {
+        LoadedAtlas a;
+        a.source.overrides["WorldData/east/roads.json"] = two;
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        try {
+            a.atlas.GetRegionData(102);
+            FAIL();
+        } catch (const WorldgenException& e) {
+            EXPECT_EQ(e.RegionId(), 102);
+            EXPECT_NE(std::string(e.what()).find("invalid number of geometries"), std::string::npos);
+        }
+    }
+    {
+        // A wrong kind is only reported; the region still loads.
+        LoadedAtlas a;
+        a.source.overrides["WorldData/east/border.json"] =
+            R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})";
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        EXPECT_EQ(a.atlas.GetRegionData(102).Border(), nullptr);
+        EXPECT_EQ(a.problems, std::vector<std::string>{"Assertion failed (Border != null)"});
+    }
+    {
+        LoadedAtlas a;
+        a.source.overrides["WorldData/east/reservations.json"] =
+            R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"1,5"},)"
+            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}},{"type":"Feature","properties":{},)"
+            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        const auto& region = a.atlas.GetRegionData(102);
+        EXPECT_THROW(region.GetReservationsFiltered("resource"), std::invalid_argument);
+    }
+}
+
+TEST(Atlas, FolderNamesStayInsideTheAssetRoot)
+{
+    for (const char* folder : {"../../etc", "/etc", "a/../../b", "..", "a\\b", "C:x", ""}) {
+        LoadedAtlas a;
+        auto m = WorldStorageModel::FromJson(FixtureText("WorldData/_world.json"));
+        m.Countries[0].second.Regions[0].second.FolderName = folder;
+        a.source.overrides["WorldData/_world.json"] = m.ToJson();
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        EXPECT_THROW(a.atlas.GetRegionData(101), WorldgenException) << folder;
+    }
+    FolderWorldDataSource disk(FixtureRoot);
+    EXPECT_THROW(disk.Resolve("WorldData/../../x"), std::invalid_argument);
+    EXPECT_NO_THROW(disk.Resolve("WorldData/west/border.json"));
+}
+
+TEST(RegionInformation, EqualityAndHashFollowTheStoredFacts)
+{
+    auto m = WorldStorageModel::FromJson(FixtureText("WorldData/_world.json"));
+    m.BuildIndex();
+    RegionInformation a(m.RegionIndex.at(102)), b(m.RegionIndex.at(102));
+    EXPECT_TRUE(a.Equals(&b));
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    EXPECT_FALSE(a.Equals(nullptr));
+
+    // A corner moved inside the 1 km tolerance without touching the bounds: equal, so the hash must agree.
+    auto moved = m.RegionIndex.at(102);
+    moved.BorderWKT = "POLYGON ((11 50, 12 50, 11.999 50.999, 11 51, 11 50))";
+    RegionInformation near(moved);
+    EXPECT_TRUE(a.Equals(&near));
+    EXPECT_EQ(a.GetHashCode(), near.GetHashCode());
+    // Bounds compare exactly; a far corner fails the border test too.
+    moved.BorderWKT = "POLYGON ((11 50, 12.000001 50, 12 51, 11 51, 11 50))";
+    RegionInformation tiny(moved);
+    EXPECT_FALSE(a.Equals(&tiny));
+    moved.BorderWKT = "POLYGON ((11 50, 12 50, 11.9 50.9, 11 51, 11 50))";
+    RegionInformation far(moved);
+    EXPECT_FALSE(a.Equals(&far));
+    auto other = m.RegionIndex.at(102);
+    other.Country = "ZZ";
+    EXPECT_FALSE(a.Equals(std::make_unique<RegionInformation>(other).get()));
+    for (const RegionInformation* x : {&a, &near, &tiny, &far})
+        for (const RegionInformation* y : {&a, &near, &tiny, &far})
+            if (x->Equals(y)) {
+                EXPECT_EQ(x->GetHashCode(), y->GetHashCode());
+            }
+
+    auto pointBorder = m.RegionIndex.at(102);
+    pointBorder.BorderWKT = "POINT (1 1)";
+    EXPECT_THROW(RegionInformation{pointBorder}, std::bad_cast);
+    auto lineCity = m.RegionIndex.at(102);
+    lineCity.BiggestCityPositionWKT = "LINESTRING (1 1, 2 2)";
+    EXPECT_THROW(RegionInformation{lineCity}, std::bad_cast);
+}
+
+} // namespace QMX::World
