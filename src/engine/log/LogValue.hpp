@@ -95,10 +95,10 @@ template <class T> LogValue LogValue::From(T&& arg)
             return LogValue{Storage{std::string(ToString(arg))}};
         else
             return From(static_cast<std::underlying_type_t<U>>(arg));
-    } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
-        return LogValue{Storage{std::string(std::string_view(arg))}};
     } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<U, const char*>) {
         return arg ? LogValue{Storage{std::string(arg)}} : LogValue{};
+    } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+        return LogValue{Storage{std::string(std::string_view(arg))}};
     } else if constexpr (std::is_same_v<U, std::filesystem::path>) {
         return LogValue{Storage{arg.string()}};
     } else if constexpr (detail::IsOptional<U>::value) {
