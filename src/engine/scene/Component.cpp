@@ -1,0 +1,55 @@
+#include "engine/scene/Component.hpp"
+
+#include "engine/scene/SceneManager.hpp"
+
+namespace engine {
+
+Component::~Component()
+{
+    if (manager_) {
+        manager_->DropUpdate(*this);
+        manager_->DropLateUpdate(*this);
+    }
+}
+
+engine::Transform& Component::Transform() const
+{
+    return object_->Transform();
+}
+
+const std::string& Component::Name() const
+{
+    return object_->Name();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (manager_) manager_->Sync(*this);
+}
+
+void Component::Destroy()
+{
+    if (destroying_ || dying_ || !manager_) return;
+    destroying_ = true;
+    manager_->RefreshLive(*this);
+    manager_->destroyComponents_.push_back(Ref<Component>(this));
+}
+
+void Component::DestroyImmediate()
+{
+    if (manager_) manager_->DestroyComponentNow(*this);
+}
+
+void Component::Update()
+{
+    manager_->DropUpdate(*this);
+}
+
+void Component::LateUpdate()
+{
+    manager_->DropLateUpdate(*this);
+}
+
+} // namespace engine

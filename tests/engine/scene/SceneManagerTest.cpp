@@ -1,0 +1,101 @@
+#include "engine/scene/SceneManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "SceneFixture.hpp"
+
+using engine::LoadSceneMode;
+using engine::SceneManager;
+using engine::SceneObject;
+using scenetest::Calls;
+using scenetest::Recorder;
+
+namespace {
+
+struct Scenes
+{
+    Calls calls;
+    SceneManager scenes;
+    Scenes()
+    {
+        for (const char* name : {"Loading", "Game", "Hud"})
+            scenes.RegisterScene(name, [this, name](engine::Scene& s) {
+                s.CreateObject(std::string(name) + "Root").AddComponent<Recorder>(calls, name);
+            });
+    }
+    std::vector<std::string> Loaded() const
+    {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i)
+            names.push_back(scenes.SceneAt(i).Name());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(SceneManager, SingleAndAdditiveLoads)
+{
+    Scenes s;
+    s.scenes.LoadScene("Loading");
+    auto& keep = s.scenes.CreateObject("Services");
+    keep.AddComponent<Recorder>(s.calls, "keep");
+    keep.DontDestroyOnLoad();
+    s.calls.clear();
+
+    s.scenes.LoadScene("Game");
+    EXPECT_EQ(s.calls, (Calls{"Loading.OnDisable", "Loading.OnDestroy", "Game.Awake", "Game.OnEnable"}));
+    s.scenes.LoadScene("Hud", LoadSceneMode::Additive);
+    EXPECT_EQ(s.Loaded(), (std::vector<std::string>{"Game", "Hud"}));
+    EXPECT_EQ(s.scenes.ActiveScene().Name(), "Game");
+    ASSERT_NE(s.scenes.Find("Services"), nullptr) << "survives single loads";
+    EXPECT_EQ(s.scenes.Find("Services")->Scene().Name(), "DontDestroyOnLoad");
+
+    s.scenes.SetActiveScene(*s.scenes.GetSceneByName("Hud"));
+    EXPECT_EQ(s.scenes.CreateObject("x").Scene().Name(), "Hud");
+    EXPECT_TRUE(s.scenes.UnloadScene("Hud"));
+    EXPECT_FALSE(s.scenes.UnloadScene("Hud"));
+    EXPECT_EQ(s.scenes.ActiveScene().Name(), "Game") << "another loaded scene takes over";
+    EXPECT_EQ(s.scenes.Find("x"), nullptr);
+}
+
+TEST(SceneManager, Errors)
+{
+    Scenes s;
+    EXPECT_THROW(s.scenes.LoadScene("Nowhere"), std::invalid_argument);
+    EXPECT_FALSE(s.scenes.HasActiveScene());
+    EXPECT_THROW(s.scenes.ActiveScene(), std::logic_error);
+    EXPECT_THROW(s.scenes.CreateObject("x"), std::logic_error);
+    s.scenes.RegisterScene("Broken", [](engine::Scene& scene) {
+        scene.CreateObject("half");
+        throw std::runtime_error("broken builder");
+    });
+    EXPECT_THROW(s.scenes.LoadScene("Broken", LoadSceneMode::Additive), std::runtime_error);
+    EXPECT_EQ(s.scenes.GetSceneByName("Broken"), nullptr);
+}
+
+TEST(SceneManager, ReparentAcrossScenesMovesTheSubtree)
+{
+    Scenes s;
+    auto& a = s.scenes.CreateScene("A");
+    auto& b = s.scenes.CreateScene("B");
+    auto& mover = a.CreateObject("mover");
+    auto& child = mover.AddChild("child");
+    mover.SetParent(&b.CreateObject("target"));
+    EXPECT_EQ(&child.Scene(), &b);
+    EXPECT_EQ(a.RootCount(), 0u);
+    s.scenes.UnloadScene("B");
+    EXPECT_EQ(s.scenes.SceneCount(), 1u);
+}
+
+TEST(SceneManager, TeardownRunsDestroyCallbacks)
+{
+    Calls calls;
+    {
+        SceneManager scenes;
+        scenes.CreateScene("Main").CreateObject("o").AddComponent<Recorder>(calls, "a");
+    }
+    EXPECT_EQ(calls, (Calls{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
