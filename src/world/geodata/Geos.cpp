@@ -1,30 +1,9 @@
 #include "world/geodata/Geos.hpp"
 
+#include "core/geometry/geos/GeosContext.hpp"
+
 namespace QMX::World::Geos {
 namespace {
-
-void OnGeosMessage(const char* message, void* user)
-{
-    // Keep the last error so a failed call can say why.
-    *static_cast<std::string*>(user) = message ? message : "";
-}
-
-struct ThreadContext
-{
-    GEOSContextHandle_t handle;
-    std::string lastError;
-    ThreadContext() : handle(GEOS_init_r())
-    {
-        GEOSContext_setErrorMessageHandler_r(handle, &OnGeosMessage, &lastError);
-    }
-    ~ThreadContext() { GEOS_finish_r(handle); }
-};
-
-ThreadContext& Current()
-{
-    thread_local ThreadContext context;
-    return context;
-}
 
 GEOSCoordSequence* MakeSequence(const std::vector<XY>& pts)
 {
@@ -39,7 +18,7 @@ GEOSCoordSequence* MakeSequence(const std::vector<XY>& pts)
 
 GEOSContextHandle_t Context()
 {
-    return Current().handle;
+    return Core::GeosContext::Handle();
 }
 
 void GeomDeleter::operator()(GEOSGeometry* g) const noexcept
@@ -54,7 +33,7 @@ void PreparedDeleter::operator()(const GEOSPreparedGeometry* g) const noexcept
 
 GeomPtr Own(GEOSGeometry* g, std::string_view what)
 {
-    if (!g) throw GeosError("GEOS " + std::string(what) + " failed: " + Current().lastError);
+    if (!g) throw GeosError("GEOS " + std::string(what) + " failed: " + Core::GeosContext::Current().LastError());
     return GeomPtr(g);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-/// Small RAII layer over the reentrant GEOS C API, private to the world's geodata code.
+/// Thin helpers over raw GEOS handles for the geodata readers and the world tool; they share the thread's
+/// context with core/geometry, so geometries pass freely between the two.
 
 #include <memory>
 #include <stdexcept>
@@ -9,9 +10,11 @@
 
 #include <geos_c.h>
 
+#include "core/geometry/geos/GeosContext.hpp"
+
 namespace QMX::World::Geos {
 
-/// The calling thread's GEOS context; created on first use, freed when the thread ends.
+/// The calling thread's GEOS context (core/geometry's).
 GEOSContextHandle_t Context();
 
 struct GeomDeleter
@@ -26,11 +29,7 @@ struct PreparedDeleter
 };
 using PreparedPtr = std::unique_ptr<const GEOSPreparedGeometry, PreparedDeleter>;
 
-class GeosError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+using GeosError = Core::GeosError;
 
 /// Takes ownership of a GEOS result; a null result (GEOS failed) throws with `what`.
 GeomPtr Own(GEOSGeometry* g, std::string_view what);
