@@ -556,6 +556,9 @@ void BackendService::Start()
     }
     impl_->running = true;
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    // A stop that came before the accept loop started would be lost, and the join would hang.
+    for (int i = 0; i < 25000 && !impl_->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void BackendService::Stop()
