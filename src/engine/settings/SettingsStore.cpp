@@ -1,0 +1,288 @@
+#include "engine/settings/SettingsStore.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/log/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+const Logger& SettingsLog()
+{
+    static const Logger log{"Settings"};
+    return log;
+}
+
+constexpr int FileVersion = 1;
+
+bool WriteAll(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// ---- typed reads and writes ----
+
+int SettingsValues::GetInt(std::string_view key, int defaultValue) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    if (auto* v = std::get_if<int64_t>(&it->second))
+        if (*v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max()) return static_cast<int>(*v);
+    return defaultValue;
+}
+
+int64_t SettingsValues::GetInt64(std::string_view key, int64_t defaultValue) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* v = std::get_if<int64_t>(&it->second)) return *v;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+float SettingsValues::GetFloat(std::string_view key, float defaultValue) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return defaultValue;
+}
+
+std::string SettingsValues::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+void SettingsValues::Set(std::string_view key, Value value)
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    OnChangedLocked();
+}
+
+void SettingsValues::SetInt(std::string_view key, int value)
+{
+    Set(key, value);
+}
+
+void SettingsValues::SetInt64(std::string_view key, int64_t value)
+{
+    Set(key, value);
+}
+
+void SettingsValues::SetFloat(std::string_view key, float value)
+{
+    Set(key, value);
+}
+
+void SettingsValues::SetString(std::string_view key, std::string_view value)
+{
+    Set(key, std::string(value));
+}
+
+bool SettingsValues::HasKey(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    return values_.find(key) != values_.end();
+}
+
+void SettingsValues::DeleteKey(std::string_view key)
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    OnChangedLocked();
+}
+
+void SettingsValues::DeleteAll()
+{
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    OnChangedLocked();
+}
+
+// ---- the file ----
+// {"version": 1, "values": {"Key": {"type": "int" | "int64" | "float" | "string", "value": ...}}}
+
+FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::move(file))
+{
+    Load();
+}
+
+std::filesystem::path FileSettingsStore::DefaultFile(const std::filesystem::path& dataDir)
+{
+    return dataDir / "settings.json";
+}
+
+void FileSettingsStore::Load()
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+
+    std::string text;
+    {
+        std::ifstream in(file_, std::ios::binary);
+        if (!in) {
+            SettingsLog().Error("Settings file {Path} could not be opened; starting with defaults", file_);
+            return;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+
+    std::string problem;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded())
+        problem = "not valid JSON";
+    else if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
+        problem = "no \"values\" object";
+
+    if (problem.empty()) {
+        for (const auto& [key, entry] : doc["values"].items()) {
+            const auto type = entry.is_object() && entry.contains("type") && entry["type"].is_string()
+                                  ? entry["type"].get<std::string>()
+                                  : std::string();
+            const nlohmann::json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
+            bool ok = value != nullptr;
+            if (ok && type == "int" && value->is_number_integer() &&
+                value->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                value->get<int64_t>() <= std::numeric_limits<int>::max())
+                values_[key] = value->get<int>();
+            else if (ok && type == "int64" && value->is_number_integer())
+                values_[key] = value->get<int64_t>();
+            else if (ok && type == "float" && value->is_number())
+                values_[key] = static_cast<float>(value->get<double>());
+            else if (ok && type == "string" && value->is_string())
+                values_[key] = value->get<std::string>();
+            else
+                ok = false;
+            if (!ok)
+                SettingsLog().Warning("Settings file {Path}: entry {Key} is unreadable and was skipped", file_, key);
+        }
+        return;
+    }
+
+    // Keep the broken file for inspection and start over; a bad settings file must never stop the game.
+    std::filesystem::path aside = file_;
+    aside += ".corrupt";
+    std::filesystem::rename(file_, aside, ec);
+    SettingsLog().Error("Settings file {Path} is corrupt ({Problem}); kept as {Backup} and replaced with defaults",
+                        file_, problem, ec ? std::filesystem::path("(could not move it)") : aside);
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    if (!ec) WriteLocked();
+}
+
+void FileSettingsStore::OnChangedLocked()
+{
+    WriteLocked();
+}
+
+void FileSettingsStore::Save()
+{
+    std::lock_guard lock(mutex_);
+    WriteLocked();
+}
+
+bool FileSettingsStore::WriteLocked()
+{
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        nlohmann::json entry;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    entry["type"] = "int";
+                    entry["value"] = v;
+                } else if constexpr (std::is_same_v<T, int64_t>) {
+                    entry["type"] = "int64";
+                    entry["value"] = v;
+                } else if constexpr (std::is_same_v<T, float>) {
+                    entry["type"] = "float";
+                    // Non-finite floats have no JSON form; they read back as 0.
+                    entry["value"] = std::isfinite(v) ? static_cast<double>(v) : 0.0;
+                } else {
+                    entry["type"] = "string";
+                    entry["value"] = v;
+                }
+            },
+            value);
+        values[key] = std::move(entry);
+    }
+    const nlohmann::json doc = {{"version", FileVersion}, {"values", std::move(values)}};
+    // Invalid UTF-8 in a key or value is replaced rather than failing the whole write.
+    const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::filesystem::path temp = file_;
+    temp += ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SettingsLog().Error("Could not write settings file {Path}: {Reason}", temp, std::strerror(errno));
+        return false;
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written) {
+        SettingsLog().Error("Could not write settings file {Path}: {Reason}", temp, std::strerror(writeErrno));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, file_, ec);
+    if (ec) {
+        SettingsLog().Error("Could not replace settings file {Path}: {Reason}", file_, ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    SyncFolder(file_.parent_path());
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+/// The per-device key-value settings store (string keys; int, 64-bit int, float and string values).
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+/// A value read with the wrong type gives the default, as a missing key does; int and 64-bit int read
+/// each other when the value fits.
+class ISettingsStore
+{
+public:
+    virtual ~ISettingsStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual int64_t GetInt64(std::string_view key, int64_t defaultValue = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetInt64(std::string_view key, int64_t value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    /// Writes pending changes; stores that save on every write do nothing more.
+    virtual void Save() = 0;
+};
+
+/// Holds the values and implements the typed reads; the two stores differ only in what a change does.
+class SettingsValues : public ISettingsStore
+{
+public:
+    using Value = std::variant<int, int64_t, float, std::string>;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    int64_t GetInt64(std::string_view key, int64_t defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetInt64(std::string_view key, int64_t value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    void Save() override {}
+
+protected:
+    /// Called with the lock held after every change.
+    virtual void OnChangedLocked() {}
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Value, std::less<>> values_;
+
+private:
+    void Set(std::string_view key, Value value);
+};
+
+/// In memory only, for tests.
+class MemorySettingsStore final : public SettingsValues
+{};
+
+/// Kept in one JSON file, rewritten atomically (temp file, fsync, rename) on every change. A corrupt file
+/// is logged, kept aside as "<file>.corrupt" and replaced by an empty store; write failures are logged and
+/// the value stays in memory.
+class FileSettingsStore final : public SettingsValues
+{
+public:
+    explicit FileSettingsStore(std::filesystem::path file);
+
+    /// The settings file inside a data folder.
+    static std::filesystem::path DefaultFile(const std::filesystem::path& dataDir);
+
+    const std::filesystem::path& File() const { return file_; }
+    void Save() override;
+
+private:
+    void Load();
+    void OnChangedLocked() override;
+    bool WriteLocked();
+
+    std::filesystem::path file_;
+};
+
+} // namespace engine

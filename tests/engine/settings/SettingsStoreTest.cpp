@@ -1,0 +1,179 @@
+#include "engine/settings/SettingsStore.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/log/MemorySink.hpp"
+
+using namespace engine;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir =
+            std::filesystem::temp_directory_path() / ("qmx-settings-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        file = FileSettingsStore::DefaultFile(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    static std::string Read(const std::filesystem::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void WriteFile(const std::string& text) const { std::ofstream(file, std::ios::binary) << text; }
+
+    std::filesystem::path dir;
+    std::filesystem::path file;
+    ScopedMemorySink log;
+};
+
+template <class Store> void ExerciseTypedValues(Store& s)
+{
+    EXPECT_EQ(s.GetInt("missing", 7), 7);
+    EXPECT_EQ(s.GetString("missing", "def"), "def");
+    EXPECT_FALSE(s.HasKey("missing"));
+
+    s.SetInt("PrivacyPoliceAcceptance", 2);
+    s.SetInt64("LastReviewTime", 1'700'000'000'123);
+    s.SetFloat("MusicVolume", 0.35f);
+    s.SetString("StoredDeviceId", "abc-1700000000");
+    EXPECT_EQ(s.GetInt("PrivacyPoliceAcceptance"), 2);
+    EXPECT_EQ(s.GetInt64("LastReviewTime"), 1'700'000'000'123);
+    EXPECT_EQ(s.GetFloat("MusicVolume"), 0.35f);
+    EXPECT_EQ(s.GetString("StoredDeviceId"), "abc-1700000000");
+
+    // Wrong type reads as the default; int and int64 read each other when the value fits.
+    EXPECT_EQ(s.GetInt("MusicVolume", -1), -1);
+    EXPECT_EQ(s.GetFloat("StoredDeviceId", 1.5f), 1.5f);
+    EXPECT_EQ(s.GetString("PrivacyPoliceAcceptance", "x"), "x");
+    EXPECT_EQ(s.GetInt64("PrivacyPoliceAcceptance"), 2);
+    EXPECT_EQ(s.GetInt("LastReviewTime", -1), -1);
+
+    s.SetString("PrivacyPoliceAcceptance", "now text"); // a write replaces the type too
+    EXPECT_EQ(s.GetString("PrivacyPoliceAcceptance"), "now text");
+    s.DeleteKey("PrivacyPoliceAcceptance");
+    EXPECT_FALSE(s.HasKey("PrivacyPoliceAcceptance"));
+    s.DeleteKey("never there");
+}
+
+TEST(MemorySettingsStore, TypedValues)
+{
+    MemorySettingsStore s;
+    ExerciseTypedValues(s);
+    s.DeleteAll();
+    EXPECT_FALSE(s.HasKey("MusicVolume"));
+}
+
+TEST_F(SettingsFileTest, EveryWriteIsOnDiskForTheNextStore)
+{
+    {
+        FileSettingsStore s(file);
+        ExerciseTypedValues(s);
+        s.SetString("Unicode ключ", "значение \"quoted\"");
+        s.SetFloat("Tiny", 1e-30f);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+    FileSettingsStore again(file);
+    EXPECT_FALSE(again.HasKey("PrivacyPoliceAcceptance"));
+    EXPECT_EQ(again.GetInt64("LastReviewTime"), 1'700'000'000'123);
+    EXPECT_EQ(again.GetFloat("MusicVolume"), 0.35f); // floats round-trip exactly
+    EXPECT_EQ(again.GetFloat("Tiny"), 1e-30f);
+    EXPECT_EQ(again.GetString("StoredDeviceId"), "abc-1700000000");
+    EXPECT_EQ(again.GetString("Unicode ключ"), "значение \"quoted\"");
+
+    again.DeleteAll();
+    FileSettingsStore third(file);
+    EXPECT_FALSE(third.HasKey("MusicVolume"));
+    EXPECT_EQ(log->Count(), 0u);
+}
+
+TEST_F(SettingsFileTest, CorruptFileIsKeptAsideReportedAndReplaced)
+{
+    const char* broken[] = {"{\"version\":1,\"values\":{\"A\":", "", "\x01\x02garbage", "[1,2,3]", "{\"values\":5}"};
+    for (const char* text : broken) {
+        WriteFile(text);
+        const std::string before = Read(file);
+        log->Clear();
+        FileSettingsStore s(file);
+        EXPECT_FALSE(s.HasKey("A")) << text;
+        EXPECT_TRUE(log->Contains(LogLevel::Error, "is corrupt")) << text;
+        EXPECT_EQ(Read(dir / "settings.json.corrupt"), before) << text;
+        s.SetInt("A", 1);
+        EXPECT_EQ(FileSettingsStore(file).GetInt("A"), 1) << text;
+    }
+}
+
+TEST_F(SettingsFileTest, UnreadableEntriesAreSkippedAndTheRestKept)
+{
+    WriteFile(R"({"version":1,"values":{
+        "Good":{"type":"int","value":4},
+        "WrongType":{"type":"int","value":"four"},
+        "TooBig":{"type":"int","value":99999999999},
+        "NoValue":{"type":"float"},
+        "Unknown":{"type":"colour","value":1},
+        "Plain":3,
+        "Text":{"type":"string","value":"ok"}}})");
+    FileSettingsStore s(file);
+    EXPECT_EQ(s.GetInt("Good"), 4);
+    EXPECT_EQ(s.GetString("Text"), "ok");
+    for (const char* key : {"WrongType", "TooBig", "NoValue", "Unknown", "Plain"}) {
+        EXPECT_FALSE(s.HasKey(key)) << key;
+        EXPECT_TRUE(log->Contains(LogLevel::Warning, std::string("entry ") + key)) << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt"));
+}
+
+TEST_F(SettingsFileTest, ReplaceIsAtomicLeftoverTempFileDoesNotMatter)
+{
+    {
+        FileSettingsStore s(file);
+        s.SetInt("A", 1);
+    }
+    // A crash between writing the temp file and renaming it leaves the old file whole.
+    std::ofstream(dir / "settings.json.tmp") << "{half written";
+    FileSettingsStore s(file);
+    EXPECT_EQ(s.GetInt("A"), 1);
+    s.SetInt("B", 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+    EXPECT_EQ(FileSettingsStore(file).GetInt("B"), 2);
+}
+
+TEST_F(SettingsFileTest, WriteFailureIsLoggedAndValueKeptInMemory)
+{
+    FileSettingsStore s(file);
+    s.SetInt("A", 1);
+    // A folder in place of the temp file makes the write fail, for root as well.
+    std::filesystem::create_directory(dir / "settings.json.tmp");
+    s.SetInt("A", 2);
+    EXPECT_EQ(s.GetInt("A"), 2);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not write settings file"));
+    EXPECT_EQ(FileSettingsStore(file).GetInt("A"), 1); // the old file is intact
+    std::filesystem::remove(dir / "settings.json.tmp");
+    s.Save();
+    EXPECT_EQ(FileSettingsStore(file).GetInt("A"), 2);
+}
+
+TEST_F(SettingsFileTest, MissingFolderIsCreatedOnFirstWrite)
+{
+    FileSettingsStore s(dir / "nested" / "deeper" / "settings.json");
+    EXPECT_FALSE(s.HasKey("A"));
+    s.SetInt("A", 5);
+    EXPECT_EQ(FileSettingsStore(dir / "nested" / "deeper" / "settings.json").GetInt("A"), 5);
+}
+
+} // namespace
