@@ -1,0 +1,170 @@
+#include "platform/backend_sdk/BackendConnection.hpp"
+
+#include <utility>
+
+#include <httplib.h>
+
+namespace platform {
+
+using nlohmann::json;
+
+BackendConnection::BackendConnection(std::string baseUrl, Dispatcher dispatcher, std::size_t workers)
+    : baseUrl_(std::move(baseUrl)), dispatcher_(std::move(dispatcher))
+{
+    while (baseUrl_.size() > 1 && baseUrl_.back() == '/')
+        baseUrl_.pop_back();
+    for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i)
+        workers_.emplace_back([this] { Worker(); });
+}
+
+BackendConnection::~BackendConnection()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear(); // requests not yet sent are dropped with the connection
+    }
+    wake_.notify_all();
+    for (auto& t : workers_)
+        t.join();
+}
+
+void BackendConnection::OnApiError(std::function<void(const PlayFabError&, const json& request)> handler)
+{
+    events_->ApiError.push_back(std::move(handler));
+}
+
+void BackendConnection::OnApiResponse(std::function<void(const std::string& path)> handler)
+{
+    events_->ApiResponse.push_back(std::move(handler));
+}
+
+void BackendConnection::Worker()
+{
+    httplib::Client client(baseUrl_);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_connection_timeout(5, 0);
+    for (;;) {
+        std::function<void(void*)> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        auto ms = readTimeout_.count();
+        client.set_read_timeout(ms / 1000, (ms % 1000) * 1000);
+        job(&client);
+    }
+}
+
+void BackendConnection::Dispatch(std::function<void()> work)
+{
+    if (dispatcher_)
+        dispatcher_(std::move(work));
+    else
+        work();
+}
+
+std::pair<std::optional<json>, std::optional<PlayFabError>> BackendConnection::ReadReply(const std::string& path,
+                                                                                         bool reached, int status,
+                                                                                         const std::string& body,
+                                                                                         const std::string& failure)
+{
+    PlayFabError error;
+    error.RequestPath = path;
+    if (!reached) {
+        error.Error = PlayFabErrorCode::ConnectionError;
+        error.ErrorName = "ConnectionError";
+        error.ErrorMessage = failure;
+        return {std::nullopt, error};
+    }
+    error.HttpCode = status;
+    json reply = json::parse(body, nullptr, false);
+    if (status == 200) {
+        if (!reply.is_discarded() && reply.is_object() && reply.contains("data")) return {reply["data"], std::nullopt};
+        error.Error = PlayFabErrorCode::JsonParseError;
+        error.ErrorName = "JsonParseError";
+        error.ErrorMessage = "The reply is not a valid backend reply";
+        return {std::nullopt, error};
+    }
+    if (!reply.is_discarded() && reply.is_object() && reply.contains("errorCode") &&
+        reply["errorCode"].is_number_integer()) {
+        error.Error = static_cast<PlayFabErrorCode>(reply["errorCode"].get<int>());
+        error.ErrorName = reply.value("error", PlayFabErrorCodeName(error.Error));
+        error.ErrorMessage = reply.value("errorMessage", std::string{});
+        error.HttpStatus = reply.value("status", std::string{});
+        if (reply.contains("errorDetails") && reply["errorDetails"].is_object()) {
+            std::map<std::string, std::vector<std::string>> details;
+            for (auto const& [key, lines] : reply["errorDetails"].items())
+                if (lines.is_array())
+                    for (auto const& line : lines)
+                        if (line.is_string()) details[key].push_back(line.get<std::string>());
+            error.ErrorDetails = details;
+        }
+        return {std::nullopt, error};
+    }
+    // A reply that is not ours (a proxy, a crash page): judge by the status alone.
+    error.Error = status == 500                    ? PlayFabErrorCode::InternalServerError
+                  : status >= 502 && status <= 504 ? PlayFabErrorCode::ServiceUnavailable
+                                                   : PlayFabErrorCode::Unknown;
+    error.ErrorName = PlayFabErrorCodeName(error.Error);
+    error.ErrorMessage = status == 502 ? "Bad gateway" : "HTTP status " + std::to_string(status);
+    return {std::nullopt, error};
+}
+
+void BackendConnection::Post(std::string path, json body, std::map<std::string, std::string> headers, Completion done)
+{
+    auto events = events_;
+    auto job = [this, events, path = std::move(path), body = std::move(body), headers = std::move(headers),
+                done = std::move(done)](void* raw) mutable {
+        auto& client = *static_cast<httplib::Client*>(raw);
+        httplib::Headers h(headers.begin(), headers.end());
+        auto res = client.Post(path.c_str(), h, body.dump(), "application/json");
+        std::string failure;
+        if (!res)
+            failure = res.error() == httplib::Error::ConnectionTimeout || res.error() == httplib::Error::Read
+                          ? "Connection timed out"
+                          : "Connection error: " + httplib::to_string(res.error());
+        auto [data, error] =
+            ReadReply(path, static_cast<bool>(res), res ? res->status : 0, res ? res->body : std::string{}, failure);
+        Dispatch([events, path, body = std::move(body), data = std::move(data), error = std::move(error),
+                  done = std::move(done)]() mutable {
+            if (error)
+                for (auto const& handler : events->ApiError)
+                    handler(*error, WithoutCredentials(body));
+            else
+                for (auto const& handler : events->ApiResponse)
+                    handler(path);
+            done(std::move(data), std::move(error));
+        });
+    };
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void BackendConnection::Get(std::string path, std::function<void(int, std::string, std::string)> done)
+{
+    auto job = [this, path = std::move(path), done = std::move(done)](void* raw) mutable {
+        auto& client = *static_cast<httplib::Client*>(raw);
+        auto res = client.Get(path.c_str());
+        int status = res ? res->status : 0;
+        std::string body = res ? res->body : std::string{};
+        std::string error = res ? std::string{} : httplib::to_string(res.error());
+        Dispatch([done = std::move(done), status, body = std::move(body), error = std::move(error)]() mutable {
+            done(status, std::move(body), std::move(error));
+        });
+    };
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+} // namespace platform

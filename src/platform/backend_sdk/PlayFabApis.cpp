@@ -1,0 +1,79 @@
+#include "platform/backend_sdk/PlayFabApis.hpp"
+
+namespace platform {
+
+std::function<void(const LoginResult&)> PlayFabClientInstanceAPI::KeepLogin()
+{
+    // Holds the context, not the interface: a reply may arrive after the interface is gone.
+    return [auth = auth_](const LoginResult& result) {
+        auth->PlayFabId = result.PlayFabId;
+        auth->ClientSessionTicket = result.SessionTicket;
+        auth->EntityToken = result.EntityToken ? result.EntityToken->EntityToken : result.SessionTicket;
+    };
+}
+
+void PlayFabClientInstanceAPI::LoginWithCustomID(const LoginWithCustomIDRequest& request,
+                                                 ResultCallback<LoginResult> onSuccess, ErrorCallback onError, void*,
+                                                 const ExtraHeaders* extraHeaders)
+{
+    Send<LoginResult>("/Client/LoginWithCustomID", request, std::move(onSuccess), std::move(onError), false,
+                      extraHeaders, KeepLogin());
+}
+
+void PlayFabClientInstanceAPI::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
+                                                        ResultCallback<LoginResult> onSuccess, ErrorCallback onError,
+                                                        void*, const ExtraHeaders* extraHeaders)
+{
+    Send<LoginResult>("/Client/LoginWithAndroidDeviceID", request, std::move(onSuccess), std::move(onError), false,
+                      extraHeaders, KeepLogin());
+}
+
+void PlayFabClientInstanceAPI::LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
+                                                      ResultCallback<LoginResult> onSuccess, ErrorCallback onError,
+                                                      void*, const ExtraHeaders* extraHeaders)
+{
+    Send<LoginResult>("/Client/LoginWithGoogleAccount", request, std::move(onSuccess), std::move(onError), false,
+                      extraHeaders, KeepLogin());
+}
+
+void PlayFabClientInstanceAPI::GetPlayerCombinedInfo(const GetPlayerCombinedInfoRequest& request,
+                                                     ResultCallback<GetPlayerCombinedInfoResult> onSuccess,
+                                                     ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)
+{
+    Send<GetPlayerCombinedInfoResult>("/Client/GetPlayerCombinedInfo", request, std::move(onSuccess),
+                                      std::move(onError), true, extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::UpdateUserData(const UpdateUserDataRequest& request,
+                                              ResultCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError,
+                                              void*, const ExtraHeaders* extraHeaders)
+{
+    Send<UpdateUserDataResult>("/Client/UpdateUserData", request, std::move(onSuccess), std::move(onError), true,
+                               extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::WritePlayerEvent(const WriteClientPlayerEventRequest& request,
+                                                ResultCallback<WriteEventResponse> onSuccess, ErrorCallback onError,
+                                                void*, const ExtraHeaders* extraHeaders)
+{
+    Send<WriteEventResponse>("/Client/WritePlayerEvent", request, std::move(onSuccess), std::move(onError), true,
+                             extraHeaders);
+}
+
+void PlayFabCloudScriptInstanceAPI::ExecuteFunction(const ExecuteFunctionRequest& request,
+                                                    ResultCallback<ExecuteFunctionResult> onSuccess,
+                                                    ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)
+{
+    Send<ExecuteFunctionResult>("/CloudScript/ExecuteFunction", request, std::move(onSuccess), std::move(onError), true,
+                                extraHeaders);
+}
+
+void PlayFabEventsInstanceAPI::WriteTelemetryEvents(const WriteEventsRequest& request,
+                                                    ResultCallback<WriteEventsResponse> onSuccess,
+                                                    ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)
+{
+    Send<WriteEventsResponse>("/Event/WriteTelemetryEvents", request, std::move(onSuccess), std::move(onError), true,
+                              extraHeaders);
+}
+
+} // namespace platform
