@@ -2,6 +2,7 @@
 
 /// A fixed-capacity key-value cache that drops the least recently used entry to make room.
 
+#include <iterator>
 #include <list>
 #include <memory>
 #include <optional>
@@ -85,12 +86,23 @@ public:
 private:
     struct ValueIterator
     {
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = V;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const V*;
+        using reference = const V&;
         typename std::list<Item>::const_iterator it;
         const V& operator*() const { return it->value; }
         ValueIterator& operator++()
         {
             ++it;
             return *this;
+        }
+        ValueIterator operator++(int)
+        {
+            auto copy = *this;
+            ++it;
+            return copy;
         }
         bool operator==(const ValueIterator&) const = default;
     };
