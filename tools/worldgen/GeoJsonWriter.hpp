@@ -1,0 +1,28 @@
+#pragma once
+/// Writes geodata as GeoJSON in WGS84 with a fixed number form, so the same data gives the same bytes.
+
+#include <string>
+#include <vector>
+
+#include "world/geodata/Geos.hpp"
+
+namespace QMX::Worldgen {
+
+/// Decimals of a degree in the files: 1e-5 degrees is about a metre.
+constexpr int CoordinateDecimals = 5;
+
+/// "[lon,lat]" of a game-plane point.
+std::string PositionText(World::Geos::XY gamePlane);
+std::string PositionsText(const std::vector<World::Geos::XY>& gamePlane);
+/// A game-plane polygon (closed rings) as a GeoJSON geometry object.
+std::string PolygonGeometry(const std::vector<std::vector<World::Geos::XY>>& rings);
+/// One feature line: {"type":"Feature","properties":...,"geometry":...}.
+std::string Feature(const std::string& propertiesJson, const std::string& geometryJson);
+/// A collection with one feature per line.
+std::string FeatureCollection(const std::vector<std::string>& features);
+
+/// WKT of game-plane geometry, written back in WGS84 degrees.
+std::string PolygonWkt(const std::vector<std::vector<World::Geos::XY>>& rings);
+std::string PointWkt(World::Geos::XY gamePlane);
+
+} // namespace QMX::Worldgen

@@ -1,0 +1,139 @@
+#include "worldgen/WorldValidator.hpp"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "world/atlas/Atlas.hpp"
+#include "world/geodata/CityProps.hpp"
+#include "world/geodata/StorageConstants.hpp"
+#include "world/geodata/WorldgenException.hpp"
+
+namespace QMX::Worldgen {
+namespace {
+
+namespace G = World::Geos;
+using World::WorldgenException;
+
+void CheckRoadsConnected(int32_t id, const GEOSGeometry* roads)
+{
+    // Roads are written edge by edge with shared end points, so connectivity is over exact end points.
+    std::map<std::pair<double, double>, int> node;
+    std::vector<int> parent;
+    auto find = [&](int x) {
+        while (parent[x] != x)
+            x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    auto nodeOf = [&](G::XY p) {
+        auto [it, added] = node.emplace(std::pair{p.x, p.y}, int(parent.size()));
+        if (added) parent.push_back(it->second);
+        return it->second;
+    };
+    for (int i = 0; i < G::PartCount(roads); ++i) {
+        auto pts = G::Coordinates(G::Part(roads, i));
+        if (pts.size() < 2) throw WorldgenException(id, "road " + std::to_string(i) + " has fewer than two points");
+        int a = find(nodeOf(pts.front())), b = find(nodeOf(pts.back()));
+        parent[std::max(a, b)] = std::min(a, b);
+    }
+    std::set<int> roots;
+    for (size_t i = 0; i < parent.size(); ++i)
+        roots.insert(find(int(i)));
+    if (roots.size() != 1)
+        throw WorldgenException(id, "road graph falls into " + std::to_string(roots.size()) + " parts");
+}
+
+} // namespace
+
+ValidationSummary ValidateWorld(const std::filesystem::path& dir, const ValidationOptions& options)
+{
+    if (dir.filename() != World::StoragePaths::AssetFolderKey)
+        throw std::invalid_argument("The world folder must be named WorldData: " + dir.string());
+    World::FolderWorldDataSource source(dir.parent_path());
+    std::vector<std::string> problems;
+    World::Atlas atlas(source, [&](const std::string& p) { problems.push_back(p); });
+    atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    if (!problems.empty()) throw std::runtime_error("World file: " + problems.front());
+    if (G::Coordinates(atlas.WorldBorder()).size() < 3) throw std::runtime_error("World border has too few points");
+
+    ValidationSummary summary;
+    std::set<int32_t> ids;
+    for (const auto* info : atlas.Regions())
+        ids.insert(info->RegionId());
+    for (const auto* info : atlas.Regions()) {
+        const int32_t id = info->RegionId();
+        ++summary.Regions;
+        if (!G::IsValid(info->Border()))
+            throw WorldgenException(id, "world-file border is not valid: " + G::ValidityReason(info->Border()));
+        for (int32_t n : info->ConnectedRegions()) {
+            const auto* other = atlas.Region(n);
+            if (!other) throw WorldgenException(id, "neighbour " + std::to_string(n) + " is not in the world file");
+            const auto& back = other->ConnectedRegions();
+            if (std::find(back.begin(), back.end(), id) == back.end())
+                throw WorldgenException(id, "neighbour " + std::to_string(n) + " does not list it back");
+        }
+        const auto& region = atlas.GetRegionData(id);
+        if (!problems.empty()) throw WorldgenException(id, problems.front());
+        if (!G::IsValid(region.Border()))
+            throw WorldgenException(id, "border is not valid: " + G::ValidityReason(region.Border()));
+        auto prepared = G::Prepare(region.Border());
+
+        // Cities: every feature the game places or absorbs reads, and lies inside.
+        int placed = 0, mains = 0;
+        for (size_t i = 0; i < region.Cities().size(); ++i) {
+            const auto& f = region.Cities()[i];
+            World::CityProps city(f);
+            if (!G::Contains(prepared.get(), city.Loc()))
+                throw WorldgenException(id, "city " + city.Name().value_or("?") + " lies outside the border");
+            const auto rank = f.Attributes.value("rank", std::string());
+            if (rank == "main" || rank == "big" || rank == "small") ++placed;
+            if (rank == "main") ++mains;
+        }
+        for (const auto& f : region.Cities()) {
+            if (!f.Attributes.contains("parent")) continue;
+            const auto parent = f.Attributes["parent"];
+            if (!parent.is_number_integer() || parent.get<int>() < 0 || parent.get<int>() >= placed)
+                throw WorldgenException(id, "a sub-city names a parent that is not placed");
+        }
+        if (!region.Cities().empty() && mains != 1)
+            throw WorldgenException(id, "has " + std::to_string(mains) + " main cities");
+        summary.Cities += int(region.Cities().size());
+
+        // Roads: one connected network inside the border.
+        if (!region.Roads() || G::PartCount(region.Roads()) == 0) throw WorldgenException(id, "has no roads");
+        CheckRoadsConnected(id, region.Roads());
+        auto inside = G::Own(GEOSBuffer_r(G::Context(), region.Border(), 0.1, 2), "buffer");
+        if (GEOSCovers_r(G::Context(), inside.get(), region.Roads()) != 1)
+            throw WorldgenException(id, "roads leave the border");
+        summary.RoadLines += G::PartCount(region.Roads());
+
+        // Reservations.
+        std::set<std::string> names;
+        for (const auto* f : region.GetReservationsFiltered("")) {
+            const auto name = f->Attributes["Name"].get<std::string>();
+            if (!names.insert(name).second) throw WorldgenException(id, "reservation " + name + " appears twice");
+            if (!G::IsValid(f->Geometry.get()) ||
+                !GEOSPreparedCovers_r(G::Context(), prepared.get(), f->Geometry.get()))
+                throw WorldgenException(id, "reservation " + name + " is not a valid plot inside the border");
+        }
+        auto hq = region.GetReservationsFilteredAsGeometries(World::ReservationNames::RegionalHq);
+        if (hq.size() != 1) throw WorldgenException(id, "has " + std::to_string(hq.size()) + " headquarters plots");
+        auto hqPoint = G::MakePoint(hq[0].Localized.WorldCentroid());
+        double toRoad = 0;
+        GEOSDistance_r(G::Context(), hqPoint.get(), region.Roads(), &toRoad);
+        if (toRoad > options.MaxHqRoadDistanceKm)
+            throw WorldgenException(id, "headquarters plot is " + std::to_string(toRoad) + " km from a road");
+        auto resources = region.GetReservationsFilteredAsGeometries(World::ReservationNames::ResourcePatch);
+        if (int(resources.size()) < options.MinResourcePlots)
+            throw WorldgenException(id, "has " + std::to_string(resources.size()) + " resource plots, " +
+                                            std::to_string(options.MinResourcePlots) + " needed");
+        for (const auto& r : resources)
+            if (G::TypeId(r.Localized.Geometry()) != GEOS_POLYGON)
+                throw WorldgenException(id, "resource plot " + r.ReservationId + " is not a polygon");
+        region.GetReservationsFilteredAsGeometries(World::ReservationNames::PlaceholderPlot);
+        summary.Plots += int(names.size());
+    }
+    return summary;
+}
+
+} // namespace QMX::Worldgen
