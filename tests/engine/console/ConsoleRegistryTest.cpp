@@ -1,0 +1,165 @@
+#include "engine/console/ConsoleRegistry.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/MemorySink.hpp"
+
+using namespace engine;
+
+namespace {
+
+class ConsoleRegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        console.Register("quit", "Leaves the game", [this] { calls.push_back("quit"); });
+        console.RegisterInt("add_money", "Adds money",
+                            [this](int v) { calls.push_back("money " + std::to_string(v)); });
+        console.RegisterFloat("time_scale", "Sets the time scale",
+                              [this](float v) { calls.push_back("scale " + std::to_string(v)); });
+        console.RegisterBool("god_mode", "Toggles god mode",
+                             [this](bool v) { calls.push_back(v ? "god on" : "god off"); });
+        console.RegisterString("say", "Shows a text", [this](const std::string& v) { calls.push_back("say " + v); });
+    }
+    ConsoleRegistry console;
+    std::vector<std::string> calls;
+    ScopedMemorySink log;
+};
+
+TEST_F(ConsoleRegistryTest, ParsesAndDispatchesEachArgumentType)
+{
+    struct Case
+    {
+        const char* line;
+        const char* call;
+    } const cases[] = {
+        {"quit", "quit"},
+        {"  QUIT  ", "quit"},
+        {"add_money 500", "money 500"},
+        {"add_money -20", "money -20"},
+        {"add_money +7", "money 7"},
+        {"time_scale 2.5", "scale 2.500000"},
+        {"time_scale 1e1", "scale 10.000000"},
+        {"god_mode true", "god on"},
+        {"god_mode OFF", "god off"},
+        {"god_mode 1", "god on"},
+        {"say hello world", "say hello world"},
+        {"say \"  padded \"", "say   padded "},
+        {"say\t tabbed", "say tabbed"},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        const auto result = console.Execute(c.line);
+        EXPECT_TRUE(result.Ok) << c.line << ": " << result.Message;
+        ASSERT_EQ(calls.size(), 1u) << c.line;
+        EXPECT_EQ(calls[0], c.call) << c.line;
+    }
+}
+
+TEST_F(ConsoleRegistryTest, BadLinesGiveClearMessagesAndRunNothing)
+{
+    struct Case
+    {
+        const char* line;
+        const char* message;
+    } const cases[] = {
+        {"", "Type a command"},
+        {"   ", "Type a command"},
+        {"launch_rockets", "Unknown command 'launch_rockets'; 'help' lists the commands"},
+        {"add", "Unknown command 'add'; did you mean add_money?"},
+        {"quit now", "Command 'quit' takes no argument (usage: quit)"},
+        {"add_money", "Command 'add_money' needs an argument <int> (usage: add_money <int>)"},
+        {"add_money lots", "Command 'add_money' expects a whole number, got 'lots'"},
+        {"add_money 1.5", "expects a whole number, got '1.5'"},
+        {"add_money 99999999999", "expects a whole number in the int range"},
+        {"add_money 5 6", "Command 'add_money' takes one argument, got '5 6'"},
+        {"add_money 0x10", "expects a whole number"},
+        {"time_scale fast", "Command 'time_scale' expects a number, got 'fast'"},
+        {"time_scale nan", "expects a number"},
+        {"time_scale 1e99", "expects a number"},
+        {"god_mode maybe", "Command 'god_mode' expects true or false, got 'maybe'"},
+        {"say", "Command 'say' needs a text argument"},
+        {"+", "Unknown command '+'"},
+    };
+    for (const auto& c : cases) {
+        ConsoleResult result;
+        EXPECT_NO_THROW(result = console.Execute(c.line)) << c.line;
+        EXPECT_FALSE(result.Ok) << c.line;
+        EXPECT_NE(result.Message.find(c.message), std::string::npos) << c.line << " -> " << result.Message;
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ConsoleRegistryTest, HandlerExceptionsBecomeFailedResults)
+{
+    console.Register("explode", "Throws", [] { throw std::runtime_error("boom"); });
+    const auto result = console.Execute("explode");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Message, "Command 'explode' failed: boom");
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Console command explode failed"));
+}
+
+TEST_F(ConsoleRegistryTest, RegisteringAgainReplacesAndLogs)
+{
+    console.RegisterInt("Add_Money", "Adds twice the money", [this](int v) { calls.push_back(std::to_string(2 * v)); });
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Console command Add_Money registered again"));
+    console.Execute("add_money 4");
+    EXPECT_EQ(calls, (std::vector<std::string>{"8"}));
+    EXPECT_EQ(console.Find("ADD_MONEY")->Description, "Adds twice the money");
+    EXPECT_EQ(console.Commands().size(), 5u);
+
+    console.Register("two words", "bad", [] {});
+    console.Register("", "bad", [] {});
+    console.Register("nohandler", "bad", std::function<void()>{});
+    EXPECT_EQ(console.Commands().size(), 5u);
+    EXPECT_TRUE(console.Unregister("say"));
+    EXPECT_FALSE(console.Unregister("say"));
+    EXPECT_FALSE(console.Execute("say hi").Ok);
+}
+
+TEST_F(ConsoleRegistryTest, ListsCompletesAndKeepsHistory)
+{
+    console.Register("add_gems", "Adds gems", [] {});
+    EXPECT_EQ(console.Complete("ADD"), (std::vector<std::string>{"add_gems", "add_money"}));
+    EXPECT_EQ(console.Complete("g"), (std::vector<std::string>{"god_mode"}));
+    EXPECT_TRUE(console.Complete("zzz").empty());
+    EXPECT_EQ(console.Complete("").size(), 6u);
+    EXPECT_EQ(console.HelpText(), "add_gems - Adds gems\n"
+                                  "add_money <int> - Adds money\n"
+                                  "god_mode <bool> - Toggles god mode\n"
+                                  "quit - Leaves the game\n"
+                                  "say <text> - Shows a text\n"
+                                  "time_scale <float> - Sets the time scale");
+
+    console.Execute("quit");
+    console.Execute("quit");
+    console.Execute("nonsense");
+    console.Execute("  ");
+    EXPECT_EQ(std::vector<std::string>(console.History().begin(), console.History().end()),
+              (std::vector<std::string>{"quit", "nonsense"}));
+    for (int i = 0; i < 150; ++i)
+        console.Execute("add_money " + std::to_string(i));
+    EXPECT_EQ(console.History().size(), ConsoleRegistry::MaxHistory);
+    EXPECT_EQ(console.History().back(), "add_money 149");
+}
+
+TEST_F(ConsoleRegistryTest, BuiltinsPrintHelpAndHistory)
+{
+    console.RegisterBuiltins();
+    const auto help = console.Execute("help");
+    EXPECT_TRUE(help.Ok);
+    EXPECT_NE(help.Message.find("add_money <int> - Adds money"), std::string::npos);
+    EXPECT_NE(help.Message.find("help - Lists the commands"), std::string::npos);
+    console.Execute("quit");
+    EXPECT_EQ(console.Execute("history").Message, "help\nquit\nhistory");
+    // A command may run another only through the user; nested Execute is refused.
+    console.Register("nested", "Runs quit", [this] { EXPECT_FALSE(console.Execute("quit").Ok); });
+    EXPECT_TRUE(console.Execute("nested").Ok);
+}
+
+} // namespace
