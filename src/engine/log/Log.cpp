@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <typeinfo>
 #include <vector>
@@ -31,8 +32,9 @@ struct LogState
 
 LogState& State()
 {
-    static LogState state;
-    return state;
+    // Never destroyed: static objects may still log while the program shuts down.
+    static LogState* state = std::make_unique<LogState>().release();
+    return *state;
 }
 
 void UpdateLowestLocked(LogState& s)

@@ -7,13 +7,14 @@ namespace engine {
 void MemorySink::Emit(const LogEvent& event)
 {
     std::lock_guard lock(mutex_);
+    if (capacity_ > 0 && events_.size() >= capacity_) events_.pop_front();
     events_.push_back(event);
 }
 
 std::vector<LogEvent> MemorySink::Events() const
 {
     std::lock_guard lock(mutex_);
-    return events_;
+    return {events_.begin(), events_.end()};
 }
 
 std::vector<std::string> MemorySink::Messages() const

@@ -1,7 +1,8 @@
 #pragma once
 
-/// A sink that keeps every event in memory, for tests.
+/// A sink that keeps events in memory: every one (for tests) or the most recent ones (for an in-game view).
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace engine {
 class MemorySink final : public ILogSink
 {
 public:
+    /// Keeps at most `capacity` events, dropping the oldest; 0 keeps all.
+    explicit MemorySink(size_t capacity = 0) : capacity_(capacity) {}
+
     void Emit(const LogEvent& event) override;
 
     std::vector<LogEvent> Events() const;
@@ -26,7 +30,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<LogEvent> events_;
+    std::deque<LogEvent> events_;
+    size_t capacity_;
 };
 
 /// Attaches a MemorySink to the Log for the scope's life, e.g. in a test.

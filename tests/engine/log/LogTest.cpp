@@ -235,3 +235,18 @@ TEST_F(RotatingFileSinkTest, ManyThreadsKeepLinesWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MemorySink, CapacityKeepsTheNewestEvents)
+{
+    MemorySink sink(3);
+    for (int i = 0; i < 5; ++i) {
+        LogEvent e;
+        e.Message = std::to_string(i);
+        sink.Emit(e);
+    }
+    EXPECT_EQ(sink.Messages(), (std::vector<std::string>{"2", "3", "4"}));
+}
+
+} // namespace
