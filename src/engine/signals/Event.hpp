@@ -1,0 +1,140 @@
+#pragma once
+
+/// A plain multicast event of one object, e.g. `Event<int> AmountChanged;`.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/signals/Subscription.hpp"
+
+namespace engine {
+
+/// Handlers run in subscription order. While Invoke runs (also re-entrantly): a handler subscribed during it is
+/// first called by the next Invoke; a handler unsubscribed during it is not called again, not even later in the
+/// same Invoke. An exception from a handler stops that Invoke and propagates. Main thread only.
+template <class... Args> class Event
+{
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+    ~Event()
+    {
+        if (state_) state_->Clear();
+    }
+
+    [[nodiscard]] Subscription Subscribe(Handler handler)
+    {
+        if (!state_) state_ = std::make_shared<State>();
+        const uint64_t id = state_->Add(std::move(handler));
+        return Subscription{std::weak_ptr<detail::SubscriptionSource>(state_), id};
+    }
+
+    void Invoke(Args... args) const
+    {
+        if (!state_) return;
+        // Keeps the handler list alive even if a handler destroys this event.
+        std::shared_ptr<State> state = state_;
+        state->Invoke(args...);
+    }
+
+    std::size_t SubscriberCount() const { return state_ ? state_->Count() : 0; }
+    /// Drops every handler; their Subscriptions become inactive.
+    void Clear()
+    {
+        if (state_) state_->Clear();
+        state_.reset();
+    }
+
+private:
+    class State final : public detail::SubscriptionSource
+    {
+    public:
+        uint64_t Add(Handler handler)
+        {
+            slots_.push_back(Slot{nextId_, std::make_shared<Handler>(std::move(handler))});
+            ++live_;
+            return nextId_++;
+        }
+
+        void Remove(uint64_t id) noexcept override
+        {
+            for (auto& slot : slots_) {
+                if (slot.Id == id) {
+                    if (slot.Fn) {
+                        slot.Fn = nullptr;
+                        --live_;
+                        dirty_ = true;
+                    }
+                    break;
+                }
+            }
+            Compact();
+        }
+
+        void Clear() noexcept
+        {
+            for (auto& slot : slots_)
+                slot.Fn = nullptr;
+            live_ = 0;
+            dirty_ = true;
+            Compact();
+        }
+
+        std::size_t Count() const { return live_; }
+
+        void Invoke(Args&... args)
+        {
+            struct Depth
+            {
+                State& s;
+                explicit Depth(State& st) : s(st) { ++s.depth_; }
+                ~Depth()
+                {
+                    --s.depth_;
+                    s.Compact();
+                }
+            } depth{*this};
+            // Handlers added during this call sit past `end` and wait for the next Invoke.
+            const std::size_t end = slots_.size();
+            for (std::size_t i = 0; i < end; ++i) {
+                if (!slots_[i].Fn) continue;
+                // Shared, so a handler that unsubscribes itself is not destroyed while it runs.
+                std::shared_ptr<Handler> fn = slots_[i].Fn;
+                (*fn)(args...);
+            }
+        }
+
+    private:
+        struct Slot
+        {
+            uint64_t Id;
+            std::shared_ptr<Handler> Fn;
+        };
+
+        void Compact() noexcept
+        {
+            if (depth_ > 0 || !dirty_) return;
+            std::erase_if(slots_, [](const Slot& s) { return !s.Fn; });
+            dirty_ = false;
+        }
+
+        std::vector<Slot> slots_;
+        uint64_t nextId_ = 1;
+        std::size_t live_ = 0;
+        int depth_ = 0;
+        bool dirty_ = false;
+    };
+
+    std::shared_ptr<State> state_;
+};
+
+} // namespace engine
