@@ -1,0 +1,34 @@
+#include "engine/drivers/headless/HeadlessDriver.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/loop/FrameLoop.hpp"
+
+namespace engine {
+
+std::int64_t HeadlessDriver::Run(std::optional<std::int64_t> frames, double stepSeconds)
+{
+    loop_.UseFixedStep(stepSeconds);
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stepSeconds));
+    auto due = Clock::now();
+    std::int64_t run = 0;
+    while (!frames || run < *frames) {
+        if (beforeFrame_) beforeFrame_();
+        if (loop_.QuitRequested()) break;
+        loop_.RunFrame();
+        ++run;
+        if (paced_) {
+            due += step;
+            const auto now = Clock::now();
+            if (due > now)
+                std::this_thread::sleep_until(due);
+            else if (now - due > step * 10)
+                due = now; // far behind (a stall): start again from now instead of racing to catch up
+        }
+    }
+    return run;
+}
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+/// Drives the frame loop without a window: a fixed number of frames at the fixed step, or until quit.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+class FrameLoop;
+
+class HeadlessDriver
+{
+public:
+    explicit HeadlessDriver(FrameLoop& loop) : loop_(loop) {}
+
+    /// Called before every frame (the place to poll a console or a quit flag).
+    void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    /// Sleeps so frames come no faster than the fixed step in real time; off by default (tests run flat out).
+    void SetPaced(bool paced) { paced_ = paced; }
+
+    /// Puts the loop in fixed-step mode and runs `frames` frames (until quit when none are given); a quit
+    /// request ends the run early either way. Returns the frames run.
+    std::int64_t Run(std::optional<std::int64_t> frames, double stepSeconds);
+
+private:
+    FrameLoop& loop_;
+    std::function<void()> beforeFrame_;
+    bool paced_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/loop/FrameLoop.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/di/Container.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/time/Clocks.hpp"
+
+namespace engine {
+
+FrameLoop::FrameLoop(FrameClock& clock) : clock_(clock) {}
+
+void FrameLoop::UseFixedStep(double stepSeconds)
+{
+    if (!(stepSeconds > 0) || !std::isfinite(stepSeconds))
+        throw std::invalid_argument("The fixed step must be a positive number of seconds");
+    mode_ = FrameMode::FixedStep;
+    fixedStep_ = stepSeconds;
+}
+
+void FrameLoop::UseRealTime(IMonotonicClock& clock, double maxDeltaSeconds)
+{
+    if (!(maxDeltaSeconds > 0) || !std::isfinite(maxDeltaSeconds))
+        throw std::invalid_argument("The longest frame must be a positive number of seconds");
+    mode_ = FrameMode::RealTime;
+    monotonic_ = &clock;
+    maxDelta_ = maxDeltaSeconds;
+    lastMs_ = -1;
+}
+
+void FrameLoop::AtEndOfFrame(std::function<void()> callback)
+{
+    if (callback) endOfFrame_.push_back(std::move(callback));
+}
+
+void FrameLoop::RunFrame()
+{
+    if (mode_ == FrameMode::FixedStep) {
+        RunFrame(fixedStep_);
+        return;
+    }
+    const std::int64_t now = monotonic_->NowMs();
+    // The first frame has nothing to measure from; it gets one nominal step.
+    const double delta = lastMs_ < 0 ? fixedStep_ : std::clamp((now - lastMs_) / 1000.0, 0.0, maxDelta_);
+    lastMs_ = now;
+    RunFrame(delta);
+}
+
+template <class F> void FrameLoop::Phase(std::string_view name, F&& f)
+{
+    // One failing phase must not skip the rest of the frame: continuations and destroys still have to run.
+    try {
+        f();
+    } catch (...) {
+        if (onException_)
+            onException_(std::current_exception(), name);
+        else if (!pending_)
+            pending_ = std::current_exception();
+    }
+}
+
+void FrameLoop::RunFrame(double unscaledDeltaSeconds)
+{
+    clock_.Advance(unscaledDeltaSeconds);
+    if (container_) Phase("Tick", [this] { container_->Tick(); });
+    if (scenes_) {
+        Phase("Update", [this] { scenes_->Update(); });
+        Phase("LateUpdate", [this] { scenes_->LateUpdate(); });
+    }
+    if (scheduler_) Phase("Continuations", [this] { scheduler_->Pump(); });
+    EndOfFrame();
+    if (render_) Phase("Render", [this] { render_(); });
+    ++framesRun_;
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+void FrameLoop::EndOfFrame()
+{
+    if (scenes_) Phase("EndOfFrame", [this] { scenes_->EndOfFrame(); });
+    if (endOfFrame_.empty()) return;
+    endOfFrameRunning_.swap(endOfFrame_);
+    for (auto& callback : endOfFrameRunning_)
+        Phase("EndOfFrame", callback);
+    endOfFrameRunning_.clear();
+    // What the callbacks destroyed goes this frame too.
+    if (scenes_) Phase("EndOfFrame", [this] { scenes_->EndOfFrame(); });
+}
+
+} // namespace engine

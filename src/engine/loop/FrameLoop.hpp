@@ -1,0 +1,90 @@
+#pragma once
+/// The engine's frame: container ticks, scene updates, late updates, task continuations, end of frame, render.
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Container;
+class FrameClock;
+class IMonotonicClock;
+class MainThreadScheduler;
+class SceneManager;
+
+enum class FrameMode
+{
+    FixedStep = 0, // every frame is the same length: headless runs and tests
+    RealTime = 1,  // frames are as long as the monotonic clock says: the window
+};
+
+/// Runs one frame at a time in the engine's order; a driver (headless or windowed) decides when.
+/// Parts left unset are skipped. Main thread only, but RequestQuit may come from anywhere.
+class FrameLoop
+{
+public:
+    using ExceptionHandler = std::function<void(std::exception_ptr, std::string_view phase)>;
+
+    static constexpr double kDefaultStep = 1.0 / 60.0;
+    /// Longest frame real-time mode reports, so a stall (debugger, suspend) does not become one huge step.
+    static constexpr double kDefaultMaxDelta = 1.0 / 3.0;
+
+    explicit FrameLoop(FrameClock& clock);
+
+    void SetContainer(Container* container) { container_ = container; }
+    void SetScenes(SceneManager* scenes) { scenes_ = scenes; }
+    void SetScheduler(MainThreadScheduler* scheduler) { scheduler_ = scheduler; }
+    /// Draws the frame; called last.
+    void SetRenderHook(std::function<void()> render) { render_ = std::move(render); }
+
+    FrameMode Mode() const { return mode_; }
+    /// Fixed-step mode with this step in seconds (> 0; anything else throws std::invalid_argument).
+    void UseFixedStep(double stepSeconds = kDefaultStep);
+    /// Real-time mode: each frame is the time since the last one, at most maxDelta seconds.
+    void UseRealTime(IMonotonicClock& clock, double maxDeltaSeconds = kDefaultMaxDelta);
+    double FixedStep() const { return fixedStep_; }
+
+    /// Runs `callback` once at the end of the current frame; from inside end of frame, at the end of the next.
+    void AtEndOfFrame(std::function<void()> callback);
+
+    /// One frame with the step the mode gives.
+    void RunFrame();
+    /// One frame of exactly this many unscaled seconds.
+    void RunFrame(double unscaledDeltaSeconds);
+    std::int64_t FramesRun() const { return framesRun_; }
+
+    void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
+    bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
+
+    /// Without a handler an exception from a phase propagates out of RunFrame, after the frame is finished.
+    void SetExceptionHandler(ExceptionHandler handler) { onException_ = std::move(handler); }
+
+private:
+    template <class F> void Phase(std::string_view name, F&& f);
+    void EndOfFrame();
+
+    FrameClock& clock_;
+    Container* container_ = nullptr;
+    SceneManager* scenes_ = nullptr;
+    MainThreadScheduler* scheduler_ = nullptr;
+    IMonotonicClock* monotonic_ = nullptr;
+    std::function<void()> render_;
+    ExceptionHandler onException_;
+    std::exception_ptr pending_;
+
+    FrameMode mode_ = FrameMode::FixedStep;
+    double fixedStep_ = kDefaultStep;
+    double maxDelta_ = kDefaultMaxDelta;
+    std::int64_t lastMs_ = -1;
+    std::int64_t framesRun_ = 0;
+    std::atomic<bool> quit_{false};
+
+    std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::function<void()>> endOfFrameRunning_;
+};
+
+} // namespace engine
