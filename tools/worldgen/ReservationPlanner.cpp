@@ -62,7 +62,9 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
                                    const ReservationOptions& options)
 {
     if (roads.Lines.empty()) throw World::WorldgenException(regionId, "has no roads to place the headquarters by");
-    auto prepared = G::Prepare(border);
+    // Plots keep a few metres off the line so that rounding in the files cannot push them across.
+    auto inner = G::Own(GEOSBuffer_r(G::Context(), border, -0.02, 2), "buffer");
+    auto prepared = G::Prepare(inner.get());
     const double area = G::Area(border);
     const double scale = std::sqrt(area); // about the region's width
 
@@ -86,7 +88,13 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     }
     const double hqAt = std::min(World::CityRadiusKm::Main + 4.0, 0.4 * best);
     const XY hq = Along(hqLine, hqAt).first;
-    const double hqRadius = std::clamp(scale / 40, 1.0, 5.0);
+    double hqRadius = std::clamp(scale / 40, 1.0, 5.0);
+    std::vector<XY> hqRing;
+    for (int tries = 0; tries < 8; ++tries, hqRadius *= 0.6) {
+        hqRing = RoundPlot(hq, hqRadius, 12, rng, 0);
+        auto poly = G::MakePolygon({hqRing});
+        if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) == 1) break;
+    }
 
     // Road distances from the headquarters over the network.
     const size_t n = roads.Nodes.size();
@@ -112,16 +120,16 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     }
 
     std::vector<Plot> plots;
-    plots.push_back({std::string(World::ReservationNames::RegionalHq) + "0", RoundPlot(hq, hqRadius, 12, rng, 0), 0.0});
+    plots.push_back({std::string(World::ReservationNames::RegionalHq) + "0", hqRing, 0.0});
 
     // Resource sites: beside the roads, spread out, in bands of road distance so some are near and some far.
-    const double plotRadius = std::clamp(scale / 45, 0.8, 4.0);
+    const double plotRadius = std::clamp(scale / 45, 0.3, 4.0);
     std::vector<Candidate> candidates;
     for (size_t i = 0; i < roads.Edges.size(); ++i) {
         const auto& line = roads.Lines[i];
         const double len = PolylineLength(line);
         const double da = dist[roads.Edges[i].first], db = dist[roads.Edges[i].second];
-        for (double s = plotRadius; s < len; s += std::max(1.0, plotRadius)) {
+        for (double s = plotRadius; s < len; s += std::max(0.5, plotRadius)) {
             auto [p, dir] = Along(line, s);
             const double side = rng.NextDouble() < 0.5 ? -1 : 1;
             const double offset = plotRadius + rng.NextDouble(0.5, 2.0);
@@ -136,12 +144,13 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     const double hqClear = std::min<double>(World::ReservationDimensions::RegionalHqRadius, 0.12 * scale);
     std::vector<Plot> resources;
     std::vector<XY> taken{hq};
-    for (double spread = 4.0 * plotRadius; spread >= 1.5 * plotRadius && int(resources.size()) < target;
+    int nearHq = 0, crowded = 0, inCity = 0, outside = 0;
+    for (double spread = 4.0 * plotRadius; spread >= 2.2 * plotRadius && int(resources.size()) < target;
          spread *= 0.75) {
         auto fits = [&](XY c) {
-            if (Dist(c, hq) < hqClear + plotRadius) return false;
+            if (Dist(c, hq) < hqClear + plotRadius) return ++nearHq, false;
             for (XY t : taken)
-                if (Dist(c, t) < spread) return false;
+                if (Dist(c, t) < spread) return ++crowded, false;
             for (const auto& city : cities)
                 if (city.Placed() &&
                     Dist(c, city.Position) <
@@ -150,7 +159,7 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
                                                                                        : World::CityRank::Small),
                                  0.1 * scale) +
                             plotRadius)
-                    return false;
+                    return ++inCity, false;
             return true;
         };
         const size_t bands = size_t(std::max(1, options.Bands));
@@ -169,7 +178,10 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
                 if (!fits(c.Centre)) continue;
                 auto ring = RoundPlot(c.Centre, plotRadius, 10, rng, 0.2);
                 auto poly = G::MakePolygon({ring});
-                if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) != 1) continue;
+                if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) != 1) {
+                    ++outside;
+                    continue;
+                }
                 resources.push_back({"", std::move(ring), std::round(c.RoadKm * 10) / 10});
                 taken.push_back(c.Centre);
                 ++inBand;
@@ -177,8 +189,12 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
         }
     }
     if (int(resources.size()) < options.MinResourcePlots)
-        throw World::WorldgenException(regionId, "only " + std::to_string(resources.size()) + " resource plots fit, " +
-                                                     std::to_string(options.MinResourcePlots) + " are needed");
+        throw World::WorldgenException(
+            regionId, "only " + std::to_string(resources.size()) + " resource plots fit, " +
+                          std::to_string(options.MinResourcePlots) + " are needed (" +
+                          std::to_string(candidates.size()) + " sites by the roads: " + std::to_string(nearHq) +
+                          " by the headquarters, " + std::to_string(crowded) + " crowded, " + std::to_string(inCity) +
+                          " in cities, " + std::to_string(outside) + " outside)");
     // Named nearest first, as the game hands out products.
     std::stable_sort(resources.begin(), resources.end(),
                      [](const Plot& a, const Plot& b) { return *a.HqDistanceKm < *b.HqDistanceKm; });

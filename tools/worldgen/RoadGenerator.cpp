@@ -39,6 +39,9 @@ public:
         // Roads may touch the border line itself (at crossings), so test against a slightly larger area.
         inside_ = G::Own(GEOSBuffer_r(G::Context(), border, 0.05, 2), "buffer");
         prepared_ = G::Prepare(inside_.get());
+        inner_ = G::Own(GEOSBuffer_r(G::Context(), border, -0.5, 2), "buffer");
+        if (GEOSisEmpty_r(G::Context(), inner_.get())) inner_ = G::Clone(border);
+        innerPrepared_ = G::Prepare(inner_.get());
     }
 
     /// A gently curved, densified polyline from a to b that stays inside; empty when none does.
@@ -46,10 +49,17 @@ public:
     {
         const double len = Dist(a, b);
         const double bend = rng_.NextDouble(-o_.MaxBend, o_.MaxBend);
-        for (double share : {bend, bend * 0.5, 0.0, -bend * 0.5}) {
-            auto line = Curve(a, b, share * len);
-            auto g = G::MakeLineString(line);
-            if (GEOSPreparedCovers_r(G::Context(), prepared_.get(), g.get()) == 1) return line;
+        for (double share : {bend, bend * 0.5, 0.0, -bend * 0.5})
+            if (auto line = Curve(a, b, share * len); Inside(line)) return line;
+        // Around a bend of the border: through one point between, pulled inside when it lies out.
+        const XY mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const XY normal{-(b.y - a.y) / std::max(len, 1e-9), (b.x - a.x) / std::max(len, 1e-9)};
+        for (double share : {0.0, 0.25, -0.25, 0.5, -0.5}) {
+            XY via = Pull({mid.x + normal.x * share * len, mid.y + normal.y * share * len});
+            auto first = Curve(a, via, 0), second = Curve(via, b, 0);
+            if (!Inside(first) || !Inside(second)) continue;
+            first.insert(first.end(), second.begin() + 1, second.end());
+            return first;
         }
         return {};
     }
@@ -74,8 +84,28 @@ private:
         return pts;
     }
 
+    bool Inside(const std::vector<XY>& line) const
+    {
+        auto g = G::MakeLineString(line);
+        return GEOSPreparedCovers_r(G::Context(), prepared_.get(), g.get()) == 1;
+    }
+
+    XY Pull(XY p) const
+    {
+        auto point = G::MakePoint(p);
+        if (GEOSPreparedContains_r(G::Context(), innerPrepared_.get(), point.get()) == 1) return p;
+        GEOSCoordSequence* seq = GEOSNearestPoints_r(G::Context(), inner_.get(), point.get());
+        if (!seq) return p;
+        XY q = p;
+        GEOSCoordSeq_getXY_r(G::Context(), seq, 0, &q.x, &q.y);
+        GEOSCoordSeq_destroy_r(G::Context(), seq);
+        return q;
+    }
+
     World::DefaultRandomnessSource& rng_;
     const RoadOptions& o_;
+    G::GeomPtr inner_;
+    G::PreparedPtr innerPrepared_;
     G::GeomPtr inside_;
     G::PreparedPtr prepared_;
 };

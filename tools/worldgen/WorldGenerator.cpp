@@ -53,7 +53,7 @@ std::vector<XY> Waypoints(const GEOSGeometry* border, const GEOSPreparedGeometry
                           const std::vector<XY>& existing, World::DefaultRandomnessSource& rng)
 {
     const double area = G::Area(border);
-    const double spacing = std::max(20.0, std::sqrt(area) / 5);
+    const double spacing = std::max(8.0, std::sqrt(area) / 5);
     const auto env = G::EnvelopeOf(border);
     std::vector<XY> out, all = existing;
     for (double y = env.minY + spacing / 2; y < env.maxY; y += spacing) {
@@ -116,16 +116,22 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
     shapeOptions.SimplifyKm = options.SimplifyKm;
 
     // Choose: the countries asked for, then the regions next to them.
+    auto inArea = [&](const SourceRegion& s) {
+        const auto e = G::EnvelopeOf(s.Geometry.get());
+        const double lon = (e.minX + e.maxX) / 2, lat = (e.minY + e.maxY) / 2;
+        return lon >= options.MinLongitude && lon <= options.MaxLongitude && lat >= options.MinLatitude &&
+               lat <= options.MaxLatitude;
+    };
     std::vector<const SourceRegion*> core;
     for (const auto& country : options.Countries)
         for (const auto& s : sources)
-            if (s.Country == country) core.push_back(&s);
+            if (s.Country == country && inArea(s)) core.push_back(&s);
     if (core.empty()) throw std::invalid_argument("None of the asked countries is in the source data");
     std::vector<const SourceRegion*> chosen = core;
     if (options.WithNeighbours) {
         auto extra = NeighboursOf(sources, core, shapeOptions);
         for (const auto& s : sources)
-            if (std::binary_search(extra.begin(), extra.end(), s.Id)) chosen.push_back(&s);
+            if (std::binary_search(extra.begin(), extra.end(), s.Id) && inArea(s)) chosen.push_back(&s);
     }
     // Countries in the asked order, then the others by code; regions by id.
     auto countryRank = [&](const std::string& c) {
@@ -183,6 +189,7 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
 
     GeneratedWorld world;
     std::set<std::string> folders;
+    std::set<int32_t> dropped;
     for (size_t i = 0; i < shaped.size(); ++i) {
         const ShapedRegion& r = shaped[i];
         const int32_t id = r.Source->Id;
@@ -273,12 +280,21 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
             world.Model.AddRegion(r.Source->Country, std::move(model));
             progress("Region " + std::to_string(id) + " " + folder + ": " + std::to_string(plan.size()) + " cities, " +
                      std::to_string(roads.Lines.size()) + " roads, " + std::to_string(plots.size()) + " plots");
-        } catch (const World::WorldgenException&) {
-            throw;
         } catch (const std::exception& e) {
-            throw World::WorldgenException(id, "generation failed", e);
+            // A bordering region of another country that cannot be made is left out; an asked one fails.
+            const bool asked = std::find(core.begin(), core.end(), r.Source) != core.end();
+            if (asked) {
+                if (auto* w = dynamic_cast<const World::WorldgenException*>(&e)) throw *w;
+                throw World::WorldgenException(id, "generation failed", e);
+            }
+            progress("Leaving out bordering region: " + std::string(e.what()));
+            world.RegionFiles.erase(folder);
+            dropped.insert(id);
         }
     }
+    for (auto& [key, country] : world.Model.Countries)
+        for (auto& [rid, region] : country.Regions)
+            std::erase_if(region.ConnectedRegions, [&](int32_t n) { return dropped.count(n) > 0; });
 
     world.WorldFile = world.Model.ToJson();
     auto outline = WorldOutline(shaped, 2.0);

@@ -20,6 +20,9 @@ struct GeneratorOptions
     /// Also include the regions of other countries that share a border with them.
     bool WithNeighbours = true;
     int32_t Seed = 1;
+    /// Only regions whose centre lies in this longitude/latitude box (Europe by default; it leaves out
+    /// overseas parts of a country).
+    double MinLongitude = -25, MaxLongitude = 45, MinLatitude = 34, MaxLatitude = 72;
     double SimplifyKm = 0.4;
     /// Progress lines go here when set.
     std::function<void(const std::string&)> Progress;
