@@ -1,0 +1,122 @@
+#include "app/quorblen/CommandLine.hpp"
+
+#include <charconv>
+#include <system_error>
+#include <vector>
+
+#include "engine/assets/AssetStore.hpp"
+
+namespace QMX::App {
+
+namespace {
+
+const std::string kSeeHelp = " Run 'quorblen --help' to see the options.";
+
+bool ParseFrames(std::string_view text, std::int64_t& out)
+{
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && out >= 0;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
+{
+    ParsedCommandLine result;
+    CommandLine& o = result.Options;
+    auto fail = [&](std::string message) {
+        result.Error = std::move(message) + kSeeHelp;
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
+        const std::string name(arg);
+        auto flag = [&](bool& target) {
+            if (inlineValue) return false;
+            target = true;
+            return true;
+        };
+        auto value = [&](std::string_view& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+
+        if (arg == "--headless" || arg == "--console" || arg == "--help" || arg == "-h") {
+            bool& target = arg == "--headless" ? o.Headless : arg == "--console" ? o.Console : o.Help;
+            if (!flag(target)) return fail("Option '" + name + "' takes no value.");
+        } else if (arg == "--frames") {
+            std::string_view v;
+            if (!value(v)) return fail("Option '--frames' needs a number of frames.");
+            std::int64_t frames = 0;
+            if (!ParseFrames(v, frames))
+                return fail("Option '--frames' takes a whole number of frames (0 or more), not '" + std::string(v) +
+                            "'.");
+            o.Frames = frames;
+        } else if (arg == "--data-dir" || arg == "--assets") {
+            std::string_view v;
+            if (!value(v) || v.empty()) return fail("Option '" + name + "' needs a folder.");
+            (arg == "--data-dir" ? o.DataDir : o.AssetsDir) = std::filesystem::path(v);
+        } else if (arg.starts_with("-")) {
+            return fail("Unknown option '" + name + "'.");
+        } else {
+            return fail("Unexpected argument '" + name + "'.");
+        }
+    }
+    return result;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+std::string HelpText()
+{
+    return "Usage: quorblen [options]\n"
+           "\n"
+           "  --headless         Run without a window.\n"
+           "  --frames N         Run N frames at a fixed step, then exit (default: run until quit).\n"
+           "  --data-dir DIR     Keep player data (save, settings, logs) in DIR\n"
+           "                     (default: $XDG_DATA_HOME/quorblen or ~/.local/share/quorblen).\n"
+           "  --assets DIR       Read game assets from DIR (default: the assets folder of the game).\n"
+           "  --console          Read developer console commands from standard input (headless runs).\n"
+           "  --help             Show this help and exit.\n"
+           "\n"
+           "There is no window yet: without --headless the game runs the headless frame loop too.\n";
+}
+
+std::optional<std::filesystem::path> DefaultDataDir(const char* xdgDataHome, const char* home)
+{
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    if (xdgDataHome && *xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute())
+        return std::filesystem::path(xdgDataHome) / "quorblen";
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "quorblen";
+    return std::nullopt;
+}
+
+std::filesystem::path DefaultAssetsDir(const std::filesystem::path& sourceDir)
+{
+    std::error_code ec;
+    std::filesystem::path root = engine::AssetStore::FindDefaultRoot();
+    if (!std::filesystem::is_directory(root, ec) && !sourceDir.empty()) root = sourceDir / "assets";
+    return root;
+}
+
+} // namespace QMX::App

@@ -1,0 +1,47 @@
+#pragma once
+/// The game's command-line flags, parsed and checked, and where player data and assets live by default.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace QMX::App {
+
+/// Exit code of a bad flag or value.
+inline constexpr int kUsageExitCode = 2;
+
+struct CommandLine
+{
+    bool Headless = false;
+    std::optional<std::int64_t> Frames; // none: run until quit
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::filesystem::path> AssetsDir;
+    bool Console = false;
+    bool Help = false;
+};
+
+struct ParsedCommandLine
+{
+    CommandLine Options;
+    std::string Error; // empty when the flags were good
+    bool Ok() const { return Error.empty(); }
+};
+
+/// Flags take their value as the next argument or after '=' ("--frames 10", "--frames=10").
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+std::string HelpText();
+
+/// "$XDG_DATA_HOME/quorblen" when that is an absolute path, else "$HOME/.local/share/quorblen"; none without
+/// either.
+std::optional<std::filesystem::path> DefaultDataDir(const char* xdgDataHome, const char* home);
+
+/// The engine's default asset root ($QMX_ASSETS, or an "assets" folder beside the program or above it); when
+/// that is not a folder, the source tree's assets folder.
+std::filesystem::path DefaultAssetsDir(const std::filesystem::path& sourceDir);
+
+} // namespace QMX::App

@@ -1,0 +1,244 @@
+#include "app/quorblen/QuorblenApp.hpp"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <system_error>
+
+#include "engine/assets/AssetStore.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/console/StdinConsole.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/drivers/headless/HeadlessDriver.hpp"
+#include "engine/log/ConsoleSink.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/log/RotatingFileSink.hpp"
+#include "engine/loop/FrameLoop.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/time/Clocks.hpp"
+
+#ifndef QMX_SOURCE_DIR
+#define QMX_SOURCE_DIR ""
+#endif
+
+namespace QMX::App {
+
+namespace {
+
+const engine::Logger kLog{"App"};
+
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void OnStopSignal(int)
+{
+    gStopRequested.store(true);
+}
+
+/// Ctrl-C and SIGTERM end the run after the current frame, so the game shuts down in order.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        gStopRequested.store(false);
+        previousInt_ = std::signal(SIGINT, OnStopSignal);
+        previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals()
+    {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+/// The console and the file in the data folder, for the length of a run.
+class LogSinks
+{
+public:
+    explicit LogSinks(const std::filesystem::path& dataDir)
+        : console_(std::make_shared<engine::ConsoleSink>()),
+          file_(std::make_shared<engine::RotatingFileSink>(dataDir / "logs"))
+    {
+        engine::Log::AddSink(console_, engine::LogLevel::Information);
+        engine::Log::AddSink(file_, engine::LogLevel::Debug);
+    }
+    ~LogSinks()
+    {
+        file_->Flush();
+        engine::Log::RemoveSink(console_);
+        engine::Log::RemoveSink(file_);
+    }
+    LogSinks(const LogSinks&) = delete;
+    LogSinks& operator=(const LogSinks&) = delete;
+
+private:
+    std::shared_ptr<engine::ConsoleSink> console_;
+    std::shared_ptr<engine::RotatingFileSink> file_;
+};
+
+std::string ExceptionMessage(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return engine::Log::ExceptionText(ex);
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+/// The services of one run, bound in the project container, and the frame loop over them.
+class Game
+{
+public:
+    Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir)
+        : settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
+          scheduler_(clock_, systemClock_), loop_(clock_)
+    {
+        project_.BindInstance<engine::FrameClock>(clock_);
+        project_.BindInstance<engine::IFrameClock>(clock_);
+        project_.BindInstance<engine::IDeviceClock>(systemClock_);
+        project_.BindInstance<engine::IMonotonicClock>(systemClock_);
+        project_.BindInstance<engine::MainThreadScheduler>(scheduler_);
+        project_.BindInstance<engine::SignalBus>(bus_);
+        project_.BindInstance<engine::ISettingsStore>(settings_);
+        project_.BindInstance<engine::AssetStore>(assets_);
+        project_.BindInstance<engine::SceneManager>(scenes_);
+        project_.BindInstance<engine::FrameLoop>(loop_);
+        project_.BindInstance<engine::ConsoleRegistry>(console_);
+
+        console_.RegisterBuiltins();
+        console_.Register("quit", "Ends the game after this frame", [this] { loop_.RequestQuit(); });
+
+        scenes_.SetDefaultContainer(&project_);
+        scenes_.SetExceptionHandler([](std::exception_ptr e, std::string_view callback) {
+            kLog.Error("A component failed in {Callback}: {Error}", std::string(callback), ExceptionMessage(e));
+        });
+        loop_.SetExceptionHandler([](std::exception_ptr e, std::string_view phase) {
+            kLog.Error("The frame failed in {Phase}: {Error}", std::string(phase), ExceptionMessage(e));
+        });
+        loop_.SetContainer(&project_);
+        loop_.SetScenes(&scenes_);
+        loop_.SetScheduler(&scheduler_);
+    }
+
+    ~Game()
+    {
+        // Scene objects may still use services in OnDestroy, so they go first.
+        scenes_.UnloadAll();
+        project_.Dispose();
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void Start()
+    {
+        project_.Initialize();
+        scenes_.CreateScene("Main");
+    }
+
+    engine::FrameLoop& Loop() { return loop_; }
+    engine::ConsoleRegistry& Console() { return console_; }
+
+private:
+    engine::FrameClock clock_;
+    engine::SystemClock systemClock_;
+    engine::SignalBus bus_;
+    engine::FileSettingsStore settings_;
+    engine::AssetStore assets_;
+    engine::MainThreadScheduler scheduler_;
+    engine::SceneManager scenes_;
+    engine::FrameLoop loop_;
+    engine::ConsoleRegistry console_;
+    engine::Container project_;
+};
+
+} // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (!parsed.Ok()) {
+        err << "quorblen: " << parsed.Error << "\n";
+        return kUsageExitCode;
+    }
+    if (parsed.Options.Help) {
+        out << HelpText();
+        return 0;
+    }
+    return Run(parsed.Options, err);
+}
+
+int Run(const CommandLine& options, std::ostream& err)
+{
+    std::filesystem::path dataDir;
+    if (options.DataDir) {
+        dataDir = *options.DataDir;
+    } else if (auto found = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+        dataDir = *found;
+    } else {
+        err << "quorblen: HOME is not set, so there is no default place for player data. Pass --data-dir DIR.\n";
+        return kUsageExitCode;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) {
+        err << "quorblen: cannot create the data folder '" << dataDir.string() << "'"
+            << (ec ? ": " + ec.message() : std::string()) << "\n";
+        return 1;
+    }
+    if (options.AssetsDir && !std::filesystem::is_directory(*options.AssetsDir)) {
+        err << "quorblen: the assets folder '" << options.AssetsDir->string() << "' does not exist.\n";
+        return kUsageExitCode;
+    }
+    const std::filesystem::path assetsDir = options.AssetsDir ? *options.AssetsDir : DefaultAssetsDir(QMX_SOURCE_DIR);
+
+    LogSinks logs(dataDir);
+    try {
+        kLog.Information("Starting with player data in {DataDir} and assets in {AssetsDir}", dataDir.string(),
+                         assetsDir.string());
+        if (!std::filesystem::is_directory(assetsDir))
+            kLog.Warning("There is no assets folder at {AssetsDir}", assetsDir.string());
+        if (!options.Headless) kLog.Information("There is no window yet: running the headless frame loop");
+
+        StopSignals stopSignals;
+        Game game(dataDir, assetsDir);
+        game.Start();
+
+        std::unique_ptr<engine::StdinConsole> stdinConsole;
+        if (options.Console) {
+            stdinConsole = std::make_unique<engine::StdinConsole>(game.Console());
+            stdinConsole->Start();
+            kLog.Information("Console commands are read from standard input ('help' lists them)");
+        }
+
+        engine::HeadlessDriver driver(game.Loop());
+        driver.SetPaced(!options.Frames); // an open-ended run keeps real time instead of spinning a core
+        driver.SetBeforeFrame([&] {
+            if (gStopRequested.load()) game.Loop().RequestQuit();
+            if (stdinConsole) stdinConsole->Pump();
+        });
+        const std::int64_t frames = driver.Run(options.Frames, engine::FrameLoop::kDefaultStep);
+        if (stdinConsole) stdinConsole->Stop();
+        kLog.Information("Stopped after {Frames} frames", frames);
+    } catch (const std::exception& ex) {
+        kLog.Fatal(ex, "The game stopped on an error");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace QMX::App

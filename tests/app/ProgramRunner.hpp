@@ -1,0 +1,49 @@
+#pragma once
+// Runs the real game program as a child process: arguments, environment, standard input, a deadline.
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+
+struct ProgramRun
+{
+    int exitCode = -1;    // -1 when it did not exit by itself
+    std::string output{}; // stdout and stderr together
+    bool timedOut = false;
+};
+
+struct ProgramOptions
+{
+    std::vector<std::string> args{};
+    std::vector<std::pair<std::string, std::string>> env{}; // set on top of ours
+    std::vector<std::string> unsetEnv{};
+    std::string input{};        // written to stdin, which is then closed
+    bool keepInputOpen = false; // leave stdin open (for runs stopped by a signal)
+    std::chrono::milliseconds deadline{20000};
+    std::optional<std::chrono::milliseconds> signalAfter{}; // send `signal` after this long
+    int signal = SIGTERM;
+};
+
+ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions& options);
+
+/// A fresh temporary folder, removed with the object.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace apptest
