@@ -1,0 +1,102 @@
+#include "online/backend/PlayfabClient.hpp"
+
+#include <charconv>
+
+#include "online/backend/ServerConfigKeys.hpp"
+
+namespace QMX::Online {
+
+std::string EventLevelName(EventLevel level)
+{
+    switch (level) {
+    case EventLevel::Log:
+        return "Log";
+    case EventLevel::Trace:
+        return "Trace";
+    case EventLevel::Telemetry:
+        return "Telemetry";
+    case EventLevel::Actionable:
+        return "Actionable";
+    }
+    return std::to_string(static_cast<int32_t>(level));
+}
+
+std::optional<EventLevel> ParseEventLevel(const std::optional<std::string>& text)
+{
+    if (!text) return std::nullopt;
+    for (auto level : {EventLevel::Log, EventLevel::Trace, EventLevel::Telemetry, EventLevel::Actionable})
+        if (*text == EventLevelName(level)) return level;
+    int32_t number = 0;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+    if (error == std::errc() && end == text->data() + text->size() && !text->empty() && number >= 0 && number <= 3)
+        return static_cast<EventLevel>(number);
+    return std::nullopt;
+}
+
+PlayfabClient::PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig,
+                             platform::BackendConnection& connection, const engine::IMonotonicClock& clock,
+                             int32_t versionCode, AnalyticsStarter startAnalytics)
+    : bus_(bus), serverConfig_(serverConfig), connection_(connection), clock_(clock),
+      startAnalytics_(std::move(startAnalytics))
+{
+    tags_.Set("VC", std::to_string(versionCode));
+    tags_.Set("ENV", "REL");
+}
+
+PlayfabContext& PlayfabClient::Context()
+{
+    if (!context_) throw InvalidOperationException("The backend client is not initialised.");
+    return *context_;
+}
+
+std::unique_ptr<PlayfabContext> PlayfabClient::NewContext()
+{
+    return std::make_unique<PlayfabContext>(connection_, clock_);
+}
+
+void PlayfabClient::Initialize()
+{
+    if (!bus_.IsDeclared<OnlineStateUpdatedSignal>()) bus_.Declare<OnlineStateUpdatedSignal>(true);
+    connection_.OnApiError([this](const platform::PlayFabError& error, const nlohmann::json& request) {
+        // The connection hands the request over with its credentials already taken out.
+        engine::Log::Warning("Playfab api error: {PlayfabError} - {PlayfabRequest}", error.GenerateErrorReport(),
+                             request.dump());
+        bus_.Fire(OnlineStateUpdatedSignal{false});
+    });
+    connection_.OnApiResponse([this](const std::string&) { bus_.Fire(OnlineStateUpdatedSignal{true}); });
+    context_ = NewContext();
+    analyticsStart_ = StartAnalytics();
+}
+
+engine::Task<> PlayfabClient::StartAnalytics()
+{
+    auto text = co_await serverConfig_.GetValueAsync(ServerConfigKeys::AnalyticsLevel);
+    auto level = ParseEventLevel(text);
+    if (level) {
+        engine::Log::Information("Analytics level set to {AnalyticsLevel}", EventLevelName(*level));
+    } else {
+        level = EventLevel::Telemetry;
+        engine::Log::Warning("Invalid analytics level: {AnalyticsLevelString}. Will default to {AnalyticsLevel}",
+                             text.value_or(""), EventLevelName(*level));
+    }
+    if (startAnalytics_) startAnalytics_(*level, *this);
+}
+
+engine::Task<nlohmann::json> PlayfabClient::ExecuteFunctionJson(std::string functionName, nlohmann::json parameter)
+{
+    engine::Log::Verbose("Azure Function begins: {FunctionName}.", functionName);
+    platform::ExecuteFunctionRequest request{functionName, std::move(parameter), true, tags_.Snapshot()};
+    auto& api = Context().CloudScriptAPI;
+    auto result = co_await PlayfabCall<platform::ExecuteFunctionRequest, platform::ExecuteFunctionResult>::Run(
+        std::move(request), 3, 500, tags_, [&api](auto const& r, auto ok, auto fail, void* data, auto headers) {
+            api.ExecuteFunction(r, std::move(ok), std::move(fail), data, headers);
+        });
+    if (result.Error) {
+        engine::Log::Error("Playfab Server Function error: {ErrorCode} ({ErrorMessage})\r\n{ErrorTrace}",
+                           result.Error->Error, result.Error->Message, result.Error->StackTrace);
+        throw InvalidOperationException("Playfab error " + result.Error->Error + " (" + result.Error->Message);
+    }
+    co_return result.FunctionResult;
+}
+
+} // namespace QMX::Online

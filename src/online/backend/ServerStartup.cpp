@@ -1,0 +1,168 @@
+#include "online/backend/ServerStartup.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.hpp"
+#include "engine/tasks/Delay.hpp"
+
+namespace QMX::Online {
+
+namespace {
+
+std::string TimeText(std::chrono::system_clock::time_point t)
+{
+    std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+struct Response
+{
+    std::mutex Mutex;
+    bool Done = false;
+    int Status = 0;
+    std::string Body;
+    std::string Error;
+};
+
+} // namespace
+
+std::chrono::system_clock::time_point ServerStartupData::UtcTime() const
+{
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(UtcTimestamp));
+}
+
+bool ServerStartupData::IsValid() const
+{
+    if (CountryCode.size() != 2 || !std::isalpha(static_cast<unsigned char>(CountryCode[0])) ||
+        !std::isalpha(static_cast<unsigned char>(CountryCode[1])))
+        return false;
+    auto days = std::chrono::floor<std::chrono::days>(UtcTime());
+    int year = static_cast<int>(std::chrono::year_month_day(days).year());
+    return year >= 2021 && year <= 2039;
+}
+
+CfApiHelper::CfApiHelper(std::string apiBase, platform::Dispatcher dispatcher)
+{
+    // Split "scheme://host:port/api/" into the address and the path prefix.
+    auto scheme = apiBase.find("://");
+    auto slash = apiBase.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    std::string host = slash == std::string::npos ? apiBase : apiBase.substr(0, slash);
+    path_ = (slash == std::string::npos ? std::string("/") : apiBase.substr(slash)) + "startup";
+    connection_ = std::make_unique<platform::BackendConnection>(host, std::move(dispatcher), 1);
+    connection_->SetReadTimeout(std::chrono::seconds(10));
+}
+
+engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int timeoutMs, int delayMs, int retryAttempt)
+{
+    for (;; delayMs = delayMs == 0 ? 150 : delayMs * 2, ++retryAttempt) {
+        if (retryAttempt > 9 || delayMs >= timeoutMs) co_return std::nullopt;
+        if (retryAttempt >= 1) {
+            engine::Log::Warning("Failed to get startup data. Retrying in {0} ms. Attempt {1}.", delayMs, retryAttempt);
+            co_await engine::Delay(std::chrono::milliseconds(delayMs));
+        }
+        auto response = std::make_shared<Response>();
+        connection_->Get(path_, [response](int status, std::string body, std::string error) {
+            std::lock_guard lock(response->Mutex);
+            response->Status = status;
+            response->Body = std::move(body);
+            response->Error = std::move(error);
+            response->Done = true;
+        });
+        co_await engine::WaitUntil([response] {
+            std::lock_guard lock(response->Mutex);
+            return response->Done;
+        });
+        std::lock_guard lock(response->Mutex);
+        if (response->Status == 0) {
+            engine::Log::Warning(std::runtime_error(response->Error), "Exception while completing startup call.");
+            continue;
+        }
+        if (response->Status != 200) {
+            engine::Log::Warning("Failed to complete startup call. Response code: {0}", response->Status);
+            continue;
+        }
+        auto body = nlohmann::json::parse(response->Body, nullptr, false);
+        bool blank = response->Body.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (blank || (!body.is_discarded() && body.is_null())) {
+            engine::Log::Warning("Failed to parse startup response. Response is empty.");
+            continue;
+        }
+        ServerStartupData data;
+        try {
+            if (body.is_discarded() || !body.is_object()) throw std::invalid_argument("not an object");
+            data.CountryCode = body.value("country", std::string{});
+            data.UtcTimestamp = body.value("utc", int64_t{0});
+        } catch (const std::exception&) {
+            engine::Log::Warning("Failed to parse startup response. Response is not valid JSON.");
+            continue;
+        }
+        if (data.IsValid()) {
+            engine::Log::Information("Startup data - player from {0} at {1}", data.CountryCode,
+                                     TimeText(data.UtcTime()));
+            co_return data;
+        }
+        engine::Log::Warning("Failed to parse startup response. Country code: {0}, Utc: {1}", data.CountryCode,
+                             TimeText(data.UtcTime()));
+    }
+}
+
+ServerStartupCallHelper::ServerStartupCallHelper(CfApiHelper& api, const engine::IMonotonicClock& monotonic,
+                                                 const engine::IDeviceClock& device, TraceSink trace)
+    : api_(api), monotonic_(monotonic), device_(device), trace_(std::move(trace))
+{}
+
+engine::Task<> ServerStartupCallHelper::Run(CfApiHelper& api, std::shared_ptr<State> state)
+{
+    state->Data = co_await api.GetStartupData(5000, 0, 0);
+    state->Done = true;
+}
+
+void ServerStartupCallHelper::Start()
+{
+    if (started_) return;
+    started_ = true;
+    engine::Log::Verbose("Starting server startup call..");
+    state_ = std::make_shared<State>();
+    startupTask_ = Run(api_, state_);
+}
+
+engine::Task<std::optional<ServerStartupData>> ServerStartupCallHelper::Wait(double timeoutSec)
+{
+    const int64_t startMs = monotonic_.NowMs();
+    if (!started_) {
+        engine::Log::Warning("Startup task not started. Starting it now.");
+        Start();
+    }
+    auto state = state_;
+    const auto limitMs = static_cast<int64_t>(timeoutSec * 1000);
+    if (!state->Done)
+        co_await engine::WaitUntil([&] { return state->Done || monotonic_.NowMs() - startMs >= limitMs; });
+    std::optional<ServerStartupData> result;
+    if (state->Done)
+        result = state->Data;
+    else
+        engine::Log::Warning("Timed out while waiting for startup call.");
+
+    StartupCallTrace trace;
+    if (state->Done && state->Data) {
+        trace.CountryCode = state->Data->CountryCode;
+        auto delta = std::chrono::duration<double, std::milli>(device_.UtcNow() - state->Data->UtcTime()).count();
+        char text[48];
+        std::snprintf(text, sizeof text, "%.2f", delta);
+        trace.DeltaMs = text;
+    }
+    trace.BlockMs = monotonic_.NowMs() - startMs;
+    if (trace_) trace_(trace);
+    co_return result;
+}
+
+} // namespace QMX::Online
