@@ -1,0 +1,24 @@
+#pragma once
+/// A renderer's geometry projected for one camera, kept while neither moves.
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/math/Matrix4.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+struct Renderer::ProjectionCache
+{
+    Mat4 ViewProjection;
+    float ViewportX = 0, ViewportY = 0, ViewportW = 0, ViewportH = 0, TargetHeight = 0;
+    std::uint64_t GeometryVersion = 0;
+    bool Orthographic = false;
+    bool Valid = false;
+    std::vector<SDL_Vertex> Vertices;
+    std::vector<int> Indices;
+};
+
+} // namespace engine

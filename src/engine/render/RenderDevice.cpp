@@ -1,0 +1,111 @@
+#include "engine/render/RenderDevice.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height)
+{
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!d->surface_) throw std::runtime_error(std::string("Cannot make an offscreen surface: ") + SDL_GetError());
+    d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+    if (!d->renderer_) throw std::runtime_error(std::string("Cannot make a software renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool preferAccelerated)
+{
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->window_ = window;
+    if (preferAccelerated) d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d->renderer_) throw std::runtime_error(std::string("Cannot make a renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    return d;
+}
+
+RenderDevice::~RenderDevice()
+{
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int RenderDevice::Width() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int RenderDevice::Height() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+std::string RenderDevice::Name() const
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    return info.name ? info.name : "";
+}
+
+bool RenderDevice::IsSoftware() const
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void RenderDevice::Clear(Color c)
+{
+    const auto to8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, to8(c.r), to8(c.g), to8(c.b), to8(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::Present()
+{
+    SDL_RenderPresent(renderer_);
+}
+
+std::vector<std::uint8_t> RenderDevice::ReadPixelsRgb() const
+{
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const int w = Width(), h = Height();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+    if (rgb.empty()) return rgb;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0)
+        throw std::runtime_error(std::string("Cannot read the frame: ") + SDL_GetError());
+    return rgb;
+}
+
+void RenderDevice::SavePng(const std::filesystem::path& file) const
+{
+    WritePngRgb(file, Width(), Height(), ReadPixelsRgb());
+}
+
+void WritePngRgb(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgb)
+{
+    if (rgb.size() != static_cast<std::size_t>(width) * height * 3) throw std::invalid_argument("Pixel count mismatch");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) throw std::runtime_error(std::string("Cannot make a surface: ") + SDL_GetError());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+                    rgb.data() + static_cast<std::size_t>(y) * width * 3, static_cast<std::size_t>(width) * 3);
+    const int rc = IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) throw std::runtime_error("Cannot write " + file.string() + ": " + IMG_GetError());
+}
+
+} // namespace engine

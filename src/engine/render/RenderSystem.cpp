@@ -1,0 +1,239 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/ProjectionCache.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace engine {
+namespace {
+
+// Renderers with more vertices than this are drawn straight from their cache instead of being batched.
+constexpr std::size_t kBatchLimit = 2048;
+
+SDL_Color ToSdl(Color c)
+{
+    const auto to8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
+
+struct ScreenMap
+{
+    Rect px;
+    float targetHeight;
+    SDL_FPoint operator()(Vec4 c) const
+    {
+        const float iw = 1.0f / c.w;
+        return {px.X + (c.x * iw * 0.5f + 0.5f) * px.Width,
+                targetHeight - (px.Y + (c.y * iw * 0.5f + 0.5f) * px.Height)};
+    }
+};
+
+/// True when all corners of the box lie outside one side of the view.
+bool OutsideView(const Mat4& vp, Vec3 lo, Vec3 hi, bool orthographic, float nearPlane)
+{
+    int outside[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        const Vec4 c = vp * Vec4{p.x, p.y, p.z, 1};
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += !orthographic && c.w < nearPlane;
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+} // namespace
+
+void RenderSystem::Render(RenderDevice& device)
+{
+    Screen::SetSize(device.Width(), device.Height());
+    cameras_.clear();
+    for (Camera* c : RenderRegistry::Instance().Cameras())
+        if (c->IsActiveAndEnabled()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        if ((a->TargetTexture != nullptr) != (b->TargetTexture != nullptr)) return a->TargetTexture != nullptr;
+        return a->Depth < b->Depth;
+    });
+    stats_ = {};
+    for (Camera* c : cameras_)
+        RenderCamera(device, *c);
+}
+
+void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
+{
+    SDL_Renderer* sdl = device.Sdl();
+    SDL_Texture* target = camera.TargetTexture ? camera.TargetTexture->DeviceTexture(sdl) : nullptr;
+    SDL_SetRenderTarget(sdl, target);
+
+    const CameraProjection cam = camera.Projection();
+    const Rect px = cam.PixelRect();
+    const float targetHeight = static_cast<float>(cam.TargetHeight);
+    if (camera.ClearFlags == CameraClearFlags::SolidColor) {
+        const SDL_Color c = ToSdl(camera.BackgroundColor);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        const SDL_Rect r{static_cast<int>(std::lround(px.X)),
+                         static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
+                         static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
+        SDL_RenderFillRect(sdl, &r);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    }
+
+    const Mat4 vp = cam.ViewProjectionMatrix();
+    const Vec3 forward = cam.Forward();
+    items_.clear();
+    for (Renderer* r : RenderRegistry::Instance().Renderers()) {
+        if (!r->IsActiveAndEnabled() || !(camera.CullingMask & (1u << r->Object().Layer()))) continue;
+        const WorldGeometry& g = r->Geometry();
+        if (g.Indices.empty()) continue;
+        const Vec3 centre = (g.BoundsMin + g.BoundsMax) * 0.5f;
+        items_.push_back({r, Vec3::Dot(centre - cam.Position, forward)});
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.renderer->SortingLayer != b.renderer->SortingLayer)
+            return a.renderer->SortingLayer < b.renderer->SortingLayer;
+        if (a.renderer->SortingOrder != b.renderer->SortingOrder)
+            return a.renderer->SortingOrder < b.renderer->SortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth; // farther first
+        return a.renderer->Serial() < b.renderer->Serial();
+    });
+
+    for (const Item& item : items_) {
+        Renderer& r = *item.renderer;
+        const WorldGeometry& g = r.Geometry();
+        ++stats_.Renderers;
+        if (OutsideView(vp, g.BoundsMin, g.BoundsMax, cam.Orthographic, cam.NearClipPlane)) {
+            ++stats_.Culled;
+            continue;
+        }
+        Project(r, cam, vp, targetHeight);
+        const auto& cache = r.Cache();
+        if (cache.Indices.empty()) continue;
+        stats_.Triangles += cache.Indices.size() / 3;
+        Submit(sdl, g.Image, cache.Vertices, cache.Indices);
+    }
+    Flush(sdl);
+    SDL_SetRenderTarget(sdl, nullptr);
+}
+
+void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight)
+{
+    auto& cache = r.Cache();
+    const WorldGeometry& g = r.Geometry();
+    const Rect px = cam.PixelRect();
+    if (cache.Valid && cache.GeometryVersion == g.Version && cache.ViewProjection == vp && cache.ViewportX == px.X &&
+        cache.ViewportY == px.Y && cache.ViewportW == px.Width && cache.ViewportH == px.Height &&
+        cache.TargetHeight == targetHeight && cache.Orthographic == cam.Orthographic)
+        return;
+    ++stats_.Reprojected;
+    cache.ViewProjection = vp;
+    cache.ViewportX = px.X;
+    cache.ViewportY = px.Y;
+    cache.ViewportW = px.Width;
+    cache.ViewportH = px.Height;
+    cache.TargetHeight = targetHeight;
+    cache.GeometryVersion = g.Version;
+    cache.Orthographic = cam.Orthographic;
+    cache.Valid = true;
+
+    const std::size_t n = g.Positions.size();
+    const ScreenMap map{px, targetHeight};
+    const float nearW = cam.Orthographic ? -1e30f : cam.NearClipPlane;
+    clip_.resize(n);
+    cache.Vertices.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 p = g.Positions[i];
+        Vec4 c = vp * Vec4{p.x, p.y, p.z, 1};
+        if (cam.Orthographic) c.w = 1;
+        clip_[i] = c;
+        SDL_Vertex& v = cache.Vertices[i];
+        v.position = c.w >= nearW ? map(c) : SDL_FPoint{0, 0};
+        v.color = ToSdl(i < g.Colors.size() ? g.Colors[i] : Color::White());
+        const Vec2 uv = i < g.UVs.size() ? g.UVs[i] : Vec2{};
+        v.tex_coord = {uv.x, uv.y};
+    }
+
+    cache.Indices.clear();
+    cache.Indices.reserve(g.Indices.size());
+    const auto outside = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vec4 &A = clip_[a], &B = clip_[b], &C = clip_[c];
+        return (A.x > A.w && B.x > B.w && C.x > C.w) || (A.x < -A.w && B.x < -B.w && C.x < -C.w) ||
+               (A.y > A.w && B.y > B.w && C.y > C.w) || (A.y < -A.w && B.y < -B.w && C.y < -C.w);
+    };
+    for (std::size_t t = 0; t + 2 < g.Indices.size(); t += 3) {
+        const std::uint32_t ids[3] = {g.Indices[t], g.Indices[t + 1], g.Indices[t + 2]};
+        const int front = (clip_[ids[0]].w >= nearW) + (clip_[ids[1]].w >= nearW) + (clip_[ids[2]].w >= nearW);
+        if (front == 0) continue;
+        if (front == 3) {
+            if (outside(ids[0], ids[1], ids[2])) continue;
+            cache.Indices.insert(cache.Indices.end(), {int(ids[0]), int(ids[1]), int(ids[2])});
+            continue;
+        }
+        // The triangle crosses the near plane: keep the part in front of it.
+        int poly[4];
+        int count = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = ids[k], b = ids[(k + 1) % 3];
+            const Vec4 ca = clip_[a], cb = clip_[b];
+            const bool inA = ca.w >= nearW, inB = cb.w >= nearW;
+            if (inA) poly[count++] = static_cast<int>(a);
+            if (inA != inB) {
+                const float s = (nearW - ca.w) / (cb.w - ca.w);
+                const Vec4 c = ca + (cb - ca) * s;
+                SDL_Vertex v;
+                v.position = map(c);
+                const SDL_Vertex &va = cache.Vertices[a], &vb = cache.Vertices[b];
+                const auto mix = [s](Uint8 x, Uint8 y) { return static_cast<Uint8>(x + (y - x) * s + 0.5f); };
+                v.color = {mix(va.color.r, vb.color.r), mix(va.color.g, vb.color.g), mix(va.color.b, vb.color.b),
+                           mix(va.color.a, vb.color.a)};
+                v.tex_coord = {va.tex_coord.x + (vb.tex_coord.x - va.tex_coord.x) * s,
+                               va.tex_coord.y + (vb.tex_coord.y - va.tex_coord.y) * s};
+                cache.Vertices.push_back(v);
+                poly[count++] = static_cast<int>(cache.Vertices.size() - 1);
+            }
+        }
+        for (int k = 1; k + 1 < count; ++k)
+            cache.Indices.insert(cache.Indices.end(), {poly[0], poly[k], poly[k + 1]});
+    }
+}
+
+void RenderSystem::Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v,
+                          const std::vector<int>& idx)
+{
+    if (v.size() > kBatchLimit) {
+        Flush(sdl);
+        SDL_RenderGeometry(sdl, texture ? texture->DeviceTexture(sdl) : nullptr, v.data(), static_cast<int>(v.size()),
+                           idx.data(), static_cast<int>(idx.size()));
+        ++stats_.DrawCalls;
+        return;
+    }
+    if (texture != batchTexture_ || batchVertices_.size() + v.size() > 4 * kBatchLimit) Flush(sdl);
+    batchTexture_ = texture;
+    const int base = static_cast<int>(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), v.begin(), v.end());
+    for (int i : idx)
+        batchIndices_.push_back(base + i);
+}
+
+void RenderSystem::Flush(SDL_Renderer* sdl)
+{
+    if (!batchIndices_.empty()) {
+        SDL_RenderGeometry(sdl, batchTexture_ ? batchTexture_->DeviceTexture(sdl) : nullptr, batchVertices_.data(),
+                           static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                           static_cast<int>(batchIndices_.size()));
+        ++stats_.DrawCalls;
+    }
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/render/Renderer.hpp"
+
+#include <algorithm>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/ProjectionCache.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace engine {
+
+void WorldGeometry::Clear()
+{
+    Positions.clear();
+    Colors.clear();
+    UVs.clear();
+    Indices.clear();
+    Image = nullptr;
+}
+
+void WorldGeometry::ComputeBounds()
+{
+    if (Positions.empty()) {
+        BoundsMin = BoundsMax = {};
+        return;
+    }
+    BoundsMin = BoundsMax = Positions.front();
+    for (const Vec3& p : Positions) {
+        BoundsMin = {std::min(BoundsMin.x, p.x), std::min(BoundsMin.y, p.y), std::min(BoundsMin.z, p.z)};
+        BoundsMax = {std::max(BoundsMax.x, p.x), std::max(BoundsMax.y, p.y), std::max(BoundsMax.z, p.z)};
+    }
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer()
+{
+    RenderRegistry::Instance().Remove(this);
+}
+
+void Renderer::OnEnable()
+{
+    serial_ = RenderRegistry::Instance().NextSerial();
+    RenderRegistry::Instance().Add(this);
+}
+
+void Renderer::OnDisable()
+{
+    RenderRegistry::Instance().Remove(this);
+}
+
+Renderer::ProjectionCache& Renderer::Cache()
+{
+    if (!cache_) cache_ = std::make_unique<ProjectionCache>();
+    return *cache_;
+}
+
+const WorldGeometry& Renderer::Geometry()
+{
+    const std::uint64_t localVersion = LocalVersion();
+    if (localDirty_ || localVersion != builtVersion_) {
+        local_.Clear();
+        BuildLocal(local_);
+        localDirty_ = false;
+        builtVersion_ = localVersion;
+        built_ = false;
+    }
+    const engine::Transform& t = Object().Transform();
+    const Mat4 world = UsesWorldSpace() ? Mat4::Identity() : Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+    if (built_ && world == builtWith_) return world_;
+    world_.Positions.resize(local_.Positions.size());
+    for (std::size_t i = 0; i < local_.Positions.size(); ++i)
+        world_.Positions[i] = world.MultiplyPoint3x4(local_.Positions[i]);
+    world_.Colors = local_.Colors;
+    world_.UVs = local_.UVs;
+    world_.Indices = local_.Indices;
+    world_.Image = local_.Image;
+    world_.ComputeBounds();
+    ++world_.Version;
+    builtWith_ = world;
+    built_ = true;
+    return world_;
+}
+
+RenderRegistry& RenderRegistry::Instance()
+{
+    static RenderRegistry registry;
+    return registry;
+}
+
+void RenderRegistry::Add(Renderer* r)
+{
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+}
+
+void RenderRegistry::Remove(Renderer* r)
+{
+    std::erase(renderers_, r);
+}
+
+void RenderRegistry::Add(Camera* c)
+{
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void RenderRegistry::Remove(Camera* c)
+{
+    std::erase(cameras_, c);
+}
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/render/Texture.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+
+Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1))
+{
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+}
+
+Texture::~Texture()
+{
+    ReleaseDevice();
+}
+
+void Texture::ReleaseDevice()
+{
+    if (device_) SDL_DestroyTexture(device_);
+    device_ = nullptr;
+    deviceOwner_ = nullptr;
+    uploaded_ = 0;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file)
+{
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) throw std::runtime_error("Cannot read image " + file.string() + ": " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) throw std::runtime_error("Cannot convert image " + file.string() + ": " + SDL_GetError());
+    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(tex->pixels_.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    tex->Name = file.stem().string();
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba)
+{
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("Texture pixels do not match its size");
+    auto tex = std::make_shared<Texture>(width, height);
+    tex->pixels_ = std::move(rgba);
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, Color c)
+{
+    auto tex = std::make_shared<Texture>(width, height);
+    const auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    for (std::size_t i = 0; i < tex->pixels_.size(); i += 4) {
+        tex->pixels_[i] = to8(c.r);
+        tex->pixels_[i + 1] = to8(c.g);
+        tex->pixels_[i + 2] = to8(c.b);
+        tex->pixels_[i + 3] = to8(c.a);
+    }
+    return tex;
+}
+
+std::vector<std::uint8_t>& Texture::EditPixels()
+{
+    ++version_;
+    return pixels_;
+}
+
+SDL_Texture* Texture::DeviceTexture(SDL_Renderer* renderer)
+{
+    if (deviceOwner_ != renderer) ReleaseDevice();
+    if (!device_) {
+        device_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (!device_) return nullptr;
+        deviceOwner_ = renderer;
+        SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
+    }
+    if (uploaded_ != version_) {
+        SDL_SetTextureScaleMode(device_, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_UpdateTexture(device_, nullptr, pixels_.data(), width_ * 4);
+        uploaded_ = version_;
+    }
+    return device_;
+}
+
+SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer)
+{
+    if (deviceOwner_ != renderer) ReleaseDevice();
+    if (!device_) {
+        device_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!device_) return nullptr;
+        deviceOwner_ = renderer;
+        SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
+    }
+    return device_;
+}
+
+Sprite Sprite::Whole(std::shared_ptr<Texture> texture, float pixelsPerUnit)
+{
+    Sprite s;
+    s.Width = static_cast<float>(texture->Width());
+    s.Height = static_cast<float>(texture->Height());
+    s.PixelsPerUnit = pixelsPerUnit;
+    s.Name = texture->Name;
+    s.Image = std::move(texture);
+    return s;
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+/// Pictures in memory (RGBA, 8 bits a channel), uploaded to the renderer when drawn.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.hpp"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture
+{
+public:
+    Texture(int width, int height);
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Reads a PNG (or any format the image library knows); throws std::runtime_error naming the file.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// One flat colour, for untextured looks and tests.
+    static std::shared_ptr<Texture> Solid(int width, int height, Color colour);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    /// Changes pixels; the next draw uploads them again.
+    std::vector<std::uint8_t>& EditPixels();
+    std::string Name;
+    bool Smooth = true; // linear filtering
+
+    /// The renderer-side texture, made or refreshed as needed. Main thread only.
+    virtual SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
+
+protected:
+    void ReleaseDevice();
+
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+    SDL_Texture* device_ = nullptr;
+    SDL_Renderer* deviceOwner_ = nullptr;
+    std::uint64_t uploaded_ = 0;
+};
+
+/// A texture a camera renders into, shown elsewhere (a UI image, an inset).
+class RenderTexture final : public Texture
+{
+public:
+    RenderTexture(int width, int height) : Texture(width, height) {}
+    SDL_Texture* DeviceTexture(SDL_Renderer* renderer) override;
+};
+
+/// A rectangle of a texture shown as a flat quad, with its pivot and pixels per world unit.
+struct Sprite
+{
+    std::shared_ptr<Texture> Image;
+    float X = 0, Y = 0, Width = 0, Height = 0; // pixels, origin bottom-left of the texture
+    Vec2 Pivot{0.5f, 0.5f};                    // normalised within the rectangle
+    float PixelsPerUnit = 100;
+    std::string Name;
+
+    static Sprite Whole(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100);
+};
+
+} // namespace engine

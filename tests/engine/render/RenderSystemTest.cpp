@@ -1,0 +1,181 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/Renderers.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+/// An offscreen device, a scene and an orthographic camera looking at the x-y plane from z = -10.
+struct RenderFixture : ::testing::Test
+{
+    static constexpr int W = 200, H = 100;
+    SceneManager scenes;
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateOffscreen(W, H);
+    RenderSystem renderer;
+    Camera* camera = nullptr;
+
+    RenderFixture()
+    {
+        scenes.CreateScene("Test");
+        SceneObject& o = scenes.CreateObject("Camera");
+        o.SetTag("MainCamera");
+        o.Transform().SetPosition({0, 0, -10});
+        camera = &o.AddComponent<Camera>();
+        camera->Orthographic = true;
+        camera->OrthographicSize = 5; // the view spans y -5..5 and x -10..10
+        camera->BackgroundColor = Color::Black();
+    }
+
+    std::shared_ptr<Mesh> Quad(float x0, float y0, float x1, float y1)
+    {
+        auto m = std::make_shared<Mesh>();
+        m->Vertices = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+        m->UV0 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        m->Indices = {0, 2, 1, 0, 3, 2};
+        return m;
+    }
+
+    MeshRenderer& AddQuad(const char* name, Color c, float x0, float y0, float x1, float y1, int order = 0)
+    {
+        SceneObject& o = scenes.CreateObject(name);
+        o.AddComponent<MeshFilter>().Mesh = Quad(x0, y0, x1, y1);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SharedMaterial = std::make_shared<Material>();
+        r.SharedMaterial->MainColor = c;
+        r.SortingOrder = order;
+        return r;
+    }
+
+    /// The pixel at world point (x, y) after rendering.
+    Rgb At(const std::vector<std::uint8_t>& rgb, float x, float y) const
+    {
+        const Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+        const int px = static_cast<int>(s.x), py = H - 1 - static_cast<int>(s.y);
+        const std::size_t i = (static_cast<std::size_t>(py) * W + px) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    std::vector<std::uint8_t> Frame()
+    {
+        device->Clear(Color::Black());
+        renderer.Render(*device);
+        return device->ReadPixelsRgb();
+    }
+};
+
+} // namespace
+
+TEST_F(RenderFixture, MeshIsDrawnWhereTheCameraSeesIt)
+{
+    AddQuad("red", {1, 0, 0, 1}, -2, -2, 2, 2);
+    const auto rgb = Frame();
+    const Rgb centre = At(rgb, 0, 0), outside = At(rgb, 6, 3);
+    EXPECT_GT(centre.r, 240);
+    EXPECT_LT(centre.g, 10);
+    EXPECT_LT(outside.r, 10);
+    EXPECT_EQ(renderer.Stats().DrawCalls, 1);
+}
+
+TEST_F(RenderFixture, SortingOrderWinsOverCreationOrder)
+{
+    AddQuad("top", {0, 0, 1, 1}, -2, -2, 2, 2, 5);
+    AddQuad("bottom", {0, 1, 0, 1}, -3, -3, 3, 3, 1);
+    const auto rgb = Frame();
+    EXPECT_GT(At(rgb, 0, 0).b, 240) << "the higher order is drawn last";
+    EXPECT_GT(At(rgb, 2.5f, 2.5f).g, 240);
+}
+
+TEST_F(RenderFixture, CachedProjectionIsReusedUntilSomethingMoves)
+{
+    MeshRenderer& r = AddQuad("q", {1, 1, 1, 1}, -1, -1, 1, 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer.Stats().Reprojected, 0);
+    r.Object().Transform().SetPosition({3, 0, 0});
+    auto rgb = Frame();
+    EXPECT_EQ(renderer.Stats().Reprojected, 1);
+    EXPECT_GT(At(rgb, 3, 0).r, 240);
+    EXPECT_LT(At(rgb, 0, 0).r, 10);
+    camera->Object().Transform().SetPosition({3, 0, -10});
+    rgb = Frame();
+    EXPECT_EQ(renderer.Stats().Reprojected, 1);
+    EXPECT_GT(At(rgb, 3, 0).r, 240);
+}
+
+TEST_F(RenderFixture, OffscreenRenderersAreCulledAndLayersMasked)
+{
+    AddQuad("far away", {1, 1, 1, 1}, 100, 100, 101, 101);
+    MeshRenderer& hidden = AddQuad("hidden", {1, 1, 1, 1}, -1, -1, 1, 1);
+    hidden.Object().SetLayer(5);
+    camera->CullingMask = ~(1u << 5);
+    const auto rgb = Frame();
+    EXPECT_EQ(renderer.Stats().Culled, 1);
+    EXPECT_LT(At(rgb, 0, 0).r, 10);
+}
+
+TEST_F(RenderFixture, PerspectiveGroundCrossingTheNearPlaneIsClipped)
+{
+    camera->Orthographic = false;
+    camera->FieldOfView = 60;
+    camera->NearClipPlane = 0.5f;
+    camera->Object().Transform().SetRotation(Quaternion::Euler(-60, 0, 0)); // tilted towards the horizon
+    AddQuad("ground", {0, 1, 0, 1}, -1000, -1000, 1000, 1000);
+    const auto rgb = Frame();
+    const Rgb bottomMiddle{rgb[((H - 5) * W + W / 2) * 3], rgb[((H - 5) * W + W / 2) * 3 + 1], 0};
+    EXPECT_GT(bottomMiddle.g, 240) << "the ground below the camera is drawn";
+    EXPECT_EQ(renderer.Stats().Culled, 0);
+}
+
+TEST_F(RenderFixture, SpriteAndLineAndRenderTarget)
+{
+    SceneObject& s = scenes.CreateObject("sprite");
+    auto& sprite = s.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(Sprite::Whole(Texture::Solid(100, 100, {1, 1, 0, 1}), 50)); // 2 x 2 units
+    s.Transform().SetPosition({-6, 0, 0});
+
+    SceneObject& l = scenes.CreateObject("line");
+    auto& line = l.AddComponent<LineRenderer>();
+    line.SetPositions({{4, -3, 0}, {4, 3, 0}});
+    line.SetWidth(1, 1);
+    line.SetColors({0, 1, 1, 1}, {0, 1, 1, 1});
+
+    // An inset camera draws the sprite into a texture that a quad on screen shows.
+    SceneObject& insetObject = scenes.CreateObject("inset camera");
+    insetObject.Transform().SetPosition({-6, 0, -10});
+    auto& inset = insetObject.AddComponent<Camera>();
+    inset.Orthographic = true;
+    inset.OrthographicSize = 1;
+    inset.TargetTexture = std::make_shared<RenderTexture>(32, 32);
+    inset.BackgroundColor = {1, 0, 1, 1};
+    MeshRenderer& shown = AddQuad("monitor", {1, 1, 1, 1}, 0, 2, 2, 4);
+    shown.SharedMaterial->MainTexture = inset.TargetTexture;
+    shown.Object().SetLayer(3);
+    inset.CullingMask = ~(1u << 3);
+
+    const auto rgb = Frame();
+    const Rgb yellow = At(rgb, -6, 0), cyan = At(rgb, 4, 0), monitor = At(rgb, 1, 3);
+    EXPECT_GT(yellow.r, 240);
+    EXPECT_GT(yellow.g, 240);
+    EXPECT_LT(yellow.b, 10);
+    EXPECT_LT(cyan.r, 10);
+    EXPECT_GT(cyan.g, 240);
+    EXPECT_GT(monitor.r, 200) << "the inset shows the yellow sprite it saw";
+    EXPECT_GT(monitor.g, 200);
+
+    const auto png = std::filesystem::temp_directory_path() / "qmx-render-test.png";
+    device->SavePng(png);
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    std::filesystem::remove(png);
+}
