@@ -82,6 +82,7 @@ struct BoundObject
     void* Instance = nullptr;
     State Status = State::Unresolved;
     bool Owned = true;
+    bool FactoryGiven = false;
     bool NonLazy = false;
     int InitOrder = 0;
     int TickOrder = 0;
@@ -109,18 +110,20 @@ public:
     /// Binds I to a singleton of Impl, created by the factory on first Get (or at Initialize when NonLazy or a
     /// lifecycle type). Every BindSingle with the same Impl in this container shares one object: give the
     /// factory once (later calls may pass none). Without any factory Impl is default-constructed.
-    template <class I, class Impl = I> Binding& BindSingle(std::function<std::unique_ptr<Impl>(Resolver&)> factory = {})
+    template <class I, class Impl = I>
+    Binding& BindSingle(std::type_identity_t<std::function<std::unique_ptr<Impl>(Resolver&)>> factory = {})
     {
         static_assert(std::is_base_of_v<I, Impl>, "Impl must derive from I");
         CheckCanBind(typeid(I), TypeName<I>());
         detail::BoundObject& object = SingleFor<Impl>();
         if (factory) {
-            if (object.Factory) throw BindingException("Singleton '" + object.Name + "' is bound with two factories");
+            if (object.FactoryGiven) throw BindingException("Singleton '" + object.Name + "' is bound with two factories");
             object.Factory = [f = std::move(factory), name = object.Name](Container& c) -> void* {
                 std::unique_ptr<Impl> made = f(c);
                 if (!made) throw ResolveException("The factory of '" + name + "' returned null");
                 return made.release();
             };
+            object.FactoryGiven = true;
         }
         AddSlot(typeid(I), object, &Cast<I, Impl>);
         return object.Settings;
@@ -144,7 +147,7 @@ public:
     }
 
     /// Binds a factory for Create<T>(): every call makes a new object the caller owns.
-    template <class T> void BindFactory(std::function<std::unique_ptr<T>(Resolver&)> factory)
+    template <class T> void BindFactory(std::type_identity_t<std::function<std::unique_ptr<T>(Resolver&)>> factory)
     {
         if (!factory) throw BindingException("Empty factory for '" + TypeName<T>() + "'");
         CheckCanBind(typeid(T), TypeName<T>(), /*factory=*/true);
