@@ -45,6 +45,10 @@ void CheckRoadsConnected(int32_t id, const GEOSGeometry* roads)
 
 } // namespace
 
+ValidationSummary CheckRegion(World::Atlas& atlas, const World::IRegionInformation& info,
+                              const std::vector<std::string>& problems, const ValidationOptions& options,
+                              ValidationSummary summary);
+
 ValidationSummary ValidateWorld(const std::filesystem::path& dir, const ValidationOptions& options)
 {
     if (dir.filename() != World::StoragePaths::AssetFolderKey)
@@ -72,6 +76,23 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
             if (std::find(back.begin(), back.end(), id) == back.end())
                 throw WorldgenException(id, "neighbour " + std::to_string(n) + " does not list it back");
         }
+        try {
+            summary = CheckRegion(atlas, *info, problems, options, std::move(summary));
+        } catch (const WorldgenException&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw WorldgenException(id, "cannot be read as the game reads it", e);
+        }
+    }
+    return summary;
+}
+
+ValidationSummary CheckRegion(World::Atlas& atlas, const World::IRegionInformation& info,
+                              const std::vector<std::string>& problems, const ValidationOptions& options,
+                              ValidationSummary summary)
+{
+    {
+        const int32_t id = info.RegionId();
         const auto& region = atlas.GetRegionData(id);
         if (!problems.empty()) throw WorldgenException(id, problems.front());
         if (!G::IsValid(region.Border()))
