@@ -1,5 +1,7 @@
 #include "persistence/encoding/ValueTypes.hpp"
 
+#include <cstdio>
+
 namespace QMX::Persistence {
 
 namespace {
@@ -16,6 +18,29 @@ std::int64_t DaysFromCivil(int year, int month, int day)
 }
 
 } // namespace
+
+std::string DateTimeOffset::ToString() const
+{
+    // Civil date from days since 0001-01-01 (Howard Hinnant's algorithm, shifted to that epoch).
+    const std::int64_t totalSeconds = Ticks / TicksPerSecond;
+    std::int64_t days = totalSeconds / 86400 - 719162 + 719468; // to days since 0000-03-01
+    const std::int64_t secondOfDay = totalSeconds % 86400;
+    const std::int64_t era = days / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const int offset = OffsetMinutes < 0 ? -OffsetMinutes : OffsetMinutes;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d %c%02d:%02d", static_cast<int>(month),
+                  static_cast<int>(day), static_cast<int>(year), static_cast<int>(secondOfDay / 3600),
+                  static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60),
+                  OffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    return text;
+}
 
 DateTimeOffset DateTimeOffset::FromCivil(int year, int month, int day, int hour, int minute, int second,
                                          std::int64_t extraTicks, std::int16_t offsetMinutes)

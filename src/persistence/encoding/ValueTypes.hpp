@@ -86,6 +86,8 @@ struct DateTimeOffset
     /// Ticks of the instant in UTC, for comparisons across offsets.
     std::int64_t UtcTicks() const { return Ticks - std::int64_t{OffsetMinutes} * 60 * TicksPerSecond; }
     bool operator==(const DateTimeOffset&) const = default;
+    /// The invariant culture's text, "MM/dd/yyyy HH:mm:ss +hh:mm".
+    std::string ToString() const;
 };
 
 /// One element of an array of plain values; integers come back without the width they were written with.
