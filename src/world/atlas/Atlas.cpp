@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/log/Log.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
 
@@ -13,11 +14,15 @@ Atlas::Atlas(const IWorldDataSource& source, std::function<void(const std::strin
 
 void Atlas::Report(const std::string& text) const
 {
-    if (report_) report_(text);
+    if (report_)
+        report_(text);
+    else
+        engine::Log::Error("{Assertion}", text);
 }
 
 void Atlas::Load(std::string_view worldFilePath)
 {
+    engine::Log::Debug("Loading atlas data.");
     auto model = WorldStorageModel::FromJson(source_.ReadText(worldFilePath));
     model.Validate();
     model.BuildIndex();

@@ -35,7 +35,8 @@ public:
 class Atlas final : public IAtlas
 {
 public:
-    /// `report` receives failed-assertion texts (missing members, wrong geometry kinds); the work goes on.
+    /// `report` receives failed-assertion texts (missing members, wrong geometry kinds; by default they go
+    /// to the log as errors); the work goes on.
     explicit Atlas(const IWorldDataSource& source, std::function<void(const std::string&)> report = {});
 
     const std::vector<const IRegionInformation*>& Regions() const override { return order_; }

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/AssetStore.hpp"
+
 namespace QMX::World {
 
 bool IsSafeRelativePath(std::string_view path)
@@ -46,6 +48,13 @@ std::string FolderWorldDataSource::ReadText(std::string_view assetPath) const
     std::ostringstream text;
     text << in.rdbuf();
     return std::move(text).str();
+}
+
+std::string AssetStoreWorldDataSource::ReadText(std::string_view assetPath) const
+{
+    if (!IsSafeRelativePath(assetPath))
+        throw std::invalid_argument("Asset path \"" + std::string(assetPath) + "\" leaves the asset root");
+    return store_.ReadText(assetPath);
 }
 
 } // namespace QMX::World

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class AssetStore;
+}
+
 namespace QMX::World {
 
 class IWorldDataSource
@@ -26,6 +30,17 @@ public:
 
 private:
     std::filesystem::path root_;
+};
+
+/// Reads through the engine's asset store (which refuses paths that leave its root).
+class AssetStoreWorldDataSource final : public IWorldDataSource
+{
+public:
+    explicit AssetStoreWorldDataSource(const engine::AssetStore& store) : store_(store) {}
+    std::string ReadText(std::string_view assetPath) const override;
+
+private:
+    const engine::AssetStore& store_;
 };
 
 /// Whether a folder name from the world file is a plain relative path that stays below its parent.

@@ -210,3 +210,13 @@ TEST(WorldGenerator, UnknownCountryFails)
 }
 
 } // namespace QMX::Worldgen
+
+namespace QMX::Worldgen {
+
+TEST(CommittedWorldData, PassesValidation)
+{
+    auto summary = ValidateWorld(std::filesystem::path(QMX_SOURCE_DIR) / "assets/WorldData");
+    EXPECT_GT(summary.Regions, 50);
+}
+
+} // namespace QMX::Worldgen

@@ -274,3 +274,27 @@ TEST(RegionInformation, EqualityAndHashFollowTheStoredFacts)
 }
 
 } // namespace QMX::World
+
+#include "engine/assets/AssetStore.hpp"
+
+namespace QMX::World {
+
+TEST(Atlas, LoadsTheCommittedWorldThroughTheAssetStore)
+{
+    engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    AssetStoreWorldDataSource source(store);
+    Atlas atlas(source);
+    atlas.Load(StoragePaths::WorldMetaFileAddress);
+    ASSERT_GT(atlas.Regions().size(), 50u);
+    // Munich lies in Bavaria.
+    auto munich = Wgs84ToQmxProjection::Project(11.575, 48.137);
+    const IRegionInformation* bavaria = atlas.FindRegionByPosition(munich.x, munich.y);
+    ASSERT_NE(bavaria, nullptr);
+    EXPECT_EQ(bavaria->Country(), "DE");
+    EXPECT_EQ(bavaria->BiggestCity(), "Munich");
+    const auto& data = atlas.GetRegionData(bavaria->RegionId());
+    EXPECT_GE(data.GetReservationsFiltered(ReservationNames::ResourcePatch).size(), 8u);
+    EXPECT_THROW(source.ReadText("WorldData/../../etc/passwd"), std::invalid_argument);
+}
+
+} // namespace QMX::World
