@@ -152,9 +152,10 @@ MainThreadScheduler::~MainThreadScheduler()
         }
         pool.reset(); // finishes its jobs; they may still post here
     }
+    // Current while draining, so coroutines that wait again see a shutting-down scheduler and end.
+    MainThreadScheduler* previous = g_current.exchange(this);
     CancelEverything();
-    MainThreadScheduler* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
+    g_current.store(previous == this ? nullptr : previous);
 }
 
 void MainThreadScheduler::CancelEverything()
