@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <exception>
 #include <system_error>
 
 #include "engine/log/Log.hpp"
@@ -26,59 +25,96 @@ std::string Lower(std::string_view s)
     return out;
 }
 
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    while (!s.empty() && IsSpace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    while (!s.empty() && IsSpace(s.back()))
         s.remove_suffix(1);
     return s;
 }
 
-bool HasInnerSpace(std::string_view s)
+bool ValidName(std::string_view name)
 {
-    return std::any_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) { return IsSpace(c) || c == '"'; });
 }
 
-// Parses the argument text for a command; returns an error message or empty.
-std::string ParseArgument(const ConsoleCommand& cmd, std::string_view text, ConsoleValue& out)
+struct Token
 {
-    const std::string name = "Command '" + cmd.Name + "'";
-    if (cmd.ArgType == ConsoleArgType::None) {
-        if (!text.empty()) return name + " takes no argument";
-        out = std::monostate{};
-        return {};
-    }
-    if (cmd.ArgType == ConsoleArgType::String) {
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-            text = text.substr(1, text.size() - 2);
-        else if (text.empty())
-            return name + " needs a text argument";
-        out = std::string(text);
-        return {};
-    }
-    if (text.empty()) return name + " needs an argument " + std::string(ConsoleArgTypeHint(cmd.ArgType));
-    if (HasInnerSpace(text)) return name + " takes one argument, got '" + std::string(text) + "'";
+    std::string Text;
+    size_t Begin; // where it starts in the line, quote included
+};
 
+// Splits at whitespace; "double quotes" keep spaces. Returns false for an unterminated quote.
+bool Tokenize(std::string_view line, std::vector<Token>& tokens)
+{
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i]))
+            ++i;
+        if (i >= line.size()) break;
+        const size_t begin = i;
+        if (line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return false;
+            tokens.push_back({std::string(line.substr(i + 1, close - i - 1)), begin});
+            i = close + 1;
+        } else {
+            while (i < line.size() && !IsSpace(line[i]))
+                ++i;
+            tokens.push_back({std::string(line.substr(begin, i - begin)), begin});
+        }
+    }
+    return true;
+}
+
+std::string Usage(const ConsoleCommand& cmd)
+{
+    std::string usage = cmd.Name;
+    for (auto type : cmd.Params) {
+        usage += ' ';
+        usage += ConsoleArgTypeHint(type);
+    }
+    return usage;
+}
+
+// Converts one argument; returns an error message or empty.
+std::string Convert(ConsoleArgType type, const std::string& text, ConsoleValue& out)
+{
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (*first == '+') ++first;
-    switch (cmd.ArgType) {
+    if (first != last && *first == '+') ++first;
+    const std::string got = ", got '" + text + "'";
+    switch (type) {
+    case ConsoleArgType::String:
+        out = text;
+        return {};
     case ConsoleArgType::Int: {
         int value = 0;
         auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc::result_out_of_range)
-            return name + " expects a whole number in the int range, got '" + std::string(text) + "'";
-        if (ec != std::errc() || ptr != last || first == last)
-            return name + " expects a whole number, got '" + std::string(text) + "'";
+        if (ec == std::errc::result_out_of_range && ptr == last) return "expects a whole number in the int range" + got;
+        if (ec != std::errc() || ptr != last || first == last) return "expects a whole number" + got;
+        out = value;
+        return {};
+    }
+    case ConsoleArgType::Int64: {
+        int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc::result_out_of_range && ptr == last)
+            return "expects a whole number in the 64-bit range" + got;
+        if (ec != std::errc() || ptr != last || first == last) return "expects a whole number" + got;
         out = value;
         return {};
     }
     case ConsoleArgType::Float: {
         float value = 0;
         auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || ptr != last || first == last || !std::isfinite(value))
-            return name + " expects a number, got '" + std::string(text) + "'";
+        if (ec != std::errc() || ptr != last || first == last || !std::isfinite(value)) return "expects a number" + got;
         out = value;
         return {};
     }
@@ -92,11 +128,17 @@ std::string ParseArgument(const ConsoleCommand& cmd, std::string_view text, Cons
             out = false;
             return {};
         }
-        return name + " expects true or false, got '" + std::string(text) + "'";
+        return "expects true or false" + got;
     }
-    default:
-        return name + " has an unknown argument type";
+    case ConsoleArgType::None:
+        break;
     }
+    return "has an argument of unknown type";
+}
+
+std::string CountText(size_t n)
+{
+    return n == 1 ? "1 argument" : std::to_string(n) + " arguments";
 }
 
 } // namespace
@@ -114,6 +156,8 @@ std::string_view ConsoleArgTypeHint(ConsoleArgType type)
         return "<bool>";
     case ConsoleArgType::String:
         return "<text>";
+    case ConsoleArgType::Int64:
+        return "<int64>";
     }
     return "";
 }
@@ -123,58 +167,64 @@ ConsoleRegistry::ConsoleRegistry() = default;
 void ConsoleRegistry::Register(ConsoleCommand command)
 {
     const std::string_view trimmed = Trim(command.Name);
-    if (trimmed.empty() || HasInnerSpace(trimmed) || !command.Handler) {
-        ConsoleLog().Error("Console command {Name} was not registered: it needs a one-word name and a handler",
+    const bool typesOk = std::none_of(command.Params.begin(), command.Params.end(),
+                                      [](ConsoleArgType t) { return t == ConsoleArgType::None; });
+    if (!ValidName(trimmed) || !command.Handler || command.Params.size() > MaxParams || !typesOk) {
+        ConsoleLog().Error("Console command {Name} was not registered: it needs a one-word name, a handler and at "
+                           "most four typed arguments",
                            command.Name);
         return;
     }
     command.Name = std::string(trimmed);
-    std::string key = Lower(command.Name);
-    if (commands_.count(key))
-        ConsoleLog().Warning("Console command {Name} registered again; the new one replaces the old one", command.Name);
-    commands_.insert_or_assign(std::move(key), std::move(command));
+    auto& forms = commands_[Lower(command.Name)];
+    const size_t count = command.Params.size();
+    if (forms.count(count))
+        ConsoleLog().Warning("Console command {Name} with {Count} arguments registered again; the new one replaces "
+                             "the old one",
+                             command.Name, count);
+    forms.insert_or_assign(count, std::move(command));
 }
 
 void ConsoleRegistry::Register(std::string name, std::string description, std::function<void()> handler)
 {
-    Register(ConsoleCommand{
-        std::move(name), std::move(description), ConsoleArgType::None,
-        handler ? std::function<void(const ConsoleValue&)>([h = std::move(handler)](const ConsoleValue&) { h(); })
-                : nullptr});
+    if (!handler) return Register(ConsoleCommand{std::move(name), std::move(description), {}, nullptr});
+    Add(std::move(name), std::move(description), std::move(handler));
 }
 
 void ConsoleRegistry::RegisterInt(std::string name, std::string description, std::function<void(int)> handler)
 {
-    Register(ConsoleCommand{std::move(name), std::move(description), ConsoleArgType::Int,
-                            handler ? std::function<void(const ConsoleValue&)>(
-                                          [h = std::move(handler)](const ConsoleValue& v) { h(std::get<int>(v)); })
-                                    : nullptr});
+    if (!handler)
+        return Register(ConsoleCommand{std::move(name), std::move(description), {ConsoleArgType::Int}, nullptr});
+    Add(std::move(name), std::move(description), std::move(handler));
+}
+
+void ConsoleRegistry::RegisterInt64(std::string name, std::string description, std::function<void(int64_t)> handler)
+{
+    if (!handler)
+        return Register(ConsoleCommand{std::move(name), std::move(description), {ConsoleArgType::Int64}, nullptr});
+    Add(std::move(name), std::move(description), std::move(handler));
 }
 
 void ConsoleRegistry::RegisterFloat(std::string name, std::string description, std::function<void(float)> handler)
 {
-    Register(ConsoleCommand{std::move(name), std::move(description), ConsoleArgType::Float,
-                            handler ? std::function<void(const ConsoleValue&)>(
-                                          [h = std::move(handler)](const ConsoleValue& v) { h(std::get<float>(v)); })
-                                    : nullptr});
+    if (!handler)
+        return Register(ConsoleCommand{std::move(name), std::move(description), {ConsoleArgType::Float}, nullptr});
+    Add(std::move(name), std::move(description), std::move(handler));
 }
 
 void ConsoleRegistry::RegisterBool(std::string name, std::string description, std::function<void(bool)> handler)
 {
-    Register(ConsoleCommand{std::move(name), std::move(description), ConsoleArgType::Bool,
-                            handler ? std::function<void(const ConsoleValue&)>(
-                                          [h = std::move(handler)](const ConsoleValue& v) { h(std::get<bool>(v)); })
-                                    : nullptr});
+    if (!handler)
+        return Register(ConsoleCommand{std::move(name), std::move(description), {ConsoleArgType::Bool}, nullptr});
+    Add(std::move(name), std::move(description), std::move(handler));
 }
 
 void ConsoleRegistry::RegisterString(std::string name, std::string description,
                                      std::function<void(const std::string&)> handler)
 {
-    Register(ConsoleCommand{std::move(name), std::move(description), ConsoleArgType::String,
-                            handler
-                                ? std::function<void(const ConsoleValue&)>(
-                                      [h = std::move(handler)](const ConsoleValue& v) { h(std::get<std::string>(v)); })
-                                : nullptr});
+    if (!handler)
+        return Register(ConsoleCommand{std::move(name), std::move(description), {ConsoleArgType::String}, nullptr});
+    Add(std::move(name), std::move(description), std::move(handler));
 }
 
 bool ConsoleRegistry::Unregister(std::string_view name)
@@ -184,35 +234,37 @@ bool ConsoleRegistry::Unregister(std::string_view name)
 
 bool ConsoleRegistry::Has(std::string_view name) const
 {
-    return Find(name) != nullptr;
+    return commands_.find(Lower(Trim(name))) != commands_.end();
 }
 
-const ConsoleCommand* ConsoleRegistry::Find(std::string_view name) const
+const ConsoleCommand* ConsoleRegistry::Find(std::string_view name, size_t paramCount) const
 {
     auto it = commands_.find(Lower(Trim(name)));
-    return it == commands_.end() ? nullptr : &it->second;
+    if (it == commands_.end()) return nullptr;
+    auto form = it->second.find(paramCount);
+    return form == it->second.end() ? nullptr : &form->second;
 }
 
 void ConsoleRegistry::RegisterBuiltins()
 {
-    if (!Has("help")) Register("help", "Lists the commands", [this] { Print(HelpText()); });
+    if (!Has("help")) Add("help", "Lists the commands", [this] { return HelpText(); });
     if (!Has("history"))
-        Register("history", "Shows the last commands", [this] {
+        Add("history", "Shows the last commands", [this] {
             std::string text;
             for (const auto& line : history_) {
                 if (!text.empty()) text += '\n';
                 text += line;
             }
-            Print(text);
+            return text;
         });
 }
 
 std::vector<const ConsoleCommand*> ConsoleRegistry::Commands() const
 {
     std::vector<const ConsoleCommand*> out;
-    out.reserve(commands_.size());
-    for (const auto& [key, cmd] : commands_)
-        out.push_back(&cmd);
+    for (const auto& [key, forms] : commands_)
+        for (const auto& [count, cmd] : forms)
+            out.push_back(&cmd);
     return out;
 }
 
@@ -221,11 +273,7 @@ std::string ConsoleRegistry::HelpText() const
     std::string text;
     for (const auto* cmd : Commands()) {
         if (!text.empty()) text += '\n';
-        text += cmd->Name;
-        if (cmd->ArgType != ConsoleArgType::None) {
-            text += ' ';
-            text += ConsoleArgTypeHint(cmd->ArgType);
-        }
+        text += Usage(*cmd);
         if (!cmd->Description.empty()) {
             text += " - ";
             text += cmd->Description;
@@ -239,7 +287,7 @@ std::vector<std::string> ConsoleRegistry::Complete(std::string_view prefix) cons
     const std::string p = Lower(Trim(prefix));
     std::vector<std::string> out;
     for (auto it = commands_.lower_bound(p); it != commands_.end() && it->first.compare(0, p.size(), p) == 0; ++it)
-        out.push_back(it->second.Name);
+        if (!it->second.empty()) out.push_back(it->second.begin()->second.Name);
     return out;
 }
 
@@ -259,16 +307,13 @@ ConsoleResult ConsoleRegistry::Execute(std::string_view line)
         if (history_.size() > MaxHistory) history_.pop_front();
     }
 
-    size_t split = 0;
-    while (split < trimmed.size() && !std::isspace(static_cast<unsigned char>(trimmed[split])))
-        ++split;
-    const std::string_view name = trimmed.substr(0, split);
-    const std::string_view argText = Trim(trimmed.substr(split));
-
-    const ConsoleCommand* found = Find(name);
-    if (!found) {
-        std::string message = "Unknown command '" + std::string(name) + "'";
-        const auto similar = Complete(name.substr(0, std::min<size_t>(name.size(), 3)));
+    std::vector<Token> tokens;
+    if (!Tokenize(trimmed, tokens)) return {false, "The line has an unterminated quote"};
+    const std::string name = tokens.front().Text;
+    auto it = commands_.find(Lower(name));
+    if (it == commands_.end() || it->second.empty() || trimmed.front() == '"') {
+        std::string message = "Unknown command '" + name + "'";
+        const auto similar = Complete(std::string_view(name).substr(0, std::min<size_t>(name.size(), 3)));
         if (!similar.empty() && !name.empty()) {
             message += "; did you mean";
             for (size_t i = 0; i < similar.size() && i < 3; ++i)
@@ -279,31 +324,85 @@ ConsoleResult ConsoleRegistry::Execute(std::string_view line)
         }
         return {false, message};
     }
-    if (running_) return {false, "Command '" + found->Name + "' cannot run another command"};
+    if (running_) return {false, "Command '" + name + "' cannot run while another command runs"};
 
-    ConsoleValue value;
-    if (std::string error = ParseArgument(*found, argText, value); !error.empty()) {
-        std::string usage = found->Name;
-        if (found->ArgType != ConsoleArgType::None) usage += " " + std::string(ConsoleArgTypeHint(found->ArgType));
-        return {false, error + " (usage: " + usage + ")"};
+    const auto& forms = it->second;
+    std::vector<std::string> args;
+    for (size_t i = 1; i < tokens.size(); ++i)
+        args.push_back(std::move(tokens[i].Text));
+
+    // The form with as many parameters as arguments; else one whose last text parameter takes the rest.
+    const ConsoleCommand* chosen = nullptr;
+    if (auto exact = forms.find(args.size()); exact != forms.end()) {
+        chosen = &exact->second;
+    } else {
+        for (auto f = forms.rbegin(); f != forms.rend(); ++f) {
+            const auto& params = f->second.Params;
+            if (!params.empty() && params.size() < args.size() && params.back() == ConsoleArgType::String) {
+                chosen = &f->second;
+                const size_t restAt = tokens[params.size()].Begin;
+                args.resize(params.size());
+                args.back() = std::string(trimmed.substr(restAt));
+                break;
+            }
+        }
+    }
+    std::string usage;
+    for (const auto& [count, form] : forms)
+        usage += (usage.empty() ? "" : " | ") + Usage(form);
+    const std::string commandName = "Command '" + forms.begin()->second.Name + "'";
+    if (!chosen) {
+        std::string message;
+        if (forms.size() == 1 && forms.begin()->first == 0)
+            message = commandName + " takes no argument";
+        else if (forms.size() == 1 && args.empty())
+            message = commandName + " needs " + CountText(forms.begin()->first);
+        else
+            message = commandName + " takes " +
+                      (forms.size() == 1 ? CountText(forms.begin()->first) : std::string("other arguments")) +
+                      ", got " + std::to_string(args.size());
+        return {false, message + " (usage: " + usage + ")"};
     }
 
-    // Copied: the handler may re-register or unregister its own command.
-    const ConsoleCommand command = *found;
+    std::vector<ConsoleValue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (std::string error = Convert(chosen->Params[i], args[i], values[i]); !error.empty()) {
+            const std::string which = args.size() > 1 ? " argument " + std::to_string(i + 1) : std::string();
+            return {false, commandName + which + " " + error + " (usage: " + usage + ")"};
+        }
+    }
+
+    // Copied: the command may re-register or remove itself.
+    const ConsoleCommand command = *chosen;
     output_.clear();
     running_ = true;
     ConsoleResult result{true, {}};
+    std::optional<std::string> returned;
+    std::exception_ptr failure;
     try {
-        command.Handler(value);
+        returned = command.Handler(values);
     } catch (const std::exception& ex) {
         ConsoleLog().Error(ex, "Console command {Name} failed", command.Name);
         result = {false, "Command '" + command.Name + "' failed: " + ex.what()};
+        failure = std::current_exception();
     } catch (...) {
+        ConsoleLog().Error("Console command {Name} failed", command.Name);
         result = {false, "Command '" + command.Name + "' failed"};
+        failure = std::current_exception();
     }
     running_ = false;
-    if (result.Ok) result.Message = std::move(output_);
+    if (result.Ok) {
+        result.Message = std::move(output_);
+        if (returned && !returned->empty()) result.Message += (result.Message.empty() ? "" : "\n") + *returned;
+    }
     output_.clear();
+    if (failure && exceptionHandler_) {
+        try {
+            exceptionHandler_(failure);
+        } catch (...) {
+            // The hook must not turn a reported failure into a crash of the console.
+        }
+    }
     return result;
 }
 

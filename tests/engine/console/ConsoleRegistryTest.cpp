@@ -1,5 +1,6 @@
 #include "engine/console/ConsoleRegistry.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ TEST_F(ConsoleRegistryTest, ParsesAndDispatchesEachArgumentType)
         {"say hello world", "say hello world"},
         {"say \"  padded \"", "say   padded "},
         {"say\t tabbed", "say tabbed"},
+        {"say \"\"", "say "},
     };
     for (const auto& c : cases) {
         calls.clear();
@@ -73,17 +75,19 @@ TEST_F(ConsoleRegistryTest, BadLinesGiveClearMessagesAndRunNothing)
         {"launch_rockets", "Unknown command 'launch_rockets'; 'help' lists the commands"},
         {"add", "Unknown command 'add'; did you mean add_money?"},
         {"quit now", "Command 'quit' takes no argument (usage: quit)"},
-        {"add_money", "Command 'add_money' needs an argument <int> (usage: add_money <int>)"},
+        {"add_money", "Command 'add_money' needs 1 argument (usage: add_money <int>)"},
         {"add_money lots", "Command 'add_money' expects a whole number, got 'lots'"},
         {"add_money 1.5", "expects a whole number, got '1.5'"},
         {"add_money 99999999999", "expects a whole number in the int range"},
-        {"add_money 5 6", "Command 'add_money' takes one argument, got '5 6'"},
+        {"add_money 5 6", "Command 'add_money' takes 1 argument, got 2 (usage: add_money <int>)"},
         {"add_money 0x10", "expects a whole number"},
         {"time_scale fast", "Command 'time_scale' expects a number, got 'fast'"},
         {"time_scale nan", "expects a number"},
         {"time_scale 1e99", "expects a number"},
         {"god_mode maybe", "Command 'god_mode' expects true or false, got 'maybe'"},
-        {"say", "Command 'say' needs a text argument"},
+        {"say", "Command 'say' needs 1 argument (usage: say <text>)"},
+        {"say \"open", "unterminated quote"},
+        {"\"quit\"", "Unknown command 'quit'"},
         {"+", "Unknown command '+'"},
     };
     for (const auto& c : cases) {
@@ -107,10 +111,10 @@ TEST_F(ConsoleRegistryTest, HandlerExceptionsBecomeFailedResults)
 TEST_F(ConsoleRegistryTest, RegisteringAgainReplacesAndLogs)
 {
     console.RegisterInt("Add_Money", "Adds twice the money", [this](int v) { calls.push_back(std::to_string(2 * v)); });
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Console command Add_Money registered again"));
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Console command Add_Money with 1 arguments registered again"));
     console.Execute("add_money 4");
     EXPECT_EQ(calls, (std::vector<std::string>{"8"}));
-    EXPECT_EQ(console.Find("ADD_MONEY")->Description, "Adds twice the money");
+    EXPECT_EQ(console.Find("ADD_MONEY", 1)->Description, "Adds twice the money");
     EXPECT_EQ(console.Commands().size(), 5u);
 
     console.Register("two words", "bad", [] {});
@@ -160,6 +164,79 @@ TEST_F(ConsoleRegistryTest, BuiltinsPrintHelpAndHistory)
     // A command may run another only through the user; nested Execute is refused.
     console.Register("nested", "Runs quit", [this] { EXPECT_FALSE(console.Execute("quit").Ok); });
     EXPECT_TRUE(console.Execute("nested").Ok);
+}
+
+struct FakeTask
+{
+    bool* forgotten;
+    void Forget() { *forgotten = true; }
+};
+
+TEST_F(ConsoleRegistryTest, FormsByArgumentCountTypedResultsAndTasks)
+{
+    std::vector<std::string> seen;
+    console.Add("printexptable", "printexptable [first level] [count]", [&] { seen.push_back("all"); });
+    console.Add("printexptable", "", [&](int first) { seen.push_back("from " + std::to_string(first)); });
+    console.Add("printexptable", "", [&](int first, int count) {
+        seen.push_back("from " + std::to_string(first) + " x" + std::to_string(count));
+    });
+    EXPECT_TRUE(console.Execute("printexptable").Ok);
+    EXPECT_TRUE(console.Execute("printexptable 3").Ok);
+    EXPECT_TRUE(console.Execute("printexptable 3 10").Ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"all", "from 3", "from 3 x10"}));
+    const auto tooMany = console.Execute("printexptable 1 2 3");
+    EXPECT_FALSE(tooMany.Ok);
+    EXPECT_NE(tooMany.Message.find("usage: printexptable | printexptable <int> | printexptable <int> <int>"),
+              std::string::npos)
+        << tooMany.Message;
+    EXPECT_NE(console.Execute("printexptable 1 x").Message.find("argument 2 expects a whole number, got 'x'"),
+              std::string::npos);
+
+    bool reloads = true;
+    console.Add("reloads_enabled", "Allows/Disallows reloads", [&](bool on) { return reloads = on; });
+    EXPECT_EQ(console.Execute("reloads_enabled false").Message, "False");
+    EXPECT_FALSE(reloads);
+
+    console.Add("freezet", "Freezes", [&](int64_t ms) { seen.push_back(std::to_string(ms)); });
+    EXPECT_TRUE(console.Execute("freezet 9000000000").Ok);
+    EXPECT_EQ(seen.back(), "9000000000");
+
+    console.Add("effectadd", "Adds an effect",
+                [](std::string_view property, const std::string& type, float value, double seconds) {
+                    return "Effect " + std::string(property) + "/" + type + " " + std::to_string(value) + " for " +
+                           std::to_string(static_cast<int>(seconds));
+                });
+    EXPECT_EQ(console.Execute("effectadd ExtractionSpeed \"Percent Add\" 1.5 30").Message,
+              "Effect ExtractionSpeed/Percent Add 1.500000 for 30");
+
+    bool forgotten = false;
+    console.Add("saveonline", "Saves and syncs", [&] { return FakeTask{&forgotten}; });
+    EXPECT_TRUE(console.Execute("saveonline").Ok);
+    EXPECT_TRUE(forgotten);
+
+    // The same name and count replaces; other counts stay; removing the name removes all.
+    console.Add("printexptable", "", [&](int) { seen.push_back("replaced"); });
+    console.Execute("printexptable 1");
+    EXPECT_EQ(seen.back(), "replaced");
+    const auto all = console.Commands();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const ConsoleCommand* c) { return c->Name == "printexptable"; }),
+              3);
+    EXPECT_TRUE(console.Unregister("PrintExpTable"));
+    EXPECT_FALSE(console.Has("printexptable"));
+}
+
+TEST_F(ConsoleRegistryTest, ExceptionsReachTheHook)
+{
+    std::exception_ptr caught;
+    console.SetExceptionHandler([&](std::exception_ptr e) { caught = e; });
+    console.RegisterString("error", "(WILL CRASH) Create an uncaught exception", [](const std::string& text) {
+        throw std::logic_error("This is a test exception: " + text);
+    });
+    const auto result = console.Execute("error boom now");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Message, "Command 'error' failed: This is a test exception: boom now");
+    ASSERT_TRUE(caught);
+    EXPECT_THROW(std::rethrow_exception(caught), std::logic_error);
 }
 
 } // namespace
