@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -69,18 +70,19 @@ Scene& SceneManager::LoadScene(std::string_view name, LoadSceneMode mode)
             DestroyScene(*scenes_.back());
     Scene& scene = NewScene(std::string(name));
     Ref<Scene> ref(scene);
-    if (mode == LoadSceneMode::Single || !active_) active_ = &scene;
+    if (mode == LoadSceneMode::Single || !active_) ChangeActive(&scene);
     RunBuilder([&] { build(scene); },
                [&] {
                    if (ref) DestroyScene(*ref);
                });
+    SceneLoaded.Invoke(scene, mode);
     return scene;
 }
 
 Scene& SceneManager::CreateScene(std::string name)
 {
     Scene& scene = NewScene(std::move(name));
-    if (!active_) active_ = &scene;
+    if (!active_) ChangeActive(&scene);
     return scene;
 }
 
@@ -116,7 +118,17 @@ void SceneManager::DestroyScene(Scene& scene)
     const auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes_.erase(it);
-    if (active_ == &scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    const std::string name = owned->Name();
+    if (active_ == &scene) ChangeActive(scenes_.empty() ? nullptr : scenes_.front().get());
+    owned.reset();
+    SceneUnloaded.Invoke(name);
+}
+
+void SceneManager::ChangeActive(Scene* scene)
+{
+    if (scene == active_) return;
+    Scene* previous = std::exchange(active_, scene);
+    ActiveSceneChanged.Invoke(previous, scene);
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) const
@@ -136,7 +148,7 @@ Scene& SceneManager::ActiveScene() const
 void SceneManager::SetActiveScene(Scene& scene)
 {
     if (&scene == persistent_.get()) throw std::invalid_argument("The DontDestroyOnLoad scene cannot be active");
-    active_ = &scene;
+    ChangeActive(&scene);
 }
 
 // ---- objects ----

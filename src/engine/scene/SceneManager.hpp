@@ -14,6 +14,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/Event.hpp"
 
 namespace engine {
 
@@ -102,6 +103,13 @@ public:
     void SetDefaultContainer(Container* container) { defaultContainer_ = container; }
     Container* DefaultContainer() const { return defaultContainer_; }
 
+    /// After a scene was built and its objects woke.
+    Event<Scene&, LoadSceneMode> SceneLoaded;
+    /// After a scene and everything in it were destroyed; gets its name.
+    Event<const std::string&> SceneUnloaded;
+    /// The previous active scene (null if none) and the new one (null once none is loaded).
+    Event<Scene*, Scene*> ActiveSceneChanged;
+
     /// Components on the per-frame lists (for tests and diagnostics).
     std::size_t UpdatingCount() const;
 
@@ -121,6 +129,7 @@ private:
                                Container* container);
     void RunBuilder(const std::function<void()>& build, const std::function<void()>& undo);
     Scene& NewScene(std::string name);
+    void ChangeActive(Scene* scene);
     Scene& DontDestroyOnLoadScene();
     void DestroyScene(Scene& scene);
 

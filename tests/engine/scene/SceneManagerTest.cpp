@@ -99,3 +99,24 @@ TEST(SceneManager, TeardownRunsDestroyCallbacks)
     }
     EXPECT_EQ(calls, (Calls{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
 }
+
+TEST(SceneManager, Events)
+{
+    Scenes s;
+    std::vector<std::string> events;
+    auto loaded = s.scenes.SceneLoaded.Subscribe([&](engine::Scene& scene, LoadSceneMode mode) {
+        events.push_back("loaded " + scene.Name() + (mode == LoadSceneMode::Single ? " single" : " additive") +
+                         (scene.RootCount() == 1 ? " built" : " empty"));
+    });
+    auto unloaded =
+        s.scenes.SceneUnloaded.Subscribe([&](const std::string& name) { events.push_back("unloaded " + name); });
+    auto active = s.scenes.ActiveSceneChanged.Subscribe([&](engine::Scene* from, engine::Scene* to) {
+        events.push_back("active " + (from ? from->Name() : "-") + " > " + (to ? to->Name() : "-"));
+    });
+    s.scenes.LoadScene("Loading");
+    s.scenes.LoadScene("Hud", LoadSceneMode::Additive);
+    s.scenes.LoadScene("Game");
+    EXPECT_EQ(events, (std::vector<std::string>{"active - > Loading", "loaded Loading single built",
+                                                "loaded Hud additive built", "unloaded Hud", "active Loading > -",
+                                                "unloaded Loading", "active - > Game", "loaded Game single built"}));
+}
