@@ -13,8 +13,9 @@
 namespace engine {
 namespace {
 
-// Renderers with more vertices than this are drawn straight from their cache instead of being batched.
-constexpr std::size_t kBatchLimit = 2048;
+// Consecutive renderers with one texture share a draw call up to this many vertices: a driver's cost per
+// call outweighs copying the projected vertices once more.
+constexpr std::size_t kBatchLimit = 1u << 20;
 
 SDL_Color ToSdl(Color c)
 {
@@ -78,13 +79,17 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
     const float targetHeight = static_cast<float>(cam.TargetHeight);
     if (camera.ClearFlags == CameraClearFlags::SolidColor) {
         const SDL_Color c = ToSdl(camera.BackgroundColor);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        const SDL_Rect r{static_cast<int>(std::lround(px.X)),
-                         static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
-                         static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
-        SDL_RenderFillRect(sdl, &r);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        if (camera.ViewportRect == Rect{})
+            SDL_RenderClear(sdl); // the whole target: the cheap path
+        else {
+            const SDL_Rect r{static_cast<int>(std::lround(px.X)),
+                             static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
+                             static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(sdl, &r);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        }
     }
 
     const Mat4 vp = cam.ViewProjectionMatrix();
