@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/log/EngineLog.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -382,11 +383,9 @@ ConsoleResult ConsoleRegistry::Execute(std::string_view line)
     try {
         returned = command.Handler(values);
     } catch (const std::exception& ex) {
-        ConsoleLog().Error(ex, "Console command {Name} failed", command.Name);
         result = {false, "Command '" + command.Name + "' failed: " + ex.what()};
         failure = std::current_exception();
     } catch (...) {
-        ConsoleLog().Error("Console command {Name} failed", command.Name);
         result = {false, "Command '" + command.Name + "' failed"};
         failure = std::current_exception();
     }
@@ -396,13 +395,9 @@ ConsoleResult ConsoleRegistry::Execute(std::string_view line)
         if (returned && !returned->empty()) result.Message += (result.Message.empty() ? "" : "\n") + *returned;
     }
     output_.clear();
-    if (failure && exceptionHandler_) {
-        try {
-            exceptionHandler_(failure);
-        } catch (...) {
-            // The hook must not turn a reported failure into a crash of the console.
-        }
-    }
+    // Like any uncaught error of frame code, a command's error reaches the engine log as an exception,
+    // where crash handling listens.
+    if (failure) EngineLog::Exception(failure);
     return result;
 }
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -95,15 +94,9 @@ public:
     /// Parses one line and runs the matching registration: arguments are split at spaces ("double quotes"
     /// keep spaces), the registration with that many parameters is chosen (a last text parameter takes the
     /// rest of the line), and each argument is converted. Never throws: unknown commands, bad arguments and
-    /// errors of the command come back as a failed result with a clear message. Non-empty lines go to the
-    /// history.
+    /// errors of the command come back as a failed result with a clear message; a command's exception is also
+    /// reported to the EngineLog as an exception line. Non-empty lines go to the history.
     ConsoleResult Execute(std::string_view line);
-
-    /// Receives exceptions thrown by commands (after they are logged), e.g. to route them to crash handling.
-    void SetExceptionHandler(std::function<void(std::exception_ptr)> handler)
-    {
-        exceptionHandler_ = std::move(handler);
-    }
 
     /// Lets a running command add a line to the result shown to the user.
     void Print(std::string_view text);
@@ -120,7 +113,6 @@ private:
     std::deque<std::string> history_;
     std::string output_;
     bool running_ = false;
-    std::function<void(std::exception_ptr)> exceptionHandler_;
 };
 
 namespace detail {

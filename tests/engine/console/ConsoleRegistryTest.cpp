@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/EngineLog.hpp"
 #include "engine/log/MemorySink.hpp"
 
 using namespace engine;
@@ -97,15 +98,6 @@ TEST_F(ConsoleRegistryTest, BadLinesGiveClearMessagesAndRunNothing)
         EXPECT_NE(result.Message.find(c.message), std::string::npos) << c.line << " -> " << result.Message;
     }
     EXPECT_TRUE(calls.empty());
-}
-
-TEST_F(ConsoleRegistryTest, HandlerExceptionsBecomeFailedResults)
-{
-    console.Register("explode", "Throws", [] { throw std::runtime_error("boom"); });
-    const auto result = console.Execute("explode");
-    EXPECT_FALSE(result.Ok);
-    EXPECT_EQ(result.Message, "Command 'explode' failed: boom");
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "Console command explode failed"));
 }
 
 TEST_F(ConsoleRegistryTest, RegisteringAgainReplacesAndLogs)
@@ -225,18 +217,24 @@ TEST_F(ConsoleRegistryTest, FormsByArgumentCountTypedResultsAndTasks)
     EXPECT_FALSE(console.Has("printexptable"));
 }
 
-TEST_F(ConsoleRegistryTest, ExceptionsReachTheHook)
+TEST_F(ConsoleRegistryTest, CommandErrorsFailTheLineAndReachTheEngineLogAsExceptions)
 {
-    std::exception_ptr caught;
-    console.SetExceptionHandler([&](std::exception_ptr e) { caught = e; });
+    EngineLog::SetEchoToStderr(false);
+    std::vector<EngineLogEntry> engineLines;
+    auto listening = EngineLog::AddListener([&](const EngineLogEntry& e) { engineLines.push_back(e); });
     console.RegisterString("error", "(WILL CRASH) Create an uncaught exception", [](const std::string& text) {
         throw std::logic_error("This is a test exception: " + text);
     });
+    console.Register("odd", "Throws a non-exception", [] { throw 7; });
     const auto result = console.Execute("error boom now");
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(result.Message, "Command 'error' failed: This is a test exception: boom now");
-    ASSERT_TRUE(caught);
-    EXPECT_THROW(std::rethrow_exception(caught), std::logic_error);
+    EXPECT_EQ(console.Execute("odd").Message, "Command 'odd' failed");
+    ASSERT_EQ(engineLines.size(), 2u);
+    EXPECT_EQ(engineLines[0].Type, EngineLogType::Exception);
+    EXPECT_EQ(engineLines[0].Message, "This is a test exception: boom now");
+    EXPECT_EQ(engineLines[0].ExceptionType, "std::logic_error");
+    EngineLog::SetEchoToStderr(true);
 }
 
 } // namespace
