@@ -120,7 +120,9 @@ AsyncSemaphore::~AsyncSemaphore()
 Task<> AsyncSemaphore::WaitAsync(CancellationToken token)
 {
     std::shared_ptr<State> state = state_;
-    co_await SlotAwaiter{state, std::move(token), -1};
+    // A named awaiter: g++ 12 can destroy a temporary awaiter twice across a suspension.
+    SlotAwaiter slot{state, std::move(token), -1};
+    co_await slot;
 }
 
 Task<bool> AsyncSemaphore::WaitAsync(std::chrono::milliseconds timeout, CancellationToken token)
@@ -135,7 +137,8 @@ Task<bool> AsyncSemaphore::WaitAsync(std::chrono::milliseconds timeout, Cancella
         }
         co_return false;
     }
-    co_return co_await SlotAwaiter{state, std::move(token), timeout.count() < 0 ? -1 : timeout.count()};
+    SlotAwaiter slot{state, std::move(token), timeout.count() < 0 ? -1 : timeout.count()};
+    co_return co_await slot;
 }
 
 bool AsyncSemaphore::TryWait()

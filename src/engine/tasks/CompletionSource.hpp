@@ -158,7 +158,8 @@ private:
 
     static engine::Task<T> Await(std::shared_ptr<detail::CompletionCore<T>> core)
     {
-        co_await typename detail::CompletionCore<T>::Awaiter{core};
+        typename detail::CompletionCore<T>::Awaiter awaiter{core}; // named: see Delay.cpp
+        co_await awaiter;
         if constexpr (std::is_void_v<T>)
             core->Get();
         else

@@ -9,22 +9,25 @@ using detail::WaitAwaiter;
 using detail::WaitNode;
 using NodePtr = std::shared_ptr<WaitNode>;
 
+// Awaiters are named locals: g++ 12 can destroy a temporary awaiter twice across a suspension.
 Task<> Delay(std::chrono::milliseconds delay, CancellationToken token)
 {
     MainThreadScheduler& scheduler = MainThreadScheduler::Current();
     const int64_t ms = std::max<int64_t>(delay.count(), 0);
-    co_await WaitAwaiter{scheduler, std::move(token), [ms](MainThreadScheduler& s, const NodePtr& node) {
-                             s.AddRealTimeWait(s.Monotonic().NowMs() + ms, node);
-                         }};
+    WaitAwaiter wait{scheduler, std::move(token), [ms](MainThreadScheduler& s, const NodePtr& node) {
+                         s.AddRealTimeWait(s.Monotonic().NowMs() + ms, node);
+                     }};
+    co_await wait;
 }
 
 Task<> DelaySeconds(float seconds, CancellationToken token)
 {
     MainThreadScheduler& scheduler = MainThreadScheduler::Current();
-    const double wait = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-    co_await WaitAwaiter{scheduler, std::move(token), [wait](MainThreadScheduler& s, const NodePtr& node) {
-                             s.AddScaledTimeWait(s.Frames().Time() + wait, node);
-                         }};
+    const double span = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+    WaitAwaiter wait{scheduler, std::move(token), [span](MainThreadScheduler& s, const NodePtr& node) {
+                         s.AddScaledTimeWait(s.Frames().Time() + span, node);
+                     }};
+    co_await wait;
 }
 
 Task<> DelayFrames(int frames, CancellationToken token)
@@ -32,9 +35,10 @@ Task<> DelayFrames(int frames, CancellationToken token)
     MainThreadScheduler& scheduler = MainThreadScheduler::Current();
     token.ThrowIfCancellationRequested();
     if (frames <= 0) co_return;
-    co_await WaitAwaiter{scheduler, std::move(token), [frames](MainThreadScheduler& s, const NodePtr& node) {
-                             s.AddFrameWait(s.Frames().FrameCount() + frames, node);
-                         }};
+    WaitAwaiter wait{scheduler, std::move(token), [frames](MainThreadScheduler& s, const NodePtr& node) {
+                         s.AddFrameWait(s.Frames().FrameCount() + frames, node);
+                     }};
+    co_await wait;
 }
 
 Task<> NextFrame(CancellationToken token)
@@ -46,9 +50,10 @@ Task<> Yield(CancellationToken token)
 {
     MainThreadScheduler& scheduler = MainThreadScheduler::Current();
     // A frame wait that is already due: the next Pump runs it.
-    co_await WaitAwaiter{scheduler, std::move(token), [](MainThreadScheduler& s, const NodePtr& node) {
-                             s.AddFrameWait(s.Frames().FrameCount(), node);
-                         }};
+    WaitAwaiter wait{scheduler, std::move(token), [](MainThreadScheduler& s, const NodePtr& node) {
+                         s.AddFrameWait(s.Frames().FrameCount(), node);
+                     }};
+    co_await wait;
 }
 
 Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token)
@@ -57,9 +62,10 @@ Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token)
     token.ThrowIfCancellationRequested();
     if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
     if (scheduler.IsMainThread() && predicate()) co_return;
-    co_await WaitAwaiter{scheduler, std::move(token),
-                         [](MainThreadScheduler& s, const NodePtr& node) { s.AddPredicateWait(node); },
-                         std::move(predicate)};
+    WaitAwaiter wait{scheduler, std::move(token),
+                     [](MainThreadScheduler& s, const NodePtr& node) { s.AddPredicateWait(node); },
+                     std::move(predicate)};
+    co_await wait;
 }
 
 SwitchToThreadPoolAwaiter SwitchToThreadPool()
