@@ -511,10 +511,12 @@ std::string FormatReal(double value, const Digits& shortest, int significant, st
 {
     if (!std::isfinite(value)) return NonFinite(value, c);
     Standard s;
-    if (format.empty() || (ParseStandard(format, s) && (s.Letter == 'R' || s.Letter == 'r')))
-        return General(shortest, 0, significant, 'E', c);
-    if (!ParseStandard(format, s)) return Custom(DigitsOf(value, significant), format, c);
     const Digits d = DigitsOf(value, significant);
+    // The default text is "G": 15 significant digits for a double, 7 for a float; "R" is the shortest text
+    // that reads back as the same value.
+    if (format.empty()) return General(d, 0, significant, 'E', c);
+    if (!ParseStandard(format, s)) return Custom(d, format, c);
+    if (s.Letter == 'R' || s.Letter == 'r') return General(shortest, 0, significant, 'E', c);
     switch (s.Letter) {
     case 'F':
     case 'f':
@@ -530,7 +532,7 @@ std::string FormatReal(double value, const Digits& shortest, int significant, st
         return Scientific(d, s.Precision < 0 ? 6 : s.Precision, s.Letter, c);
     case 'G':
     case 'g':
-        if (s.Precision <= 0) return General(shortest, 0, significant, s.Letter == 'g' ? 'e' : 'E', c);
+        if (s.Precision <= 0) return General(d, 0, significant, s.Letter == 'g' ? 'e' : 'E', c);
         // Up to 15 digits round like fixed point (15 digits, then half away from zero); beyond that, exactly.
         return General(s.Precision <= significant ? d : DigitsOf(value, s.Precision), s.Precision, s.Precision,
                        s.Letter == 'g' ? 'e' : 'E', c);

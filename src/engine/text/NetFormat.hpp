@@ -37,8 +37,9 @@ struct NumberCulture
     static const NumberCulture& Invariant();
 };
 
-/// Formats a double: standard formats (F, N, E, G, R, P, C-less) or a custom pattern ("#,##0.##", "0.00").
-/// An empty format is the shortest round-trip text. Throws FormatError for an unknown standard format.
+/// Formats a double: standard formats (F, N, D-less, E, G, R, P) or a custom pattern ("#,##0.##", "0.00").
+/// Every format but "R" rounds to 15 significant digits first; an empty format is "G" (15 digits) and "R" the
+/// shortest round-trip text. Throws FormatError for an unknown standard format.
 std::string FormatNumber(double value, std::string_view format = {},
                          const NumberCulture& culture = NumberCulture::Invariant());
 

@@ -84,7 +84,8 @@ TEST(MessageTemplate, ValuesRenderInTheDefaultWay)
 {
     EXPECT_EQ(Render("{B} {N} {C}", true, nullptr, 'x'), "True null x");
     EXPECT_EQ(Render("{E} {T}", Tint::Red, Named{}), "3 named!");
-    EXPECT_EQ(Render("{F} {D}", 0.1f, 1.0 / 3.0), "0.1 0.3333333333333333");
+    EXPECT_EQ(Render("{F} {D} {R:R}", 1.0f / 3.0f, 1.0 / 3.0, 0.1 + 0.2),
+              "0.3333333 0.333333333333333 0.30000000000000004");
     EXPECT_EQ(Render("{U}", uint64_t{18446744073709551615ull}), "18446744073709551615");
     EXPECT_EQ(Render("{S:F2}", std::string("text")), "text");
     const char* nullText = nullptr;

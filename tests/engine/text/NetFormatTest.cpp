@@ -73,9 +73,15 @@ TEST(NetFormat, DoubleStandardFormatsMatchDotNet)
         {0.0, "E", "0.000000E+000"},
         {12345.0, "e3", "1.235e+004"},
         {-0.00012, "E1", "-1.2E-004"},
-        // G, R and the default: shortest round trip, scientific from 1E+15 and below 1E-05
+        // G and the default: 15 significant digits; R: shortest round trip; scientific from 1E+15 and below 1E-05
         {0.1, "", "0.1"},
-        {1.0 / 3.0, "", "0.3333333333333333"},
+        {1.0 / 3.0, "", "0.333333333333333"},
+        {1.0 / 3.0, "R", "0.3333333333333333"},
+        {0.1 + 0.2, "", "0.3"},
+        {0.1 + 0.2, "R", "0.30000000000000004"},
+        {2.0 / 3.0, "G", "0.666666666666667"},
+        {1e15 - 1, "", "999999999999999"},
+        {123456789012345678.0, "R", "1.2345678901234568E+17"},
         {100.0, "G", "100"},
         {1e15, "R", "1E+15"},
         {123456789012345.0, "", "123456789012345"},
@@ -139,6 +145,9 @@ TEST(NetFormat, FloatRoundsToSevenDigitsFirst)
     EXPECT_EQ(FormatFloat(2.675f, "F2"), "2.68");
     EXPECT_EQ(FormatNumber(static_cast<double>(2.675f), "F2"), "2.67");
     EXPECT_EQ(FormatFloat(0.1f), "0.1");
+    EXPECT_EQ(FormatFloat(1.0f / 3.0f), "0.3333333");
+    EXPECT_EQ(FormatFloat(1.0f / 3.0f, "R"), "0.33333334");
+    EXPECT_EQ(FormatFloat(16777216.0f), "1.677722E+07");
     EXPECT_EQ(FormatFloat(3.14159f), "3.14159");
     EXPECT_EQ(FormatFloat(1e7f), "1E+07");
     EXPECT_EQ(FormatFloat(1234.5678f, "N2"), "1,234.57");
