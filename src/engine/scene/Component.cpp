@@ -31,8 +31,8 @@ void Component::SetEnabled(bool enabled)
 
 void Component::Destroy()
 {
-    if (destroying_ || dying_ || !manager_) return;
-    destroying_ = true;
+    if (destroyRequested_ || dying_ || !manager_) return;
+    destroyRequested_ = destroying_ = true;
     manager_->RefreshLive(*this);
     manager_->destroyComponents_.push_back(Ref<Component>(this));
 }

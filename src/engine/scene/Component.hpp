@@ -69,8 +69,9 @@ private:
     bool started_ = false;
     bool inStartQueue_ = false;
     bool pendingCreate_ = false; // created inside an instantiation that has not finished
-    bool destroying_ = false;    // marked for end-of-frame destroy
-    bool dying_ = false;         // destruction under way
+    bool destroying_ = false;    // it or its object is to be destroyed at the end of the frame
+    bool destroyRequested_ = false;
+    bool dying_ = false; // destruction under way
     bool destroyCalled_ = false;
 };
 

@@ -30,6 +30,8 @@ public:
     ~Scene();
 
     const std::string& Name() const { return name_; }
+    /// Unloaded from inside a component callback: it goes at the end of this frame.
+    bool IsUnloading() const { return unloading_; }
     SceneManager& Manager() const { return *manager_; }
 
     std::size_t RootCount() const { return roots_.size(); }
@@ -57,7 +59,8 @@ private:
     std::string name_;
     SceneManager* manager_;
     Container* container_ = nullptr;
-    bool unloading_ = false;
+    bool unloading_ = false;   // on its way out: no longer found by name nor made active
+    bool tearingDown_ = false; // its objects are being destroyed right now
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

@@ -8,14 +8,6 @@ namespace engine {
 
 namespace {
 
-/// Counts nested iterations so list compaction never runs under a live index.
-struct IterationGuard
-{
-    explicit IterationGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~IterationGuard() { --depth_; }
-    int& depth_;
-};
-
 void CollectSubtree(SceneObject& object, std::vector<Ref<SceneObject>>& out)
 {
     out.emplace_back(&object);
@@ -66,8 +58,8 @@ Scene& SceneManager::LoadScene(std::string_view name, LoadSceneMode mode)
     if (it == builders_.end()) throw std::invalid_argument("Scene '" + std::string(name) + "' is not registered");
     const SceneBuilder build = it->second; // the builder may register scenes itself
     if (mode == LoadSceneMode::Single)
-        while (!scenes_.empty())
-            DestroyScene(*scenes_.back());
+        for (std::size_t i = scenes_.size(); i-- > 0;)
+            if (i < scenes_.size()) Unload(*scenes_[i]);
     Scene& scene = NewScene(std::string(name));
     Ref<Scene> ref(scene);
     if (mode == LoadSceneMode::Single || !active_) ChangeActive(&scene);
@@ -90,10 +82,31 @@ bool SceneManager::UnloadScene(std::string_view name)
 {
     for (const auto& scene : scenes_)
         if (scene->Name() == name && !scene->unloading_) {
-            DestroyScene(*scene);
+            Unload(*scene);
             return true;
         }
     return false;
+}
+
+void SceneManager::Unload(Scene& scene)
+{
+    if (!InsideCallbacks()) {
+        DestroyScene(scene);
+        return;
+    }
+    if (scene.unloading_) return;
+    scene.unloading_ = true;
+    for (const auto& root : scene.roots_)
+        if (!root->destroying_) RefreshDestroying(*root, true);
+    scenesToUnload_.emplace_back(scene);
+    if (active_ == &scene) ChangeActive(FirstLiveScene());
+}
+
+Scene* SceneManager::FirstLiveScene() const
+{
+    for (const auto& s : scenes_)
+        if (!s->unloading_) return s.get();
+    return nullptr;
 }
 
 void SceneManager::UnloadAll()
@@ -105,8 +118,8 @@ void SceneManager::UnloadAll()
 
 void SceneManager::DestroyScene(Scene& scene)
 {
-    if (scene.unloading_) return;
-    scene.unloading_ = true;
+    if (scene.tearingDown_) return;
+    scene.unloading_ = scene.tearingDown_ = true;
     Ref<Scene> ref(scene);
     while (ref && !scene.roots_.empty())
         DestroyObjectNow(*scene.roots_.front());
@@ -119,7 +132,7 @@ void SceneManager::DestroyScene(Scene& scene)
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes_.erase(it);
     const std::string name = owned->Name();
-    if (active_ == &scene) ChangeActive(scenes_.empty() ? nullptr : scenes_.front().get());
+    if (active_ == &scene) ChangeActive(FirstLiveScene());
     owned.reset();
     SceneUnloaded.Invoke(name);
 }
@@ -134,7 +147,7 @@ void SceneManager::ChangeActive(Scene* scene)
 Scene* SceneManager::GetSceneByName(std::string_view name) const
 {
     for (const auto& scene : scenes_)
-        if (scene->Name() == name) return scene.get();
+        if (scene->Name() == name && !scene->unloading_) return scene.get();
     if (persistent_ && name == kDontDestroyOnLoadScene) return persistent_.get();
     return nullptr;
 }
@@ -148,6 +161,7 @@ Scene& SceneManager::ActiveScene() const
 void SceneManager::SetActiveScene(Scene& scene)
 {
     if (&scene == persistent_.get()) throw std::invalid_argument("The DontDestroyOnLoad scene cannot be active");
+    if (scene.unloading_) throw std::invalid_argument("Scene '" + scene.Name() + "' is being unloaded");
     ChangeActive(&scene);
 }
 
@@ -300,15 +314,15 @@ void SceneManager::RefreshActive(SceneObject& root)
         if (Component* c = ref.Get()) Sync(*c);
 }
 
-void SceneManager::MarkDestroying(SceneObject& root)
+void SceneManager::RefreshDestroying(SceneObject& root, bool inherited)
 {
-    root.destroying_ = true;
+    root.destroying_ = root.destroyRequested_ || inherited;
     for (const auto& c : root.components_) {
-        c->destroying_ = true;
+        c->destroying_ = c->destroyRequested_ || root.destroying_;
         RefreshLive(*c);
     }
     for (const auto& child : root.children_)
-        MarkDestroying(*child);
+        RefreshDestroying(*child, root.destroying_);
 }
 
 void SceneManager::DestroyObjectNow(SceneObject& object)
@@ -403,6 +417,9 @@ void SceneManager::EndOfFrame()
     }
     destroyObjects_.clear();
     destroyComponents_.clear();
+    for (std::size_t i = 0; i < scenesToUnload_.size(); ++i)
+        if (Scene* scene = scenesToUnload_[i].Get()) DestroyScene(*scene);
+    scenesToUnload_.clear();
     if (iterating_ == 0) {
         if (updateHoles_ > 0) Compact(updates_, false);
         if (lateHoles_ > 0) Compact(lateUpdates_, true);

@@ -49,7 +49,9 @@ public:
     Scene& LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     /// A new empty scene, loaded additively; it becomes active if no scene was.
     Scene& CreateScene(std::string name);
-    /// Destroys the first loaded scene of that name with everything in it; false if none is loaded.
+    /// Destroys the first loaded scene of that name with everything in it; false if none is loaded. Called from
+    /// inside a component callback, the scene stops updating now and goes at the end of the frame, so the
+    /// caller is never destroyed under its own feet (a single-mode load unloads the same way).
     bool UnloadScene(std::string_view name);
     void UnloadAll();
 
@@ -137,7 +139,8 @@ private:
     void Sync(Component& c);
     void RefreshLive(Component& c);
     void RefreshActive(SceneObject& root);
-    void MarkDestroying(SceneObject& root);
+    /// Marks a subtree as going (no more updates); `inherited` says whether its parent is going.
+    void RefreshDestroying(SceneObject& root, bool inherited);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void DropUpdate(Component& c);
@@ -145,14 +148,28 @@ private:
     void Compact(std::vector<Component*>& list, bool late);
     void FlushPendingCreates();
     void Report(std::exception_ptr e, std::string_view callback);
+    /// Counts nesting, so work that would pull the ground from under a running callback waits for the end of
+    /// the frame.
+    struct IterationGuard
+    {
+        explicit IterationGuard(int& depth) : depth_(depth) { ++depth_; }
+        ~IterationGuard() { --depth_; }
+        IterationGuard(const IterationGuard&) = delete;
+        IterationGuard& operator=(const IterationGuard&) = delete;
+        int& depth_;
+    };
     template <class F> void Call(std::string_view callback, F&& f)
     {
+        IterationGuard inside(callbackDepth_);
         try {
             f();
         } catch (...) {
             Report(std::current_exception(), callback);
         }
     }
+    bool InsideCallbacks() const { return iterating_ > 0 || callbackDepth_ > 0; }
+    void Unload(Scene& scene);
+    Scene* FirstLiveScene() const;
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -171,6 +188,8 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     int suspendDepth_ = 0;
     int iterating_ = 0;
+    int callbackDepth_ = 0;
+    std::vector<Ref<Scene>> scenesToUnload_;
 };
 
 } // namespace engine

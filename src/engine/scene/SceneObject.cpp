@@ -119,6 +119,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
         transform_.SetLocalScale(
             {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)});
     }
+    // Moved out from under an object that is going (or in under one): it shares its new parent's fate.
+    const bool parentGoing = parent && parent->destroying_;
+    if (destroying_ != (destroyRequested_ || parentGoing)) Manager().RefreshDestroying(*this, parentGoing);
     Manager().RefreshActive(*this);
 }
 
@@ -164,8 +167,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
 
 void SceneObject::Destroy()
 {
-    if (destroying_ || dying_) return;
-    Manager().MarkDestroying(*this);
+    if (destroyRequested_ || dying_) return;
+    destroyRequested_ = true;
+    Manager().RefreshDestroying(*this, true);
     Manager().destroyObjects_.push_back(Ref<SceneObject>(this));
 }
 
@@ -186,6 +190,7 @@ void SceneObject::DontDestroyOnLoad()
     target.roots_.push_back(std::move(*it));
     from.erase(it);
     SetSceneOfSubtree(*root, target, &SceneObject::scene_);
+    if (root->destroying_ && !root->destroyRequested_) Manager().RefreshDestroying(*root, false);
 }
 
 Container* SceneObject::FindContainer() const

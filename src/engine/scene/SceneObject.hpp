@@ -161,7 +161,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool destroying_ = false;
+    bool destroying_ = false;       // it or an ancestor is to be destroyed at the end of the frame
+    bool destroyRequested_ = false; // Destroy() was called on it
     bool dying_ = false;
 };
 

@@ -120,3 +120,53 @@ TEST(SceneManager, Events)
                                                 "loaded Hud additive built", "unloaded Hud", "active Loading > -",
                                                 "unloaded Loading", "active - > Game", "loaded Game single built"}));
 }
+
+TEST(SceneManager, LoadingFromInsideAnUpdateUnloadsAtTheEndOfTheFrame)
+{
+    Scenes s;
+    s.scenes.LoadScene("Loading");
+    auto& loader = s.scenes.Find("LoadingRoot")->AddComponent<Recorder>(s.calls, "loader");
+    int touchedAfterLoad = 0;
+    loader.onUpdate = [&](Recorder& self) {
+        s.scenes.LoadScene("Game");
+        self.onUpdate = nullptr; // the caller is still alive here
+        ++touchedAfterLoad;
+    };
+    s.scenes.Update();
+    EXPECT_EQ(touchedAfterLoad, 1);
+    EXPECT_EQ(s.scenes.ActiveScene().Name(), "Game");
+    EXPECT_EQ(s.scenes.GetSceneByName("Loading"), nullptr) << "on its way out";
+    EXPECT_TRUE(loader.IsDestroying());
+    s.calls.clear();
+    s.scenes.LateUpdate();
+    EXPECT_EQ(s.calls, Calls{}) << "the old scene gets no more updates";
+    s.scenes.EndOfFrame();
+    EXPECT_EQ(s.calls, (Calls{"Loading.OnDisable", "loader.OnDisable", "Loading.OnDestroy", "loader.OnDestroy"}));
+    EXPECT_EQ(s.Loaded(), (std::vector<std::string>{"Game"}));
+}
+
+TEST(SceneManager, ReparentingDecidesTheFateOfAPendingDestroy)
+{
+    Scenes s;
+    auto& scene = s.scenes.CreateScene("Main");
+    auto& doomed = scene.CreateObject("doomed");
+    auto& rescued = doomed.AddChild("rescued");
+    rescued.AddComponent<Recorder>(s.calls, "rescued");
+    auto& joiner = scene.CreateObject("joiner");
+    joiner.AddComponent<Recorder>(s.calls, "joiner");
+    doomed.Destroy();
+    EXPECT_TRUE(rescued.IsDestroying());
+
+    rescued.SetParent(nullptr);
+    joiner.SetParent(&doomed);
+    EXPECT_FALSE(rescued.IsDestroying());
+    EXPECT_TRUE(joiner.IsDestroying());
+    s.calls.clear();
+    s.scenes.Update();
+    s.scenes.LateUpdate();
+    s.scenes.EndOfFrame();
+    EXPECT_EQ(s.calls,
+              (Calls{"rescued.Start", "rescued.Update", "rescued.LateUpdate", "joiner.OnDisable", "joiner.OnDestroy"}));
+    EXPECT_NE(scene.Find("rescued"), nullptr);
+    EXPECT_EQ(scene.Find("doomed"), nullptr);
+}
