@@ -130,8 +130,12 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
     std::vector<const SourceRegion*> chosen = core;
     if (options.WithNeighbours) {
         auto extra = NeighboursOf(sources, core, shapeOptions);
-        for (const auto& s : sources)
-            if (std::binary_search(extra.begin(), extra.end(), s.Id) && inArea(s)) chosen.push_back(&s);
+        for (const auto& s : sources) {
+            if (!std::binary_search(extra.begin(), extra.end(), s.Id) || !inArea(s)) continue;
+            // Municipalities that some countries list as their first level are too small to play.
+            auto projected = World::Wgs84ToQmxProjection::Apply(s.Geometry.get());
+            if (G::Area(projected.get()) >= options.MinNeighbourAreaKm2) chosen.push_back(&s);
+        }
     }
     // Countries in the asked order, then the others by code; regions by id.
     auto countryRank = [&](const std::string& c) {
@@ -228,6 +232,12 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
                     nodes[0] = G::Centroid(surface.get());
                 }
                 const size_t cityCount = nodes.size();
+                // Towns that are not placed still get a junction, the biggest first, so the roads run through
+                // the settled country rather than across it.
+                const size_t budget = size_t(std::clamp(r.AreaKm2 / 1200.0, 8.0, 140.0));
+                for (const auto& c : plan)
+                    if (nodes.size() < budget && c.Rank == "outer" && c.Source->Population >= 2000)
+                        nodes.push_back(c.Position);
                 World::DefaultRandomnessSource wayRng(RegionSeed(options.Seed ^ 0x5bd1e995, id));
                 for (XY w : Waypoints(r.Border.get(), r.Prepared.get(), nodes, wayRng))
                     nodes.push_back(w);

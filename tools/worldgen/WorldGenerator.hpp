@@ -19,6 +19,8 @@ struct GeneratorOptions
     std::vector<std::string> Countries;
     /// Also include the regions of other countries that share a border with them.
     bool WithNeighbours = true;
+    /// Bordering regions smaller than this (game-plane km2) are left out.
+    double MinNeighbourAreaKm2 = 400;
     int32_t Seed = 1;
     /// Only regions whose centre lies in this longitude/latitude box (Europe by default; it leaves out
     /// overseas parts of a country).

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "world/atlas/Atlas.hpp"
+#include "world/debugview/WorldDebugView.hpp"
+#include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
 #include "worldgen/SourceData.hpp"
 #include "worldgen/WorldGenerator.hpp"
@@ -20,11 +23,13 @@ namespace {
 const char* Usage = R"(usage:
   quorblen-worldgen generate [--sources DIR] [--out DIR] [--countries DE,AT,...] [--seed N] [--no-neighbours]
   quorblen-worldgen validate [--out DIR]
+  quorblen-worldgen render [--out DIR] [--region ID] --png FILE [--size PIXELS]
 
   --sources  folder filled by tools/worldgen/fetch-sources (default ~/.cache/quorblen-worldgen)
   --out      the WorldData folder to write or check (default assets/WorldData)
   --countries  ISO codes whose regions are all included (default DE,AT,CH,BE,NL,LU)
   --seed     seed of the generated roads and plots (default 1)
+  --region   draw this region's border, roads, cities and plots (default: every region's border)
 )";
 
 fs::path DefaultSources()
@@ -54,6 +59,9 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     fs::path sources = DefaultSources(), out = "assets/WorldData";
     GeneratorOptions options;
+    fs::path png;
+    int32_t region = 0;
+    int size = 1024;
     options.Countries = {"DE", "AT", "CH", "BE", "NL", "LU"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -72,6 +80,12 @@ int main(int argc, char** argv)
                 options.Seed = std::stoi(value());
             else if (arg == "--no-neighbours")
                 options.WithNeighbours = false;
+            else if (arg == "--png")
+                png = value();
+            else if (arg == "--region")
+                region = std::stoi(value());
+            else if (arg == "--size")
+                size = std::stoi(value());
             else
                 throw std::invalid_argument("unknown option " + arg);
         } catch (const std::exception& e) {
@@ -90,6 +104,16 @@ int main(int argc, char** argv)
             auto world = GenerateWorld(regions, cities, options);
             WriteWorld(world, out);
             std::cerr << "Wrote " << world.RegionFiles.size() << " regions to " << out << "\n";
+        } else if (command == "render") {
+            if (png.empty()) throw std::invalid_argument("render needs --png FILE");
+            QMX::World::FolderWorldDataSource source(out.parent_path());
+            QMX::World::Atlas atlas(source);
+            atlas.Load(QMX::World::StoragePaths::WorldMetaFileAddress);
+            auto image = region ? QMX::World::RenderRegion(atlas, region, size, size)
+                                : QMX::World::RenderWorld(atlas, size, size);
+            image.SavePng(png);
+            std::cout << "Wrote " << png << "\n";
+            return 0;
         } else if (command != "validate") {
             std::cerr << Usage;
             return 2;

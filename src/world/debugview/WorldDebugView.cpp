@@ -1,0 +1,182 @@
+#include "world/debugview/WorldDebugView.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "world/geodata/CityProps.hpp"
+#include "world/geodata/StorageConstants.hpp"
+
+namespace QMX::World {
+namespace {
+
+struct SurfaceDeleter
+{
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RendererDeleter
+{
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+/// Draws into the image's pixels through a software renderer over a surface that wraps them.
+class Canvas
+{
+public:
+    explicit Canvas(DebugImage& image) : image_(image)
+    {
+        surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(image.MutablePixels().data(), image.Width(), image.Height(),
+                                                          32, image.Width() * 4, SDL_PIXELFORMAT_RGBA8888));
+        if (!surface_) throw std::runtime_error(std::string("Debug view surface: ") + SDL_GetError());
+        renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (!renderer_) throw std::runtime_error(std::string("Debug view renderer: ") + SDL_GetError());
+    }
+
+    void Clear(DebugColour c)
+    {
+        Colour(c);
+        SDL_RenderClear(renderer_.get());
+    }
+
+    void Line(const std::vector<Geos::XY>& pts, DebugColour c)
+    {
+        if (pts.size() < 2) return;
+        points_.clear();
+        for (auto p : pts) {
+            auto [x, y] = image_.PixelOf(p);
+            points_.push_back(SDL_Point{x, y});
+        }
+        Colour(c);
+        SDL_RenderDrawLines(renderer_.get(), points_.data(), int(points_.size()));
+    }
+
+    void Outline(const GEOSGeometry* g, DebugColour c)
+    {
+        if (!g) return;
+        const int type = Geos::TypeId(g);
+        if (type == GEOS_POLYGON) {
+            for (const auto& ring : Geos::PolygonRings(g))
+                Line(ring, c);
+        } else if (type == GEOS_LINESTRING || type == GEOS_LINEARRING) {
+            Line(Geos::Coordinates(g), c);
+        } else if (type == GEOS_POINT) {
+            Dot(Geos::Centroid(g), 2, c);
+        } else {
+            for (int i = 0; i < Geos::PartCount(g); ++i)
+                Outline(Geos::Part(g, i), c);
+        }
+    }
+
+    void Dot(Geos::XY p, int halfSize, DebugColour c)
+    {
+        auto [x, y] = image_.PixelOf(p);
+        SDL_Rect r{x - halfSize, y - halfSize, 2 * halfSize + 1, 2 * halfSize + 1};
+        Colour(c);
+        SDL_RenderFillRect(renderer_.get(), &r);
+    }
+
+    void Present() { SDL_RenderPresent(renderer_.get()); }
+
+private:
+    void Colour(DebugColour c) { SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255); }
+
+    DebugImage& image_;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::vector<SDL_Point> points_;
+};
+
+Geos::Envelope Grow(Geos::Envelope e, double share)
+{
+    const double dx = std::max(e.Width(), 1.0) * share, dy = std::max(e.Height(), 1.0) * share;
+    return {e.minX - dx, e.minY - dy, e.maxX + dx, e.maxY + dy};
+}
+
+} // namespace
+
+DebugImage::DebugImage(int width, int height, Geos::Envelope frame)
+    : width_(width), height_(height), frame_(frame), pixels_(size_t(width) * size_t(height), 0)
+{
+    if (width <= 0 || height <= 0) throw std::invalid_argument("Debug image needs a positive size");
+    const double w = std::max(frame.Width(), 1e-9), h = std::max(frame.Height(), 1e-9);
+    scale_ = std::min(width / w, height / h);
+    // Centre the frame in the picture.
+    offsetX_ = (width - w * scale_) / 2;
+    offsetY_ = (height - h * scale_) / 2;
+}
+
+std::pair<int, int> DebugImage::PixelOf(Geos::XY p) const
+{
+    const double x = offsetX_ + (p.x - frame_.minX) * scale_;
+    const double y = height_ - (offsetY_ + (p.y - frame_.minY) * scale_);
+    return {int(std::floor(x)), int(std::floor(y))};
+}
+
+DebugColour DebugImage::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const uint32_t v = pixels_[size_t(y) * size_t(width_) + size_t(x)];
+    return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8)};
+}
+
+void DebugImage::SavePng(const std::filesystem::path& file) const
+{
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA8888));
+    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
+        throw std::runtime_error("Cannot write " + file.string() + ": " + SDL_GetError());
+}
+
+DebugImage RenderWorld(const IAtlas& atlas, int width, int height)
+{
+    Geos::Envelope frame = Geos::EnvelopeOf(atlas.WorldBorder());
+    for (const auto* r : atlas.Regions()) {
+        auto b = r->Bounds();
+        frame = {std::min(frame.minX, b.minX), std::min(frame.minY, b.minY), std::max(frame.maxX, b.maxX),
+                 std::max(frame.maxY, b.maxY)};
+    }
+    DebugImage image(width, height, Grow(frame, 0.03));
+    Canvas canvas(image);
+    canvas.Clear(DebugPalette::Background);
+    for (const auto* r : atlas.Regions())
+        canvas.Outline(r->Border(), DebugPalette::RegionBorder);
+    canvas.Outline(atlas.WorldBorder(), DebugPalette::WorldBorder);
+    for (const auto* r : atlas.Regions())
+        canvas.Dot(r->BiggestCityPosition(), 1, DebugPalette::City);
+    canvas.Present();
+    return image;
+}
+
+DebugImage RenderRegion(IAtlas& atlas, int32_t regionId, int width, int height)
+{
+    const AtlasRegion& region = atlas.GetRegionData(regionId);
+    DebugImage image(width, height, Grow(region.BasicInfo().Bounds(), 0.08));
+    Canvas canvas(image);
+    canvas.Clear(DebugPalette::Background);
+    for (int32_t n : region.BasicInfo().ConnectedRegions())
+        if (const auto* other = atlas.Region(n)) canvas.Outline(other->Border(), DebugPalette::RegionBorder);
+    canvas.Outline(atlas.WorldBorder(), DebugPalette::WorldBorder);
+    for (const auto& plot : region.Reservations()) {
+        const auto name = plot.Attributes.value(std::string(AttributeNames::Name), std::string());
+        DebugColour c = DebugPalette::PlaceholderPlot;
+        if (name.starts_with(ReservationNames::RegionalHq)) c = DebugPalette::HqPlot;
+        if (name.starts_with(ReservationNames::ResourcePatch)) c = DebugPalette::ResourcePlot;
+        canvas.Outline(plot.Geometry.get(), c);
+    }
+    canvas.Outline(region.Roads(), DebugPalette::Road);
+    canvas.Outline(region.Border(), DebugPalette::FocusBorder);
+    for (const auto& city : region.Cities()) {
+        auto it = city.Attributes.find(std::string(CityAttributes::CityRank));
+        const std::string rank = it != city.Attributes.end() && it->is_string() ? it->get<std::string>() : "";
+        if (rank != "main" && rank != "big" && rank != "small") continue;
+        canvas.Dot(Geos::Centroid(city.Geometry.get()), rank == "main" ? 4 : rank == "big" ? 3 : 2, DebugPalette::City);
+    }
+    canvas.Present();
+    return image;
+}
+
+} // namespace QMX::World

@@ -1,0 +1,60 @@
+#pragma once
+/// A debug picture of the geodata: the world border, region borders, one region's roads, cities and plots,
+/// drawn on the CPU with SDL's software renderer, for tests and for checking the data by eye.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "world/atlas/Atlas.hpp"
+
+namespace QMX::World {
+
+struct DebugColour
+{
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const DebugColour&) const = default;
+};
+
+struct DebugPalette
+{
+    static constexpr DebugColour Background{16, 24, 32};
+    static constexpr DebugColour WorldBorder{255, 255, 255};
+    static constexpr DebugColour RegionBorder{110, 120, 140};
+    static constexpr DebugColour FocusBorder{255, 200, 0};
+    static constexpr DebugColour Road{220, 80, 60};
+    static constexpr DebugColour City{0, 170, 255};
+    static constexpr DebugColour HqPlot{0, 230, 0};
+    static constexpr DebugColour ResourcePlot{190, 0, 220};
+    static constexpr DebugColour PlaceholderPlot{150, 150, 150};
+};
+
+/// The picture and how game-plane kilometres map onto it (y up in the plane, down in the picture).
+class DebugImage
+{
+public:
+    DebugImage(int width, int height, Geos::Envelope frame);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    DebugColour At(int x, int y) const;
+    /// The pixel of a game-plane point.
+    std::pair<int, int> PixelOf(Geos::XY p) const;
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    std::vector<uint32_t>& MutablePixels() { return pixels_; }
+    /// Throws std::runtime_error when the file cannot be written.
+    void SavePng(const std::filesystem::path& file) const;
+
+private:
+    int width_, height_;
+    Geos::Envelope frame_;
+    double scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    std::vector<uint32_t> pixels_; // 0xRRGGBBAA
+};
+
+/// Every region border and the world border, framed on the world.
+DebugImage RenderWorld(const IAtlas& atlas, int width, int height);
+/// One region's border, roads, cities and plots over its neighbours' borders, framed on the region.
+DebugImage RenderRegion(IAtlas& atlas, int32_t regionId, int width, int height);
+
+} // namespace QMX::World
