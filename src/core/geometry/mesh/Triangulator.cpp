@@ -45,6 +45,13 @@ MeshData Triangulator::TriangulateWithConstraintMap(GeometryView polygon, Geomet
     return ConstrainedDelaunay().Triangulate(polygon, constraints, range, std::nullopt, channel);
 }
 
+engine::Task<engine::Mesh> Triangulator::TriangulateWithConstraintMapAsync(GeometryView polygon,
+                                                                           GeometryView constraints, Range range,
+                                                                           int channel)
+{
+    return ConstrainedDelaunay::TriangulateAsync(polygon, constraints, range, std::nullopt, channel);
+}
+
 MeshData Triangulator::TriangulateNts(GeometryView polygon)
 {
     MeshData mesh;

@@ -6,6 +6,8 @@
 
 #include "core/geometry/MeshData.hpp"
 #include "core/geometry/geos/Geometry.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/tasks/Task.hpp"
 
 namespace QMX::Core {
 
@@ -27,6 +29,9 @@ public:
     /// UV x = `range.y` on constraint vertices, `range.x` elsewhere; UV y = 0.
     static MeshData TriangulateWithConstraintMap(GeometryView polygon, GeometryView constraints, Range range,
                                                  int channel);
+    /// The same with the triangulation on a pool thread and the engine mesh made on the main thread.
+    static engine::Task<engine::Mesh> TriangulateWithConstraintMapAsync(GeometryView polygon, GeometryView constraints,
+                                                                        Range range, int channel);
     /// GEOS's constrained Delaunay of the polygon, keeping triangles whose centroid lies inside it.
     static MeshData TriangulateNts(GeometryView polygon);
     static void TriangulateNts(GeometryView polygon, MeshData& mesh);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/geometry/mesh/EngineMesh.hpp"
 #include "core/geometry/triangulation/RobustPredicates.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/tasks/Delay.hpp"
 
 namespace QMX::Core {
 
@@ -190,6 +193,38 @@ MeshData ConstrainedDelaunay::Triangulate(GeometryView polygon, GeometryView con
         mesh.UvChannel = channel;
     }
     return mesh;
+}
+
+namespace {
+
+engine::Task<engine::Mesh> TriangulateOnPool(Geometry polygon, Geometry constraints,
+                                             std::optional<ConstrainedDelaunay::Range> rangeX,
+                                             std::optional<ConstrainedDelaunay::Range> rangeY, int channel)
+{
+    engine::Mesh mesh; // made on the main thread
+    co_await engine::SwitchToThreadPool();
+    const auto started = std::chrono::steady_clock::now();
+    ConstrainedDelaunay cd;
+    MeshData data = cd.Triangulate(polygon, constraints, rangeX, rangeY, channel);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Logger().Debug("Measurement: [{MeasurementLabel}]: {MeasurementTime:F2} ms.", "Triangulation", ms);
+    // Geometry handles go back to GEOS on this thread, before the hop.
+    polygon = Geometry{};
+    constraints = Geometry{};
+    co_await engine::SwitchToMainThread();
+    EngineMesh::Fill(mesh, std::move(data));
+    co_return mesh;
+}
+
+} // namespace
+
+engine::Task<engine::Mesh> ConstrainedDelaunay::TriangulateAsync(GeometryView polygon, GeometryView constraints,
+                                                                 std::optional<Range> rangeX,
+                                                                 std::optional<Range> rangeY, int channel)
+{
+    // Copies, so the caller's geometries may go away while the work runs.
+    return TriangulateOnPool(polygon ? polygon.Clone() : Geometry{}, constraints ? constraints.Clone() : Geometry{},
+                             rangeX, rangeY, channel);
 }
 
 bool ConstrainedDelaunay::IsTriangleOrientedClockwise(Coord p1, Coord p2, Coord p3)

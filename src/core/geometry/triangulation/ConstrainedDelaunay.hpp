@@ -8,6 +8,8 @@
 #include "core/geometry/MeshData.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "core/geometry/triangulation/HalfEdgeTriangulation.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/tasks/Task.hpp"
 
 namespace QMX::Core {
 
@@ -31,6 +33,13 @@ public:
     /// GenerateTriangles, then TriangulateInternal, into a mesh (UVs on `channel` when `rangeX` is given).
     MeshData Triangulate(GeometryView polygon, GeometryView constraints = {}, std::optional<Range> rangeX = {},
                          std::optional<Range> rangeY = {}, int channel = 0);
+
+    /// The same on a pool thread: the inputs are copied on the calling (main) thread, the engine mesh is
+    /// created and filled there; the triangulation runs on one pool worker and touches no engine object.
+    /// Faults complete the task.
+    static engine::Task<engine::Mesh> TriangulateAsync(GeometryView polygon, GeometryView constraints = {},
+                                                       std::optional<Range> rangeX = {},
+                                                       std::optional<Range> rangeY = {}, int channel = 0);
 
     /// Builds and trims the triangulation. Throws TriangulationError for input without a triangulation and
     /// GeosError for geometry GEOS cannot read.
