@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/TextFormat.hpp"
 #include "engine/log/Log.hpp"
-#include "engine/log/MessageTemplate.hpp"
 
 namespace engine {
 
@@ -224,7 +224,7 @@ std::string Localization::GetById(std::string_view table, int64_t id, std::span<
 
 std::string Localization::FormatText(std::string_view text, std::span<const LogValue> args)
 {
-    return RenderMessageTemplate(text, args).Message;
+    return FormatTranslatedText(text, args);
 }
 
 } // namespace engine

@@ -6,7 +6,8 @@
 ///   assets/Localization/en/QMXLang.json  {"LoadingTip3": "Tap a city to see its orders.", ...}
 /// and the optional shared key list assets/Localization/SharedKeys/<table>.json gives every key its
 /// 64-bit entry id, the same for all locales: {"LoadingTip3": 4815162342, ...}.
-/// Texts take positional placeholders "{0}", "{1:N0}" (with .NET-style formats) and "{{"/"}}" escapes.
+/// Texts take positional placeholders "{0}", "{1:N0}", "{1:choose(0|1):km|mi}", "{0:plural:box|boxes}"
+/// (see TextFormat.hpp).
 
 #include <cstdint>
 #include <map>
@@ -75,7 +76,7 @@ public:
         return Get(table, key, values);
     }
 
-    /// Fills "{0}", "{1:F2}" placeholders of a text; a placeholder without an argument stays as written.
+    /// Fills the placeholders of a text (see TextFormat.hpp); one without an argument stays as written.
     static std::string FormatText(std::string_view text, std::span<const LogValue> args);
 
 private:

@@ -148,6 +148,12 @@ TEST(NetFormat, FloatRoundsToSevenDigitsFirst)
     EXPECT_EQ(FormatFloat(1.0f / 3.0f), "0.3333333");
     EXPECT_EQ(FormatFloat(1.0f / 3.0f, "R"), "0.33333334");
     EXPECT_EQ(FormatFloat(16777216.0f), "1.677722E+07");
+    // The game's amount texts: at most two decimals, no grouping, no trailing zeros or point.
+    EXPECT_EQ(FormatFloat(999999.0f / 1000.0f, "#######0.##"), "1000");
+    EXPECT_EQ(FormatFloat(1500000.0f / 1000000.0f, "#######0.##"), "1.5");
+    EXPECT_EQ(FormatFloat(9999.0f, "###0.##"), "9999");
+    EXPECT_EQ(FormatFloat(-50000.0f, "###0.##"), "-50000");
+    EXPECT_EQ(FormatFloat(12.345f, "###0.##"), "12.35");
     EXPECT_EQ(FormatFloat(3.14159f), "3.14159");
     EXPECT_EQ(FormatFloat(1e7f), "1E+07");
     EXPECT_EQ(FormatFloat(1234.5678f, "N2"), "1,234.57");
@@ -182,6 +188,9 @@ TEST(NetFormat, IntegerFormatsMatchDotNet)
         {123456789, "E2", "1.23E+008"},
         {9223372036854775807, "N0", "9,223,372,036,854,775,807"},
         {-5, "0;(0)", "(5)"},
+        {100, "#00", "100"},
+        {1, "#00", "01"},
+        {5, "00", "05"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatInteger(c.value, c.format), c.expected) << c.value << " " << c.format;
