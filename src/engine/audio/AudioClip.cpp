@@ -1,0 +1,66 @@
+#include "engine/audio/AudioClip.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> stereo)
+    : name_(std::move(name)), rate_(sampleRate), data_(std::move(stereo))
+{
+    if (data_.size() % 2) data_.push_back(0);
+}
+
+float DecibelsToGain(float db)
+{
+    return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f);
+}
+
+float LevelToDecibels(float level)
+{
+    return level <= 0 ? -80.0f : std::max(20.0f * std::log10(level), -80.0f);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file)
+{
+    const std::string path = file.string();
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS && channels == 2) {
+        // The open mixer decodes every format it knows straight into its own float stereo.
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) throw std::runtime_error("Cannot read sound " + path + ": " + Mix_GetError());
+        std::vector<float> data(chunk->alen / sizeof(float));
+        std::memcpy(data.data(), chunk->abuf, data.size() * sizeof(float));
+        Mix_FreeChunk(chunk);
+        return std::make_shared<AudioClip>(file.stem().string(), rate, std::move(data));
+    }
+    // No device: WAV still decodes, through SDL's own converter.
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
+        throw std::runtime_error("Cannot read sound " + path + ": " + SDL_GetError());
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, 44100) < 0) {
+        SDL_FreeWAV(buffer);
+        throw std::runtime_error("Cannot convert sound " + path + ": " + SDL_GetError());
+    }
+    std::vector<Uint8> work(static_cast<std::size_t>(length) * std::max(cvt.len_mult, 1));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error("Cannot convert sound " + path);
+    const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    std::vector<float> data(bytes / sizeof(float));
+    std::memcpy(data.data(), work.data(), data.size() * sizeof(float));
+    return std::make_shared<AudioClip>(file.stem().string(), 44100, std::move(data));
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/audio/AudioEngine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace engine {
+
+void AudioSource::Play()
+{
+    if (!Clip) return;
+    std::lock_guard lock(engine_->mutex_);
+    auto& voices = engine_->voices_;
+    std::erase_if(voices, [this](const AudioEngine::Voice& v) { return v.source == this && v.main; });
+    voices.push_back({this, Clip, 0, 1, true});
+}
+
+void AudioSource::Stop()
+{
+    std::lock_guard lock(engine_->mutex_);
+    std::erase_if(engine_->voices_, [this](const AudioEngine::Voice& v) { return v.source == this; });
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale)
+{
+    if (!clip) return;
+    std::lock_guard lock(engine_->mutex_);
+    engine_->voices_.push_back({this, std::move(clip), 0, volumeScale, false});
+}
+
+bool AudioSource::IsPlaying() const
+{
+    std::lock_guard lock(engine_->mutex_);
+    return std::any_of(engine_->voices_.begin(), engine_->voices_.end(),
+                       [this](const AudioEngine::Voice& v) { return v.source == this; });
+}
+
+float AudioSource::Time() const
+{
+    std::lock_guard lock(engine_->mutex_);
+    for (const auto& v : engine_->voices_)
+        if (v.source == this && v.main) return static_cast<float>(v.position / std::max(v.clip->Frequency(), 1));
+    return 0;
+}
+
+AudioEngine::AudioEngine(bool openDevice)
+{
+    if (!openDevice) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    deviceOpen_ = true;
+    Mix_HookMusic(&AudioEngine::DeviceCallback, this);
+}
+
+AudioEngine::~AudioEngine()
+{
+    if (!deviceOpen_) return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioSource& AudioEngine::CreateSource()
+{
+    std::lock_guard lock(mutex_);
+    sources_.push_back(std::unique_ptr<AudioSource>(new AudioSource(*this)));
+    return *sources_.back();
+}
+
+std::size_t AudioEngine::ActiveVoices() const
+{
+    std::lock_guard lock(mutex_);
+    return voices_.size();
+}
+
+void AudioEngine::DeviceCallback(void* self, std::uint8_t* stream, int bytes)
+{
+    static_cast<AudioEngine*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+void AudioEngine::Update(float unscaledDt)
+{
+    mixer_.Update(unscaledDt);
+    if (deviceOpen_) return;
+    // No device pulls samples, so voices keep time here: one-shots still end and loops still wrap.
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_)
+        v.position += unscaledDt * v.clip->Frequency() * std::max(v.source->Pitch, 0.0f);
+    std::erase_if(voices_, [](Voice& v) {
+        const double length = static_cast<double>(v.clip->Samples());
+        if (v.position < length) return false;
+        if (v.main && v.source->Loop && length > 0) {
+            v.position = std::fmod(v.position, length);
+            return false;
+        }
+        return true;
+    });
+}
+
+void AudioEngine::Mix(float* out, int frames)
+{
+    std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_) {
+        const AudioClip& clip = *v.clip;
+        const auto& data = clip.Data();
+        const double length = static_cast<double>(clip.Samples());
+        if (length == 0) {
+            v.position = 1;
+            continue;
+        }
+        const float gain = v.source->Volume * v.volumeScale * mixer_.GroupGain(v.source->Output);
+        const double step = std::max(v.source->Pitch, 0.0f) * static_cast<double>(clip.Frequency()) / kRate;
+        const bool loop = v.main && v.source->Loop;
+        for (int f = 0; f < frames; ++f) {
+            if (v.position >= length) {
+                if (!loop) break;
+                v.position = std::fmod(v.position, length);
+            }
+            // Linear interpolation between neighbouring frames resamples for pitch and rate.
+            const auto i = static_cast<std::size_t>(v.position);
+            const float frac = static_cast<float>(v.position - static_cast<double>(i));
+            const std::size_t j = i + 1 < clip.Samples() ? i + 1 : (loop ? 0 : i);
+            out[2 * f] += gain * (data[2 * i] + (data[2 * j] - data[2 * i]) * frac);
+            out[2 * f + 1] += gain * (data[2 * i + 1] + (data[2 * j + 1] - data[2 * i + 1]) * frac);
+            v.position += step;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) {
+        return v.position >= static_cast<double>(v.clip->Samples()) && !(v.main && v.source->Loop);
+    });
+}
+
+} // namespace engine
