@@ -104,14 +104,16 @@ std::string ExceptionMessage(std::exception_ptr e)
 class Game
 {
 public:
-    Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir)
-        : settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
-          scheduler_(clock_, systemClock_), loop_(clock_)
+    /// With simulated time the monotonic clock moves with the frames instead of the wall clock.
+    Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir, bool simulatedTime)
+        : monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
+          settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
+          scheduler_(clock_, monotonic_), loop_(clock_)
     {
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);
         project_.BindInstance<engine::IDeviceClock>(systemClock_);
-        project_.BindInstance<engine::IMonotonicClock>(systemClock_);
+        project_.BindInstance<engine::IMonotonicClock>(monotonic_);
         project_.BindInstance<engine::MainThreadScheduler>(scheduler_);
         project_.BindInstance<engine::SignalBus>(bus_);
         project_.BindInstance<engine::ISettingsStore>(settings_);
@@ -152,10 +154,13 @@ public:
 
     engine::FrameLoop& Loop() { return loop_; }
     engine::ConsoleRegistry& Console() { return console_; }
+    engine::ManualClock& SteppedClock() { return steppedClock_; }
 
 private:
     engine::FrameClock clock_;
     engine::SystemClock systemClock_;
+    engine::ManualClock steppedClock_;
+    engine::IMonotonicClock& monotonic_;
     engine::SignalBus bus_;
     engine::FileSettingsStore settings_;
     engine::AssetStore assets_;
@@ -215,7 +220,9 @@ int Run(const CommandLine& options, std::ostream& err)
         if (!options.Headless) kLog.Information("There is no window yet: running the headless frame loop");
 
         StopSignals stopSignals;
-        Game game(dataDir, assetsDir);
+        // A run of N frames is a simulation: the same every time, however fast the machine.
+        const bool simulatedTime = options.Frames.has_value();
+        Game game(dataDir, assetsDir, simulatedTime);
         game.Start();
 
         std::unique_ptr<engine::StdinConsole> stdinConsole;
@@ -226,7 +233,8 @@ int Run(const CommandLine& options, std::ostream& err)
         }
 
         engine::HeadlessDriver driver(game.Loop());
-        driver.SetPaced(!options.Frames); // an open-ended run keeps real time instead of spinning a core
+        driver.SetPaced(!simulatedTime); // an open-ended run keeps real time instead of spinning a core
+        if (simulatedTime) driver.SetSteppedClock(&game.SteppedClock());
         driver.SetBeforeFrame([&] {
             if (gStopRequested.load()) game.Loop().RequestQuit();
             if (stdinConsole) stdinConsole->Pump();

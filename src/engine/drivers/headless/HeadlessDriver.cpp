@@ -1,9 +1,11 @@
 #include "engine/drivers/headless/HeadlessDriver.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/loop/FrameLoop.hpp"
+#include "engine/time/Clocks.hpp"
 
 namespace engine {
 
@@ -17,6 +19,13 @@ std::int64_t HeadlessDriver::Run(std::optional<std::int64_t> frames, double step
     while (!frames || run < *frames) {
         if (beforeFrame_) beforeFrame_();
         if (loop_.QuitRequested()) break;
+        if (stepped_) {
+            // Whole milliseconds without drift: 1/60 s steps come out as 17, 16, 17, ...
+            const auto before = static_cast<std::int64_t>(std::llround(steppedSeconds_ * 1000.0));
+            steppedSeconds_ += stepSeconds;
+            const auto after = static_cast<std::int64_t>(std::llround(steppedSeconds_ * 1000.0));
+            stepped_->Advance(std::chrono::milliseconds(after - before));
+        }
         loop_.RunFrame();
         ++run;
         if (paced_) {

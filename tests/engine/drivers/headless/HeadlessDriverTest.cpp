@@ -6,6 +6,8 @@
 
 #include "engine/loop/FrameLoop.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/tasks/Delay.hpp"
+#include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 
 namespace {
@@ -56,4 +58,27 @@ TEST(HeadlessDriver, PacedRunKeepsRealTime)
     const auto start = std::chrono::steady_clock::now();
     f.driver.Run(6, 0.02);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST(HeadlessDriver, SteppedClockMakesRealTimeWaitsFollowTheFrames)
+{
+    DriverFixture f;
+    engine::ManualClock stepped;
+    engine::MainThreadScheduler scheduler(f.clock, stepped);
+    engine::SchedulerScope scope(scheduler);
+    f.loop.SetScheduler(&scheduler);
+    f.driver.SetSteppedClock(&stepped);
+
+    std::int64_t resumedAtFrame = -1;
+    auto wait = [&]() -> engine::Task<> {
+        co_await engine::Delay(std::chrono::milliseconds(1000));
+        resumedAtFrame = f.clock.FrameCount();
+    };
+    engine::Task<> task = wait();
+    f.driver.Run(59, 1.0 / 60);
+    EXPECT_EQ(resumedAtFrame, -1);
+    EXPECT_EQ(stepped.NowMs(), 983);
+    f.driver.Run(1, 1.0 / 60);
+    EXPECT_EQ(stepped.NowMs(), 1000) << "no drift from rounding";
+    EXPECT_EQ(resumedAtFrame, 60);
 }
