@@ -18,6 +18,8 @@ struct Hole
     bool HasAlignment = false;
 };
 
+constexpr int MaxAlignment = 1000;
+
 bool IsNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.';
@@ -43,7 +45,9 @@ std::optional<Hole> ParseHole(std::string_view whole)
             ++j;
         int value = 0;
         auto [ptr, ec] = std::from_chars(inner.data() + start, inner.data() + j, value);
-        if (ec != std::errc() || ptr != inner.data() + j) return std::nullopt;
+        // A width from data must not make a huge line.
+        if (ec != std::errc() || ptr != inner.data() + j || value > MaxAlignment || value < -MaxAlignment)
+            return std::nullopt;
         hole.Alignment = value;
         hole.HasAlignment = true;
         i = j;

@@ -48,6 +48,8 @@ TEST(MessageTemplate, EdgeCases)
         {"{X,5}|", "    7|"},  // right aligned
         {"{X,-5}|", "7    |"}, // left aligned
         {"{X,abc}", "{X,abc}"},
+        {"{X,2147483647}", "{X,2147483647}"}, // absurd widths are refused
+        {"{X,99999999999}", "{X,99999999999}"},
         {"{X:D3}", "007"},
         {"{X:Z9}", "7"},            // unusable format falls back to the default text
         {"{@X} {$X}", "7 7"},       // capture hints are accepted
