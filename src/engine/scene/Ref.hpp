@@ -1,7 +1,9 @@
 #pragma once
 /// Weak, generation-checked handles to scene objects and components: a destroyed target reads as gone.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -96,6 +98,7 @@ public:
 
 private:
     template <class U> friend class Ref;
+    friend struct std::hash<Ref<T>>;
     detail::HandleSlot* slot_ = nullptr;
     std::uint32_t generation_ = 0;
 };
@@ -107,3 +110,12 @@ template <class U, class T> Ref<U> RefCast(const Ref<T>& ref)
 }
 
 } // namespace engine
+
+/// Handles can key hash maps; a handle keeps its hash after its target is gone.
+template <class T> struct std::hash<engine::Ref<T>>
+{
+    std::size_t operator()(const engine::Ref<T>& ref) const noexcept
+    {
+        return std::hash<const void*>{}(ref.slot_) ^ (static_cast<std::size_t>(ref.generation_) << 1);
+    }
+};

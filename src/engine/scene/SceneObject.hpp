@@ -120,6 +120,12 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    /// The same into a buffer the caller reuses (cleared first), for lookups every frame.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
 
     /// Destroyed at the end of the frame with its subtree; none of it updates from now on.
     void Destroy();

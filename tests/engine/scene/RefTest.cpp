@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
 #include "SceneFixture.hpp"
 
 using engine::Ref;
@@ -56,6 +58,23 @@ TEST(Ref, ComponentHandlesEndWithTheComponentOnly)
     ASSERT_TRUE(b);
     EXPECT_EQ(b->Label(), "b");
     EXPECT_EQ(o.GetComponent<Recorder>(), b.Get());
+}
+
+TEST(Ref, KeysHashMaps)
+{
+    SceneFixture f;
+    std::unordered_map<Ref<SceneObject>, int> ids;
+    auto& a = f.scene.CreateObject("a");
+    auto& b = f.scene.CreateObject("b");
+    ids[a] = 1;
+    ids[b] = 2;
+    EXPECT_EQ(ids.at(Ref<SceneObject>(a)), 1);
+    EXPECT_EQ(ids.at(Ref<SceneObject>(b)), 2);
+    Ref<SceneObject> gone = a;
+    a.DestroyImmediate();
+    auto& c = f.scene.CreateObject("c"); // may take a's slot
+    EXPECT_EQ(ids.count(Ref<SceneObject>(c)), 0u);
+    EXPECT_EQ(ids.at(gone), 1) << "a gone handle still finds its entry, to be erased";
 }
 
 TEST(Ref, CastsAndCompares)

@@ -51,6 +51,9 @@ TEST(SceneObject, LookupByTypeWithAndWithoutInactive)
     LookupTree t;
     EXPECT_EQ(Ids(t.root.GetComponentsInChildren<Marker>()), (std::vector<int>{1, 2}));
     EXPECT_EQ(Ids(t.root.GetComponentsInChildren<Marker>(true)), (std::vector<int>{1, 2, 3, 4}));
+    std::vector<Marker*> buffer{t.b.GetComponent<Marker>()};
+    t.a.GetComponentsInChildren(buffer, true);
+    EXPECT_EQ(Ids(buffer), (std::vector<int>{2, 3})) << "the reused buffer is cleared first";
     EXPECT_EQ(t.a1.GetComponentInChildren<Marker>(), nullptr);
     EXPECT_EQ(t.a1.GetComponentInChildren<Marker>(true)->id, 3);
     EXPECT_EQ(t.a1.GetComponent<Marker>()->id, 3) << "on self, inactive or not";
