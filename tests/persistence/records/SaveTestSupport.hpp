@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "persistence/encoding/SaveSerializer.hpp"
@@ -12,9 +13,17 @@ namespace QMX::Persistence::Testing {
 using Bytes = std::vector<std::uint8_t>;
 
 /// Encodes one value uncompressed, as the records sit inside the document.
-template <class T> Bytes Write(T& value)
+template <class T>
+requires(!std::is_const_v<T>) Bytes Write(T& value)
 {
     return SaveSerializer::Serialize(value, {.Compress = false});
+}
+
+/// Writing runs the records' before-write steps, so a const record is written from a copy.
+template <class T> Bytes Write(const T& value)
+{
+    T copy = value;
+    return Write(copy);
 }
 
 template <class T> T Read(const Bytes& bytes)
@@ -22,10 +31,11 @@ template <class T> T Read(const Bytes& bytes)
     return SaveSerializer::Deserialize<T>(bytes, {.Compress = false});
 }
 
-/// Bytes of a fixstr key.
+/// Bytes of a short string (fixstr, or str8 past 31 bytes).
 inline Bytes K(std::string_view key)
 {
-    Bytes out{static_cast<std::uint8_t>(0xa0 | key.size())};
+    Bytes out = key.size() < 32 ? Bytes{static_cast<std::uint8_t>(0xa0 | key.size())}
+                                : Bytes{0xd9, static_cast<std::uint8_t>(key.size())};
     out.insert(out.end(), key.begin(), key.end());
     return out;
 }
