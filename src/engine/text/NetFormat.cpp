@@ -56,7 +56,7 @@ Digits FromScientific(std::string_view text, bool negative)
 // The digits of |value| rounded to `significant` digits (correctly rounded from the binary value).
 Digits DigitsOf(double value, int significant)
 {
-    char buf[64];
+    char buf[160]; // "G99" asks for 99 digits
     std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
     return FromScientific(buf, std::signbit(value));
 }

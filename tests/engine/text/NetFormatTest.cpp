@@ -94,6 +94,8 @@ TEST(NetFormat, DoubleStandardFormatsMatchDotNet)
         {1234.5, "G3", "1.23E+03"},
         {1234.5, "G4", "1235"},
         {0.000012345, "g2", "1.2e-05"},
+        {0.1, "G17", "0.10000000000000001"},
+        {0.1, "G99", "0.1000000000000000055511151231257827021181583404541015625"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(c.value, c.format), c.expected) << c.value << " " << c.format;
