@@ -207,9 +207,19 @@ void FileSettingsStore::Load()
     }
 
     // Keep the broken file for inspection and start over; a bad settings file must never stop the game.
+    // An older broken file stays too: the first free of .corrupt, .corrupt.1, .corrupt.2, ...
     std::filesystem::path aside = file_;
     aside += ".corrupt";
+    for (int n = 1; std::filesystem::exists(aside, ec) && n < 100; ++n) {
+        aside = file_;
+        aside += ".corrupt." + std::to_string(n);
+    }
     std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        std::error_code copyError;
+        if (std::filesystem::copy_file(file_, aside, std::filesystem::copy_options::overwrite_existing, copyError))
+            ec.clear();
+    }
     SettingsLog().Error("Settings file {Path} is corrupt ({Problem}); kept as {Backup} and replaced with defaults",
                         file_, problem, ec ? std::filesystem::path("(could not move it)") : aside);
     std::lock_guard lock(mutex_);

@@ -105,17 +105,22 @@ TEST_F(SettingsFileTest, EveryWriteIsOnDiskForTheNextStore)
 TEST_F(SettingsFileTest, CorruptFileIsKeptAsideReportedAndReplaced)
 {
     const char* broken[] = {"{\"version\":1,\"values\":{\"A\":", "", "\x01\x02garbage", "[1,2,3]", "{\"values\":5}"};
+    int round = 0;
     for (const char* text : broken) {
+        const std::string aside =
+            round == 0 ? "settings.json.corrupt" : "settings.json.corrupt." + std::to_string(round);
+        ++round;
         WriteFile(text);
         const std::string before = Read(file);
         log->Clear();
         FileSettingsStore s(file);
         EXPECT_FALSE(s.HasKey("A")) << text;
         EXPECT_TRUE(log->Contains(LogLevel::Error, "is corrupt")) << text;
-        EXPECT_EQ(Read(dir / "settings.json.corrupt"), before) << text;
+        EXPECT_EQ(Read(dir / aside), before) << text; // every broken file is kept, none overwritten
         s.SetInt("A", 1);
         EXPECT_EQ(FileSettingsStore(file).GetInt("A"), 1) << text;
     }
+    EXPECT_EQ(Read(dir / "settings.json.corrupt"), "{\"version\":1,\"values\":{\"A\":");
 }
 
 TEST_F(SettingsFileTest, UnreadableEntriesAreSkippedAndTheRestKept)
