@@ -298,3 +298,24 @@ TEST(Atlas, LoadsTheCommittedWorldThroughTheAssetStore)
 }
 
 } // namespace QMX::World
+
+namespace QMX::World {
+
+TEST(AtlasRegion, HqDistanceReadsInTheInvariantCulture)
+{
+    struct Case
+    {
+        const char* attributes;
+        std::optional<double> expected;
+    } const cases[] = {
+        {R"({"HqDistanceKm":"12.5"})", 12.5}, {R"({"HqDistanceKm":40})", 40}, {R"({"HqDistanceKm":0.25})", 0.25},
+        {R"({"HqDistanceKm":"-3e1"})", -30},  {R"({})", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadHqDistance(nlohmann::json::parse(c.attributes)), c.expected) << c.attributes;
+    // A comma is a separator in no culture the files are written in: refused, not misread as 125 or 12.
+    for (const char* bad : {R"({"HqDistanceKm":"12,5"})", R"({"HqDistanceKm":"far"})", R"({"HqDistanceKm":null})"})
+        EXPECT_THROW(ReadHqDistance(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
+}
+
+} // namespace QMX::World
