@@ -138,6 +138,9 @@ MainThreadScheduler::MainThreadScheduler(IFrameClock& frameClock, IMonotonicCloc
 {
     posted_.reserve(64);
     running_.reserve(64);
+    // The first scheduler becomes current by itself, so a program cannot forget to make its one current.
+    MainThreadScheduler* none = nullptr;
+    g_current.compare_exchange_strong(none, this);
 }
 
 MainThreadScheduler::~MainThreadScheduler()

@@ -105,7 +105,8 @@ void RegisterCancellation(const std::shared_ptr<WaitNode>& node, const Cancellat
 class MainThreadScheduler
 {
 public:
-    /// The thread constructing it is the main thread. Without a pool it starts its own on first use.
+    /// The thread constructing it is the main thread; it becomes current when no scheduler is. Without a pool
+    /// it starts its own on first use.
     MainThreadScheduler(IFrameClock& frameClock, IMonotonicClock& monotonicClock, ThreadPool* pool = nullptr);
     ~MainThreadScheduler();
     MainThreadScheduler(const MainThreadScheduler&) = delete;
@@ -127,7 +128,7 @@ public:
     /// Waits registered and not yet resumed (timers, frames, predicates), for tests and diagnostics.
     std::size_t PendingWaits() const;
 
-    /// The scheduler made current by SchedulerScope (the game's one, or a test's). Current() throws
+    /// The scheduler made current by SchedulerScope or by being the first one alive. Current() throws
     /// std::logic_error when none is.
     static MainThreadScheduler& Current();
     static MainThreadScheduler* TryCurrent() noexcept;

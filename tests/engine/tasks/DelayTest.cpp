@@ -288,6 +288,23 @@ TEST(Scheduler, NoCurrentSchedulerIsAClearError)
     EXPECT_THROW(t.Result(), std::logic_error);
 }
 
+TEST(Scheduler, FirstSchedulerIsCurrentUntilItDies)
+{
+    FrameClock frames;
+    ManualClock clock;
+    {
+        MainThreadScheduler first{frames, clock};
+        MainThreadScheduler second{frames, clock};
+        EXPECT_EQ(MainThreadScheduler::TryCurrent(), &first);
+        {
+            SchedulerScope scope{second};
+            EXPECT_EQ(&MainThreadScheduler::Current(), &second);
+        }
+        EXPECT_EQ(MainThreadScheduler::TryCurrent(), &first);
+    }
+    EXPECT_EQ(MainThreadScheduler::TryCurrent(), nullptr);
+}
+
 Task<> WaitsTwice(int& stage)
 {
     try {
