@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "core/config/GameConfig.hpp"
+#include "core/config/LocaleConfig.hpp"
+#include "core/shared/Errors.hpp"
+#include "core/util/Cultures.hpp"
+#include "core/util/GameUnits.hpp"
+#include "engine/assets/Definitions.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
+
+namespace {
+
+using namespace QMX::Core;
+
+TEST(GameConfig, GettersOverTheStoredFields)
+{
+    struct Case
+    {
+        int stored;
+        int read;
+    } const cases[] = {{30, 60}, {0, 60}, {60, 60}, {300, 300}};
+    for (const auto& c : cases) {
+        GameConfig config;
+        config.saveOnlineSyncIntervalSec = c.stored;
+        EXPECT_EQ(config.SaveOnlineSyncIntervalSec(), c.read);
+    }
+    GameConfig config;
+    config.skipTutorials = config.ignoreSpecialOffersPrerequisites = true;
+    config.debugConflictSaveDuringLogin = config.alwaysMakeAutoPerformanceCheck = config.disableVehicleExtras = true;
+    config.ignoreRememberedPrivacyPolicyChoice = true;
+    EXPECT_FALSE(config.SkipTutorials());
+    EXPECT_FALSE(config.IgnoreSpecialOffersPrerequisites());
+    EXPECT_FALSE(config.DebugConflictSaveDuringLogin());
+    EXPECT_FALSE(config.DisableVehicleExtras());
+    config.useDevelopmentOverrides = true;
+    EXPECT_TRUE(config.DebugConflictSaveDuringLogin());
+    EXPECT_TRUE(config.AlwaysMakeAutoPerformanceCheck());
+    EXPECT_TRUE(config.IgnoreRememberedPrivacyPolicyChoice());
+    EXPECT_FALSE(config.UseDevelopmentOverrides());
+    EXPECT_EQ(config.DevelopmentLocale(), 10);
+    config.developmentGameLocale = "Klingon";
+    EXPECT_THROW(config.DevelopmentLocale(), ArgumentOutOfRangeError);
+    config.developmentGameUnits = "Imperial";
+    EXPECT_EQ(config.DevelopmentGameUnits(), GameUnitsType::Imperial);
+}
+
+TEST(GameConfig, ReadsAnAssetOverTheDefaults)
+{
+    const auto json = nlohmann::json::parse(R"({"saveOnlineSyncIntervalSec": 120, "isPipEnabled": true})");
+    const auto config = GameConfig::FromJson(engine::DefinitionReader(json, "Config/GameConfig.json"));
+    EXPECT_EQ(config.SaveOnlineSyncIntervalSec(), 120);
+    EXPECT_TRUE(config.IsPipEnabled());
+    EXPECT_TRUE(config.UseTravelCache());
+    const auto bad = nlohmann::json::parse(R"({"saveDataLoadingMode": 12})");
+    try {
+        GameConfig::FromJson(engine::DefinitionReader(bad, "Config/GameConfig.json"));
+        FAIL();
+    } catch (const engine::DefinitionError& e) {
+        EXPECT_EQ(e.File(), "Config/GameConfig.json");
+        EXPECT_NE(std::string(e.what()).find("saveDataLoadingMode"), std::string::npos);
+    }
+    const CameraConfig camera;
+    EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().x, -11665);
+    EXPECT_FLOAT_EQ(UIConfig().VehiclesMapViewHeight(), 4.5f);
+}
+
+struct LocaleFixture : ::testing::Test
+{
+    engine::MemorySettingsStore settings;
+    engine::Localization localization{"en"};
+    engine::SignalBus bus;
+    int localeChanged = 0;
+    engine::Subscription sub;
+
+    void SetUp() override
+    {
+        for (const char* code : {"en", "pl", "de"})
+            localization.AddEntry(code, "QMXLang", "Hello", code);
+        bus.Declare<OnLocaleChangedSignal>(true);
+        sub = bus.Subscribe<OnLocaleChangedSignal>([this](const auto&) { ++localeChanged; });
+    }
+    void TearDown() override
+    {
+        Cultures::SetCurrent("en");
+        GameUnits::SetCurrentLengthUnit(GameUnits::LengthUnit::Kilometers);
+    }
+};
+
+TEST_F(LocaleFixture, FirstStartFollowsTheDevice)
+{
+    struct Case
+    {
+        SystemLanguage device;
+        SystemLanguage language;
+        GameUnitsType units;
+        const char* locale;
+    } const cases[] = {
+        {SystemLanguage::Polish, SystemLanguage::Polish, GameUnitsType::Metric, "pl"},
+        {SystemLanguage::Japanese, SystemLanguage::English, GameUnitsType::Imperial, "en"},
+        {SystemLanguage::Italian, SystemLanguage::Italian, GameUnitsType::Imperial, "en"}, // no Italian texts yet
+    };
+    for (const auto& c : cases) {
+        settings.DeleteAll();
+        LocaleConfig locale(settings, localization, bus, c.device);
+        GameUnitsConfig units(settings, locale);
+        locale.Initialize();
+        units.Initialize();
+        EXPECT_EQ(locale.CurrentLanguage().Language, c.language);
+        EXPECT_EQ(units.SelectedUnitsType(), c.units);
+        EXPECT_EQ(localization.CurrentLocale(), c.locale);
+        EXPECT_EQ(settings.GetInt("SelectedLocaleKey"), static_cast<int>(c.language));
+    }
+    EXPECT_EQ(localeChanged, 3);
+}
+
+TEST_F(LocaleFixture, ChoicesAreStoredAndApplied)
+{
+    LocaleConfig locale(settings, localization, bus, SystemLanguage::English);
+    locale.ChangeLanguage(99);
+    EXPECT_EQ(locale.CurrentLanguage().Code, "en");
+    EXPECT_EQ(settings.GetInt("SelectedLocaleKey"), 10);
+    locale.ChangeLanguage(static_cast<int>(SystemLanguage::German));
+    EXPECT_EQ(localization.CurrentLocale(), "de");
+    EXPECT_EQ(Cultures::Current().DecimalSeparator, ",");
+
+    GameUnitsConfig units(settings, locale);
+    units.ChangeGameUnits(1);
+    EXPECT_EQ(settings.GetInt("SelectedGameUnitsKey"), 1);
+    EXPECT_EQ(GameUnits::CurrentLengthUnit(), GameUnits::LengthUnit::Miles);
+    EXPECT_THROW(units.ChangeGameUnits(2), ArgumentOutOfRangeError);
+    EXPECT_EQ(units.SelectedUnitsType(), GameUnitsType::Imperial);
+
+    settings.SetInt("SelectedLocaleKey", static_cast<int>(SystemLanguage::Polish));
+    LocaleConfig restored(settings, localization, bus, SystemLanguage::English);
+    restored.Initialize();
+    EXPECT_EQ(restored.CurrentLanguage().Code, "pl");
+}
+
+TEST_F(LocaleFixture, InstallerSettlesLanguageBeforeUnits)
+{
+    engine::SignalBus projectBus;
+    engine::Container container;
+    container.BindInstance<engine::ISettingsStore>(settings);
+    container.BindInstance(localization);
+    container.BindInstance(projectBus);
+    ConfigurationInstaller::Install(container);
+    settings.SetInt("SelectedLocaleKey", static_cast<int>(SystemLanguage::Polish));
+    container.Initialize();
+    EXPECT_EQ(container.Get<GameUnitsConfig>().SelectedUnitsType(), GameUnitsType::Metric);
+}
+
+} // namespace
