@@ -111,21 +111,33 @@ Scene* SceneManager::FirstLiveScene() const
 
 void SceneManager::UnloadAll()
 {
-    while (!scenes_.empty())
-        DestroyScene(*scenes_.back());
-    if (persistent_) DestroyScene(*persistent_);
+    for (std::size_t i = scenes_.size(); i-- > 0;)
+        if (i < scenes_.size()) Unload(*scenes_[i]);
+    if (persistent_) Unload(*persistent_);
 }
 
 void SceneManager::DestroyScene(Scene& scene)
 {
     if (scene.tearingDown_) return;
     scene.unloading_ = scene.tearingDown_ = true;
+    HoldFaults hold(*this);
     Ref<Scene> ref(scene);
-    while (ref && !scene.roots_.empty())
-        DestroyObjectNow(*scene.roots_.front());
-    if (!ref) return;
+    for (;;) {
+        if (!ref) return;
+        const auto it =
+            std::find_if(scene.roots_.begin(), scene.roots_.end(), [](const auto& o) { return !o->dying_; });
+        if (it == scene.roots_.end()) break;
+        DestroyObjectNow(**it);
+    }
+    if (!scene.roots_.empty()) {
+        // Roots whose destruction further up the stack is not finished: the scene goes once they have.
+        scene.tearingDown_ = false;
+        scenesToUnload_.emplace_back(scene);
+        return;
+    }
     if (&scene == persistent_.get()) {
         persistent_.reset();
+        hold.Rethrow();
         return;
     }
     const auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
@@ -135,6 +147,7 @@ void SceneManager::DestroyScene(Scene& scene)
     if (active_ == &scene) ChangeActive(FirstLiveScene());
     owned.reset();
     SceneUnloaded.Invoke(name);
+    hold.Rethrow();
 }
 
 void SceneManager::ChangeActive(Scene* scene)
@@ -211,6 +224,7 @@ void SceneManager::RunBuilder(const std::function<void()>& build, const std::fun
 
 void SceneManager::FlushPendingCreates()
 {
+    HoldFaults hold(*this);
     while (!pendingCreates_.empty()) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingCreates_);
@@ -223,6 +237,7 @@ void SceneManager::FlushPendingCreates()
         for (const auto& ref : batch)
             if (Component* c = ref.Get()) Sync(*c);
     }
+    hold.Rethrow();
 }
 
 SceneObject* SceneManager::Find(std::string_view path) const
@@ -249,9 +264,11 @@ void SceneManager::Register(Component& c)
         pendingCreates_.emplace_back(&c);
         return;
     }
+    HoldFaults hold(*this);
     Ref<Component> ref(c);
     if (Container* container = c.object_->FindContainer()) Call("Inject", [&] { c.Inject(*container); });
     if (ref) Sync(c);
+    hold.Rethrow();
 }
 
 void SceneManager::Sync(Component& c)
@@ -308,10 +325,13 @@ void SceneManager::RefreshActive(SceneObject& root)
     if (changed.empty()) return;
     std::vector<Ref<Component>> components;
     for (const auto& ref : changed)
-        for (const auto& c : ref->components_)
-            components.emplace_back(c.get());
+        if (ref)
+            for (const auto& c : ref->components_)
+                components.emplace_back(c.get());
+    HoldFaults hold(*this);
     for (const auto& ref : components)
         if (Component* c = ref.Get()) Sync(*c);
+    hold.Rethrow();
 }
 
 void SceneManager::RefreshDestroying(SceneObject& root, bool inherited)
@@ -328,6 +348,7 @@ void SceneManager::RefreshDestroying(SceneObject& root, bool inherited)
 void SceneManager::DestroyObjectNow(SceneObject& object)
 {
     if (object.dying_) return;
+    HoldFaults hold(*this);
     std::vector<Ref<SceneObject>> objects;
     CollectSubtree(object, objects);
     std::vector<Ref<Component>> components;
@@ -351,11 +372,13 @@ void SceneManager::DestroyObjectNow(SceneObject& object)
         std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
     }
+    hold.Rethrow();
 }
 
 void SceneManager::DestroyComponentNow(Component& component)
 {
     if (component.dying_) return;
+    HoldFaults hold(*this);
     component.dying_ = true;
     const Ref<Component> self(component);
     Sync(component);
@@ -363,11 +386,13 @@ void SceneManager::DestroyComponentNow(Component& component)
         component.destroyCalled_ = true;
         Call("OnDestroy", [&] { component.OnDestroy(); });
     }
-    if (!self) return;
-    auto& list = component.object_->components_;
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-    std::unique_ptr<Component> owned = std::move(*it);
-    list.erase(it);
+    if (self) {
+        auto& list = component.object_->components_;
+        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+    }
+    hold.Rethrow();
 }
 
 // ---- frame ----
@@ -461,8 +486,15 @@ std::size_t SceneManager::UpdatingCount() const
 
 void SceneManager::Report(std::exception_ptr e, std::string_view callback)
 {
-    if (!onException_) std::rethrow_exception(e);
-    onException_(e, callback);
+    if (onException_) {
+        onException_(e, callback);
+        return;
+    }
+    if (heldFault_) {
+        if (!*heldFault_) *heldFault_ = e;
+        return;
+    }
+    std::rethrow_exception(e);
 }
 
 } // namespace engine

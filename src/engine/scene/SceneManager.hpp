@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -167,6 +168,32 @@ private:
             Report(std::current_exception(), callback);
         }
     }
+    /// While alive, a callback's fault with no handler to take it is held (the first one) instead of thrown,
+    /// so a destroy or an activation change always finishes; Rethrow passes it on after.
+    class HoldFaults
+    {
+    public:
+        explicit HoldFaults(SceneManager& m) : m_(m), previous_(std::exchange(m.heldFault_, &fault_)) {}
+        ~HoldFaults() { m_.heldFault_ = previous_; }
+        HoldFaults(const HoldFaults&) = delete;
+        HoldFaults& operator=(const HoldFaults&) = delete;
+        void Rethrow()
+        {
+            m_.heldFault_ = previous_;
+            if (!fault_) return;
+            if (previous_) { // an outer operation is still finishing: it passes the fault on
+                if (!*previous_) *previous_ = fault_;
+                fault_ = nullptr;
+                return;
+            }
+            std::rethrow_exception(std::exchange(fault_, nullptr));
+        }
+
+    private:
+        SceneManager& m_;
+        std::exception_ptr fault_;
+        std::exception_ptr* previous_;
+    };
     bool InsideCallbacks() const { return iterating_ > 0 || callbackDepth_ > 0; }
     void Unload(Scene& scene);
     Scene* FirstLiveScene() const;
@@ -189,6 +216,7 @@ private:
     int suspendDepth_ = 0;
     int iterating_ = 0;
     int callbackDepth_ = 0;
+    std::exception_ptr* heldFault_ = nullptr;
     std::vector<Ref<Scene>> scenesToUnload_;
 };
 

@@ -290,3 +290,25 @@ TEST(ComponentLifecycle, FailedTemplateLeavesNothingBehind)
     f.Frame();
     EXPECT_TRUE(f.calls.empty());
 }
+
+TEST(ComponentLifecycle, AThrowingCallbackStillLetsADestroyFinish)
+{
+    SceneFixture f;
+    auto& p = f.scene.CreateObject("p");
+    auto& bad = f.Record(p, "bad");
+    bad.onDestroy = [](Recorder&) { throw std::runtime_error("OnDestroy failed"); };
+    f.Record(p.AddChild("c"), "c");
+    engine::Ref<Recorder> child = p.Child(0).GetComponent<Recorder>();
+    f.Take();
+
+    EXPECT_THROW(p.DestroyImmediate(), std::runtime_error) << "the fault still comes out";
+    EXPECT_EQ(f.Take(), (Calls{"bad.OnDisable", "c.OnDisable", "bad.OnDestroy", "c.OnDestroy"}))
+        << "and every other callback ran";
+    EXPECT_EQ(f.scene.RootCount(), 0u);
+    EXPECT_FALSE(child);
+
+    auto& again = f.Record(f.scene.CreateObject("again"), "again");
+    again.onDestroy = [](Recorder&) { throw std::runtime_error("OnDestroy failed"); };
+    EXPECT_THROW(f.scenes.UnloadScene("Main"), std::runtime_error);
+    EXPECT_EQ(f.scenes.SceneCount(), 0u) << "the scene is gone all the same";
+}
