@@ -8,6 +8,13 @@
 
 namespace QMX::World {
 
+engine::Task<> IAtlas::LoadAsync(std::string worldFilePath)
+{
+    // The asset store reads synchronously; the task lets callers await the load with the other start-up work.
+    Load(worldFilePath);
+    co_return;
+}
+
 Atlas::Atlas(const IWorldDataSource& source, std::function<void(const std::string&)> report)
     : source_(source), report_(std::move(report))
 {}

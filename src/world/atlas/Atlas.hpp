@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/tasks/Task.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
 #include "world/atlas/RegionInformation.hpp"
@@ -27,6 +28,8 @@ public:
     virtual const AtlasRegion& GetRegionData(int32_t id) = 0;
     virtual const GEOSGeometry* WorldBorder() const = 0;
     virtual void Load(std::string_view worldFilePath) = 0;
+    /// Load as a task for the start-up sequence to await; a failure faults the task.
+    engine::Task<> LoadAsync(std::string worldFilePath);
     virtual void ClearCache() = 0;
     /// The first region whose border strictly contains the point, or null.
     virtual const IRegionInformation* FindRegionByPosition(double x, double y) const = 0;

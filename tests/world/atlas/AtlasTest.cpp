@@ -319,3 +319,20 @@ TEST(AtlasRegion, HqDistanceReadsInTheInvariantCulture)
 }
 
 } // namespace QMX::World
+
+namespace QMX::World {
+
+TEST(Atlas, LoadAsTaskCompletesOrFaults)
+{
+    FolderWorldDataSource source(FixtureRoot);
+    Atlas atlas(source);
+    auto ok = atlas.LoadAsync(std::string(StoragePaths::WorldMetaFileAddress));
+    EXPECT_EQ(ok.Status(), engine::TaskStatus::Succeeded);
+    EXPECT_EQ(atlas.Regions().size(), 4u);
+    Atlas other(source);
+    auto bad = other.LoadAsync("WorldData/missing.json");
+    EXPECT_EQ(bad.Status(), engine::TaskStatus::Faulted);
+    EXPECT_TRUE(bad.Exception());
+}
+
+} // namespace QMX::World
