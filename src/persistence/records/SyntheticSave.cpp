@@ -57,7 +57,8 @@ Box<StorageComponentSaveModel> Storage(Generator& g, const std::string& owner, i
     s->AttachedObjectId = owner;
     for (int i = 0; i < stacks; ++i) {
         auto p = Product(g);
-        s->ProductsStorage->Set(*p->ProductId, std::move(p));
+        const std::string id = *p->ProductId;
+        s->ProductsStorage->Set(id, std::move(p));
     }
     return s;
 }
@@ -67,7 +68,8 @@ Box<StorageBufferSaveModel> Buffer(Generator& g, const std::string& owner)
     auto b = Box<StorageBufferSaveModel>::Make();
     b->AttachedToObjectId = owner;
     auto p = Product(g);
-    b->BufferedProducts->Set(*p->ProductId, std::move(p));
+    const std::string id = *p->ProductId;
+    b->BufferedProducts->Set(id, std::move(p));
     return b;
 }
 
