@@ -32,6 +32,16 @@ void FrameLoop::UseRealTime(IMonotonicClock& clock, double maxDeltaSeconds)
     lastMs_ = -1;
 }
 
+void FrameLoop::AddContainer(Container& container)
+{
+    moreContainers_.push_back(&container);
+}
+
+void FrameLoop::RemoveContainer(Container& container)
+{
+    std::replace(moreContainers_.begin(), moreContainers_.end(), &container, static_cast<Container*>(nullptr));
+}
+
 void FrameLoop::AtEndOfFrame(std::function<void()> callback)
 {
     if (callback) endOfFrame_.push_back(std::move(callback));
@@ -67,6 +77,9 @@ void FrameLoop::RunFrame(double unscaledDeltaSeconds)
 {
     clock_.Advance(unscaledDeltaSeconds);
     if (container_) Phase("Tick", [this] { container_->Tick(); });
+    for (std::size_t i = 0; i < moreContainers_.size(); ++i)
+        if (Container* c = moreContainers_[i]) Phase("Tick", [c] { c->Tick(); });
+    std::erase(moreContainers_, nullptr);
     if (scenes_) {
         Phase("Update", [this] { scenes_->Update(); });
         Phase("LateUpdate", [this] { scenes_->LateUpdate(); });

@@ -35,7 +35,11 @@ public:
 
     explicit FrameLoop(FrameClock& clock);
 
+    /// The project container, ticked first.
     void SetContainer(Container* container) { container_ = container; }
+    /// More containers (scene contexts) ticked after it, in the order added. Removing is safe during a tick.
+    void AddContainer(Container& container);
+    void RemoveContainer(Container& container);
     void SetScenes(SceneManager* scenes) { scenes_ = scenes; }
     void SetScheduler(MainThreadScheduler* scheduler) { scheduler_ = scheduler; }
     /// Draws the frame; called last.
@@ -69,6 +73,7 @@ private:
 
     FrameClock& clock_;
     Container* container_ = nullptr;
+    std::vector<Container*> moreContainers_; // null where one was removed during a tick
     SceneManager* scenes_ = nullptr;
     MainThreadScheduler* scheduler_ = nullptr;
     IMonotonicClock* monotonic_ = nullptr;

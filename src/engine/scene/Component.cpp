@@ -42,6 +42,12 @@ void Component::DestroyImmediate()
     if (manager_) manager_->DestroyComponentNow(*this);
 }
 
+CancellationToken Component::DestroyCancellationToken()
+{
+    if (!destroyCancel_) destroyCancel_ = std::make_unique<CancellationTokenSource>();
+    return destroyCancel_->Token();
+}
+
 void Component::Update()
 {
     manager_->DropUpdate(*this);

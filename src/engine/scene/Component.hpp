@@ -2,10 +2,12 @@
 /// Behaviour attached to a scene object, driven through the engine's lifecycle callbacks.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Ref.hpp"
+#include "engine/tasks/Cancellation.hpp"
 
 namespace engine {
 
@@ -38,6 +40,8 @@ public:
     /// OnDisable and OnDestroy now, then freed.
     void DestroyImmediate();
     bool IsDestroying() const { return destroying_; }
+    /// Cancelled when the component is destroyed (after its OnDestroy), so waits it starts end with it.
+    CancellationToken DestroyCancellationToken();
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -60,6 +64,7 @@ private:
 
     SceneObject* object_ = nullptr;
     SceneManager* manager_ = nullptr;
+    std::unique_ptr<CancellationTokenSource> destroyCancel_; // made on first request
     std::int32_t updateIndex_ = -1;
     std::int32_t lateIndex_ = -1;
     bool enabled_ = true;

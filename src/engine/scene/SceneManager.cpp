@@ -366,6 +366,8 @@ void SceneManager::DestroyObjectNow(SceneObject& object)
             c->destroyCalled_ = true;
             Call("OnDestroy", [&] { c->OnDestroy(); });
         }
+    for (const auto& ref : components)
+        if (Component* c = ref.Get()) CancelDestroyToken(*c);
     if (SceneObject* o = objects.front().Get()) {
         auto& siblings = o->Siblings();
         const auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
@@ -386,6 +388,7 @@ void SceneManager::DestroyComponentNow(Component& component)
         component.destroyCalled_ = true;
         Call("OnDestroy", [&] { component.OnDestroy(); });
     }
+    if (self) CancelDestroyToken(component);
     if (self) {
         auto& list = component.object_->components_;
         const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -393,6 +396,11 @@ void SceneManager::DestroyComponentNow(Component& component)
         list.erase(it);
     }
     hold.Rethrow();
+}
+
+void SceneManager::CancelDestroyToken(Component& component)
+{
+    if (component.destroyCancel_) Call("OnDestroy", [&] { component.destroyCancel_->Cancel(); });
 }
 
 // ---- frame ----

@@ -144,6 +144,7 @@ private:
     void RefreshDestroying(SceneObject& root, bool inherited);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
+    void CancelDestroyToken(Component& component);
     void DropUpdate(Component& c);
     void DropLateUpdate(Component& c);
     void Compact(std::vector<Component*>& list, bool late);

@@ -173,3 +173,34 @@ TEST(FrameLoop, EndOfFrameWorkQueuedAtEndOfFrameWaitsAFrame)
     f.loop.RunFrame();
     EXPECT_EQ(f.calls, (Calls{"tick -500", "tick 20000", "first", "|", "tick -500", "tick 20000", "second"}));
 }
+
+TEST(FrameLoop, SceneContainersTickAfterTheProjectOne)
+{
+    LoopFixture f;
+    f.loop.SetRenderHook({});
+    struct Named final : engine::ITickable
+    {
+        Named(Calls& c, std::string n, std::function<void()> then = {}) : calls(c), name(std::move(n)), after(then) {}
+        void Tick() override
+        {
+            calls.push_back(name);
+            if (after) after();
+        }
+        Calls& calls;
+        std::string name;
+        std::function<void()> after;
+    };
+    engine::Container first, second;
+    first.BindSingle<Named, Named>([&](engine::Resolver&) {
+        return std::make_unique<Named>(f.calls, "scene one", [&] { f.loop.RemoveContainer(second); });
+    });
+    second.BindSingle<Named, Named>([&](engine::Resolver&) { return std::make_unique<Named>(f.calls, "scene two"); });
+    first.Initialize();
+    second.Initialize();
+    f.loop.AddContainer(first);
+    f.loop.AddContainer(second);
+    f.loop.RunFrame();
+    f.loop.RunFrame();
+    EXPECT_EQ(f.calls, (Calls{"tick -500", "tick 20000", "scene one", "tick -500", "tick 20000", "scene one"}))
+        << "removed during the first tick, before its turn";
+}

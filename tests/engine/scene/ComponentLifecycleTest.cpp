@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "SceneFixture.hpp"
+#include "engine/tasks/Delay.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/time/Clocks.hpp"
 
 using engine::SceneObject;
 using scenetest::Calls;
@@ -311,4 +314,31 @@ TEST(ComponentLifecycle, AThrowingCallbackStillLetsADestroyFinish)
     again.onDestroy = [](Recorder&) { throw std::runtime_error("OnDestroy failed"); };
     EXPECT_THROW(f.scenes.UnloadScene("Main"), std::runtime_error);
     EXPECT_EQ(f.scenes.SceneCount(), 0u) << "the scene is gone all the same";
+}
+
+TEST(ComponentLifecycle, WaitsOnTheDestroyTokenEndWithTheComponent)
+{
+    engine::FrameClock clock;
+    engine::ManualClock manual;
+    engine::MainThreadScheduler scheduler(clock, manual);
+    engine::SchedulerScope scope(scheduler);
+    SceneFixture f;
+    auto& r = f.Record(f.scene.CreateObject("o"), "r");
+    std::string outcome = "waiting";
+    auto wait = [&](engine::CancellationToken token) -> engine::Task<> {
+        try {
+            co_await engine::Delay(std::chrono::minutes(10), token);
+            outcome = "done";
+        } catch (const engine::OperationCanceledException&) {
+            outcome = "cancelled";
+        }
+    };
+    engine::Task<> task = wait(r.DestroyCancellationToken());
+    engine::CancellationToken token = r.DestroyCancellationToken();
+    r.onDestroy = [&](Recorder&) { f.calls.push_back(token.IsCancellationRequested() ? "late" : "not yet"); };
+    r.Object().DestroyImmediate();
+    scheduler.Pump();
+    EXPECT_EQ(outcome, "cancelled");
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_EQ(f.calls.back(), "not yet") << "OnDestroy runs before the token is cancelled";
 }
