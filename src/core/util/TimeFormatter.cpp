@@ -46,6 +46,13 @@ struct Span
     int64_t TotalHours() const { return Ticks / TicksPerHour; }
 };
 
+// Appends " " and a trailing segment (kept apart from operator+, which trips a false -Wrestrict at -O3).
+void AppendSegment(std::string& text, TimeFormatter::TimeSegment segment, int value)
+{
+    text.push_back(' ');
+    text.append(TimeFormatter::GetTimeSegment(segment, value, true));
+}
+
 } // namespace
 
 void TimeFormatter::SetLocalization(const engine::Localization* localization)
@@ -84,17 +91,17 @@ std::string TimeFormatter::SecondsToTimeString(double seconds)
     const Span t(seconds);
     if (t.Days() >= 1) {
         std::string text = GetTimeSegment(TimeSegment::Day, t.Days(), false);
-        if (t.Hours() >= 1) text += " " + GetTimeSegment(TimeSegment::Hour, t.Hours(), true);
+        if (t.Hours() >= 1) AppendSegment(text, TimeSegment::Hour, t.Hours());
         return text;
     }
     if (t.Hours() >= 1) {
         std::string text = GetTimeSegment(TimeSegment::Hour, t.Hours(), false);
-        if (t.Minutes() >= 1) text += " " + GetTimeSegment(TimeSegment::Minute, t.Minutes(), true);
+        if (t.Minutes() >= 1) AppendSegment(text, TimeSegment::Minute, t.Minutes());
         return text;
     }
     if (t.Minutes() >= 1) {
         std::string text = GetTimeSegment(TimeSegment::Minute, t.Minutes(), false);
-        if (t.Seconds() >= 1) text += " " + GetTimeSegment(TimeSegment::Second, t.Seconds(), true);
+        if (t.Seconds() >= 1) AppendSegment(text, TimeSegment::Second, t.Seconds());
         return text;
     }
     return GetTimeSegment(TimeSegment::Second, t.Seconds(), false);
