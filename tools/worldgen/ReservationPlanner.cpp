@@ -144,6 +144,17 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     const double hqClear = std::min<double>(World::ReservationDimensions::RegionalHqRadius, 0.12 * scale);
     std::vector<Plot> resources;
     std::vector<XY> taken{hq};
+    // Every accepted plot, so that no two of any kind touch (the spacing rules alone allow it at the jitter).
+    std::vector<G::GeomPtr> shapes;
+    shapes.push_back(G::MakePolygon({hqRing}));
+    auto clear = [&](const GEOSGeometry* poly) {
+        for (const auto& other : shapes) {
+            double d = 0;
+            GEOSDistance_r(G::Context(), poly, other.get(), &d);
+            if (d < 0.1) return false;
+        }
+        return true;
+    };
     int nearHq = 0, crowded = 0, inCity = 0, outside = 0;
     for (double spread = 4.0 * plotRadius; spread >= 2.2 * plotRadius && int(resources.size()) < target;
          spread *= 0.75) {
@@ -182,6 +193,11 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
                     ++outside;
                     continue;
                 }
+                if (!clear(poly.get())) {
+                    ++crowded;
+                    continue;
+                }
+                shapes.push_back(std::move(poly));
                 resources.push_back({"", std::move(ring), std::round(c.RoadKm * 10) / 10});
                 taken.push_back(c.Centre);
                 ++inBand;
@@ -225,7 +241,8 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
         if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) != 1) continue;
         double toRoad = 0;
         GEOSDistance_r(G::Context(), poly.get(), roadSet.get(), &toRoad);
-        if (toRoad < 1.0) continue;
+        if (toRoad < 1.0 || !clear(poly.get())) continue;
+        shapes.push_back(std::move(poly));
         taken.push_back(c);
         plots.push_back({std::string(World::ReservationNames::PlaceholderPlot) + std::to_string(placed++),
                          std::move(ring), std::nullopt});

@@ -137,6 +137,12 @@ ValidationSummary CheckRegion(World::Atlas& atlas, const World::IRegionInformati
                 !GEOSPreparedCovers_r(G::Context(), prepared.get(), f->Geometry.get()))
                 throw WorldgenException(id, "reservation " + name + " is not a valid plot inside the border");
         }
+        const auto all = region.GetReservationsFiltered("");
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if (GEOSIntersects_r(G::Context(), all[i]->Geometry.get(), all[j]->Geometry.get()) == 1)
+                    throw WorldgenException(id, "reservation " + all[i]->Attributes["Name"].get<std::string>() +
+                                                    " overlaps " + all[j]->Attributes["Name"].get<std::string>());
         auto hq = region.GetReservationsFilteredAsGeometries(World::ReservationNames::RegionalHq);
         if (hq.size() != 1) throw WorldgenException(id, "has " + std::to_string(hq.size()) + " headquarters plots");
         auto hqPoint = G::MakePoint(hq[0].Localized.WorldCentroid());

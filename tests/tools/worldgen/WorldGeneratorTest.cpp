@@ -220,3 +220,33 @@ TEST(CommittedWorldData, PassesValidation)
 }
 
 } // namespace QMX::Worldgen
+
+namespace QMX::Worldgen {
+
+TEST(WorldGenerator, PlotsAreApartSpreadOverDistancesAndOffTheRoads)
+{
+    Generated g("plots");
+    World::FolderWorldDataSource source(g.dir.parent_path());
+    World::Atlas atlas(source);
+    atlas.Load("WorldData/_world.json");
+    for (const auto* info : atlas.Regions()) {
+        const auto& region = atlas.GetRegionData(info->RegionId());
+        const auto plots = region.GetReservationsFiltered("");
+        for (size_t i = 0; i < plots.size(); ++i)
+            for (size_t j = i + 1; j < plots.size(); ++j)
+                EXPECT_FALSE(
+                    GEOSIntersects_r(World::Geos::Context(), plots[i]->Geometry.get(), plots[j]->Geometry.get()))
+                    << info->RegionId() << " " << plots[i]->Attributes["Name"] << " " << plots[j]->Attributes["Name"];
+        auto resources = region.GetReservationsFilteredAsGeometries("resource");
+        ASSERT_FALSE(resources.empty());
+        // Some near the headquarters, some far from it.
+        EXPECT_GT(*resources.back().HqDistanceKm, 2 * *resources.front().HqDistanceKm) << info->RegionId();
+        for (const auto* p : region.GetReservationsFiltered("placeholder")) {
+            double d = 0;
+            GEOSDistance_r(World::Geos::Context(), p->Geometry.get(), region.Roads(), &d);
+            EXPECT_GE(d, 0.9) << info->RegionId();
+        }
+    }
+}
+
+} // namespace QMX::Worldgen
