@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <string>
 
@@ -221,7 +222,11 @@ InfiniteNumber InfiniteNumber::Sqrt() const
 
 int InfiniteNumber::NumberOfDigits(double value)
 {
-    return static_cast<int32_t>(std::ceil(std::log10(std::fabs(value))));
+    const double digits = std::ceil(std::log10(std::fabs(value)));
+    // Zero and NaN have no digit count; answer the lowest int instead of converting a non-finite value.
+    if (!std::isfinite(digits))
+        return digits > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(digits);
 }
 
 InfiniteNumber InfiniteNumber::Parse(std::string_view s)

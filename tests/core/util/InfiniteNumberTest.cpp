@@ -181,6 +181,7 @@ TEST(InfiniteNumber, NormalFormAndHelpers)
     EXPECT_EQ(InfiniteNumber::NumberOfDigits(1), 0);
     EXPECT_EQ(InfiniteNumber::NumberOfDigits(10), 1);
     EXPECT_EQ(InfiniteNumber::NumberOfDigits(-5), 1);
+    EXPECT_EQ(InfiniteNumber::NumberOfDigits(0), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(InfiniteNumber(0.0).GetHashCode(), InfiniteNumber(-0.0).GetHashCode());
     EXPECT_EQ(InfiniteNumber(12.5).GetHashCode(), InfiniteNumber(12.5).GetHashCode());
     EXPECT_THROW(InfiniteNumber(std::numeric_limits<double>::quiet_NaN()), ArithmeticError);
