@@ -542,6 +542,8 @@ void BackendService::Start()
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_tcp_nodelay(true); // before bind, or each keep-alive call waits for the delayed ACK
     server.set_keep_alive_max_count(1000);
+    // Idle keep-alive connections hold a worker; a stop waits for them, so keep the idle time short.
+    server.set_keep_alive_timeout(2);
     server.set_payload_max_length(options_.MaxBodyBytes * 4);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
