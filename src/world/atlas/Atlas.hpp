@@ -35,7 +35,7 @@ public:
     virtual const IRegionInformation* FindRegionByPosition(double x, double y) const = 0;
 };
 
-class Atlas final : public IAtlas
+class Atlas : public IAtlas
 {
 public:
     /// `report` receives failed-assertion texts (missing members, wrong geometry kinds; by default they go

@@ -336,3 +336,21 @@ TEST(Atlas, LoadAsTaskCompletesOrFaults)
 }
 
 } // namespace QMX::World
+
+#include "world/atlas/AtlasInstaller.hpp"
+
+namespace QMX::World {
+
+TEST(AtlasInstaller, BindsOneAtlasOverTheAssetStore)
+{
+    engine::AssetStore store(FixtureRoot);
+    engine::Container container;
+    container.BindInstance<engine::AssetStore>(store);
+    AtlasInstaller::Install(container);
+    IAtlas& atlas = container.Get<IAtlas>();
+    EXPECT_EQ(&atlas, &container.Get<IAtlas>());
+    EXPECT_EQ(atlas.LoadAsync(std::string(StoragePaths::WorldMetaFileAddress)).Status(), engine::TaskStatus::Succeeded);
+    EXPECT_EQ(atlas.GetRegionData(202).BasicInfo().RegionName(), "");
+}
+
+} // namespace QMX::World
