@@ -424,7 +424,7 @@ void SceneManager::Update()
     const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updates_[i];
-        if (c && c->live_) Call("Update", [c] { c->Update(); });
+        if (c && c->live_) CallInLoop("Update", [c] { c->Update(); });
     }
 }
 
@@ -434,7 +434,7 @@ void SceneManager::LateUpdate()
     const std::size_t count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = lateUpdates_[i];
-        if (c && c->live_) Call("LateUpdate", [c] { c->LateUpdate(); });
+        if (c && c->live_) CallInLoop("LateUpdate", [c] { c->LateUpdate(); });
     }
 }
 

@@ -195,6 +195,15 @@ private:
         std::exception_ptr fault_;
         std::exception_ptr* previous_;
     };
+    /// For the per-frame loops, which count themselves as inside callbacks once for the whole pass.
+    template <class F> void CallInLoop(std::string_view callback, F&& f)
+    {
+        try {
+            f();
+        } catch (...) {
+            Report(std::current_exception(), callback);
+        }
+    }
     bool InsideCallbacks() const { return iterating_ > 0 || callbackDepth_ > 0; }
     void Unload(Scene& scene);
     Scene* FirstLiveScene() const;
