@@ -117,7 +117,8 @@ public:
         CheckCanBind(typeid(I), TypeName<I>());
         detail::BoundObject& object = SingleFor<Impl>();
         if (factory) {
-            if (object.FactoryGiven) throw BindingException("Singleton '" + object.Name + "' is bound with two factories");
+            if (object.FactoryGiven)
+                throw BindingException("Singleton '" + object.Name + "' is bound with two factories");
             object.Factory = [f = std::move(factory), name = object.Name](Container& c) -> void* {
                 std::unique_ptr<Impl> made = f(c);
                 if (!made) throw ResolveException("The factory of '" + name + "' returned null");
