@@ -1,4 +1,5 @@
-// One engine frame under a typical load: 10,000 updating components, 1,000 pending delays, 100 signal fires.
+// One engine frame under a typical load (10,000 updating components, 1,000 pending delays, 100 signal fires),
+// and the cost of spawning and destroying a small template.
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -146,6 +147,26 @@ void BM_Frame_SignalsOnly(benchmark::State& state)
     RunFrames<Spinner>(state, 0, 0);
 }
 BENCHMARK(BM_Frame_SignalsOnly)->Unit(benchmark::kMicrosecond);
+
+/// Spawning and destroying a small template (a vehicle: body, two wheels, a label), as traffic does.
+void BM_InstantiateAndDestroyTemplate(benchmark::State& state)
+{
+    engine::FrameClock clock;
+    engine::SceneManager scenes;
+    scenes.CreateScene("Main");
+    const engine::Template vehicle = [&clock](engine::SceneObject& root) {
+        root.AddComponent<Mover>(clock);
+        for (const char* part : {"WheelFront", "WheelBack", "Label"})
+            root.AddChild(part).AddComponent<Spinner>(clock);
+    };
+    for (auto _ : state) {
+        engine::SceneObject& spawned = scenes.Instantiate("Vehicle", vehicle);
+        spawned.Destroy();
+        scenes.EndOfFrame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InstantiateAndDestroyTemplate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -75,6 +75,13 @@ template <class F> void FrameLoop::Phase(std::string_view name, F&& f)
 
 void FrameLoop::RunFrame(double unscaledDeltaSeconds)
 {
+    if (inFrame_) throw std::logic_error("A frame cannot run inside another frame");
+    struct InFrame
+    {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     clock_.Advance(unscaledDeltaSeconds);
     if (container_) Phase("Tick", [this] { container_->Tick(); });
     for (std::size_t i = 0; i < moreContainers_.size(); ++i)

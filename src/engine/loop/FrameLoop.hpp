@@ -55,7 +55,7 @@ public:
     /// Runs `callback` once at the end of the current frame; from inside end of frame, at the end of the next.
     void AtEndOfFrame(std::function<void()> callback);
 
-    /// One frame with the step the mode gives.
+    /// One frame with the step the mode gives. Throws std::logic_error when called from inside a frame.
     void RunFrame();
     /// One frame of exactly this many unscaled seconds.
     void RunFrame(double unscaledDeltaSeconds);
@@ -87,6 +87,7 @@ private:
     std::int64_t lastMs_ = -1;
     std::int64_t framesRun_ = 0;
     std::atomic<bool> quit_{false};
+    bool inFrame_ = false;
 
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::function<void()>> endOfFrameRunning_;

@@ -1,5 +1,5 @@
 #pragma once
-/// Owns the loaded scenes and drives the lifecycle of every component in them.
+/// Owns the loaded scenes and drives the lifecycle of every component in them. Main thread only.
 
 #include <cstddef>
 #include <exception>

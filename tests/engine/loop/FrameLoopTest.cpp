@@ -204,3 +204,21 @@ TEST(FrameLoop, SceneContainersTickAfterTheProjectOne)
     EXPECT_EQ(f.calls, (Calls{"tick -500", "tick 20000", "scene one", "tick -500", "tick 20000", "scene one"}))
         << "removed during the first tick, before its turn";
 }
+
+TEST(FrameLoop, AFrameCannotRunInsideAFrame)
+{
+    LoopFixture f;
+    bool threw = false;
+    f.loop.AtEndOfFrame([&] {
+        try {
+            f.loop.RunFrame();
+        } catch (const std::logic_error&) {
+            threw = true;
+        }
+    });
+    f.loop.RunFrame();
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(f.loop.FramesRun(), 1);
+    f.loop.RunFrame(); // and the loop is still usable
+    EXPECT_EQ(f.loop.FramesRun(), 2);
+}
