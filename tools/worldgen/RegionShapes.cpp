@@ -72,23 +72,84 @@ bool EnvelopesTouch(const G::Envelope& a, const G::Envelope& b, double margin)
 
 } // namespace
 
+namespace {
+
+/// Simplifies the borders of all regions together: the lines are noded where regions meet, each stretch
+/// between two meeting points is simplified once (so both sides get the same line), and the faces are
+/// handed back to the region that holds them. Regions left without a face keep their own simplification.
+std::vector<G::GeomPtr> SimplifyTogether(const std::vector<G::GeomPtr>& polygons, double tolerance)
+{
+    std::vector<G::GeomPtr> lines;
+    for (const auto& p : polygons)
+        lines.push_back(G::Own(GEOSBoundary_r(H(), p.get()), "boundary"));
+    auto all = G::MakeCollection(GEOS_GEOMETRYCOLLECTION, std::move(lines));
+    auto noded = G::Own(GEOSUnaryUnion_r(H(), all.get()), "node borders");
+    auto merged = G::Own(GEOSLineMerge_r(H(), noded.get()), "merge borders");
+    auto simple = G::Own(GEOSTopologyPreserveSimplify_r(H(), merged.get(), tolerance), "simplify borders");
+    const GEOSGeometry* input[] = {simple.get()};
+    auto faces = G::Own(GEOSPolygonize_r(H(), input, 1), "polygonize");
+
+    std::vector<G::PreparedPtr> prepared;
+    std::vector<G::Envelope> envs;
+    for (const auto& p : polygons) {
+        prepared.push_back(G::Prepare(p.get()));
+        envs.push_back(G::EnvelopeOf(p.get()));
+    }
+    std::vector<std::vector<G::GeomPtr>> owned(polygons.size());
+    for (int f = 0; f < G::PartCount(faces.get()); ++f) {
+        const GEOSGeometry* face = G::Part(faces.get(), f);
+        auto inside = G::Own(GEOSPointOnSurface_r(H(), face), "point on surface");
+        const G::XY at = G::Centroid(inside.get());
+        for (size_t i = 0; i < polygons.size(); ++i) {
+            const auto& e = envs[i];
+            if (at.x < e.minX || at.x > e.maxX || at.y < e.minY || at.y > e.maxY) continue;
+            if (G::Contains(prepared[i].get(), at)) {
+                owned[i].push_back(G::Clone(face));
+                break;
+            }
+        }
+    }
+    std::vector<G::GeomPtr> out(polygons.size());
+    for (size_t i = 0; i < polygons.size(); ++i) {
+        if (owned[i].empty()) continue;
+        auto parts = G::MakeCollection(GEOS_GEOMETRYCOLLECTION, std::move(owned[i]));
+        auto joined = G::Own(GEOSUnaryUnion_r(H(), parts.get()), "join faces");
+        out[i] = MakeValidPolygon(LargestPolygon(joined.get()));
+    }
+    return out;
+}
+
+} // namespace
+
 std::vector<ShapedRegion> ShapeRegions(const std::vector<const SourceRegion*>& chosen, const ShapeOptions& options)
 {
     std::vector<ShapedRegion> out;
+    std::vector<G::GeomPtr> largest;
     for (const SourceRegion* s : chosen) {
         ShapedRegion r;
         r.Source = s;
         r.Full = Wgs84ToQmxProjection::Apply(s->Geometry.get());
         if (!G::IsValid(r.Full.get())) r.Full = G::Own(GEOSMakeValid_r(H(), r.Full.get()), "make valid");
-        auto largest = LargestPolygon(r.Full.get());
-        if (!largest) throw WorldgenException(s->Id, "has no polygon in its source border");
-        auto simple = G::Own(GEOSTopologyPreserveSimplify_r(H(), largest.get(), options.SimplifyKm), "simplify");
-        r.Border = MakeValidPolygon(std::move(simple));
+        auto part = LargestPolygon(r.Full.get());
+        if (!part) throw WorldgenException(s->Id, "has no polygon in its source border");
+        largest.push_back(std::move(part));
+        out.push_back(std::move(r));
+    }
+    std::vector<G::GeomPtr> together;
+    if (options.SharedEdges) together = SimplifyTogether(largest, options.SimplifyKm);
+    for (size_t i = 0; i < out.size(); ++i) {
+        ShapedRegion& r = out[i];
+        if (i < together.size() && together[i] && !GEOSisEmpty_r(H(), together[i].get()) &&
+            G::Area(together[i].get()) > 0.5 * G::Area(largest[i].get())) {
+            r.Border = std::move(together[i]);
+        } else {
+            auto simple = G::Own(GEOSTopologyPreserveSimplify_r(H(), largest[i].get(), options.SimplifyKm), "simplify");
+            r.Border = MakeValidPolygon(std::move(simple));
+        }
         if (!r.Border || GEOSisEmpty_r(H(), r.Border.get()))
-            throw WorldgenException(s->Id, "border vanished when simplified");
+            throw WorldgenException(r.Source->Id, "border vanished when simplified");
         r.Prepared = G::Prepare(r.Border.get());
         r.AreaKm2 = G::Area(r.Border.get());
-        out.push_back(std::move(r));
     }
     return out;
 }

@@ -24,6 +24,8 @@ struct ShapedRegion
 struct ShapeOptions
 {
     double SimplifyKm = 0.4;
+    /// Neighbours get the very same simplified line where they meet (no slivers or gaps between them).
+    bool SharedEdges = true;
     /// Two regions are neighbours when their outlines run together for at least this long.
     double MinSharedBorderKm = 1.0;
 };
