@@ -56,6 +56,7 @@ public:
     bool UnloadScene(std::string_view name);
     void UnloadAll();
 
+    /// Loaded scenes, counting those that go at the end of this frame, not counting DontDestroyOnLoad.
     std::size_t SceneCount() const { return scenes_.size(); }
     Scene& SceneAt(std::size_t index) const { return *scenes_.at(index); }
     Scene* GetSceneByName(std::string_view name) const;
