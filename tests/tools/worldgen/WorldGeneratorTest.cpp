@@ -77,6 +77,13 @@ TEST(WorldGenerator, FixtureWorldPassesTheGamesChecks)
     EXPECT_EQ(atlas.Regions()[0]->ConnectedRegions(), (std::vector<int32_t>{12, 21}));
     EXPECT_EQ(atlas.Regions()[2]->ConnectedRegions(), (std::vector<int32_t>{11, 12}));
     EXPECT_EQ(atlas.Model().RegionIndex.at(11).FolderName, "AA-W");
+    // The world border is an open line around all three regions; the game closes it itself.
+    auto outline = World::Geos::Coordinates(atlas.WorldBorder());
+    ASSERT_GE(outline.size(), 4u);
+    EXPECT_NE(outline.front(), outline.back());
+    auto env = World::Geos::EnvelopeOf(atlas.WorldBorder());
+    EXPECT_NEAR(env.minX, World::Wgs84ToQmxProjection::Project(10, 50).x, 0.5);
+    EXPECT_NEAR(env.maxY, World::Wgs84ToQmxProjection::Project(12, 52).y, 0.5);
 
     // The biggest city is placed as main, a city inside its radius is absorbed into it.
     const auto& west = atlas.GetRegionData(11);
