@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -548,6 +550,14 @@ void BackendService::Start()
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     impl_->AddRoutes();
+    // The library listens with a backlog of 5, so a burst of new players gets connections reset. Keep the
+    // listening socket and widen its backlog once it is bound.
+    int listenSocket = -1;
+    server.set_socket_options([&listenSocket](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket = sock;
+    });
     if (options_.Port == 0)
         port_ = server.bind_to_any_port(options_.Host);
     else
@@ -556,6 +566,9 @@ void BackendService::Start()
         impl_.reset();
         throw std::runtime_error("Cannot bind the backend service to " + options_.Host);
     }
+    if (listenSocket >= 0)
+        ::listen(listenSocket, 1024);
+    server.set_socket_options(nullptr);
     impl_->running = true;
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
     // A stop that came before the accept loop started would be lost, and the join would hang.
