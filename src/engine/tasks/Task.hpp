@@ -106,9 +106,8 @@ template <class T> struct Promise : PromiseBase
     std::optional<T> value;
 
     Task<T> get_return_object() noexcept;
-    template <class U>
-    requires std::is_convertible_v<U&&, T>
-    void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+    // By value, so `co_return {a, b};` and converting returns work.
+    void return_value(T v) { value.emplace(std::move(v)); }
 };
 
 template <> struct Promise<void> : PromiseBase

@@ -166,6 +166,14 @@ TEST_F(TaskBasics, HelpersMakeCompletedTasks)
     EXPECT_TRUE(canceled.IsCanceled());
 }
 
+TEST_F(TaskBasics, BracedAndConvertingReturns)
+{
+    auto pair = []() -> Task<std::pair<int, std::string>> { co_return {1, "x"}; };
+    auto widen = []() -> Task<long long> { co_return 7; };
+    EXPECT_EQ(pair().Result(), (std::pair<int, std::string>{1, "x"}));
+    EXPECT_EQ(widen().Result(), 7);
+}
+
 TEST_F(TaskBasics, MoveOnlyResultsMoveThroughAwait)
 {
     auto make = []() -> Task<std::unique_ptr<int>> { co_return std::make_unique<int>(9); };
