@@ -2,57 +2,14 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace QMX::World {
-namespace {
 
-uint64_t SplitMix64(uint64_t& x)
-{
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+DefaultRandomnessSource::DefaultRandomnessSource() = default;
 
-uint64_t Rotl(uint64_t x, int k)
-{
-    return (x << k) | (x >> (64 - k));
-}
-
-} // namespace
-
-DefaultRandomnessSource::DefaultRandomnessSource()
-{
-    std::random_device device;
-    Seed((uint64_t(device()) << 32) ^ device());
-}
-
-DefaultRandomnessSource::DefaultRandomnessSource(int32_t seed)
-{
-    Seed(static_cast<uint32_t>(seed));
-}
-
-void DefaultRandomnessSource::Seed(uint64_t seed)
-{
-    for (auto& s : state_)
-        s = SplitMix64(seed);
-}
-
-uint64_t DefaultRandomnessSource::NextRaw()
-{
-    const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
-    const uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = Rotl(state_[3], 45);
-    return result;
-}
+DefaultRandomnessSource::DefaultRandomnessSource(int32_t seed) : bits_(static_cast<uint32_t>(seed)) {}
 
 double DefaultRandomnessSource::NextDouble()
 {

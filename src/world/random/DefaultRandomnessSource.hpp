@@ -1,8 +1,7 @@
 #pragma once
 /// The game's random source: xoshiro256** seeded through splitmix64, the same sequence on every machine.
 
-#include <array>
-
+#include "core/geometry/sampling/RandomGenerator.hpp"
 #include "world/random/IRandomnessSource.hpp"
 
 namespace QMX::World {
@@ -24,11 +23,11 @@ public:
     std::unique_ptr<IRandomnessSource> GetSeededRandomSource(int32_t seed) override;
 
     /// The raw 64-bit output, for tools that need more than the interface gives.
-    uint64_t NextRaw();
+    uint64_t NextRaw() { return bits_.NextRaw(); }
 
 private:
-    void Seed(uint64_t seed);
-    std::array<uint64_t, 4> state_{};
+    // The one seeded bit generator of the game; this class only shapes its output.
+    Core::RandomGenerator bits_;
 };
 
 } // namespace QMX::World
