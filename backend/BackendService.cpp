@@ -566,8 +566,7 @@ void BackendService::Start()
         impl_.reset();
         throw std::runtime_error("Cannot bind the backend service to " + options_.Host);
     }
-    if (listenSocket >= 0)
-        ::listen(listenSocket, 1024);
+    if (listenSocket >= 0) ::listen(listenSocket, 1024);
     server.set_socket_options(nullptr);
     impl_->running = true;
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
@@ -583,6 +582,15 @@ void BackendService::Stop()
     impl_->server.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
     impl_.reset();
+}
+
+BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir)
+{
+    BackendOptions options;
+    std::filesystem::create_directories(dataDir);
+    options.DatabasePath = (dataDir / "quorblen-backend.sqlite").string();
+    options.TitleDataPath = DefaultTitleDataPath();
+    return options;
 }
 
 std::unique_ptr<BackendService> StartEmbeddedBackend(BackendOptions options)

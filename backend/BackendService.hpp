@@ -82,7 +82,12 @@ private:
     int port_ = 0;
 };
 
+/// Options for the service the game runs inside itself: state in `dataDir`/"quorblen-backend.sqlite", the
+/// shipped title data, loopback on a free port.
+BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir);
+
 /// Starts a service inside the calling process on a free loopback port (the game's embedded default).
+/// Destroy the game's clients of it first: a stop waits up to 2 s for connections that stay open.
 std::unique_ptr<BackendService> StartEmbeddedBackend(BackendOptions options = {});
 
 /// The `quorblen-backend` program: --port, --db, --title-data, --country, --log; serves until SIGINT/SIGTERM.

@@ -355,3 +355,18 @@ TEST(BackendServiceProduction, StartsAndStopsCleanlyAndRefusesABadTitleFile)
 }
 
 } // namespace backend::test
+
+namespace backend::test {
+
+TEST(BackendServiceEmbedded, KeepsItsStateInTheDataFolder)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("qmx-embedded-" + std::to_string(::getpid()));
+    {
+        auto service = StartEmbeddedBackend(EmbeddedOptions(dir));
+        EXPECT_EQ(service->TitleData().count("CFG_AnalyticsLevel"), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "quorblen-backend.sqlite"));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace backend::test

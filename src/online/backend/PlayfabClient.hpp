@@ -13,6 +13,7 @@
 #include "engine/di/TypeName.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/Scheduler.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
 #include "online/backend/IServerConfig.hpp"
 #include "online/backend/OnlineSignals.hpp"
@@ -94,6 +95,12 @@ private:
     std::unique_ptr<PlayfabContext> context_;
     engine::Task<> analyticsStart_;
 };
+
+/// Hands the backend's replies to the game's main thread, where every call layer continuation runs.
+inline platform::Dispatcher MainThreadDispatcher(engine::MainThreadScheduler& scheduler)
+{
+    return [&scheduler](std::function<void()> work) { scheduler.Post(std::move(work)); };
+}
 
 /// The base of the service clients that call cloud functions.
 class BaseServiceClient
