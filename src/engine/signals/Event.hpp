@@ -2,6 +2,7 @@
 
 /// A plain multicast event of one object, e.g. `Event<int> AmountChanged;`.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -67,17 +68,14 @@ private:
 
         void Remove(uint64_t id) noexcept override
         {
-            for (auto& slot : slots_) {
-                if (slot.Id == id) {
-                    if (slot.Fn) {
-                        slot.Fn = nullptr;
-                        --live_;
-                        dirty_ = true;
-                    }
-                    break;
-                }
-            }
-            Compact();
+            // Slots stay in id order (appended with rising ids, compaction keeps order).
+            auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                                       [](const Slot& slot, uint64_t key) { return slot.Id < key; });
+            if (it == slots_.end() || it->Id != id || !it->Fn) return;
+            it->Fn = nullptr;
+            --live_;
+            // Compacting only once the dead outnumber the live keeps mass unsubscribes linear overall.
+            if (slots_.size() - live_ > live_) Compact();
         }
 
         void Clear() noexcept
@@ -85,7 +83,6 @@ private:
             for (auto& slot : slots_)
                 slot.Fn = nullptr;
             live_ = 0;
-            dirty_ = true;
             Compact();
         }
 
@@ -100,7 +97,7 @@ private:
                 ~Depth()
                 {
                     --s.depth_;
-                    s.Compact();
+                    if (s.slots_.size() - s.live_ > s.live_) s.Compact();
                 }
             } depth{*this};
             // Handlers added during this call sit past `end` and wait for the next Invoke.
@@ -122,16 +119,14 @@ private:
 
         void Compact() noexcept
         {
-            if (depth_ > 0 || !dirty_) return;
+            if (depth_ > 0) return;
             std::erase_if(slots_, [](const Slot& s) { return !s.Fn; });
-            dirty_ = false;
         }
 
         std::vector<Slot> slots_;
         uint64_t nextId_ = 1;
         std::size_t live_ = 0;
         int depth_ = 0;
-        bool dirty_ = false;
     };
 
     std::shared_ptr<State> state_;

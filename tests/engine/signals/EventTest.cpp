@@ -142,6 +142,26 @@ TEST(Event, ThrowingHandlerPropagatesAndLeavesTheEventUsable)
     EXPECT_EQ(ping.SubscriberCount(), 1u);
 }
 
+TEST(Event, ManySubscriptionsEndingInAnyOrderKeepTheRestInOrder)
+{
+    Event<> ping;
+    std::vector<int> calls;
+    std::vector<Subscription> subs;
+    for (int i = 0; i < 1000; ++i)
+        subs.push_back(ping.Subscribe([&calls, i] { calls.push_back(i); }));
+    for (int i = 0; i < 1000; ++i)
+        if (i % 3 != 0) subs[i].Unsubscribe();
+    subs.push_back(ping.Subscribe([&calls] { calls.push_back(-1); }));
+    subs[0].Unsubscribe();
+    ping.Invoke();
+    std::vector<int> expected;
+    for (int i = 3; i < 1000; i += 3)
+        expected.push_back(i);
+    expected.push_back(-1);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(ping.SubscriberCount(), expected.size());
+}
+
 TEST(Event, MovedEventKeepsItsSubscriptions)
 {
     Event<> first;
