@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -21,19 +22,19 @@ public:
     {
         std::lock_guard lock{mutex_};
         if (Canceled()) return 0;
-        callbacks_.emplace_back(nextId_, std::move(callback));
+        callbacks_.emplace_hint(callbacks_.end(), nextId_, std::move(callback));
         return nextId_++;
     }
 
     void Remove(uint64_t id)
     {
         std::lock_guard lock{mutex_};
-        std::erase_if(callbacks_, [id](const auto& entry) { return entry.first == id; });
+        callbacks_.erase(id);
     }
 
     void Cancel()
     {
-        std::vector<std::pair<uint64_t, std::function<void()>>> callbacks;
+        std::map<uint64_t, std::function<void()>> callbacks;
         {
             std::lock_guard lock{mutex_};
             if (Canceled()) return;
@@ -56,7 +57,8 @@ public:
 private:
     std::mutex mutex_;
     std::atomic<bool> canceled_{false};
-    std::vector<std::pair<uint64_t, std::function<void()>>> callbacks_;
+    // Ordered by id, i.e. registration order; a map keeps unregistering cheap with many pending waits.
+    std::map<uint64_t, std::function<void()>> callbacks_;
     uint64_t nextId_ = 1;
 };
 
