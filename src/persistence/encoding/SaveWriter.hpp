@@ -17,10 +17,8 @@ class ByteSink
 public:
     void write(const char* data, std::size_t size)
     {
-        const std::size_t at = bytes_.size();
-        if (at + size > bytes_.capacity()) bytes_.reserve((at + size) * 2);
-        bytes_.resize(at + size);
-        std::memcpy(bytes_.data() + at, data, size);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+        bytes_.insert(bytes_.end(), bytes, bytes + size);
     }
 
     std::vector<std::uint8_t>& Bytes() { return bytes_; }

@@ -191,8 +191,8 @@ TEST(SaveRecordRules, EnumerationNumbersWithoutAMemberSurvive)
     EXPECT_EQ(static_cast<int>(order.ProductOrderCategory), 999);
     auto copy = order;
     const Bytes written = Write(copy);
-    EXPECT_NE(std::search(written.begin(), written.end(), std::begin({0xcd, 0x03, 0xe7}), std::end({0xcd, 0x03, 0xe7})),
-              written.end());
+    const Bytes number = {0xcd, 0x03, 0xe7};
+    EXPECT_NE(std::search(written.begin(), written.end(), number.begin(), number.end()), written.end());
     EXPECT_EQ(static_cast<int>(Read<ProductOrderSaveModel>(Bytes{0x80}).ProductOrderCategory), 0);
 }
 
