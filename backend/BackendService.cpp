@@ -590,6 +590,7 @@ BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir)
     std::filesystem::create_directories(dataDir);
     options.DatabasePath = (dataDir / "quorblen-backend.sqlite").string();
     options.TitleDataPath = DefaultTitleDataPath();
+    options.Threads = 16; // one game's few connections, not a crowd
     return options;
 }
 

@@ -17,6 +17,24 @@ std::string List(const std::map<std::string, std::string>& data)
 }
 } // namespace
 
+PlayfabDataUpdatedSignal
+PlayfabDataUpdatedSignal::FromPayload(const platform::GetPlayerCombinedInfoResultPayload& payload)
+{
+    PlayfabDataUpdatedSignal signal;
+    signal.TitleData = payload.TitleData;
+    for (auto const& [key, record] : payload.UserReadOnlyData)
+        signal.PlayerData[key] = record.Value;
+    for (auto const& [key, record] : payload.UserData)
+        signal.PlayerData.emplace(key, record.Value); // keeps a read-only entry of the same key
+    return signal;
+}
+
+void DeclareOnlineSignals(engine::SignalBus& bus)
+{
+    if (!bus.IsDeclared<OnlineStateUpdatedSignal>()) bus.Declare<OnlineStateUpdatedSignal>(true);
+    if (!bus.IsDeclared<PlayfabDataUpdatedSignal>()) bus.Declare<PlayfabDataUpdatedSignal>(true);
+}
+
 std::string PlayfabDataUpdatedSignal::ToString() const
 {
     return "PlayfabDataUpdatedSignal { TitleData = " + List(TitleData) + ", PlayerData = " + List(PlayerData) + " }";

@@ -5,6 +5,9 @@
 #include <map>
 #include <string>
 
+#include "engine/signals/SignalBus.hpp"
+#include "platform/backend_sdk/PlayFabModels.hpp"
+
 namespace QMX::Online {
 
 /// Whether the last backend request reached the backend.
@@ -20,8 +23,15 @@ struct PlayfabDataUpdatedSignal
     std::map<std::string, std::string> PlayerData;
 
     bool operator==(const PlayfabDataUpdatedSignal&) const = default;
+    /// From the combined player info: the title data, and the player's read-only data followed by those
+    /// entries of their own data whose key the read-only data does not hold (read-only wins).
+    static PlayfabDataUpdatedSignal FromPayload(const platform::GetPlayerCombinedInfoResultPayload& payload);
     /// "PlayfabDataUpdatedSignal { TitleData = ..., PlayerData = ... }", with the signing-key half left out.
     std::string ToString() const;
 };
+
+/// Declares both signals (optional subscribers) unless already declared; every owner calls it, so the
+/// composition order does not matter.
+void DeclareOnlineSignals(engine::SignalBus& bus);
 
 } // namespace QMX::Online

@@ -22,7 +22,7 @@ public:
     engine::Task<std::optional<std::string>> GetValueAsync(std::string key) override;
     std::optional<std::string> GetServerSaveSigningKey() override;
 
-    /// Subscribes to PlayfabDataUpdatedSignal (declared by whoever fires it).
+    /// Subscribes to PlayfabDataUpdatedSignal.
     void Initialize();
     /// The signal's work, callable directly.
     void OnPlayfabDataUpdated(const PlayfabDataUpdatedSignal& signal);

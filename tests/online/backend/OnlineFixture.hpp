@@ -13,6 +13,7 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
+#include "engine/tasks/Task.hpp"
 #include "engine/time/Clocks.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 
