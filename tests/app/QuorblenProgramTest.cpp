@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ProgramRunner.hpp"
+#include "engine/render/Texture.hpp"
 
 using apptest::ProgramOptions;
 using apptest::RunProgram;
@@ -59,7 +61,7 @@ TEST(QuorblenProgram, HelpListsTheFlags)
 {
     const auto run = RunProgram(kProgram, {.args = {"--help"}});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--assets", "--console", "no window yet"})
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--assets", "--screenshot", "--console"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -80,12 +82,48 @@ TEST(QuorblenProgram, WithoutHomeOrDataDirItSaysSo)
     EXPECT_NE(run.output.find("--data-dir"), std::string::npos) << run.output;
 }
 
-TEST(QuorblenProgram, WithoutHeadlessItStillRunsHeadless)
+TEST(QuorblenProgram, WithoutHeadlessItOpensAWindow)
 {
+    // The tests' dummy video driver gives a real window with SDL's software renderer.
     TempDir data;
     const auto run = RunProgram(kProgram, {.args = {"--frames", "2", "--data-dir", data.Path()}});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("no window yet"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Drawing with the software renderer"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, NoDisplayFallsBackToHeadless)
+{
+    TempDir data;
+    const auto run = RunProgram(kProgram, {.args = {"--frames", "2", "--data-dir", data.Path()},
+                                           .env = {{"SDL_VIDEODRIVER", "no-such-driver"}}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("running headless"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, ScreenshotAfterNFramesShowsTheScene)
+{
+    for (bool headless : {true, false}) {
+        TempDir data;
+        const auto png = data.Path() / "frame.png";
+        std::vector<std::string> args{"--frames",     "3",         "--data-dir", data.Path().string(),
+                                      "--screenshot", png.string()};
+        if (headless) args.insert(args.begin(), "--headless");
+        const auto run = RunProgram(kProgram, {.args = args});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto frame = engine::Texture::Load(png);
+        ASSERT_GT(frame->Width(), 100);
+        // The frame shows the scene, not a blank: several distinct colours.
+        std::set<std::uint32_t> colours;
+        const auto& px = frame->Pixels();
+        for (std::size_t i = 0; i < px.size(); i += 4 * 97)
+            colours.insert(std::uint32_t(px[i]) << 16 | std::uint32_t(px[i + 1]) << 8 | px[i + 2]);
+        EXPECT_GE(colours.size(), 5u) << (headless ? "headless" : "windowed");
+    }
+    TempDir data;
+    const auto bad = RunProgram(kProgram, {.args = {"--headless", "--frames", "1", "--data-dir", data.Path().string(),
+                                                    "--screenshot", "/nonexistent/dir/frame.png"}});
+    EXPECT_EQ(bad.exitCode, 1) << "a file that cannot be written is an error, not a crash\n" << bad.output;
+    EXPECT_NE(bad.output.find("/nonexistent/dir/frame.png"), std::string::npos) << bad.output;
 }
 
 TEST(QuorblenProgram, AnOpenEndedRunStopsCleanlyOnSigterm)

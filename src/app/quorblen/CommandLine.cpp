@@ -70,6 +70,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             std::string_view v;
             if (!value(v) || v.empty()) return fail("Option '" + name + "' needs a folder.");
             (arg == "--data-dir" ? o.DataDir : o.AssetsDir) = std::filesystem::path(v);
+        } else if (arg == "--screenshot") {
+            std::string_view v;
+            if (!value(v) || v.empty()) return fail("Option '--screenshot' needs a file name.");
+            o.Screenshot = std::filesystem::path(v);
         } else if (arg.starts_with("-")) {
             return fail("Unknown option '" + name + "'.");
         } else {
@@ -96,10 +100,12 @@ std::string HelpText()
            "  --data-dir DIR     Keep player data (save, settings, logs) in DIR\n"
            "                     (default: $XDG_DATA_HOME/quorblen or ~/.local/share/quorblen).\n"
            "  --assets DIR       Read game assets from DIR (default: the assets folder of the game).\n"
+           "  --screenshot FILE  After the last frame, write what the screen shows to FILE as PNG\n"
+           "                     (headless runs draw into memory for it).\n"
            "  --console          Read developer console commands from standard input (headless runs).\n"
            "  --help             Show this help and exit.\n"
            "\n"
-           "There is no window yet: without --headless the game runs the headless frame loop too.\n";
+           "Without --headless the game opens a window; where no display can be opened it runs headless.\n";
 }
 
 std::optional<std::filesystem::path> DefaultDataDir(const char* xdgDataHome, const char* home)

@@ -19,6 +19,8 @@ struct CommandLine
     std::optional<std::int64_t> Frames; // none: run until quit
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::filesystem::path> AssetsDir;
+    /// Where to write the frame shown after the run's last frame, as PNG.
+    std::optional<std::filesystem::path> Screenshot;
     bool Console = false;
     bool Help = false;
 };

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/quorblen/Presentation.hpp"
+#include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
@@ -105,10 +107,11 @@ class Game
 {
 public:
     /// With simulated time the monotonic clock moves with the frames instead of the wall clock.
-    Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir, bool simulatedTime)
+    Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir, bool simulatedTime,
+         bool headless, bool drawOffscreen)
         : monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
           settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
-          scheduler_(clock_, monotonic_), loop_(clock_)
+          scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, headless, drawOffscreen)
     {
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);
@@ -121,6 +124,7 @@ public:
         project_.BindInstance<engine::SceneManager>(scenes_);
         project_.BindInstance<engine::FrameLoop>(loop_);
         project_.BindInstance<engine::ConsoleRegistry>(console_);
+        presentation_.BindInto(project_);
 
         console_.RegisterBuiltins();
         console_.Register("quit", "Ends the game after this frame", [this] { loop_.RequestQuit(); });
@@ -135,6 +139,7 @@ public:
         loop_.SetContainer(&project_);
         loop_.SetScenes(&scenes_);
         loop_.SetScheduler(&scheduler_);
+        loop_.SetRenderHook([this] { presentation_.Render(); });
     }
 
     ~Game()
@@ -149,10 +154,12 @@ public:
     void Start()
     {
         project_.Initialize();
-        scenes_.CreateScene("Main");
+        // Until the game's own scenes exist, the window shows what the engine can draw.
+        Demo::BuildEngineDemo(scenes_, presentation_.Fonts());
     }
 
     engine::FrameLoop& Loop() { return loop_; }
+    QMX::App::Presentation& Presentation() { return presentation_; }
     engine::ConsoleRegistry& Console() { return console_; }
     engine::ManualClock& SteppedClock() { return steppedClock_; }
 
@@ -168,6 +175,7 @@ private:
     engine::SceneManager scenes_;
     engine::FrameLoop loop_;
     engine::ConsoleRegistry console_;
+    QMX::App::Presentation presentation_;
     engine::Container project_;
 };
 
@@ -217,12 +225,10 @@ int Run(const CommandLine& options, std::ostream& err)
                          assetsDir.string());
         if (!std::filesystem::is_directory(assetsDir))
             kLog.Warning("There is no assets folder at {AssetsDir}", assetsDir.string());
-        if (!options.Headless) kLog.Information("There is no window yet: running the headless frame loop");
-
         StopSignals stopSignals;
         // A run of N frames is a simulation: the same every time, however fast the machine.
         const bool simulatedTime = options.Frames.has_value();
-        Game game(dataDir, assetsDir, simulatedTime);
+        Game game(dataDir, assetsDir, simulatedTime, options.Headless, options.Screenshot.has_value());
         game.Start();
 
         std::unique_ptr<engine::StdinConsole> stdinConsole;
@@ -232,16 +238,21 @@ int Run(const CommandLine& options, std::ostream& err)
             kLog.Information("Console commands are read from standard input ('help' lists them)");
         }
 
+        // The window's frames run at the fixed step too, paced to real time so the player sees 60 a second.
         engine::HeadlessDriver driver(game.Loop());
-        driver.SetPaced(!simulatedTime); // an open-ended run keeps real time instead of spinning a core
+        driver.SetPaced(!simulatedTime || game.Presentation().HasWindow());
         if (simulatedTime) driver.SetSteppedClock(&game.SteppedClock());
         driver.SetBeforeFrame([&] {
-            if (gStopRequested.load()) game.Loop().RequestQuit();
+            if (gStopRequested.load() || !game.Presentation().BeginFrame()) game.Loop().RequestQuit();
             if (stdinConsole) stdinConsole->Pump();
         });
         const std::int64_t frames = driver.Run(options.Frames, engine::FrameLoop::kDefaultStep);
         if (stdinConsole) stdinConsole->Stop();
         kLog.Information("Stopped after {Frames} frames", frames);
+        if (options.Screenshot) {
+            game.Presentation().SaveScreenshot(*options.Screenshot);
+            kLog.Information("Wrote the screenshot to {File}", options.Screenshot->string());
+        }
     } catch (const std::exception& ex) {
         kLog.Fatal(ex, "The game stopped on an error");
         return 1;

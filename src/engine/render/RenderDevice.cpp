@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/Texture.hpp"
+
 namespace engine {
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height)
@@ -34,6 +36,8 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool p
 
 RenderDevice::~RenderDevice()
 {
+    // Textures may outlive the renderer; their renderer-side copies must not.
+    Texture::ReleaseAllFor(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }

@@ -3,20 +3,38 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 namespace engine {
 
+namespace {
+
+// Textures that hold a renderer-side copy, so a renderer that closes can take them back first.
+std::unordered_set<Texture*>& Uploaded()
+{
+    static std::unordered_set<Texture*> textures;
+    return textures;
+}
+
+} // namespace
+
+void Texture::Track()
+{
+    Uploaded().insert(this);
+}
+
+void Texture::ReleaseAllFor(SDL_Renderer* renderer)
+{
+    for (Texture* t : Uploaded())
+        if (t->deviceOwner_ == renderer) t->ReleaseDevice();
+}
+
 Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1))
 {
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-}
-
-Texture::~Texture()
-{
-    ReleaseDevice();
 }
 
 void Texture::ReleaseDevice()
@@ -25,6 +43,12 @@ void Texture::ReleaseDevice()
     device_ = nullptr;
     deviceOwner_ = nullptr;
     uploaded_ = 0;
+}
+
+Texture::~Texture()
+{
+    ReleaseDevice();
+    Uploaded().erase(this);
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file)
@@ -81,6 +105,7 @@ SDL_Texture* Texture::DeviceTexture(SDL_Renderer* renderer)
         device_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
         if (!device_) return nullptr;
         deviceOwner_ = renderer;
+        Track();
         SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
     }
     if (uploaded_ != version_) {
@@ -98,6 +123,7 @@ SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer)
         device_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (!device_) return nullptr;
         deviceOwner_ = renderer;
+        Track();
         SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
     }
     return device_;

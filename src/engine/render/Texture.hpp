@@ -38,9 +38,12 @@ public:
 
     /// The renderer-side texture, made or refreshed as needed. Main thread only.
     virtual SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
+    /// Forgets every renderer-side texture made for `renderer`, before the renderer goes away.
+    static void ReleaseAllFor(SDL_Renderer* renderer);
 
 protected:
     void ReleaseDevice();
+    void Track();
 
     int width_, height_;
     std::vector<std::uint8_t> pixels_;

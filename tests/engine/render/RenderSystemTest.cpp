@@ -179,3 +179,14 @@ TEST_F(RenderFixture, SpriteAndLineAndRenderTarget)
     EXPECT_GT(std::filesystem::file_size(png), 100u);
     std::filesystem::remove(png);
 }
+
+TEST(RenderDevice, TexturesOutliveTheirRenderer)
+{
+    auto texture = Texture::Solid(8, 8, Color::White());
+    {
+        auto device = RenderDevice::CreateOffscreen(16, 16);
+        ASSERT_NE(texture->DeviceTexture(device->Sdl()), nullptr);
+    } // the renderer goes first; the texture must not free its copy through it later
+    auto other = RenderDevice::CreateOffscreen(16, 16);
+    EXPECT_NE(texture->DeviceTexture(other->Sdl()), nullptr);
+}

@@ -1,0 +1,84 @@
+#include "app/quorblen/Presentation.hpp"
+
+#include <stdexcept>
+
+#include "engine/log/Log.hpp"
+#include "engine/render/Screen.hpp"
+
+namespace QMX::App {
+
+namespace {
+
+const engine::Logger kLog{"Presentation"};
+
+// The size of frames drawn in memory: the game's reference aspect at a size a screenshot can use.
+constexpr int kOffscreenWidth = 1280, kOffscreenHeight = 720;
+
+} // namespace
+
+Presentation::Presentation(engine::IFrameClock& clock, bool headless, bool drawOffscreen) : clock_(clock)
+{
+    if (!headless) {
+        try {
+            window_ = std::make_unique<engine::SdlWindow>(engine::WindowOptions{});
+            kLog.Information("Drawing with the {Renderer} renderer at {Width}x{Height}", window_->Device().Name(),
+                             window_->PixelWidth(), window_->PixelHeight());
+        } catch (const std::exception& e) {
+            kLog.Warning("No window could be opened ({Reason}); running headless", std::string(e.what()));
+        }
+    }
+    if (!window_ && drawOffscreen) {
+        offscreen_ = engine::RenderDevice::CreateOffscreen(kOffscreenWidth, kOffscreenHeight);
+        engine::Screen::SetSize(kOffscreenWidth, kOffscreenHeight);
+    }
+    input_.SetMousePresent(window_ != nullptr);
+    tweens_.SetWarningHandler([](const std::string& w) { kLog.Warning("{Warning}", w); });
+    // Headless runs stay silent and deterministic: players keep time on the frame clock instead of a device.
+    audio_ = std::make_unique<engine::AudioEngine>(window_ != nullptr);
+}
+
+void Presentation::BindInto(engine::Container& project)
+{
+    project.BindInstance<engine::Input>(input_);
+    project.BindInstance<engine::FontLibrary>(fonts_);
+    project.BindInstance<engine::TweenManager>(tweens_);
+    project.BindInstance<engine::AudioEngine>(*audio_);
+    project.BindInstance<engine::RenderSystem>(renderer_);
+    // Late in the tick order, after the game clock and the systems that start tweens.
+    project.BindInstance<Presentation>(*this).TickOrder(10000);
+}
+
+engine::RenderDevice* Presentation::Device() const
+{
+    return window_ ? &window_->Device() : offscreen_.get();
+}
+
+bool Presentation::BeginFrame()
+{
+    input_.BeginFrame();
+    return !window_ || window_->PumpEvents(input_);
+}
+
+void Presentation::Tick()
+{
+    tweens_.Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+    audio_->Update(clock_.UnscaledDeltaTime());
+}
+
+void Presentation::Render()
+{
+    engine::RenderDevice* device = Device();
+    if (!device) return;
+    renderer_.Render(*device);
+    if (window_) device->Present();
+}
+
+void Presentation::SaveScreenshot(const std::filesystem::path& file)
+{
+    engine::RenderDevice* device = Device();
+    if (!device) throw std::runtime_error("Nothing is drawn in this run, so there is no screenshot to write");
+    renderer_.Render(*device);
+    device->SavePng(file);
+}
+
+} // namespace QMX::App
