@@ -1,6 +1,8 @@
 #include "backend/BackendService.hpp"
 
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -625,15 +627,23 @@ int RunBackendProgram(int argc, char** argv)
             return argv[++i];
         };
         try {
-            if (arg == "--port")
-                options.Port = std::stoi(next());
-            else if (arg == "--db")
+            if (arg == "--port") {
+                std::string text = next();
+                int port = -1;
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+                if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
+                    throw std::invalid_argument("takes a port number from 0 to 65535");
+                options.Port = port;
+            } else if (arg == "--db")
                 options.DatabasePath = next();
             else if (arg == "--title-data")
                 options.TitleDataPath = next();
-            else if (arg == "--country")
+            else if (arg == "--country") {
                 options.Country = next();
-            else if (arg == "--host")
+                if (options.Country.size() != 2 || !std::isalpha(static_cast<unsigned char>(options.Country[0])) ||
+                    !std::isalpha(static_cast<unsigned char>(options.Country[1])))
+                    throw std::invalid_argument("takes a two-letter country code");
+            } else if (arg == "--host")
                 options.Host = next();
             else if (arg == "--log")
                 options.LogRequests = true;
@@ -647,10 +657,6 @@ int RunBackendProgram(int argc, char** argv)
             std::fprintf(stderr, "Bad argument %s: %s\n", arg.c_str(), e.what());
             return 2;
         }
-    }
-    if (options.Port < 0 || options.Port > 65535) {
-        std::fprintf(stderr, "Bad port\n");
-        return 2;
     }
     try {
         BackendService service(options);
