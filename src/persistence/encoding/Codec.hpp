@@ -287,8 +287,7 @@ template <class K, class V> struct Codec<OrderedMap<K, V>>
     {
         w.MapHeader(static_cast<std::uint32_t>(map.size()));
         for (auto& [key, value] : map) {
-            K k = key;
-            Codec<K>::Write(w, k);
+            Codec<K>::Write(w, key);
             Codec<V>::Write(w, value);
         }
     }

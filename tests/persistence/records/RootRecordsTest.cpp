@@ -158,3 +158,32 @@ TEST(SaveWrapperRecord, DescriptionNamesTheMainRegionAndHighestLevel)
 
 } // namespace
 } // namespace QMX::Persistence
+
+namespace QMX::Persistence {
+namespace {
+
+using namespace Testing;
+
+TEST(SaveModelRoot, NewRootBytesAreFixed)
+{
+    SaveModel root;
+    const Bytes nil = {0xc0};
+    const Bytes expected =
+        Cat(Bytes{0xde, 0x00, 0x19}, K("Experience"), nil, K("Tutorial"),
+            Cat(Bytes{0x83}, K("V"), Bytes{0x01}, K("FinishedTutorials"), Bytes{0x90}, K("CurrentTutorial"), nil),
+            K("Vehicles"), Cat(Bytes{0x81}, K("Vehicles"), Bytes{0x90}), K("Progress"),
+            Cat(Bytes{0x81}, K("UnlockSets"), Bytes{0x90}), K("Currencies"),
+            Cat(Bytes{0x81}, K("Currencies"), Bytes{0x90}), K("Time"), nil, K("World"), nil, K("Camera"),
+            Cat(Bytes{0x82}, K("Global"), Cat(Bytes{0x83}, K("X"), nil, K("Y"), nil, K("Zoom"), nil), K("Region"),
+                Bytes{0x80}),
+            K("Resources"), nil, K("RegProgress"), nil, K("Rerolls"), nil, K("Effects"),
+            Cat(Bytes{0x81}, K("Effects"), nil), K("Stashes"), nil, K("UtilityProgress"), nil, K("UtilityRng"), nil,
+            K("Stats"), nil, K("PremiumTimings"), nil, K("Purchases"), nil, K("PastOffers"), nil, K("TransportManager"),
+            nil, K("DailyBoxes"), nil, K("RRWR"), nil, K("Ntf"), Cat(Bytes{0x81}, K("SN"), nil), K("PG"), nil, K("TF"),
+            nil);
+    EXPECT_EQ(Write(root), expected);
+    EXPECT_EQ(Write(Read<SaveModel>(expected)), expected);
+}
+
+} // namespace
+} // namespace QMX::Persistence
