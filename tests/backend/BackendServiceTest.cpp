@@ -271,8 +271,8 @@ TEST_F(BackendServiceTest, MalformedAndOversizedBodiesGetClearErrors)
         EXPECT_EQ(r.Body["code"], c.status) << c.what;
     }
     json elevenKeys = json::object();
-    for (int i = 0; i < 11; ++i)
-        elevenKeys["k" + std::to_string(i)] = "v";
+    for (char k = 'a'; k < 'a' + 11; ++k)
+        elevenKeys[std::string(1, k)] = "v";
     EXPECT_EQ(Post("/Client/UpdateUserData", {{"Data", elevenKeys}}, ticket).Status, 400);
 }
 
