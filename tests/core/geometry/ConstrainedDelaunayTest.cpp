@@ -172,16 +172,33 @@ TEST(ConstrainedDelaunay, DegenerateInputFailsClearly)
     }
 }
 
-TEST(ConstrainedDelaunay, CrossingConstraintsKeepTheFirstAndStayValid)
+TEST(ConstrainedDelaunay, CrossingConstraintsAreSplitWhereTheyCross)
 {
-    auto polygon = Geometry::ReadWkt("POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))");
-    auto lines = Geometry::ReadWkt("MULTILINESTRING ((1 1, 9 9), (1 9, 9 1))");
-    ConstrainedDelaunay cd;
-    const MeshData mesh = cd.Triangulate(polygon, lines);
-    EXPECT_EQ(cd.SkippedConstraintSegments(), 1u);
-    EXPECT_GT(mesh.TriangleCount(), 0u);
-    ExpectValidStructure(*cd.Triangulation(), "crossing");
-    ExpectSampledCoverage(cd, polygon, 300, "crossing");
+    struct Case
+    {
+        const char* polygon;
+        const char* constraints;
+        std::size_t steiner;
+    } const cases[] = {
+        {"POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))", "MULTILINESTRING ((1 1, 9 9), (1 9, 9 1))", 1},
+        {"POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))", "MULTILINESTRING ((1 2, 9 2), (1 5, 9 5), (3 1, 3 9), (6 1, 6 9))",
+         4},
+        // A constraint line running out across the shell and a hole.
+        {"POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0), (4 4, 6 4, 6 6, 4 6, 4 4))", "LINESTRING (-2 5, 12 5.5)", 4},
+        {"POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))", "POLYGON ((2 2, 8 2, 8 8, 2 8, 2 2))", 0},
+    };
+    for (const auto& c : cases) {
+        auto polygon = Geometry::ReadWkt(c.polygon);
+        auto lines = Geometry::ReadWkt(c.constraints);
+        ConstrainedDelaunay cd;
+        const MeshData mesh = cd.Triangulate(polygon, lines);
+        EXPECT_EQ(cd.SteinerPoints(), c.steiner) << c.constraints;
+        EXPECT_EQ(cd.SkippedConstraintSegments(), 0u) << c.constraints;
+        EXPECT_GT(mesh.TriangleCount(), 0u);
+        ExpectValidStructure(*cd.Triangulation(), c.constraints);
+        ExpectSampledCoverage(cd, polygon, 300, c.constraints);
+        EXPECT_NEAR(cd.Triangles().size() ? polygon.Area() : 0, polygon.Area(), 1e-9);
+    }
 }
 
 TEST(ConstrainedDelaunay, StaticPredicates)
@@ -317,5 +334,27 @@ TEST(ConstrainedDelaunay, RegionsSnappedToAGridWithLatticePoints)
         ExpectValidStructure(*cd.Triangulation(), what);
         ExpectCoversPolygon(cd, polygon, constraints, what);
         ExpectSampledCoverage(cd, polygon, 200, what);
+    }
+}
+
+TEST(ConstrainedDelaunay, RandomCrossingLinesStayValid)
+{
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        auto region = MakeRegion(seed, 60, static_cast<int>(seed % 4), false);
+        if (!region.polygon.IsValid()) continue;
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(-110, 110);
+        std::vector<Geometry> lines;
+        for (int i = 0; i < 12; ++i)
+            lines.push_back(
+                Geometry::MakeLineString(std::vector<Coord>{{u(rng), u(rng)}, {u(rng), u(rng)}, {u(rng), u(rng)}}));
+        auto constraints = Geometry::MakeCollection(GeometryType::MultiLineString, std::move(lines));
+        const std::string what = "crossing seed " + std::to_string(seed);
+        ConstrainedDelaunay cd;
+        cd.Triangulate(region.polygon, constraints);
+        EXPECT_GT(cd.SteinerPoints(), 0u) << what;
+        EXPECT_EQ(cd.SkippedConstraintSegments(), 0u) << what;
+        ExpectValidStructure(*cd.Triangulation(), what);
+        ExpectSampledCoverage(cd, region.polygon, 200, what);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -110,6 +111,7 @@ void ConstrainedDelaunay::GenerateTriangles(GeometryView polygon, GeometryView c
     belongsToConstraint_.clear();
     kept_.clear();
     skipped_ = 0;
+    steiner_ = 0;
     index_ = std::make_shared<CoordIndex>();
     index_->Map.reserve(static_cast<std::size_t>((polygon ? polygon.NumCoordinates() : 0) +
                                                  (constraints ? constraints.NumCoordinates() : 0)));
@@ -143,11 +145,20 @@ void ConstrainedDelaunay::GenerateTriangles(GeometryView polygon, GeometryView c
         if (!g.IsConstraint) continue;
         const std::size_t n = g.Points.size();
         const std::size_t m = n + (g.IsLoop ? 1 : 0);
-        for (std::size_t i = 1; i < m; ++i)
+        const bool fromConstraints = &g >= list.data() + k;
+        for (std::size_t i = 1; i < m; ++i) {
+            const std::size_t before = triangulation_->Points().size();
             if (!triangulation_->InsertConstraint(g.Points[i - 1], g.Points[i % n], g.IsBoundary)) ++skipped_;
+            // Vertices added where this segment crossed an earlier one.
+            for (std::size_t p = before; p < triangulation_->Points().size(); ++p) {
+                points_.push_back(triangulation_->Points()[p]);
+                belongsToConstraint_.push_back(fromConstraints ? 1 : 0);
+                ++steiner_;
+            }
+        }
     }
     if (skipped_ > 0)
-        Logger().Warning("Skipped {SkippedSegments} constraint segments that cross other constraints", skipped_);
+        Logger().Warning("Skipped {SkippedSegments} constraint segments whose crossing could not be placed", skipped_);
 
     const auto inside = triangulation_->InsideRegion();
     const auto tris = triangulation_->Triangles();

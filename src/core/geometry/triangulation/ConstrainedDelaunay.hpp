@@ -51,7 +51,9 @@ public:
     const std::vector<Coord>& Points() const { return points_; }
     const std::vector<uint32_t>& Triangles() const { return kept_; }
     bool BelongsToConstraint(uint32_t point) const { return belongsToConstraint_[point] != 0; }
-    /// Constraint segments that could not be kept because they cross an earlier one.
+    /// Vertices added where constraint segments cross.
+    std::size_t SteinerPoints() const { return steiner_; }
+    /// Constraint segments that could not be kept (a crossing point too close to other vertices to add).
     std::size_t SkippedConstraintSegments() const { return skipped_; }
     const HalfEdgeTriangulation* Triangulation() const { return triangulation_.get(); }
 
@@ -78,6 +80,7 @@ private:
     std::vector<uint32_t> kept_;
     std::unique_ptr<HalfEdgeTriangulation> triangulation_;
     std::size_t skipped_ = 0;
+    std::size_t steiner_ = 0;
     struct CoordIndex;
     std::shared_ptr<CoordIndex> index_;
 };

@@ -340,6 +340,15 @@ void HalfEdgeTriangulation::InsertDeferred(uint32_t p)
         triangles_[e0 + 2] = p;
         const uint32_t t1 = AddTriangle(b, c, p, tb, None, None);
         const uint32_t t2 = AddTriangle(c, a, p, tc, None, None);
+        MoveFlags(e0 + 1, t1);
+        MoveFlags(e0 + 2, t2);
+        if (!vertexEdge_.empty()) {
+            if (vertexEdge_.size() <= p) vertexEdge_.resize(p + 1, None);
+            vertexEdge_[p] = e0 + 2;
+            vertexEdge_[a] = e0;
+            vertexEdge_[b] = t1;
+            vertexEdge_[c] = t2;
+        }
         Link(e0 + 1, t1 + 2);
         Link(t1 + 1, t2 + 2);
         Link(t2 + 1, e0 + 2);
@@ -348,27 +357,64 @@ void HalfEdgeTriangulation::InsertDeferred(uint32_t p)
         Legalize(t2);
         return;
     }
-    // Split the edge a->b (opposite c) and, when it is not on the hull, its twin b->a (opposite d).
-    const uint32_t e = onEdge, en = Next(e), ep = Prev(e);
-    const uint32_t b = triangles_[en], c = triangles_[ep];
+    SplitEdge(onEdge, p);
+}
+
+void HalfEdgeTriangulation::MoveFlags(uint32_t from, uint32_t to)
+{
+    if (constrained_.empty()) return;
+    constrained_[to] = constrained_[from];
+    boundary_[to] = boundary_[from];
+    constrained_[from] = 0;
+    boundary_[from] = 0;
+}
+
+// The edge a->b (opposite c) and, when it is not on the hull, its twin b->a (opposite d) become a->p, p->b
+// and b->p, p->a.
+void HalfEdgeTriangulation::SplitEdge(uint32_t e, uint32_t p)
+{
+    const uint32_t en = Next(e), ep = Prev(e);
+    const uint32_t a = triangles_[e], b = triangles_[en], c = triangles_[ep];
     const uint32_t f = twins_[e];
     const uint32_t tb = twins_[en];
     triangles_[en] = p; // e: a->p, en: p->c, ep: c->a
     const uint32_t n1 = AddTriangle(p, b, c, None, tb, en);
+    MoveFlags(en, n1 + 1); // b->c now lives in the new triangle
+    if (!constrained_.empty()) {
+        constrained_[n1] = constrained_[e];
+        boundary_[n1] = boundary_[e];
+    }
+    uint32_t d = None, fp = None, n2 = None;
     if (f != None) {
-        const uint32_t fn = Next(f), fp = Prev(f);
-        const uint32_t a = triangles_[fn], d = triangles_[fp];
+        const uint32_t fn = Next(f);
+        fp = Prev(f);
+        d = triangles_[fp];
         const uint32_t td = twins_[fn];
         triangles_[fn] = p; // f: b->p, fn: p->d, fp: d->b
-        const uint32_t n2 = AddTriangle(p, a, d, e, td, fn);
+        n2 = AddTriangle(p, a, d, e, td, fn);
+        MoveFlags(fn, n2 + 1);
+        if (!constrained_.empty()) {
+            constrained_[n2] = constrained_[f];
+            boundary_[n2] = boundary_[f];
+        }
         Link(n1, f);
-        Legalize(fp);
-        Legalize(n2 + 1);
     } else {
         twins_[e] = None;
     }
+    if (!vertexEdge_.empty()) {
+        if (vertexEdge_.size() <= p) vertexEdge_.resize(p + 1, None);
+        vertexEdge_[p] = n1;
+        vertexEdge_[a] = e;
+        vertexEdge_[b] = n1 + 1;
+        vertexEdge_[c] = ep;
+        if (d != None) vertexEdge_[d] = fp;
+    }
     Legalize(ep);
     Legalize(n1 + 1);
+    if (f != None) {
+        Legalize(fp);
+        Legalize(n2 + 1);
+    }
 }
 
 void HalfEdgeTriangulation::BuildVertexEdges()

@@ -43,8 +43,9 @@ public:
 
     /// Forces the segment a-b into the triangulation by flipping the edges it crosses, splitting it at
     /// vertices that lie exactly on it, then restores the Delaunay property around it. `boundary` marks it
-    /// as a border of the region (its edges count for inside/outside). Returns false, leaving the
-    /// triangulation valid, when the segment crosses an earlier constraint.
+    /// as a border of the region (its edges count for inside/outside). Where it crosses an earlier constraint
+    /// a vertex is added at the crossing (Points() grows) and both are split there. Returns false, leaving
+    /// the triangulation valid, when the crossing point cannot be placed.
     bool InsertConstraint(uint32_t a, uint32_t b, bool boundary);
 
     bool IsConstrained(uint32_t e) const { return constrained_[e] != 0; }
@@ -62,6 +63,13 @@ private:
     uint32_t Legalize(uint32_t a);
     void Sweep();
     void InsertDeferred(uint32_t p);
+    /// Splits half-edge e (and its twin) at point p, which must lie within the quad of its two triangles;
+    /// the halves keep the edge's constraint marks.
+    void SplitEdge(uint32_t e, uint32_t p);
+    void MoveFlags(uint32_t from, uint32_t to);
+    /// Adds the crossing point of segment a-b with the constrained half-edge h and splits h there; None
+    /// when the rounded point would not lie inside the two triangles of h.
+    uint32_t AddCrossingPoint(uint32_t a, uint32_t b, uint32_t h);
     uint32_t Locate(uint32_t p) const;
     void BuildVertexEdges();
     void RestoreDelaunay(std::vector<uint32_t>& edges);

@@ -1,5 +1,6 @@
 // Constraint insertion for HalfEdgeTriangulation: flip away the crossed edges, then restore Delaunay.
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -97,7 +98,13 @@ bool HalfEdgeTriangulation::InsertConstraintSegment(uint32_t a, uint32_t b, bool
     std::deque<std::pair<uint32_t, uint32_t>> queue;
     uint32_t h = crossed;
     while (true) {
-        if (constrained_[h]) return false; // would cross an earlier constraint
+        if (constrained_[h]) {
+            // Crossing an earlier constraint: both get a vertex where they cross.
+            const uint32_t p = AddCrossingPoint(a, b, h);
+            if (p == None) return false;
+            return InsertConstraintSegment(a, p, boundary, depth + 1) &&
+                   InsertConstraintSegment(p, b, boundary, depth + 1);
+        }
         queue.emplace_back(Start(h), End(h));
         const uint32_t t = twins_[h];
         if (t == None) return false;
@@ -144,6 +151,27 @@ bool HalfEdgeTriangulation::InsertConstraintSegment(uint32_t a, uint32_t b, bool
     mark(e);
     RestoreDelaunay(created);
     return true;
+}
+
+uint32_t HalfEdgeTriangulation::AddCrossingPoint(uint32_t a, uint32_t b, uint32_t h)
+{
+    const uint32_t f = twins_[h];
+    if (f == None) return None;
+    const uint32_t u = Start(h), v = End(h), c = triangles_[Prev(h)], d = triangles_[Prev(f)];
+    const Coord pa = points_[a], pb = points_[b], pu = points_[u], pv = points_[v];
+    const double rx = pb.x - pa.x, ry = pb.y - pa.y, qx = pv.x - pu.x, qy = pv.y - pu.y;
+    const double denom = rx * qy - ry * qx;
+    if (denom == 0) return None;
+    const double t = std::clamp(((pu.x - pa.x) * qy - (pu.y - pa.y) * qx) / denom, 0.0, 1.0);
+    const auto p = static_cast<uint32_t>(points_.size());
+    points_.push_back({pa.x + t * rx, pa.y + t * ry});
+    // The rounded point must see all four sides of the quad around the crossed edge.
+    if (!(Orient(v, c, p) > 0 && Orient(c, u, p) > 0 && Orient(u, d, p) > 0 && Orient(d, v, p) > 0)) {
+        points_.pop_back();
+        return None;
+    }
+    SplitEdge(h, p);
+    return p;
 }
 
 // Lawson flips from the given edges (pairs of points), never across constraints.
