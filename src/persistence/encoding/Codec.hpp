@@ -276,8 +276,10 @@ template <class T> struct Codec<std::vector<T>>
         list.clear();
         // The count is already bounded by the bytes left; growth beyond this follows real elements only.
         list.reserve(std::min<std::uint32_t>(count, 1024));
-        for (std::uint32_t i = 0; i < count; ++i)
+        for (std::uint32_t i = 0; i < count; ++i) {
+            r.Charge(sizeof(T));
             Codec<T>::Read(r, list.emplace_back());
+        }
     }
 };
 
@@ -298,6 +300,7 @@ template <class K, class V> struct Codec<OrderedMap<K, V>>
         map.clear();
         map.reserve(std::min<std::uint32_t>(count, 1024));
         for (std::uint32_t i = 0; i < count; ++i) {
+            r.Charge(2 * sizeof(typename OrderedMap<K, V>::Entry)); // the entry and its share of the index
             K key{};
             Codec<K>::Read(r, key);
             V value{};
@@ -322,6 +325,7 @@ template <SaveRecord R> struct Codec<Box<R>>
             v.reset();
             return;
         }
+        r.Charge(sizeof(R));
         R& record = v.Emplace();
         RecordCodec<R>::ReadInto(r, record);
     }
@@ -336,6 +340,7 @@ bool ReadUnionCase(SaveReader& r, Union<Base>& v, std::int32_t key, UnionCaseLis
         if (key != Case::UnionKey) return false;
         using T = typename Case::Type;
         if (r.TryReadNil()) return true;
+        r.Charge(sizeof(T));
         auto record = std::make_unique<T>();
         RecordCodec<T>::ReadInto(r, *record);
         v.Adopt(std::move(record));

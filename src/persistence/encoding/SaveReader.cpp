@@ -28,6 +28,11 @@ void SaveReader::FailTruncated() const
     Fail("the data ends in the middle of a value");
 }
 
+void SaveReader::FailTooLarge() const
+{
+    Fail("the save describes far more data than it holds");
+}
+
 std::uint64_t SaveReader::TakeBigEndian(std::size_t count)
 {
     const std::uint8_t* at = Take(count);

@@ -15,8 +15,21 @@ public:
     static constexpr int DefaultMaxDepth = 128;
 
     explicit SaveReader(std::span<const std::uint8_t> data, int maxDepth = DefaultMaxDepth)
-        : data_(data.data()), size_(data.size()), maxDepth_(maxDepth)
+        : data_(data.data()), size_(data.size()), maxDepth_(maxDepth),
+          budget_(data.size() * MemoryPerInputByte + MemoryAllowance)
     {}
+
+    /// What decoding may build per byte of input. A tiny value such as an empty map can stand for a whole
+    /// record, so without a ceiling a small compressed save could ask for far more memory than any real one.
+    static constexpr std::size_t MemoryPerInputByte = 32;
+    static constexpr std::size_t MemoryAllowance = std::size_t{1} << 20;
+
+    /// Accounts for memory about to be taken for decoded values; refuses a save that would pass the ceiling.
+    void Charge(std::size_t bytes)
+    {
+        if (bytes > budget_) FailTooLarge();
+        budget_ -= bytes;
+    }
 
     /// An integer of any wire form; negative values carry their two's-complement bits.
     struct Integer
@@ -88,6 +101,7 @@ public:
 
     [[noreturn]] void Fail(std::string_view what) const;
     [[noreturn]] void FailTruncated() const;
+    [[noreturn]] void FailTooLarge() const;
 
 private:
     const std::uint8_t* Take(std::size_t count)
@@ -104,6 +118,7 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     int maxDepth_;
+    std::size_t budget_;
 };
 
 } // namespace QMX::Persistence

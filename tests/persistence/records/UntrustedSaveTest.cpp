@@ -133,6 +133,20 @@ TEST_F(UntrustedSave, NestingDeeperThanTheCapIsRefused)
     EXPECT_EQ(TryRead(stashes), Outcome::Refused);
 }
 
+TEST_F(UntrustedSave, TinyValuesStandingForHugeTreesAreRefused)
+{
+    // Two million empty mission maps: 2 MB that compress to a few KB but would build hundreds of MB of records.
+    const std::uint32_t count = 2'000'000;
+    Bytes doc =
+        Cat(Bytes{0x81}, K("GameData"), Bytes{0x92, 0x02, 0x81}, K("TransportManager"), Bytes{0x81}, K("Missions"),
+            Bytes{0xdd, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+                  static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)});
+    doc.insert(doc.end(), count, 0x80);
+    const Bytes packed = SaveSerializer::Compress(doc);
+    EXPECT_LT(packed.size(), 64u * 1024);
+    EXPECT_EQ(TryRead(packed), Outcome::Refused);
+}
+
 TEST_F(UntrustedSave, DamagedCompressedBlockIsRefused)
 {
     Bytes damaged = *packed_;
