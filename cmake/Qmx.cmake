@@ -7,10 +7,6 @@
 # qmx_program(NAME <target> SOURCES ... [DEPS ...])
 # qmx_bench(NAME <target> [DEPS ...])  A Google Benchmark executable from every .cpp below the calling folder.
 
-set(QMX_TEST_ENV
-    "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SDL_RENDER_BATCHING=1"
-    "QMX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-
 function(qmx_collect out dir)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
@@ -22,7 +18,7 @@ function(qmx_add_tests name dir labels)
     if(NOT test_sources)
         return()
     endif()
-    add_executable(${name} ${test_sources})
+    add_executable(${name} ${test_sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         QMX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QMX_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -30,7 +26,7 @@ function(qmx_add_tests name dir labels)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${QMX_TEST_ENV}")
+        PROPERTIES LABELS "${labels}")
 endfunction()
 
 function(qmx_module)
