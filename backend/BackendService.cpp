@@ -1,13 +1,8 @@
 #include "backend/BackendService.hpp"
 
 #include <atomic>
-#include <cctype>
-#include <charconv>
-#include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +13,7 @@
 
 #include "backend/ErrorCodes.hpp"
 #include "backend/Random.hpp"
+#include "backend/RequestFields.hpp"
 
 #ifndef QMX_BACKEND_DIR
 #define QMX_BACKEND_DIR "backend"
@@ -26,75 +22,9 @@
 namespace backend {
 
 using nlohmann::json;
+using namespace fields;
 
 namespace {
-
-constexpr std::size_t MaxLoginIdLength = 100;
-constexpr std::size_t MaxTags = 20;
-constexpr std::size_t MaxTagLength = 256;
-constexpr std::size_t MaxDataKeys = 10;
-constexpr std::size_t MaxDataKeyLength = 64;
-constexpr std::size_t MaxDataValueLength = 16 * 1024;
-constexpr std::size_t MaxEventNameLength = 64;
-constexpr std::size_t MaxTelemetryBatch = 200;
-constexpr const char* SigningKeyName = "AJZ_ZvuvVnumCdvhxidNie";
-
-std::string IsoTime(int64_t ms)
-{
-    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
-const json& Field(const json& body, const char* name)
-{
-    static const json Null;
-    auto it = body.find(name);
-    return it == body.end() ? Null : *it;
-}
-
-std::string RequireText(const json& body, const char* name, std::size_t maxLength)
-{
-    const json& v = Field(body, name);
-    if (!v.is_string() || v.get_ref<const std::string&>().empty())
-        throw InvalidParams(std::string(name) + " is required");
-    if (v.get_ref<const std::string&>().size() > maxLength)
-        throw InvalidParams(std::string(name) + " is longer than " + std::to_string(maxLength) + " characters");
-    return v.get<std::string>();
-}
-
-bool OptionalBool(const json& body, const char* name)
-{
-    const json& v = Field(body, name);
-    if (v.is_null()) return false;
-    if (!v.is_boolean()) throw InvalidParams(std::string(name) + " must be true or false");
-    return v.get<bool>();
-}
-
-/// Validated tags, as stored with events.
-json CustomTags(const json& body)
-{
-    const json& tags = Field(body, "CustomTags");
-    if (tags.is_null()) return json::object();
-    if (!tags.is_object() || tags.size() > MaxTags)
-        throw InvalidParams("CustomTags must be an object of at most 20 texts");
-    for (auto const& [k, v] : tags.items())
-        if (k.size() > MaxTagLength || !v.is_string() || v.get_ref<const std::string&>().size() > MaxTagLength)
-            throw InvalidParams("CustomTags entries must be texts of at most 256 characters");
-    return tags;
-}
-
-bool PlainName(const std::string& text, std::size_t maxLength, bool allowDot)
-{
-    if (text.empty() || text.size() > maxLength) return false;
-    for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || (allowDot && c == '.')))
-            return false;
-    return true;
-}
 
 json DataObject(const std::map<std::string, UserDataEntry>& data)
 {
@@ -609,70 +539,6 @@ std::string MakeGameServicesAuthCode(const std::string& secret, const std::strin
 {
     std::string signedPart = gamesPlayerId + "." + RandomHex(12);
     return signedPart + "." + HmacSha256Hex(secret, signedPart);
-}
-
-namespace {
-std::atomic<bool> stopRequested{false};
-}
-
-int RunBackendProgram(int argc, char** argv)
-{
-    BackendOptions options;
-    options.TitleDataPath = DefaultTitleDataPath();
-    options.DatabasePath = "quorblen-backend.sqlite";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-            return argv[++i];
-        };
-        try {
-            if (arg == "--port") {
-                std::string text = next();
-                int port = -1;
-                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-                if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
-                    throw std::invalid_argument("takes a port number from 0 to 65535");
-                options.Port = port;
-            } else if (arg == "--db")
-                options.DatabasePath = next();
-            else if (arg == "--title-data")
-                options.TitleDataPath = next();
-            else if (arg == "--country") {
-                options.Country = next();
-                if (options.Country.size() != 2 || !std::isalpha(static_cast<unsigned char>(options.Country[0])) ||
-                    !std::isalpha(static_cast<unsigned char>(options.Country[1])))
-                    throw std::invalid_argument("takes a two-letter country code");
-            } else if (arg == "--host")
-                options.Host = next();
-            else if (arg == "--log")
-                options.LogRequests = true;
-            else {
-                std::fprintf(stderr, "Unknown argument: %s\n", arg.c_str());
-                std::fprintf(stderr, "Usage: quorblen-backend [--port N] [--db FILE] [--title-data FILE] "
-                                     "[--country CC] [--host ADDR] [--log]\n");
-                return 2;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "Bad argument %s: %s\n", arg.c_str(), e.what());
-            return 2;
-        }
-    }
-    try {
-        BackendService service(options);
-        service.Start();
-        std::printf("%s\n", service.BaseUrl().c_str());
-        std::fflush(stdout);
-        std::signal(SIGINT, [](int) { stopRequested = true; });
-        std::signal(SIGTERM, [](int) { stopRequested = true; });
-        while (!stopRequested)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        service.Stop();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "quorblen-backend: %s\n", e.what());
-        return 1;
-    }
-    return 0;
 }
 
 } // namespace backend
