@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/encoding/Codec.hpp"
+#include "persistence/encoding/GameTimeJson.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 
 namespace QMX::Persistence {
@@ -265,6 +266,26 @@ TEST(SaveLz4Frame, LiesAboutTheLengthAreRefusedBeforeAllocating)
     framed[7] = 99; // claimed length 99 instead of 100
     EXPECT_THROW(SaveSerializer::TryDecompress(framed), SaveFormatException);
     EXPECT_THROW(SaveSerializer::TryDecompress(Bytes{0xc7, 0x01, 99, 0xd2}), SaveFormatException);
+}
+
+} // namespace
+} // namespace QMX::Persistence
+
+namespace QMX::Persistence {
+namespace {
+
+TEST(GameTimeJson, InfinityPastTheReasonableMaximumAndThreeDecimalsOtherwise)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(GameTimeSaveModelConverter::Write(inf), "\u221e");
+    EXPECT_EQ(GameTimeSaveModelConverter::Write(3153600001.0), "\u221e");
+    EXPECT_EQ(GameTimeSaveModelConverter::Write(3153600000.0).dump(), "3153600000.0");
+    EXPECT_EQ(GameTimeSaveModelConverter::Write(0.0125).get<double>(), 0.012);
+    EXPECT_EQ(GameTimeSaveModelConverter::Write(12.3456).get<double>(), 12.346);
+    EXPECT_TRUE(std::isinf(GameTimeSaveModelConverter::Read("\u221e").Value));
+    EXPECT_EQ(GameTimeSaveModelConverter::Read(nullptr).Value, 0.0);
+    EXPECT_EQ(GameTimeSaveModelConverter::Read(5).Value, 5.0);
+    EXPECT_THROW(GameTimeSaveModelConverter::Read(nlohmann::json::array()), SaveFormatException);
 }
 
 } // namespace
