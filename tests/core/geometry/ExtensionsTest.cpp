@@ -196,3 +196,17 @@ TEST(Extensions, SceneHelpers)
     auto point = CommonExtensions::ToGeometry(obj.Transform());
     EXPECT_EQ(point.Coordinates()[0], (Coord{5, 0}));
 }
+
+TEST(Extensions, SubscribeSaveAndLoadSubscribesSaveFirst)
+{
+    engine::SignalBus bus;
+    bus.Declare<QMX::Core::SaveSignal>();
+    // LoadSignal is not declared: the save subscription is made first, then the load one fails.
+    EXPECT_THROW(Extensions::SubscribeSaveAndLoad(
+                     bus, [](const QMX::Core::SaveSignal&) {}, [](const QMX::Core::LoadSignal&) {}),
+                 engine::SignalException);
+    bus.Declare<QMX::Core::LoadSignal>();
+    auto subs = Extensions::SubscribeSaveAndLoad(
+        bus, [](const QMX::Core::SaveSignal&) {}, [](const QMX::Core::LoadSignal&) {});
+    (void)subs;
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -17,10 +18,12 @@
 #include "core/geometry/MeshData.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "core/geometry/sampling/RandomGenerator.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 
 namespace QMX::Core {
 
@@ -160,6 +163,21 @@ public:
     /// Sets the world position, replacing only the given components.
     static void UpdatePosition(engine::Transform& t, std::optional<float> x, std::optional<float> y = {},
                                std::optional<float> z = {});
+    struct SaveAndLoadSubscriptions
+    {
+        engine::Subscription Save;
+        engine::Subscription Load;
+    };
+    /// Subscribes `onSave` to SaveSignal, then `onLoad` to LoadSignal; both end with the returned handles.
+    static SaveAndLoadSubscriptions SubscribeSaveAndLoad(engine::SignalBus& sb,
+                                                         std::function<void(const SaveSignal&)> onSave,
+                                                         std::function<void(const LoadSignal&)> onLoad)
+    {
+        SaveAndLoadSubscriptions s;
+        s.Save = sb.Subscribe<SaveSignal>(std::move(onSave));
+        s.Load = sb.Subscribe<LoadSignal>(std::move(onLoad));
+        return s;
+    }
     /// The whole stream as text; a UTF-8 byte-order mark is dropped and UTF-16 text converted to UTF-8.
     static std::string ReadAsString(std::istream& stream);
     /// Logs "Measurement: [label]: time ms." at `customLevel`.
