@@ -358,3 +358,12 @@ TEST(ConstrainedDelaunay, RandomCrossingLinesStayValid)
         ExpectSampledCoverage(cd, region.polygon, 200, what);
     }
 }
+
+TEST(ConstrainedDelaunay, NonFiniteCoordinatesFailClearly)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    auto polygon = Geometry::MakePolygon(std::vector<Coord>{{0, 0}, {10, 0}, {10, inf}, {0, 10}});
+    ConstrainedDelaunay cd;
+    EXPECT_THROW(cd.Triangulate(polygon), TriangulationError);
+    EXPECT_THROW(cd.Triangulate(GeometryView{}), TriangulationError); // no polygon: no points
+}

@@ -121,3 +121,17 @@ TEST(GeosGeometry, GeometriesWorkOnAnotherThread)
     t.join();
     EXPECT_GT(area, 96.0);
 }
+
+TEST(GeosGeometry, EmptyHandlesThrowInsteadOfCrashing)
+{
+    const GeometryView none;
+    EXPECT_THROW(none.Area(), GeosError);
+    EXPECT_THROW(none.Buffer(1), GeosError);
+    EXPECT_THROW(none.ToWkt(), GeosError);
+    EXPECT_THROW(PreparedGeometry{none}, GeosError);
+    auto g = Geometry::ReadWkt("POINT (1 1)");
+    EXPECT_THROW(g.Intersects(none), GeosError);
+    Geometry moved = std::move(g);
+    EXPECT_THROW(g.IsEmpty(), GeosError); // NOLINT: a moved-from handle is empty
+    EXPECT_FALSE(moved.IsEmpty());
+}

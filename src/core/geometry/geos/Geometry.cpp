@@ -76,16 +76,22 @@ void Envelope::ExpandToInclude(Coord c)
     maxY = std::max(maxY, c.y);
 }
 
+const GEOSGeometry* GeometryView::G() const
+{
+    if (!g_) throw GeosError("GEOS call on an empty geometry handle");
+    return g_;
+}
+
 GeometryType GeometryView::Type() const
 {
-    const int t = GEOSGeomTypeId_r(H(), g_);
+    const int t = GEOSGeomTypeId_r(H(), G());
     if (t < 0) GeosContext::Fail("type id");
     return static_cast<GeometryType>(t);
 }
 
 std::string GeometryView::TypeName() const
 {
-    char* s = GEOSGeomType_r(H(), g_);
+    char* s = GEOSGeomType_r(H(), G());
     if (!s) GeosContext::Fail("type name");
     std::string r(s);
     GEOSFree_r(H(), s);
@@ -94,17 +100,17 @@ std::string GeometryView::TypeName() const
 
 bool GeometryView::IsEmpty() const
 {
-    return Predicate(GEOSisEmpty_r(H(), g_), "isEmpty");
+    return Predicate(GEOSisEmpty_r(H(), G()), "isEmpty");
 }
 
 bool GeometryView::IsValid() const
 {
-    return Predicate(GEOSisValid_r(H(), g_), "isValid");
+    return Predicate(GEOSisValid_r(H(), G()), "isValid");
 }
 
 std::string GeometryView::ValidityReason() const
 {
-    char* s = GEOSisValidReason_r(H(), g_);
+    char* s = GEOSisValidReason_r(H(), G());
     if (!s) GeosContext::Fail("isValidReason");
     std::string r(s);
     GEOSFree_r(H(), s);
@@ -113,42 +119,42 @@ std::string GeometryView::ValidityReason() const
 
 int GeometryView::NumGeometries() const
 {
-    const int n = GEOSGetNumGeometries_r(H(), g_);
+    const int n = GEOSGetNumGeometries_r(H(), G());
     if (n < 0) GeosContext::Fail("getNumGeometries");
     return n;
 }
 
 GeometryView GeometryView::Part(int i) const
 {
-    const GEOSGeometry* p = GEOSGetGeometryN_r(H(), g_, i);
+    const GEOSGeometry* p = GEOSGetGeometryN_r(H(), G(), i);
     if (!p) GeosContext::Fail("getGeometryN");
     return GeometryView(p);
 }
 
 GeometryView GeometryView::ExteriorRing() const
 {
-    const GEOSGeometry* r = GEOSGetExteriorRing_r(H(), g_);
+    const GEOSGeometry* r = GEOSGetExteriorRing_r(H(), G());
     if (!r) GeosContext::Fail("getExteriorRing");
     return GeometryView(r);
 }
 
 int GeometryView::NumInteriorRings() const
 {
-    const int n = GEOSGetNumInteriorRings_r(H(), g_);
+    const int n = GEOSGetNumInteriorRings_r(H(), G());
     if (n < 0) GeosContext::Fail("getNumInteriorRings");
     return n;
 }
 
 GeometryView GeometryView::InteriorRing(int i) const
 {
-    const GEOSGeometry* r = GEOSGetInteriorRingN_r(H(), g_, i);
+    const GEOSGeometry* r = GEOSGetInteriorRingN_r(H(), G(), i);
     if (!r) GeosContext::Fail("getInteriorRingN");
     return GeometryView(r);
 }
 
 std::vector<Coord> GeometryView::Coordinates() const
 {
-    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(H(), g_);
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(H(), G());
     if (!seq) GeosContext::Fail("getCoordSeq");
     unsigned n = 0;
     GEOSCoordSeq_getSize_r(H(), seq, &n);
@@ -160,20 +166,20 @@ std::vector<Coord> GeometryView::Coordinates() const
 std::vector<Coord> GeometryView::AllCoordinates() const
 {
     std::vector<Coord> out;
-    AppendAll(g_, out);
+    AppendAll(G(), out);
     return out;
 }
 
 int GeometryView::NumCoordinates() const
 {
-    const int n = GEOSGetNumCoordinates_r(H(), g_);
+    const int n = GEOSGetNumCoordinates_r(H(), G());
     if (n < 0) GeosContext::Fail("getNumCoordinates");
     return n;
 }
 
 bool GeometryView::IsCounterClockwise() const
 {
-    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(H(), g_);
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(H(), G());
     if (!seq) GeosContext::Fail("getCoordSeq");
     char ccw = 0;
     if (!GEOSCoordSeq_isCCW_r(H(), seq, &ccw)) GeosContext::Fail("isCCW");
@@ -183,21 +189,21 @@ bool GeometryView::IsCounterClockwise() const
 double GeometryView::Area() const
 {
     double a = 0;
-    if (!GEOSArea_r(H(), g_, &a)) GeosContext::Fail("area");
+    if (!GEOSArea_r(H(), G(), &a)) GeosContext::Fail("area");
     return a;
 }
 
 double GeometryView::Length() const
 {
     double l = 0;
-    if (!GEOSLength_r(H(), g_, &l)) GeosContext::Fail("length");
+    if (!GEOSLength_r(H(), G(), &l)) GeosContext::Fail("length");
     return l;
 }
 
 double GeometryView::Distance(GeometryView other) const
 {
     double d = 0;
-    if (!GEOSDistance_r(H(), g_, other.g_, &d)) GeosContext::Fail("distance");
+    if (!GEOSDistance_r(H(), G(), other.G(), &d)) GeosContext::Fail("distance");
     return d;
 }
 
@@ -205,13 +211,13 @@ Envelope GeometryView::GetEnvelope() const
 {
     if (IsEmpty()) return {};
     Envelope e;
-    if (!GEOSGeom_getExtent_r(H(), g_, &e.minX, &e.minY, &e.maxX, &e.maxY)) GeosContext::Fail("getExtent");
+    if (!GEOSGeom_getExtent_r(H(), G(), &e.minX, &e.minY, &e.maxX, &e.maxY)) GeosContext::Fail("getExtent");
     return e;
 }
 
 Coord GeometryView::Centroid() const
 {
-    Geometry c = Geometry::Own(GEOSGetCentroid_r(H(), g_), "centroid");
+    Geometry c = Geometry::Own(GEOSGetCentroid_r(H(), G()), "centroid");
     if (c.IsEmpty()) return {};
     Coord r;
     GEOSGeomGetX_r(H(), c.Get(), &r.x);
@@ -221,103 +227,104 @@ Coord GeometryView::Centroid() const
 
 bool GeometryView::Intersects(GeometryView o) const
 {
-    return Predicate(GEOSIntersects_r(H(), g_, o.g_), "intersects");
+    return Predicate(GEOSIntersects_r(H(), G(), o.G()), "intersects");
 }
 
 bool GeometryView::Contains(GeometryView o) const
 {
-    return Predicate(GEOSContains_r(H(), g_, o.g_), "contains");
+    return Predicate(GEOSContains_r(H(), G(), o.G()), "contains");
 }
 
 bool GeometryView::Covers(GeometryView o) const
 {
-    return Predicate(GEOSCovers_r(H(), g_, o.g_), "covers");
+    return Predicate(GEOSCovers_r(H(), G(), o.G()), "covers");
 }
 
 bool GeometryView::Within(GeometryView o) const
 {
-    return Predicate(GEOSWithin_r(H(), g_, o.g_), "within");
+    return Predicate(GEOSWithin_r(H(), G(), o.G()), "within");
 }
 
 bool GeometryView::EqualsTopo(GeometryView o) const
 {
-    return Predicate(GEOSEquals_r(H(), g_, o.g_), "equals");
+    return Predicate(GEOSEquals_r(H(), G(), o.G()), "equals");
 }
 
 bool GeometryView::EqualsExact(GeometryView o, double tolerance) const
 {
-    return Predicate(GEOSEqualsExact_r(H(), g_, o.g_, tolerance), "equalsExact");
+    return Predicate(GEOSEqualsExact_r(H(), G(), o.g_, tolerance), "equalsExact");
 }
 
 Geometry GeometryView::Clone() const
 {
-    return Geometry::Own(GEOSGeom_clone_r(H(), g_), "clone");
+    return Geometry::Own(GEOSGeom_clone_r(H(), G()), "clone");
 }
 
 Geometry GeometryView::Buffer(double distance, int quadrantSegments) const
 {
-    return Geometry::Own(GEOSBuffer_r(H(), g_, distance, quadrantSegments), "buffer");
+    return Geometry::Own(GEOSBuffer_r(H(), G(), distance, quadrantSegments), "buffer");
 }
 
 Geometry GeometryView::SimplifyPreserveTopology(double tolerance) const
 {
-    return Geometry::Own(GEOSTopologyPreserveSimplify_r(H(), g_, tolerance), "topologyPreserveSimplify");
+    return Geometry::Own(GEOSTopologyPreserveSimplify_r(H(), G(), tolerance), "topologyPreserveSimplify");
 }
 
 Geometry GeometryView::Union(GeometryView o) const
 {
-    return Geometry::Own(GEOSUnion_r(H(), g_, o.g_), "union");
+    return Geometry::Own(GEOSUnion_r(H(), G(), o.G()), "union");
 }
 
 Geometry GeometryView::UnaryUnion() const
 {
-    return Geometry::Own(GEOSUnaryUnion_r(H(), g_), "unaryUnion");
+    return Geometry::Own(GEOSUnaryUnion_r(H(), G()), "unaryUnion");
 }
 
 Geometry GeometryView::Intersection(GeometryView o) const
 {
-    return Geometry::Own(GEOSIntersection_r(H(), g_, o.g_), "intersection");
+    return Geometry::Own(GEOSIntersection_r(H(), G(), o.G()), "intersection");
 }
 
 Geometry GeometryView::Difference(GeometryView o) const
 {
-    return Geometry::Own(GEOSDifference_r(H(), g_, o.g_), "difference");
+    return Geometry::Own(GEOSDifference_r(H(), G(), o.G()), "difference");
 }
 
 Geometry GeometryView::Boundary() const
 {
-    return Geometry::Own(GEOSBoundary_r(H(), g_), "boundary");
+    return Geometry::Own(GEOSBoundary_r(H(), G()), "boundary");
 }
 
 Geometry GeometryView::ConvexHull() const
 {
-    return Geometry::Own(GEOSConvexHull_r(H(), g_), "convexHull");
+    return Geometry::Own(GEOSConvexHull_r(H(), G()), "convexHull");
 }
 
 Geometry GeometryView::EnvelopeGeometry() const
 {
-    return Geometry::Own(GEOSEnvelope_r(H(), g_), "envelope");
+    return Geometry::Own(GEOSEnvelope_r(H(), G()), "envelope");
 }
 
 Geometry GeometryView::PointOnSurface() const
 {
-    return Geometry::Own(GEOSPointOnSurface_r(H(), g_), "pointOnSurface");
+    return Geometry::Own(GEOSPointOnSurface_r(H(), G()), "pointOnSurface");
 }
 
 Geometry GeometryView::Transformed(const std::function<Coord(double, double)>& fn) const
 {
     auto copy = fn; // the callback takes a non-const pointer
-    return Geometry::Own(GEOSGeom_transformXY_r(H(), g_, &TransformCallback, &copy), "transformXY");
+    return Geometry::Own(GEOSGeom_transformXY_r(H(), G(), &TransformCallback, &copy), "transformXY");
 }
 
 std::string GeometryView::ToWkt(int decimals) const
 {
+    const GEOSGeometry* g = G();
     GEOSWKTWriter* w = GEOSWKTWriter_create_r(H());
     if (!w) GeosContext::Fail("WKT writer");
     GEOSWKTWriter_setTrim_r(H(), w, 1);
     GEOSWKTWriter_setRoundingPrecision_r(H(), w, decimals < 0 ? 17 : decimals);
     GEOSWKTWriter_setOutputDimension_r(H(), w, 2);
-    char* s = GEOSWKTWriter_write_r(H(), w, g_);
+    char* s = GEOSWKTWriter_write_r(H(), w, g);
     GEOSWKTWriter_destroy_r(H(), w);
     if (!s) GeosContext::Fail("WKT write");
     std::string r(s);
@@ -327,9 +334,10 @@ std::string GeometryView::ToWkt(int decimals) const
 
 std::string GeometryView::ToGeoJson(int indent) const
 {
+    const GEOSGeometry* g = G();
     GEOSGeoJSONWriter* w = GEOSGeoJSONWriter_create_r(H());
     if (!w) GeosContext::Fail("GeoJSON writer");
-    char* s = GEOSGeoJSONWriter_writeGeometry_r(H(), w, g_, indent);
+    char* s = GEOSGeoJSONWriter_writeGeometry_r(H(), w, g, indent);
     GEOSGeoJSONWriter_destroy_r(H(), w);
     if (!s) GeosContext::Fail("GeoJSON write");
     std::string r(s);

@@ -124,6 +124,9 @@ public:
     std::string ToGeoJson(int indent = -1) const;
 
 protected:
+    /// The handle for a GEOS call; a null view throws instead of crashing inside GEOS.
+    const GEOSGeometry* G() const;
+
     const GEOSGeometry* g_ = nullptr;
 };
 

@@ -12,7 +12,9 @@ bool Predicate(char result, std::string_view operation)
 
 } // namespace
 
-PreparedGeometry::PreparedGeometry(GeometryView g) : p_(GEOSPrepare_r(GeosContext::Handle(), g.Get()))
+PreparedGeometry::PreparedGeometry(GeometryView g)
+    : p_(g ? GEOSPrepare_r(GeosContext::Handle(), g.Get())
+           : throw GeosError("GEOS prepare of an empty geometry handle"))
 {
     if (!p_) GeosContext::Fail("prepare");
 }
@@ -34,6 +36,7 @@ PreparedGeometry::~PreparedGeometry()
 
 bool PreparedGeometry::Contains(GeometryView other) const
 {
+    if (!other) throw GeosError("GEOS preparedContains with an empty geometry handle");
     return Predicate(GEOSPreparedContains_r(GeosContext::Handle(), p_, other.Get()), "preparedContains");
 }
 
@@ -44,11 +47,13 @@ bool PreparedGeometry::Contains(Coord point) const
 
 bool PreparedGeometry::Intersects(GeometryView other) const
 {
+    if (!other) throw GeosError("GEOS preparedIntersects with an empty geometry handle");
     return Predicate(GEOSPreparedIntersects_r(GeosContext::Handle(), p_, other.Get()), "preparedIntersects");
 }
 
 bool PreparedGeometry::Covers(GeometryView other) const
 {
+    if (!other) throw GeosError("GEOS preparedCovers with an empty geometry handle");
     return Predicate(GEOSPreparedCovers_r(GeosContext::Handle(), p_, other.Get()), "preparedCovers");
 }
 
