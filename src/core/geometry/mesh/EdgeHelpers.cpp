@@ -1,5 +1,6 @@
 #include "core/geometry/mesh/EdgeHelpers.hpp"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -33,24 +34,36 @@ std::vector<EdgeHelpers::Edge> EdgeHelpers::FindBoundary(std::span<const Edge> e
 {
     const std::size_t n = edges.size();
     if (n < 2) return {edges.begin(), edges.end()};
-    // Positions of every directed edge, ascending. Walking down, positions at or above the current one can
-    // never be partners again, so each list only shrinks from its back.
-    std::unordered_map<uint64_t, std::vector<std::size_t>> byKey;
-    byKey.reserve(n);
+    // Positions of every directed edge, grouped by edge and ascending within a group. Walking down, positions
+    // at or above the current one can never be partners again, so each group only shrinks from its top.
+    std::vector<std::pair<uint64_t, uint32_t>> sorted(n);
     for (std::size_t i = 0; i < n; ++i)
-        byKey[Key(edges[i].v1, edges[i].v2)].push_back(i);
+        sorted[i] = {Key(edges[i].v1, edges[i].v2), static_cast<uint32_t>(i)};
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<uint64_t> groupKey;
+    std::vector<uint32_t> groupStart, groupTop;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 0 || sorted[i].first != sorted[i - 1].first) {
+            groupKey.push_back(sorted[i].first);
+            groupStart.push_back(static_cast<uint32_t>(i));
+            groupTop.push_back(static_cast<uint32_t>(i));
+        }
+        ++groupTop.back();
+    }
     std::vector<bool> removed(n, false);
     for (std::size_t k = n; k-- > 0;) {
         if (removed[k]) continue;
-        auto it = byKey.find(Key(edges[k].v2, edges[k].v1));
-        if (it == byKey.end()) continue;
-        auto& candidates = it->second;
-        while (!candidates.empty() && (candidates.back() >= k || removed[candidates.back()]))
-            candidates.pop_back();
-        if (candidates.empty()) continue;
+        const uint64_t reversed = Key(edges[k].v2, edges[k].v1);
+        const auto it = std::lower_bound(groupKey.begin(), groupKey.end(), reversed);
+        if (it == groupKey.end() || *it != reversed) continue;
+        const auto g = static_cast<std::size_t>(it - groupKey.begin());
+        uint32_t& top = groupTop[g];
+        while (top > groupStart[g] && (sorted[top - 1].second >= k || removed[sorted[top - 1].second]))
+            --top;
+        if (top == groupStart[g]) continue;
         removed[k] = true;
-        removed[candidates.back()] = true;
-        candidates.pop_back();
+        removed[sorted[top - 1].second] = true;
+        --top;
     }
     std::vector<Edge> out;
     for (std::size_t i = 0; i < n; ++i)
