@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/render/Camera.hpp"
+#include "engine/render/FrameMemory.hpp"
 #include "engine/render/ProjectionCache.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -170,4 +171,11 @@ BENCHMARK(BM_Software_RawPeer)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGL_Ours)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGL_RawPeer)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The same allocator settings the game runs with, for both paths.
+    engine::TuneAllocatorForFrames();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/log/Log.hpp"
+#include "engine/render/FrameMemory.hpp"
 #include "engine/render/Screen.hpp"
 
 namespace QMX::App {
@@ -18,6 +19,7 @@ constexpr int kOffscreenWidth = 1280, kOffscreenHeight = 720;
 
 Presentation::Presentation(engine::IFrameClock& clock, bool headless, bool drawOffscreen) : clock_(clock)
 {
+    engine::TuneAllocatorForFrames();
     if (!headless) {
         try {
             window_ = std::make_unique<engine::SdlWindow>(engine::WindowOptions{});

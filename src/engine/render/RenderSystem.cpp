@@ -72,7 +72,8 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
 {
     SDL_Renderer* sdl = device.Sdl();
     SDL_Texture* target = camera.TargetTexture ? camera.TargetTexture->DeviceTexture(sdl) : nullptr;
-    SDL_SetRenderTarget(sdl, target);
+    // Changing targets costs a flush in some drivers: only when it really changes.
+    if (SDL_GetRenderTarget(sdl) != target) SDL_SetRenderTarget(sdl, target);
 
     const CameraProjection cam = camera.Projection();
     const Rect px = cam.PixelRect();
@@ -126,7 +127,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
         Submit(sdl, g.Image, cache.Vertices, cache.Indices);
     }
     Flush(sdl);
-    SDL_SetRenderTarget(sdl, nullptr);
+    if (target) SDL_SetRenderTarget(sdl, nullptr);
 }
 
 void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight)
