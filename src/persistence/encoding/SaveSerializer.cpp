@@ -1,6 +1,7 @@
 #include "persistence/encoding/SaveSerializer.hpp"
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include <lz4.h>
@@ -25,9 +26,10 @@ std::vector<std::uint8_t> SaveSerializer::Compress(std::span<const std::uint8_t>
     if (document.size() < options.MinimumCompressedLength || document.size() > INT_MAX)
         return {document.begin(), document.end()};
     const int bound = LZ4_compressBound(static_cast<int>(document.size()));
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(bound));
+    // The scratch block is overwritten by the compressor, so it is not cleared first.
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(bound));
     const int compressed =
-        LZ4_compress_default(reinterpret_cast<const char*>(document.data()), reinterpret_cast<char*>(block.data()),
+        LZ4_compress_default(reinterpret_cast<const char*>(document.data()), reinterpret_cast<char*>(block.get()),
                              static_cast<int>(document.size()), bound);
     SaveWriter writer(static_cast<std::size_t>(compressed) + 16);
     writer.ExtHeader(5 + static_cast<std::size_t>(compressed), Lz4ExtensionType);
@@ -36,7 +38,7 @@ std::vector<std::uint8_t> SaveSerializer::Compress(std::span<const std::uint8_t>
                                           static_cast<unsigned char>(length >> 16),
                                           static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
     writer.Raw(lengthBytes, sizeof lengthBytes);
-    writer.Raw(block.data(), static_cast<std::size_t>(compressed));
+    writer.Raw(block.get(), static_cast<std::size_t>(compressed));
     return writer.Take();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,28 +13,38 @@
 
 namespace QMX::Persistence {
 
-/// Growable byte sink that msgpack's packer appends to.
+/// Growable byte sink that msgpack's packer appends to; grows by doubling and copies with memcpy.
 class ByteSink
 {
 public:
     void write(const char* data, std::size_t size)
     {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), bytes, bytes + size);
+        if (size > bytes_.size() - size_) Grow(size);
+        std::memcpy(bytes_.data() + size_, data, size);
+        size_ += size;
     }
 
-    std::vector<std::uint8_t>& Bytes() { return bytes_; }
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    void Reserve(std::size_t capacity) { bytes_.resize(std::max(capacity, bytes_.size())); }
+    std::span<const std::uint8_t> View() const { return {bytes_.data(), size_}; }
+    std::vector<std::uint8_t> Take()
+    {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
 
 private:
+    void Grow(std::size_t needed) { bytes_.resize(std::max(bytes_.size() * 2, size_ + needed)); }
+
     std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
 };
 
 /// Writes MessagePack values in the save's exact forms: shortest integers, fixed float widths, str8 headers.
 class SaveWriter
 {
 public:
-    explicit SaveWriter(std::size_t reserve = 4096) : packer_(sink_) { sink_.Bytes().reserve(reserve); }
+    explicit SaveWriter(std::size_t reserve = 4096) : packer_(sink_) { sink_.Reserve(reserve); }
 
     void Nil() { packer_.pack_nil(); }
     void Bool(bool value) { value ? packer_.pack_true() : packer_.pack_false(); }
@@ -69,8 +81,8 @@ public:
     void ExtHeader(std::size_t length, std::int8_t type) { packer_.pack_ext(length, type); }
     void Raw(const void* data, std::size_t size) { sink_.write(static_cast<const char*>(data), size); }
 
-    const std::vector<std::uint8_t>& Bytes() const { return sink_.Bytes(); }
-    std::vector<std::uint8_t> Take() { return std::move(sink_.Bytes()); }
+    std::span<const std::uint8_t> Bytes() const { return sink_.View(); }
+    std::vector<std::uint8_t> Take() { return sink_.Take(); }
 
 private:
     ByteSink sink_;
