@@ -14,10 +14,28 @@ GeosContext::~GeosContext()
     GEOS_finish_r(handle_);
 }
 
+namespace {
+
+// Set when the thread's context is gone: geometries freed after that (statics destroyed at exit, after the
+// main thread's thread-locals) use a context that is never freed.
+thread_local bool threadContextGone = false;
+
+struct ThreadContext
+{
+    GeosContext context;
+    ~ThreadContext() { threadContextGone = true; }
+};
+
+} // namespace
+
 GeosContext& GeosContext::Current()
 {
-    thread_local GeosContext context;
-    return context;
+    if (threadContextGone) {
+        static GeosContext* const lateContext = new GeosContext();
+        return *lateContext;
+    }
+    thread_local ThreadContext context;
+    return context.context;
 }
 
 void GeosContext::Fail(std::string_view operation)
