@@ -170,8 +170,9 @@ void Container::Initialize()
 
 void Container::Tick()
 {
-    for (ITickable* tickable : tickables_)
-        tickable->Tick();
+    // By index: a Tick that disposes the container empties the list, and the rest must not run.
+    for (std::size_t i = 0; i < tickables_.size(); ++i)
+        tickables_[i]->Tick();
 }
 
 void Container::Dispose()

@@ -352,5 +352,24 @@ TEST_F(ContainerTest, InstallersBindIntoTheContainer)
     EXPECT_THROW(c.Get<Named<9>>(), ResolveException); // a factory returning null is an error
 }
 
+TEST_F(ContainerTest, DisposeDuringTickStopsTheRemainingTicks)
+{
+    // e.g. a service that quits the game from its Tick: the later ones must not tick a disposed container.
+    struct Quitter final : ITickable
+    {
+        Container* Owner = nullptr;
+        void Tick() override { Owner->Dispose(); }
+    };
+    Container c;
+    c.BindSingle<Quitter>().TickOrder(-1);
+    Bind<1>(c, "after").TickOrder(0);
+    c.Initialize();
+    c.Get<Quitter>().Owner = &c;
+    c.Tick();
+    EXPECT_TRUE(c.Disposed());
+    EXPECT_EQ(Only("tick "), Journal{});
+    EXPECT_EQ(Only("dispose "), Journal{"after"});
+}
+
 } // namespace
 } // namespace engine
