@@ -73,10 +73,12 @@ struct SlotAwaiter
         detail::ArmingGuard arming{local.get()};
         if (ms >= 0) {
             if (scheduler->IsMainThread()) {
-                scheduler->AddRealTimeWait(scheduler->Monotonic().NowMs() + ms, local, WaitNode::TimedOut);
+                scheduler->AddRealTimeWait(detail::DueAfter(scheduler->Monotonic().NowMs(), ms), local,
+                                           WaitNode::TimedOut);
             } else {
                 scheduler->Post([scheduler, local, ms] {
-                    scheduler->AddRealTimeWait(scheduler->Monotonic().NowMs() + ms, local, WaitNode::TimedOut);
+                    scheduler->AddRealTimeWait(detail::DueAfter(scheduler->Monotonic().NowMs(), ms), local,
+                                               WaitNode::TimedOut);
                 });
             }
         }

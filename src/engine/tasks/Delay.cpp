@@ -15,7 +15,7 @@ Task<> Delay(std::chrono::milliseconds delay, CancellationToken token)
     MainThreadScheduler& scheduler = MainThreadScheduler::Current();
     const int64_t ms = std::max<int64_t>(delay.count(), 0);
     WaitAwaiter wait{scheduler, std::move(token), [ms](MainThreadScheduler& s, const NodePtr& node) {
-                         s.AddRealTimeWait(s.Monotonic().NowMs() + ms, node);
+                         s.AddRealTimeWait(detail::DueAfter(s.Monotonic().NowMs(), ms), node);
                      }};
     co_await wait;
 }
@@ -23,7 +23,7 @@ Task<> Delay(std::chrono::milliseconds delay, CancellationToken token)
 Task<> DelaySeconds(float seconds, CancellationToken token)
 {
     MainThreadScheduler& scheduler = MainThreadScheduler::Current();
-    const double span = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+    const double span = seconds > 0 ? seconds : 0.0; // NaN waits nothing; infinity waits for ever
     WaitAwaiter wait{scheduler, std::move(token), [span](MainThreadScheduler& s, const NodePtr& node) {
                          s.AddScaledTimeWait(s.Frames().Time() + span, node);
                      }};
@@ -56,16 +56,28 @@ Task<> Yield(CancellationToken token)
     co_await wait;
 }
 
-Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token)
+namespace {
+
+Task<> WaitUntilPredicate(MainThreadScheduler& scheduler, std::function<bool()> predicate, CancellationToken token)
 {
-    MainThreadScheduler& scheduler = MainThreadScheduler::Current();
-    token.ThrowIfCancellationRequested();
-    if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
-    if (scheduler.IsMainThread() && predicate()) co_return;
     WaitAwaiter wait{scheduler, std::move(token),
                      [](MainThreadScheduler& s, const NodePtr& node) { s.AddPredicateWait(node); },
                      std::move(predicate)};
     co_await wait;
+}
+
+} // namespace
+
+// Not a coroutine itself: g++ 12 can copy a coroutine's by-value parameter bit for bit when the caller hands it a
+// temporary (a lambda turned into std::function), so what the lambda captured is released twice. Here the
+// temporary lands in a plain parameter, and the coroutine gets it moved from a named object.
+Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token)
+{
+    MainThreadScheduler& scheduler = MainThreadScheduler::Current();
+    if (token.IsCancellationRequested()) return FromException<void>(std::make_exception_ptr(OperationCanceledException()));
+    if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
+    if (scheduler.IsMainThread() && predicate()) return CompletedTask();
+    return WaitUntilPredicate(scheduler, std::move(predicate), std::move(token));
 }
 
 SwitchToThreadPoolAwaiter SwitchToThreadPool()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -91,6 +92,12 @@ private:
     WaitNode* node_;
     WaitNode* previous_;
 };
+
+/// now + ms, held at the largest time instead of wrapping, so the longest delay means "never by itself".
+inline int64_t DueAfter(int64_t now, int64_t ms) noexcept
+{
+    return now > 0 && ms > std::numeric_limits<int64_t>::max() - now ? std::numeric_limits<int64_t>::max() : now + ms;
+}
 
 /// Starts a cancellation registration for a node; used by every wait so the rules stay in one place.
 void RegisterCancellation(const std::shared_ptr<WaitNode>& node, const CancellationToken& token);

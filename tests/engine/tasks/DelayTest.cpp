@@ -1,5 +1,6 @@
 #include "engine/tasks/Delay.hpp"
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -190,6 +191,26 @@ TEST_F(WaitCancellation, CancelledDuringTheWaitEndsItAtOnceAndForGood)
     for (int i = 0; i < 20; ++i)
         Step(100ms); // the cancelled timers must not resume anything again
     EXPECT_TRUE(UnobservedMessages().empty());
+}
+
+TEST_F(Waits, EndlessWaitsLastUntilCancelled)
+{
+    // "Wait forever unless cancelled", written as the longest delay there is.
+    Step(); // the clocks are past zero, so the due time must not wrap around
+    CancellationTokenSource cts;
+    Task<> waits[] = {Delay(std::chrono::milliseconds::max(), cts.Token()),
+                      DelaySeconds(std::numeric_limits<float>::infinity(), cts.Token())};
+    AsyncSemaphore gate{0};
+    Task<bool> slot = gate.WaitAsync(std::chrono::milliseconds::max(), cts.Token());
+    for (int i = 0; i < 3; ++i)
+        Step(1000ms);
+    for (auto& t : waits)
+        EXPECT_FALSE(t.IsCompleted());
+    EXPECT_FALSE(slot.IsCompleted());
+    cts.Cancel();
+    for (auto& t : waits)
+        EXPECT_TRUE(t.IsCanceled());
+    EXPECT_TRUE(slot.IsCanceled());
 }
 
 TEST_F(Waits, CancelFromAnotherThreadResumesOnTheMainThreadInTheNextPump)
