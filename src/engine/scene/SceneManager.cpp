@@ -26,6 +26,9 @@ SceneManager::~SceneManager()
         UnloadAll();
     } catch (...) {
     }
+    // Whatever could not go through its callbacks still goes before the frame lists its components leave.
+    scenes_.clear();
+    persistent_.reset();
 }
 
 // ---- scenes ----
@@ -111,9 +114,12 @@ Scene* SceneManager::FirstLiveScene() const
 
 void SceneManager::UnloadAll()
 {
+    // A failing callback in one scene must not keep the others loaded: the first fault is passed on after.
+    HoldFaults hold(*this);
     for (std::size_t i = scenes_.size(); i-- > 0;)
         if (i < scenes_.size()) Unload(*scenes_[i]);
     if (persistent_) Unload(*persistent_);
+    hold.Rethrow();
 }
 
 void SceneManager::DestroyScene(Scene& scene)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "SceneFixture.hpp"
@@ -98,6 +99,24 @@ TEST(SceneManager, TeardownRunsDestroyCallbacks)
         scenes.CreateScene("Main").CreateObject("o").AddComponent<Recorder>(calls, "a");
     }
     EXPECT_EQ(calls, (Calls{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(SceneManager, TeardownFinishesEveryScenePastAThrowingOnDestroy)
+{
+    // Quitting with no exception handler: a failing OnDestroy in one scene must not leave the others half torn
+    // down (or freed after the lists their components leave).
+    Calls calls;
+    {
+        SceneManager scenes;
+        scenes.CreateScene("Main").CreateObject("o").AddComponent<Recorder>(calls, "a");
+        scenes.CreateScene("Hud").CreateObject("o").AddComponent<Recorder>(calls, "b").onDestroy = [](Recorder&) {
+            throw std::runtime_error("b failed");
+        };
+        scenes.CreateObject("kept").DontDestroyOnLoad();
+        scenes.Find("kept")->AddComponent<Recorder>(calls, "c");
+    }
+    for (const char* destroyed : {"a.OnDestroy", "b.OnDestroy", "c.OnDestroy"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), destroyed), calls.end()) << destroyed;
 }
 
 TEST(SceneManager, Events)
