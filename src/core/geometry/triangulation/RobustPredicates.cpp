@@ -7,12 +7,6 @@ namespace QMX::Core {
 
 namespace {
 
-// Error bounds of the fast determinants (Shewchuk, "Adaptive Precision Floating-Point Arithmetic and Fast
-// Robust Geometric Predicates"), with epsilon = 2^-53.
-constexpr double Epsilon = 1.1102230246251565e-16;
-constexpr double CcwErrBoundA = (3.0 + 16.0 * Epsilon) * Epsilon;
-constexpr double IccErrBoundA = (10.0 + 96.0 * Epsilon) * Epsilon;
-
 // A floating-point expansion: a sum of non-overlapping doubles, smallest magnitude first.
 using Expansion = std::vector<double>;
 
@@ -117,52 +111,10 @@ double SignOf(const Expansion& e)
 
 } // namespace
 
-double RobustPredicates::Orient2D(double ax, double ay, double bx, double by, double cx, double cy)
-{
-    const double detLeft = (ax - cx) * (by - cy);
-    const double detRight = (ay - cy) * (bx - cx);
-    const double det = detLeft - detRight;
-    double detSum;
-    if (detLeft > 0) {
-        if (detRight <= 0) return det;
-        detSum = detLeft + detRight;
-    } else if (detLeft < 0) {
-        if (detRight >= 0) return det;
-        detSum = -detLeft - detRight;
-    } else {
-        return det;
-    }
-    if (det >= CcwErrBoundA * detSum || -det >= CcwErrBoundA * detSum) return det;
-    return Orient2DExact(ax, ay, bx, by, cx, cy);
-}
-
 double RobustPredicates::Orient2DExact(double ax, double ay, double bx, double by, double cx, double cy)
 {
     const Expansion acx = Diff(ax, cx), acy = Diff(ay, cy), bcx = Diff(bx, cx), bcy = Diff(by, cy);
     return SignOf(Sum(Mul(acx, bcy), Neg(Mul(acy, bcx))));
-}
-
-double RobustPredicates::InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                                  double dy)
-{
-    const double adx = ax - dx, ady = ay - dy;
-    const double bdx = bx - dx, bdy = by - dy;
-    const double cdx = cx - dx, cdy = cy - dy;
-
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double alift = adx * adx + ady * ady;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double clift = cdx * cdx + cdy * cdy;
-
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-    const double errBound = IccErrBoundA * permanent;
-    if (det > errBound || -det > errBound) return det;
-    return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
 double RobustPredicates::InCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
