@@ -327,8 +327,10 @@ void TweenManager::KillTween(Tween& t, bool complete)
 template <class Pred> int TweenManager::KillWhere(Pred pred, bool complete)
 {
     int n = 0;
-    for (const std::uint32_t index : active_) {
-        Tween* t = slots_[index].tween.get();
+    // By index, up to the count at the call: callbacks may add tweens (growing the list), which this leaves be.
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween* t = slots_[active_[i]].tween.get();
         if (!t || t->killed_ || t->nested_ || !pred(*t)) continue;
         KillTween(*t, complete);
         ++n;
@@ -355,8 +357,9 @@ void TweenManager::KillAll(bool complete)
 int TweenManager::Complete(std::string_view id)
 {
     int n = 0;
-    for (const std::uint32_t index : active_) {
-        Tween* t = slots_[index].tween.get();
+    const std::size_t count = active_.size(); // as in KillWhere
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween* t = slots_[active_[i]].tween.get();
         if (!t || t->killed_ || t->nested_ || t->Id != id) continue;
         CompleteTween(*t);
         ++n;

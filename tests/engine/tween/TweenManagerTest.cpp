@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.hpp"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -321,4 +322,36 @@ TEST_F(TweenFixture, NestedTweensAreDrivenOnlyBySequence)
     EXPECT_THROW(seq.Append(t), std::invalid_argument);
     seq.Kill();
     EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenFixture, TweensMadeByKillOrCompleteCallbacksAreNotTouchedByThatCall)
+{
+    // "When this one finishes, start the next": bulk kills and completes must survive callbacks that add tweens.
+    struct Case
+    {
+        const char* name;
+        std::function<int(TweenManager&)> act;
+    } const cases[] = {
+        {"Kill with complete", [](TweenManager& m) { return m.Kill("A", true); }},
+        {"Complete", [](TweenManager& m) { return m.Complete("A"); }},
+        {"KillAll",
+         [](TweenManager& m) {
+             m.KillAll(true);
+             return 2;
+         }},
+    };
+    for (const auto& c : cases) {
+        tweens.KillAll();
+        Step(0.1f);
+        std::vector<TweenerHandle<float>> next;
+        for (int i = 0; i < 2; ++i)
+            ValueTo(1, 1).SetId("A").OnComplete([&] {
+                for (int k = 0; k < 40; ++k)
+                    next.push_back(ValueTo(2, 1));
+            });
+        EXPECT_EQ(c.act(tweens), 2) << c.name;
+        ASSERT_EQ(next.size(), 80u) << c.name;
+        for (const auto& h : next)
+            EXPECT_TRUE(h.IsPlaying()) << c.name;
+    }
 }
