@@ -1,0 +1,158 @@
+#include "engine/ui/Graphic.hpp"
+
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace engine {
+
+void UiMesh::Clear()
+{
+    Vertices.clear();
+    Indices.clear();
+    Runs.clear();
+}
+
+void UiMesh::UseTexture(Texture* texture)
+{
+    if (!Runs.empty() && Runs.back().Image == texture) return;
+    if (!Runs.empty() && Runs.back().IndexCount == 0) {
+        Runs.back().Image = texture;
+        return;
+    }
+    Runs.push_back({texture, static_cast<int>(Indices.size()), 0});
+}
+
+int UiMesh::AddVertex(const UiVertex& v)
+{
+    Vertices.push_back(v);
+    return static_cast<int>(Vertices.size()) - 1;
+}
+
+void UiMesh::AddIndices(int a, int b, int c)
+{
+    if (Runs.empty()) Runs.push_back({nullptr, static_cast<int>(Indices.size()), 0});
+    Indices.push_back(a);
+    Indices.push_back(b);
+    Indices.push_back(c);
+    Runs.back().IndexCount += 3;
+}
+
+void UiMesh::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color colour)
+{
+    // uvMin is the texture point at the bottom-left corner (so its v is the larger one).
+    const UiVertex q[4] = {{{min.x, min.y}, {uvMin.x, uvMin.y}, colour},
+                           {{min.x, max.y}, {uvMin.x, uvMax.y}, colour},
+                           {{max.x, max.y}, {uvMax.x, uvMax.y}, colour},
+                           {{max.x, min.y}, {uvMax.x, uvMin.y}, colour}};
+    AddQuad(q);
+}
+
+void UiMesh::AddQuad(const UiVertex (&corners)[4])
+{
+    const int base = static_cast<int>(Vertices.size());
+    for (const auto& v : corners)
+        Vertices.push_back(v);
+    AddIndices(base, base + 1, base + 2);
+    AddIndices(base + 2, base + 3, base);
+}
+
+void UiMesh::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c)
+{
+    const int i = AddVertex(a);
+    AddVertex(b);
+    AddVertex(c);
+    AddIndices(i, i + 1, i + 2);
+}
+
+void Graphic::SetColor(Color c)
+{
+    if (c == color_) return;
+    color_ = c;
+    verticesDirty_ = true;
+}
+
+void Graphic::SetLayoutDirty()
+{
+    verticesDirty_ = true;
+    if (auto* rt = Rect()) rt->MarkLayoutDirty();
+}
+
+RectTransform* Graphic::Rect() const
+{
+    return GetComponent<RectTransform>();
+}
+
+const UiMesh& Graphic::GetMesh()
+{
+    const RectTransform* rt = Rect();
+    const engine::Rect r = rt ? rt->GetRect() : engine::Rect{};
+    if (verticesDirty_ || !(r == builtFor_)) {
+        mesh_.Clear();
+        PopulateMesh(mesh_);
+        for (IMeshModifier* m : Object().GetComponents<IMeshModifier>())
+            if (auto* c = dynamic_cast<Component*>(m); c && c->Enabled()) m->ModifyMesh(mesh_);
+        builtFor_ = r;
+        verticesDirty_ = false;
+    }
+    return mesh_;
+}
+
+bool Graphic::Raycast(Vec2 screen) const
+{
+    const RectTransform* rt = Rect();
+    return rt && rt->ContainsScreenPoint(screen);
+}
+
+void Graphic::OnEnable()
+{
+    SetLayoutDirty();
+}
+
+void Graphic::OnDisable()
+{
+    if (auto* rt = Rect()) rt->MarkLayoutDirty();
+}
+
+namespace {
+
+void Append(UiMesh& out, const UiMesh& src, Vec2 offset, const Color* tint)
+{
+    for (const auto& run : src.Runs) {
+        out.UseTexture(run.Image);
+        for (int k = run.FirstIndex; k < run.FirstIndex + run.IndexCount; k += 3) {
+            UiVertex t[3];
+            for (int j = 0; j < 3; ++j) {
+                t[j] = src.Vertices[static_cast<std::size_t>(src.Indices[static_cast<std::size_t>(k + j)])];
+                t[j].Position += offset;
+                if (tint) t[j].Colour = Color{tint->r, tint->g, tint->b, tint->a * t[j].Colour.a};
+            }
+            out.AddTriangle(t[0], t[1], t[2]);
+        }
+    }
+}
+
+} // namespace
+
+void Shadow::AddCopies(UiMesh& mesh, std::span<const Vec2> offsets) const
+{
+    const UiMesh original = mesh;
+    mesh.Clear();
+    for (Vec2 o : offsets)
+        Append(mesh, original, o, &EffectColor);
+    Append(mesh, original, {0, 0}, nullptr);
+}
+
+void Shadow::ModifyMesh(UiMesh& mesh)
+{
+    const Vec2 o[1] = {EffectDistance};
+    AddCopies(mesh, o);
+}
+
+void Outline::ModifyMesh(UiMesh& mesh)
+{
+    const Vec2 d = EffectDistance;
+    const Vec2 o[4] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    AddCopies(mesh, o);
+}
+
+} // namespace engine

@@ -1,0 +1,373 @@
+#include "engine/ui/UiSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectMask.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/LayoutElement.hpp"
+
+namespace engine {
+
+namespace {
+
+UiSystem* g_current = nullptr;
+float g_delta = 0;
+int g_layoutDepth = 0;
+
+struct LayoutScope
+{
+    LayoutScope() { ++g_layoutDepth; }
+    ~LayoutScope() { --g_layoutDepth; }
+};
+
+RectTransform* RtOf(SceneObject& o)
+{
+    return o.GetComponent<RectTransform>();
+}
+
+void UpdateRects(SceneObject& o)
+{
+    for (SceneObject& child : o.Children()) {
+        if (!child.ActiveSelf()) continue;
+        RectTransform* rt = RtOf(child);
+        if (!rt) continue;
+        rt->UpdateRectFromParent();
+        UpdateRects(child);
+    }
+}
+
+void CalcAxis(SceneObject& o, int axis)
+{
+    for (SceneObject& child : o.Children())
+        if (child.ActiveSelf() && RtOf(child)) CalcAxis(child, axis);
+    for (ILayoutElement* e : o.GetComponents<ILayoutElement>()) {
+        if (auto* c = dynamic_cast<Component*>(e); c && !c->Enabled()) continue;
+        if (axis == 0)
+            e->CalculateLayoutInputHorizontal();
+        else
+            e->CalculateLayoutInputVertical();
+    }
+}
+
+void SetAxis(SceneObject& o, int axis, bool root)
+{
+    RectTransform* rt = RtOf(o);
+    if (!rt) return;
+    if (!root) rt->UpdateRectFromParent();
+    auto controllers = o.GetComponents<ILayoutController>();
+    for (int pass = 0; pass < 2; ++pass)
+        for (ILayoutController* c : controllers) {
+            if (c->ControlsSelf() != (pass == 0)) continue;
+            if (auto* comp = dynamic_cast<Component*>(c); comp && !comp->Enabled()) continue;
+            if (axis == 0)
+                c->SetLayoutHorizontal();
+            else
+                c->SetLayoutVertical();
+            if (pass == 0 && !root) rt->UpdateRectFromParent();
+        }
+    for (SceneObject& child : o.Children())
+        if (child.ActiveSelf()) SetAxis(child, axis, false);
+}
+
+void RunLayout(Canvas& canvas)
+{
+    LayoutScope scope;
+    SceneObject& o = canvas.Object();
+    for (SafeAreaFitter* f : o.GetComponentsInChildren<SafeAreaFitter>())
+        f->Apply({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    UpdateRects(o);
+    CalcAxis(o, 0);
+    SetAxis(o, 0, true);
+    CalcAxis(o, 1);
+    SetAxis(o, 1, true);
+    UpdateRects(o);
+    canvas.ClearLayoutDirty();
+}
+
+/// Sizes and places a root canvas on the screen or its camera.
+void PlaceRoot(Canvas& canvas, int screenW, int screenH)
+{
+    RectTransform* rt = canvas.GetComponent<RectTransform>();
+    if (!rt) return;
+    if (canvas.Mode() == RenderMode::WorldSpace) {
+        rt->SetRootRect(rt->SizeDelta());
+        return;
+    }
+    Rect area{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
+    if (canvas.Mode() == RenderMode::ScreenSpaceCamera && canvas.WorldCamera()) {
+        const Rect px = canvas.WorldCamera()->Projection().PixelRect();
+        area = px;
+    }
+    float scale = canvas.ScaleFactor();
+    if (auto* scaler = canvas.GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
+        scale = scaler->ComputeScale({area.Width, area.Height});
+    if (!(scale > 0)) scale = 1;
+    canvas.SetScaleFactor(scale);
+    const Vec2 size{area.Width / scale, area.Height / scale};
+    const Rect before = rt->GetRect();
+    rt->SetRootRect(size);
+    if (!(before == rt->GetRect())) canvas.MarkLayoutDirty();
+    const Vec2 pivot = rt->Pivot();
+    auto& t = canvas.Transform();
+    const Vec3 pos{area.X + area.Width * pivot.x, area.Y + area.Height * pivot.y, 0};
+    if (!(t.Position() == pos)) t.SetPosition(pos);
+    if (!(t.LocalScale() == Vec3{scale, scale, 1})) t.SetLocalScale({scale, scale, 1});
+    t.SetRotation({});
+}
+
+bool Intersect(const Rect& a, const Rect& b, Rect& out)
+{
+    const float x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+    const float x1 = std::min(a.X + a.Width, b.X + b.Width), y1 = std::min(a.Y + a.Height, b.Y + b.Height);
+    out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return x1 > x0 && y1 > y0;
+}
+
+std::uint8_t ToByte(float v)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+UiSystem::UiSystem() : previous_(g_current)
+{
+    g_current = this;
+}
+
+UiSystem::~UiSystem()
+{
+    if (g_current == this) g_current = previous_;
+}
+
+UiSystem* UiSystem::Current()
+{
+    return g_current;
+}
+
+float UiSystem::DeltaTime()
+{
+    return g_delta;
+}
+
+bool UiSystem::InLayoutPass()
+{
+    return g_layoutDepth > 0;
+}
+
+void UiSystem::RebuildLayout(RectTransform& rt)
+{
+    Canvas* canvas = rt.GetCanvas();
+    if (!canvas) {
+        LayoutScope scope;
+        CalcAxis(rt.Object(), 0);
+        SetAxis(rt.Object(), 0, true);
+        CalcAxis(rt.Object(), 1);
+        SetAxis(rt.Object(), 1, true);
+        UpdateRects(rt.Object());
+        return;
+    }
+    while (!canvas->IsRootCanvas())
+        canvas = canvas->Object().Parent()->GetComponentInParent<Canvas>(true);
+    PlaceRoot(*canvas, Screen::Width(), Screen::Height());
+    RunLayout(*canvas);
+}
+
+void UiSystem::Update(float unscaledDeltaSeconds)
+{
+    g_delta = unscaledDeltaSeconds;
+    g_current = this;
+    screenW_ = Screen::Width();
+    screenH_ = Screen::Height();
+    stats_.LayoutPasses = 0;
+    roots_.clear();
+    for (Canvas* c : Canvas::All())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots_.push_back(c);
+    for (Canvas* c : roots_) {
+        PlaceRoot(*c, screenW_, screenH_);
+        if (c->LayoutDirty()) {
+            RunLayout(*c);
+            ++stats_.LayoutPasses;
+        }
+    }
+    for (Canvas* c : Canvas::All())
+        if (!c->IsRootCanvas() && c->LayoutDirty()) {
+            // A nested canvas marks itself; its root does the pass.
+            c->ClearLayoutDirty();
+            Canvas* root = c->RootCanvas();
+            while (!root->IsRootCanvas())
+                root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
+            RunLayout(*root);
+            ++stats_.LayoutPasses;
+        }
+    lists_.clear();
+    for (Canvas* c : roots_)
+        Collect(*c);
+    std::stable_sort(lists_.begin(), lists_.end(), [](const UiDrawList& a, const UiDrawList& b) {
+        if (a.Overlay != b.Overlay) return !a.Overlay;
+        return a.SortingOrder < b.SortingOrder;
+    });
+}
+
+void UiSystem::Collect(Canvas& root)
+{
+    lists_.push_back({});
+    UiDrawList& l = lists_.back();
+    l.Owner = &root;
+    l.Root = &root;
+    l.SortingOrder = root.SortingOrder();
+    l.Overlay = root.Mode() == RenderMode::ScreenSpaceOverlay ||
+                (root.Mode() == RenderMode::ScreenSpaceCamera && !root.WorldCamera());
+    int depth = 0;
+    CollectNode(root.Object(), lists_.size() - 1, -1, 1, true, true, depth);
+}
+
+void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alpha, bool interactable, bool blocks,
+                           int& depth)
+{
+    if (!o.ActiveInHierarchy()) return;
+    // Groups on this object combine with what came from above unless one ignores its parents.
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        if (g->IgnoreParentGroups) {
+            alpha = 1;
+            interactable = blocks = true;
+        }
+        alpha *= g->Alpha();
+        interactable = interactable && g->Interactable;
+        blocks = blocks && g->BlocksRaycasts;
+    }
+    if (auto* nested = o.GetComponent<Canvas>();
+        nested && nested->IsActiveAndEnabled() && nested->OverrideSorting() && lists_[list].Owner != nested) {
+        const std::size_t parent = list;
+        lists_.push_back({});
+        lists_.back().Owner = nested;
+        lists_.back().Root = lists_[parent].Root;
+        lists_.back().SortingOrder = nested->SortingOrder();
+        lists_.back().Overlay = lists_[parent].Overlay;
+        list = lists_.size() - 1;
+        // Masks above the nested canvas still clip it.
+        if (clip >= 0) {
+            const Rect inherited = lists_[parent].Clips[static_cast<std::size_t>(clip)];
+            lists_[list].Clips.push_back(inherited);
+            clip = 0;
+        }
+    }
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) {
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            Rect r = rt->ScreenRect();
+            r.X -= mask->Padding;
+            r.Y -= mask->Padding;
+            r.Width += 2 * mask->Padding;
+            r.Height += 2 * mask->Padding;
+            auto& clips = lists_[list].Clips;
+            if (clip >= 0) Intersect(clips[static_cast<std::size_t>(clip)], r, r);
+            clips.push_back(r);
+            clip = static_cast<int>(clips.size()) - 1;
+        }
+    }
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (!g->IsActiveAndEnabled()) continue;
+        g->SetDepth(depth++);
+        lists_[list].Items.push_back({g, clip, alpha, interactable, blocks});
+    }
+    for (SceneObject& child : o.Children())
+        if (child.ActiveSelf()) CollectNode(child, list, clip, alpha, interactable, blocks, depth);
+}
+
+void UiSystem::Flush(SDL_Renderer* sdl)
+{
+    if (indices_.empty()) return;
+    SDL_Texture* tex = batchTexture_ ? batchTexture_->DeviceTexture(sdl) : nullptr;
+    SDL_RenderGeometry(sdl, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.DrawCalls;
+    stats_.Triangles += indices_.size() / 3;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void UiSystem::Render(RenderDevice& device)
+{
+    SDL_Renderer* sdl = device.Sdl();
+    stats_.DrawCalls = 0;
+    stats_.Graphics = 0;
+    stats_.Triangles = 0;
+    if (!sdl) return;
+    const float deviceH = static_cast<float>(device.Height());
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (const UiDrawList& list : lists_) {
+        const bool world = list.Root->Mode() == RenderMode::WorldSpace && list.Root->WorldCamera();
+        int currentClip = -2;
+        batchTexture_ = nullptr;
+        for (const UiDrawItem& item : list.Items) {
+            Graphic& g = *item.Item;
+            const UiMesh& mesh = g.GetMesh();
+            if (mesh.Indices.empty() || item.Alpha <= 0) continue;
+            if (item.Clip != currentClip) {
+                Flush(sdl);
+                currentClip = item.Clip;
+                if (item.Clip < 0)
+                    SDL_RenderSetClipRect(sdl, nullptr);
+                else {
+                    const Rect& c = list.Clips[static_cast<std::size_t>(item.Clip)];
+                    if (c.Width <= 0 || c.Height <= 0) continue;
+                    const int x0 = static_cast<int>(std::floor(c.X)), x1 = static_cast<int>(std::ceil(c.X + c.Width));
+                    const int y0 = static_cast<int>(std::floor(deviceH - (c.Y + c.Height)));
+                    const int y1 = static_cast<int>(std::ceil(deviceH - c.Y));
+                    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+                    SDL_RenderSetClipRect(sdl, &r);
+                }
+            }
+            if (item.Clip >= 0) {
+                const Rect& c = list.Clips[static_cast<std::size_t>(item.Clip)];
+                if (c.Width <= 0 || c.Height <= 0) continue;
+            }
+            ++stats_.Graphics;
+            const auto& t = g.Transform();
+            const Vec3 o = t.TransformPoint({0, 0, 0});
+            const Vec3 ax = t.TransformPoint({1, 0, 0}) - o;
+            const Vec3 ay = t.TransformPoint({0, 1, 0}) - o;
+            for (const UiMesh::Run& run : mesh.Runs) {
+                if (run.IndexCount == 0) continue;
+                if (run.Image != batchTexture_) {
+                    Flush(sdl);
+                    batchTexture_ = run.Image;
+                }
+                // Each run's vertices are copied once; indices are remapped into the batch.
+                int lo = run.FirstIndex, hi = run.FirstIndex + run.IndexCount;
+                int minV = 1 << 30, maxV = -1;
+                for (int k = lo; k < hi; ++k) {
+                    minV = std::min(minV, mesh.Indices[static_cast<std::size_t>(k)]);
+                    maxV = std::max(maxV, mesh.Indices[static_cast<std::size_t>(k)]);
+                }
+                const int base = static_cast<int>(vertices_.size()) - minV;
+                for (int v = minV; v <= maxV; ++v) {
+                    const UiVertex& src = mesh.Vertices[static_cast<std::size_t>(v)];
+                    const Vec3 w = o + ax * src.Position.x + ay * src.Position.y;
+                    Vec2 s{w.x, w.y};
+                    if (world) s = list.Root->WorldToScreen(w);
+                    SDL_Vertex out;
+                    out.position = {s.x, deviceH - s.y};
+                    out.color = {ToByte(src.Colour.r), ToByte(src.Colour.g), ToByte(src.Colour.b),
+                                 ToByte(src.Colour.a * item.Alpha)};
+                    out.tex_coord = {src.Uv.x, src.Uv.y};
+                    vertices_.push_back(out);
+                }
+                for (int k = lo; k < hi; ++k)
+                    indices_.push_back(mesh.Indices[static_cast<std::size_t>(k)] + base);
+            }
+        }
+        Flush(sdl);
+        SDL_RenderSetClipRect(sdl, nullptr);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+/// Runs the UI each frame: layout passes of dirty canvases, sorted draw lists, and drawing them after the
+/// world cameras into the render device with batched triangles.
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/CameraProjection.hpp"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class RenderDevice;
+class SceneObject;
+class Texture;
+
+struct UiDrawItem
+{
+    Graphic* Item = nullptr;
+    int Clip = -1; // index into the list's clips, -1 none
+    float Alpha = 1;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+};
+
+/// What one canvas (a root, or a nested one with its own sorting) draws, back to front.
+struct UiDrawList
+{
+    Canvas* Owner = nullptr;
+    Canvas* Root = nullptr; // the outermost canvas it belongs to
+    int SortingOrder = 0;
+    bool Overlay = true;
+    std::vector<UiDrawItem> Items;
+    std::vector<Rect> Clips; // screen pixels
+};
+
+struct UiRenderStats
+{
+    int DrawCalls = 0;
+    int Graphics = 0;
+    std::size_t Triangles = 0;
+    int LayoutPasses = 0;
+};
+
+class UiSystem
+{
+public:
+    UiSystem();
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// Lays out what changed and gathers the draw lists for the screen size (Screen::Width/Height).
+    void Update(float unscaledDeltaSeconds = 0);
+    /// Draws the lists of the last Update over what the device holds.
+    void Render(RenderDevice& device);
+    /// Draw lists from back to front (camera canvases first, then overlays, each by sorting order).
+    const std::vector<UiDrawList>& DrawLists() const { return lists_; }
+    const UiRenderStats& Stats() const { return stats_; }
+
+    /// The system made last (for raycasters), or null.
+    static UiSystem* Current();
+    /// The delta the last Update was given, for controls that move on their own (scroll inertia).
+    static float DeltaTime();
+    /// Runs the layout pass of the canvas tree holding `rt` now.
+    static void RebuildLayout(RectTransform& rt);
+    /// True while a layout pass runs: its own changes do not mark anything dirty again.
+    static bool InLayoutPass();
+
+private:
+    void Collect(Canvas& root);
+    void CollectNode(SceneObject& o, std::size_t list, int clip, float alpha, bool interactable, bool blocks,
+                     int& depth);
+    void Flush(SDL_Renderer* sdl);
+
+    std::vector<UiDrawList> lists_;
+    std::vector<Canvas*> roots_;
+    UiRenderStats stats_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Texture* batchTexture_ = nullptr;
+    UiSystem* previous_;
+    int screenW_ = 0, screenH_ = 0;
+};
+
+} // namespace engine

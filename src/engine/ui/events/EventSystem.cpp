@@ -1,0 +1,228 @@
+#include "engine/ui/events/EventSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/input/Input.hpp"
+#include "engine/ui/events/Raycasters.hpp"
+
+namespace engine {
+
+namespace {
+EventSystem* g_current = nullptr;
+}
+
+EventSystem::EventSystem(Input& input) : input_(input), previous_(g_current)
+{
+    g_current = this;
+}
+
+EventSystem::~EventSystem()
+{
+    if (g_current == this) g_current = previous_;
+}
+
+EventSystem* EventSystem::Current()
+{
+    return g_current;
+}
+
+bool EventSystem::ShouldStartDrag(Vec2 pressPos, Vec2 currentPos, float threshold, bool useDragThreshold)
+{
+    if (!useDragThreshold) return true;
+    return (pressPos - currentPos).SqrLength() >= threshold * threshold;
+}
+
+void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& out) const
+{
+    out.clear();
+    for (BaseRaycaster* r : BaseRaycaster::All())
+        if (r->IsActiveAndEnabled()) r->Raycast(pointer, out);
+    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.SortingOrder != b.SortingOrder) return a.SortingOrder > b.SortingOrder;
+        if (a.Depth != b.Depth) return a.Depth > b.Depth;
+        return a.Distance < b.Distance;
+    });
+}
+
+const PointerEventData* EventSystem::Pointer(std::int64_t pointerId) const
+{
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+
+bool EventSystem::IsPointerOverGameObject(std::int64_t pointerId) const
+{
+    const PointerEventData* p = Pointer(pointerId);
+    return p && p->PointerCurrentRaycast.IsValid() && p->PointerCurrentRaycast.IsUi;
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* object)
+{
+    if (selected_.Get() == object) return;
+    BaseEventData e;
+    e.System = this;
+    if (SceneObject* old = selected_.Get())
+        ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(e); });
+    selected_ = object;
+    if (object) ExecuteEvents::Execute<ISelectHandler>(object, [&](ISelectHandler& h) { h.OnSelect(e); });
+}
+
+void EventSystem::Process(double time)
+{
+    time_ = time;
+    // Touches when there are any, else the mouse, as one pointer each.
+    std::vector<std::int64_t> seen;
+    if (input_.TouchCount() > 0) {
+        for (const Touch& t : input_.Touches()) {
+            auto& data = pointers_[t.FingerId];
+            data.PointerId = t.FingerId;
+            const bool pressed = t.Phase == TouchPhase::Began;
+            const bool released = t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled;
+            if (pressed) data.Position = t.Position;
+            data.Delta = t.Position - data.Position;
+            data.Position = t.Position;
+            ProcessPointer(data, pressed, released);
+            if (released) {
+                HandlePointerExitAndEnter(data, nullptr);
+            } else
+                seen.push_back(t.FingerId);
+        }
+        for (auto it = pointers_.begin(); it != pointers_.end();)
+            it = (it->first != -1 && std::find(seen.begin(), seen.end(), it->first) == seen.end())
+                     ? (hovered_.erase(it->first), pointers_.erase(it))
+                     : std::next(it);
+    } else if (input_.MousePresent()) {
+        auto& data = pointers_[-1];
+        data.PointerId = -1;
+        const Vec2 pos = input_.MousePosition();
+        data.Delta = pos - data.Position;
+        data.Position = pos;
+        data.ScrollDelta = input_.MouseScrollDelta();
+        ProcessPointer(data, input_.GetMouseButtonDown(0), input_.GetMouseButtonUp(0));
+        if (data.ScrollDelta.x != 0 || data.ScrollDelta.y != 0) {
+            data.System = this;
+            ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.PointerCurrentRaycast.Object.Get(),
+                                                            [&](IScrollHandler& h) { h.OnScroll(data); });
+        }
+    }
+    if (SceneObject* sel = selected_.Get()) {
+        BaseEventData e;
+        e.System = this;
+        ExecuteEvents::Execute<IUpdateSelectedHandler>(sel, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(e); });
+    }
+}
+
+void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool released)
+{
+    data.System = this;
+    data.Used = false;
+    RaycastAll(data, hits_);
+    data.PointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+    ProcessPress(data, pressed, released);
+    if (!released) HandlePointerExitAndEnter(data, data.PointerCurrentRaycast.Object.Get());
+    ProcessDrag(data);
+}
+
+void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released)
+{
+    SceneObject* current = data.PointerCurrentRaycast.Object.Get();
+    if (pressed) {
+        data.EligibleForClick = true;
+        data.Delta = {};
+        data.Dragging = false;
+        data.UseDragThreshold = true;
+        data.Pressed = true;
+        data.PressPosition = data.Position;
+        data.PointerPressRaycast = data.PointerCurrentRaycast;
+        // A press elsewhere moves the selection to what handles selection there (or clears it).
+        SceneObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(current);
+        if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
+
+        SceneObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+        if (newPressed && newPressed == data.PointerPress.Get() && time_ - data.ClickTime < MultiClickTime)
+            ++data.ClickCount;
+        else
+            data.ClickCount = 1;
+        data.ClickTime = time_;
+        data.PointerPress = newPressed;
+        data.RawPointerPress = current;
+        data.PointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(current);
+        if (SceneObject* drag = data.PointerDrag.Get())
+            ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+                drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    }
+    if (released) {
+        if (SceneObject* press = data.PointerPress.Get())
+            ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+        SceneObject* press = data.PointerPress.Get();
+        if (press && press == clickHandler && data.EligibleForClick) {
+            data.PointerClick = press;
+            ExecuteEvents::Execute<IPointerClickHandler>(press,
+                                                         [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        }
+        data.EligibleForClick = false;
+        data.PointerPress = nullptr;
+        data.RawPointerPress = nullptr;
+        data.Pressed = false;
+        if (SceneObject* drag = data.PointerDrag.Get(); drag && data.Dragging)
+            ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        data.Dragging = false;
+        data.PointerDrag = nullptr;
+        HandlePointerExitAndEnter(data, current);
+    }
+}
+
+void EventSystem::ProcessDrag(PointerEventData& data)
+{
+    SceneObject* drag = data.PointerDrag.Get();
+    if (!drag || !data.Pressed) return;
+    const bool moving = data.Delta.SqrLength() > 0;
+    if (!data.Dragging && ShouldStartDrag(data.PressPosition, data.Position, static_cast<float>(PixelDragThreshold),
+                                          data.UseDragThreshold)) {
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.Dragging = true;
+    }
+    if (data.Dragging && moving) {
+        if (SceneObject* press = data.PointerPress.Get(); press && press != drag) {
+            ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            data.EligibleForClick = false;
+            data.PointerPress = nullptr;
+            data.RawPointerPress = nullptr;
+        }
+        // A drag that started makes no click, even on the object that is dragged.
+        data.EligibleForClick = false;
+        if (SceneObject* d = data.PointerDrag.Get())
+            ExecuteEvents::Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
+    }
+}
+
+void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnter)
+{
+    auto& hovered = hovered_[data.PointerId];
+    if (newEnter == data.PointerEnter.Get() && !hovered.empty() == (newEnter != nullptr)) return;
+    // Exit what is no longer an ancestor of the new target, enter what is newly under the pointer.
+    std::vector<SceneObject*> chain;
+    for (SceneObject* o = newEnter; o; o = o->Parent())
+        chain.push_back(o);
+    for (auto it = hovered.rbegin(); it != hovered.rend(); ++it) {
+        SceneObject* o = it->Get();
+        if (!o || std::find(chain.begin(), chain.end(), o) != chain.end()) continue;
+        ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    }
+    std::vector<Ref<SceneObject>> next;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        SceneObject* o = *it;
+        const bool was =
+            std::any_of(hovered.begin(), hovered.end(), [&](const Ref<SceneObject>& r) { return r.Get() == o; });
+        if (!was)
+            ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        next.emplace_back(o);
+    }
+    hovered = std::move(next);
+    data.PointerEnter = newEnter;
+}
+
+} // namespace engine
