@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -60,6 +61,11 @@ int RunBackendProgram(int argc, char** argv)
             std::fprintf(stderr, "Bad argument %s: %s\n", arg.c_str(), e.what());
             return 2;
         }
+    }
+    // A bad title-data file is a bad argument: say so before any database file is made.
+    if (std::error_code ec; !std::filesystem::is_regular_file(options.TitleDataPath, ec)) {
+        std::fprintf(stderr, "Bad argument --title-data: no file at %s\n", options.TitleDataPath.string().c_str());
+        return 2;
     }
     try {
         BackendService service(options);

@@ -75,6 +75,8 @@ TEST(BackendProgram, BadArgumentsEndWithAClearError)
         auto [line, pid] = Launch(args);
         EXPECT_NE(Finish(pid, false), 0) << args[0];
     }
+    // Refused arguments leave no database file behind in the working folder.
+    EXPECT_FALSE(std::filesystem::exists("quorblen-backend.sqlite"));
 }
 
 } // namespace backend::test
