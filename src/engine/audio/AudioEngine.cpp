@@ -14,7 +14,8 @@ void AudioSource::Play()
     std::lock_guard lock(engine_->mutex_);
     auto& voices = engine_->voices_;
     std::erase_if(voices, [this](const AudioEngine::Voice& v) { return v.source == this && v.main; });
-    voices.push_back({this, Clip, 0, 1, true});
+    voices.push_back({this, Clip, 0, 1, true, 1, 1, false, {}});
+    voices.back().Take(*this);
 }
 
 void AudioSource::Stop()
@@ -27,7 +28,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 {
     if (!clip) return;
     std::lock_guard lock(engine_->mutex_);
-    engine_->voices_.push_back({this, std::move(clip), 0, volumeScale, false});
+    engine_->voices_.push_back({this, std::move(clip), 0, volumeScale, false, 1, 1, false, {}});
+    engine_->voices_.back().Take(*this);
 }
 
 bool AudioSource::IsPlaying() const
@@ -43,6 +45,14 @@ float AudioSource::Time() const
     for (const auto& v : engine_->voices_)
         if (v.source == this && v.main) return static_cast<float>(v.position / std::max(v.clip->Frequency(), 1));
     return 0;
+}
+
+void AudioEngine::Voice::Take(const AudioSource& s)
+{
+    volume = s.Volume;
+    pitch = s.Pitch;
+    loop = main && s.Loop;
+    if (output != s.Output) output = s.Output;
 }
 
 AudioEngine::AudioEngine(bool openDevice)
@@ -86,15 +96,17 @@ void AudioEngine::DeviceCallback(void* self, std::uint8_t* stream, int bytes)
 void AudioEngine::Update(float unscaledDt)
 {
     mixer_.Update(unscaledDt);
-    if (deviceOpen_) return;
-    // No device pulls samples, so voices keep time here: one-shots still end and loops still wrap.
     std::lock_guard lock(mutex_);
     for (auto& v : voices_)
-        v.position += unscaledDt * v.clip->Frequency() * std::max(v.source->Pitch, 0.0f);
+        v.Take(*v.source);
+    if (deviceOpen_) return;
+    // No device pulls samples, so voices keep time here: one-shots still end and loops still wrap.
+    for (auto& v : voices_)
+        v.position += unscaledDt * v.clip->Frequency() * std::max(v.pitch, 0.0f);
     std::erase_if(voices_, [](Voice& v) {
         const double length = static_cast<double>(v.clip->Samples());
         if (v.position < length) return false;
-        if (v.main && v.source->Loop && length > 0) {
+        if (v.loop && length > 0) {
             v.position = std::fmod(v.position, length);
             return false;
         }
@@ -114,9 +126,9 @@ void AudioEngine::Mix(float* out, int frames)
             v.position = 1;
             continue;
         }
-        const float gain = v.source->Volume * v.volumeScale * mixer_.GroupGain(v.source->Output);
-        const double step = std::max(v.source->Pitch, 0.0f) * static_cast<double>(clip.Frequency()) / kRate;
-        const bool loop = v.main && v.source->Loop;
+        const float gain = v.volume * v.volumeScale * mixer_.GroupGain(v.output);
+        const double step = std::max(v.pitch, 0.0f) * static_cast<double>(clip.Frequency()) / kRate;
+        const bool loop = v.loop;
         for (int f = 0; f < frames; ++f) {
             if (v.position >= length) {
                 if (!loop) break;
@@ -131,9 +143,8 @@ void AudioEngine::Mix(float* out, int frames)
             v.position += step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) {
-        return v.position >= static_cast<double>(v.clip->Samples()) && !(v.main && v.source->Loop);
-    });
+    std::erase_if(voices_,
+                  [](const Voice& v) { return v.position >= static_cast<double>(v.clip->Samples()) && !v.loop; });
 }
 
 } // namespace engine

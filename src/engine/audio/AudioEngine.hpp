@@ -14,7 +14,8 @@ namespace engine {
 
 class AudioEngine;
 
-/// One player: a clip it plays (restarting) or plays over itself as one-shots.
+/// One player: a clip it plays (restarting) or plays over itself as one-shots. Main thread only; changed
+/// settings are heard from Play or the engine's next Update.
 class AudioSource
 {
 public:
@@ -54,7 +55,8 @@ public:
     AudioSource& CreateSource();
     AudioMixer& Mixer() { return mixer_; }
 
-    /// Main thread, once a frame: mixer blends; and without a device, the voices' own clock.
+    /// Main thread, once a frame: mixer blends, players' changed settings reach their voices; and without a
+    /// device, the voices' own clock.
     void Update(float unscaledDt);
     /// Mixes the next `frames` stereo frames into `out` (2 floats a frame). The device calls this.
     void Mix(float* out, int frames);
@@ -69,6 +71,13 @@ private:
         double position = 0; // in clip frames
         float volumeScale = 1;
         bool main = false; // the source's Play(), not a one-shot
+        // The player's settings as of Play or the last Update: the device thread reads these, never the
+        // player, which the game edits without a lock.
+        float volume = 1, pitch = 1;
+        bool loop = false;
+        std::string output;
+
+        void Take(const AudioSource& s);
     };
     static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
 

@@ -1,9 +1,13 @@
 #include "engine/audio/AudioEngine.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,4 +148,39 @@ TEST(Audio, DeviceOpensOnTheDummyDriverAndDecodesWav)
     EXPECT_NEAR(clip->Length(), 1.0f, 0.01f);
     std::filesystem::remove(path);
     EXPECT_THROW(AudioClip::Load("/nonexistent/sound.ogg"), std::runtime_error);
+}
+
+TEST(Audio, PlayersChangedWhileTheDeviceMixesAreHeardFromTheNextUpdate)
+{
+    // The device mixes on its own thread; the game edits its players on the main thread without any lock.
+    AudioEngine engine(false);
+    const std::string groups[] = {"Ambience of the harbour at night", "Announcements over the station speakers"};
+    for (const auto& g : groups)
+        engine.Mixer().AddGroup(g);
+    engine.Mixer().ExposeVolume("Quiet", groups[1], LevelToDecibels(0.5f));
+    AudioSource& s = engine.CreateSource();
+    s.Clip = Constant(0.5f, 1000);
+    s.Loop = true;
+    s.Output = groups[0];
+    s.Play();
+
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> out(2 * 64);
+        while (!done.load())
+            engine.Mix(out.data(), 64);
+    });
+    for (int i = 0; i < 20000; ++i) {
+        s.Output = groups[i % 2];
+        s.Volume = i % 2 ? 1.0f : 0.5f;
+    }
+    done = true;
+    device.join();
+
+    s.Output = groups[1];
+    s.Volume = 1;
+    engine.Update(0);
+    std::vector<float> out(2);
+    engine.Mix(out.data(), 1);
+    EXPECT_NEAR(out[0], 0.25f, 1e-4f);
 }
