@@ -24,6 +24,9 @@ Task<> NextFrame(CancellationToken token = {});
 Task<> Yield(CancellationToken token = {});
 /// Completes at once when the predicate already holds, else in the first Pump where it does. A throwing
 /// predicate faults the wait.
+/// Start the wait in a statement of its own (`Task<> ready = WaitUntil([p] {...}); co_await ready;`) when the
+/// lambda captures something with a destructor: g++ 12 destroys a lambda written inside a co_await expression a
+/// second time when the wait ends in a cancellation, releasing what it captured twice.
 Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
 
 /// Waits resume the coroutine on the main thread; these hop explicitly.

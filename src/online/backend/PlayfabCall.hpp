@@ -61,10 +61,11 @@ public:
                     if (!outcome->done) outcome->error = e, outcome->done = true;
                 },
                 nullptr, nullptr);
-            co_await engine::WaitUntil([outcome] {
+            engine::Task<> answered = engine::WaitUntil([outcome] {
                 std::lock_guard lock(outcome->mutex);
                 return outcome->done;
             });
+            co_await answered;
             if (outcome->result) co_return std::move(*outcome->result);
 
             const platform::PlayFabError& error = *outcome->error;

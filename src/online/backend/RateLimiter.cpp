@@ -68,11 +68,12 @@ engine::Task<bool> RateLimiter::AcquireAsync(int permits)
         waiters_.push_back(waiter);
         queued_ += permits;
     }
-    co_await engine::WaitUntil([this, waiter] {
+    engine::Task<> granted = engine::WaitUntil([this, waiter] {
         std::lock_guard lock(mutex_);
         Advance();
         return waiter->Granted;
     });
+    co_await granted;
     co_return true;
 }
 

@@ -77,10 +77,11 @@ engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int t
             response->Error = std::move(error);
             response->Done = true;
         });
-        co_await engine::WaitUntil([response] {
+        engine::Task<> answered = engine::WaitUntil([response] {
             std::lock_guard lock(response->Mutex);
             return response->Done;
         });
+        co_await answered;
         std::lock_guard lock(response->Mutex);
         if (response->Status == 0) {
             engine::Log::Warning(std::runtime_error(response->Error), "Exception while completing startup call.");

@@ -147,6 +147,27 @@ TEST_F(Waits, ThrowingPredicateFaultsTheWait)
     EXPECT_THROW(t.Result(), std::runtime_error);
 }
 
+// A coroutine parked on a predicate that owns a shared object, started in its own statement as the header asks.
+Task<> ParkOn(std::shared_ptr<int> owned, CancellationToken token)
+{
+    Task<> ready = WaitUntil([owned] { return *owned == 0; }, token);
+    co_await ready;
+}
+
+TEST_F(Waits, CancelledPredicateWaitReleasesWhatItCapturedOnce)
+{
+    auto owned = std::make_shared<int>(1);
+    CancellationTokenSource cts;
+    Task<> t = ParkOn(owned, cts.Token());
+    Step();
+    EXPECT_GT(owned.use_count(), 1);
+    cts.Cancel();
+    Step();
+    EXPECT_TRUE(t.IsCanceled());
+    t = CompletedTask(); // the parked frame goes with its task
+    EXPECT_EQ(owned.use_count(), 1);
+}
+
 struct CancelCase
 {
     const char* name;
