@@ -88,7 +88,9 @@ float AudioMixer::GainLocked(const std::string& group) const
     float gain = 1;
     std::string name = groups_.contains(group) ? group : "Master";
     for (int depth = 0; !name.empty() && depth < 32; ++depth) {
-        const Group& g = groups_.at(name);
+        auto it = groups_.find(name);
+        if (it == groups_.end()) it = groups_.find(name = "Master"); // a parent never added
+        const Group& g = it->second;
         float db = g.snapshotDb;
         for (const auto& [param, target] : exposed_)
             if (target.first == name) db += target.second;

@@ -86,6 +86,15 @@ TEST(Audio, MixerGroupsParametersAndSnapshots)
     EXPECT_EQ(m.CurrentSnapshot(), "DefaultVolume");
 }
 
+TEST(Audio, AGroupUnderAnUnknownParentHangsOffTheMaster)
+{
+    // A misspelt parent must not throw out of the mixer (it runs on the audio thread).
+    AudioMixer m;
+    m.ExposeVolume("MasterVolume", "Master", LevelToDecibels(0.5f));
+    m.AddGroup("Crates", "Sfxx");
+    EXPECT_NEAR(m.GroupGain("Crates"), 0.5f, 1e-4f);
+}
+
 TEST(Audio, MixAppliesVolumeGroupAndPitch)
 {
     AudioEngine engine(false);
