@@ -79,6 +79,10 @@ public:
     /// Root canvases set their rectangle directly.
     void SetRootRect(Vec2 size);
 
+protected:
+    void OnEnable() override { MarkLayoutDirty(); }
+    void OnDisable() override { MarkLayoutDirty(); }
+
 private:
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

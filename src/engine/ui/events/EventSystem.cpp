@@ -118,8 +118,9 @@ void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool rele
     data.Used = false;
     RaycastAll(data, hits_);
     data.PointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
-    ProcessPress(data, pressed, released);
+    // Enter before the press, so what is pressed is already hovered.
     if (!released) HandlePointerExitAndEnter(data, data.PointerCurrentRaycast.Object.Get());
+    ProcessPress(data, pressed, released);
     ProcessDrag(data);
 }
 

@@ -163,8 +163,8 @@ struct Parser
     /// Applies one tag body (between < and >); false when it is not a tag we know.
     bool Tag(std::string_view body)
     {
-        body = Trim(body);
-        if (body.empty()) return false;
+        // "< b >" is a comparison in prose, not a tag.
+        if (body.empty() || std::isspace(static_cast<unsigned char>(body.front()))) return false;
         if (body.front() == '/') {
             const std::string name = Lower(Trim(body.substr(1)));
             auto pop = [](int& depth) {
