@@ -129,7 +129,11 @@ void SdlWindow::Translate(const SDL_Event& e, Input& input)
         if (e.button.which == SDL_TOUCH_MOUSEID) return;
         ev.Type = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
         ev.Position = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        ev.Button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        // Side buttons get an index the input ignores, so they press nothing the game reads.
+        ev.Button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : Input::kMouseButtons;
         break;
     case SDL_MOUSEWHEEL:
         ev.Type = K::Scroll;

@@ -93,3 +93,24 @@ TEST_F(WindowFixture, QuitEventClosesTheWindowLoop)
     EXPECT_FALSE(window.PumpEvents(input));
     EXPECT_TRUE(window.PumpEvents(input));
 }
+
+TEST_F(WindowFixture, SideButtonsAreNotTheMiddleButton)
+{
+    // The thumb buttons of a mouse must not press what the game reads as the middle button (or any other).
+    SdlWindow window(Options());
+    Input input;
+    input.BeginFrame();
+    for (Uint8 button : {Uint8{SDL_BUTTON_X1}, Uint8{SDL_BUTTON_X2}}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = button;
+        window.Translate(e, input);
+    }
+    for (int b = 0; b < Input::kMouseButtons; ++b)
+        EXPECT_FALSE(input.GetMouseButton(b)) << b;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_MIDDLE;
+    window.Translate(e, input);
+    EXPECT_TRUE(input.GetMouseButtonDown(2));
+}
