@@ -78,17 +78,20 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
     const CameraProjection cam = camera.Projection();
     const Rect px = cam.PixelRect();
     const float targetHeight = static_cast<float>(cam.TargetHeight);
+    const bool wholeTarget = camera.ViewportRect == Rect{};
+    const SDL_Rect viewport{static_cast<int>(std::lround(px.X)),
+                            static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
+                            static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
+    // Triangles reaching past a part-screen camera's rectangle must not paint the rest of the target.
+    if (!wholeTarget) SDL_RenderSetClipRect(sdl, &viewport);
     if (camera.ClearFlags == CameraClearFlags::SolidColor) {
         const SDL_Color c = ToSdl(camera.BackgroundColor);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        if (camera.ViewportRect == Rect{})
+        if (wholeTarget)
             SDL_RenderClear(sdl); // the whole target: the cheap path
         else {
-            const SDL_Rect r{static_cast<int>(std::lround(px.X)),
-                             static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
-                             static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(sdl, &r);
+            SDL_RenderFillRect(sdl, &viewport);
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         }
     }
@@ -127,6 +130,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
         Submit(sdl, g.Image, cache.Vertices, cache.Indices);
     }
     Flush(sdl);
+    if (!wholeTarget) SDL_RenderSetClipRect(sdl, nullptr);
     if (target) SDL_SetRenderTarget(sdl, nullptr);
 }
 

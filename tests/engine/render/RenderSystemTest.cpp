@@ -180,6 +180,17 @@ TEST_F(RenderFixture, SpriteAndLineAndRenderTarget)
     std::filesystem::remove(png);
 }
 
+TEST_F(RenderFixture, ACameraDrawsOnlyInsideItsViewport)
+{
+    // A camera given the left half of the screen (a split view, a minimap) must not paint the right half.
+    camera->ViewportRect = {0, 0, 0.5f, 1};
+    AddQuad("ground", {1, 0, 0, 1}, -1000, -1000, 1000, 1000);
+    const auto rgb = Frame();
+    auto pixel = [&](int x, int y) { return Rgb{rgb[(y * W + x) * 3], rgb[(y * W + x) * 3 + 1], 0}; };
+    EXPECT_GT(pixel(W / 4, H / 2).r, 240);
+    EXPECT_LT(pixel(3 * W / 4, H / 2).r, 10);
+}
+
 TEST(RenderDevice, TexturesOutliveTheirRenderer)
 {
     auto texture = Texture::Solid(8, 8, Color::White());
