@@ -285,11 +285,12 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta)
     std::erase_if(active_, [this](std::uint32_t index) {
         Tween* t = slots_[index].tween.get();
         if (!t) return true;
+        if (t->nested_) return true; // its sequence frees it, killed or not
         if (t->killed_) {
             Release(*t);
             return true;
         }
-        return t->nested_;
+        return false;
     });
 }
 

@@ -355,3 +355,19 @@ TEST_F(TweenFixture, TweensMadeByKillOrCompleteCallbacksAreNotTouchedByThatCall)
             EXPECT_TRUE(h.IsPlaying()) << c.name;
     }
 }
+
+TEST_F(TweenFixture, ASequenceKilledBeforeItsFirstFrameFreesEachMemberOnce)
+{
+    // Members still wait in the top-level list until the next update; the kill must not free them twice.
+    auto member = ValueTo(1, 1);
+    auto seq = tweens.NewSequence();
+    seq.Append(member);
+    seq.Kill();
+    Step(0.1f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    auto a = ValueTo(2, 1), b = ValueTo(3, 1);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.IsActive());
+    EXPECT_TRUE(b.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 2u);
+}
