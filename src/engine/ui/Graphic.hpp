@@ -58,6 +58,9 @@ class Graphic : public Component
 public:
     Color GetColor() const { return color_; }
     void SetColor(Color c);
+    /// A multiplier on top of the colour that controls use for their state tints; kept out of the mesh.
+    Color Tint() const { return tint_; }
+    void SetTint(Color c) { tint_ = c; }
     /// Takes pointer rays (when its groups block raycasts).
     bool RaycastTarget = true;
 
@@ -82,6 +85,7 @@ protected:
     Color color_ = Color::White();
 
 private:
+    Color tint_ = Color::White();
     UiMesh mesh_;
     engine::Rect builtFor_{0, 0, -1, -1};
     int depth_ = 0;

@@ -331,6 +331,8 @@ void UiSystem::Render(RenderDevice& device)
                 if (c.Width <= 0 || c.Height <= 0) continue;
             }
             ++stats_.Graphics;
+            const Color tint = g.Tint();
+            const float alpha = item.Alpha * tint.a;
             const auto& t = g.Transform();
             const Vec3 o = t.TransformPoint({0, 0, 0});
             const Vec3 ax = t.TransformPoint({1, 0, 0}) - o;
@@ -356,8 +358,8 @@ void UiSystem::Render(RenderDevice& device)
                     if (world) s = list.Root->WorldToScreen(w);
                     SDL_Vertex out;
                     out.position = {s.x, deviceH - s.y};
-                    out.color = {ToByte(src.Colour.r), ToByte(src.Colour.g), ToByte(src.Colour.b),
-                                 ToByte(src.Colour.a * item.Alpha)};
+                    out.color = {ToByte(src.Colour.r * tint.r), ToByte(src.Colour.g * tint.g),
+                                 ToByte(src.Colour.b * tint.b), ToByte(src.Colour.a * alpha)};
                     out.tex_coord = {src.Uv.x, src.Uv.y};
                     vertices_.push_back(out);
                 }

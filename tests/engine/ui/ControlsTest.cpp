@@ -56,12 +56,13 @@ TEST_F(ControlsTest, ButtonTintsByStateAndClicksOnlyWhenInteractable)
     inject.MoveMouse(at);
     Step(2);
     EXPECT_EQ(button.CurrentSelectionState(), SelectionState::Highlighted);
-    EXPECT_EQ(image.GetColor(), button.Colors.HighlightedColor);
+    EXPECT_EQ(image.Tint(), button.Colors.HighlightedColor);
+    EXPECT_EQ(image.GetColor(), Color::White()); // its own colour stays
     inject.Tap(at);
     Step(3);
     EXPECT_EQ(clicks, 1);
     button.SetInteractable(false);
-    EXPECT_EQ(image.GetColor(), button.Colors.DisabledColor);
+    EXPECT_EQ(image.Tint(), button.Colors.DisabledColor);
     inject.Tap(at);
     Step(3);
     button.Press();

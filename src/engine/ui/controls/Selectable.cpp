@@ -49,7 +49,7 @@ void Selectable::Refresh()
                            : s == SelectionState::Highlighted ? c.HighlightedColor
                            : s == SelectionState::Selected    ? c.SelectedColor
                                                               : c.NormalColor;
-        g->SetColor(Color{tint.r * c.ColorMultiplier, tint.g * c.ColorMultiplier, tint.b * c.ColorMultiplier, tint.a});
+        g->SetTint(Color{tint.r * c.ColorMultiplier, tint.g * c.ColorMultiplier, tint.b * c.ColorMultiplier, tint.a});
     } else if (Transition == SelectableTransition::SpriteSwap) {
         if (auto* img = dynamic_cast<Image*>(g)) {
             const std::optional<Sprite>* sp = s == SelectionState::Disabled      ? &Sprites.DisabledSprite
