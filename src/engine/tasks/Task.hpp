@@ -121,6 +121,9 @@ template <> struct Promise<void> : PromiseBase
 /// Starts running when called, up to its first real suspension. Awaiting it (once at a time) gives its result
 /// or rethrows its fault. Dropping the Task lets the coroutine run on; Forget() says so explicitly. A fault
 /// that nobody observes reaches the unobserved-exception hook when both are done.
+/// With g++ 12, a temporary that is not moved from (a lambda, an object bound to a const&) inside a co_await
+/// expression is destroyed twice when the awaited task faults or is cancelled: start such a call in a statement
+/// of its own (`Task<> t = Load(Options{}); co_await t;`).
 template <class T> class [[nodiscard]] Task
 {
 public:
