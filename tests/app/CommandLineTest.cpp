@@ -80,3 +80,27 @@ TEST(CommandLine, DefaultDataDir)
         EXPECT_EQ(QMX::App::DefaultDataDir(c.xdg, c.home), c.expected)
             << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
 }
+
+TEST(CommandLine, BackendAddressAndScreenshot)
+{
+    const auto p = Parse({"--backend", "http://127.0.0.1:8080", "--screenshot", "out.png"});
+    ASSERT_TRUE(p.Ok()) << p.Error;
+    EXPECT_EQ(p.Options.BackendUrl, "http://127.0.0.1:8080");
+    EXPECT_EQ(p.Options.Screenshot, std::filesystem::path("out.png"));
+
+    struct Case
+    {
+        const char* url;
+        bool good;
+    } const cases[] = {
+        {"http://localhost", true},        {"http://backend.local:443/", true},
+        {"https://127.0.0.1:8080", false}, {"http://", false},
+        {"http://host:0", false},          {"http://host:70000", false},
+        {"http://host:80/api", false},     {"http://a b:80", false},
+        {"127.0.0.1:8080", false},         {"http://host:8x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QMX::App::IsBackendUrl(c.url), c.good) << c.url;
+        EXPECT_EQ(Parse({"--backend", c.url}).Ok(), c.good) << c.url;
+    }
+}

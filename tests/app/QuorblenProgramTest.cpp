@@ -82,6 +82,28 @@ TEST(QuorblenProgram, WithoutHomeOrDataDirItSaysSo)
     EXPECT_NE(run.output.find("--data-dir"), std::string::npos) << run.output;
 }
 
+TEST(QuorblenProgram, TalksToItsOwnBackendOverHttp)
+{
+    // By default the game starts its backend on a free loopback port and makes the start-up call to it. A paced
+    // run until SIGTERM gives the answer real time to come back.
+    TempDir data;
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path()},
+                                           .keepInputOpen = true,
+                                           .signalAfter = std::chrono::milliseconds(1500)});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Started the game's backend at http://127.0.0.1:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Startup data - player from"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "quorblen-backend.sqlite"));
+
+    // An address nobody answers at: the game keeps running and exits cleanly.
+    const auto away =
+        RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path(), "--backend", "http://127.0.0.1:1"},
+                              .keepInputOpen = true,
+                              .signalAfter = std::chrono::milliseconds(800)});
+    EXPECT_EQ(away.exitCode, 0) << away.output;
+    EXPECT_NE(away.output.find("Failed to get startup data"), std::string::npos) << away.output;
+}
+
 TEST(QuorblenProgram, WithoutHeadlessItOpensAWindow)
 {
     // The tests' dummy video driver gives a real window with SDL's software renderer.

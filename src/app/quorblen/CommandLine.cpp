@@ -1,5 +1,6 @@
 #include "app/quorblen/CommandLine.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <system_error>
 #include <vector>
@@ -70,6 +71,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             std::string_view v;
             if (!value(v) || v.empty()) return fail("Option '" + name + "' needs a folder.");
             (arg == "--data-dir" ? o.DataDir : o.AssetsDir) = std::filesystem::path(v);
+        } else if (arg == "--backend") {
+            std::string_view v;
+            if (!value(v) || !IsBackendUrl(v))
+                return fail("Option '--backend' takes the address of a backend, like http://127.0.0.1:8080.");
+            o.BackendUrl = std::string(v);
         } else if (arg == "--screenshot") {
             std::string_view v;
             if (!value(v) || v.empty()) return fail("Option '--screenshot' needs a file name.");
@@ -100,12 +106,32 @@ std::string HelpText()
            "  --data-dir DIR     Keep player data (save, settings, logs) in DIR\n"
            "                     (default: $XDG_DATA_HOME/quorblen or ~/.local/share/quorblen).\n"
            "  --assets DIR       Read game assets from DIR (default: the assets folder of the game).\n"
+           "  --backend URL      Talk to the backend at URL (http://host:port) instead of starting one\n"
+           "                     inside the game on a free loopback port.\n"
            "  --screenshot FILE  After the last frame, write what the screen shows to FILE as PNG\n"
            "                     (headless runs draw into memory for it).\n"
            "  --console          Read developer console commands from standard input (headless runs).\n"
            "  --help             Show this help and exit.\n"
            "\n"
            "Without --headless the game opens a window; where no display can be opened it runs headless.\n";
+}
+
+bool IsBackendUrl(std::string_view url)
+{
+    constexpr std::string_view scheme = "http://";
+    if (!url.starts_with(scheme)) return false;
+    std::string_view rest = url.substr(scheme.size());
+    if (rest.ends_with('/')) rest.remove_suffix(1);
+    const auto colon = rest.rfind(':');
+    const std::string_view host = colon == std::string_view::npos ? rest : rest.substr(0, colon);
+    if (host.empty()) return false;
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+    if (colon == std::string_view::npos) return true;
+    const std::string_view port = rest.substr(colon + 1);
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
+    return ec == std::errc{} && ptr == port.data() + port.size() && n >= 1 && n <= 65535;
 }
 
 std::optional<std::filesystem::path> DefaultDataDir(const char* xdgDataHome, const char* home)

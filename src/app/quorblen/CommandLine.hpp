@@ -19,6 +19,8 @@ struct CommandLine
     std::optional<std::int64_t> Frames; // none: run until quit
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::filesystem::path> AssetsDir;
+    /// A standalone backend to talk to ("http://host:port"); none: the game runs its own on a free loopback port.
+    std::optional<std::string> BackendUrl;
     /// Where to write the frame shown after the run's last frame, as PNG.
     std::optional<std::filesystem::path> Screenshot;
     bool Console = false;
@@ -37,6 +39,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 std::string HelpText();
+
+/// Whether `url` is "http://host" or "http://host:port" with a port 1-65535 and nothing after it.
+bool IsBackendUrl(std::string_view url);
 
 /// "$XDG_DATA_HOME/quorblen" when that is an absolute path, else "$HOME/.local/share/quorblen"; none without
 /// either.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/quorblen/Presentation.hpp"
+#include "backend/BackendService.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -25,6 +26,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "online/backend/PlayfabClient.hpp"
+#include "online/backend/ServerStartup.hpp"
 
 #ifndef QMX_SOURCE_DIR
 #define QMX_SOURCE_DIR ""
@@ -108,8 +111,9 @@ class Game
 public:
     /// With simulated time the monotonic clock moves with the frames instead of the wall clock.
     Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir, bool simulatedTime,
-         bool headless, bool drawOffscreen)
-        : monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
+         bool headless, bool drawOffscreen, std::optional<std::string> backendUrl)
+        : dataDir_(dataDir), backendUrl_(std::move(backendUrl)),
+          monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
           settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
           scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, headless, drawOffscreen)
     {
@@ -147,12 +151,17 @@ public:
         // Scene objects may still use services in OnDestroy, so they go first.
         scenes_.UnloadAll();
         project_.Dispose();
+        // The backend's clients before the backend; a start-up call still waiting ends with the scheduler.
+        startup_.reset();
+        startupApi_.reset();
+        embeddedBackend_.reset();
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     void Start()
     {
+        ConnectBackend();
         project_.Initialize();
         // Until the game's own scenes exist, the window shows what the engine can draw.
         Demo::BuildEngineDemo(scenes_, presentation_.Fonts());
@@ -160,10 +169,29 @@ public:
 
     engine::FrameLoop& Loop() { return loop_; }
     QMX::App::Presentation& Presentation() { return presentation_; }
+
+    /// Starts the game's own backend unless one was named, and sends the start-up call (country and server
+    /// time) to it over HTTP; the answer arrives while the frames run.
+    void ConnectBackend()
+    {
+        if (!backendUrl_) {
+            embeddedBackend_ = backend::StartEmbeddedBackend(backend::EmbeddedOptions(dataDir_));
+            backendUrl_ = embeddedBackend_->BaseUrl();
+            kLog.Information("Started the game's backend at {Url}", *backendUrl_);
+        } else {
+            kLog.Information("Using the backend at {Url}", *backendUrl_);
+        }
+        startupApi_ =
+            std::make_unique<Online::CfApiHelper>(*backendUrl_ + "/api/", Online::MainThreadDispatcher(scheduler_));
+        startup_ = std::make_unique<Online::ServerStartupCallHelper>(*startupApi_, monotonic_, systemClock_);
+        startup_->Start();
+    }
     engine::ConsoleRegistry& Console() { return console_; }
     engine::ManualClock& SteppedClock() { return steppedClock_; }
 
 private:
+    std::filesystem::path dataDir_;
+    std::optional<std::string> backendUrl_;
     engine::FrameClock clock_;
     engine::SystemClock systemClock_;
     engine::ManualClock steppedClock_;
@@ -177,6 +205,9 @@ private:
     engine::ConsoleRegistry console_;
     QMX::App::Presentation presentation_;
     engine::Container project_;
+    std::unique_ptr<backend::BackendService> embeddedBackend_;
+    std::unique_ptr<Online::CfApiHelper> startupApi_;
+    std::unique_ptr<Online::ServerStartupCallHelper> startup_;
 };
 
 } // namespace
@@ -228,7 +259,8 @@ int Run(const CommandLine& options, std::ostream& err)
         StopSignals stopSignals;
         // A run of N frames is a simulation: the same every time, however fast the machine.
         const bool simulatedTime = options.Frames.has_value();
-        Game game(dataDir, assetsDir, simulatedTime, options.Headless, options.Screenshot.has_value());
+        Game game(dataDir, assetsDir, simulatedTime, options.Headless, options.Screenshot.has_value(),
+                  options.BackendUrl);
         game.Start();
 
         std::unique_ptr<engine::StdinConsole> stdinConsole;
