@@ -21,6 +21,9 @@ void Input::BeginFrame()
     scroll_ = {};
     text_.clear();
     mouseAtFrameStart_ = mouse_;
+    deferredButtons_.reset();
+    deferredKeys_.reset();
+    deferredFingers_.clear();
     std::erase_if(touches_,
                   [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
@@ -56,6 +59,44 @@ void Input::Apply(const InputEvent& e)
     using K = InputEvent::Kind;
     const bool validButton = e.Button >= 0 && e.Button < kMouseButtons;
     const auto b = static_cast<std::size_t>(validButton ? e.Button : 0);
+    const bool validKey = e.Key != KeyCode::None && e.Key < KeyCode::Count;
+    const auto fingerDeferred = [&] {
+        return std::find(deferredFingers_.begin(), deferredFingers_.end(), e.FingerId) != deferredFingers_.end();
+    };
+    // Puts the event off to the next frame, with everything that follows for the same button, key or finger.
+    const auto defer = [&] {
+        switch (e.Type) {
+        case K::MouseDown:
+        case K::MouseUp:
+            deferredButtons_[b] = true;
+            break;
+        case K::KeyDown:
+        case K::KeyUp:
+            deferredKeys_[Index(e.Key)] = true;
+            break;
+        default:
+            if (!fingerDeferred()) deferredFingers_.push_back(e.FingerId);
+            break;
+        }
+        Queue(e);
+    };
+    switch (e.Type) {
+    case K::MouseDown:
+    case K::MouseUp:
+        if (validButton && deferredButtons_[b]) return Queue(e);
+        break;
+    case K::KeyDown:
+    case K::KeyUp:
+        if (validKey && deferredKeys_[Index(e.Key)]) return Queue(e);
+        break;
+    case K::FingerDown:
+    case K::FingerMove:
+    case K::FingerUp:
+        if (fingerDeferred()) return Queue(e);
+        break;
+    default:
+        break;
+    }
     switch (e.Type) {
     case K::MouseMove:
         mouse_ = e.Position;
@@ -65,7 +106,7 @@ void Input::Apply(const InputEvent& e)
         if (!validButton) break;
         if (buttonsUp_[b]) {
             // Released and pressed again in one frame: the new press shows next frame.
-            Queue(e);
+            defer();
             break;
         }
         if (!buttons_[b]) buttonsDown_[b] = mouseDownAny_ = true;
@@ -77,7 +118,7 @@ void Input::Apply(const InputEvent& e)
         if (!validButton || !buttons_[b]) break;
         if (buttonsDown_[b]) {
             // A click inside one frame still shows its press for a frame before the release.
-            Queue(e);
+            defer();
             break;
         }
         buttons_[b] = false;
@@ -89,7 +130,7 @@ void Input::Apply(const InputEvent& e)
         break;
     case K::FingerDown:
         if (Touch* t = FindTouch(e.FingerId)) {
-            if (t->Phase == TouchPhase::Ended) Queue(e); // lifted this frame: the new touch starts next frame
+            if (t->Phase == TouchPhase::Ended) defer(); // lifted this frame: the new touch starts next frame
             break;
         }
         touches_.push_back({e.FingerId, e.Position, {}, TouchPhase::Began});
@@ -106,7 +147,7 @@ void Input::Apply(const InputEvent& e)
         if (Touch* t = FindTouch(e.FingerId)) {
             if (t->Phase == TouchPhase::Began) {
                 // A tap inside one frame keeps its Began for a frame; it ends in the next.
-                Queue(e);
+                defer();
                 break;
             }
             t->DeltaPosition += e.Position - t->Position;
@@ -115,7 +156,12 @@ void Input::Apply(const InputEvent& e)
         }
         break;
     case K::KeyDown:
-        if (e.Key == KeyCode::None || e.Key >= KeyCode::Count) break;
+        if (!validKey) break;
+        if (up_[Index(e.Key)]) {
+            // Released and pressed again in one frame: the new press shows next frame, as with the mouse.
+            defer();
+            break;
+        }
         if (!held_[Index(e.Key)]) down_[Index(e.Key)] = true;
         held_[Index(e.Key)] = true;
         Touched();
@@ -123,7 +169,7 @@ void Input::Apply(const InputEvent& e)
     case K::KeyUp:
         if (e.Key == KeyCode::None || e.Key >= KeyCode::Count || !held_[Index(e.Key)]) break;
         if (down_[Index(e.Key)]) {
-            Queue(e);
+            defer();
             break;
         }
         held_[Index(e.Key)] = false;

@@ -125,6 +125,10 @@ private:
     std::string text_;
     std::vector<Pending> queued_;
     std::vector<InputEvent> due_;
+    // Buttons, keys and fingers with an event put off to the next frame: their later events this frame follow it.
+    std::bitset<kMouseButtons> deferredButtons_;
+    std::bitset<static_cast<std::size_t>(KeyCode::Count)> deferredKeys_;
+    std::vector<std::int64_t> deferredFingers_;
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -121,4 +123,50 @@ TEST_F(InputFixture, KeysScrollAndQuietFrames)
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0);
     input.BeginFrame();
     EXPECT_LT(input.LastInputFrame(), input.Frame());
+}
+
+TEST_F(InputFixture, PressReleasePressInsideOneFrameKeepsTheirOrder)
+{
+    // A hitch can pack a quick double press into one frame; the second press must not be lost.
+    using K = InputEvent::Kind;
+    struct Case
+    {
+        const char* name;
+        K down, up;
+        std::function<bool()> pressed, released, held;
+    } const cases[] = {
+        {"mouse", K::MouseDown, K::MouseUp, [&] { return input.GetMouseButtonDown(0); },
+         [&] { return input.GetMouseButtonUp(0); }, [&] { return input.GetMouseButton(0); }},
+        {"key", K::KeyDown, K::KeyUp, [&] { return input.GetKeyDown(KeyCode::Space); },
+         [&] { return input.GetKeyUp(KeyCode::Space); }, [&] { return input.GetKey(KeyCode::Space); }},
+        {"finger", K::FingerDown, K::FingerUp,
+         [&] { return input.TouchCount() == 1 && input.GetTouch(0).Phase == TouchPhase::Began; },
+         [&] { return input.TouchCount() == 1 && input.GetTouch(0).Phase == TouchPhase::Ended; },
+         [&] { return input.TouchCount() == 1; }},
+    };
+    for (const auto& c : cases) {
+        input.BeginFrame();
+        input.BeginFrame();
+        for (K kind : {c.down, c.up, c.down}) {
+            InputEvent e;
+            e.Type = kind;
+            e.Key = KeyCode::Space;
+            e.FingerId = 3;
+            input.Apply(e);
+        }
+        EXPECT_TRUE(c.pressed()) << c.name;
+        input.BeginFrame();
+        EXPECT_TRUE(c.released()) << c.name;
+        input.BeginFrame();
+        EXPECT_TRUE(c.pressed()) << c.name << ": the second press";
+        input.BeginFrame();
+        EXPECT_TRUE(c.held()) << c.name << ": still held";
+        InputEvent up;
+        up.Type = c.up;
+        up.Key = KeyCode::Space;
+        up.FingerId = 3;
+        input.Apply(up);
+        input.BeginFrame();
+        input.BeginFrame();
+    }
 }
