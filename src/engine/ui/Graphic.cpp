@@ -79,7 +79,10 @@ void Graphic::SetLayoutDirty()
 
 RectTransform* Graphic::Rect() const
 {
-    return GetComponent<RectTransform>();
+    // Looked up once: graphics ask for their rectangle many times a frame.
+    if (RectTransform* rt = rect_.Get()) return rt;
+    rect_ = GetComponent<RectTransform>();
+    return rect_.Get();
 }
 
 const UiMesh& Graphic::GetMesh()

@@ -7,11 +7,11 @@
 #include "engine/math/Vector.hpp"
 #include "engine/render/CameraProjection.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace engine {
 
 class Canvas;
-class RectTransform;
 class Texture;
 
 struct UiVertex
@@ -86,6 +86,7 @@ protected:
 
 private:
     Color tint_ = Color::White();
+    mutable Ref<RectTransform> rect_;
     UiMesh mesh_;
     engine::Rect builtFor_{0, 0, -1, -1};
     int depth_ = 0;

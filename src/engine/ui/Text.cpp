@@ -1,7 +1,9 @@
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/text/UiResources.hpp"
 
@@ -97,7 +99,25 @@ TextSettings Text::SettingsAt(float size) const
     TextSettings s = settings_;
     s.FontSize = size;
     s.Colour = color_;
+    s.PixelScale = pixelScale_;
     return s;
+}
+
+void Text::RefreshPixelScale()
+{
+    // Screen pixels per unit: the canvas scale times any scaling of the label itself.
+    float scale = 1;
+    if (const Canvas* c = Rect() ? Rect()->GetCanvas() : nullptr) {
+        const Canvas* root = c->RootCanvas();
+        while (!root->IsRootCanvas())
+            root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
+        if (root->Mode() != RenderMode::WorldSpace) scale = Transform().LossyScale().y;
+    }
+    scale = std::clamp(std::round(scale * 64) / 64, 0.05f, 16.0f);
+    if (scale != pixelScale_) {
+        pixelScale_ = scale;
+        widthValid_ = heightValid_ = false;
+    }
 }
 
 float Text::FitSize(engine::Rect r)
@@ -125,6 +145,7 @@ float Text::DrawnFontSize()
 
 void Text::CalculateLayoutInputHorizontal()
 {
+    RefreshPixelScale();
     if (widthValid_) return;
     Parse();
     TextSettings s = SettingsAt(bestFit_ ? static_cast<float>(minSize_) : settings_.FontSize);
@@ -162,6 +183,7 @@ void Text::PopulateMesh(UiMesh& mesh)
     const RectTransform* rt = Rect();
     if (!rt) return;
     Parse();
+    RefreshPixelScale();
     const engine::Rect r = rt->GetRect();
     const float size = bestFit_ ? FitSize(r) : settings_.FontSize;
     fittedSize_ = size;

@@ -56,6 +56,7 @@ private:
     void Parse();
     TextSettings SettingsAt(float size) const;
     float FitSize(engine::Rect r);
+    void RefreshPixelScale();
 
     std::string text_;
     TextSettings settings_;
@@ -69,6 +70,7 @@ private:
     float measuredFor_ = -1; // width the preferred height was measured at
     bool widthValid_ = false, heightValid_ = false;
     float fittedSize_ = 0;
+    float pixelScale_ = 1;
 };
 
 } // namespace engine

@@ -233,18 +233,27 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
                            int& depth)
 {
     if (!o.ActiveInHierarchy()) return;
-    // Groups on this object combine with what came from above unless one ignores its parents.
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        if (g->IgnoreParentGroups) {
-            alpha = 1;
-            interactable = blocks = true;
-        }
-        alpha *= g->Alpha();
-        interactable = interactable && g->Interactable;
-        blocks = blocks && g->BlocksRaycasts;
+    // One pass over the components, without allocating: groups, a nested canvas, a mask, graphics.
+    Canvas* nestedCanvas = nullptr;
+    RectMask* rectMask = nullptr;
+    const std::size_t count = o.ComponentCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = o.ComponentAt(i);
+        if (auto* g = dynamic_cast<CanvasGroup*>(&c)) {
+            if (!g->Enabled()) continue;
+            if (g->IgnoreParentGroups) {
+                alpha = 1;
+                interactable = blocks = true;
+            }
+            alpha *= g->Alpha();
+            interactable = interactable && g->Interactable;
+            blocks = blocks && g->BlocksRaycasts;
+        } else if (auto* cv = dynamic_cast<Canvas*>(&c))
+            nestedCanvas = cv;
+        else if (auto* m = dynamic_cast<RectMask*>(&c))
+            rectMask = m;
     }
-    if (auto* nested = o.GetComponent<Canvas>();
+    if (Canvas* nested = nestedCanvas;
         nested && nested->IsActiveAndEnabled() && nested->OverrideSorting() && lists_[list].Owner != nested) {
         const std::size_t parent = list;
         lists_.push_back({});
@@ -260,7 +269,7 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
             clip = 0;
         }
     }
-    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) {
+    if (RectMask* mask = rectMask; mask && mask->Enabled()) {
         if (auto* rt = o.GetComponent<RectTransform>()) {
             Rect r = rt->ScreenRect();
             r.X -= mask->Padding;
@@ -273,8 +282,9 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
             clip = static_cast<int>(clips.size()) - 1;
         }
     }
-    for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled()) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
+        if (!g || !g->IsActiveAndEnabled()) continue;
         g->SetDepth(depth++);
         lists_[list].Items.push_back({g, clip, alpha, interactable, blocks});
     }
@@ -286,6 +296,7 @@ void UiSystem::Flush(SDL_Renderer* sdl)
 {
     if (indices_.empty()) return;
     SDL_Texture* tex = batchTexture_ ? batchTexture_->DeviceTexture(sdl) : nullptr;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     ++stats_.DrawCalls;
@@ -303,6 +314,7 @@ void UiSystem::Render(RenderDevice& device)
     if (!sdl) return;
     const float deviceH = static_cast<float>(device.Height());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    fastRects_ = FastRects == FastRectMode::Always || (FastRects == FastRectMode::Software && device.IsSoftware());
     for (const UiDrawList& list : lists_) {
         const bool world = list.Root->Mode() == RenderMode::WorldSpace && list.Root->WorldCamera();
         int currentClip = -2;
@@ -337,39 +349,99 @@ void UiSystem::Render(RenderDevice& device)
             const Vec3 o = t.TransformPoint({0, 0, 0});
             const Vec3 ax = t.TransformPoint({1, 0, 0}) - o;
             const Vec3 ay = t.TransformPoint({0, 1, 0}) - o;
+            auto toScreen = [&](Vec2 p) {
+                const Vec3 w = o + ax * p.x + ay * p.y;
+                const Vec2 sp = world ? list.Root->WorldToScreen(w) : Vec2{w.x, w.y};
+                return SDL_FPoint{sp.x, deviceH - sp.y};
+            };
+            auto colourOf = [&](const Color& c) {
+                return SDL_Color{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * alpha)};
+            };
             for (const UiMesh::Run& run : mesh.Runs) {
                 if (run.IndexCount == 0) continue;
-                if (run.Image != batchTexture_) {
-                    Flush(sdl);
-                    batchTexture_ = run.Image;
+                const int lo = run.FirstIndex, hi = run.FirstIndex + run.IndexCount;
+                for (int k = lo; k < hi;) {
+                    const int* ix = &mesh.Indices[static_cast<std::size_t>(k)];
+                    if (fastRects_ && !world && k + 6 <= hi && DrawRect(sdl, run.Image, mesh, ix, toScreen, colourOf)) {
+                        k += 6;
+                        continue;
+                    }
+                    if (run.Image != batchTexture_) {
+                        Flush(sdl);
+                        batchTexture_ = run.Image;
+                    }
+                    for (int j = 0; j < 3; ++j) {
+                        const UiVertex& src = mesh.Vertices[static_cast<std::size_t>(ix[j])];
+                        indices_.push_back(static_cast<int>(vertices_.size()));
+                        vertices_.push_back({toScreen(src.Position), colourOf(src.Colour), {src.Uv.x, src.Uv.y}});
+                    }
+                    k += 3;
                 }
-                // Each run's vertices are copied once; indices are remapped into the batch.
-                int lo = run.FirstIndex, hi = run.FirstIndex + run.IndexCount;
-                int minV = 1 << 30, maxV = -1;
-                for (int k = lo; k < hi; ++k) {
-                    minV = std::min(minV, mesh.Indices[static_cast<std::size_t>(k)]);
-                    maxV = std::max(maxV, mesh.Indices[static_cast<std::size_t>(k)]);
-                }
-                const int base = static_cast<int>(vertices_.size()) - minV;
-                for (int v = minV; v <= maxV; ++v) {
-                    const UiVertex& src = mesh.Vertices[static_cast<std::size_t>(v)];
-                    const Vec3 w = o + ax * src.Position.x + ay * src.Position.y;
-                    Vec2 s{w.x, w.y};
-                    if (world) s = list.Root->WorldToScreen(w);
-                    SDL_Vertex out;
-                    out.position = {s.x, deviceH - s.y};
-                    out.color = {ToByte(src.Colour.r * tint.r), ToByte(src.Colour.g * tint.g),
-                                 ToByte(src.Colour.b * tint.b), ToByte(src.Colour.a * alpha)};
-                    out.tex_coord = {src.Uv.x, src.Uv.y};
-                    vertices_.push_back(out);
-                }
-                for (int k = lo; k < hi; ++k)
-                    indices_.push_back(mesh.Indices[static_cast<std::size_t>(k)] + base);
             }
         }
         Flush(sdl);
         SDL_RenderSetClipRect(sdl, nullptr);
     }
+    for (SDL_Texture* t : modded_) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    modded_.clear();
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
+template <class ToScreen, class ColourOf>
+bool UiSystem::DrawRect(SDL_Renderer* sdl, Texture* texture, const UiMesh& mesh, const int* ix, ToScreen& toScreen,
+                        ColourOf& colourOf)
+{
+    // Quads as AddQuad makes them: bottom-left, top-left, top-right, bottom-right; (0 1 2) (2 3 0).
+    const int b = ix[0];
+    if (ix[1] != b + 1 || ix[2] != b + 2 || ix[3] != b + 2 || ix[4] != b + 3 || ix[5] != b) return false;
+    const UiVertex* v = &mesh.Vertices[static_cast<std::size_t>(b)];
+    if (!(v[0].Colour == v[1].Colour && v[0].Colour == v[2].Colour && v[0].Colour == v[3].Colour)) return false;
+    const SDL_FPoint bl = toScreen(v[0].Position), tl = toScreen(v[1].Position), tr = toScreen(v[2].Position),
+                     br = toScreen(v[3].Position);
+    constexpr float eps = 0.01f;
+    if (std::fabs(bl.x - tl.x) > eps || std::fabs(tr.x - br.x) > eps || std::fabs(tl.y - tr.y) > eps ||
+        std::fabs(bl.y - br.y) > eps || tr.x < tl.x || bl.y < tl.y)
+        return false;
+    // The texture must map straight onto the rectangle as well.
+    if (v[0].Uv.x != v[1].Uv.x || v[2].Uv.x != v[3].Uv.x || v[1].Uv.y != v[2].Uv.y || v[0].Uv.y != v[3].Uv.y)
+        return false;
+    const SDL_Color c = colourOf(v[0].Colour);
+    if (c.a == 0) return true;
+    const SDL_FRect dst{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
+    if (texture && dst.w * dst.h < SmallQuadPixels) return false;
+    Flush(sdl);
+    batchTexture_ = nullptr;
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(sdl, &dst);
+        ++stats_.DrawCalls;
+        stats_.Triangles += 2;
+        return true;
+    }
+    SDL_Texture* tex = texture->DeviceTexture(sdl);
+    if (!tex) return true;
+    const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+    const float u0 = std::min(v[1].Uv.x, v[2].Uv.x), u1 = std::max(v[1].Uv.x, v[2].Uv.x);
+    const float t0 = std::min(v[1].Uv.y, v[0].Uv.y), t1 = std::max(v[1].Uv.y, v[0].Uv.y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(t0 * th)),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                       std::max(1, static_cast<int>(std::lround((t1 - t0) * th)))};
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (std::find(modded_.begin(), modded_.end(), tex) == modded_.end()) modded_.push_back(tex);
+    const int flip =
+        (v[1].Uv.x > v[2].Uv.x ? SDL_FLIP_HORIZONTAL : 0) | (v[1].Uv.y > v[0].Uv.y ? SDL_FLIP_VERTICAL : 0);
+    if (flip)
+        SDL_RenderCopyExF(sdl, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(sdl, tex, &src, &dst);
+    ++stats_.DrawCalls;
+    stats_.Triangles += 2;
+    return true;
 }
 
 } // namespace engine

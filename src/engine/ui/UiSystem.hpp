@@ -48,6 +48,17 @@ struct UiRenderStats
 class UiSystem
 {
 public:
+    /// Software renderers fill and copy axis-aligned quads far faster than they rasterise triangles.
+    enum class FastRectMode
+    {
+        Never,
+        Software,
+        Always,
+    };
+    FastRectMode FastRects = FastRectMode::Software;
+    /// Textured quads smaller than this (glyphs) stay in the triangle batches, cheaper than a copy each.
+    float SmallQuadPixels = 0;
+
     UiSystem();
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
@@ -75,6 +86,9 @@ private:
     void CollectNode(SceneObject& o, std::size_t list, int clip, float alpha, bool interactable, bool blocks,
                      int& depth);
     void Flush(SDL_Renderer* sdl);
+    template <class ToScreen, class ColourOf>
+    bool DrawRect(SDL_Renderer* sdl, Texture* texture, const struct UiMesh& mesh, const int* ix, ToScreen& toScreen,
+                  ColourOf& colourOf);
 
     std::vector<UiDrawList> lists_;
     std::vector<Canvas*> roots_;
@@ -82,6 +96,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Texture*> modded_;
+    bool fastRects_ = false;
     UiSystem* previous_;
     int screenW_ = 0, screenH_ = 0;
 };

@@ -80,7 +80,7 @@ void Itemize(const std::vector<RichElement>& elements, const TextSettings& st, U
     GlyphAtlas* atlas = res ? &res->Atlas() : nullptr;
     std::string cluster;
     for (const RichElement& e : elements) {
-        const int size = std::max(1, static_cast<int>(std::lround(e.Style.Size.Resolve(st.FontSize))));
+        const int size = std::max(1, static_cast<int>(std::lround(e.Style.Size.Resolve(st.FontSize) * st.PixelScale)));
         const Color colour = e.Style.Colour ? *e.Style.Colour : st.Colour;
         if (e.Type == RichElement::Kind::LineBreak) {
             Item it;
@@ -218,10 +218,35 @@ void BreakLines(const std::vector<Item>& items, float maxWidth, bool wrap, std::
     lines.push_back(line);
 }
 
+TextLayoutResult LayoutPixels(const std::vector<RichElement>& elements, const TextSettings& st, Rect rect,
+                              UiResources* res, UiMesh* mesh);
+
 } // namespace
 
-TextLayoutResult LayoutText(const std::vector<RichElement>& elements, const TextSettings& st, Rect rect,
+TextLayoutResult LayoutText(const std::vector<RichElement>& elements, const TextSettings& settings, Rect layoutRect,
                             UiResources* res, UiMesh* mesh)
+{
+    // Everything below is in screen pixels; results go back to layout units at the end.
+    const float scale = settings.PixelScale > 0 ? settings.PixelScale : 1;
+    TextSettings st = settings;
+    st.PixelScale = scale;
+    const Rect rect{layoutRect.X * scale, layoutRect.Y * scale, layoutRect.Width * scale, layoutRect.Height * scale};
+    const std::size_t firstVertex = mesh ? mesh->Vertices.size() : 0;
+    TextLayoutResult result = LayoutPixels(elements, st, rect, res, mesh);
+    if (scale != 1) {
+        result.Width /= scale;
+        result.Height /= scale;
+        if (mesh)
+            for (std::size_t i = firstVertex; i < mesh->Vertices.size(); ++i)
+                mesh->Vertices[i].Position = mesh->Vertices[i].Position * (1 / scale);
+    }
+    return result;
+}
+
+namespace {
+
+TextLayoutResult LayoutPixels(const std::vector<RichElement>& elements, const TextSettings& st, Rect rect,
+                              UiResources* res, UiMesh* mesh)
 {
     thread_local std::vector<Item> items;
     thread_local std::vector<Line> lines;
@@ -230,7 +255,7 @@ TextLayoutResult LayoutText(const std::vector<RichElement>& elements, const Text
     BreakLines(items, rect.Width, wrap, lines);
 
     GlyphAtlas* atlas = res ? &res->Atlas() : nullptr;
-    const int baseSize = std::max(1, static_cast<int>(std::lround(st.FontSize)));
+    const int baseSize = std::max(1, static_cast<int>(std::lround(st.FontSize * st.PixelScale)));
     auto metrics = [&](FontFace face, int size) {
         return atlas ? atlas->Metrics(face, size)
                      : FontMetrics{size * 0.8f, -size * 0.2f, static_cast<float>(size), size * 1.2f};
@@ -332,5 +357,7 @@ TextLayoutResult LayoutText(const std::vector<RichElement>& elements, const Text
     }
     return result;
 }
+
+} // namespace
 
 } // namespace engine

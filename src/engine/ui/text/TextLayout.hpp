@@ -33,6 +33,8 @@ struct TextSettings
     HorizontalWrapMode HorizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode VerticalOverflow = VerticalWrapMode::Truncate;
     float LineSpacing = 1;
+    /// Screen pixels per layout unit: glyphs are rasterised at their size on screen, so they stay sharp.
+    float PixelScale = 1;
 };
 
 struct TextLayoutResult
