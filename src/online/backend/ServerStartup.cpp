@@ -70,6 +70,7 @@ engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int t
             co_await engine::Delay(std::chrono::milliseconds(delayMs));
         }
         auto response = std::make_shared<Response>();
+        ++requestsMade_;
         connection_->Get(path_, [response](int status, std::string body, std::string error) {
             std::lock_guard lock(response->Mutex);
             response->Status = status;

@@ -3,6 +3,7 @@
 /// The start-up call to the game's own backend: the player's country and the server's time, asked once
 /// per run with a doubling retry delay, and waited for by the login with a time limit.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,8 +37,11 @@ public:
     /// Absent when every attempt failed: no further attempt once `retryAttempt` passes 9 or the delay reaches
     /// `timeoutMs`.
     engine::Task<std::optional<ServerStartupData>> GetStartupData(int timeoutMs, int delayMs, int retryAttempt);
+    /// Requests sent so far (any thread may ask; tests use it to tell when an answer is still on the wire).
+    int RequestsMade() const { return requestsMade_.load(); }
 
 private:
+    std::atomic<int> requestsMade_{0};
     std::string path_;
     std::unique_ptr<platform::BackendConnection> connection_;
 };

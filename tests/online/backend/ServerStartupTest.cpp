@@ -16,8 +16,9 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        sent = [this] { return service->Faults().Requests("api/startup"); };
         api = std::make_unique<CfApiHelper>(service->BaseUrl() + "/api/", Dispatcher());
+        // Counted where they leave, so game time never moves while an answer is on its way.
+        sent = [this] { return api->RequestsMade(); };
         helper = std::make_unique<ServerStartupCallHelper>(*api, clock, clock,
                                                            [this](const StartupCallTrace& t) { traces.push_back(t); });
         clock.SetUtcNow(std::chrono::system_clock::time_point(std::chrono::milliseconds(ServerNowMs + 1500)));
@@ -77,7 +78,7 @@ TEST_F(ServerStartupTest, InvalidRepliesAreRetriedAfter150Ms)
         SCOPED_TRACE(c.warning);
         log->Clear();
         service->Faults().ClearAll();
-        replies = 0;
+        replies = api->RequestsMade(); // every earlier request was answered
         service->Faults().Script("api/startup", c.fault);
         const int64_t start = clock.NowMs();
         auto task = api->GetStartupData(5000, 0, 0);
