@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/text/NetFormat.hpp"
+#include "engine/text/Utf8.hpp"
 
 namespace QMX::Core {
 
@@ -86,23 +87,7 @@ std::string Extensions::ReadAsString(std::istream& stream)
     const bool le = starts("\xFF\xFE"), be = starts("\xFE\xFF");
     if (!le && !be) return bytes;
     std::string out;
-    auto put = [&](uint32_t cp) {
-        if (cp < 0x80)
-            out += static_cast<char>(cp);
-        else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    };
+    auto put = [&](uint32_t cp) { engine::AppendUtf8(out, static_cast<char32_t>(cp)); };
     auto unit = [&](std::size_t i) {
         const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
         return static_cast<uint32_t>(le ? (b0 | (b1 << 8)) : ((b0 << 8) | b1));
