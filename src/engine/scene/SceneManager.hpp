@@ -51,8 +51,9 @@ public:
     /// A new empty scene, loaded additively; it becomes active if no scene was.
     Scene& CreateScene(std::string name);
     /// Destroys the first loaded scene of that name with everything in it; false if none is loaded. Called from
-    /// inside a component callback, the scene stops updating now and goes at the end of the frame, so the
-    /// caller is never destroyed under its own feet (a single-mode load unloads the same way).
+    /// inside a component callback (or a scene builder or template), the scene stops updating now and goes at the
+    /// end of the frame, so the caller is never destroyed under its own feet (a single-mode load unloads the same
+    /// way).
     bool UnloadScene(std::string_view name);
     void UnloadAll();
 
@@ -205,7 +206,8 @@ private:
             Report(std::current_exception(), callback);
         }
     }
-    bool InsideCallbacks() const { return iterating_ > 0 || callbackDepth_ > 0; }
+    /// Inside a component callback, or a scene builder or template still building (whose scene must stay).
+    bool InsideCallbacks() const { return iterating_ > 0 || callbackDepth_ > 0 || suspendDepth_ > 0; }
     void Unload(Scene& scene);
     Scene* FirstLiveScene() const;
 

@@ -77,6 +77,23 @@ TEST(SceneManager, Errors)
     EXPECT_EQ(s.scenes.GetSceneByName("Broken"), nullptr);
 }
 
+TEST(SceneManager, ABuilderThatLoadsTheNextSceneFinishesBuildingFirst)
+{
+    // A boot scene whose builder goes straight on to the game: the boot scene must not vanish under its builder.
+    Scenes s;
+    s.scenes.RegisterScene("Boot", [&s](engine::Scene& scene) {
+        s.scenes.LoadScene("Game");
+        scene.CreateObject("BootRoot").AddComponent<Recorder>(s.calls, "Boot");
+    });
+    engine::Scene& boot = s.scenes.LoadScene("Boot");
+    EXPECT_EQ(boot.Name(), "Boot");
+    s.scenes.EndOfFrame();
+    EXPECT_EQ(s.Loaded(), (std::vector<std::string>{"Game"}));
+    EXPECT_EQ(s.scenes.ActiveScene().Name(), "Game");
+    EXPECT_EQ(s.calls, (Calls{"Game.Awake", "Game.OnEnable", "Boot.Awake", "Boot.OnEnable", "Boot.OnDisable",
+                              "Boot.OnDestroy"}));
+}
+
 TEST(SceneManager, ReparentAcrossScenesMovesTheSubtree)
 {
     Scenes s;
