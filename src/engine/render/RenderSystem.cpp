@@ -72,6 +72,8 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
 {
     SDL_Renderer* sdl = device.Sdl();
     SDL_Texture* target = camera.TargetTexture ? camera.TargetTexture->DeviceTexture(sdl) : nullptr;
+    // A target the renderer cannot make (too large, say) leaves the camera dark rather than painting the screen.
+    if (camera.TargetTexture && !target) return;
     // Changing targets costs a flush in some drivers: only when it really changes.
     if (SDL_GetRenderTarget(sdl) != target) SDL_SetRenderTarget(sdl, target);
 

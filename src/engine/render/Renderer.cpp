@@ -72,7 +72,13 @@ const WorldGeometry& Renderer::Geometry()
         world_.Positions[i] = world.MultiplyPoint3x4(local_.Positions[i]);
     world_.Colors = local_.Colors;
     world_.UVs = local_.UVs;
-    world_.Indices = local_.Indices;
+    // Triangles that name vertices a renderer did not make are dropped, never read past the end.
+    world_.Indices.clear();
+    const auto vertexCount = static_cast<std::uint32_t>(local_.Positions.size());
+    for (std::size_t t = 0; t + 2 < local_.Indices.size(); t += 3)
+        if (local_.Indices[t] < vertexCount && local_.Indices[t + 1] < vertexCount &&
+            local_.Indices[t + 2] < vertexCount)
+            world_.Indices.insert(world_.Indices.end(), local_.Indices.begin() + t, local_.Indices.begin() + t + 3);
     world_.Image = local_.Image;
     world_.ComputeBounds();
     ++world_.Version;

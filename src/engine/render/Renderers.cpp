@@ -123,9 +123,16 @@ void LineRenderer::BuildLocal(WorldGeometry& out)
             joinQuad();
             continue;
         }
-        // Tiling: the device cannot repeat a texture, so the segment is cut where each tile ends.
+        // Tiling: the device cannot repeat a texture, so the segment is cut where each tile ends. Past a few
+        // thousand tiles a segment is stretched instead: float steps would stop advancing long before 2^24.
         float from = la * tile;
         const float to = lb * tile;
+        if (!(to - from < 4096.0f) || !(to < 1e6f)) {
+            emitPair(pts[i], na, la / total, 0);
+            emitPair(pts[i + 1], nb, lb / total, to - from);
+            joinQuad();
+            continue;
+        }
         while (from < to - 1e-6f) {
             const float tileStart = std::floor(from + 1e-6f);
             const float until = std::min(to, tileStart + 1);

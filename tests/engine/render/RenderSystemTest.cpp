@@ -201,3 +201,46 @@ TEST(RenderDevice, TexturesOutliveTheirRenderer)
     auto other = RenderDevice::CreateOffscreen(16, 16);
     EXPECT_NE(texture->DeviceTexture(other->Sdl()), nullptr);
 }
+
+namespace {
+
+/// A renderer whose geometry names a vertex it does not have, as a buggy custom renderer might.
+class BrokenRenderer final : public Renderer
+{
+protected:
+    void BuildLocal(WorldGeometry& out) override
+    {
+        out.Positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+        out.Colors.assign(3, Color::White());
+        out.UVs.assign(3, Vec2{});
+        out.Indices = {0, 2, 1, 0, 2, 99};
+    }
+};
+
+} // namespace
+
+TEST_F(RenderFixture, BadIndicesOversizedTargetsAndHugeTiledLinesAreSurvived)
+{
+    SceneObject& broken = scenes.CreateObject("broken");
+    broken.AddComponent<BrokenRenderer>();
+    auto rgb = Frame();
+    EXPECT_GT(At(rgb, 0.5f, 0).r, 200) << "the good triangle is drawn";
+    EXPECT_EQ(renderer.Stats().Triangles, 1u) << "the one naming a missing vertex is dropped";
+
+    // A camera whose target the renderer cannot make draws nothing, rather than drawing onto the screen.
+    SceneObject& o = scenes.CreateObject("huge target camera");
+    auto& cam = o.AddComponent<Camera>();
+    cam.TargetTexture = std::make_shared<RenderTexture>(1 << 20, 4);
+    cam.BackgroundColor = {0, 1, 0, 1};
+    cam.Depth = 10;
+    rgb = Frame();
+    EXPECT_LT(At(rgb, 5, 3).g, 10);
+
+    // A tiled line far longer than any tile count is built without hanging.
+    SceneObject& l = scenes.CreateObject("long line");
+    auto& line = l.AddComponent<LineRenderer>();
+    line.SharedMaterial = std::make_shared<Material>();
+    line.SetTextureMode(LineTextureMode::Tile);
+    line.SetPositions({{-1e7f, 0, 0}, {1e7f, 0, 0}});
+    EXPECT_FALSE(line.Geometry().Indices.empty());
+}
