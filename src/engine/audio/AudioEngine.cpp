@@ -82,6 +82,19 @@ AudioSource& AudioEngine::CreateSource()
     return *sources_.back();
 }
 
+void AudioEngine::DestroySource(AudioSource& source)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == &source; });
+    std::erase_if(sources_, [&](const std::unique_ptr<AudioSource>& s) { return s.get() == &source; });
+}
+
+std::size_t AudioEngine::SourceCount() const
+{
+    std::lock_guard lock(mutex_);
+    return sources_.size();
+}
+
 std::size_t AudioEngine::ActiveVoices() const
 {
     std::lock_guard lock(mutex_);

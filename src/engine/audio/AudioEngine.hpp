@@ -53,6 +53,9 @@ public:
 
     bool HasDevice() const { return deviceOpen_; }
     AudioSource& CreateSource();
+    /// Stops a player's sounds and frees it; the reference is gone afterwards.
+    void DestroySource(AudioSource& source);
+    std::size_t SourceCount() const;
     AudioMixer& Mixer() { return mixer_; }
 
     /// Main thread, once a frame: mixer blends, players' changed settings reach their voices; and without a

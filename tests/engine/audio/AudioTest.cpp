@@ -193,3 +193,19 @@ TEST(Audio, PlayersChangedWhileTheDeviceMixesAreHeardFromTheNextUpdate)
     engine.Mix(out.data(), 1);
     EXPECT_NEAR(out[0], 0.25f, 1e-4f);
 }
+
+TEST(Audio, DestroyedPlayersStopAndAreFreed)
+{
+    AudioEngine engine(false);
+    AudioSource& keep = engine.CreateSource();
+    AudioSource& gone = engine.CreateSource();
+    keep.Clip = gone.Clip = Constant(0.5f, 1000);
+    keep.Play();
+    gone.Play();
+    engine.DestroySource(gone);
+    EXPECT_EQ(engine.SourceCount(), 1u);
+    EXPECT_EQ(engine.ActiveVoices(), 1u);
+    std::vector<float> out(2);
+    engine.Mix(out.data(), 1);
+    EXPECT_NEAR(out[0], 0.5f, 1e-5f) << "only the kept player is heard";
+}
