@@ -102,6 +102,7 @@ void BM_BusyScreenLayoutAndRender(benchmark::State& state)
     state.counters["draw_calls"] = s.ui.Stats().DrawCalls;
     state.counters["graphics"] = s.ui.Stats().Graphics;
     state.counters["triangles"] = static_cast<double>(s.ui.Stats().Triangles);
+    state.counters["cached_labels"] = s.ui.Stats().CachedLabels;
 }
 // 1280x720 is the headless game's offscreen size.
 BENCHMARK(BM_BusyScreenLayoutAndRender)->Args({1280, 720, 0})->Args({1920, 1080, 0})->Unit(benchmark::kMillisecond);

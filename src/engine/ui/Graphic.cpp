@@ -96,6 +96,7 @@ const UiMesh& Graphic::GetMesh()
             if (auto* c = dynamic_cast<Component*>(m); c && c->Enabled()) m->ModifyMesh(mesh_);
         builtFor_ = r;
         verticesDirty_ = false;
+        ++meshVersion_;
     }
     return mesh_;
 }

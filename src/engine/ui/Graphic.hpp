@@ -1,6 +1,7 @@
 #pragma once
 /// Something the UI draws: builds a mesh in its rectangle's space, tinted by its colour and its groups.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -67,9 +68,13 @@ public:
     /// The mesh for the current rectangle, rebuilt when something changed.
     const UiMesh& GetMesh();
     void SetVerticesDirty() { verticesDirty_ = true; }
+    /// Counts mesh rebuilds, so caches of the mesh know when they are stale.
+    std::uint64_t MeshVersion() const { return meshVersion_; }
     /// Size-dependent content changed: layout passes run again.
     void SetLayoutDirty();
 
+    /// Graphics of many small quads (labels) are drawn from a cached picture on software renderers.
+    virtual bool PrefersPicture() const { return false; }
     /// Whether a screen point hits this graphic (inside its rectangle by default).
     virtual bool Raycast(Vec2 screen) const;
     /// Draw order within its canvas, set by each layout pass.
@@ -90,6 +95,7 @@ private:
     UiMesh mesh_;
     engine::Rect builtFor_{0, 0, -1, -1};
     int depth_ = 0;
+    std::uint64_t meshVersion_ = 0;
     bool verticesDirty_ = true;
 };
 

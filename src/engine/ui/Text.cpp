@@ -105,14 +105,20 @@ TextSettings Text::SettingsAt(float size) const
 
 void Text::RefreshPixelScale()
 {
-    // Screen pixels per unit: the canvas scale times any scaling of the label itself.
-    float scale = 1;
-    if (const Canvas* c = Rect() ? Rect()->GetCanvas() : nullptr) {
-        const Canvas* root = c->RootCanvas();
-        while (!root->IsRootCanvas())
-            root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
-        if (root->Mode() != RenderMode::WorldSpace) scale = Transform().LossyScale().y;
+    // Screen pixels per unit: the canvas scale times any scaling of the label itself. The root canvas is
+    // looked up once; labels rarely move between canvases.
+    const Canvas* root = rootCanvas_.Get();
+    if (!root) {
+        const Canvas* c = Rect() ? Rect()->GetCanvas() : nullptr;
+        if (c) {
+            root = c;
+            while (!root->IsRootCanvas())
+                root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
+            rootCanvas_ = const_cast<Canvas*>(root);
+        }
     }
+    float scale = 1;
+    if (root && root->Mode() != RenderMode::WorldSpace) scale = Transform().LossyScale().y;
     scale = std::clamp(std::round(scale * 64) / 64, 0.05f, 16.0f);
     if (scale != pixelScale_) {
         pixelScale_ = scale;

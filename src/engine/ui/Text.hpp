@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/text/TextLayout.hpp"
@@ -38,6 +39,7 @@ public:
     /// The size the text is drawn at (the best-fit result when on).
     float DrawnFontSize();
 
+    bool PrefersPicture() const override { return true; }
     float PreferredWidth() const override;
     float PreferredHeight() const override;
     void CalculateLayoutInputHorizontal() override;
@@ -71,6 +73,7 @@ private:
     bool widthValid_ = false, heightValid_ = false;
     float fittedSize_ = 0;
     float pixelScale_ = 1;
+    Ref<Canvas> rootCanvas_;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
+#include "engine/ui/layout/LayoutPass.hpp"
 
 namespace engine {
 
@@ -27,67 +28,13 @@ struct LayoutScope
     ~LayoutScope() { --g_layoutDepth; }
 };
 
-RectTransform* RtOf(SceneObject& o)
-{
-    return o.GetComponent<RectTransform>();
-}
-
-void UpdateRects(SceneObject& o)
-{
-    for (SceneObject& child : o.Children()) {
-        if (!child.ActiveSelf()) continue;
-        RectTransform* rt = RtOf(child);
-        if (!rt) continue;
-        rt->UpdateRectFromParent();
-        UpdateRects(child);
-    }
-}
-
-void CalcAxis(SceneObject& o, int axis)
-{
-    for (SceneObject& child : o.Children())
-        if (child.ActiveSelf() && RtOf(child)) CalcAxis(child, axis);
-    for (ILayoutElement* e : o.GetComponents<ILayoutElement>()) {
-        if (auto* c = dynamic_cast<Component*>(e); c && !c->Enabled()) continue;
-        if (axis == 0)
-            e->CalculateLayoutInputHorizontal();
-        else
-            e->CalculateLayoutInputVertical();
-    }
-}
-
-void SetAxis(SceneObject& o, int axis, bool root)
-{
-    RectTransform* rt = RtOf(o);
-    if (!rt) return;
-    if (!root) rt->UpdateRectFromParent();
-    auto controllers = o.GetComponents<ILayoutController>();
-    for (int pass = 0; pass < 2; ++pass)
-        for (ILayoutController* c : controllers) {
-            if (c->ControlsSelf() != (pass == 0)) continue;
-            if (auto* comp = dynamic_cast<Component*>(c); comp && !comp->Enabled()) continue;
-            if (axis == 0)
-                c->SetLayoutHorizontal();
-            else
-                c->SetLayoutVertical();
-            if (pass == 0 && !root) rt->UpdateRectFromParent();
-        }
-    for (SceneObject& child : o.Children())
-        if (child.ActiveSelf()) SetAxis(child, axis, false);
-}
-
 void RunLayout(Canvas& canvas)
 {
     LayoutScope scope;
     SceneObject& o = canvas.Object();
     for (SafeAreaFitter* f : o.GetComponentsInChildren<SafeAreaFitter>())
         f->Apply({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-    UpdateRects(o);
-    CalcAxis(o, 0);
-    SetAxis(o, 0, true);
-    CalcAxis(o, 1);
-    SetAxis(o, 1, true);
-    UpdateRects(o);
+    LayoutPass::Run(o);
     canvas.ClearLayoutDirty();
 }
 
@@ -167,11 +114,7 @@ void UiSystem::RebuildLayout(RectTransform& rt)
     Canvas* canvas = rt.GetCanvas();
     if (!canvas) {
         LayoutScope scope;
-        CalcAxis(rt.Object(), 0);
-        SetAxis(rt.Object(), 0, true);
-        CalcAxis(rt.Object(), 1);
-        SetAxis(rt.Object(), 1, true);
-        UpdateRects(rt.Object());
+        LayoutPass::Run(rt.Object());
         return;
     }
     while (!canvas->IsRootCanvas())
@@ -311,6 +254,8 @@ void UiSystem::Render(RenderDevice& device)
     stats_.DrawCalls = 0;
     stats_.Graphics = 0;
     stats_.Triangles = 0;
+    stats_.CachedLabels = 0;
+    if (++renderFrame_ % 60 == 0) labels_.Prune(renderFrame_);
     if (!sdl) return;
     const float deviceH = static_cast<float>(device.Height());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
@@ -357,6 +302,9 @@ void UiSystem::Render(RenderDevice& device)
             auto colourOf = [&](const Color& c) {
                 return SDL_Color{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * alpha)};
             };
+            if (fastRects_ && !world && g.PrefersPicture() && mesh.Indices.size() > 12 && ax.y == 0 && ay.x == 0 &&
+                ax.x > 0 && ay.y > 0 && DrawPicture(sdl, g, mesh, toScreen, tint, alpha))
+                continue;
             for (const UiMesh::Run& run : mesh.Runs) {
                 if (run.IndexCount == 0) continue;
                 const int lo = run.FirstIndex, hi = run.FirstIndex + run.IndexCount;
@@ -388,6 +336,34 @@ void UiSystem::Render(RenderDevice& device)
     }
     modded_.clear();
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
+template <class ToScreen>
+bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, ToScreen& toScreen, Color tint,
+                           float alpha)
+{
+    const Vec3 o = g.Transform().TransformPoint({0, 0, 0});
+    const Vec3 ax = g.Transform().TransformPoint({1, 0, 0}) - o;
+    const Vec3 ay = g.Transform().TransformPoint({0, 1, 0}) - o;
+    const LabelCache::Entry* e = labels_.Get(g, mesh, ax.x, ay.y, renderFrame_);
+    if (!e) return false;
+    SDL_Texture* tex = e->Image->DeviceTexture(sdl);
+    if (!tex) return false;
+    Flush(sdl);
+    batchTexture_ = nullptr;
+    const SDL_FPoint topLeft = toScreen({e->LocalMin.x, e->LocalMax.y});
+    const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(e->Image->Width()),
+                        static_cast<float>(e->Image->Height())};
+    const Uint8 r = ToByte(tint.r), gg = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(alpha);
+    SDL_SetTextureColorMod(tex, r, gg, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    if ((r & gg & b & a) != 255 && std::find(modded_.begin(), modded_.end(), tex) == modded_.end())
+        modded_.push_back(tex);
+    SDL_RenderCopyF(sdl, tex, nullptr, &dst);
+    ++stats_.DrawCalls;
+    ++stats_.CachedLabels;
+    stats_.Triangles += 2;
+    return true;
 }
 
 template <class ToScreen, class ColourOf>

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/render/CameraProjection.hpp"
+#include "engine/ui/LabelCache.hpp"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ struct UiRenderStats
     int Graphics = 0;
     std::size_t Triangles = 0;
     int LayoutPasses = 0;
+    int CachedLabels = 0; // labels drawn from their cached picture
 };
 
 class UiSystem
@@ -86,6 +88,9 @@ private:
     void CollectNode(SceneObject& o, std::size_t list, int clip, float alpha, bool interactable, bool blocks,
                      int& depth);
     void Flush(SDL_Renderer* sdl);
+    template <class ToScreen>
+    bool DrawPicture(SDL_Renderer* sdl, Graphic& g, const struct UiMesh& mesh, ToScreen& toScreen, Color tint,
+                     float alpha);
     template <class ToScreen, class ColourOf>
     bool DrawRect(SDL_Renderer* sdl, Texture* texture, const struct UiMesh& mesh, const int* ix, ToScreen& toScreen,
                   ColourOf& colourOf);
@@ -97,6 +102,8 @@ private:
     std::vector<int> indices_;
     Texture* batchTexture_ = nullptr;
     std::vector<SDL_Texture*> modded_;
+    LabelCache labels_;
+    std::int64_t renderFrame_ = 0;
     bool fastRects_ = false;
     UiSystem* previous_;
     int screenW_ = 0, screenH_ = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "engine/ui/layout/LayoutPass.hpp"
 
 namespace engine {
 
@@ -27,8 +29,22 @@ template <class Get> float Combined(const RectTransform& rt, Get get, float fall
 {
     float best = fallback;
     int bestPriority = std::numeric_limits<int>::min();
-    for (ILayoutElement* e : rt.Object().GetComponents<ILayoutElement>()) {
-        if (auto* c = dynamic_cast<Component*>(e); c && !c->Enabled()) continue;
+    LayoutPass::Elements cached;
+    std::vector<ILayoutElement*> found;
+    std::vector<Component*> owners;
+    if (!LayoutPass::ElementsOf(rt.Object(), cached)) {
+        // Outside a pass: look them up.
+        for (std::size_t i = 0; i < rt.Object().ComponentCount(); ++i)
+            if (auto* e = dynamic_cast<ILayoutElement*>(&rt.Object().ComponentAt(i))) {
+                found.push_back(e);
+                owners.push_back(&rt.Object().ComponentAt(i));
+            }
+        cached.Items = found;
+        cached.Owners = owners;
+    }
+    for (std::size_t i = 0; i < cached.Items.size(); ++i) {
+        if (!cached.Owners[i]->Enabled()) continue;
+        ILayoutElement* e = cached.Items[i];
         const float v = get(*e);
         if (v < 0) continue;
         const int p = e->LayoutPriority();
@@ -65,6 +81,12 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis)
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt)
 {
+    LayoutPass::Elements cached;
+    if (LayoutPass::ElementsOf(rt.Object(), cached)) {
+        for (Component* c : cached.Owners)
+            if (auto* e = dynamic_cast<LayoutElement*>(c); e && e->Enabled() && e->IgnoreLayout()) return true;
+        return false;
+    }
     for (auto* e : rt.Object().GetComponents<LayoutElement>())
         if (e->Enabled() && e->IgnoreLayout()) return true;
     return false;
