@@ -229,7 +229,7 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
         auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
         if (!g || !g->IsActiveAndEnabled()) continue;
         g->SetDepth(depth++);
-        lists_[list].Items.push_back({g, clip, alpha, interactable, blocks});
+        lists_[list].Items.push_back({Ref<Graphic>(g), clip, alpha, interactable, blocks});
     }
     for (SceneObject& child : o.Children())
         if (child.ActiveSelf()) CollectNode(child, list, clip, alpha, interactable, blocks, depth);
@@ -265,7 +265,9 @@ void UiSystem::Render(RenderDevice& device)
         int currentClip = -2;
         batchTexture_ = nullptr;
         for (const UiDrawItem& item : list.Items) {
-            Graphic& g = *item.Item;
+            Graphic* alive = item.Item.Get();
+            if (!alive) continue;
+            Graphic& g = *alive;
             const UiMesh& mesh = g.GetMesh();
             if (mesh.Indices.empty() || item.Alpha <= 0) continue;
             if (item.Clip != currentClip) {

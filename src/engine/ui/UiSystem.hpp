@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include "engine/render/CameraProjection.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/LabelCache.hpp"
 
 namespace engine {
@@ -20,8 +22,8 @@ class Texture;
 
 struct UiDrawItem
 {
-    Graphic* Item = nullptr;
-    int Clip = -1; // index into the list's clips, -1 none
+    Ref<Graphic> Item; // weak: a graphic destroyed since the lists were made is skipped
+    int Clip = -1;     // index into the list's clips, -1 none
     float Alpha = 1;
     bool Interactable = true;
     bool BlocksRaycasts = true;

@@ -153,7 +153,7 @@ TEST_F(EventSystemTest, CanvasGroupsBlockAndDisableTheirSubtree)
     float drawn = -1;
     for (const auto& list : ui.DrawLists())
         for (const auto& item : list.Items)
-            if (item.Item == &front) drawn = item.Alpha;
+            if (item.Item.Get() == &front) drawn = item.Alpha;
     EXPECT_FLOAT_EQ(drawn, 0.25f);
 }
 
@@ -215,6 +215,24 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlerAndTriggersRunFromCode)
     inject.Scroll(1);
     Step(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"click", "scroll"}));
+}
+
+TEST_F(EventSystemTest, AClickThatDestroysItsWindowLeavesNothingDangling)
+{
+    Image& window = Box(*canvasObject, "Window", 0, 0);
+    auto& button = window.Object().AddComponent<Button>();
+    auto sub = button.OnClick.Subscribe([&] { window.Object().DestroyImmediate(); });
+    inject.Tap({100, 100});
+    Step(3);
+    EXPECT_EQ(canvasObject->FindChild("Window"), nullptr);
+    // The draw lists of this frame still name it until the next update: raycasts and drawing skip it.
+    PointerEventData d;
+    d.Position = {100, 100};
+    std::vector<RaycastResult> hits;
+    events.RaycastAll(d, hits);
+    EXPECT_TRUE(hits.empty());
+    inject.Tap({100, 100});
+    Step(3);
 }
 
 TEST_F(EventSystemTest, PressMovesTheSelection)

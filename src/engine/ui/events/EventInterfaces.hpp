@@ -1,6 +1,9 @@
 #pragma once
 /// Handlers components implement to receive pointer, drag, scroll and selection events.
 
+#include <utility>
+#include <vector>
+
 #include "engine/ui/events/PointerEventData.hpp"
 
 namespace engine {
@@ -83,13 +86,20 @@ class ExecuteEvents
 {
 public:
     /// Calls `f` on every enabled component of the object implementing H; true if there was one.
+    /// A handler may destroy the object (or others): the rest are reached through weak handles.
     template <class H, class F> static bool Execute(SceneObject* object, F&& f)
     {
         if (!object) return false;
+        std::vector<std::pair<Ref<Component>, H*>> handlers;
+        const std::size_t count = object->ComponentCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = object->ComponentAt(i);
+            if (H* h = dynamic_cast<H*>(&c)) handlers.emplace_back(Ref<Component>(&c), h);
+        }
         bool any = false;
-        for (H* h : object->GetComponents<H>()) {
-            auto* c = dynamic_cast<Component*>(h);
-            if (c && !c->IsActiveAndEnabled()) continue;
+        for (auto& [ref, h] : handlers) {
+            Component* c = ref.Get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
             f(*h);
             any = true;
         }

@@ -122,11 +122,15 @@ void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool rele
     if (!released) HandlePointerExitAndEnter(data, data.PointerCurrentRaycast.Object.Get());
     ProcessPress(data, pressed, released);
     ProcessDrag(data);
+    // Whatever a handler destroyed no longer counts as under the pointer.
+    if (!data.PointerCurrentRaycast.Object) data.PointerCurrentRaycast = RaycastResult{};
 }
 
 void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released)
 {
-    SceneObject* current = data.PointerCurrentRaycast.Object.Get();
+    // Handlers may destroy what is under the pointer: it is read again through its handle after each call.
+    const Ref<SceneObject> currentRef = data.PointerCurrentRaycast.Object;
+    SceneObject* current = currentRef.Get();
     if (pressed) {
         data.EligibleForClick = true;
         data.Delta = {};
@@ -139,17 +143,21 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         SceneObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(current);
         if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
 
-        SceneObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-            current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        current = currentRef.Get();
+        Ref<SceneObject> newPressed = ExecuteEvents::GetEventHandler<IPointerDownHandler>(current);
+        if (newPressed)
+            ExecuteEvents::Execute<IPointerDownHandler>(newPressed.Get(),
+                                                        [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        current = currentRef.Get();
         if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
-        if (newPressed && newPressed == data.PointerPress.Get() && time_ - data.ClickTime < MultiClickTime)
+        if (newPressed && newPressed == data.PointerPress && time_ - data.ClickTime < MultiClickTime)
             ++data.ClickCount;
         else
             data.ClickCount = 1;
         data.ClickTime = time_;
         data.PointerPress = newPressed;
         data.RawPointerPress = current;
-        data.PointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(current);
+        data.PointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentRef.Get());
         if (SceneObject* drag = data.PointerDrag.Get())
             ExecuteEvents::Execute<IInitializePotentialDragHandler>(
                 drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
@@ -157,7 +165,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     if (released) {
         if (SceneObject* press = data.PointerPress.Get())
             ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+        SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentRef.Get());
         SceneObject* press = data.PointerPress.Get();
         if (press && press == clickHandler && data.EligibleForClick) {
             data.PointerClick = press;
@@ -172,7 +180,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
             ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
         data.Dragging = false;
         data.PointerDrag = nullptr;
-        HandlePointerExitAndEnter(data, current);
+        HandlePointerExitAndEnter(data, currentRef.Get());
     }
 }
 
@@ -204,26 +212,27 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject*
 {
     auto& hovered = hovered_[data.PointerId];
     if (newEnter == data.PointerEnter.Get() && !hovered.empty() == (newEnter != nullptr)) return;
-    // Exit what is no longer an ancestor of the new target, enter what is newly under the pointer.
-    std::vector<SceneObject*> chain;
+    // Exit what is no longer an ancestor of the new target, enter what is newly under the pointer. Handlers may
+    // destroy objects on either list, so both hold weak handles.
+    std::vector<Ref<SceneObject>> chain;
     for (SceneObject* o = newEnter; o; o = o->Parent())
-        chain.push_back(o);
-    for (auto it = hovered.rbegin(); it != hovered.rend(); ++it) {
+        chain.emplace_back(o);
+    const std::vector<Ref<SceneObject>> before = hovered;
+    for (auto it = before.rbegin(); it != before.rend(); ++it) {
         SceneObject* o = it->Get();
-        if (!o || std::find(chain.begin(), chain.end(), o) != chain.end()) continue;
+        if (!o || std::find(chain.begin(), chain.end(), *it) != chain.end()) continue;
         ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
     std::vector<Ref<SceneObject>> next;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        SceneObject* o = *it;
-        const bool was =
-            std::any_of(hovered.begin(), hovered.end(), [&](const Ref<SceneObject>& r) { return r.Get() == o; });
-        if (!was)
+        SceneObject* o = it->Get();
+        if (!o) continue;
+        if (std::find(before.begin(), before.end(), *it) == before.end())
             ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
-        next.emplace_back(o);
+        if (it->IsAlive()) next.push_back(*it);
     }
-    hovered = std::move(next);
-    data.PointerEnter = newEnter;
+    hovered_[data.PointerId] = std::move(next);
+    data.PointerEnter = chain.empty() ? Ref<SceneObject>() : chain.front();
 }
 
 } // namespace engine

@@ -54,7 +54,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
     for (const UiDrawList& list : ui->DrawLists()) {
         if (list.Root != root) continue;
         for (const UiDrawItem& item : list.Items) {
-            Graphic& g = *item.Item;
+            Graphic* alive = item.Item.Get();
+            if (!alive) continue;
+            Graphic& g = *alive;
             if (!g.RaycastTarget || !item.BlocksRaycasts || !g.IsActiveAndEnabled()) continue;
             if (item.Clip >= 0 && !Inside(list.Clips[static_cast<std::size_t>(item.Clip)], pointer.Position)) continue;
             if (IgnoreReversedGraphics && root->Mode() != RenderMode::WorldSpace) {

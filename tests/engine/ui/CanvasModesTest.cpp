@@ -1,0 +1,107 @@
+#include "UiFixture.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
+#include "engine/ui/controls/Slider.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+
+using namespace engine;
+using engine::test::UiFixture;
+
+namespace {
+
+struct CanvasModesTest : UiFixture
+{
+    Input input;
+    EventSystem events{input};
+    Camera* camera = nullptr;
+
+    CanvasModesTest()
+    {
+        Screen::SetSize(200, 100);
+        SceneObject& o = scenes.CreateObject("Camera");
+        o.Transform().SetPosition({0, 0, -10});
+        camera = &o.AddComponent<Camera>();
+        camera->Orthographic = true;
+        camera->OrthographicSize = 5; // 10 pixels a world unit on a 200x100 screen
+    }
+    SceneObject* TopAt(Vec2 p)
+    {
+        ui.Update();
+        PointerEventData d;
+        d.Position = p;
+        std::vector<RaycastResult> hits;
+        events.RaycastAll(d, hits);
+        return hits.empty() ? nullptr : hits.front().Object.Get();
+    }
+};
+
+TEST_F(CanvasModesTest, WorldCanvasDrawsAndTakesPointersWhereTheCameraSeesIt)
+{
+    canvasObject->SetActive(false);
+    SceneObject& wc = MakeCanvas("World", 0);
+    auto& c = *wc.GetComponent<Canvas>();
+    c.SetRenderMode(RenderMode::WorldSpace);
+    c.SetWorldCamera(camera);
+    wc.GetComponent<RectTransform>()->SetSizeDelta({4, 2});
+    wc.Transform().SetPosition({3, 0, 0});
+    RectTransform& img = Rect(wc, "Image", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    img.Object().AddComponent<Image>().SetColor({1, 0, 0, 1});
+    // The 4x2 canvas centred at x = 3 covers pixels 110..150 across and 40..60 up.
+    EXPECT_EQ(TopAt({130, 50}), &img.Object());
+    EXPECT_EQ(TopAt({105, 50}), nullptr);
+    EXPECT_EQ(TopAt({130, 65}), nullptr);
+    const engine::Rect s = img.ScreenRect();
+    EXPECT_NEAR(s.X, 110, 0.01f);
+    EXPECT_NEAR(s.Width, 40, 0.01f);
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    device->Clear(Color::Black());
+    ui.Render(*device);
+    const auto rgb = device->ReadPixelsRgb();
+    EXPECT_GT(rgb[(50 * 200 + 130) * 3], 200);
+    EXPECT_LT(rgb[(50 * 200 + 100) * 3], 40);
+}
+
+TEST_F(CanvasModesTest, CameraCanvasFillsTheCameraViewport)
+{
+    camera->ViewportRect = {0.5f, 0, 0.5f, 1}; // the right half of the screen
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& full = Rect(*canvasObject, "Full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    full.Object().AddComponent<Image>();
+    ui.Update();
+    const engine::Rect s = full.ScreenRect();
+    EXPECT_NEAR(s.X, 100, 0.01f);
+    EXPECT_NEAR(s.Width, 100, 0.01f);
+    EXPECT_EQ(TopAt({150, 50}), &full.Object());
+    EXPECT_EQ(TopAt({50, 50}), nullptr);
+}
+
+TEST_F(CanvasModesTest, ScrollbarsFollowTheirScrollView)
+{
+    Screen::SetSize(2560, 1440);
+    UiBuilder root(*canvasObject);
+    UiBuilder content = root.AddScrollList("List");
+    auto& scroll = *content.Object().Parent()->Parent()->GetComponent<ScrollRect>();
+    for (int i = 0; i < 12; ++i)
+        content.Child("Row").LayoutSize(-1, 100);
+    UiBuilder bar = root.Child("Bar").Size({20, 600}).Image(Color::White());
+    UiBuilder handle = bar.Child("Handle").Stretch().Image(Color::Black());
+    auto& sb = bar.Add<Scrollbar>();
+    sb.SetHandleRect(&handle.Rect());
+    scroll.SetVerticalScrollbar(&sb);
+    ui.Update();
+    scroll.SetVerticalNormalizedPosition(0);
+    Frame();
+    EXPECT_NEAR(sb.Value(), 0, 1e-3f);
+    EXPECT_NEAR(sb.Size(), 0.5f, 1e-3f); // 600 of 1200 shows
+    sb.SetValue(1);
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1, 1e-3f);
+    EXPECT_NEAR(handle.Rect().AnchorMin().y, 0.5f, 1e-3f);
+}
+
+} // namespace
