@@ -118,6 +118,32 @@ TEST_F(ImageTest, PreserveAspectFitsTheSpriteInside)
     EXPECT_EQ(img.Rect()->SizeDelta(), (Vec2{100, 50}));
 }
 
+TEST_F(ImageTest, TiledRepeatsTheSpriteAndEffectsCopyTheMesh)
+{
+    auto tex = Texture::Solid(40, 40, Color::White());
+    Image& img = Make({100, 60});
+    img.SetSprite(Sprite::Whole(tex));
+    img.SetType(ImageType::Tiled);
+    // 3 x 2 tiles, the last column and row cut to fit.
+    EXPECT_EQ(img.GetMesh().Indices.size(), 6u * 6);
+    EXPECT_NEAR(Area(img.GetMesh()), 6000, 0.5f);
+
+    img.SetType(ImageType::Simple);
+    auto& shadow = img.Object().AddComponent<Shadow>();
+    shadow.EffectDistance = {3, -3};
+    img.SetVerticesDirty();
+    const UiMesh& m = img.GetMesh();
+    ASSERT_EQ(m.Indices.size(), 12u);
+    // The copy comes first, so it is drawn beneath, offset and in the effect's colour.
+    const UiVertex& first = m.Vertices[static_cast<std::size_t>(m.Indices[0])];
+    EXPECT_EQ(first.Position, (Vec2{3, -3}));
+    EXPECT_FLOAT_EQ(first.Colour.r, 0);
+    shadow.SetEnabled(false);
+    img.Object().AddComponent<Outline>();
+    img.SetVerticesDirty();
+    EXPECT_EQ(img.GetMesh().Indices.size(), 30u);
+}
+
 TEST_F(ImageTest, RawImageShowsATextureThroughItsUvRect)
 {
     Screen::SetSize(200, 100);

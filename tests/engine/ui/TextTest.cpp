@@ -179,6 +179,24 @@ TEST_F(TextTest, TruncationDropsLinesThatDoNotFit)
     EXPECT_EQ(t.LastLayout().VisibleLines, 4);
 }
 
+TEST_F(TextTest, GlyphAtlasKeepsEachGlyphOnceAndOpensNewPagesWhenFull)
+{
+    if (!HaveFonts()) GTEST_SKIP() << "no Noto Sans on this machine";
+    GlyphAtlas small(resources.Fonts(), 64);
+    const GlyphInfo* a = small.Glyph(FontFace::Regular, 20, U'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(small.Glyph(FontFace::Regular, 20, U'A'), a);
+    EXPECT_NE(small.Glyph(FontFace::Bold, 20, U'A'), a);
+    const std::size_t count = small.GlyphCount();
+    for (char32_t c = U'a'; c <= U'z'; ++c)
+        small.Glyph(FontFace::Regular, 20, c);
+    EXPECT_EQ(small.GlyphCount(), count + 26);
+    EXPECT_GT(small.PageCount(), 1u);
+    // What the font lacks is remembered as missing, not retried.
+    EXPECT_EQ(small.Glyph(FontFace::Regular, 20, 0x10FFFD), nullptr);
+    EXPECT_EQ(small.Glyph(FontFace::Regular, 20, 0x10FFFD), nullptr);
+}
+
 TEST(TextWithoutFonts, MalformedTextNeverFails)
 {
     // No resources made: layout still runs on estimates, and odd bytes are skipped.
