@@ -257,11 +257,25 @@ void UiSystem::Render(RenderDevice& device)
     stats_.CachedLabels = 0;
     if (++renderFrame_ % 60 == 0) labels_.Prune(renderFrame_);
     if (!sdl) return;
-    const float deviceH = static_cast<float>(device.Height());
+    const float screenH = static_cast<float>(device.Height());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     fastRects_ = FastRects == FastRectMode::Always || (FastRects == FastRectMode::Software && device.IsSoftware());
+    SDL_Texture* target = nullptr;
     for (const UiDrawList& list : lists_) {
         const bool world = list.Root->Mode() == RenderMode::WorldSpace && list.Root->WorldCamera();
+        // A camera canvas whose camera renders into a texture draws into that texture (shown elsewhere).
+        float deviceH = screenH;
+        SDL_Texture* wanted = nullptr;
+        if (list.Root->Mode() != RenderMode::ScreenSpaceOverlay)
+            if (Camera* cam = list.Root->WorldCamera(); cam && cam->TargetTexture) {
+                wanted = cam->TargetTexture->DeviceTexture(sdl);
+                deviceH = static_cast<float>(cam->TargetTexture->Height());
+            }
+        if (wanted != target) {
+            Flush(sdl);
+            SDL_SetRenderTarget(sdl, wanted);
+            target = wanted;
+        }
         int currentClip = -2;
         batchTexture_ = nullptr;
         for (const UiDrawItem& item : list.Items) {
@@ -332,6 +346,7 @@ void UiSystem::Render(RenderDevice& device)
         Flush(sdl);
         SDL_RenderSetClipRect(sdl, nullptr);
     }
+    if (target) SDL_SetRenderTarget(sdl, nullptr);
     for (SDL_Texture* t : modded_) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);

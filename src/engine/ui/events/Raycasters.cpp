@@ -51,6 +51,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
     Canvas* root = canvas;
     while (!root->IsRootCanvas())
         root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
+    const std::optional<int> priority = SortOrderPriority();
     for (const UiDrawList& list : ui->DrawLists()) {
         if (list.Root != root) continue;
         for (const UiDrawItem& item : list.Items) {
@@ -71,8 +72,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
             r.ScreenPosition = pointer.Position;
             r.WorldPosition = g.Transform().Position();
             r.IsUi = true;
+            if (priority) r.SortingOrder = *priority;
             // Overlays always sit in front of camera canvases.
-            if (list.Overlay) r.SortingOrder += 1 << 20;
+            if (list.Overlay || priority) r.SortingOrder += 1 << 20;
             out.push_back(r);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 /// What pointers can hit: the graphics of a canvas, or 2D colliders seen through a camera.
 
+#include <optional>
 #include <vector>
 
 #include "engine/physics2d/PhysicsWorld2D.hpp"
@@ -14,6 +15,9 @@ class BaseRaycaster : public Component
 public:
     /// Appends what the pointer hits, in any order (the event system sorts).
     virtual void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) = 0;
+    /// Overrides the sorting order its hits sort by (none: the canvas's own); a raycaster that receives
+    /// forwarded pointers sorts as the canvas they came through.
+    virtual std::optional<int> SortOrderPriority() const { return std::nullopt; }
     /// Every enabled raycaster.
     static const std::vector<BaseRaycaster*>& All();
 
