@@ -52,6 +52,8 @@ public:
 
     /// Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
+    /// Sprites drawn at another size than their pixels are pre-scaled once on software renderers.
+    bool PrefersPicture() const override { return sprite_ && sprite_->Image; }
 
 protected:
     void PopulateMesh(UiMesh& mesh) override;

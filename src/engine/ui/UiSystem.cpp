@@ -318,8 +318,8 @@ void UiSystem::Render(RenderDevice& device)
             auto colourOf = [&](const Color& c) {
                 return SDL_Color{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * alpha)};
             };
-            if (fastRects_ && !world && g.PrefersPicture() && mesh.Indices.size() > 12 && ax.y == 0 && ay.x == 0 &&
-                ax.x > 0 && ay.y > 0 && DrawPicture(sdl, g, mesh, toScreen, tint, alpha))
+            if (fastRects_ && !world && g.PrefersPicture() && ax.y == 0 && ay.x == 0 && ax.x > 0 && ay.y > 0 &&
+                DrawPicture(sdl, g, mesh, toScreen, tint, alpha))
                 continue;
             for (const UiMesh::Run& run : mesh.Runs) {
                 if (run.IndexCount == 0) continue;

@@ -165,6 +165,45 @@ TEST_F(ImageTest, RawImageShowsATextureThroughItsUvRect)
     EXPECT_GT(rgb[mid + 1], 200);
 }
 
+TEST_F(ImageTest, ScaledSpritesDrawTheSameThroughTheSoftwarePictureCache)
+{
+    Screen::SetSize(200, 100);
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    // Left half red, right half green.
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>(y * 64 + x) * 4];
+            p[0] = x < 32 ? 255 : 0;
+            p[1] = x < 32 ? 0 : 255;
+            p[3] = 255;
+        }
+    auto texture = Texture::FromPixels(64, 32, std::move(px));
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& rt = Rect(*canvasObject, "Icon", {0, 0}, {0, 0}, {0, 0}, {20, 20}, {100, 50});
+    auto& img = rt.Object().AddComponent<Image>();
+    img.SetSprite(Sprite::Whole(texture));
+    img.SetColor({1, 1, 1, 0.5f});
+    for (auto mode : {UiSystem::FastRectMode::Never, UiSystem::FastRectMode::Always}) {
+        ui.FastRects = mode;
+        ui.Update();
+        device->Clear(Color::Black());
+        ui.Render(*device);
+        const auto rgb = device->ReadPixelsRgb();
+        auto at = [&](int x, int y) {
+            return &rgb[(static_cast<std::size_t>(99 - y) * 200 + static_cast<std::size_t>(x)) * 3];
+        };
+        // Half-transparent over black: about half brightness, red on the left, green on the right.
+        EXPECT_NEAR(at(30, 45)[0], 128, 20) << static_cast<int>(mode);
+        EXPECT_LT(at(30, 45)[1], 20);
+        EXPECT_NEAR(at(110, 45)[1], 128, 20) << static_cast<int>(mode);
+        EXPECT_LT(at(110, 45)[0], 20);
+        EXPECT_EQ(at(10, 45)[0], 0); // outside stays clear
+        EXPECT_EQ(at(125, 45)[1], 0);
+    }
+    EXPECT_EQ(ui.Stats().CachedLabels, 1);
+}
+
 TEST_F(ImageTest, RawImageShowsWhatACameraRenderedIntoItsTarget)
 {
     Screen::SetSize(200, 100);
