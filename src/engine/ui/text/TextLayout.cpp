@@ -80,7 +80,9 @@ void Itemize(const std::vector<RichElement>& elements, const TextSettings& st, U
     GlyphAtlas* atlas = res ? &res->Atlas() : nullptr;
     std::string cluster;
     for (const RichElement& e : elements) {
-        const int size = std::max(1, static_cast<int>(std::lround(e.Style.Size.Resolve(st.FontSize) * st.PixelScale)));
+        // Sizes from tags are outside input: keep them to what a font can be opened at.
+        const float wanted = e.Style.Size.Resolve(st.FontSize) * st.PixelScale;
+        const int size = static_cast<int>(std::lround(std::clamp(std::isfinite(wanted) ? wanted : 1.0f, 1.0f, 512.0f)));
         const Color colour = e.Style.Colour ? *e.Style.Colour : st.Colour;
         if (e.Type == RichElement::Kind::LineBreak) {
             Item it;
@@ -255,7 +257,7 @@ TextLayoutResult LayoutPixels(const std::vector<RichElement>& elements, const Te
     BreakLines(items, rect.Width, wrap, lines);
 
     GlyphAtlas* atlas = res ? &res->Atlas() : nullptr;
-    const int baseSize = std::max(1, static_cast<int>(std::lround(st.FontSize * st.PixelScale)));
+    const int baseSize = static_cast<int>(std::lround(std::clamp(st.FontSize * st.PixelScale, 1.0f, 512.0f)));
     auto metrics = [&](FontFace face, int size) {
         return atlas ? atlas->Metrics(face, size)
                      : FontMetrics{size * 0.8f, -size * 0.2f, static_cast<float>(size), size * 1.2f};
