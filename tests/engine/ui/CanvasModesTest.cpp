@@ -81,6 +81,25 @@ TEST_F(CanvasModesTest, CameraCanvasFillsTheCameraViewport)
     EXPECT_EQ(TopAt({50, 50}), nullptr);
 }
 
+TEST_F(CanvasModesTest, DrawListsGoCameraCanvasesFirstThenOverlaysBySortingOrder)
+{
+    SceneObject& top = MakeCanvas("Top", 9);
+    SceneObject& cameraCanvas = MakeCanvas("OnCamera", 50);
+    cameraCanvas.GetComponent<Canvas>()->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    cameraCanvas.GetComponent<Canvas>()->SetWorldCamera(camera);
+    SceneObject& nested = Rect(*canvasObject, "Nested", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).Object();
+    auto& nc = nested.AddComponent<Canvas>();
+    nc.SetOverrideSorting(true);
+    nc.SetSortingOrder(20);
+    ui.Update();
+    std::vector<const Canvas*> order;
+    for (const auto& l : ui.DrawLists())
+        order.push_back(l.Owner);
+    const std::vector<const Canvas*> expected = {cameraCanvas.GetComponent<Canvas>(), canvas,
+                                                 top.GetComponent<Canvas>(), &nc};
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(CanvasModesTest, ScrollbarsFollowTheirScrollView)
 {
     Screen::SetSize(2560, 1440);
