@@ -7,6 +7,7 @@
 #include "core/geometry/mesh/EngineMesh.hpp"
 #include "core/geometry/mesh/Triangulator.hpp"
 #include "engine/render/Renderers.hpp"
+#include "engine/ui/UiBuilder.hpp"
 
 namespace QMX::Demo {
 
@@ -100,6 +101,17 @@ EngineDemo BuildEngineDemo(SceneManager& scenes, FontLibrary& fonts)
     screenRenderer.SortingOrder = 3;
     // The inset camera is centred on the lake: the screen's middle shows it, its rim the green ring.
     demo.Inset = {7.5f, 2.5f + 1.1f, 0};
+
+    // A UI banner across the top, drawn over the world by the UI system.
+    UiBuilder canvas = UiBuilder::NewCanvas(scene, "Demo UI");
+    canvas.Child("Banner")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Size({0, 110})
+        .Image(kBanner)
+        .Child("Title")
+        .Stretch()
+        .Label("Quorblen engine demo \U0001F69A", 56, Color::Black());
     return demo;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// A scene that shows what the engine draws: a triangulated polygon with a hole, a line, sprites, an emoji
-/// sprite and a render-target inset. The window shows it until the game's own scenes exist; tests render it.
+/// sprite, a render-target inset and a UI banner with text. The window shows it until the game's own scenes exist;
+/// tests render it.
 
 #include "engine/font/FontLibrary.hpp"
 #include "engine/render/Camera.hpp"
@@ -14,7 +15,11 @@ struct EngineDemo
     engine::Camera* MainCamera = nullptr;
     engine::Camera* InsetCamera = nullptr;
     engine::Vec3 PolygonRing, PolygonHole, LinePoint, RedSprite, BlueSprite, EmojiSprite, Inset;
+    /// The UI banner across the top of the screen, in viewport units (0..1 from the bottom-left).
+    engine::Vec2 BannerViewportPoint{0.5f, 0.96f};
 };
+
+inline constexpr engine::Color kBanner{0.95f, 0.85f, 0.30f, 1};
 
 inline constexpr engine::Color kBackground{0.08f, 0.10f, 0.18f, 1};
 inline constexpr engine::Color kPolygon{0.20f, 0.75f, 0.35f, 1};

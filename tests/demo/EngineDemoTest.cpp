@@ -7,6 +7,9 @@
 
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/text/UiResources.hpp"
 
 using namespace engine;
 using namespace QMX::Demo;
@@ -29,11 +32,15 @@ TEST(EngineDemo, HeadlessFrameShowsEveryPart)
 {
     constexpr int W = 640, H = 360;
     SceneManager scenes;
-    FontLibrary fonts;
-    const EngineDemo demo = BuildEngineDemo(scenes, fonts);
+    UiResources ui;
+    const EngineDemo demo = BuildEngineDemo(scenes, ui.Fonts());
     auto device = RenderDevice::CreateOffscreen(W, H);
     RenderSystem renderer;
+    UiSystem uiSystem;
+    Screen::SetSize(W, H); // the window driver says this in the game
+    uiSystem.Update();
     renderer.Render(*device);
+    uiSystem.Render(*device);
     const auto rgb = device->ReadPixelsRgb();
     auto at = [&](Vec3 world) {
         const Vec3 s = demo.MainCamera->WorldToScreenPoint(world);
@@ -48,6 +55,10 @@ TEST(EngineDemo, HeadlessFrameShowsEveryPart)
     EXPECT_TRUE(at(demo.RedSprite).Near({0.9f, 0.15f, 0.15f, 1}));
     EXPECT_TRUE(at(demo.BlueSprite).Near({0.15f, 0.35f, 0.95f, 1}));
     EXPECT_TRUE(at(demo.Inset).Near(kPolygon)) << "the inset shows what its camera sees";
+    const int bx = static_cast<int>(demo.BannerViewportPoint.x * W * 0.1f),
+              by = static_cast<int>((1 - demo.BannerViewportPoint.y) * H);
+    const std::size_t bi = (static_cast<std::size_t>(by) * W + bx) * 3;
+    EXPECT_TRUE((Pixel{rgb[bi], rgb[bi + 1], rgb[bi + 2]}.Near(kBanner))) << "the UI banner is drawn over the world";
     // The truck emoji: a patch of colours that are neither background nor grey.
     int coloured = 0;
     for (float dx = -0.8f; dx <= 0.8f; dx += 0.1f)

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <SDL.h>
+
 #include "engine/log/Log.hpp"
 #include "engine/render/FrameMemory.hpp"
 #include "engine/render/Screen.hpp"
@@ -17,7 +19,9 @@ constexpr int kOffscreenWidth = 1280, kOffscreenHeight = 720;
 
 } // namespace
 
-Presentation::Presentation(engine::IFrameClock& clock, bool headless, bool drawOffscreen) : clock_(clock)
+Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless,
+                           bool drawOffscreen)
+    : clock_(clock)
 {
     engine::TuneAllocatorForFrames();
     if (!headless) {
@@ -34,6 +38,9 @@ Presentation::Presentation(engine::IFrameClock& clock, bool headless, bool drawO
         engine::Screen::SetSize(kOffscreenWidth, kOffscreenHeight);
     }
     input_.SetMousePresent(window_ != nullptr);
+    // The backquote key opens the developer console over the game, in the window and in headless frames.
+    consoleOverlay_ = std::make_unique<engine::ConsoleOverlay>(console, window_ ? window_->Handle() : nullptr);
+    if (window_) window_->SetEventObserver([this](const SDL_Event& e) { consoleOverlay_->ProcessEvent(e); });
     tweens_.SetWarningHandler([](const std::string& w) { kLog.Warning("{Warning}", w); });
     // Headless runs stay silent and deterministic: players keep time on the frame clock instead of a device.
     audio_ = std::make_unique<engine::AudioEngine>(window_ != nullptr);
@@ -42,7 +49,10 @@ Presentation::Presentation(engine::IFrameClock& clock, bool headless, bool drawO
 void Presentation::BindInto(engine::Container& project)
 {
     project.BindInstance<engine::Input>(input_);
-    project.BindInstance<engine::FontLibrary>(fonts_);
+    project.BindInstance<engine::FontLibrary>(ui_.Fonts());
+    project.BindInstance<engine::UiResources>(ui_);
+    project.BindInstance<engine::UiSystem>(uiSystem_);
+    project.BindInstance<engine::EventSystem>(events_);
     project.BindInstance<engine::TweenManager>(tweens_);
     project.BindInstance<engine::AudioEngine>(*audio_);
     project.BindInstance<engine::RenderSystem>(renderer_);
@@ -65,13 +75,25 @@ void Presentation::Tick()
 {
     tweens_.Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
     audio_->Update(clock_.UnscaledDeltaTime());
+    uiSystem_.Update(clock_.UnscaledDeltaTime());
+    // While the console has the keyboard and pointer, the game's UI does not see them.
+    if (!consoleOverlay_->WantsInput()) events_.Process(clock_.UnscaledTime());
+}
+
+void Presentation::Draw(engine::RenderDevice& device)
+{
+    uiSystem_.Update();
+    renderer_.Render(device);
+    uiSystem_.Render(device);
+    consoleOverlay_->Update(input_, clock_.UnscaledDeltaTime(), device.Width(), device.Height());
+    consoleOverlay_->Render(device);
 }
 
 void Presentation::Render()
 {
     engine::RenderDevice* device = Device();
     if (!device) return;
-    renderer_.Render(*device);
+    Draw(*device);
     if (window_) device->Present();
 }
 
@@ -80,6 +102,8 @@ void Presentation::SaveScreenshot(const std::filesystem::path& file)
     engine::RenderDevice* device = Device();
     if (!device) throw std::runtime_error("Nothing is drawn in this run, so there is no screenshot to write");
     renderer_.Render(*device);
+    uiSystem_.Render(*device);
+    consoleOverlay_->Render(*device);
     device->SavePng(file);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 /// What the player sees and hears: the window (or a frame in memory for screenshots), input, the renderer,
-/// fonts, tweens and sound, stepped once a frame.
+/// the UI and its events, the developer console overlay, fonts, tweens and sound, stepped once a frame.
 
 #include <filesystem>
 #include <memory>
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/console_overlay/ConsoleOverlay.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/di/Lifecycle.hpp"
 #include "engine/drivers/sdl/SdlWindow.hpp"
@@ -14,6 +16,9 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "engine/ui/text/UiResources.hpp"
 
 namespace QMX::App {
 
@@ -22,34 +27,39 @@ class Presentation final : public engine::ITickable
 public:
     /// Opens a window unless `headless`; falls back to headless, with a warning, where no display opens.
     /// `drawOffscreen` draws headless frames into memory (for a screenshot).
-    Presentation(engine::IFrameClock& clock, bool headless, bool drawOffscreen);
+    Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless, bool drawOffscreen);
 
-    /// Binds input, fonts, tweens, sound and the renderer into the project container (ticked with it).
+    /// Binds input, fonts, UI, tweens, sound and the renderer into the project container (ticked with it).
     void BindInto(engine::Container& project);
 
     /// Before a frame: input edges and window events. False once the player closed the window.
     bool BeginFrame();
-    /// The frame's render phase: every camera, then the window shows it.
+    /// The frame's render phase: every camera, the UI over them, the console overlay on top; the window shows it.
     void Render();
-    /// Tweens and the sound mixer move on by the frame's time.
+    /// Tweens, the sound mixer and the UI move on by the frame's time, and UI events are sent.
     void Tick() override;
     /// Draws the current state once more and writes it as PNG; throws std::runtime_error when it cannot.
     void SaveScreenshot(const std::filesystem::path& file);
 
     bool HasWindow() const { return window_ != nullptr; }
-    engine::FontLibrary& Fonts() { return fonts_; }
+    engine::FontLibrary& Fonts() { return ui_.Fonts(); }
+    engine::ConsoleOverlay& Console() { return *consoleOverlay_; }
 
 private:
     engine::RenderDevice* Device() const;
+    void Draw(engine::RenderDevice& device);
 
     engine::IFrameClock& clock_;
     engine::Input input_;
-    engine::FontLibrary fonts_;
+    engine::UiResources ui_;
     engine::TweenManager tweens_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::RenderDevice> offscreen_;
     std::unique_ptr<engine::AudioEngine> audio_;
     engine::RenderSystem renderer_;
+    engine::UiSystem uiSystem_;
+    engine::EventSystem events_{input_};
+    std::unique_ptr<engine::ConsoleOverlay> consoleOverlay_;
 };
 
 } // namespace QMX::App

@@ -115,7 +115,7 @@ public:
         : dataDir_(dataDir), backendUrl_(std::move(backendUrl)),
           monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
           settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
-          scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, headless, drawOffscreen)
+          scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, console_, headless, drawOffscreen)
     {
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);

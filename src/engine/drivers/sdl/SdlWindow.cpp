@@ -105,6 +105,7 @@ bool SdlWindow::PumpEvents(Input& input)
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (observer_) observer_(e);
         Translate(e, input);
     }
     return open;

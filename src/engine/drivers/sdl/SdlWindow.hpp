@@ -1,6 +1,7 @@
 #pragma once
 /// The game window: an SDL2 window with its renderer, feeding window events into the engine's input.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     bool PumpEvents(Input& input);
     /// Turns one window event into input (public so tests can push SDL events through the real mapping).
     void Translate(const SDL_Event& e, Input& input);
+    /// Sees every window event before it becomes input (an overlay with its own event handling).
+    void SetEventObserver(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
 
     RenderDevice& Device() { return *device_; }
     int PixelWidth() const { return pixelWidth_; }
@@ -47,6 +50,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
+    std::function<void(const SDL_Event&)> observer_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     float scaleX_ = 1, scaleY_ = 1; // drawable pixels per window point
 };
