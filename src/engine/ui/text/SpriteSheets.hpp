@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Texture.hpp"
+#include "engine/text/Utf8.hpp"
 
 namespace engine {
 
@@ -57,7 +58,5 @@ private:
 
 /// The emoji named by hex code points joined with '-' or '_', as UTF-8; empty when it is not such a name.
 std::string EmojiFromHexName(std::string_view name);
-/// Appends a code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t cp);
 
 } // namespace engine
