@@ -1,6 +1,8 @@
 #include "online/backend/ServerStartup.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -37,7 +39,10 @@ struct Response
 
 std::chrono::system_clock::time_point ServerStartupData::UtcTime() const
 {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(UtcTimestamp));
+    // The system clock counts nanoseconds: a server's absurd time would overflow it, so hold it at the ends.
+    constexpr int64_t limit =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count();
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(std::clamp(UtcTimestamp, -limit, limit)));
 }
 
 bool ServerStartupData::IsValid() const
@@ -102,7 +107,14 @@ engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int t
         try {
             if (body.is_discarded() || !body.is_object()) throw std::invalid_argument("not an object");
             data.CountryCode = body.value("country", std::string{});
-            data.UtcTimestamp = body.value("utc", int64_t{0});
+            // A fractional or out-of-range number would not fit a whole count of milliseconds.
+            auto utc = body.find("utc");
+            if (utc != body.end() && utc->is_number_float()) {
+                double ms = utc->get<double>();
+                data.UtcTimestamp = std::isfinite(ms) && std::abs(ms) < 9.0e18 ? static_cast<int64_t>(ms) : 0;
+            } else {
+                data.UtcTimestamp = body.value("utc", int64_t{0});
+            }
         } catch (const std::exception&) {
             engine::Log::Warning("Failed to parse startup response. Response is not valid JSON.");
             continue;

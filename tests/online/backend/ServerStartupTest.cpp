@@ -67,6 +67,9 @@ TEST_F(ServerStartupTest, InvalidRepliesAreRetriedAfter150Ms)
         {Fault::Body(200, R"({"country":"USA","utc":1690000000000})"), "Country code: USA"},
         {Fault::Body(200, R"({"country":"US","utc":0})"), "Country code: US, Utc: 1970-01-01"},
         {Fault::Body(200, R"({"country":"US","utc":2210000000000})"), "Utc: 2040-"},
+        // Far past what the clock holds in nanoseconds: must not wrap round into a plausible year.
+        {Fault::Body(200, R"({"country":"US","utc":20197000000000})"), "Country code: US, Utc: 2262-"},
+        {Fault::Body(200, R"({"country":"US","utc":1e300})"), "Country code: US, Utc: 1970-01-01"},
         {Fault::Body(200, R"({"country":"1A","utc":1690000000000})"), "Country code: 1A"},
         {Fault::Body(200, ""), "Response is empty."},
         {Fault::Body(200, "{not json"), "Response is not valid JSON."},
@@ -157,7 +160,8 @@ TEST(ServerStartupData, Validity)
         {"DE", 1'690'000'000'000, true},   {"DE", 1'609'459'200'000, true}, // 2021-01-01T00:00Z
         {"DE", 1'609'459'199'999, false},  {"DE", 2'208'988'799'999, true}, // 2039-12-31T23:59:59.999Z
         {"DE", 2'208'988'800'000, false},  {"", 1'690'000'000'000, false},   {"D", 1'690'000'000'000, false},
-        {"DEU", 1'690'000'000'000, false}, {"D1", 1'690'000'000'000, false},
+        {"DEU", 1'690'000'000'000, false}, {"D1", 1'690'000'000'000, false}, {"DE", 20'197'000'000'000, false},
+        {"DE", INT64_MAX, false},          {"DE", INT64_MIN, false},
     };
     for (auto const& c : cases)
         EXPECT_EQ((ServerStartupData{c.country, c.utc}.IsValid()), c.valid) << c.country << " " << c.utc;
