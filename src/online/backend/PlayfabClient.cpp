@@ -43,6 +43,11 @@ PlayfabClient::PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig
     tags_.Set("ENV", "REL");
 }
 
+PlayfabClient::~PlayfabClient()
+{
+    *self_ = nullptr;
+}
+
 PlayfabContext& PlayfabClient::Context()
 {
     if (!context_) throw InvalidOperationException("The backend client is not initialised.");
@@ -57,20 +62,25 @@ std::unique_ptr<PlayfabContext> PlayfabClient::NewContext()
 void PlayfabClient::Initialize()
 {
     if (!bus_.IsDeclared<OnlineStateUpdatedSignal>()) bus_.Declare<OnlineStateUpdatedSignal>(true);
-    connection_.OnApiError([this](const platform::PlayFabError& error, const nlohmann::json& request) {
+    connection_.OnApiError([self = self_](const platform::PlayFabError& error, const nlohmann::json& request) {
+        if (!*self) return;
         // The connection hands the request over with its credentials already taken out.
         engine::Log::Warning("Playfab api error: {PlayfabError} - {PlayfabRequest}", error.GenerateErrorReport(),
                              request.dump());
-        bus_.Fire(OnlineStateUpdatedSignal{false});
+        (*self)->bus_.Fire(OnlineStateUpdatedSignal{false});
     });
-    connection_.OnApiResponse([this](const std::string&) { bus_.Fire(OnlineStateUpdatedSignal{true}); });
+    connection_.OnApiResponse([self = self_](const std::string&) {
+        if (*self) (*self)->bus_.Fire(OnlineStateUpdatedSignal{true});
+    });
     context_ = NewContext();
     analyticsStart_ = StartAnalytics();
 }
 
 engine::Task<> PlayfabClient::StartAnalytics()
 {
+    auto self = self_;
     auto text = co_await serverConfig_.GetValueAsync(ServerConfigKeys::AnalyticsLevel);
+    if (!*self) co_return; // the client went while the level was on its way
     auto level = ParseEventLevel(text);
     if (level) {
         engine::Log::Information("Analytics level set to {AnalyticsLevel}", EventLevelName(*level));

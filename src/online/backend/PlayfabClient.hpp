@@ -51,6 +51,8 @@ public:
 
     PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig, platform::BackendConnection& connection,
                   const engine::IMonotonicClock& clock, int32_t versionCode, AnalyticsStarter startAnalytics = {});
+    /// The connection may outlive the client: its request events and a pending analytics start go quiet.
+    ~PlayfabClient() override;
 
     bool IsAvailable() const override { return true; }
     const std::optional<std::map<std::string, nlohmann::json>>& ConfigOverrides() const override
@@ -94,6 +96,8 @@ private:
     std::optional<std::map<std::string, nlohmann::json>> configOverrides_;
     std::unique_ptr<PlayfabContext> context_;
     engine::Task<> analyticsStart_;
+    /// Cleared on destruction; what the connection and the analytics start hold instead of `this`.
+    std::shared_ptr<PlayfabClient*> self_ = std::make_shared<PlayfabClient*>(this);
 };
 
 /// Hands the backend's replies to the game's main thread, where every call layer continuation runs.

@@ -93,6 +93,21 @@ TEST_F(PlayfabClientTest, OnlineStateFollowsTheLastRequest)
     EXPECT_FALSE(log->Contains("somebody"));
 }
 
+TEST_F(PlayfabClientTest, AClientGoneBeforeItsConnectionHearsNoMoreReplies)
+{
+    bool goneStarted = false;
+    {
+        PlayfabClient gone(bus, config, *connection, clock, 7,
+                           [&goneStarted](EventLevel, PlayfabClient&) { goneStarted = true; });
+        gone.Initialize();
+    }
+    Login("after-a-client-left");
+    EXPECT_EQ(onlineStates, (std::vector<bool>{true})) << "only the living client reports the reply";
+    config.OnPlayfabDataUpdated({{{"CFG_AnalyticsLevel", "Log"}}, {}});
+    RunUntil([&] { return startedWith.has_value(); });
+    EXPECT_FALSE(goneStarted) << "analytics never starts for a client that is gone";
+}
+
 TEST_F(PlayfabClientTest, AnalyticsStartsWithTheServersLevel)
 {
     struct Case
