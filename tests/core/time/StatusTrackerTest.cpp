@@ -1,6 +1,7 @@
 #include "core/time/StatusTracker.hpp"
 
 #include <chrono>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,33 @@ TEST(StatusTracker, Infinite)
         f.tracker.OverrideTime(f.clock.UtcNow() + std::chrono::duration_cast<std::chrono::seconds>(
                                                       std::chrono::duration<double>(c.days * 86400)));
         EXPECT_EQ(f.tracker.IsInfinite(), c.infinite) << c.days;
+    }
+}
+
+// Unlimited items are awarded as a hundred years or more; stacking them, or a huge or infinite
+// award, must keep the status running rather than wrap the expiry into the past.
+TEST(StatusTracker, HugeAwardsKeepTheStatusRunning)
+{
+    constexpr double infiniteSeconds = StatusTracker::DaysConsideredInfinite * 86400.0;
+    struct Case
+    {
+        const char* name;
+        std::vector<double> awards;
+    } const cases[] = {
+        {"four unlimited items", {infiniteSeconds, infiniteSeconds, infiniteSeconds, infiniteSeconds}},
+        {"a thousand years", {1000 * 365.25 * 86400}},
+        {"largest double", {1.7e308}},
+        {"infinity", {std::numeric_limits<double>::infinity()}},
+        {"infinity on a running status", {3600, std::numeric_limits<double>::infinity()}},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        for (double seconds : c.awards)
+            f.tracker.AddTime(seconds);
+        f.tracker.Update();
+        EXPECT_FALSE(f.tracker.IsExpired()) << c.name;
+        EXPECT_TRUE(f.tracker.IsInfinite()) << c.name;
+        EXPECT_GT(f.tracker.ExpirationTime(), f.clock.UtcNow()) << c.name;
     }
 }
 
