@@ -37,7 +37,17 @@ State& Shared()
 // A span of that many seconds, as whole ticks.
 struct Span
 {
-    explicit Span(double seconds) : Ticks(static_cast<int64_t>(seconds * static_cast<double>(TicksPerSecond))) {}
+    explicit Span(double seconds) : Ticks(ToTicks(seconds)) {}
+    // Beyond the span's range the conversion would be undefined; fail as the platform's time span does.
+    static int64_t ToTicks(double seconds)
+    {
+        if (std::isnan(seconds))
+            throw ArgumentError("TimeSpan does not accept floating point Not-a-Number values.", "value");
+        const double ticks = seconds * static_cast<double>(TicksPerSecond);
+        if (ticks >= 9.2233720368547758e18 || ticks < -9.2233720368547758e18)
+            throw ArithmeticError("TimeSpan overflowed because the duration is too long.");
+        return static_cast<int64_t>(ticks);
+    }
     int64_t Ticks;
     int Days() const { return static_cast<int>(Ticks / TicksPerDay); }
     int Hours() const { return static_cast<int>(Ticks / TicksPerHour % 24); }

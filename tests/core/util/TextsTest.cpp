@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,23 @@ TEST_F(Texts, Durations)
         EXPECT_EQ(TimeFormatter::SecondsToFullTimeString(c.seconds), c.full) << c.seconds;
     }
     EXPECT_EQ(TimeFormatter::SecondsToTimeString(3725.f), "1h 02m");
+}
+
+// A duration no time span can hold fails as the platform's time span does, instead of printing garbage.
+TEST_F(Texts, DurationsBeyondATimeSpanFail)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double huge[] = {inf, -inf, 1e300, -1e300, 9.3e11};
+    for (double seconds : huge) {
+        EXPECT_THROW(TimeFormatter::SecondsToTimeString(seconds), ArithmeticError) << seconds;
+        EXPECT_THROW(TimeFormatter::SecondsToShortTimeString(seconds), ArithmeticError) << seconds;
+        EXPECT_THROW(TimeFormatter::SecondsToFullTimeString(seconds), ArithmeticError) << seconds;
+        EXPECT_THROW(TimeFormatter::SecondsToLoggingRealTime(seconds), ArithmeticError) << seconds;
+    }
+    EXPECT_THROW(TimeFormatter::SecondsToTimeString(nan), ArgumentError);
+    EXPECT_THROW(TimeFormatter::SecondsToLoggingRealTime(static_cast<float>(nan)), ArgumentError);
+    EXPECT_EQ(TimeFormatter::SecondsToShortTimeString(9.2e11), "10648148d"); // near the largest span
 }
 
 TEST_F(Texts, LoggingRealTime)
