@@ -89,7 +89,9 @@ GameUnitsType GameUnitsConfig::GetDefaultForLanguage(SystemLanguage language)
 void GameUnitsConfig::Initialize()
 {
     const auto fallback = GetDefaultForLanguage(locale_.CurrentLanguage().Language);
-    ChangeGameUnits(settings_.GetInt(GameUnitsKey, static_cast<int>(fallback)));
+    const int32_t stored = settings_.GetInt(GameUnitsKey, static_cast<int>(fallback));
+    // A damaged settings file must not stop every start: an unknown stored choice reads as the default.
+    ChangeGameUnits(stored == 0 || stored == 1 ? stored : static_cast<int32_t>(fallback));
 }
 
 void GameUnitsConfig::ChangeGameUnits(int32_t newType)

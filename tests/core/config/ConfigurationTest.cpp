@@ -139,6 +139,31 @@ TEST_F(LocaleFixture, ChoicesAreStoredAndApplied)
     EXPECT_EQ(restored.CurrentLanguage().Code, "pl");
 }
 
+// A settings file damaged or edited by hand must not stop every start of the game.
+TEST_F(LocaleFixture, StoredUnitsOutsideTheChoicesFallBackToTheLanguageDefault)
+{
+    struct Case
+    {
+        int stored;
+        SystemLanguage device;
+        GameUnitsType units;
+    } const cases[] = {
+        {2, SystemLanguage::Polish, GameUnitsType::Metric},
+        {-1, SystemLanguage::English, GameUnitsType::Imperial},
+        {1 << 30, SystemLanguage::German, GameUnitsType::Imperial},
+    };
+    for (const auto& c : cases) {
+        settings.DeleteAll();
+        settings.SetInt("SelectedGameUnitsKey", c.stored);
+        LocaleConfig locale(settings, localization, bus, c.device);
+        GameUnitsConfig units(settings, locale);
+        locale.Initialize();
+        ASSERT_NO_THROW(units.Initialize()) << c.stored;
+        EXPECT_EQ(units.SelectedUnitsType(), c.units) << c.stored;
+        EXPECT_EQ(settings.GetInt("SelectedGameUnitsKey"), static_cast<int>(c.units)) << c.stored;
+    }
+}
+
 TEST_F(LocaleFixture, InstallerSettlesLanguageBeforeUnits)
 {
     engine::SignalBus projectBus;
