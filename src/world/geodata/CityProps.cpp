@@ -40,7 +40,8 @@ int64_t ToInteger(const nlohmann::json& v, std::string_view name, int64_t min, i
     }
     // Whole-number conversion rounds half to even.
     double d = std::nearbyint(ToNumber(v, name));
-    if (!(d >= double(min) && d <= double(max)))
+    // double(INT64_MAX) rounds up to 2^63, which no int64 holds: compare against one past the top instead.
+    if (!(d >= double(min) && d < double(max) + 1.0))
         throw std::out_of_range("Attribute " + std::string(name) + " is out of range");
     return static_cast<int64_t>(d);
 }

@@ -108,6 +108,9 @@ TEST(CityProps, MissingAttributesAndWrongGeometryFail)
         R"({"type":"Feature","properties":{"id":1,"name":"A","pop":1,"area":1},"geometry":{"type":"LineString","coordinates":[[0,0],[1,1]]}})");
     EXPECT_THROW(CityProps{line}, std::bad_cast);
     EXPECT_THROW(CityProps{City(R"({"id":1,"name":"A","pop":3000000000,"area":1})")}, std::out_of_range);
+    // Read as a decimal it rounds up to 2^63, one past the largest id.
+    EXPECT_THROW(CityProps{City(R"({"id":"9223372036854775807","name":"A","pop":1,"area":1})")}, std::out_of_range);
+    EXPECT_THROW(CityProps{City(R"({"id":1,"name":"A","pop":2147483647.6,"area":1})")}, std::out_of_range);
 }
 
 TEST(LocalizedGeometry, MovesTheCentroidToTheOrigin)
