@@ -1,6 +1,8 @@
 #include "world/regional/RasterLayer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -37,9 +39,13 @@ RasterLayer::RasterLayer(const AtlasRegionRasterData& data)
 
 std::pair<int, int> RasterLayer::ProjectIntoTextureSpace(float x, float y) const
 {
-    // Truncation toward zero, as a plain conversion does.
-    const int column = int((double(x) - minX_) / width_ * textureWidth_);
-    const int row = int((double(y) - minY_) / height_ * textureHeight_);
+    // Truncation toward zero, as a plain conversion does; far-off points saturate instead of overflowing int.
+    auto toInt = [](double v) {
+        if (std::isnan(v)) return 0;
+        return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    };
+    const int column = toInt((double(x) - minX_) / width_ * textureWidth_);
+    const int row = toInt((double(y) - minY_) / height_ * textureHeight_);
     return {column, row};
 }
 

@@ -44,9 +44,10 @@ TEST(RasterLayer, SamplesAboveHalfAsOneAndClampsToTheEdges)
     {
         float x, y, density;
     } const cases[] = {
-        {105, 205, 0}, {115, 205, 0},               // 127 of 255 is below one half
-        {125, 205, 1}, {135, 215, 1}, {50, 205, 0}, // left of the bounds reads the left column
-        {500, 205, 1},                              // right of them the right column
+        {105, 205, 0},   {115, 205, 0},                  // 127 of 255 is below one half
+        {125, 205, 1},   {135, 215, 1},    {50, 205, 0}, // left of the bounds reads the left column
+        {500, 205, 1},                                   // right of them the right column
+        {3e10f, 205, 1}, {-3e10f, 205, 0},               // however far: texture columns past int's range
     };
     for (const auto& c : cases)
         EXPECT_EQ(layer.SampleDensity(c.x, c.y), c.density) << c.x;
