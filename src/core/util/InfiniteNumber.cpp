@@ -97,8 +97,10 @@ InfiniteNumber InfiniteNumber::operator-() const
 
 InfiniteNumber operator+(const InfiniteNumber& l, const InfiniteNumber& r)
 {
-    const int64_t delta = l.exponent_ - r.exponent_;
-    // Far apart, the smaller one is below the mantissa's precision: keep the larger as it is.
+    int64_t delta = 0;
+    // Far apart, the smaller one is below the mantissa's precision: keep the larger as it is. A difference
+    // too large for the exponent's type is as far apart as can be.
+    if (__builtin_sub_overflow(l.exponent_, r.exponent_, &delta)) return l.exponent_ > r.exponent_ ? l : r;
     if (delta > 10 || delta < -10) return delta > 0 ? l : r;
     InfiniteNumber result(InfiniteNumber::Raw{}, std::pow(10.0, static_cast<double>(delta)) * l.mantissa_ + r.mantissa_,
                           r.exponent_);
@@ -244,12 +246,17 @@ InfiniteNumber InfiniteNumber::Parse(std::string_view s)
     if (ec != std::errc() || end != number.data() + number.size())
         throw engine::FormatError("The input string '" + number + "' was not in a correct format.");
     const std::string letters = match[2].str();
-    uint64_t exponent = 0, weight = 1;
+    // Past thirteen letters the thousands no longer fit the exponent; refuse rather than wrap around.
+    int64_t exponent = 0, weight = 1;
+    bool weightOverflowed = false;
     for (auto it = letters.rbegin(); it != letters.rend(); ++it) {
-        exponent += weight * 3u * static_cast<uint64_t>(*it - 'a' + 1);
-        weight *= 26u;
+        int64_t step = 0;
+        if (weightOverflowed || __builtin_mul_overflow(weight, int64_t{3} * (*it - 'a' + 1), &step) ||
+            __builtin_add_overflow(exponent, step, &exponent))
+            throw ArgumentError("String " + text + " is in invalid format.", "s");
+        weightOverflowed = __builtin_mul_overflow(weight, int64_t{26}, &weight);
     }
-    return InfiniteNumber(value, static_cast<int64_t>(exponent));
+    return InfiniteNumber(value, exponent);
 }
 
 std::string InfiniteNumber::ToString(std::string_view shortFormat) const

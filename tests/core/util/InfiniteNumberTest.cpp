@@ -1,5 +1,7 @@
 #include "core/util/InfiniteNumber.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,38 @@ TEST(InfiniteNumber, AdditionKeepsTheLargerWhenFarApart)
     EXPECT_TRUE((InfiniteNumber() + InfiniteNumber(1, -11)).Equals(InfiniteNumber()));
     EXPECT_TRUE((InfiniteNumber(1, -11) + InfiniteNumber()).Equals(InfiniteNumber()));
     EXPECT_TRUE((InfiniteNumber(5.0) - InfiniteNumber(2.0)).Equals(InfiniteNumber(3.0)));
+}
+
+// Exponents at the ends of their range are still far apart: the difference must not wrap around.
+TEST(InfiniteNumber, AdditionAtTheEndsOfTheExponentRange)
+{
+    const int64_t top = std::numeric_limits<int64_t>::max(), bottom = std::numeric_limits<int64_t>::min();
+    const InfiniteNumber huge(5, top), tiny(5, bottom);
+    struct Case
+    {
+        InfiniteNumber left, right, sum;
+    } const cases[] = {
+        {huge, tiny, huge},
+        {tiny, huge, huge},
+        {-huge, tiny, -huge},
+        {tiny, InfiniteNumber(3.0), InfiniteNumber(3.0)},
+        {InfiniteNumber(3.0), -tiny, InfiniteNumber(3.0)},
+    };
+    for (const auto& c : cases) {
+        const InfiniteNumber sum = c.left + c.right;
+        EXPECT_TRUE(sum.Equals(c.sum)) << c.left.Exponent() << " + " << c.right.Exponent() << " gave " << sum.Mantissa()
+                                       << "e" << sum.Exponent();
+    }
+}
+
+// Fourteen letters name more thousands than the exponent holds; such a text is refused, not wrapped.
+TEST(InfiniteNumber, ParseRefusesSuffixesBeyondTheExponent)
+{
+    EXPECT_EQ(InfiniteNumber::Parse("1" + std::string(13, 'z')).Exponent(), 7'741'196'964'395'658'114);
+    for (int letters : {14, 20, 40})
+        EXPECT_THROW(InfiniteNumber::Parse("1.5" + std::string(static_cast<size_t>(letters), 'z')), ArgumentError)
+            << letters;
+    EXPECT_THROW(InfiniteNumber::Parse("1ba" + std::string(12, 'a')), ArgumentError);
 }
 
 TEST(InfiniteNumber, ProductsAndQuotients)
