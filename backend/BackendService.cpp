@@ -397,6 +397,20 @@ struct BackendService::Impl
             Log(req, res.status < 0 ? 200 : res.status, start);
         });
 
+        // The size cap holds only where the length is known before reading: a chunked body has none, and a
+        // compressed one unpacks to any size. The game sends neither, so refuse both before a byte is read.
+        server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+            if (req.has_header("Transfer-Encoding")) {
+                WriteError(res, 411, ErrorCode::InvalidRequest, "A request body needs a Content-Length");
+            } else if (req.has_header("Content-Encoding") && req.get_header_value("Content-Encoding") != "identity") {
+                WriteError(res, 415, ErrorCode::InvalidRequest, "A request body must not be compressed");
+            } else {
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            res.set_header("Connection", "close"); // the unread body must not be taken for the next request
+            return httplib::Server::HandlerResponse::Handled;
+        });
+
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) return;
             ErrorCode code = res.status == 404   ? ErrorCode::InvalidRequest

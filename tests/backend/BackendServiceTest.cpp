@@ -276,6 +276,35 @@ TEST_F(BackendServiceTest, MalformedAndOversizedBodiesGetClearErrors)
     EXPECT_EQ(Post("/Client/UpdateUserData", {{"Data", elevenKeys}}, ticket).Status, 400);
 }
 
+TEST_F(BackendServiceTest, BodiesOfUnknownSizeAreRefusedBeforeTheyAreRead)
+{
+    // Without a length the cap cannot be checked up front: a client could stream without end.
+    httplib::Client client("127.0.0.1", service->Port());
+    std::size_t offered = 0;
+    auto res = client.Post(
+        "/Client/LoginWithCustomID",
+        [&offered](std::size_t, httplib::DataSink& sink) {
+            std::string block(64 * 1024, ' ');
+            if (offered >= 1024 * 1024) {
+                sink.done();
+                return true;
+            }
+            offered += block.size();
+            return sink.write(block.data(), block.size());
+        },
+        "application/json");
+    if (res) { // the service may close before the client has read its answer
+        EXPECT_EQ(res->status, 411);
+        EXPECT_EQ(json::parse(res->body, nullptr, false)["error"], "InvalidRequest");
+    }
+    httplib::Headers gzip{{"Content-Encoding", "gzip"}};
+    auto zipped = httplib::Client("127.0.0.1", service->Port())
+                      .Post("/Client/LoginWithCustomID", gzip, std::string(100, '\0'), "application/json");
+    ASSERT_TRUE(zipped);
+    EXPECT_EQ(zipped->status, 415) << "a compressed body could unpack far past the cap";
+    Login("after-unknown-sizes");
+}
+
 TEST_F(BackendServiceTest, ScriptedFaultsAnswerInsteadOfTheOperation)
 {
     auto [id, ticket] = Login("faults");
