@@ -166,10 +166,11 @@ private:
     {
         TState State{};
         std::optional<TState> Superstate;
-        std::map<TTrigger, std::vector<Rule>> Rules;
-        std::vector<EntryAction> Entry;
-        std::vector<std::pair<std::function<void()>, std::string>> Exit;
-        std::vector<std::pair<std::function<void()>, std::string>> Updates;
+        // Deques: an action may configure more of its own state while it runs, and must not move meanwhile.
+        std::map<TTrigger, std::deque<Rule>> Rules;
+        std::deque<EntryAction> Entry;
+        std::deque<std::pair<std::function<void()>, std::string>> Exit;
+        std::deque<std::pair<std::function<void()>, std::string>> Updates;
     };
 
 public:
@@ -415,15 +416,15 @@ private:
         }
         Exit(source, transition);
         mutator_(transition.Destination);
-        for (const auto& o : transitioned_)
-            o(transition);
+        for (size_t i = 0; i < transitioned_.size(); ++i) // by index: an observer may add more
+            transitioned_[i](transition);
         Enter(transition.Destination, transition);
         const TState final = accessor_();
         if (!(final == transition.Destination)) mutator_(final);
         Transition completed = transition;
         completed.Destination = final;
-        for (const auto& o : completed_)
-            o(completed);
+        for (size_t i = 0; i < completed_.size(); ++i)
+            completed_[i](completed);
     }
 
     void Exit(TState state, const Transition& t)
@@ -494,8 +495,8 @@ private:
     std::deque<std::pair<TTrigger, Arguments>> queue_;
     bool firing_ = false;
     UnhandledTriggerAction unhandled_;
-    std::vector<std::function<void(const Transition&)>> transitioned_;
-    std::vector<std::function<void(const Transition&)>> completed_;
+    std::deque<std::function<void(const Transition&)>> transitioned_;
+    std::deque<std::function<void(const Transition&)>> completed_;
 };
 
 } // namespace QMX::Core

@@ -222,6 +222,28 @@ TEST(StateMachine, UpdateActionFiringCompletesBeforeReturning)
     EXPECT_EQ(o.log, std::vector<std::string>{"after fire Building"});
 }
 
+// An action that configures more actions of its own state runs on safely; the new ones join the walk.
+TEST(StateMachine, ActionsMayAddActionsToTheirOwnState)
+{
+    Owner o;
+    o.machine.Configure(S::Idle).Permit(T::Start, S::Building).OnExit([&] {
+        o.machine.Configure(S::Idle).OnExit([&] { o.Note("added exit"); });
+        o.Note("exit");
+    });
+    o.machine.Configure(S::Building).OnUpdate([&] {
+        o.machine.Configure(S::Building).OnUpdate([&] { o.Note("added update"); });
+        o.Note("update");
+    });
+    o.machine.OnTransitioned([&](const Machine::Transition&) {
+        o.machine.OnTransitioned([&](const Machine::Transition&) { o.Note("added observer"); });
+        o.Note("observer");
+    });
+    o.machine.Fire(T::Start);
+    o.machine.Update();
+    EXPECT_EQ(o.log,
+              (std::vector<std::string>{"exit", "added exit", "observer", "added observer", "update", "added update"}));
+}
+
 TEST(StateMachine, RepeatedUpdateStopsWhenStableOrAtTheLimit)
 {
     Owner o;
