@@ -80,7 +80,12 @@ void InfiniteNumber::AlignMantissa()
     if (b < 1 || b >= 10) {
         const auto d = static_cast<int32_t>(std::floor(std::log10(b)));
         exponent_ += d;
-        b = b / std::pow(10.0, d);
+        // Below 1e-300 the power of ten itself would underflow (to zero for the smallest doubles): scale
+        // the value up first.
+        if (d < -300)
+            b = b * 1e300 / std::pow(10.0, d + 300);
+        else
+            b = b / std::pow(10.0, d);
     }
     mantissa_ = s * b;
 }

@@ -123,6 +123,28 @@ TEST(InfiniteNumber, ParseRefusesSuffixesBeyondTheExponent)
     EXPECT_THROW(InfiniteNumber::Parse("1ba" + std::string(12, 'a')), ArgumentError);
 }
 
+// The smallest doubles need a power of ten below what a double holds to normalise; they must not turn
+// into infinity.
+TEST(InfiniteNumber, TinyAmountsNormalise)
+{
+    struct Case
+    {
+        double value;
+        double mantissa;
+        int64_t exponent;
+    } const cases[] = {
+        {1e-300, 1, -300},
+        {2.5e-310, 2.5, -310},
+        {-7e-320, -7, -320},
+        {5e-324, 4.94065645841247, -324},
+    };
+    for (const auto& c : cases) {
+        const InfiniteNumber n(c.value);
+        EXPECT_NEAR(n.Mantissa(), c.mantissa, 1e-3) << c.value;
+        EXPECT_EQ(n.Exponent(), c.exponent) << c.value;
+    }
+}
+
 TEST(InfiniteNumber, ProductsAndQuotients)
 {
     const auto ten = InfiniteNumber(5.0) * InfiniteNumber(2.0);
