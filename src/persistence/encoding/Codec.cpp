@@ -1,5 +1,6 @@
 #include "persistence/encoding/Codec.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace QMX::Persistence {
@@ -75,9 +76,11 @@ void Codec<QuaternionSaveModel>::Read(SaveReader& r, QuaternionSaveModel& v)
 
 void Codec<DateTimeOffset>::Write(SaveWriter& w, const DateTimeOffset& v)
 {
-    // The clock reading is written as if it were UTC; the offset travels beside it.
-    const std::int64_t seconds = v.Ticks / DateTimeOffset::TicksPerSecond - DateTimeOffset::UnixEpochSeconds;
-    const std::uint32_t nanos = static_cast<std::uint32_t>((v.Ticks % DateTimeOffset::TicksPerSecond) * NanosPerTick);
+    // The clock reading is written as if it were UTC; the offset travels beside it. A reading moved past
+    // either end of the range is written as that end, so the save still loads.
+    const std::int64_t ticks = std::clamp<std::int64_t>(v.Ticks, 0, DateTimeOffset::MaxTicks);
+    const std::int64_t seconds = ticks / DateTimeOffset::TicksPerSecond - DateTimeOffset::UnixEpochSeconds;
+    const std::uint32_t nanos = static_cast<std::uint32_t>((ticks % DateTimeOffset::TicksPerSecond) * NanosPerTick);
     w.ArrayHeader(2);
     unsigned char data[12];
     if (nanos == 0 && seconds >= 0 && seconds <= std::int64_t{0xffffffff}) {

@@ -208,6 +208,29 @@ TEST(SaveValueForms, DateTimeOffsetTakesTheSmallestTimestamp)
     EXPECT_EQ((Bytes(west.end() - 3, west.end())), (Bytes{0xd1, 0xfe, 0xd4}));
 }
 
+// Date arithmetic can step past the first or last representable instant (a "never" date moved on);
+// the save must still load, so such a date is written as the nearest end of the range.
+TEST(SaveValueForms, DateTimeOffsetOutsideTheRangeIsWrittenAsItsNearestEnd)
+{
+    const std::int64_t max = DateTimeOffset::MaxTicks;
+    struct Case
+    {
+        DateTimeOffset written, read;
+    } const cases[] = {
+        {{-1, 0}, {0, 0}},
+        {{-DateTimeOffset::TicksPerSecond * 86400, 60}, {0, 60}},
+        {{std::numeric_limits<std::int64_t>::min(), 0}, {0, 0}},
+        {{max + 1, 0}, {max, 0}},
+        {{max + DateTimeOffset::TicksPerSecond * 3600, -120}, {max, -120}},
+        {{std::numeric_limits<std::int64_t>::max(), 0}, {max, 0}},
+    };
+    for (const auto& c : cases) {
+        DateTimeOffset read;
+        ASSERT_NO_THROW(read = Decode<DateTimeOffset>(Encode(c.written))) << c.written.Ticks;
+        EXPECT_EQ(read, c.read) << c.written.Ticks;
+    }
+}
+
 TEST(SaveValueForms, DateTimeOffsetRejectsOtherShapes)
 {
     try {
