@@ -1,5 +1,7 @@
 #include "platform/backend_sdk/BackendConnection.hpp"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <httplib.h>
@@ -25,8 +27,24 @@ BackendConnection::~BackendConnection()
         jobs_.clear(); // requests not yet sent are dropped with the connection
     }
     wake_.notify_all();
+    // A worker may take up a request just after a stop: repeat until every worker has left.
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stoppers_.empty()) break;
+            for (auto const& [client, stop] : stoppers_)
+                stop();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (auto& t : workers_)
         t.join();
+}
+
+bool BackendConnection::Stopping()
+{
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 void BackendConnection::OnApiError(std::function<void(const PlayFabError&, const json& request)> handler)
@@ -45,12 +63,17 @@ void BackendConnection::Worker()
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     client.set_connection_timeout(5, 0);
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        stoppers_[&client] = [&client] { client.stop(); };
+    }
     for (;;) {
         std::function<void(void*)> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
+            if (stopping_) break;
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
@@ -58,6 +81,8 @@ void BackendConnection::Worker()
         client.set_read_timeout(ms / 1000, (ms % 1000) * 1000);
         job(&client);
     }
+    std::lock_guard lock(mutex_);
+    stoppers_.erase(&client);
 }
 
 void BackendConnection::Dispatch(std::function<void()> work)
@@ -128,6 +153,7 @@ void BackendConnection::Post(std::string path, json body, std::map<std::string, 
             failure = res.error() == httplib::Error::ConnectionTimeout || res.error() == httplib::Error::Read
                           ? "Connection timed out"
                           : "Connection error: " + httplib::to_string(res.error());
+        if (Stopping()) return; // cut off by the close: nobody is left to hear it
         auto [data, error] =
             ReadReply(path, static_cast<bool>(res), res ? res->status : 0, res ? res->body : std::string{}, failure);
         Dispatch([events, path, body = std::move(body), data = std::move(data), error = std::move(error),
@@ -153,6 +179,7 @@ void BackendConnection::Get(std::string path, std::function<void(int, std::strin
     auto job = [this, path = std::move(path), done = std::move(done)](void* raw) mutable {
         auto& client = *static_cast<httplib::Client*>(raw);
         auto res = client.Get(path.c_str());
+        if (Stopping()) return;
         int status = res ? res->status : 0;
         std::string body = res ? res->body : std::string{};
         std::string error = res ? std::string{} : httplib::to_string(res.error());

@@ -62,6 +62,7 @@ public:
 private:
     void Worker();
     void Dispatch(std::function<void()> work);
+    bool Stopping();
 
     std::string baseUrl_;
     Dispatcher dispatcher_;
@@ -71,6 +72,8 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void(void* client)>> jobs_;
     bool stopping_ = false;
+    /// Per worker, what cuts its request short; a close must not wait out a stuck reply.
+    std::map<const void*, std::function<void()>> stoppers_;
     std::vector<std::thread> workers_;
 };
 

@@ -130,6 +130,27 @@ TEST_F(PlayFabApis, TheErrorEventSeesTheRequestWithoutCredentials)
     EXPECT_EQ(logged["CustomTags"]["ENV"], "REL");
 }
 
+TEST_F(PlayFabApis, AConnectionClosesWithoutWaitingForAStuckReplyAndHandsNothingBack)
+{
+    service->Faults().Script("Client/LoginWithCustomID", backend::Fault::Delay(std::chrono::seconds(120)));
+    std::atomic<int> handedBack{0};
+    auto stuck =
+        std::make_unique<BackendConnection>(service->BaseUrl(), [&handedBack](std::function<void()>) { ++handedBack; });
+    PlayFabClientInstanceAPI api(*stuck, auth);
+    LoginWithCustomIDRequest request;
+    request.CustomId = "stuck";
+    request.CreateAccount = true;
+    api.LoginWithCustomID(
+        request, [](const LoginResult&) {}, [](const PlayFabError&) {});
+    while (service->Faults().Requests("Client/LoginWithCustomID") == 0) // the request is on the wire
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The read timeout is 30 s and the service answers after 120 s: closing must not wait for either.
+    auto closing = std::async(std::launch::async, [&] { stuck.reset(); });
+    EXPECT_EQ(closing.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "quitting hangs";
+    closing.get();
+    EXPECT_EQ(handedBack, 0) << "a reply cut off by the close is not handed to a game that is closing";
+}
+
 TEST(PlayFabModels, CredentialsAreTakenOutAtEveryDepth)
 {
     json request = {{"CustomId", "a"},
