@@ -49,7 +49,8 @@ public:
     void UnregisterMapObject(TMapObject& mapObject) override
     {
         auto it = spawned_.find(mapObject.Id());
-        if (it != spawned_.end()) spawned_.erase(it);
+        // Only this object's own entry: a refused duplicate with the same id leaves the registered one.
+        if (it != spawned_.end() && it->second == &mapObject) spawned_.erase(it);
     }
 
 private:

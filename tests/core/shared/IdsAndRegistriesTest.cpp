@@ -113,4 +113,15 @@ TEST(MapObjectSystem, RegisterLookupUnregister)
     EXPECT_TRUE(system.SpawnedMapObjects().empty());
 }
 
+// A refused duplicate that goes away must not take the registered object's entry with it.
+TEST(MapObjectSystem, UnregisteringARefusedDuplicateKeepsTheRegisteredObject)
+{
+    MapObjectSystem<Thing> system;
+    Thing a("a"), dup("a");
+    system.RegisterMapObject(a);
+    EXPECT_THROW(system.RegisterMapObject(dup), ArgumentError);
+    system.UnregisterMapObject(dup);
+    EXPECT_EQ(system.GetMapObjectById("a"), &a);
+}
+
 } // namespace
