@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,15 +22,17 @@ std::string ReadFile(const std::filesystem::path& file)
     return std::move(s).str();
 }
 
-std::vector<Geos::XY> Ring(simdjson::dom::array a)
+/// Absent when a position is not two numbers: the feature is then unusable, not read past its end.
+std::optional<std::vector<Geos::XY>> Ring(simdjson::dom::element ring)
 {
+    simdjson::dom::array a;
+    if (ring.get_array().get(a)) return std::nullopt;
     std::vector<Geos::XY> pts;
     for (auto p : a) {
-        simdjson::dom::array xy = p;
-        auto it = xy.begin();
-        double x = double(*it);
-        ++it;
-        double y = double(*it);
+        simdjson::dom::array xy;
+        if (p.get_array().get(xy) || xy.size() < 2) return std::nullopt;
+        double x = 0, y = 0;
+        if (xy.at(0).get_double().get(x) || xy.at(1).get_double().get(y)) return std::nullopt;
         pts.push_back({x, y});
     }
     return pts;
@@ -39,7 +42,9 @@ Geos::GeomPtr PolygonFrom(simdjson::dom::array rings)
 {
     std::vector<std::vector<Geos::XY>> out;
     for (auto r : rings) {
-        auto pts = Ring(r);
+        auto ring = Ring(r);
+        if (!ring) return nullptr;
+        auto pts = std::move(*ring);
         if (pts.size() < 4) continue;
         if (pts.front() != pts.back()) pts.push_back(pts.front());
         out.push_back(std::move(pts));
@@ -125,7 +130,10 @@ std::vector<SourceRegion> ReadAdminRegions(const std::filesystem::path& file)
                 numeric = false;
             else
                 id = id * 10 + (c - '0');
-            if (id > INT32_MAX) numeric = false;
+            if (id > INT32_MAX) {
+                numeric = false;
+                break; // more digits would overflow the count
+            }
         }
         if (!numeric || id <= 0) continue;
         // Missing members leave the views empty.
@@ -144,8 +152,11 @@ std::vector<SourceRegion> ReadAdminRegions(const std::filesystem::path& file)
             geometry = PolygonFrom(coords);
         } else if (type == "MultiPolygon") {
             std::vector<Geos::GeomPtr> parts;
-            for (auto p : coords)
-                if (auto poly = PolygonFrom(p)) parts.push_back(std::move(poly));
+            for (auto p : coords) {
+                simdjson::dom::array rings;
+                if (p.get_array().get(rings)) continue;
+                if (auto poly = PolygonFrom(rings)) parts.push_back(std::move(poly));
+            }
             if (!parts.empty()) geometry = Geos::MakeCollection(GEOS_MULTIPOLYGON, std::move(parts));
         }
         if (!geometry) continue;

@@ -55,7 +55,13 @@ TEST(SourceData, AdminRegionsKeepOnlyUsableFeatures)
 {"type":"Feature","properties":{"adm1_code":"BBB-3","iso_a2":"-99","name":"No country"},
  "geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]]]}},
 {"type":"Feature","properties":{"adm1_code":"CCC-4","iso_a2":"CC","name":"Line"},
- "geometry":{"type":"LineString","coordinates":[[0,0],[1,1]]}}
+ "geometry":{"type":"LineString","coordinates":[[0,0],[1,1]]}},
+{"type":"Feature","properties":{"adm1_code":"DDD-5","iso_a2":"DD","name":"Short positions"},
+ "geometry":{"type":"Polygon","coordinates":[[[0,0],[1],[1,1],[],[0,0]]]}},
+{"type":"Feature","properties":{"adm1_code":"EEE-6","iso_a2":"EE","name":"Text position"},
+ "geometry":{"type":"Polygon","coordinates":[[[0,0],"1,0",[1,1],[0,"x"],[0,0]]]}},
+{"type":"Feature","properties":{"adm1_code":"FFF-99999999999999999999","iso_a2":"FF","name":"Huge id"},
+ "geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]]]}}
 ]})";
     auto regions = ReadAdminRegions(TempFile("admin1.json", text));
     ASSERT_EQ(regions.size(), 1u);
