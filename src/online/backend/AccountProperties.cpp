@@ -52,6 +52,11 @@ AccountPropertyServiceClient::AccountPropertyServiceClient(IOnlinePlatform& onli
     : BaseServiceClient(online, bus), loginComplete_(playerInitialLoginComplete)
 {}
 
+AccountPropertyServiceClient::~AccountPropertyServiceClient()
+{
+    *alive_ = false;
+}
+
 void AccountPropertyServiceClient::Initialize()
 {
     subscription_ = loginComplete_.Subscribe([this] { RefreshProperties().Forget(); });
@@ -67,13 +72,16 @@ void AccountPropertyServiceClient::Keep(const std::vector<AccountProperty>& prop
 
 engine::Task<> AccountPropertyServiceClient::RefreshProperties()
 {
-    auto reply =
-        co_await Online.ExecuteFunction<GetAccountPropertiesRep>("GetAccountProperties", GetAccountPropertiesReq{});
+    auto alive = alive_;
+    const GetAccountPropertiesReq request;
+    auto reply = co_await Online.ExecuteFunction<GetAccountPropertiesRep>("GetAccountProperties", request);
+    if (!*alive) co_return;
     if (PlayfabClient::CheckIfResponseSuccessful(reply, false)) {
         Keep(reply->Properties);
         co_return;
     }
     co_await engine::Delay(std::chrono::seconds(10));
+    if (!*alive) co_return;
     RefreshProperties().Forget();
 }
 
@@ -84,7 +92,9 @@ engine::Task<> AccountPropertyServiceClient::SetProperty(std::string propName, s
     SetAccountPropertiesReq request;
     request.Properties.push_back({std::move(propName), std::move(propValue), static_cast<int32_t>(visibility),
                                   static_cast<int32_t>(restriction)});
+    auto alive = alive_;
     auto reply = co_await Online.ExecuteFunction<SetAccountPropertiesRep>("SetAccountProperties", request);
+    if (!*alive) co_return;
     PlayfabClient::CheckIfResponseSuccessful(reply, true);
     Keep(reply->Properties);
 }

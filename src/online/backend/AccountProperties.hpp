@@ -4,6 +4,7 @@
 /// visibility, read once after login into a cache and written one at a time.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ public:
     /// `playerInitialLoginComplete` is the account system's event of the same name.
     AccountPropertyServiceClient(IOnlinePlatform& online, engine::SignalBus& bus,
                                  engine::Event<>& playerInitialLoginComplete);
+    /// A refresh still retrying, or a write on the wire, ends quietly once the client is gone.
+    ~AccountPropertyServiceClient() override;
 
     /// Refreshes the cache, unawaited, when the initial login completes.
     void Initialize();
@@ -97,6 +100,7 @@ private:
     engine::Subscription subscription_;
     std::optional<std::map<std::string, std::string>> cache_;
     engine::Task<> refresh_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace QMX::Online

@@ -76,6 +76,18 @@ TEST_F(AccountPropertiesTest, AFailedReadIsRetriedEveryTenSeconds)
     EXPECT_EQ(service->Faults().Requests("Function/GetAccountProperties"), 3);
 }
 
+TEST_F(AccountPropertiesTest, RetriesEndWithTheirClient)
+{
+    FailReads();
+    loginComplete.Invoke();
+    RunUntil([&] { return Count(engine::LogLevel::Error, "Function error: GetAccountPropertiesRep returned") == 1; });
+    properties.reset(); // while its retry waits out the 10 s
+    Restore();
+    const int64_t start = clock.NowMs();
+    RunUntil([&] { return clock.NowMs() - start >= 30000; });
+    EXPECT_EQ(service->Faults().Requests("Function/GetAccountProperties"), 1);
+}
+
 TEST_F(AccountPropertiesTest, AWriteFillsTheCacheAndARefusedWriteLeavesIt)
 {
     auto first = properties->SetProperty("Name", "Ann", AccountPropertyRestriction::WriteOnceFlag,
