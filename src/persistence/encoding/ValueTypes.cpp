@@ -1,6 +1,7 @@
 #include "persistence/encoding/ValueTypes.hpp"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace QMX::Persistence {
 
@@ -45,6 +46,12 @@ std::string DateTimeOffset::ToString() const
 DateTimeOffset DateTimeOffset::FromCivil(int year, int month, int day, int hour, int minute, int second,
                                          std::int64_t extraTicks, std::int16_t offsetMinutes)
 {
+    // The month indexes a table: a date outside the calendar is refused before it is looked up.
+    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] ||
+        (month == 2 && day == 29 && !leap))
+        throw std::out_of_range("Year, Month, and Day parameters describe an un-representable DateTime.");
     const std::int64_t seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return {seconds * TicksPerSecond + extraTicks, offsetMinutes};
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,20 @@ TEST(SaveValueForms, DateTimeOffsetOutsideTheRangeIsWrittenAsItsNearestEnd)
         ASSERT_NO_THROW(read = Decode<DateTimeOffset>(Encode(c.written))) << c.written.Ticks;
         EXPECT_EQ(read, c.read) << c.written.Ticks;
     }
+}
+
+TEST(SaveValueForms, CivilDatesOutsideTheCalendarAreRefused)
+{
+    struct Case
+    {
+        int year, month, day;
+    } const bad[] = {{2024, 0, 1},  {2024, 13, 1}, {2024, 1, 0}, {2024, 1, 32},
+                     {2023, 2, 29}, {2024, 4, 31}, {0, 1, 1},    {10000, 1, 1}};
+    for (const auto& c : bad)
+        EXPECT_THROW(DateTimeOffset::FromCivil(c.year, c.month, c.day, 0, 0, 0), std::out_of_range)
+            << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(DateTimeOffset::FromCivil(2024, 2, 29, 0, 0, 0).ToString(), "02/29/2024 00:00:00 +00:00");
+    EXPECT_EQ(DateTimeOffset::FromCivil(9999, 12, 31, 23, 59, 59, 9'999'999), DateTimeOffset::MaxValue());
 }
 
 TEST(SaveValueForms, DateTimeOffsetRejectsOtherShapes)
