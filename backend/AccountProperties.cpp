@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,12 @@ std::string Check(const json& item, PropertyRecord& out)
         return "Key must be 1 to 64 letters, digits, '_', '-' or '.'";
     if (value == item.end() || !value->is_string() || value->get<std::string>().size() > MaxValueLength)
         return "Value must be a text of at most 1024 characters";
-    int v = visibility == item.end() ? 0 : (visibility->is_number_integer() ? visibility->get<int>() : -1);
-    int r = restriction == item.end() ? 0 : (restriction->is_number_integer() ? restriction->get<int>() : -1);
+    // Read wide: a narrowing read would wrap 4294967297 round to a valid 1.
+    int64_t v = visibility == item.end() ? 0 : (visibility->is_number_integer() ? visibility->get<int64_t>() : -1);
+    int64_t r = restriction == item.end() ? 0 : (restriction->is_number_integer() ? restriction->get<int64_t>() : -1);
     if (v != ClientVisible && v != Hidden) return "Visibility must be 0 or 1";
     if (r != Modifiable && r != Counter && r != WriteOnceFlag) return "Restriction must be 0, 1 or 2";
-    out = {key->get<std::string>(), value->get<std::string>(), v, r};
+    out = {key->get<std::string>(), value->get<std::string>(), static_cast<int>(v), static_cast<int>(r)};
     return {};
 }
 

@@ -154,6 +154,8 @@ TEST_F(BackendServiceTest, AccountPropertiesKeepTheirStoredRules)
         {"modifiable", {{{"Key", "Name"}, {"Value", "y"}}}, 0},
         {"bad key", {{{"Key", "bad key!"}, {"Value", "y"}}}, -2},
         {"bad visibility", {{{"Key", "K"}, {"Value", "y"}, {"Visibility", 7}}}, -2},
+        {"visibility past int", {{{"Key", "K"}, {"Value", "y"}, {"Visibility", 4294967297LL}}}, -2},
+        {"restriction past int", {{{"Key", "K"}, {"Value", "y"}, {"Restriction", 4294967298LL}}}, -2},
         {"value not text", {{{"Key", "K"}, {"Value", 5}}}, -2},
         {"empty list", json::array(), -2},
     };
