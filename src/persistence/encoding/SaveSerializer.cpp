@@ -23,7 +23,10 @@ constexpr std::uint64_t MaxLz4Expansion = 255;
 std::vector<std::uint8_t> SaveSerializer::Compress(std::span<const std::uint8_t> document,
                                                    const SaveSerializerOptions& options)
 {
-    if (document.size() < options.MinimumCompressedLength || document.size() > INT_MAX)
+    // A frame claiming more than the reader accepts would make an unreadable save: such documents stay plain,
+    // as do the ones the compressor cannot take.
+    if (document.size() < options.MinimumCompressedLength || document.size() > options.MaxUncompressedLength ||
+        document.size() > LZ4_MAX_INPUT_SIZE || document.size() > INT_MAX)
         return {document.begin(), document.end()};
     const int bound = LZ4_compressBound(static_cast<int>(document.size()));
     // The scratch block is overwritten by the compressor, so it is not cleared first.
@@ -31,6 +34,7 @@ std::vector<std::uint8_t> SaveSerializer::Compress(std::span<const std::uint8_t>
     const int compressed =
         LZ4_compress_default(reinterpret_cast<const char*>(document.data()), reinterpret_cast<char*>(block.get()),
                              static_cast<int>(document.size()), bound);
+    if (compressed <= 0) return {document.begin(), document.end()};
     SaveWriter writer(static_cast<std::size_t>(compressed) + 16);
     writer.ExtHeader(5 + static_cast<std::size_t>(compressed), Lz4ExtensionType);
     const auto length = static_cast<std::uint32_t>(document.size());

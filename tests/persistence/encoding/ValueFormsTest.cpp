@@ -292,6 +292,20 @@ TEST(SaveLz4Frame, ShortDocumentsStayPlainLongOnesAreFramedAsExtension99)
     EXPECT_EQ(*SaveSerializer::TryDecompress(framed), doc);
 }
 
+// A frame the reader would refuse must never be written: a document over the cap is stored plain.
+TEST(SaveLz4Frame, DocumentsOverTheReadersCapAreStoredPlain)
+{
+    const SaveSerializerOptions options{.MaxUncompressedLength = 100};
+    Bytes doc(200, 0x01);
+    doc[0] = 0xdc;
+    doc[1] = 0x00;
+    doc[2] = 197;
+    const Bytes stored = SaveSerializer::Compress(doc, options);
+    EXPECT_EQ(stored, doc);
+    EXPECT_NO_THROW(EXPECT_FALSE(SaveSerializer::TryDecompress(stored, options)));
+    EXPECT_EQ(SaveSerializer::Deserialize<std::vector<PlainValue>>(stored, options).size(), 197u);
+}
+
 TEST(SaveLz4Frame, LiesAboutTheLengthAreRefusedBeforeAllocating)
 {
     // Claims 256 MiB + 1, then 200 MiB from a five-byte block, then a wrong length for a real block.
