@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/MemorySink.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -31,21 +32,9 @@ std::shared_ptr<ProductDefinition> LoadProduct(const engine::DefinitionReader& r
 class DefinitionFolder : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root_ = std::filesystem::temp_directory_path() /
-                ("qmx_defs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        const auto path = root_ / rel;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    std::filesystem::path root_;
+    void Write(const std::string& rel, const std::string& text) { folder_.Write(rel, text); }
+    qmxtest::TestFolder folder_{"qmx-defs"};
+    const std::filesystem::path& root_ = folder_.Path();
 };
 
 TEST_F(DefinitionFolder, LoadsEveryKindFileAndSkipsDuplicates)

@@ -10,6 +10,7 @@
 #include "core/util/OnlineSpriteCache.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -23,20 +24,12 @@ std::vector<uint8_t> Bytes(std::string_view text)
 class FileCache : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("qmx_vocab_cache_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        cache_.Initialize();
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { cache_.Initialize(); }
     std::filesystem::path Folder() const { return root_ / "qmx_temp_cache"; }
 
-    std::filesystem::path root_;
-    FileCacheProvider cache_{
-        std::filesystem::temp_directory_path() /
-        (std::string("qmx_vocab_cache_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    qmxtest::TestFolder folder_{"qmx-cache"};
+    const std::filesystem::path& root_ = folder_.Path();
+    FileCacheProvider cache_{root_};
 };
 
 TEST_F(FileCache, TagDecidesHitOrMiss)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,11 +21,6 @@ class AssetStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        base =
-            std::filesystem::temp_directory_path() / ("qmx-assets-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(base);
-        root = base / "assets";
         Write("Definitions/Products/Wood.json", "{}");
         Write("Definitions/Products/Iron.json", "{}");
         Write("Definitions/Products/Extra/Gold.json", "{}");
@@ -33,14 +29,13 @@ protected:
         Write("bytes.bin", std::string("\0\1\2\xff", 4));
         std::ofstream(base / "secret.txt") << "outside";
     }
-    void TearDown() override { std::filesystem::remove_all(base); }
     void Write(const std::string& rel, const std::string& text)
     {
-        std::filesystem::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel, std::ios::binary) << text;
+        folder.Write(std::filesystem::path("assets") / rel, text);
     }
-    std::filesystem::path base;
-    std::filesystem::path root;
+    qmxtest::TestFolder folder{"qmx-assets"};
+    const std::filesystem::path& base = folder.Path();
+    const std::filesystem::path root = base / "assets";
 };
 
 TEST_F(AssetStoreTest, ReadsTextAndBytesByRelativePath)

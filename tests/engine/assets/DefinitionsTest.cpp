@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/log/MemorySink.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace engine;
 
@@ -67,20 +68,9 @@ namespace {
 class DefinitionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root =
-            std::filesystem::temp_directory_path() / ("qmx-defs-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        std::filesystem::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-    std::filesystem::path root;
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
+    qmxtest::TestFolder folder{"qmx-defs"};
+    const std::filesystem::path& root = folder.Path();
     ScopedMemorySink log;
 };
 

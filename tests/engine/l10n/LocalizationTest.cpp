@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetStore.hpp"
 #include "engine/log/MemorySink.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace engine;
 
@@ -105,20 +106,9 @@ TEST_F(LocalizationTest, EntryIdsAreUniquePerTable)
 class LocalizationFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root =
-            std::filesystem::temp_directory_path() / ("qmx-l10n-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        std::filesystem::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-    std::filesystem::path root;
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
+    qmxtest::TestFolder folder{"qmx-l10n"};
+    const std::filesystem::path& root = folder.Path();
     ScopedMemorySink log;
 };
 

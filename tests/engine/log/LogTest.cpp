@@ -14,6 +14,7 @@
 #include "engine/log/ConsoleSink.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/log/RotatingFileSink.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace engine;
 
@@ -154,19 +155,8 @@ TEST_F(LogFixture, SinksReceiveEveryEventFromManyThreads)
 class RotatingFileSinkTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("qmx-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    static std::string Read(const std::filesystem::path& p)
-    {
-        std::ifstream in(p);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string Read(const std::filesystem::path& p) { return qmxtest::TestFolder::Read(p); }
+    qmxtest::TestFolder folder{"qmx-log"};
     static LogEvent Event(std::string message)
     {
         LogEvent e;
@@ -174,7 +164,7 @@ protected:
         e.Timestamp = std::chrono::system_clock::now();
         return e;
     }
-    std::filesystem::path dir;
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(RotatingFileSinkTest, WritesLinesAndRotatesPastTheCap)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/log/MemorySink.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace engine;
 
@@ -18,26 +19,12 @@ namespace {
 class SettingsFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir =
-            std::filesystem::temp_directory_path() / ("qmx-settings-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        file = FileSettingsStore::DefaultFile(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    static std::string Read(const std::filesystem::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    void SetUp() override { file = FileSettingsStore::DefaultFile(dir); }
+    static std::string Read(const std::filesystem::path& p) { return qmxtest::TestFolder::Read(p); }
+    qmxtest::TestFolder folder{"qmx-settings"};
     void WriteFile(const std::string& text) const { std::ofstream(file, std::ios::binary) << text; }
 
-    std::filesystem::path dir;
+    const std::filesystem::path& dir = folder.Path();
     std::filesystem::path file;
     ScopedMemorySink log;
 };
