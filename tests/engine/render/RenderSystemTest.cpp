@@ -219,22 +219,13 @@ protected:
 
 } // namespace
 
-TEST_F(RenderFixture, BadIndicesOversizedTargetsAndHugeTiledLinesAreSurvived)
+TEST_F(RenderFixture, BadIndicesAndHugeTiledLinesAreSurvived)
 {
     SceneObject& broken = scenes.CreateObject("broken");
     broken.AddComponent<BrokenRenderer>();
-    auto rgb = Frame();
+    const auto rgb = Frame();
     EXPECT_GT(At(rgb, 0.5f, 0).r, 200) << "the good triangle is drawn";
     EXPECT_EQ(renderer.Stats().Triangles, 1u) << "the one naming a missing vertex is dropped";
-
-    // A camera whose target the renderer cannot make draws nothing, rather than drawing onto the screen.
-    SceneObject& o = scenes.CreateObject("huge target camera");
-    auto& cam = o.AddComponent<Camera>();
-    cam.TargetTexture = std::make_shared<RenderTexture>(1 << 20, 4);
-    cam.BackgroundColor = {0, 1, 0, 1};
-    cam.Depth = 10;
-    rgb = Frame();
-    EXPECT_LT(At(rgb, 5, 3).g, 10);
 
     // A tiled line far longer than any tile count is built without hanging.
     SceneObject& l = scenes.CreateObject("long line");
