@@ -14,7 +14,7 @@ namespace QMX::World {
 RasterLayer::RasterLayer(const AtlasRegionRasterData& data)
 {
     if (!data.Boundary) throw std::invalid_argument("Raster data needs a boundary");
-    const auto env = Geos::EnvelopeOf(data.Boundary.get());
+    const auto env = data.Boundary.GetEnvelope();
     minX_ = env.minX;
     minY_ = env.minY;
     width_ = env.Width();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 
 namespace QMX::World {
 
@@ -14,7 +14,7 @@ namespace QMX::World {
 struct AtlasRegionRasterData
 {
     std::vector<uint8_t> PngData;
-    Geos::GeomPtr Boundary;
+    Core::Geometry Boundary;
 };
 
 class RasterLayer

@@ -35,7 +35,8 @@ std::vector<uint8_t> StepPng()
 
 TEST(RasterLayer, SamplesAboveHalfAsOneAndClampsToTheEdges)
 {
-    AtlasRegionRasterData data{StepPng(), Geos::ReadWkt("POLYGON ((100 200, 140 200, 140 220, 100 220, 100 200))")};
+    AtlasRegionRasterData data{StepPng(),
+                               Core::Geometry::ReadWkt("POLYGON ((100 200, 140 200, 140 220, 100 220, 100 200))")};
     RasterLayer layer(data);
     EXPECT_EQ(layer.TextureWidth(), 4);
     EXPECT_EQ(layer.TextureHeight(), 2);
@@ -51,7 +52,7 @@ TEST(RasterLayer, SamplesAboveHalfAsOneAndClampsToTheEdges)
     };
     for (const auto& c : cases)
         EXPECT_EQ(layer.SampleDensity(c.x, c.y), c.density) << c.x;
-    AtlasRegionRasterData broken{{1, 2, 3}, Geos::ReadWkt("POINT (0 0)")};
+    AtlasRegionRasterData broken{{1, 2, 3}, Core::Geometry::ReadWkt("POINT (0 0)")};
     EXPECT_THROW(RasterLayer{broken}, std::invalid_argument);
 }
 
