@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "engine/render/Png.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/geodata/StorageConstants.hpp"
 
@@ -126,10 +126,12 @@ DebugColour DebugImage::At(int x, int y) const
 
 void DebugImage::SavePng(const std::filesystem::path& file) const
 {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA8888));
-    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
-        throw std::runtime_error("Cannot write " + file.string() + ": " + SDL_GetError());
+    std::vector<uint8_t> rgba;
+    rgba.reserve(pixels_.size() * 4);
+    for (const uint32_t v : pixels_)
+        for (const int shift : {24, 16, 8, 0})
+            rgba.push_back(uint8_t(v >> shift));
+    engine::WritePng(file, width_, height_, engine::PngChannels::Rgba, rgba);
 }
 
 DebugImage RenderWorld(const IAtlas& atlas, int width, int height)
