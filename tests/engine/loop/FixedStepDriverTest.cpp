@@ -1,4 +1,4 @@
-#include "engine/drivers/headless/HeadlessDriver.hpp"
+#include "engine/loop/FixedStepDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,14 @@ struct DriverFixture
     engine::FrameClock clock;
     engine::SceneManager scenes;
     engine::FrameLoop loop{clock};
-    engine::HeadlessDriver driver{loop};
+    engine::FixedStepDriver driver{loop};
     Counter& counter = scenes.CreateScene("Main").CreateObject("c").AddComponent<Counter>();
     DriverFixture() { loop.SetScenes(&scenes); }
 };
 
 } // namespace
 
-TEST(HeadlessDriver, RunsNFramesAtTheFixedStep)
+TEST(FixedStepDriver, RunsNFramesAtTheFixedStep)
 {
     DriverFixture f;
     EXPECT_EQ(f.driver.Run(12, 0.25), 12);
@@ -41,7 +41,7 @@ TEST(HeadlessDriver, RunsNFramesAtTheFixedStep)
     EXPECT_EQ(f.driver.Run(0, 0.25), 0);
 }
 
-TEST(HeadlessDriver, QuitEndsTheRun)
+TEST(FixedStepDriver, QuitEndsTheRun)
 {
     DriverFixture f;
     f.driver.SetBeforeFrame([&] {
@@ -51,7 +51,7 @@ TEST(HeadlessDriver, QuitEndsTheRun)
     EXPECT_EQ(f.driver.Run(100, 0.01), 0) << "a quit request stays";
 }
 
-TEST(HeadlessDriver, PacedRunKeepsRealTime)
+TEST(FixedStepDriver, PacedRunKeepsRealTime)
 {
     DriverFixture f;
     f.driver.SetPaced(true);
@@ -60,7 +60,7 @@ TEST(HeadlessDriver, PacedRunKeepsRealTime)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 
-TEST(HeadlessDriver, SteppedClockMakesRealTimeWaitsFollowTheFrames)
+TEST(FixedStepDriver, SteppedClockMakesRealTimeWaitsFollowTheFrames)
 {
     DriverFixture f;
     engine::ManualClock stepped;

@@ -1,4 +1,4 @@
-#include "engine/drivers/headless/HeadlessDriver.hpp"
+#include "engine/loop/FixedStepDriver.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-std::int64_t HeadlessDriver::Run(std::optional<std::int64_t> frames, double stepSeconds)
+std::int64_t FixedStepDriver::Run(std::optional<std::int64_t> frames, double stepSeconds)
 {
     loop_.UseFixedStep(stepSeconds);
     using Clock = std::chrono::steady_clock;

@@ -23,7 +23,7 @@ struct SyntheticSaveShape
 };
 
 /// A deterministic save of a player far into the game: every branch of the root filled, every building kind,
-/// every reward kind, every union case in use. For tests, benchmarks and developer scenarios.
+/// every reward kind, every union case in use. For tests and benchmarks.
 SaveWrapper BuildSyntheticLateGameSave(const SyntheticSaveShape& shape = {});
 
 } // namespace QMX::Persistence

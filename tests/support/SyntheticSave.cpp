@@ -1,4 +1,4 @@
-#include "persistence/records/SyntheticSave.hpp"
+#include "support/SyntheticSave.hpp"
 
 #include <random>
 #include <string>

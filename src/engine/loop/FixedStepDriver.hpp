@@ -1,5 +1,5 @@
 #pragma once
-/// Drives the frame loop without a window: a fixed number of frames at the fixed step, or until quit.
+/// Runs the frame loop at the fixed step, windowed or headless: a fixed number of frames, or until quit.
 
 #include <cstdint>
 #include <functional>
@@ -10,10 +10,10 @@ namespace engine {
 class FrameLoop;
 class ManualClock;
 
-class HeadlessDriver
+class FixedStepDriver
 {
 public:
-    explicit HeadlessDriver(FrameLoop& loop) : loop_(loop) {}
+    explicit FixedStepDriver(FrameLoop& loop) : loop_(loop) {}
 
     /// Called before every frame (the place to poll a console or a quit flag).
     void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
