@@ -21,11 +21,14 @@ BackendConnection::BackendConnection(std::string baseUrl, Dispatcher dispatcher,
 
 BackendConnection::~BackendConnection()
 {
+    std::deque<std::function<void(void*)>> dropped; // requests not yet sent go with the connection
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        jobs_.clear(); // requests not yet sent are dropped with the connection
+        dropped.swap(jobs_);
     }
+    // Outside the lock: a dropped request's callback ends its waiter, which may run at once and call in again.
+    dropped.clear();
     wake_.notify_all();
     // A worker may take up a request just after a stop: repeat until every worker has left.
     for (;;) {

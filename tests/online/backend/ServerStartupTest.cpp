@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         // The call may still run after a time-out: let it end before its helper goes.
-        if (helper->IsStarted() && !helper->IsFinished()) {
+        if (helper && helper->IsStarted() && !helper->IsFinished()) {
             service->Stop();
             sent = [] { return 0; };
             RunUntil([&] { return helper->IsFinished(); });
@@ -138,6 +138,23 @@ TEST_F(ServerStartupTest, ALaterWaitPicksUpDataThatCameAfterATimeOut)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->CountryCode, "US");
     EXPECT_EQ(traces.size(), 2u);
+}
+
+TEST_F(ServerStartupTest, TheCallEndsWithItsHelper)
+{
+    service->Faults().Script("api/startup", Fault::Http(503, backend::ErrorCode::ServiceUnavailable), -1);
+    helper->Start();
+    auto wait = helper->Wait(10);
+    RunUntil([&] { return Requests() == 2; });
+    EXPECT_EQ(scheduler.PendingWaits(), 2u) << "the retry's timer and the wait's time limit, no per-frame poll";
+    helper.reset(); // while the call waits out its retry delay
+    ASSERT_TRUE(wait.IsCompleted());
+    EXPECT_EQ(wait.Status(), engine::TaskStatus::Canceled);
+    EXPECT_EQ(scheduler.PendingWaits(), 0u) << "no timer is left behind";
+    const int64_t start = clock.NowMs();
+    RunUntil([&] { return clock.NowMs() - start >= 10000; });
+    EXPECT_EQ(Requests(), 2) << "no request after the helper went";
+    EXPECT_TRUE(traces.empty());
 }
 
 TEST_F(ServerStartupTest, WaitBeforeStartStartsTheCall)
