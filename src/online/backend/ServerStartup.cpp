@@ -1,7 +1,6 @@
 #include "online/backend/ServerStartup.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -46,9 +45,10 @@ std::chrono::system_clock::time_point ServerStartupData::UtcTime() const
 
 bool ServerStartupData::IsValid() const
 {
-    if (CountryCode.size() != 2 || !std::isalpha(static_cast<unsigned char>(CountryCode[0])) ||
-        !std::isalpha(static_cast<unsigned char>(CountryCode[1])))
-        return false;
+    // Two characters, whatever they are; counted as characters, not bytes (UTF-8 continuation bytes skipped).
+    const auto characters = std::count_if(CountryCode.begin(), CountryCode.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (characters != 2) return false;
     auto days = std::chrono::floor<std::chrono::days>(UtcTime());
     int year = static_cast<int>(std::chrono::year_month_day(days).year());
     return year >= 2021 && year <= 2039;

@@ -25,7 +25,7 @@ struct ServerStartupData
     int64_t UtcTimestamp = 0; // "utc", unix milliseconds
 
     std::chrono::system_clock::time_point UtcTime() const;
-    /// Two letters and a year from 2021 to 2039.
+    /// A code of exactly two characters (any two) and a year from 2021 to 2039.
     bool IsValid() const;
 };
 
