@@ -58,6 +58,7 @@ public:
     /// "http://host:port", the address the game's client takes.
     std::string BaseUrl() const;
 
+    const BackendOptions& Options() const { return options_; }
     FaultPlan& Faults() { return faults_; }
     Store& Data() { return *store_; }
     CloudFunctionRegistry& Functions() { return functions_; }
