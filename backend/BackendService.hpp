@@ -33,6 +33,10 @@ struct BackendOptions
     /// Key that signs game-services auth codes; empty refuses game-services logins.
     std::string GameServicesSecret;
     std::size_t Threads = 64;
+    /// A request's headers must be in by then, however slowly they trickle in.
+    std::chrono::milliseconds HeaderDeadline = std::chrono::seconds(5);
+    /// Where the service reports what it mended on its own (a database kept aside); stderr when empty.
+    std::function<void(const std::string&)> Warn;
     bool LogRequests = false; // method, path, status and time only
     /// Unix milliseconds; defaults to the system clock. Tests move it to expire tickets.
     std::function<int64_t()> NowMs;

@@ -19,6 +19,24 @@ std::string IsoTime(int64_t ms)
     return text;
 }
 
+json ParseObject(const std::string& text, bool* tooDeepOut)
+{
+    bool tooDeep = false;
+    // Levels past the cap are dropped while parsing, so a refused request never builds a deep tree either.
+    auto limit = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= MaxNestingDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    json parsed = json::parse(text, limit, false);
+    if (tooDeepOut) *tooDeepOut = tooDeep;
+    if (tooDeep || !parsed.is_object()) return json(json::value_t::discarded);
+    return parsed;
+}
+
 const json& Field(const json& body, const char* name)
 {
     static const json Null;

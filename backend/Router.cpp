@@ -7,6 +7,7 @@
 
 #include "backend/BackendService.hpp"
 #include "backend/Random.hpp"
+#include "backend/RequestFields.hpp"
 
 namespace backend {
 
@@ -106,8 +107,12 @@ void Router::Post(const std::string& path, Access access, Handler handler)
         Serve(operation, req, res, [&] {
             if (req.body.size() > service_.Options().MaxBodyBytes)
                 throw BackendError(413, ErrorCode::RequestTooLarge, "The request body is too large");
-            json body = json::parse(req.body, nullptr, false);
-            if (body.is_discarded() || !body.is_object())
+            bool tooDeep = false;
+            json body = fields::ParseObject(req.body, &tooDeep);
+            if (tooDeep)
+                throw InvalidParams("The request nests deeper than " + std::to_string(fields::MaxNestingDepth) +
+                                    " levels");
+            if (body.is_discarded())
                 throw BackendError(400, ErrorCode::InvalidRequest, "The request body is not a JSON object");
             std::optional<Caller> caller;
             if (access == Access::Player) caller = Authenticate(req);

@@ -1,12 +1,15 @@
 #include "backend/Store.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "backend/Random.hpp"
 
 namespace backend {
 
 namespace {
+
+constexpr int BusyTimeoutMs = 5000;
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS Accounts (PlayFabId TEXT PRIMARY KEY, CreatedMs INTEGER NOT NULL);
@@ -29,6 +32,19 @@ CREATE TABLE IF NOT EXISTS UsedAuthCodes (CodeHash TEXT PRIMARY KEY, UsedMs INTE
 Store::Store(const std::string& path)
     : db_(std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
 {
+    try {
+        Open();
+    } catch (const SQLite::Exception& e) {
+        if (e.getErrorCode() == SQLITE_NOTADB || e.getErrorCode() == SQLITE_CORRUPT) throw StoreCorrupt(e.what());
+        throw;
+    }
+}
+
+void Store::Open()
+{
+    // Another program may hold the file's lock for a moment (a second game on the same data folder, a backup):
+    // SQLite retries until the timeout instead of failing the request at once.
+    db_->setBusyTimeout(BusyTimeoutMs);
     db_->exec("PRAGMA journal_mode=WAL");
     db_->exec("PRAGMA synchronous=NORMAL");
     db_->exec("PRAGMA foreign_keys=ON");
@@ -37,7 +53,9 @@ Store::Store(const std::string& path)
 
 Store::~Store() = default;
 
-Store::Scope::Scope(Store& store) : lock_(store.mutex_), transaction_(std::make_unique<SQLite::Transaction>(*store.db_))
+Store::Scope::Scope(Store& store)
+    : lock_(store.mutex_),
+      transaction_(std::make_unique<SQLite::Transaction>(*store.db_, SQLite::TransactionBehavior::IMMEDIATE))
 {}
 
 Store::Scope::~Scope() = default; // an uncommitted transaction rolls back
@@ -63,7 +81,7 @@ std::pair<std::string, bool> Store::FindOrCreateAccount(const std::string& kind,
     std::lock_guard lock(mutex_);
     // Two first logins of one id may race; the lock makes the second one find the first one's account.
     if (auto existing = FindLogin(kind, loginId)) return {*existing, false};
-    SQLite::Transaction transaction(*db_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
     std::string id;
     for (;;) {
         id = RandomHex(8, true);
@@ -145,7 +163,7 @@ void Store::UpdateUserData(const std::string& playFabId, bool readOnly,
                            const std::map<std::string, std::optional<std::string>>& changes, int64_t nowMs)
 {
     std::lock_guard lock(mutex_);
-    SQLite::Transaction transaction(*db_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
     for (auto const& [key, value] : changes) {
         if (value) {
             SQLite::Statement q(*db_, "INSERT OR REPLACE INTO UserData (PlayFabId, ReadOnly, Key, Value, "

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,16 +57,25 @@ struct StoredEvent
     int64_t ReceivedMs = 0;
 };
 
+/// The database file is not a database, or is damaged.
+class StoreCorrupt : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Store
 {
 public:
-    /// ":memory:" keeps everything in memory; any other path is a database file, created when missing.
+    /// ":memory:" keeps everything in memory; any other path is a database file, created when missing. Throws
+    /// StoreCorrupt when the file is not a database.
     explicit Store(const std::string& path);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    /// Holds the store for a read-modify-write that must not interleave with other calls.
+    /// Holds the store for a read-modify-write that must not interleave with other calls. Write transactions
+    /// take the file's write lock when they begin: a read that turns into a write mid-way is never retried.
     class Scope
     {
     public:
@@ -104,6 +114,8 @@ public:
     bool ConsumeAuthCode(const std::string& codeHash, int64_t nowMs);
 
 private:
+    void Open();
+
     std::recursive_mutex mutex_;
     std::unique_ptr<SQLite::Database> db_;
 };
