@@ -15,7 +15,7 @@
 #include "persistence/encoding/SaveFormatException.hpp"
 #include "persistence/encoding/SaveReader.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
-#include "persistence/records/SyntheticSave.hpp"
+#include "support/SyntheticSave.hpp"
 
 namespace QMX::Persistence {
 namespace {
