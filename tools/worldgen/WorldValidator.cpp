@@ -6,6 +6,7 @@
 
 #include "core/geometry/geos/PreparedGeometry.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
@@ -56,7 +57,11 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
     World::FolderWorldDataSource source(dir.parent_path());
     std::vector<std::string> problems;
     World::Atlas atlas(source, [&](const std::string& p) { problems.push_back(p); });
-    atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    try {
+        atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    } catch (const World::RegionDataException& e) {
+        throw WorldgenException(e.RegionId(), std::string("world-file entry cannot be read: ") + e.what());
+    }
     if (!problems.empty()) throw std::runtime_error("World file: " + problems.front());
     if (atlas.WorldBorder().Coordinates().size() < 3) throw std::runtime_error("World border has too few points");
 
@@ -81,7 +86,10 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
         } catch (const WorldgenException&) {
             throw;
         } catch (const std::exception& e) {
-            throw WorldgenException(id, "cannot be read as the game reads it", e);
+            const auto stored = atlas.Model().RegionIndex.find(id);
+            const std::string folder = stored == atlas.Model().RegionIndex.end() ? "?" : stored->second.FolderName;
+            throw WorldgenException(id,
+                                    "its geodata in " + folder + " cannot be read as the game reads it: " + e.what());
         }
     }
     return summary;
