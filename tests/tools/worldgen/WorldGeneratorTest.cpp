@@ -9,6 +9,7 @@
 
 #include "WorldgenFixture.hpp"
 #include "core/geometry/Wgs84ToQmxProjection.hpp"
+#include "support/TestFolder.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/geodata/WorldgenException.hpp"
 #include "worldgen/WorldValidator.hpp"
@@ -23,16 +24,16 @@ struct Generated
     std::vector<SourceRegion> regions = Testing::FixtureRegions();
     std::vector<SourceCity> cities = Testing::FixtureCities();
     GeneratedWorld world;
+    qmxtest::TestFolder folder;
     fs::path dir;
 
     explicit Generated(const std::string& name, int32_t seed = 1, std::vector<std::string> countries = {"AA"})
+        : folder("qmx_worldgen_" + name), dir(folder / "WorldData")
     {
         GeneratorOptions o;
         o.Countries = std::move(countries);
         o.Seed = seed;
         world = GenerateWorld(regions, cities, o);
-        dir = fs::temp_directory_path() / ("qmx_worldgen_" + name) / "WorldData";
-        fs::remove_all(dir.parent_path());
         WriteWorld(world, dir);
     }
     std::string Read(const std::string& rel) const
