@@ -72,6 +72,10 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
     for (const auto* info : atlas.Regions()) {
         const int32_t id = info->RegionId();
         ++summary.Regions;
+        // An empty shape reads and is valid, but leaves the game nothing to draw or place.
+        if (info->Border().IsEmpty()) throw WorldgenException(id, "world-file border is empty");
+        if (Core::Geometry::ReadWkt(atlas.Model().RegionIndex.at(id).BiggestCityPositionWKT).IsEmpty())
+            throw WorldgenException(id, "world-file biggest city position is empty");
         if (!info->Border().IsValid())
             throw WorldgenException(id, "world-file border is not valid: " + info->Border().ValidityReason());
         for (int32_t n : info->ConnectedRegions()) {
@@ -120,9 +124,13 @@ ValidationSummary CheckRegion(World::Atlas& atlas, const World::IRegionInformati
         }
         for (const auto& f : region.Cities()) {
             if (!f.Attributes.contains("parent")) continue;
-            const auto parent = f.Attributes["parent"];
-            if (!parent.is_number_integer() || parent.get<int>() < 0 || parent.get<int>() >= placed)
-                throw WorldgenException(id, "a sub-city names a parent that is not placed");
+            // Compared at full width: a narrowing read would wrap 2^32 round to the first placed city.
+            const auto& parent = f.Attributes["parent"];
+            const bool inRange = parent.is_number_unsigned() ? parent.get<uint64_t>() < uint64_t(placed)
+                                 : parent.is_number_integer()
+                                     ? parent.get<int64_t>() >= 0 && parent.get<int64_t>() < int64_t(placed)
+                                     : false;
+            if (!inRange) throw WorldgenException(id, "a sub-city names a parent that is not placed");
         }
         if (!region.Cities().empty() && mains != 1)
             throw WorldgenException(id, "has " + std::to_string(mains) + " main cities");
