@@ -245,6 +245,20 @@ TEST(Atlas, BrokenRegionFilesNameTheRegion)
         }
     }
     {
+        LoadedAtlas a;
+        a.source.overrides["WorldData/east/reservations.json"] =
+            R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"far"},)"
+            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        try {
+            a.atlas.GetRegionData(102).GetReservationsFilteredAsGeometries("resource");
+            FAIL();
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 102);
+            EXPECT_STREQ(e.what(), "HqDistanceKm \"far\" is not a number");
+        }
+    }
+    {
         // A missing file fails with the store's own error.
         LoadedAtlas a;
         a.source.missing.insert("WorldData/east/cities.json");
