@@ -286,7 +286,7 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
             const bool asked = std::find(core.begin(), core.end(), r.Source) != core.end();
             if (asked) {
                 if (auto* w = dynamic_cast<const World::WorldgenException*>(&e)) throw *w;
-                throw World::WorldgenException(id, "generation failed", e);
+                throw World::WorldgenException(id, "generation failed: " + std::string(e.what()));
             }
             progress("Leaving out bordering region: " + std::string(e.what()));
             world.RegionFiles.erase(folder);

@@ -6,6 +6,7 @@
 
 #include "core/geometry/geos/PreparedGeometry.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
@@ -56,7 +57,11 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
     World::FolderWorldDataSource source(dir.parent_path());
     std::vector<std::string> problems;
     World::Atlas atlas(source, [&](const std::string& p) { problems.push_back(p); });
-    atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    try {
+        atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    } catch (const World::RegionDataException& e) {
+        throw WorldgenException(e.RegionId(), std::string("world-file entry cannot be read: ") + e.what());
+    }
     if (!problems.empty()) throw std::runtime_error("World file: " + problems.front());
     if (atlas.WorldBorder().Coordinates().size() < 3) throw std::runtime_error("World border has too few points");
 
@@ -67,6 +72,10 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
     for (const auto* info : atlas.Regions()) {
         const int32_t id = info->RegionId();
         ++summary.Regions;
+        // An empty shape reads and is valid, but leaves the game nothing to draw or place.
+        if (info->Border().IsEmpty()) throw WorldgenException(id, "world-file border is empty");
+        if (Core::Geometry::ReadWkt(atlas.Model().RegionIndex.at(id).BiggestCityPositionWKT).IsEmpty())
+            throw WorldgenException(id, "world-file biggest city position is empty");
         if (!info->Border().IsValid())
             throw WorldgenException(id, "world-file border is not valid: " + info->Border().ValidityReason());
         for (int32_t n : info->ConnectedRegions()) {
@@ -81,7 +90,10 @@ ValidationSummary ValidateWorld(const std::filesystem::path& dir, const Validati
         } catch (const WorldgenException&) {
             throw;
         } catch (const std::exception& e) {
-            throw WorldgenException(id, "cannot be read as the game reads it", e);
+            const auto stored = atlas.Model().RegionIndex.find(id);
+            const std::string folder = stored == atlas.Model().RegionIndex.end() ? "?" : stored->second.FolderName;
+            throw WorldgenException(id,
+                                    "its geodata in " + folder + " cannot be read as the game reads it: " + e.what());
         }
     }
     return summary;
@@ -112,9 +124,13 @@ ValidationSummary CheckRegion(World::Atlas& atlas, const World::IRegionInformati
         }
         for (const auto& f : region.Cities()) {
             if (!f.Attributes.contains("parent")) continue;
-            const auto parent = f.Attributes["parent"];
-            if (!parent.is_number_integer() || parent.get<int>() < 0 || parent.get<int>() >= placed)
-                throw WorldgenException(id, "a sub-city names a parent that is not placed");
+            // Compared at full width: a narrowing read would wrap 2^32 round to the first placed city.
+            const auto& parent = f.Attributes["parent"];
+            const bool inRange = parent.is_number_unsigned() ? parent.get<uint64_t>() < uint64_t(placed)
+                                 : parent.is_number_integer()
+                                     ? parent.get<int64_t>() >= 0 && parent.get<int64_t>() < int64_t(placed)
+                                     : false;
+            if (!inRange) throw WorldgenException(id, "a sub-city names a parent that is not placed");
         }
         if (!region.Cities().empty() && mains != 1)
             throw WorldgenException(id, "has " + std::to_string(mains) + " main cities");

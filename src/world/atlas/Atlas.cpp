@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/log/Log.hpp"
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/WorldgenException.hpp"
 
 namespace QMX::World {
 
@@ -49,7 +49,7 @@ void Atlas::Load(std::string_view worldFilePath)
                 order.push_back(e.info.get());
                 entries.push_back(std::move(e));
             } catch (const std::exception& ex) {
-                throw WorldgenException(key, "cannot read its border or biggest city position", ex);
+                throw RegionDataException(key, ex);
             }
         }
     }
@@ -80,7 +80,7 @@ const AtlasRegion& Atlas::GetRegionData(int32_t id)
         throw std::out_of_range("The given key '" + std::to_string(id) + "' was not present in the dictionary.");
     const std::string& folder = stored->second.FolderName;
     if (!stored->second.HasFolderName || !IsSafeRelativePath(folder))
-        throw WorldgenException(id, "FolderName \"" + folder + "\" is not a plain relative folder");
+        throw RegionDataException(id, "FolderName \"" + folder + "\" is not a plain relative folder");
 
     const std::string base = std::string(StoragePaths::AssetFolderKey) + "/" + folder + "/";
     ++regionFileReads_;
@@ -97,10 +97,8 @@ const AtlasRegion& Atlas::GetRegionData(int32_t id)
                                                     QMXGeoJsonReader::ReadFeatureCollection(citiesText),
                                                     QMXGeoJsonReader::ReadFeatureCollection(reservationsText));
         return *cache_.emplace(id, std::move(region)).first->second;
-    } catch (const WorldgenException&) {
-        throw;
     } catch (const std::exception& ex) {
-        throw WorldgenException(id, "cannot read its geodata in " + base, ex);
+        throw RegionDataException(id, ex);
     }
 }
 

@@ -26,7 +26,8 @@ public:
     virtual const std::vector<const IRegionInformation*>& Regions() const = 0;
     /// Null for an id that is not in the world file.
     virtual const IRegionInformation* Region(int32_t id) const = 0;
-    /// From the cache, or read now; throws for an unknown id or a broken file.
+    /// From the cache, or read now. An unknown id throws std::out_of_range; a broken or missing file a
+    /// RegionDataException with the reader's own message.
     virtual const AtlasRegion& GetRegionData(int32_t id) = 0;
     virtual Core::GeometryView WorldBorder() const = 0;
     virtual void Load(std::string_view worldFilePath) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -97,12 +98,21 @@ Core::Envelope Grow(Core::Envelope e, double share)
     return {e.minX - dx, e.minY - dy, e.maxX + dx, e.maxY + dy};
 }
 
+/// Checked before anything is allocated: the drawing surface addresses its bytes with an int.
+size_t PixelCount(int width, int height)
+{
+    if (width <= 0 || height <= 0) throw std::invalid_argument("Debug image needs a positive size");
+    if (int64_t(width) * int64_t(height) * 4 > std::numeric_limits<int32_t>::max())
+        throw std::invalid_argument("Debug image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " pixels is too large");
+    return size_t(width) * size_t(height);
+}
+
 } // namespace
 
 DebugImage::DebugImage(int width, int height, Core::Envelope frame)
-    : width_(width), height_(height), frame_(frame), pixels_(size_t(width) * size_t(height), 0)
+    : width_(width), height_(height), frame_(frame), pixels_(PixelCount(width, height), 0)
 {
-    if (width <= 0 || height <= 0) throw std::invalid_argument("Debug image needs a positive size");
     const double w = std::max(frame.Width(), 1e-9), h = std::max(frame.Height(), 1e-9);
     scale_ = std::min(width / w, height / h);
     // Centre the frame in the picture.

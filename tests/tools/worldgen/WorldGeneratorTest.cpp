@@ -9,6 +9,7 @@
 
 #include "WorldgenFixture.hpp"
 #include "core/geometry/Wgs84ToQmxProjection.hpp"
+#include "support/TestFolder.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/geodata/WorldgenException.hpp"
 #include "worldgen/WorldValidator.hpp"
@@ -23,16 +24,16 @@ struct Generated
     std::vector<SourceRegion> regions = Testing::FixtureRegions();
     std::vector<SourceCity> cities = Testing::FixtureCities();
     GeneratedWorld world;
+    qmxtest::TestFolder folder;
     fs::path dir;
 
     explicit Generated(const std::string& name, int32_t seed = 1, std::vector<std::string> countries = {"AA"})
+        : folder("qmx_worldgen_" + name), dir(folder / "WorldData")
     {
         GeneratorOptions o;
         o.Countries = std::move(countries);
         o.Seed = seed;
         world = GenerateWorld(regions, cities, o);
-        dir = fs::temp_directory_path() / ("qmx_worldgen_" + name) / "WorldData";
-        fs::remove_all(dir.parent_path());
         WriteWorld(world, dir);
     }
     std::string Read(const std::string& rel) const
@@ -148,6 +149,12 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
     const std::string roads = g.Read("AA-E/roads.json");
     const std::string cities = g.Read("AA-E/cities.json");
     const std::string plots = g.Read("AA-E/reservations.json");
+    const std::string worldFile = g.Read("_world.json");
+    auto eastWith = [&](const std::string& key, const std::string& value) {
+        auto world = nlohmann::ordered_json::parse(worldFile);
+        world["Countries"]["AA"]["Regions"]["12"][key] = value;
+        return world.dump(1);
+    };
     struct Case
     {
         std::string file, text, mentions;
@@ -163,6 +170,14 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
         {"AA-E/reservations.json", Replace(plots, "\"resource3\"", "\"resource2\""), "appears twice"},
         {"AA-E/cities.json", Replace(cities, "\"pop\":150000,", ""), "pop"},
         {"AA-E/border.json", "{\"type\":\"Feature\"", "AA-E"},
+        // Readable but empty: the game would have no border or city to show.
+        {"_world.json", eastWith("BorderWKT", "POLYGON EMPTY"), "border is empty"},
+        {"_world.json", eastWith("BiggestCityPositionWKT", "POINT EMPTY"), "biggest city position is empty"},
+        // 2^32 must not wrap round to the first placed city.
+        {"AA-E/cities.json", Replace(cities, "\"rank\":\"main\"", "\"rank\":\"main\",\"parent\":4294967296"),
+         "parent that is not placed"},
+        {"AA-E/cities.json", Replace(cities, "\"rank\":\"main\"", "\"rank\":\"main\",\"parent\":18446744073709551615"),
+         "parent that is not placed"},
     };
     for (const auto& c : cases) {
         g.Write(c.file, c.text);
@@ -177,6 +192,7 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
         g.Write("AA-E/cities.json", cities);
         g.Write("AA-E/reservations.json", plots);
         g.Write("AA-E/border.json", g.world.RegionFiles.at("AA-E").at("border.json"));
+        g.Write("_world.json", worldFile);
     }
     EXPECT_NO_THROW(ValidateWorld(g.dir));
 

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
 #include "core/geometry/Wgs84ToQmxProjection.hpp"
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/WorldgenException.hpp"
 
 namespace QMX::World {
 namespace {
@@ -19,8 +21,10 @@ class OverlaySource final : public IWorldDataSource
 {
 public:
     std::map<std::string, std::string> overrides;
+    std::set<std::string> missing;
     std::string ReadText(std::string_view path) const override
     {
+        if (missing.count(std::string(path))) throw std::runtime_error("No such asset: " + std::string(path));
         if (auto it = overrides.find(std::string(path)); it != overrides.end()) return it->second;
         return disk.ReadText(path);
     }
@@ -150,12 +154,6 @@ TEST(Atlas, OverlappingBordersGiveTheFirstInFileOrder)
 
 TEST(Atlas, BrokenFilesFailWithAClearMessage)
 {
-    const std::string world = FixtureText("WorldData/_world.json");
-    auto replace = [&](std::string text, const std::string& from, const std::string& to) {
-        auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
-    };
     struct Case
     {
         std::string file, text, mentions;
@@ -163,8 +161,7 @@ TEST(Atlas, BrokenFilesFailWithAClearMessage)
         {"WorldData/_world.json", R"({"Countries":{}})", "has no countries"},
         {"WorldData/_world.json", R"({"Countries":{"X":{"Name":"X","Regions":{}}}})", "SerializedCountry X"},
         {"WorldData/_world.json", "not json", "World file"},
-        {"WorldData/_world.json", replace(world, "\"BorderWKT\": \"POLYGON", "\"BorderWKT\": \"LINESTRING"),
-         "Region [101]"},
+
         {"WorldData/_world_border.json", R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})",
          "LineString"},
     };
@@ -176,6 +173,29 @@ TEST(Atlas, BrokenFilesFailWithAClearMessage)
             ADD_FAILURE() << c.mentions;
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Atlas, AWorldFileRegionOfTheWrongKindFailsWithTheCastNamingTheRegionInTheException)
+{
+    const std::string world = FixtureText("WorldData/_world.json");
+    for (const auto& [from, to] :
+         {std::pair{
+              "POLYGON ((10 50, 11 50, 11 51, 10 51, 10 50), (10.7 50.7, 10.7 50.9, 10.9 50.9, 10.9 50.7, 10.7 50.7))",
+              "LINESTRING (10 50, 11 50)"},
+          std::pair{"\"POINT (10.3 50.3)\"", "\"LINESTRING (10.3 50.3, 10.4 50.4)\""}}) {
+        std::string text = world;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        LoadedAtlas a;
+        a.source.overrides["WorldData/_world.json"] = text.replace(at, std::string(from).size(), to);
+        try {
+            a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+            ADD_FAILURE() << to;
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 101);
+            EXPECT_STREQ(e.what(), std::bad_cast().what());
         }
     }
 }
@@ -193,9 +213,10 @@ TEST(Atlas, BrokenRegionFilesNameTheRegion)
         try {
             a.atlas.GetRegionData(102);
             FAIL();
-        } catch (const WorldgenException& e) {
+        } catch (const RegionDataException& e) {
+            // The reader's own message, bare; the region travels in the exception.
             EXPECT_EQ(e.RegionId(), 102);
-            EXPECT_NE(std::string(e.what()).find("invalid number of geometries"), std::string::npos);
+            EXPECT_STREQ(e.what(), "geoJson contains invalid number of geometries. Use ReadFeatureCollection instead.");
         }
     }
     {
@@ -215,7 +236,40 @@ TEST(Atlas, BrokenRegionFilesNameTheRegion)
             R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
         a.atlas.Load(StoragePaths::WorldMetaFileAddress);
         const auto& region = a.atlas.GetRegionData(102);
-        EXPECT_THROW(region.GetReservationsFiltered("resource"), std::invalid_argument);
+        try {
+            region.GetReservationsFiltered("resource");
+            FAIL();
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 102);
+            EXPECT_STREQ(e.what(), "a reservation lacks its text attribute \"Name\"");
+        }
+    }
+    {
+        LoadedAtlas a;
+        a.source.overrides["WorldData/east/reservations.json"] =
+            R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"far"},)"
+            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        try {
+            a.atlas.GetRegionData(102).GetReservationsFilteredAsGeometries("resource");
+            FAIL();
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 102);
+            EXPECT_STREQ(e.what(), "HqDistanceKm \"far\" is not a number");
+        }
+    }
+    {
+        // A missing file fails with the store's own error.
+        LoadedAtlas a;
+        a.source.missing.insert("WorldData/east/cities.json");
+        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        try {
+            a.atlas.GetRegionData(102);
+            FAIL();
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 102);
+            EXPECT_EQ(std::string(e.what()).find("Region ["), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -227,7 +281,7 @@ TEST(Atlas, FolderNamesStayInsideTheAssetRoot)
         m.Countries[0].second.Regions[0].second.FolderName = folder;
         a.source.overrides["WorldData/_world.json"] = m.ToJson();
         a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        EXPECT_THROW(a.atlas.GetRegionData(101), WorldgenException) << folder;
+        EXPECT_THROW(a.atlas.GetRegionData(101), RegionDataException) << folder;
     }
     FolderWorldDataSource disk(FixtureRoot);
     EXPECT_THROW(disk.Resolve("WorldData/../../x"), std::invalid_argument);
