@@ -169,3 +169,14 @@ TEST(QuorblenProgram, ConsoleCommandsFromStandardInput)
     EXPECT_NE(run.output.find("no-such-command"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << "quit ends the open-ended run\n" << run.output;
 }
+
+TEST(QuorblenProgram, AQuitPipedAfterAFullConsoleQueueStillEndsTheGame)
+{
+    // More lines than the console queue holds arrive at once; none is dropped, so the final quit is heard.
+    TempDir data;
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path()},
+                                           .input = std::string(2500, '\n') + "quit\n"});
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << run.output;
+}
