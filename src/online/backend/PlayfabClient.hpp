@@ -14,6 +14,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
+#include "online/analytics/EventLevel.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
 #include "online/backend/IServerConfig.hpp"
 #include "online/backend/LifetimeCancellation.hpp"
@@ -23,19 +24,6 @@
 #include "online/backend/RequestTags.hpp"
 
 namespace QMX::Online {
-
-/// The analytics minimum level the server configuration names.
-enum class EventLevel : int32_t
-{
-    Log = 0,
-    Trace = 1,
-    Telemetry = 2,
-    Actionable = 3,
-};
-
-std::string EventLevelName(EventLevel level);
-/// By exact, case-sensitive name or by integer value; absent for anything else.
-std::optional<EventLevel> ParseEventLevel(const std::optional<std::string>& text);
 
 /// Thrown where the game cannot go on after a failed backend answer.
 class InvalidOperationException : public std::logic_error
