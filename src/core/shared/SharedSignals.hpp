@@ -32,6 +32,10 @@ struct SaveSignal
     Persistence::ISaveModel& Save;
 };
 
+/// The game is loaded and running: fired once by the main scene's loader after the load or a new game.
+struct GameReadySignal
+{};
+
 /// The world's current map view changed to a different value.
 struct MapViewChanged
 {

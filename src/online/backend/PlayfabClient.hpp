@@ -16,6 +16,7 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
 #include "online/backend/IServerConfig.hpp"
+#include "online/backend/LifetimeCancellation.hpp"
 #include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabCall.hpp"
 #include "online/backend/ReplyBase.hpp"
@@ -51,7 +52,8 @@ public:
 
     PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig, platform::BackendConnection& connection,
                   const engine::IMonotonicClock& clock, int32_t versionCode, AnalyticsStarter startAnalytics = {});
-    /// The connection may outlive the client: its request events and a pending analytics start go quiet.
+    /// The connection may outlive the client: its request events go quiet, and its pending calls and the
+    /// analytics start end with OperationCanceledException.
     ~PlayfabClient() override;
 
     bool IsAvailable() const override { return true; }
@@ -96,8 +98,8 @@ private:
     std::optional<std::map<std::string, nlohmann::json>> configOverrides_;
     std::unique_ptr<PlayfabContext> context_;
     engine::Task<> analyticsStart_;
-    /// Cleared on destruction; what the connection and the analytics start hold instead of `this`.
-    std::shared_ptr<PlayfabClient*> self_ = std::make_shared<PlayfabClient*>(this);
+    /// Ended on destruction: the connection's handlers go quiet and pending calls and the analytics start end.
+    LifetimeCancellation lifetime_;
 };
 
 /// Hands the backend's replies to the game's main thread, where every call layer continuation runs.

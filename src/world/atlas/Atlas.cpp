@@ -43,8 +43,8 @@ void Atlas::Load(std::string_view worldFilePath)
             if (!region.HasBorderWKT) Report("Assertion failed (region.Value.BorderWKT != null)");
             if (!region.HasBoundingBoxWKT) Report("Assertion failed (region.Value.BoundingBoxWKT != null)");
             try {
-                Entry e{std::make_unique<RegionInformation>(region), nullptr};
-                e.prepared = Geos::Prepare(e.info->Border());
+                Entry e{std::make_unique<RegionInformation>(region), std::nullopt};
+                e.prepared.emplace(e.info->Border());
                 byId[key] = entries.size();
                 order.push_back(e.info.get());
                 entries.push_back(std::move(e));
@@ -109,7 +109,7 @@ const IRegionInformation* Atlas::FindRegionByPosition(double x, double y) const
     for (const auto& e : entries_) {
         const auto b = e.info->Bounds();
         if (x <= b.minX || x >= b.maxX || y <= b.minY || y >= b.maxY) continue;
-        if (Geos::Contains(e.prepared.get(), {x, y})) return e.info.get();
+        if (e.prepared->Contains(Core::Coord{x, y})) return e.info.get();
     }
     return nullptr;
 }

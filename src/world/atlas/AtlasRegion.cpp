@@ -7,7 +7,7 @@
 
 namespace QMX::World {
 
-AtlasRegion::AtlasRegion(const IRegionInformation& info, Geos::GeomPtr border, Geos::GeomPtr roads,
+AtlasRegion::AtlasRegion(const IRegionInformation& info, Core::Geometry border, Core::Geometry roads,
                          FeatureCollection cities, FeatureCollection reservations)
     : info_(&info), border_(std::move(border)), roads_(std::move(roads)), cities_(std::move(cities)),
       reservations_(std::move(reservations))
@@ -43,7 +43,7 @@ std::vector<ReservedGeometry> AtlasRegion::GetReservationsFilteredAsGeometries(s
     std::vector<ReservedGeometry> out;
     for (const GeoFeature* f : GetReservationsFiltered(prefix)) {
         out.push_back(ReservedGeometry{f->Attributes[std::string(AttributeNames::Name)].get<std::string>(),
-                                       ReadHqDistance(f->Attributes), LocalizedGeometry(f->Geometry.get())});
+                                       ReadHqDistance(f->Attributes), LocalizedGeometry(f->Geometry)});
     }
     return out;
 }

@@ -68,7 +68,7 @@ TEST(SourceData, AdminRegionsKeepOnlyUsableFeatures)
     EXPECT_EQ(regions[0].Id, 17);
     EXPECT_EQ(regions[0].Country, "AA");
     EXPECT_EQ(regions[0].Code, "AA-X");
-    EXPECT_EQ(World::Geos::PartCount(regions[0].Geometry.get()), 2);
+    EXPECT_EQ(regions[0].Geometry.NumGeometries(), 2);
     EXPECT_THROW(ReadAdminRegions(TempFile("bad.json", "{")), std::runtime_error);
 }
 

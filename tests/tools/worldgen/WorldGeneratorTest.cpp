@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "WorldgenFixture.hpp"
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 #include "world/atlas/Atlas.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/WorldgenException.hpp"
 #include "worldgen/WorldValidator.hpp"
 
@@ -78,12 +78,12 @@ TEST(WorldGenerator, FixtureWorldPassesTheGamesChecks)
     EXPECT_EQ(atlas.Regions()[2]->ConnectedRegions(), (std::vector<int32_t>{11, 12}));
     EXPECT_EQ(atlas.Model().RegionIndex.at(11).FolderName, "AA-W");
     // The world border is an open line around all three regions; the game closes it itself.
-    auto outline = World::Geos::Coordinates(atlas.WorldBorder());
+    auto outline = atlas.WorldBorder().Coordinates();
     ASSERT_GE(outline.size(), 4u);
     EXPECT_NE(outline.front(), outline.back());
-    auto env = World::Geos::EnvelopeOf(atlas.WorldBorder());
-    EXPECT_NEAR(env.minX, World::Wgs84ToQmxProjection::Project(10, 50).x, 0.5);
-    EXPECT_NEAR(env.maxY, World::Wgs84ToQmxProjection::Project(12, 52).y, 0.5);
+    auto env = atlas.WorldBorder().GetEnvelope();
+    EXPECT_NEAR(env.minX, Core::Wgs84ToQmxProjection::Project(10, 50).x, 0.5);
+    EXPECT_NEAR(env.maxY, Core::Wgs84ToQmxProjection::Project(12, 52).y, 0.5);
 
     // The biggest city is placed as main, a city inside its radius is absorbed into it.
     const auto& west = atlas.GetRegionData(11);
@@ -120,16 +120,16 @@ TEST(WorldGenerator, NeighbourRoadsMeetAtTheSharedBorder)
     atlas.Load("WorldData/_world.json");
     // Every road end on the line between West and East has a partner end across it.
     auto ends = [&](int32_t id) {
-        std::vector<World::Geos::XY> out;
-        const auto* roads = atlas.GetRegionData(id).Roads();
-        for (int i = 0; i < World::Geos::PartCount(roads); ++i) {
-            auto pts = World::Geos::Coordinates(World::Geos::Part(roads, i));
+        std::vector<Core::Coord> out;
+        const auto roads = atlas.GetRegionData(id).Roads();
+        for (int i = 0; i < roads.NumGeometries(); ++i) {
+            auto pts = roads.Part(i).Coordinates();
             out.push_back(pts.front());
             out.push_back(pts.back());
         }
         return out;
     };
-    const double lineX = World::Wgs84ToQmxProjection::Project(11, 50.5).x;
+    const double lineX = Core::Wgs84ToQmxProjection::Project(11, 50.5).x;
     int crossings = 0;
     for (auto p : ends(11)) {
         if (std::abs(p.x - lineX) > 0.01) continue;
@@ -241,17 +241,14 @@ TEST(WorldGenerator, PlotsAreApartSpreadOverDistancesAndOffTheRoads)
         const auto plots = region.GetReservationsFiltered("");
         for (size_t i = 0; i < plots.size(); ++i)
             for (size_t j = i + 1; j < plots.size(); ++j)
-                EXPECT_FALSE(
-                    GEOSIntersects_r(World::Geos::Context(), plots[i]->Geometry.get(), plots[j]->Geometry.get()))
+                EXPECT_FALSE(plots[i]->Geometry.Intersects(plots[j]->Geometry))
                     << info->RegionId() << " " << plots[i]->Attributes["Name"] << " " << plots[j]->Attributes["Name"];
         auto resources = region.GetReservationsFilteredAsGeometries("resource");
         ASSERT_FALSE(resources.empty());
         // Some near the headquarters, some far from it.
         EXPECT_GT(*resources.back().HqDistanceKm, 2 * *resources.front().HqDistanceKm) << info->RegionId();
         for (const auto* p : region.GetReservationsFiltered("placeholder")) {
-            double d = 0;
-            GEOSDistance_r(World::Geos::Context(), p->Geometry.get(), region.Roads(), &d);
-            EXPECT_GE(d, 0.9) << info->RegionId();
+            EXPECT_GE(p->Geometry.Distance(region.Roads()), 0.9) << info->RegionId();
         }
     }
 }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/WorldgenException.hpp"
 
 namespace QMX::World {
@@ -39,9 +39,9 @@ std::string FixtureText(const std::string& rel)
     return FolderWorldDataSource(FixtureRoot).ReadText(rel);
 }
 
-Geos::XY At(double lon, double lat)
+Core::Coord At(double lon, double lat)
 {
-    return Wgs84ToQmxProjection::Project(lon, lat);
+    return Core::Wgs84ToQmxProjection::Project(lon, lat);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ TEST(Atlas, LoadsTheFixtureWorldInFileOrder)
     EXPECT_NEAR(b.maxY, At(11, 51).y, 1e-9);
     EXPECT_NEAR(regions[0]->BiggestCityPosition().x, At(10.3, 50.3).x, 1e-9);
     ASSERT_TRUE(a.atlas.WorldBorder());
-    EXPECT_EQ(Geos::TypeId(a.atlas.WorldBorder()), GEOS_LINESTRING);
+    EXPECT_EQ(a.atlas.WorldBorder().Type(), Core::GeometryType::LineString);
     EXPECT_TRUE(a.problems.empty());
 }
 
@@ -81,9 +81,9 @@ TEST(Atlas, RegionDataIsReadOnceAndCached)
     EXPECT_EQ(first.BasicInfo().RegionId(), 101);
     ASSERT_TRUE(first.Border());
     ASSERT_TRUE(first.Roads());
-    EXPECT_EQ(Geos::PartCount(first.Roads()), 2);
+    EXPECT_EQ(first.Roads().NumGeometries(), 2);
     EXPECT_EQ(first.Cities().size(), 4u);
-    EXPECT_NEAR(Geos::EnvelopeOf(first.Border()).maxX, At(11, 51).x, 1e-9);
+    EXPECT_NEAR(first.Border().GetEnvelope().maxX, At(11, 51).x, 1e-9);
     a.atlas.ClearCache();
     EXPECT_NE(&a.atlas.GetRegionData(101), nullptr);
     EXPECT_EQ(a.atlas.RegionFileReads(), 2);
@@ -101,7 +101,7 @@ TEST(Atlas, FiltersReservationsByPrefixInFileOrder)
     EXPECT_EQ(resources[0].HqDistanceKm, 12.5);
     EXPECT_EQ(resources[1].ReservationId, "resource1");
     EXPECT_FALSE(resources[1].HqDistanceKm.has_value());
-    auto c = Geos::Centroid(resources[0].Localized.Geometry());
+    auto c = resources[0].Localized.Geometry().Centroid();
     EXPECT_NEAR(c.x, 0, 1e-9);
     EXPECT_NEAR(resources[0].Localized.WorldCentroid().x, At(11.7, 50.5).x, 1e-6);
     auto placeholders = region.GetReservationsFilteredAsGeometries(ReservationNames::PlaceholderPlot);
@@ -204,7 +204,7 @@ TEST(Atlas, BrokenRegionFilesNameTheRegion)
         a.source.overrides["WorldData/east/border.json"] =
             R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})";
         a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        EXPECT_EQ(a.atlas.GetRegionData(102).Border(), nullptr);
+        EXPECT_FALSE(a.atlas.GetRegionData(102).Border());
         EXPECT_EQ(a.problems, std::vector<std::string>{"Assertion failed (Border != null)"});
     }
     {
@@ -287,7 +287,7 @@ TEST(Atlas, LoadsTheCommittedWorldThroughTheAssetStore)
     atlas.Load(StoragePaths::WorldMetaFileAddress);
     ASSERT_GT(atlas.Regions().size(), 50u);
     // Munich lies in Bavaria.
-    auto munich = Wgs84ToQmxProjection::Project(11.575, 48.137);
+    auto munich = Core::Wgs84ToQmxProjection::Project(11.575, 48.137);
     const IRegionInformation* bavaria = atlas.FindRegionByPosition(munich.x, munich.y);
     ASSERT_NE(bavaria, nullptr);
     EXPECT_EQ(bavaria->Country(), "DE");

@@ -1,0 +1,141 @@
+#include "core/time/ServerTime.hpp"
+
+#include <chrono>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "core/time/EngineMonotonicTimeProvider.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "engine/time/Clocks.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using QMX::Core::EngineMonotonicTimeProvider;
+using QMX::Core::ServerClock;
+
+struct Anchored
+{
+    engine::ManualClock device;
+    engine::ManualClock monotonic;
+    EngineMonotonicTimeProvider provider{monotonic};
+    ServerClock server{device};
+    engine::ScopedMemorySink log;
+
+    Anchored() { provider.Initialize(); }
+};
+
+TEST(ServerTime, FollowsTheServerWhenItDisagreesByTenSecondsOrMore)
+{
+    struct Case
+    {
+        std::chrono::milliseconds serverAhead;
+        bool usesServer;
+    };
+    for (const Case c : {Case{5s, false}, Case{-9999ms, false}, Case{10s, true}, Case{1h, true}, Case{-10s, true}}) {
+        Anchored f;
+        f.server.Initialize(f.device.UtcNow() + c.serverAhead, f.provider);
+        // A server behind the device is held at the first-use value (the never-backwards floor).
+        const auto expected = f.device.UtcNow() + (c.usesServer && c.serverAhead > 0s ? c.serverAhead : 0ms);
+        EXPECT_EQ(f.server.UtcNow(), expected) << c.serverAhead.count();
+    }
+}
+
+TEST(ServerTime, AnchorsFromTheProvidersCountAtInitialize)
+{
+    Anchored f;
+    f.monotonic.Advance(4s); // the clock ran before the login
+    f.device.SetUtcNow(f.device.UtcNow() + 4s);
+    const auto server = f.device.UtcNow() + 1h;
+    f.server.Initialize(server, f.provider);
+    EXPECT_EQ(f.server.UtcNow(), server);
+    f.monotonic.Advance(1500ms);
+    EXPECT_EQ(f.server.UtcNow(), server + 1500ms);
+}
+
+TEST(ServerTime, IgnoresDeviceClockChangesWhileAnchored)
+{
+    Anchored f;
+    const auto server = f.device.UtcNow() + 1h;
+    f.server.Initialize(server, f.provider);
+    f.device.SetUtcNow(f.device.UtcNow() - 24h);
+    f.monotonic.Advance(2s);
+    EXPECT_EQ(f.server.UtcNow(), server + 2s);
+}
+
+TEST(ServerTime, ServerBehindHoldsTheLastValueWithAWarningUntilCaughtUp)
+{
+    Anchored f;
+    const auto firstUse = f.device.UtcNow();
+    f.server.Initialize(firstUse - 1h, f.provider);
+    EXPECT_EQ(f.server.UtcNow(), firstUse);
+    EXPECT_EQ(f.server.UtcNow(), firstUse);
+    EXPECT_TRUE(f.log->Contains(engine::LogLevel::Warning, "Time going backwards!"));
+    f.monotonic.Advance(1h + 1s);
+    EXPECT_EQ(f.server.UtcNow(), firstUse + 1s);
+}
+
+TEST(ServerTime, PrematureUseLogsOnceAndAnswersTheDeviceClock)
+{
+    Anchored f;
+    f.device.Advance(3s);
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow());
+    f.device.Advance(3s);
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow());
+    int errors = 0;
+    for (const auto& e : f.log->Events())
+        if (e.Message == "Game initialization order is incorrect.") ++errors;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(ServerTime, FallbackSilencesTheReportAndALaterInitializeStillAnchors)
+{
+    Anchored f;
+    f.server.FallbackToLocal();
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow());
+    EXPECT_FALSE(f.log->Contains("Game initialization order is incorrect."));
+    f.server.Initialize(f.device.UtcNow() + 1h, f.provider);
+    EXPECT_TRUE(f.server.IsInitialized());
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow() + 1h);
+}
+
+TEST(ServerTime, SecondInitializeThrowsAndKeepsTheFirstAnchor)
+{
+    Anchored f;
+    f.server.Initialize(f.device.UtcNow() + 1h, f.provider);
+    try {
+        f.server.Initialize(f.device.UtcNow() + 2h, f.provider);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ServerTime is already initialized.");
+    }
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow() + 1h);
+}
+
+TEST(ServerTime, LogsTheDeltaToTheServer)
+{
+    Anchored f;
+    f.server.Initialize(f.device.UtcNow() + 12500ms, f.provider);
+    EXPECT_TRUE(f.log->Contains(engine::LogLevel::Debug, "Startup server time delta: 12.500 seconds."));
+}
+
+TEST(EngineMonotonicTimeProvider, CountsBackgroundTimeAndNeverDecreases)
+{
+    engine::ManualClock clock;
+    EngineMonotonicTimeProvider p(clock);
+    p.Initialize();
+    clock.Advance(1000ms);
+    p.EnterBackground();
+    clock.Advance(300s);
+    EXPECT_EQ(p.GetPreciselyMeasuredTimeMs(), 1000);
+    EXPECT_EQ(p.GetTimeMs(), 301000);
+    p.ResumeForeground();
+    EXPECT_EQ(p.GetTimeMs(), 301000);
+    p.ResumeForeground(); // not in the background: nothing changes
+    clock.Advance(5ms);
+    EXPECT_EQ(p.GetTimeMs(), 301005);
+    EXPECT_THROW(p.Initialize(), std::logic_error);
+}
+
+} // namespace
