@@ -1,5 +1,6 @@
 #include "backend/BackendService.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -77,6 +78,8 @@ struct BackendService::Impl
         AddEventRoutes(router, owner);
         AddFunctionRoutes(router, owner);
         AddStartupRoutes(router, owner);
+        AddLinkRoutes(router, owner);
+        AddDropZoneRoutes(router, owner);
     }
 };
 
@@ -104,7 +107,9 @@ BackendService::BackendService(BackendOptions options) : options_(std::move(opti
             titleData_[key] = value.get<std::string>();
         }
     }
+    dropZone_ = std::make_unique<DropZone>(options_.DropZoneSecret.empty() ? RandomHex(32) : options_.DropZoneSecret);
     RegisterAccountPropertyFunctions(functions_);
+    RegisterCloudSaveFunctions(functions_, *this);
 }
 
 BackendService::~BackendService()
@@ -151,7 +156,8 @@ void BackendService::Start()
     // Idle keep-alive connections hold a worker; a stop waits for them, so keep the idle time short.
     server.SetTimeouts(std::chrono::seconds(2), std::chrono::seconds(10), std::chrono::seconds(10));
     server.SetHeaderDeadline(options_.HeaderDeadline);
-    server.set_payload_max_length(options_.MaxBodyBytes * 4);
+    // The cap per route is checked on the Content-Length before reading (Router); this is the largest of them.
+    server.set_payload_max_length(std::max(options_.MaxBodyBytes * 4, options_.MaxBlobBytes));
     // The library listens with a backlog of 5, so a burst of new players gets connections reset. Keep the
     // listening socket and widen its backlog once it is bound.
     int listenSocket = -1;
