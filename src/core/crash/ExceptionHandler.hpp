@@ -30,7 +30,7 @@ namespace QMX::Core {
 
 class ICrashPersistence;
 class ICrashReportScope;
-class ICrashTelemetry;
+class ITelemetryQueue;
 class IAppLifecycle;
 
 /// The cloud session was lost or taken over.
@@ -50,7 +50,7 @@ struct ExceptionHandlerServices
     const engine::Localization* Texts = nullptr;
     engine::SceneManager* Scenes = nullptr;
     ICrashPersistence* Persistence = nullptr;
-    ICrashTelemetry* Telemetry = nullptr;
+    ITelemetryQueue* Telemetry = nullptr;
     IAppLifecycle* Os = nullptr;
     ICrashReportScope* CrashReport = nullptr;
     engine::ConsoleRegistry* Console = nullptr;

@@ -29,7 +29,7 @@ struct RecordingPersistence final : QMX::Core::ICrashPersistence
     std::optional<std::string> CurrentGameId() const override { return "game-1"; }
 };
 
-struct RecordingTelemetry final : QMX::Core::ICrashTelemetry
+struct RecordingTelemetry final : QMX::Core::ITelemetryQueue
 {
     std::vector<std::pair<std::string, std::vector<QMX::Core::TelemetryProperty>>> events;
     bool stopped = false;
