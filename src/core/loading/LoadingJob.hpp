@@ -9,22 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace QMX::Core {
+#include "core/shared/SharedEnums.hpp"
 
-enum class LoadingJobType : int32_t
-{
-    Fog = 0,
-    Roads = 1,
-    SavePrepare = 2,
-    RegionSwitch = 3,
-    InitialPlaceholder = 4,
-    StrategicMap = 5,
-    PremiumInit = 6,
-    Login = 7,
-    RoadDecor = 8,
-    Unknown = 9,
-    Test = 10,
-};
+namespace QMX::Core {
 
 std::string_view LoadingJobTypeName(LoadingJobType type);
 
