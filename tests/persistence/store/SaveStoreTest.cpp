@@ -59,11 +59,12 @@ TEST_F(SaveStore, AnUnreadableCurrentIsKeptAndTheErrorReported)
     };
     std::vector<std::uint8_t> damaged = PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0));
     damaged.resize(damaged.size() - 9);
-    const Case cases[] = {{"damaged game data", damaged, true},
-                          {"short header", {2, 0, 0, 0, 9}, false},
-                          {"metadata past the end", {2, 0, 0, 0, 0x7f, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
-                                                     12, 13, 14, 15, 16, 17, 18, 19, 20, '{', '}'},
-                           false}};
+    const Case cases[] = {
+        {"damaged game data", damaged, true},
+        {"short header", {2, 0, 0, 0, 9}, false},
+        {"metadata past the end",
+         {2, 0, 0, 0, 0x7f, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, '{', '}'},
+         false}};
     for (const Case& c : cases) {
         store.reset();
         std::filesystem::remove_all(folder.Path());
@@ -152,7 +153,8 @@ TEST_F(SaveStore, APruningFailureIsLoggedAndTheStoreStaysUsable)
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Could not prune old save records"));
     Run(store->PrepareLoad());
     ASSERT_NE(store->SaveData(), nullptr);
-    Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
     EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().Revision, 4);
 }
 
