@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,8 @@ std::uint32_t PngImage::At(int x, int y) const
 PngImage DecodePng(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty()) throw std::invalid_argument("PNG data is empty");
+    if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
+        throw std::invalid_argument("PNG data is larger than the image library reads");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SurfacePtr loaded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
     if (!loaded) throw std::invalid_argument(std::string("PNG does not decode: ") + IMG_GetError());

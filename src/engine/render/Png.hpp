@@ -14,8 +14,8 @@ enum class PngChannels
     Rgba = 4,
 };
 
-/// A decoded picture, RGBA with 8 bits a channel. Row 0 is the top row, as the file stores it; the
-/// engine's textures and the game's rasters count rows from the bottom, so callers flip where they need to.
+/// A decoded picture, RGBA with 8 bits a channel. Row 0 is the top row, as the file stores it (and as a
+/// texture's pixels are kept); a raster that counts rows from the bottom flips them.
 struct PngImage
 {
     int Width = 0;

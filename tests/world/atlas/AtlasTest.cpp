@@ -200,77 +200,67 @@ TEST(Atlas, AWorldFileRegionOfTheWrongKindFailsWithTheCastNamingTheRegionInTheEx
     }
 }
 
-TEST(Atlas, BrokenRegionFilesNameTheRegion)
+TEST(Atlas, BrokenRegionFilesFailWithTheReadersMessageAndTheRegionInTheException)
 {
-    const std::string two =
-        R"({"type":"FeatureCollection","features":[)"
-        R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}},)"
-        R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}}]})";
+    const std::string reservation =
+        R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"1.5"},)"
+        R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}},{"type":"Feature","properties":)";
+    enum class Read
     {
+        Region,
+        Reservations,
+        Plots,
+    };
+    struct Case
+    {
+        std::string file, text; // an empty text: the file is missing
+        Read read;
+        std::string message; // empty: only the region and no "Region [" of our own
+    } const cases[] = {
+        {"roads.json",
+         R"({"type":"FeatureCollection","features":[)"
+         R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}},)"
+         R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}}]})",
+         Read::Region, "geoJson contains invalid number of geometries. Use ReadFeatureCollection instead."},
+        {"reservations.json", reservation + R"({},"geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})",
+         Read::Reservations, "a reservation lacks its text attribute \"Name\""},
+        {"reservations.json",
+         reservation +
+             R"({"Name":"resource2","HqDistanceKm":"far"},"geometry":{"type":"Point","coordinates":[1,1]}}]})",
+         Read::Plots, "HqDistanceKm \"far\" is not a number"},
+        {"cities.json", "", Read::Region, ""},
+    };
+    for (const auto& c : cases) {
         LoadedAtlas a;
-        a.source.overrides["WorldData/east/roads.json"] = two;
+        const std::string path = "WorldData/east/" + c.file;
+        if (c.text.empty())
+            a.source.missing.insert(path);
+        else
+            a.source.overrides[path] = c.text;
         a.atlas.Load(StoragePaths::WorldMetaFileAddress);
         try {
-            a.atlas.GetRegionData(102);
-            FAIL();
-        } catch (const RegionDataException& e) {
-            // The reader's own message, bare; the region travels in the exception.
-            EXPECT_EQ(e.RegionId(), 102);
-            EXPECT_STREQ(e.what(), "geoJson contains invalid number of geometries. Use ReadFeatureCollection instead.");
-        }
-    }
-    {
-        // A wrong kind is only reported; the region still loads.
-        LoadedAtlas a;
-        a.source.overrides["WorldData/east/border.json"] =
-            R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})";
-        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        EXPECT_FALSE(a.atlas.GetRegionData(102).Border());
-        EXPECT_EQ(a.problems, std::vector<std::string>{"Assertion failed (Border != null)"});
-    }
-    {
-        LoadedAtlas a;
-        a.source.overrides["WorldData/east/reservations.json"] =
-            R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"1,5"},)"
-            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}},{"type":"Feature","properties":{},)"
-            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
-        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        const auto& region = a.atlas.GetRegionData(102);
-        try {
-            region.GetReservationsFiltered("resource");
-            FAIL();
+            const auto& region = a.atlas.GetRegionData(102);
+            if (c.read == Read::Reservations) region.GetReservationsFiltered("resource");
+            if (c.read == Read::Plots) region.GetReservationsFilteredAsGeometries("resource");
+            ADD_FAILURE() << c.file;
         } catch (const RegionDataException& e) {
             EXPECT_EQ(e.RegionId(), 102);
-            EXPECT_STREQ(e.what(), "a reservation lacks its text attribute \"Name\"");
-        }
-    }
-    {
-        LoadedAtlas a;
-        a.source.overrides["WorldData/east/reservations.json"] =
-            R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"far"},)"
-            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
-        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        try {
-            a.atlas.GetRegionData(102).GetReservationsFilteredAsGeometries("resource");
-            FAIL();
-        } catch (const RegionDataException& e) {
-            EXPECT_EQ(e.RegionId(), 102);
-            EXPECT_STREQ(e.what(), "HqDistanceKm \"far\" is not a number");
-        }
-    }
-    {
-        // A missing file fails with the store's own error.
-        LoadedAtlas a;
-        a.source.missing.insert("WorldData/east/cities.json");
-        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        try {
-            a.atlas.GetRegionData(102);
-            FAIL();
-        } catch (const RegionDataException& e) {
-            EXPECT_EQ(e.RegionId(), 102);
+            if (!c.message.empty()) {
+                EXPECT_EQ(e.what(), c.message);
+            }
             EXPECT_EQ(std::string(e.what()).find("Region ["), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(Atlas, ARegionFileOfAnotherKindIsOnlyReported)
+{
+    LoadedAtlas a;
+    a.source.overrides["WorldData/east/border.json"] =
+        R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})";
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    EXPECT_FALSE(a.atlas.GetRegionData(102).Border());
+    EXPECT_EQ(a.problems, std::vector<std::string>{"Assertion failed (Border != null)"});
 }
 
 TEST(Atlas, FolderNamesStayInsideTheAssetRoot)
