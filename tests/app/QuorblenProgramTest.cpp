@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <optional>
@@ -244,4 +245,15 @@ TEST(QuorblenProgram, AnUnwritableDataFolderIsRefusedNamingIt)
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("'" + folder->string() + "'"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("SQLite"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, AFifoInPlaceOfTheSettingsFileDoesNotHoldUpStartUp)
+{
+    TempDir data;
+    ASSERT_EQ(::mkfifo((data.Path() / "settings.json").c_str(), 0600), 0);
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "1", "--data-dir", data.Path()},
+                                           .deadline = std::chrono::milliseconds(10000)});
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() / "settings.json"));
 }
