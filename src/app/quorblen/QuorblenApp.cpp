@@ -9,6 +9,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
 #include "demo/EngineDemo.hpp"
@@ -237,16 +238,15 @@ int Run(const CommandLine& options, std::ostream& err)
         err << "quorblen: HOME is not set, so there is no default place for player data. Pass --data-dir DIR.\n";
         return kUsageExitCode;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) {
-        err << "quorblen: cannot create the data folder '" << dataDir.string() << "'"
-            << (ec ? ": " + ec.message() : std::string()) << "\n";
-        return 1;
-    }
-    if (options.AssetsDir && !std::filesystem::is_directory(*options.AssetsDir)) {
-        err << "quorblen: the assets folder '" << options.AssetsDir->string() << "' does not exist.\n";
+    if (auto problem = PrepareDataFolder(dataDir)) {
+        err << "quorblen: " << *problem << "\n";
         return kUsageExitCode;
+    }
+    if (options.AssetsDir) {
+        if (auto problem = CheckAssetsFolder(*options.AssetsDir)) {
+            err << "quorblen: " << *problem << "\n";
+            return kUsageExitCode;
+        }
     }
     const std::filesystem::path assetsDir = options.AssetsDir ? *options.AssetsDir : DefaultAssetsDir(QMX_SOURCE_DIR);
 
@@ -254,7 +254,8 @@ int Run(const CommandLine& options, std::ostream& err)
     try {
         kLog.Information("Starting with player data in {DataDir} and assets in {AssetsDir}", dataDir.string(),
                          assetsDir.string());
-        if (!std::filesystem::is_directory(assetsDir))
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assetsDir, ec))
             kLog.Warning("There is no assets folder at {AssetsDir}", assetsDir.string());
         StopSignals stopSignals;
         // A run of N frames is a simulation: the same every time, however fast the machine.
