@@ -1,37 +1,18 @@
 #pragma once
 
-/// Error codes and the error type of the backend's wire protocol.
+/// The error type of the backend's operations and the wire codes it answers with.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "wire/ErrorCodes.hpp"
+
 namespace backend {
 
-/// Numbers travel as "errorCode"; names as "error". The game's SDK carries the same table.
-enum class ErrorCode : int
-{
-    Success = 0,
-    Unknown = 1,
-    InvalidParams = 1000,
-    AccountNotFound = 1001,
-    AccountAlreadyLinked = 1011,
-    LinkedAccountAlreadyClaimed = 1012,
-    InvalidAuthCode = 1020,
-    UnknownError = 1039,
-    InvalidRequest = 1071,
-    NotAuthenticated = 1074,
-    SessionTicketExpired = 1075,
-    NotAuthorized = 1089,
-    InternalServerError = 1110,
-    ServiceUnavailable = 1123,
-    RequestTooLarge = 1181,
-    APIRequestLimitExceeded = 1199,
-    CloudScriptFunctionNotFound = 1300,
-    NotImplemented = 1515,
-};
-
-std::string_view ErrorName(ErrorCode code);
+/// The wire table, shared with the game's SDK.
+using ErrorCode = wire::ErrorCode;
+using wire::ErrorName;
 
 /// Thrown by an operation; the service answers it as {code, error, errorCode, errorMessage}.
 class BackendError : public std::runtime_error

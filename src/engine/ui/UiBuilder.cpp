@@ -108,9 +108,10 @@ UiBuilder& UiBuilder::Vertical(float spacing, RectOffset padding, TextAnchor ali
     g.SetSpacing(spacing);
     g.SetPadding(padding);
     g.SetChildAlignment(align);
-    g.ChildControlWidth = g.ChildControlHeight = controlChildSize;
-    g.ChildForceExpandWidth = true;
-    g.ChildForceExpandHeight = expandChildren;
+    g.SetChildControlWidth(controlChildSize);
+    g.SetChildControlHeight(controlChildSize);
+    g.SetChildForceExpandWidth(true);
+    g.SetChildForceExpandHeight(expandChildren);
     return *this;
 }
 
@@ -121,31 +122,30 @@ UiBuilder& UiBuilder::Horizontal(float spacing, RectOffset padding, TextAnchor a
     g.SetSpacing(spacing);
     g.SetPadding(padding);
     g.SetChildAlignment(align);
-    g.ChildControlWidth = g.ChildControlHeight = controlChildSize;
-    g.ChildForceExpandWidth = expandChildren;
-    g.ChildForceExpandHeight = true;
+    g.SetChildControlWidth(controlChildSize);
+    g.SetChildControlHeight(controlChildSize);
+    g.SetChildForceExpandWidth(expandChildren);
+    g.SetChildForceExpandHeight(true);
     return *this;
 }
 
 UiBuilder& UiBuilder::Grid(Vec2 cell, Vec2 spacing, int columns)
 {
     auto& g = Ensure<GridLayoutGroup>(*object_);
-    g.CellSize = cell;
-    g.Spacing = spacing;
+    g.SetCellSize(cell);
+    g.SetSpacing(spacing);
     if (columns > 0) {
-        g.ConstraintMode = GridLayoutGroup::Constraint::FixedColumnCount;
-        g.ConstraintCount = columns;
+        g.SetConstraintMode(GridLayoutGroup::Constraint::FixedColumnCount);
+        g.SetConstraintCount(columns);
     }
-    Rect().MarkLayoutDirty();
     return *this;
 }
 
 UiBuilder& UiBuilder::Fit(ContentSizeFitter::FitMode horizontal, ContentSizeFitter::FitMode vertical)
 {
     auto& f = Ensure<ContentSizeFitter>(*object_);
-    f.HorizontalFit = horizontal;
-    f.VerticalFit = vertical;
-    Rect().MarkLayoutDirty();
+    f.SetHorizontalFit(horizontal);
+    f.SetVerticalFit(vertical);
     return *this;
 }
 

@@ -18,7 +18,6 @@ namespace engine {
 
 namespace {
 
-UiSystem* g_current = nullptr;
 float g_delta = 0;
 int g_layoutDepth = 0;
 
@@ -84,19 +83,9 @@ std::uint8_t ToByte(float v)
 
 } // namespace
 
-UiSystem::UiSystem() : previous_(g_current)
-{
-    g_current = this;
-}
-
-UiSystem::~UiSystem()
-{
-    if (g_current == this) g_current = previous_;
-}
-
 UiSystem* UiSystem::Current()
 {
-    return g_current;
+    return Ambient<UiSystem>::Current();
 }
 
 float UiSystem::DeltaTime()
@@ -126,7 +115,7 @@ void UiSystem::RebuildLayout(RectTransform& rt)
 void UiSystem::Update(float unscaledDeltaSeconds)
 {
     g_delta = unscaledDeltaSeconds;
-    g_current = this;
+    ambient_.MakeCurrent();
     screenW_ = Screen::Width();
     screenH_ = Screen::Height();
     stats_.LayoutPasses = 0;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/di/Ambient.hpp"
 #include "engine/render/CameraProjection.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -63,8 +64,7 @@ public:
     /// Textured quads smaller than this (glyphs) stay in the triangle batches, cheaper than a copy each.
     float SmallQuadPixels = 0;
 
-    UiSystem();
-    ~UiSystem();
+    UiSystem() = default;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -107,8 +107,8 @@ private:
     LabelCache labels_;
     std::int64_t renderFrame_ = 0;
     bool fastRects_ = false;
-    UiSystem* previous_;
     int screenW_ = 0, screenH_ = 0;
+    Ambient<UiSystem> ambient_{*this}; // last, so current only while whole
 };
 
 } // namespace engine

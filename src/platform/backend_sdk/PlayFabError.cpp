@@ -5,52 +5,17 @@ namespace platform {
 std::string PlayFabErrorCodeName(PlayFabErrorCode code)
 {
     switch (code) {
-    case PlayFabErrorCode::Success:
-        return "Success";
-    case PlayFabErrorCode::Unknown:
-        return "Unknown";
     case PlayFabErrorCode::ConnectionError:
         return "ConnectionError";
     case PlayFabErrorCode::JsonParseError:
         return "JsonParseError";
-    case PlayFabErrorCode::InvalidParams:
-        return "InvalidParams";
-    case PlayFabErrorCode::AccountNotFound:
-        return "AccountNotFound";
-    case PlayFabErrorCode::AccountAlreadyLinked:
-        return "AccountAlreadyLinked";
-    case PlayFabErrorCode::LinkedAccountAlreadyClaimed:
-        return "LinkedAccountAlreadyClaimed";
-    case PlayFabErrorCode::InvalidAuthCode:
-        return "InvalidAuthCode";
-    case PlayFabErrorCode::UnknownError:
-        return "UnknownError";
-    case PlayFabErrorCode::InvalidRequest:
-        return "InvalidRequest";
-    case PlayFabErrorCode::NotAuthenticated:
-        return "NotAuthenticated";
-    case PlayFabErrorCode::SessionTicketExpired:
-        return "SessionTicketExpired";
-    case PlayFabErrorCode::NotAuthorized:
-        return "NotAuthorized";
-    case PlayFabErrorCode::InternalServerError:
-        return "InternalServerError";
-    case PlayFabErrorCode::ServiceUnavailable:
-        return "ServiceUnavailable";
-    case PlayFabErrorCode::BuildNotAvailable:
-        return "BuildNotAvailable";
-    case PlayFabErrorCode::RequestTooLarge:
-        return "RequestTooLarge";
-    case PlayFabErrorCode::APIRequestLimitExceeded:
-        return "APIRequestLimitExceeded";
-    case PlayFabErrorCode::CloudScriptFunctionNotFound:
-        return "CloudScriptFunctionNotFound";
-    case PlayFabErrorCode::NotImplemented:
-        return "NotImplemented";
     case PlayFabErrorCode::OperationCanceled:
         return "OperationCanceled";
+    default:
+        break;
     }
-    return std::to_string(static_cast<int>(code));
+    std::string_view name = wire::ErrorName(static_cast<int>(code));
+    return name.empty() ? std::to_string(static_cast<int>(code)) : std::string(name);
 }
 
 std::string PlayFabError::GenerateErrorReport() const

@@ -8,32 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/ErrorCodes.hpp"
+
 namespace platform {
 
-/// The backend's error codes, numbered as the service sends them.
+/// The backend's error codes, numbered as the service sends them (the wire table), and the SDK's own.
 enum class PlayFabErrorCode : int
 {
-    Success = 0,
-    Unknown = 1,
+#define QMX_PLAYFAB_WIRE_CODE(name, number) name = number,
+    QMX_WIRE_ERROR_CODES(QMX_PLAYFAB_WIRE_CODE)
+#undef QMX_PLAYFAB_WIRE_CODE
+    // Never on the wire: no reply came, the reply was not the protocol, the game ended the call.
     ConnectionError = 2,
     JsonParseError = 3,
-    InvalidParams = 1000,
-    AccountNotFound = 1001,
-    AccountAlreadyLinked = 1011,
-    LinkedAccountAlreadyClaimed = 1012,
-    InvalidAuthCode = 1020,
-    UnknownError = 1039,
-    InvalidRequest = 1071,
-    NotAuthenticated = 1074,
-    SessionTicketExpired = 1075,
-    NotAuthorized = 1089,
-    InternalServerError = 1110,
-    ServiceUnavailable = 1123,
-    BuildNotAvailable = 1132,
-    RequestTooLarge = 1181,
-    APIRequestLimitExceeded = 1199,
-    CloudScriptFunctionNotFound = 1300,
-    NotImplemented = 1515,
     OperationCanceled = 16000,
 };
 

@@ -39,9 +39,10 @@ TEST_F(LayoutGroupTest, VerticalGroupStacksWithPaddingSpacingAndAlignment)
     auto& g = panel->Object().AddComponent<VerticalLayoutGroup>();
     g.SetPadding({10, 20, 30, 40});
     g.SetSpacing(5);
-    g.ChildControlWidth = g.ChildControlHeight = true;
-    g.ChildForceExpandWidth = false;
-    g.ChildForceExpandHeight = false;
+    g.SetChildControlWidth(true);
+    g.SetChildControlHeight(true);
+    g.SetChildForceExpandWidth(false);
+    g.SetChildForceExpandHeight(false);
     g.SetChildAlignment(TextAnchor::UpperRight);
     RectTransform& a = Item(100, 50);
     RectTransform& b = Item(200, 60);
@@ -56,8 +57,8 @@ TEST_F(LayoutGroupTest, VerticalGroupStacksWithPaddingSpacingAndAlignment)
 TEST_F(LayoutGroupTest, HorizontalGroupSharesSurplusByFlexibleSize)
 {
     auto& g = panel->Object().AddComponent<HorizontalLayoutGroup>();
-    g.ChildForceExpandWidth = false;
-    g.ChildForceExpandHeight = true;
+    g.SetChildForceExpandWidth(false);
+    g.SetChildForceExpandHeight(true);
     RectTransform& a = Item(100, 20, 1);
     RectTransform& b = Item(100, 20, 3);
     ui.Update();
@@ -69,7 +70,7 @@ TEST_F(LayoutGroupTest, HorizontalGroupSharesSurplusByFlexibleSize)
 TEST_F(LayoutGroupTest, ChildrenShrinkTowardsMinimumWhenSpaceIsShort)
 {
     auto& g = panel->Object().AddComponent<HorizontalLayoutGroup>();
-    g.ChildForceExpandWidth = false;
+    g.SetChildForceExpandWidth(false);
     RectTransform& a = Item(300, 10);
     a.Object().GetComponent<LayoutElement>()->SetMinWidth(100);
     RectTransform& b = Item(300, 10);
@@ -83,8 +84,10 @@ TEST_F(LayoutGroupTest, ChildrenShrinkTowardsMinimumWhenSpaceIsShort)
 TEST_F(LayoutGroupTest, UncontrolledChildrenKeepTheirSizeAndIgnoredOnesStayPut)
 {
     auto& g = panel->Object().AddComponent<HorizontalLayoutGroup>();
-    g.ChildControlWidth = g.ChildControlHeight = false;
-    g.ChildForceExpandWidth = g.ChildForceExpandHeight = false;
+    g.SetChildControlWidth(false);
+    g.SetChildControlHeight(false);
+    g.SetChildForceExpandWidth(false);
+    g.SetChildForceExpandHeight(false);
     g.SetSpacing(10);
     RectTransform& a = Rect(panel->Object(), "A", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 30});
     RectTransform& ignored = Item(50, 50);
@@ -99,10 +102,10 @@ TEST_F(LayoutGroupTest, UncontrolledChildrenKeepTheirSizeAndIgnoredOnesStayPut)
 TEST_F(LayoutGroupTest, GridFillsRowsFromTheStartCorner)
 {
     auto& g = panel->Object().AddComponent<GridLayoutGroup>();
-    g.CellSize = {100, 50};
-    g.Spacing = {10, 5};
-    g.ConstraintMode = GridLayoutGroup::Constraint::FixedColumnCount;
-    g.ConstraintCount = 3;
+    g.SetCellSize({100, 50});
+    g.SetSpacing({10, 5});
+    g.SetConstraintMode(GridLayoutGroup::Constraint::FixedColumnCount);
+    g.SetConstraintCount(3);
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 5; ++i)
         cells.push_back(&Item(1, 1));
@@ -113,8 +116,7 @@ TEST_F(LayoutGroupTest, GridFillsRowsFromTheStartCorner)
     EXPECT_FLOAT_EQ(g.PreferredWidth(), 320);
     EXPECT_FLOAT_EQ(g.PreferredHeight(), 105);
 
-    g.StartCorner = GridLayoutGroup::Corner::LowerRight;
-    panel->MarkLayoutDirty();
+    g.SetStartCorner(GridLayoutGroup::Corner::LowerRight);
     ui.Update();
     ExpectRect(*cells[0], {220, 195, 100, 50}, "lower-right start");
 }
@@ -122,8 +124,8 @@ TEST_F(LayoutGroupTest, GridFillsRowsFromTheStartCorner)
 TEST_F(LayoutGroupTest, FlexibleGridFitsAsManyColumnsAsTheWidthAllows)
 {
     auto& g = panel->Object().AddComponent<GridLayoutGroup>();
-    g.CellSize = {90, 90};
-    g.Spacing = {10, 10};
+    g.SetCellSize({90, 90});
+    g.SetSpacing({10, 10});
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 9; ++i)
         cells.push_back(&Item(1, 1));
@@ -138,10 +140,10 @@ TEST_F(LayoutGroupTest, ContentSizeFitterSizesToThePreferredLayout)
     auto& g = panel->Object().AddComponent<VerticalLayoutGroup>();
     g.SetPadding({5, 5, 5, 5});
     g.SetSpacing(10);
-    g.ChildForceExpandHeight = false;
+    g.SetChildForceExpandHeight(false);
     auto& fit = panel->Object().AddComponent<ContentSizeFitter>();
-    fit.VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    fit.HorizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     Item(120, 40);
     Item(80, 60);
     ui.Update();
@@ -161,13 +163,14 @@ TEST_F(LayoutGroupTest, NestedFittersResolveInsideOut)
 {
     // A column of rows, each row sized by its own fitter: the column fits the rows.
     auto& column = panel->Object().AddComponent<VerticalLayoutGroup>();
-    column.ChildControlWidth = column.ChildControlHeight = true;
-    column.ChildForceExpandHeight = false;
-    panel->Object().AddComponent<ContentSizeFitter>().VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    column.SetChildControlWidth(true);
+    column.SetChildControlHeight(true);
+    column.SetChildForceExpandHeight(false);
+    panel->Object().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 3; ++i) {
         RectTransform& row = Rect(panel->Object(), "Row", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {10, 10});
         auto& h = row.Object().AddComponent<HorizontalLayoutGroup>();
-        h.ChildForceExpandWidth = false;
+        h.SetChildForceExpandWidth(false);
         h.SetPadding({0, 0, 4, 4});
         for (int k = 0; k < 2; ++k) {
             RectTransform& cell = Rect(row.Object(), "Cell", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1});
@@ -183,10 +186,73 @@ TEST_F(LayoutGroupTest, NestedFittersResolveInsideOut)
 TEST_F(LayoutGroupTest, ForceRebuildRunsTheLayoutAtOnce)
 {
     auto& g = panel->Object().AddComponent<VerticalLayoutGroup>();
-    g.ChildForceExpandHeight = false;
+    g.SetChildForceExpandHeight(false);
     RectTransform& a = Item(100, 40);
     LayoutRebuilder::ForceRebuildLayoutImmediate(*panel);
     ExpectRect(a, {0, 260, 400, 40}, "laid out without a frame");
+}
+
+TEST_F(LayoutGroupTest, ChangingAnArrangementAfterTheFirstLayoutLaysOutAgain)
+{
+    auto& g = panel->Object().AddComponent<HorizontalLayoutGroup>();
+    g.SetChildControlWidth(false);
+    g.SetChildControlHeight(false);
+    RectTransform& a = Item(100, 20);
+    RectTransform& b = Item(100, 20);
+    ui.Update();
+    EXPECT_NEAR(a.Size().x, 10, 0.01f) << "left to the child";
+
+    // Each change alone, with nothing else touched, is seen on the next update.
+    g.SetChildControlWidth(true);
+    ui.Update();
+    EXPECT_NEAR(a.Size().x, 200, 0.01f) << "controlled and expanded";
+    g.SetChildForceExpandWidth(false);
+    ui.Update();
+    EXPECT_NEAR(a.Size().x, 100, 0.01f) << "no longer expanded";
+    g.SetChildControlHeight(true);
+    ui.Update();
+    EXPECT_NEAR(a.Size().y, 300, 0.01f) << "height controlled and expanded";
+    g.SetChildForceExpandHeight(false);
+    ui.Update();
+    EXPECT_NEAR(a.Size().y, 20, 0.01f) << "height at its preferred size";
+    g.SetReverseArrangement(true);
+    ui.Update();
+    ExpectRect(b, {0, 280, 100, 20}, "reversed");
+}
+
+TEST_F(LayoutGroupTest, ChangingAGridOrAFitterAfterTheFirstLayoutLaysOutAgain)
+{
+    auto& g = panel->Object().AddComponent<GridLayoutGroup>();
+    RectTransform& a = Item(1, 1);
+    RectTransform& b = Item(1, 1);
+    ui.Update();
+    ExpectRect(b, {100, 200, 100, 100}, "default cells");
+    g.SetCellSize({50, 50});
+    ui.Update();
+    ExpectRect(b, {50, 250, 50, 50}, "smaller cells");
+    g.SetSpacing({10, 10});
+    ui.Update();
+    ExpectRect(b, {60, 250, 50, 50}, "spaced");
+    g.SetStartAxis(GridLayoutGroup::Axis::Vertical);
+    ui.Update();
+    ExpectRect(b, {0, 190, 50, 50}, "down first");
+    g.SetStartCorner(GridLayoutGroup::Corner::LowerLeft);
+    ui.Update();
+    ExpectRect(a, {0, 190, 50, 50}, "from the bottom up");
+    g.SetConstraintMode(GridLayoutGroup::Constraint::FixedRowCount);
+    g.SetConstraintCount(1);
+    ui.Update();
+    ExpectRect(b, {60, 250, 50, 50}, "one row");
+
+    auto& fit = panel->Object().AddComponent<ContentSizeFitter>();
+    ui.Update();
+    EXPECT_NEAR(panel->Size().x, 400, 0.01f);
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    ui.Update();
+    EXPECT_NEAR(panel->Size().x, 110, 0.01f) << "fitted to two cells";
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    ui.Update();
+    EXPECT_NEAR(panel->Size().y, 50, 0.01f) << "fitted to one row";
 }
 
 } // namespace

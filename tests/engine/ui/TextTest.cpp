@@ -79,7 +79,7 @@ TEST_F(TextTest, PreferredSizesMeasureTheText)
     // A fitter around a label sizes it to its text.
     t.SetText("Hello");
     auto& fit = t.Object().AddComponent<ContentSizeFitter>();
-    fit.HorizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     ui.Update();
     EXPECT_NEAR(t.Rect()->Size().x, w1, 0.01f);
 }

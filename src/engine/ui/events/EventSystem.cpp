@@ -7,23 +7,11 @@
 
 namespace engine {
 
-namespace {
-EventSystem* g_current = nullptr;
-}
-
-EventSystem::EventSystem(Input& input) : input_(input), previous_(g_current)
-{
-    g_current = this;
-}
-
-EventSystem::~EventSystem()
-{
-    if (g_current == this) g_current = previous_;
-}
+EventSystem::EventSystem(Input& input) : input_(input) {}
 
 EventSystem* EventSystem::Current()
 {
-    return g_current;
+    return Ambient<EventSystem>::Current();
 }
 
 bool EventSystem::ShouldStartDrag(Vec2 pressPos, Vec2 currentPos, float threshold, bool useDragThreshold)

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/di/Ambient.hpp"
 #include "engine/ui/events/EventInterfaces.hpp"
 
 namespace engine {
@@ -17,7 +18,6 @@ class EventSystem
 {
 public:
     explicit EventSystem(Input& input);
-    ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -57,7 +57,7 @@ private:
     Ref<SceneObject> selected_;
     mutable std::vector<RaycastResult> hits_;
     double time_ = 0;
-    EventSystem* previous_;
+    Ambient<EventSystem> ambient_{*this}; // last, so current only while whole
 };
 
 } // namespace engine

@@ -110,8 +110,8 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
 {
     const float padding = axis == 0 ? padding_.Horizontal() : padding_.Vertical();
-    const bool control = axis == 0 ? ChildControlWidth : ChildControlHeight;
-    const bool expand = axis == 0 ? ChildForceExpandWidth : ChildForceExpandHeight;
+    const bool control = childControl_[axis];
+    const bool expand = childForceExpand_[axis];
     float totalMin = padding, totalPref = padding, totalFlex = 0;
     const bool alongOther = isVertical != (axis == 1);
     const auto& kids = RectChildren();
@@ -138,14 +138,14 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical)
 {
     const float size = SizeOf(Self(), axis);
-    const bool control = axis == 0 ? ChildControlWidth : ChildControlHeight;
-    const bool expand = axis == 0 ? ChildForceExpandWidth : ChildForceExpandHeight;
+    const bool control = childControl_[axis];
+    const bool expand = childForceExpand_[axis];
     const float alignment = AlignmentOnAxis(axis);
     const bool alongOther = isVertical != (axis == 1);
     const float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
     const auto& kids = RectChildren();
     const std::size_t n = kids.size();
-    auto at = [&](std::size_t i) -> RectTransform& { return *kids[ReverseArrangement ? n - 1 - i : i]; };
+    auto at = [&](std::size_t i) -> RectTransform& { return *kids[reverseArrangement_ ? n - 1 - i : i]; };
     if (alongOther) {
         for (std::size_t i = 0; i < n; ++i) {
             RectTransform& child = at(i);
@@ -214,17 +214,17 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal()
     LayoutGroup::CalculateLayoutInputHorizontal();
     const int n = static_cast<int>(RectChildren().size());
     int minColumns = 0, preferredColumns = 0;
-    const int cc = std::max(1, ConstraintCount);
-    if (ConstraintMode == Constraint::FixedColumnCount)
+    const int cc = std::max(1, constraintCount_);
+    if (constraint_ == Constraint::FixedColumnCount)
         minColumns = preferredColumns = cc;
-    else if (ConstraintMode == Constraint::FixedRowCount)
+    else if (constraint_ == Constraint::FixedRowCount)
         minColumns = preferredColumns = (n + cc - 1) / cc;
     else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
     auto width = [&](int cols) {
-        return padding_.Horizontal() + (CellSize.x + Spacing.x) * static_cast<float>(cols) - Spacing.x;
+        return padding_.Horizontal() + (cellSize_.x + spacing_.x) * static_cast<float>(cols) - spacing_.x;
     };
     SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1, 0);
 }
@@ -232,20 +232,20 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal()
 void GridLayoutGroup::CalculateLayoutInputVertical()
 {
     const int n = static_cast<int>(RectChildren().size());
-    const int cc = std::max(1, ConstraintCount);
+    const int cc = std::max(1, constraintCount_);
     int minRows = 0;
-    if (ConstraintMode == Constraint::FixedColumnCount)
+    if (constraint_ == Constraint::FixedColumnCount)
         minRows = (n + cc - 1) / cc;
-    else if (ConstraintMode == Constraint::FixedRowCount)
+    else if (constraint_ == Constraint::FixedRowCount)
         minRows = cc;
     else {
         const float width = SizeOf(Self(), 0);
         const int cellsX =
-            std::max(1, static_cast<int>(std::floor((width - padding_.Horizontal() + Spacing.x + 0.001f) /
-                                                    std::max(1e-3f, CellSize.x + Spacing.x))));
+            std::max(1, static_cast<int>(std::floor((width - padding_.Horizontal() + spacing_.x + 0.001f) /
+                                                    std::max(1e-3f, cellSize_.x + spacing_.x))));
         minRows = (n + cellsX - 1) / cellsX;
     }
-    const float h = padding_.Vertical() + (CellSize.y + Spacing.y) * static_cast<float>(minRows) - Spacing.y;
+    const float h = padding_.Vertical() + (cellSize_.y + spacing_.y) * static_cast<float>(minRows) - spacing_.y;
     SetLayoutInputForAxis(h, h, -1, 1);
 }
 
@@ -255,12 +255,12 @@ void GridLayoutGroup::SetCells(int axis)
     const int n = static_cast<int>(kids.size());
     if (n == 0) return;
     const Vec2 size = Self().Size();
-    const int cc = std::max(1, ConstraintCount);
+    const int cc = std::max(1, constraintCount_);
     int cellsX = 1, cellsY = 1;
-    if (ConstraintMode == Constraint::FixedColumnCount) {
+    if (constraint_ == Constraint::FixedColumnCount) {
         cellsX = cc;
         cellsY = (n + cc - 1) / cc;
-    } else if (ConstraintMode == Constraint::FixedRowCount) {
+    } else if (constraint_ == Constraint::FixedRowCount) {
         cellsY = cc;
         cellsX = (n + cc - 1) / cc;
     } else {
@@ -268,12 +268,12 @@ void GridLayoutGroup::SetCells(int axis)
             return std::max(1,
                             static_cast<int>(std::floor((avail + spacing + 0.001f) / std::max(1e-3f, cell + spacing))));
         };
-        cellsX = fit(size.x - padding_.Horizontal(), CellSize.x, Spacing.x);
-        cellsY = fit(size.y - padding_.Vertical(), CellSize.y, Spacing.y);
+        cellsX = fit(size.x - padding_.Horizontal(), cellSize_.x, spacing_.x);
+        cellsY = fit(size.y - padding_.Vertical(), cellSize_.y, spacing_.y);
     }
-    const int cornerX = static_cast<int>(StartCorner) % 2, cornerY = static_cast<int>(StartCorner) / 2;
+    const int cornerX = static_cast<int>(startCorner_) % 2, cornerY = static_cast<int>(startCorner_) / 2;
     int perMain = 0, actualX = 0, actualY = 0;
-    if (StartAxis == Axis::Horizontal) {
+    if (startAxis_ == Axis::Horizontal) {
         perMain = cellsX;
         actualX = std::clamp(cellsX, 1, n);
         actualY = std::clamp(cellsY, 1, (n + perMain - 1) / perMain);
@@ -282,12 +282,12 @@ void GridLayoutGroup::SetCells(int axis)
         actualY = std::clamp(cellsY, 1, n);
         actualX = std::clamp(cellsX, 1, (n + perMain - 1) / perMain);
     }
-    const Vec2 required{static_cast<float>(actualX) * CellSize.x + static_cast<float>(actualX - 1) * Spacing.x,
-                        static_cast<float>(actualY) * CellSize.y + static_cast<float>(actualY - 1) * Spacing.y};
+    const Vec2 required{static_cast<float>(actualX) * cellSize_.x + static_cast<float>(actualX - 1) * spacing_.x,
+                        static_cast<float>(actualY) * cellSize_.y + static_cast<float>(actualY - 1) * spacing_.y};
     const Vec2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int px = 0, py = 0;
-        if (StartAxis == Axis::Horizontal) {
+        if (startAxis_ == Axis::Horizontal) {
             px = i % perMain;
             py = i / perMain;
         } else {
@@ -298,9 +298,9 @@ void GridLayoutGroup::SetCells(int axis)
         if (cornerY == 1) py = actualY - 1 - py;
         RectTransform& child = *kids[static_cast<std::size_t>(i)];
         if (axis == 0)
-            SetChildAlongAxis(child, 0, start.x + (CellSize.x + Spacing.x) * static_cast<float>(px), CellSize.x);
+            SetChildAlongAxis(child, 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(px), cellSize_.x);
         else
-            SetChildAlongAxis(child, 1, start.y + (CellSize.y + Spacing.y) * static_cast<float>(py), CellSize.y);
+            SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(py), cellSize_.y);
     }
 }
 
@@ -308,11 +308,23 @@ void ContentSizeFitter::Fit(int axis)
 {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
-    const FitMode mode = axis == 0 ? HorizontalFit : VerticalFit;
+    const FitMode mode = fit_[axis];
     if (mode == FitMode::Unconstrained) return;
     const float size =
         mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis) : LayoutUtility::GetPreferredSize(*rt, axis);
     rt->SetSizeWithCurrentAnchors(axis == 0 ? RectAxis::Horizontal : RectAxis::Vertical, size);
+}
+
+void ContentSizeFitter::SetFit(int axis, FitMode mode)
+{
+    if (fit_[axis] == mode) return;
+    fit_[axis] = mode;
+    MarkDirty();
+}
+
+void ContentSizeFitter::MarkDirty()
+{
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkLayoutDirty();
 }
 
 } // namespace engine

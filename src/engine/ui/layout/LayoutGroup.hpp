@@ -37,6 +37,13 @@ protected:
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }
     void MarkDirty();
+    /// Sets a layout property; a change lays the group out again.
+    template <class V> void Change(V& field, V value)
+    {
+        if (field == value) return;
+        field = value;
+        MarkDirty();
+    }
     /// The children layout works on: active, with a rectangle, not ignoring layout.
     const std::vector<RectTransform*>& RectChildren() const { return children_; }
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
@@ -60,9 +67,16 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup
 public:
     float Spacing() const { return spacing_; }
     void SetSpacing(float s);
-    bool ChildControlWidth = true, ChildControlHeight = true;
-    bool ChildForceExpandWidth = true, ChildForceExpandHeight = true;
-    bool ReverseArrangement = false;
+    bool ChildControlWidth() const { return childControl_[0]; }
+    void SetChildControlWidth(bool on) { Change(childControl_[0], on); }
+    bool ChildControlHeight() const { return childControl_[1]; }
+    void SetChildControlHeight(bool on) { Change(childControl_[1], on); }
+    bool ChildForceExpandWidth() const { return childForceExpand_[0]; }
+    void SetChildForceExpandWidth(bool on) { Change(childForceExpand_[0], on); }
+    bool ChildForceExpandHeight() const { return childForceExpand_[1]; }
+    void SetChildForceExpandHeight(bool on) { Change(childForceExpand_[1], on); }
+    bool ReverseArrangement() const { return reverseArrangement_; }
+    void SetReverseArrangement(bool on) { Change(reverseArrangement_, on); }
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
@@ -70,6 +84,9 @@ protected:
     void ChildSizes(const RectTransform& child, int axis, bool control, bool forceExpand, float& min, float& pref,
                     float& flex) const;
     float spacing_ = 0;
+    bool childControl_[2] = {true, true};
+    bool childForceExpand_[2] = {true, true};
+    bool reverseArrangement_ = false;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup
@@ -112,12 +129,18 @@ public:
         FixedRowCount = 2,
     };
 
-    Vec2 CellSize{100, 100};
-    Vec2 Spacing{0, 0};
-    Corner StartCorner = Corner::UpperLeft;
-    Axis StartAxis = Axis::Horizontal;
-    Constraint ConstraintMode = Constraint::Flexible;
-    int ConstraintCount = 2;
+    Vec2 CellSize() const { return cellSize_; }
+    void SetCellSize(Vec2 size) { Change(cellSize_, size); }
+    Vec2 Spacing() const { return spacing_; }
+    void SetSpacing(Vec2 spacing) { Change(spacing_, spacing); }
+    Corner StartCorner() const { return startCorner_; }
+    void SetStartCorner(Corner corner) { Change(startCorner_, corner); }
+    Axis StartAxis() const { return startAxis_; }
+    void SetStartAxis(Axis axis) { Change(startAxis_, axis); }
+    Constraint ConstraintMode() const { return constraint_; }
+    void SetConstraintMode(Constraint mode) { Change(constraint_, mode); }
+    int ConstraintCount() const { return constraintCount_; }
+    void SetConstraintCount(int count) { Change(constraintCount_, count); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -126,6 +149,13 @@ public:
 
 private:
     void SetCells(int axis);
+
+    Vec2 cellSize_{100, 100};
+    Vec2 spacing_{0, 0};
+    Corner startCorner_ = Corner::UpperLeft;
+    Axis startAxis_ = Axis::Horizontal;
+    Constraint constraint_ = Constraint::Flexible;
+    int constraintCount_ = 2;
 };
 
 /// Sizes its own rectangle to its minimum or preferred layout size.
@@ -138,15 +168,25 @@ public:
         MinSize = 1,
         PreferredSize = 2,
     };
-    FitMode HorizontalFit = FitMode::Unconstrained;
-    FitMode VerticalFit = FitMode::Unconstrained;
+    FitMode HorizontalFit() const { return fit_[0]; }
+    void SetHorizontalFit(FitMode mode) { SetFit(0, mode); }
+    FitMode VerticalFit() const { return fit_[1]; }
+    void SetVerticalFit(FitMode mode) { SetFit(1, mode); }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
     bool ControlsSelf() const override { return true; }
 
+protected:
+    void OnEnable() override { MarkDirty(); }
+    void OnDisable() override { MarkDirty(); }
+
 private:
     void Fit(int axis);
+    void SetFit(int axis, FitMode mode);
+    void MarkDirty();
+
+    FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
 };
 
 } // namespace engine

@@ -2,24 +2,13 @@
 
 namespace engine {
 
-namespace {
-UiResources* g_current = nullptr;
-}
-
 UiResources::UiResources(std::optional<std::filesystem::path> fontFolder)
-    : fonts_(std::move(fontFolder)), atlas_(fonts_), previous_(g_current)
-{
-    g_current = this;
-}
-
-UiResources::~UiResources()
-{
-    if (g_current == this) g_current = previous_;
-}
+    : fonts_(std::move(fontFolder)), atlas_(fonts_)
+{}
 
 UiResources* UiResources::Current()
 {
-    return g_current;
+    return Ambient<UiResources>::Current();
 }
 
 } // namespace engine

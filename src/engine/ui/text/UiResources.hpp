@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/di/Ambient.hpp"
 #include "engine/font/FontLibrary.hpp"
 #include "engine/ui/text/GlyphAtlas.hpp"
 #include "engine/ui/text/SpriteSheets.hpp"
@@ -16,7 +17,6 @@ class UiResources
 public:
     /// Opens the fonts (an override folder first) and makes this set current until it is destroyed.
     explicit UiResources(std::optional<std::filesystem::path> fontFolder = std::nullopt);
-    ~UiResources();
     UiResources(const UiResources&) = delete;
     UiResources& operator=(const UiResources&) = delete;
 
@@ -31,7 +31,7 @@ private:
     FontLibrary fonts_;
     GlyphAtlas atlas_;
     SpriteSheetLibrary sheets_;
-    UiResources* previous_;
+    Ambient<UiResources> ambient_{*this}; // last, so current only while whole
 };
 
 } // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "persistence/records/RootRecords.hpp"
+
+namespace QMX::Persistence {
+
+/// Fired once per load: every system restores its branch of the save inside the fire call.
+struct LoadSignal
+{
+    ISaveModel* Save = nullptr;
+    SaveModel* Model() const { return dynamic_cast<SaveModel*>(Save); }
+};
+
+/// Fired once per save, before packing: every system writes its branch of the save inside the fire call.
+struct SaveSignal
+{
+    ISaveModel* Save = nullptr;
+    SaveModel* Model() const { return dynamic_cast<SaveModel*>(Save); }
+};
+
+} // namespace QMX::Persistence
