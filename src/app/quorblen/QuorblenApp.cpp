@@ -12,12 +12,17 @@
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
+#include "core/crash/ProcessLifecycle.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/runtime/FoundationRuntime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/log/ConsoleSink.hpp"
+#include "engine/log/EngineLog.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/log/RotatingFileSink.hpp"
 #include "engine/loop/FixedStepDriver.hpp"
@@ -41,6 +46,8 @@ namespace {
 const engine::Logger kLog{"App"};
 
 std::atomic<bool> gStopRequested{false};
+// The crash screen's button asked for a new run, made once this one has shut down.
+bool gRestartRequested = false;
 
 extern "C" void OnStopSignal(int)
 {
@@ -112,12 +119,15 @@ class Game
 public:
     /// With simulated time the monotonic clock moves with the frames instead of the wall clock.
     Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir, bool simulatedTime,
-         bool headless, bool drawOffscreen, std::optional<std::string> backendUrl)
+         bool headless, bool drawOffscreen, std::optional<std::string> backendUrl, std::vector<std::string> arguments)
         : dataDir_(dataDir), backendUrl_(std::move(backendUrl)),
           monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
           settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
-          scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, console_, headless, drawOffscreen)
+          scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, console_, headless, drawOffscreen),
+          lifecycle_([this] { loop_.RequestQuit(); }, std::move(arguments)),
+          runtime_(project_, scenes_, {.Texts = &texts_, .Os = &lifecycle_})
     {
+        texts_.LoadFromAssets(assets_);
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);
         project_.BindInstance<engine::IDeviceClock>(systemClock_);
@@ -137,9 +147,11 @@ public:
         scenes_.SetDefaultContainer(&project_);
         scenes_.SetExceptionHandler([](std::exception_ptr e, std::string_view callback) {
             kLog.Error("A component failed in {Callback}: {Error}", std::string(callback), ExceptionMessage(e));
+            engine::EngineLog::Exception(e);
         });
         loop_.SetExceptionHandler([](std::exception_ptr e, std::string_view phase) {
             kLog.Error("The frame failed in {Phase}: {Error}", std::string(phase), ExceptionMessage(e));
+            engine::EngineLog::Exception(e);
         });
         loop_.SetContainer(&project_);
         loop_.SetScenes(&scenes_);
@@ -163,9 +175,13 @@ public:
     void Start()
     {
         ConnectBackend();
+        runtime_.Install();
         project_.Initialize();
-        // Until the game's own scenes exist, the window shows what the engine can draw.
+        runtime_.BuildBootstrapScene();
+        // Until the game's own scenes exist, the window shows what the engine can draw, and the demo stands
+        // for the loaded game that lets the loading screen go.
         Demo::BuildEngineDemo(scenes_, presentation_.Fonts());
+        runtime_.Loading().OnGameInitialized();
     }
 
     engine::FrameLoop& Loop() { return loop_; }
@@ -189,6 +205,7 @@ public:
     }
     engine::ConsoleRegistry& Console() { return console_; }
     engine::ManualClock& SteppedClock() { return steppedClock_; }
+    const QMX::Core::ProcessLifecycle& Lifecycle() const { return lifecycle_; }
 
 private:
     std::filesystem::path dataDir_;
@@ -206,6 +223,9 @@ private:
     engine::ConsoleRegistry console_;
     QMX::App::Presentation presentation_;
     engine::Container project_;
+    engine::Localization texts_;
+    QMX::Core::ProcessLifecycle lifecycle_;
+    QMX::Core::FoundationRuntime runtime_;
     std::unique_ptr<backend::BackendService> embeddedBackend_;
     std::unique_ptr<Online::CfApiHelper> startupApi_;
     std::unique_ptr<Online::ServerStartupCallHelper> startup_;
@@ -224,10 +244,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         out << HelpText();
         return 0;
     }
-    return Run(parsed.Options, err);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const int code = Run(parsed.Options, err, arguments);
+    if (gRestartRequested) QMX::Core::ProcessLifecycle::Reexec(arguments);
+    return code;
 }
 
-int Run(const CommandLine& options, std::ostream& err)
+int Run(const CommandLine& options, std::ostream& err, const std::vector<std::string>& arguments)
 {
     std::filesystem::path dataDir;
     if (options.DataDir) {
@@ -261,7 +284,7 @@ int Run(const CommandLine& options, std::ostream& err)
         // A run of N frames is a simulation: the same every time, however fast the machine.
         const bool simulatedTime = options.Frames.has_value();
         Game game(dataDir, assetsDir, simulatedTime, options.Headless, options.Screenshot.has_value(),
-                  options.BackendUrl);
+                  options.BackendUrl, arguments);
         game.Start();
 
         std::unique_ptr<engine::StdinConsole> stdinConsole;
@@ -286,6 +309,7 @@ int Run(const CommandLine& options, std::ostream& err)
             game.Presentation().SaveScreenshot(*options.Screenshot);
             kLog.Information("Wrote the screenshot to {File}", options.Screenshot->string());
         }
+        gRestartRequested = game.Lifecycle().RestartRequested();
     } catch (const std::exception& ex) {
         kLog.Fatal(ex, "The game stopped on an error");
         return 1;
