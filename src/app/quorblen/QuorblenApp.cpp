@@ -33,7 +33,10 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 #include "online/backend/PlayfabClient.hpp"
+#include "online/backend/ServerConfigKeys.hpp"
 #include "online/backend/ServerStartup.hpp"
+#include "persistence/store/PersistenceInstaller.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 #ifndef QMX_SOURCE_DIR
 #define QMX_SOURCE_DIR ""
@@ -113,6 +116,35 @@ std::string ExceptionMessage(std::exception_ptr e)
     }
 }
 
+/// The account as the save store sees it, until the game logs in: the server half of the signing key comes
+/// from the backend the game started itself, and there is no player id yet.
+class EmbeddedBackendSaveAccount final : public Online::ISaveAccount
+{
+public:
+    explicit EmbeddedBackendSaveAccount(std::function<backend::BackendService*()> backend)
+        : backend_(std::move(backend))
+    {}
+    std::optional<std::string> PlayFabId() const override { return std::nullopt; }
+    std::optional<std::string> ServerSaveSigningKey() const override
+    {
+        backend::BackendService* service = backend_();
+        if (!service) return std::nullopt;
+        const auto data = service->TitleData();
+        const auto it = data.find(Online::ServerConfigKeys::SaveSigningKey);
+        return it == data.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    void ForceLinkDeviceToPlatform(std::function<void(bool)> callback) override { callback(false); }
+    void ForceLinkPlatformToDevice(std::function<void(bool)> callback) override { callback(false); }
+    engine::Task<> SetWriteOnceHiddenProperty(std::string name, std::string) override
+    {
+        kLog.Warning("Not logged in: the account property {Name} is not set", name);
+        co_return;
+    }
+
+private:
+    std::function<backend::BackendService*()> backend_;
+};
+
 /// The services of one run, bound in the project container, and the frame loop over them.
 class Game
 {
@@ -140,6 +172,7 @@ public:
         project_.BindInstance<engine::FrameLoop>(loop_);
         project_.BindInstance<engine::ConsoleRegistry>(console_);
         presentation_.BindInto(project_);
+        BindPersistence(headless);
 
         console_.RegisterBuiltins();
         console_.Register("quit", "Ends the game after this frame", [this] { loop_.RequestQuit(); });
@@ -178,6 +211,7 @@ public:
         runtime_.Install();
         project_.Initialize();
         runtime_.BuildBootstrapScene();
+        loadSave_ = LoadSave();
         // Until the game's own scenes exist, the window shows what the engine can draw, and the demo stands
         // for the loaded game that lets the loading screen go.
         Demo::BuildEngineDemo(scenes_, presentation_.Fonts());
@@ -207,7 +241,45 @@ public:
     engine::ManualClock& SteppedClock() { return steppedClock_; }
     const QMX::Core::ProcessLifecycle& Lifecycle() const { return lifecycle_; }
 
+    /// The quit save, after a save still in flight, then the save database closes.
+    void Quit() { project_.Get<Persistence::SqlitePersistenceSystem>().OnApplicationQuit(); }
+
 private:
+    /// The save store in the project context, with the clipboard of the window or of the process.
+    void BindPersistence(bool headless)
+    {
+        if (headless)
+            clipboard_ = std::make_unique<Persistence::ProcessClipboard>();
+        else
+            clipboard_ = std::make_unique<Persistence::SdlClipboard>();
+        project_.BindInstance<Core::IPersistenceConfig>(gameConfig_);
+        project_.BindInstance<Persistence::IClipboard>(*clipboard_);
+        project_.BindInstance<Online::ISaveAccount>(saveAccount_);
+        Persistence::PersistenceOptions options;
+        options.DataDir = dataDir_;
+        project_.Install(Persistence::PersistenceInstaller{options});
+        // Until the world exists as a system, a save carries an empty world branch.
+        worldBranch_ = bus_.Subscribe<Persistence::SaveSignal>([](const Persistence::SaveSignal& signal) {
+            if (Persistence::SaveModel* model = signal.Model(); model && !model->World) model->World.Emplace();
+        });
+    }
+
+    /// Prepares the save and loads it into the game, or starts a new one.
+    engine::Task<> LoadSave()
+    {
+        auto& persistence = project_.Get<Persistence::IPersistenceSystem>();
+        try {
+            engine::Task<> prepare = persistence.PrepareLoad();
+            co_await prepare;
+            if (persistence.SaveData() && persistence.SaveData()->GameData)
+                persistence.ExecuteLoad();
+            else
+                persistence.MarkAsNewGame();
+        } catch (const std::exception& ex) {
+            kLog.Error(ex, "The save could not be loaded");
+        }
+    }
+
     std::filesystem::path dataDir_;
     std::optional<std::string> backendUrl_;
     engine::FrameClock clock_;
@@ -229,6 +301,11 @@ private:
     std::unique_ptr<backend::BackendService> embeddedBackend_;
     std::unique_ptr<Online::CfApiHelper> startupApi_;
     std::unique_ptr<Online::ServerStartupCallHelper> startup_;
+    Core::GameConfig gameConfig_;
+    std::unique_ptr<Persistence::IClipboard> clipboard_;
+    EmbeddedBackendSaveAccount saveAccount_{[this] { return embeddedBackend_.get(); }};
+    engine::Subscription worldBranch_;
+    engine::Task<> loadSave_;
 };
 
 } // namespace
@@ -304,6 +381,7 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         });
         const std::int64_t frames = driver.Run(options.Frames, engine::FrameLoop::kDefaultStep);
         if (stdinConsole) stdinConsole->Stop();
+        game.Quit();
         kLog.Information("Stopped after {Frames} frames", frames);
         if (options.Screenshot) {
             game.Presentation().SaveScreenshot(*options.Screenshot);
