@@ -82,7 +82,7 @@ void RoadNetwork::OnDestroy()
 RoadGraph* RoadNetwork::Graph() const
 {
     for (const auto& g : services_.Pathfinder.Graphs())
-        if (g.get() == graph_) return graph_;
+        if (g && g.get() == graph_ && g->Id() == graphId_) return graph_;
     return nullptr;
 }
 
@@ -146,6 +146,7 @@ void RoadNetwork::CreateRoadGraph(Core::GeometryView roads)
 
     CreateRoadMesh(graph);
     graph_ = &graph;
+    graphId_ = graph.Id();
     current_ = engine::Ref<RoadNetwork>(this);
 }
 

@@ -122,6 +122,7 @@ private:
     std::vector<RoadSegment> allSegments_;
     std::vector<engine::Vec3> allVertices_;
     RoadGraph* graph_ = nullptr;
+    uint64_t graphId_ = 0;
     bool shouldersDone_ = false;
 };
 
