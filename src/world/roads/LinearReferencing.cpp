@@ -30,7 +30,8 @@ LinearGeometry LinearGeometry::From(Core::GeometryView lineal)
     if (!lineal || lineal.IsEmpty()) return g;
     const int n = lineal.NumGeometries();
     g.Lines.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) g.Lines.push_back(lineal.Part(i).Coordinates());
+    for (int i = 0; i < n; ++i)
+        g.Lines.push_back(lineal.Part(i).Coordinates());
     return g;
 }
 
@@ -96,7 +97,8 @@ Coord LocationIndexedLine::ExtractPoint(const LinearLocation& at) const
 LengthIndexedLine::LengthIndexedLine(const LinearGeometry& lines) : lines_(&lines)
 {
     for (const auto& line : lines.Lines)
-        for (std::size_t s = 0; s + 1 < line.size(); ++s) length_ += Dist(line[s], line[s + 1]);
+        for (std::size_t s = 0; s + 1 < line.size(); ++s)
+            length_ += Dist(line[s], line[s + 1]);
 }
 
 LinearLocation LengthIndexedLine::LocationAt(double index, bool resolveHigher) const

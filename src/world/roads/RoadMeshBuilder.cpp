@@ -117,7 +117,8 @@ struct Arm
 std::vector<Arm> SortedArms(const PointNode& o, int& ia, int& ib)
 {
     std::vector<Arm> arms;
-    for (const auto& c : o.Connections()) arms.push_back({c.Node, RoadMeshBuilder::AngleBetween(o, *c.Node)});
+    for (const auto& c : o.Connections())
+        arms.push_back({c.Node, RoadMeshBuilder::AngleBetween(o, *c.Node)});
     std::stable_sort(arms.begin(), arms.end(), [](const Arm& a, const Arm& b) { return a.angle > b.angle; });
     const int n = static_cast<int>(arms.size());
     double best = 1000;
@@ -126,8 +127,8 @@ std::vector<Arm> SortedArms(const PointNode& o, int& ia, int& ib)
     for (int i = 0; i <= n - 2; ++i)
         for (int k = 1; i + k < n; ++k) {
             const int circular = std::min((n - k) % n, k % n);
-            const double d = std::fabs(std::numbers::pi - std::fabs(arms[std::size_t(i)].angle -
-                                                                    arms[std::size_t(i + k)].angle));
+            const double d =
+                std::fabs(std::numbers::pi - std::fabs(arms[std::size_t(i)].angle - arms[std::size_t(i + k)].angle));
             if (d < best && (n < 4 || circular > 1)) {
                 ia = i;
                 ib = i + k;
@@ -193,7 +194,8 @@ void Builder::Joint(PointNode& o)
     };
     for (int t = 0; t <= n - between - 3; ++t)
         sidePiece(*arms[std::size_t((ia + between + 2 + t) % n)].node, k, K, v2, v0, true);
-    for (int i = 0; i < between; ++i) sidePiece(*arms[std::size_t((ia + 1 + i) % n)].node, k2, K2, v1, v3, false);
+    for (int i = 0; i < between; ++i)
+        sidePiece(*arms[std::size_t((ia + 1 + i) % n)].node, k2, K2, v1, v3, false);
 }
 
 void Builder::Walk(PointNode& start)
@@ -333,15 +335,18 @@ engine::Mesh Builder::Run()
         if (o.ConnectionCount() <= 2) crossroads_.erase(crossroads_.begin() + std::ptrdiff_t(i));
     }
 
-    for (PointNode* o : crossroads_) Joint(*o);
+    for (PointNode* o : crossroads_)
+        Joint(*o);
     // Road data in several unconnected pieces: each piece gets its own walk, by the same start rules.
-    for (PointNode* s = start; s; s = FindStart()) Walk(*s);
+    for (PointNode* s = start; s; s = FindStart())
+        Walk(*s);
     Tie();
     Links();
 
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::size_t present = 0;
-    for (const auto& slot : graph_.Nodes()) present += slot ? 1 : 0;
+    for (const auto& slot : graph_.Nodes())
+        present += slot ? 1 : 0;
     log.Verbose("Building road mesh from graph in {0} ms. Visited nodes: {1}", static_cast<int64_t>(ms), present);
 
     engine::Mesh mesh;
@@ -385,8 +390,8 @@ std::pair<const PointNode*, const PointNode*> RoadMeshBuilder::ThroughPair(const
 
 double RoadMeshBuilder::AngleBetween(const PointNode& node1, const PointNode& node2)
 {
-    const double theta = std::atan2(double(node1.Position().y) - node2.Position().y,
-                                    double(node2.Position().x) - node1.Position().x);
+    const double theta =
+        std::atan2(double(node1.Position().y) - node2.Position().y, double(node2.Position().x) - node1.Position().x);
     return theta < 0 ? -theta : 2 * std::numbers::pi - theta;
 }
 

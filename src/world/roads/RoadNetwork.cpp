@@ -96,7 +96,8 @@ void RoadNetwork::Initialize(Core::GeometryView roads)
 
     allVertices_.clear();
     for (const auto& line : lines_.Lines)
-        for (const Coord c : line) allVertices_.push_back({float(c.x), float(c.y), 0});
+        for (const Coord c : line)
+            allVertices_.push_back({float(c.x), float(c.y), 0});
 
     const auto started = std::chrono::steady_clock::now();
     allSegments_.clear();
@@ -141,7 +142,8 @@ void RoadNetwork::CreateRoadGraph(Core::GeometryView roads)
 
     started = std::chrono::steady_clock::now();
     int simplified = 0;
-    for (int pass; (pass = graph.SimplifyNearCrossroads(CrossroadsSimplifyingDistance)) != 0;) simplified += pass;
+    for (int pass; (pass = graph.SimplifyNearCrossroads(CrossroadsSimplifyingDistance)) != 0;)
+        simplified += pass;
     log.Debug("Road graph simplified in {0:F2} ms. {1} nodes were removed.", Ms(started), simplified);
 
     CreateRoadMesh(graph);

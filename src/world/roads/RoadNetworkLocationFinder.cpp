@@ -44,8 +44,8 @@ engine::Vec3 RoadNetworkLocationFinder::FindRandomPointTangentToRoad(float offse
     return ToVec3(Roads(region_).ExtractPoint(d, offset));
 }
 
-std::pair<engine::Vec3, engine::Vec3> RoadNetworkLocationFinder::FindRandomPointAndOrientationTangentToRoad(
-    float offset)
+std::pair<engine::Vec3, engine::Vec3>
+RoadNetworkLocationFinder::FindRandomPointAndOrientationTangentToRoad(float offset)
 {
     const LengthIndexedLine& roads = Roads(region_);
     const double d = RandomIndex();

@@ -39,7 +39,8 @@ RoadPieceTree::RoadPieceTree(const LinearGeometry& lines)
             std::sort(items.begin() + std::ptrdiff_t(s), items.begin() + std::ptrdiff_t(std::min(n, s + perSlice)),
                       [&](const auto& a, const auto& b) { return centreY(a) < centreY(b); });
     };
-    pack(pieces_, [](const Piece& p) { return p.a.x + p.b.x; }, [](const Piece& p) { return p.a.y + p.b.y; });
+    pack(
+        pieces_, [](const Piece& p) { return p.a.x + p.b.x; }, [](const Piece& p) { return p.a.y + p.b.y; });
 
     std::vector<Node> level;
     for (std::size_t i = 0; i < pieces_.size(); i += NodeCapacity) {
@@ -53,8 +54,9 @@ RoadPieceTree::RoadPieceTree(const LinearGeometry& lines)
         level.push_back(node);
     }
     while (level.size() > 1) {
-        pack(level, [](const Node& n) { return n.box.minX + n.box.maxX; },
-             [](const Node& n) { return n.box.minY + n.box.maxY; });
+        pack(
+            level, [](const Node& n) { return n.box.minX + n.box.maxX; },
+            [](const Node& n) { return n.box.minY + n.box.maxY; });
         const auto first = uint32_t(nodes_.size());
         nodes_.insert(nodes_.end(), level.begin(), level.end());
         std::vector<Node> up;

@@ -12,10 +12,12 @@ RoadSegmentFinder::RoadSegmentFinder(std::span<const RoadSegment> allSegments, f
     std::vector<std::pair<int32_t, RoadSegment>> keyed;
     for (const RoadSegment& s : allSegments)
         if (s.Length() > minSegmentLen) keyed.emplace_back(0, s);
-    for (auto& k : keyed) k.first = random_.NextInt();
+    for (auto& k : keyed)
+        k.first = random_.NextInt();
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     filteredSegments_.reserve(keyed.size());
-    for (const auto& k : keyed) filteredSegments_.push_back(k.second);
+    for (const auto& k : keyed)
+        filteredSegments_.push_back(k.second);
 }
 
 std::pair<engine::Vec3, engine::Vec3> RoadSegmentFinder::FindRandomMidSegment(float offset)

@@ -16,11 +16,12 @@ struct HandGraph
     engine::Pathfinder pathfinder;
     RoadGraph& graph = pathfinder.AddGraph<RoadGraph>(pathfinder);
 
-    HandGraph(std::initializer_list<std::pair<float, float>> nodes,
-              std::initializer_list<std::pair<int, int>> edges)
+    HandGraph(std::initializer_list<std::pair<float, float>> nodes, std::initializer_list<std::pair<int, int>> edges)
     {
-        for (const auto& [x, y] : nodes) graph.AddNode(Int3::FromVec3({x, y, 0}));
-        for (const auto& [a, b] : edges) RoadGraph::Connect(N(a), N(b));
+        for (const auto& [x, y] : nodes)
+            graph.AddNode(Int3::FromVec3({x, y, 0}));
+        for (const auto& [a, b] : edges)
+            RoadGraph::Connect(N(a), N(b));
     }
     PointNode& N(int i) const { return *graph.Nodes()[std::size_t(i)]; }
     uint32_t CostBetween(int a, int b) const
@@ -92,8 +93,10 @@ TEST(RoadGraph, ThinningNearCrossroads)
     for (const auto& c : cases) {
         engine::Pathfinder pf;
         auto& g = pf.AddGraph<RoadGraph>(pf);
-        for (const auto& [x, y] : c.nodes) g.AddNode(Int3::FromVec3({x, y, 0}));
-        for (const auto& [a, b] : c.edges) RoadGraph::Connect(*g.Nodes()[std::size_t(a)], *g.Nodes()[std::size_t(b)]);
+        for (const auto& [x, y] : c.nodes)
+            g.AddNode(Int3::FromVec3({x, y, 0}));
+        for (const auto& [a, b] : c.edges)
+            RoadGraph::Connect(*g.Nodes()[std::size_t(a)], *g.Nodes()[std::size_t(b)]);
         std::vector<int> passes;
         for (int n; (n = g.SimplifyNearCrossroads(5000)) != 0 || passes.empty() || passes.back() != 0;) {
             passes.push_back(n);
@@ -141,7 +144,8 @@ TEST_F(RoadGraphBuild, ASecondRegionLeavesOneRoadGraphAndOtherGraphsStay)
     Build("LINESTRING (0 0, 10 0)");
     Build("LINESTRING (0 0, 20 0)");
     int roadGraphs = 0;
-    for (const auto& g : pathfinder.Graphs()) roadGraphs += dynamic_cast<RoadGraph*>(g.get()) ? 1 : 0;
+    for (const auto& g : pathfinder.Graphs())
+        roadGraphs += dynamic_cast<RoadGraph*>(g.get()) ? 1 : 0;
     EXPECT_EQ(roadGraphs, 2); // a point graph holds the first slot, so neither road graph is replaced there
     EXPECT_EQ(pathfinder.Graphs()[0].get(), &other);
 }
@@ -151,7 +155,8 @@ TEST_F(RoadGraphBuild, BuildingLogsItsSteps)
     RoadNetwork& first = Build("MULTILINESTRING ((0 0, 10 0, 14 0, 30 0), (10 0, 10 20), (10 0, 10 -20))");
     RoadNetwork& second = Build("LINESTRING (0 0, 20 0)");
     int roadGraphs = 0;
-    for (const auto& g : pathfinder.Graphs()) roadGraphs += dynamic_cast<RoadGraph*>(g.get()) ? 1 : 0;
+    for (const auto& g : pathfinder.Graphs())
+        roadGraphs += dynamic_cast<RoadGraph*>(g.get()) ? 1 : 0;
     EXPECT_EQ(roadGraphs, 1);
     EXPECT_EQ(pathfinder.Graphs()[0].get(), second.Graph());
     EXPECT_EQ(first.Graph(), nullptr); // replaced

@@ -22,8 +22,10 @@ struct HandGraph
 
     HandGraph(std::initializer_list<std::pair<float, float>> nodes, std::initializer_list<std::pair<int, int>> edges)
     {
-        for (const auto& [x, y] : nodes) graph.AddNode(Int3::FromVec3({x, y, 0}));
-        for (const auto& [a, b] : edges) RoadGraph::Connect(N(a), N(b));
+        for (const auto& [x, y] : nodes)
+            graph.AddNode(Int3::FromVec3({x, y, 0}));
+        for (const auto& [a, b] : edges)
+            RoadGraph::Connect(N(a), N(b));
     }
     PointNode& N(int i) const { return *graph.Nodes()[std::size_t(i)]; }
 };
@@ -50,9 +52,9 @@ TEST(RoadMeshBuilder, StraightRoadHasSquareEndCapsMiterPointsAndGrowingU)
     {
         Vec3 position, uvw;
     } const expected[] = {
-        {{0, 2.5f}, {0, 0, 0}},   {{0, -2.5f}, {0, 1, 0}},  // cap square to the first piece
+        {{0, 2.5f}, {0, 0, 0}},    {{0, -2.5f}, {0, 1, 0}},     // cap square to the first piece
         {{7.5f, 2.5f}, {5, 0, 0}}, {{12.5f, -2.5f}, {5, 1, 0}}, // miter at the bend
-        {{7.5f, 6}, {8, 0, 0}},   {{12.5f, 6}, {8, 1, 0}},  // cap square to the last piece
+        {{7.5f, 6}, {8, 0, 0}},    {{12.5f, 6}, {8, 1, 0}},     // cap square to the last piece
     };
     for (std::size_t i = 0; i < 6; ++i) {
         ExpectNear(mesh.Vertices[i], expected[i].position, "position");
@@ -101,7 +103,8 @@ TEST(RoadMeshBuilder, TJunctionGetsOneSidePiece)
     EXPECT_EQ(mesh.Vertices.size(), 6u + 5u + 3 * 2u + 3 * 2u);
     EXPECT_EQ(mesh.TriangleCount(), 4u + 3u + 3 * 2u);
     int corners = 0;
-    for (const auto& uvw : mesh.UV0) corners += uvw.z == -2 ? 1 : 0;
+    for (const auto& uvw : mesh.UV0)
+        corners += uvw.z == -2 ? 1 : 0;
     EXPECT_EQ(corners, 1);
     // The side road starts where the joint's arm ends: 0.8 x 20 = 16, capped at 10; its left edge first.
     ExpectNear(mesh.Vertices[6], {-2.5f, 10, 0}, "side piece start");
@@ -110,8 +113,7 @@ TEST(RoadMeshBuilder, TJunctionGetsOneSidePiece)
 TEST(RoadMeshBuilder, DirectCrossroadLinkMakesOneQuad)
 {
     // Crossroads 0 and 1 joined directly, each with two dead-end roads.
-    HandGraph h({{0, 0}, {20, 0}, {0, 20}, {0, -20}, {20, 20}, {20, -20}},
-                {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}});
+    HandGraph h({{0, 0}, {20, 0}, {0, 20}, {0, -20}, {20, 20}, {20, -20}}, {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}});
     const engine::Mesh mesh = RoadMeshBuilder::Build(h.graph);
     ASSERT_TRUE(mesh.IsValid());
     // Two joints with one side piece each, four dead ends tied, one link quad.
@@ -136,7 +138,8 @@ TEST(RoadMeshBuilder, ZeroCostSelfConnectionAtACrossroadIsRemovedOnce)
     EXPECT_TRUE(mesh.IsValid());
     EXPECT_FALSE(h.N(0).ContainsConnection(h.N(0)));
     int lines = 0;
-    for (const auto& m : logs.Sink().Messages()) lines += m == "Removing invalid connection." ? 1 : 0;
+    for (const auto& m : logs.Sink().Messages())
+        lines += m == "Removing invalid connection." ? 1 : 0;
     EXPECT_EQ(lines, 1);
 }
 
@@ -154,8 +157,10 @@ TEST(RoadMeshBuilder, GraphWithoutStartNodeThrows)
     for (const auto& c : cases) {
         engine::Pathfinder pf;
         auto& g = pf.AddGraph<RoadGraph>(pf);
-        for (const auto& [x, y] : c.nodes) g.AddNode(Int3::FromVec3({x, y, 0}));
-        for (const auto& [a, b] : c.edges) RoadGraph::Connect(*g.Nodes()[std::size_t(a)], *g.Nodes()[std::size_t(b)]);
+        for (const auto& [x, y] : c.nodes)
+            g.AddNode(Int3::FromVec3({x, y, 0}));
+        for (const auto& [a, b] : c.edges)
+            RoadGraph::Connect(*g.Nodes()[std::size_t(a)], *g.Nodes()[std::size_t(b)]);
         try {
             (void)RoadMeshBuilder::Build(g);
             ADD_FAILURE() << c.name;
@@ -168,8 +173,7 @@ TEST(RoadMeshBuilder, GraphWithoutStartNodeThrows)
 TEST(RoadMeshBuilder, UnconnectedPiecesAreAllMeshed)
 {
     // A T far from a straight road: the second piece gets its own walk, and the T's crossroad its arrivals.
-    HandGraph h({{0, 0}, {10, 0}, {100, 0}, {80, 0}, {120, 0}, {100, 20}},
-                {{0, 1}, {2, 3}, {2, 4}, {2, 5}});
+    HandGraph h({{0, 0}, {10, 0}, {100, 0}, {80, 0}, {120, 0}, {100, 20}}, {{0, 1}, {2, 3}, {2, 4}, {2, 5}});
     const engine::Mesh mesh = RoadMeshBuilder::Build(h.graph);
     ASSERT_TRUE(mesh.IsValid());
     EXPECT_EQ(mesh.TriangleCount(), 2u + (4u + 3u) + 3 * 2u);
@@ -189,7 +193,8 @@ TEST(RoadMeshBuilder, IntersectionAndAngle)
                        {{0, 1000}, std::numbers::pi / 2},
                        {{-1000, 0}, std::numbers::pi},
                        {{0, -1000}, 3 * std::numbers::pi / 2}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoadMeshBuilder::AngleBetween(o, g.AddNode(c.at)), c.angle);
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoadMeshBuilder::AngleBetween(o, g.AddNode(c.at)), c.angle);
 }
 
 } // namespace QMX::World

@@ -10,9 +10,9 @@
 namespace QMX::World {
 namespace {
 
-using Testing::RoadsFixture;
 using engine::Int3;
 using engine::Vec3;
+using Testing::RoadsFixture;
 
 class RoadNetworkModel : public RoadsFixture
 {};
@@ -81,7 +81,8 @@ TEST_F(RoadNetworkModel, ClosestRoadFromTheTreeEqualsTheProjection)
     std::string wkt = "MULTILINESTRING (";
     for (int l = 0; l < 40; ++l) {
         wkt += l ? ", (" : "(";
-        for (int v = 0; v < 6; ++v) wkt += (v ? ", " : "") + std::to_string(coord(rng)) + " " + std::to_string(coord(rng));
+        for (int v = 0; v < 6; ++v)
+            wkt += (v ? ", " : "") + std::to_string(coord(rng)) + " " + std::to_string(coord(rng));
         wkt += ")";
     }
     wkt += ")";

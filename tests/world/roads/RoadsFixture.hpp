@@ -76,7 +76,8 @@ protected:
     int Count(std::string_view text)
     {
         int n = 0;
-        for (const auto& m : logs.Sink().Messages()) n += m.find(text) != std::string::npos ? 1 : 0;
+        for (const auto& m : logs.Sink().Messages())
+            n += m.find(text) != std::string::npos ? 1 : 0;
         return n;
     }
 };
