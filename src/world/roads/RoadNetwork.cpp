@@ -7,6 +7,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/roads/RoadMeshBuilder.hpp"
+#include "world/roads/RoadNetworkTemplate.hpp"
 #include "world/roads/RoadShoulders.hpp"
 
 namespace QMX::World {
@@ -178,8 +179,10 @@ engine::Task<> RoadNetwork::SetShoulders(engine::Ref<RoadNetwork> self, engine::
     if (!network) co_return;
     network->shouldersDone_ = true;
     network->FindMeshHolders();
-    if (mesh && network->backgroundMeshFilter_)
+    if (mesh && network->backgroundMeshFilter_) {
+        RoadNetworkTemplate::ShadeShoulders(*mesh);
         network->backgroundMeshFilter_->Mesh = std::make_shared<engine::Mesh>(std::move(*mesh));
+    }
 }
 
 std::shared_ptr<engine::Mesh> RoadNetwork::RoadMesh() const

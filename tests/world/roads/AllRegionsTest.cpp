@@ -42,7 +42,8 @@ TEST_F(CommittedRegions, EveryRegionBuildsGraphMeshAndShouldersWithoutError)
     EXPECT_EQ(Count("Building road graph done in "), 114);
     EXPECT_EQ(Count("Road graph dissolved in "), 114);
     EXPECT_EQ(Count("Road graph simplified in "), 114);
-    for (const auto& e : logs.Sink().Events()) EXPECT_LT(e.Level, engine::LogLevel::Error) << e.Message;
+    for (const auto& e : logs.Sink().Events())
+        EXPECT_LT(e.Level, engine::LogLevel::Error) << e.Message;
 }
 
 } // namespace QMX::World
