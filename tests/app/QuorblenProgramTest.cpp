@@ -84,12 +84,12 @@ TEST(QuorblenProgram, WithoutHomeOrDataDirItSaysSo)
 
 TEST(QuorblenProgram, TalksToItsOwnBackendOverHttp)
 {
-    // By default the game starts its backend on a free loopback port and makes the start-up call to it. A paced
-    // run until SIGTERM gives the answer real time to come back.
+    // By default the game starts its backend on a free loopback port and makes the start-up call to it; an
+    // open-ended run is stopped once the answer is in.
     TempDir data;
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path()},
                                            .keepInputOpen = true,
-                                           .signalAfter = std::chrono::milliseconds(1500)});
+                                           .signalWhen = "Startup data - player from"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Started the game's backend at http://127.0.0.1:"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Startup data - player from"), std::string::npos) << run.output;
@@ -99,7 +99,7 @@ TEST(QuorblenProgram, TalksToItsOwnBackendOverHttp)
     const auto away =
         RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path(), "--backend", "http://127.0.0.1:1"},
                               .keepInputOpen = true,
-                              .signalAfter = std::chrono::milliseconds(800)});
+                              .signalWhen = "Failed to get startup data"});
     EXPECT_EQ(away.exitCode, 0) << away.output;
     EXPECT_NE(away.output.find("Failed to get startup data"), std::string::npos) << away.output;
 }
@@ -151,9 +151,10 @@ TEST(QuorblenProgram, ScreenshotAfterNFramesShowsTheScene)
 TEST(QuorblenProgram, AnOpenEndedRunStopsCleanlyOnSigterm)
 {
     TempDir data;
+    // The backend line comes after the stop handlers are in place.
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path()},
                                            .keepInputOpen = true,
-                                           .signalAfter = std::chrono::milliseconds(500)});
+                                           .signalWhen = "Started the game's backend at"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << run.output;
 }
@@ -167,4 +168,15 @@ TEST(QuorblenProgram, ConsoleCommandsFromStandardInput)
     EXPECT_NE(run.output.find("quit - Ends the game"), std::string::npos) << "help lists the commands\n" << run.output;
     EXPECT_NE(run.output.find("no-such-command"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << "quit ends the open-ended run\n" << run.output;
+}
+
+TEST(QuorblenProgram, AQuitPipedAfterAFullConsoleQueueStillEndsTheGame)
+{
+    // More lines than the console queue holds arrive at once; none is dropped, so the final quit is heard.
+    TempDir data;
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path()},
+                                           .input = std::string(2500, '\n') + "quit\n"});
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << run.output;
 }

@@ -16,10 +16,10 @@
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
 #include "engine/di/Container.hpp"
-#include "engine/drivers/headless/HeadlessDriver.hpp"
 #include "engine/log/ConsoleSink.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/log/RotatingFileSink.hpp"
+#include "engine/loop/FixedStepDriver.hpp"
 #include "engine/loop/FrameLoop.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -271,7 +271,7 @@ int Run(const CommandLine& options, std::ostream& err)
         }
 
         // The window's frames run at the fixed step too, paced to real time so the player sees 60 a second.
-        engine::HeadlessDriver driver(game.Loop());
+        engine::FixedStepDriver driver(game.Loop());
         driver.SetPaced(!simulatedTime || game.Presentation().HasWindow());
         if (simulatedTime) driver.SetSteppedClock(&game.SteppedClock());
         driver.SetBeforeFrame([&] {
