@@ -15,6 +15,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
+#include "core/diagnostics/DeviceInfo.hpp"
 #include "core/geometry/mesh/Triangulator.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -36,11 +37,6 @@ struct NoRoutes final : IRouteFinder
 {
     void ClearSegmentCache() override {}
 };
-struct NoLoadingScreen final : IRoadLoadingJobs
-{
-    void AddRoadsJob() override {}
-    void CompleteRoadsJob() override {}
-};
 struct NoClipboard final : engine::IClipboard
 {
     void SetText(std::string_view) override {}
@@ -54,9 +50,10 @@ struct World
     engine::ConsoleRegistry console;
     NoClipboard clipboard;
     NoRoutes routes;
-    NoLoadingScreen jobs;
     engine::FrameClock frames;
     engine::ManualClock clock;
+    QMX::Core::DeviceInfo device;
+    QMX::Core::LoadingScreenSystem jobs{frames, device};
     engine::MainThreadScheduler scheduler{frames, clock};
     engine::SchedulerScope scope{scheduler};
     engine::SceneManager scenes;

@@ -163,7 +163,7 @@ void RoadNetwork::CreateRoadMesh(RoadGraph& graph)
 
 engine::Task<engine::Mesh> RoadNetwork::RunDeferredShoulderMeshing()
 {
-    return RoadShoulders::Build(roadGeometry_.Clone(), services_.LoadingJobs);
+    return RoadShoulders::Build(roadGeometry_.Clone(), services_.LoadingScreen);
 }
 
 engine::Task<> RoadNetwork::SetShoulders(engine::Ref<RoadNetwork> self, engine::Task<engine::Mesh> work)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/geometry/geos/Geometry.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
@@ -17,7 +18,6 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/tasks/Task.hpp"
-#include "world/roads/IRoadLoadingJobs.hpp"
 #include "world/roads/IRouteFinder.hpp"
 #include "world/roads/LinearReferencing.hpp"
 #include "world/roads/RoadGraph.hpp"
@@ -33,7 +33,7 @@ struct RoadNetworkServices
     engine::ConsoleRegistry& Console;
     engine::IClipboard& Clipboard;
     IRouteFinder& RouteFinder;
-    IRoadLoadingJobs& LoadingJobs;
+    Core::LoadingScreenSystem& LoadingScreen;
 };
 
 /// The straight piece of road nearest to a point, and the nearest point on the roads.

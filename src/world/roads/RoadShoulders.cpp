@@ -1,6 +1,8 @@
 #include "world/roads/RoadShoulders.hpp"
 
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "core/geometry/mesh/Triangulator.hpp"
@@ -34,9 +36,11 @@ Geometry RoadShoulders::ShoulderPolygon(GeometryView roads)
     return ChooseShoulderPolygon(roads.Buffer(RoadBackgroundWidth, 1));
 }
 
-engine::Task<engine::Mesh> RoadShoulders::Build(Geometry roads, IRoadLoadingJobs& jobs)
+engine::Task<engine::Mesh> RoadShoulders::Build(Geometry roads, Core::LoadingScreenSystem& loadingScreen)
 {
-    jobs.AddRoadsJob();
+    using namespace std::chrono_literals;
+    const auto job = std::make_shared<Core::TimedLoadingJob>(Core::LoadingJobType::Roads, 1000ms, false);
+    loadingScreen.AddLoadingJob(job);
     std::exception_ptr fault;
     engine::Mesh mesh;
     try {
@@ -52,7 +56,7 @@ engine::Task<engine::Mesh> RoadShoulders::Build(Geometry roads, IRoadLoadingJobs
     }
     // The job belongs to the main thread, also when the work failed on the pool.
     co_await engine::SwitchToMainThread();
-    jobs.CompleteRoadsJob();
+    job->Complete();
     if (fault) std::rethrow_exception(fault);
     co_return mesh;
 }

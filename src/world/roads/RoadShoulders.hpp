@@ -3,9 +3,9 @@
 /// with the road lines as constraints.
 
 #include "core/geometry/geos/Geometry.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/tasks/Task.hpp"
-#include "world/roads/IRoadLoadingJobs.hpp"
 
 namespace QMX::World {
 
@@ -23,9 +23,10 @@ public:
     /// The roads buffered by 5 units with one segment per quarter circle, then chosen as above.
     static Core::Geometry ShoulderPolygon(Core::GeometryView roads);
 
-    /// Holds a `Roads` loading job from the start until the mesh is done or the work failed (then it
-    /// rethrows); the buffer and the triangulation run on the pool, the mesh is made on the main thread.
-    static engine::Task<engine::Mesh> Build(Core::Geometry roads, IRoadLoadingJobs& jobs);
+    /// Holds a timed `Roads` loading job of 1000 ms that may not complete on its own, from the start until the
+    /// mesh is done or the work failed (then it rethrows); the buffer and the triangulation run on the pool,
+    /// the mesh is made on the main thread.
+    static engine::Task<engine::Mesh> Build(Core::Geometry roads, Core::LoadingScreenSystem& loadingScreen);
 };
 
 } // namespace QMX::World

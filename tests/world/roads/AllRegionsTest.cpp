@@ -32,7 +32,9 @@ TEST_F(CommittedRegions, EveryRegionBuildsGraphMeshAndShouldersWithoutError)
         ASSERT_TRUE(PumpUntil([&] { return network.ShouldersDone(); })) << id;
         ASSERT_TRUE(network.BackgroundMesh()) << id;
         EXPECT_TRUE(network.BackgroundMesh()->IsValid()) << id;
-        EXPECT_FALSE(jobs.Open()) << id;
+        frames.Advance(1.0 / 60);
+        loading.Tick(); // a completed job leaves at the next tick
+        EXPECT_EQ(loading.FindJob(Core::LoadingJobType::Roads), nullptr) << id;
         network.Object().Destroy();
         scenes.EndOfFrame();
         atlas.ClearCache();

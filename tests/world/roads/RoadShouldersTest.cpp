@@ -53,11 +53,27 @@ TEST(RoadShoulders, SeparateClustersGiveShouldersOnlyToTheMoreDetailedOne)
 
 TEST_F(RoadShouldersBuild, MeshMarksRoadVerticesAndHoldsTheLoadingJobUntilDone)
 {
+    // Start-up is over: only the shoulders' job can hold the loading screen.
+    loading.OnGameInitialized();
+    for (int i = 0; i < 600 && loading.ShouldShowLoadingScreen(); ++i) {
+        frames.Advance(1.0 / 60);
+        loading.Tick();
+    }
+    ASSERT_FALSE(loading.ShouldShowLoadingScreen());
     RoadNetwork& network = Build("MULTILINESTRING ((0 0, 10 0, 20 5), (10 0, 10 -10))");
-    EXPECT_EQ(jobs.added, 1);
-    EXPECT_TRUE(jobs.Open()); // the loading screen waits, however long it takes
+    ASSERT_TRUE(RoadsJobOpen());
+    // Two seconds of frames without the work coming back: past its 1000 ms the job holds at one token.
+    for (int i = 0; i < 120; ++i) {
+        frames.Advance(1.0 / 60);
+        loading.Tick();
+    }
+    EXPECT_TRUE(loading.ShouldShowLoadingScreen());
+    EXPECT_EQ(loading.FindJob(Core::LoadingJobType::Roads)->TimeTokens().TokenCount, 1);
     ASSERT_TRUE(PumpUntil([&] { return network.ShouldersDone(); }));
-    EXPECT_EQ(jobs.completed, 1);
+    EXPECT_FALSE(RoadsJobOpen());
+    frames.Advance(1.0 / 60);
+    loading.Tick();
+    EXPECT_FALSE(loading.ShouldShowLoadingScreen());
     const auto mesh = network.BackgroundMesh();
     ASSERT_TRUE(mesh);
     ASSERT_TRUE(mesh->IsValid());
@@ -79,11 +95,11 @@ TEST_F(RoadShouldersBuild, MeshMarksRoadVerticesAndHoldsTheLoadingJobUntilDone)
 
 TEST_F(RoadShouldersBuild, AFailureIsLoggedAndStillCompletesTheJob)
 {
-    auto task = RoadShoulders::Build(Geometry::MakeEmpty(Core::GeometryType::LineString), jobs);
+    auto task = RoadShoulders::Build(Geometry::MakeEmpty(Core::GeometryType::LineString), loading);
+    EXPECT_TRUE(RoadsJobOpen());
     ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
     EXPECT_TRUE(task.IsFaulted());
-    EXPECT_EQ(jobs.added, 1);
-    EXPECT_EQ(jobs.completed, 1);
+    EXPECT_FALSE(RoadsJobOpen()); // completed all the same: the loading screen can go
 }
 
 } // namespace QMX::World

@@ -1,12 +1,13 @@
 #pragma once
-/// A scene with one road network object and the services it is made with; the route finder and the loading
-/// screen are fakes that count what they were asked.
+/// A scene with road network objects and the services they are made with (the real loading screen system);
+/// the route finder, which comes later, is a fake that counts what it was asked.
 
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "core/diagnostics/DeviceInfo.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -23,33 +24,32 @@ struct CountingRouteFinder final : IRouteFinder
     void ClearSegmentCache() override { ++clears; }
 };
 
-struct RecordingLoadingJobs final : IRoadLoadingJobs
-{
-    int added = 0, completed = 0;
-    void AddRoadsJob() override { ++added; }
-    void CompleteRoadsJob() override { ++completed; }
-    bool Open() const { return added > completed; }
-};
-
 class RoadsFixture : public ::testing::Test
 {
 protected:
     qmxtest::TestFolder folder;
     engine::ScopedMemorySink logs;
+    engine::FrameClock frames;
+    engine::ManualClock clock;
     // The services outlive the scheduler, which ends the shoulder work still under way.
     engine::Pathfinder pathfinder;
     engine::ConsoleRegistry console;
     engine::FileClipboard clipboard{folder.Path()};
     CountingRouteFinder routes;
-    RecordingLoadingJobs jobs;
-    engine::FrameClock frames;
-    engine::ManualClock clock;
+    Core::DeviceInfo device;
+    Core::LoadingScreenSystem loading{frames, device, [](int, int max) { return max - 1; }};
     engine::MainThreadScheduler scheduler{frames, clock};
     engine::SchedulerScope scope{scheduler};
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Main");
 
-    RoadNetworkServices Services() { return {pathfinder, console, clipboard, routes, jobs}; }
+    RoadNetworkServices Services() { return {pathfinder, console, clipboard, routes, loading}; }
+    /// The shoulders' loading job while it holds tokens.
+    bool RoadsJobOpen() const
+    {
+        const auto job = loading.FindJob(Core::LoadingJobType::Roads);
+        return job && job->TimeTokens().TokenCount > 0;
+    }
 
     /// A network object as the template makes it: mesh holders on itself and on "RoadBackground".
     RoadNetwork& MakeNetwork(const std::string& name = "RoadNetwork")
