@@ -6,6 +6,7 @@
 
 #include "RoadsFixture.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "world/roads/RoadNetworkTemplate.hpp"
 
 namespace QMX::World {
 namespace {
@@ -166,6 +167,25 @@ TEST_F(RoadNetworkModel, OneEdgeColliderPerPieceAndTheClosestNode)
     EXPECT_EQ(network.FindClosestNode(9, 1), (Vec3{10, 0, 0}));
     EXPECT_EQ(network.FindClosestNode(-5, 0), (Vec3{0, 0, 0}));
     EXPECT_TRUE(network.Graph()->Use2DPhysics);
+}
+
+} // namespace QMX::World
+
+namespace QMX::World {
+
+TEST_F(RoadNetworkModel, TemplatePutsTheNetworkOnTheRoadLayerWithItsBackground)
+{
+    RoadNetwork& network = RoadNetworkTemplate::Instantiate(scene.CreateObject("Region"), Services());
+    EXPECT_EQ(network.Object().Name(), "RoadNetwork");
+    EXPECT_EQ(network.Object().Layer(), 12);
+    engine::SceneObject* background = network.Object().FindChild("RoadBackground");
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_EQ(background->GetComponent<engine::MeshRenderer>()->SharedMaterial->Name, "RoadShoulder");
+    EXPECT_EQ(network.Object().GetComponent<engine::MeshRenderer>()->SharedMaterial->Name, "Road");
+    network.Initialize(Core::Geometry::ReadWkt("LINESTRING (0 0, 10 0)"));
+    ASSERT_NE(network.RoadMesh(), nullptr);
+    EXPECT_EQ(network.Object().GetComponents<engine::EdgeCollider2D>().size(), 1u);
 }
 
 } // namespace QMX::World

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RoadsFixture.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/RenderDevice.hpp"
-#include "engine/render/RenderSystem.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/roads/RoadNetworkTemplate.hpp"
+#include "world/roads/RoadMeshPicture.hpp"
 
 namespace QMX::World {
 namespace {
@@ -25,27 +22,18 @@ TEST_F(RoadScreenshot, BavariaShowsRoadSurfaceOverShoulders)
     atlas.Load(StoragePaths::WorldMetaFileAddress);
     const AtlasRegion& bavaria = atlas.GetRegionData(1591);
 
-    engine::SceneObject& region = scene.CreateObject("Region");
-    RoadNetwork& network = RoadNetworkTemplate::Instantiate(region, Services());
-    EXPECT_EQ(network.Object().Layer(), RoadNetwork::Layer);
-    network.Initialize(Core::GeometryView(bavaria.Roads()));
-    ASSERT_TRUE(PumpUntil([&] { return network.ShouldersDone(); }));
-    ASSERT_TRUE(network.BackgroundMesh());
-
-    // A close view of the densest part (around the region's largest crossroads) so the bands are wide.
+    // A close view of Bavaria's middle, on the road vertex nearest to it, so the bands are wide.
+    const Core::GeometryView roads(bavaria.Roads());
+    const Core::Coord middle = roads.GetEnvelope().Centre();
+    Core::Coord centre = middle;
+    double best = 1e300;
+    for (const auto& c : roads.AllCoordinates())
+        if (const double d = std::hypot(c.x - middle.x, c.y - middle.y); d < best) {
+            best = d;
+            centre = c;
+        }
     constexpr int W = 640, H = 480;
-    const auto bounds = network.Geometry().GetEnvelope();
-    const auto centre = network.FindClosestNode(float(bounds.Centre().x), float(bounds.Centre().y));
-    engine::SceneObject& eye = scene.CreateObject("Camera");
-    eye.Transform().SetPosition({centre.x, centre.y, -10});
-    auto& camera = eye.AddComponent<engine::Camera>();
-    camera.Orthographic = true;
-    camera.OrthographicSize = 30;
-    camera.BackgroundColor = engine::Color::Black();
-    auto device = engine::RenderDevice::CreateOffscreen(W, H);
-    engine::RenderSystem renderer;
-    device->Clear(engine::Color::Black());
-    renderer.Render(*device);
+    const auto device = RoadMeshPicture::Render(roads, W, H, RoadMeshView{centre, 30});
     const auto rgb = device->ReadPixelsRgb();
     device->SavePng(folder.Path() / "roads-1591.png");
     if (const char* keep = std::getenv("QMX_KEEP_SCREENSHOT")) device->SavePng(keep);
@@ -66,7 +54,13 @@ TEST_F(RoadScreenshot, BavariaShowsRoadSurfaceOverShoulders)
     EXPECT_GT(asphalt, W * H / 200) << "road surface";
     EXPECT_GT(edge, W * H / 1000) << "edge lines";
     EXPECT_GT(shoulder, W * H / 50) << "shoulders";
-    EXPECT_GT(renderer.Stats().Triangles, 100u);
+
+    // The whole region as worldgen draws it.
+    const auto whole = RoadMeshPicture::Render(roads, 256, 256)->ReadPixelsRgb();
+    int lit = 0;
+    for (std::size_t i = 0; i + 2 < whole.size(); i += 3)
+        lit += whole[i] + whole[i + 1] + whole[i + 2] > 0;
+    EXPECT_GT(lit, 256 * 256 / 20);
 }
 
 } // namespace QMX::World
