@@ -7,10 +7,12 @@
 
 #include "core/shared/Definition.hpp"
 #include "economy/products/IProductDefinitions.hpp"
-#include "mapobjects/definitions/LocalizedString.hpp"
+#include "economy/shared/LocalizedString.hpp"
 #include "mapobjects/definitions/ProductDefinitions.hpp"
 
 namespace QMX::MapObjects {
+
+using Economy::LocalizedString;
 
 enum class ResourcePatchType : int32_t
 {

@@ -9,9 +9,11 @@
 
 #include "core/shared/Definition.hpp"
 #include "economy/products/IProductDefinitions.hpp"
-#include "mapobjects/definitions/LocalizedString.hpp"
+#include "economy/shared/LocalizedString.hpp"
 
 namespace QMX::MapObjects {
+
+using Economy::LocalizedString;
 
 class ProductExtractorBuildingDefinition;
 class ProductProcessorBuildingDefinition;

@@ -2,8 +2,11 @@
 
 /// Stand-ins for the world, analytics and product data the economy tests need.
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,85 @@ struct FakeProductData final : IProductDefinitionSource, IBuildingLibraryInforma
         for (auto* l : Locked)
             if (l == &b) return true;
         return false;
+    }
+};
+
+} // namespace econtest
+
+#include "core/time/ITimeSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/records/RootRecords.hpp"
+
+namespace econtest {
+
+struct FakeClock final : QMX::Core::ITimeSystem
+{
+    double Now = 0;
+    float TimeSpeed() const override { return 1; }
+    void SetTimeSpeed(float) override {}
+    float DeltaTime() const override { return 0; }
+    double RealTime() const override { return Now; }
+    double PlayTime() const override { return Now; }
+    double SessionTime() const override { return Now; }
+    bool BlockTimeJumps() const override { return false; }
+    void SetBlockTimeJumps(bool) override {}
+    std::chrono::duration<double> BreakTime() const override { return {}; }
+    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override
+    {
+        throw std::logic_error("unused");
+    }
+    void BeginPause() override {}
+    void EndPause() override {}
+    void QueueJumpForward(float) override {}
+};
+
+/// Flags held in one set per scope, without the store's rules.
+struct FakeFlags final : QMX::Economy::IProgressSystem
+{
+    std::set<std::pair<QMX::Core::ProgressUnlockType, int32_t>> Held;
+    bool IsUnlocked(QMX::Core::ProgressUnlockType t, int32_t s) const override
+    {
+        return Held.contains({t, 0}) || Held.contains({t, s});
+    }
+    bool IsUnlockedAnywhere(QMX::Core::ProgressUnlockType t) const override
+    {
+        for (const auto& [flag, scope] : Held)
+            if (flag == t) return true;
+        return false;
+    }
+    bool SetUnlocked(QMX::Core::ProgressUnlockType t, int32_t s, bool on) override
+    {
+        return on ? Held.insert({t, s}).second : Held.erase({t, s}) > 0;
+    }
+    void DisableGameStateChecking() override {}
+};
+
+/// The save as it comes back from the disk: encoded and decoded again.
+inline std::unique_ptr<QMX::Persistence::SaveModel> RoundTrip(QMX::Persistence::SaveModel& save)
+{
+    const auto bytes = QMX::Persistence::SaveSerializer::Serialize(save);
+    return std::make_unique<QMX::Persistence::SaveModel>(
+        QMX::Persistence::SaveSerializer::Deserialize<QMX::Persistence::SaveModel>(bytes));
+}
+
+} // namespace econtest
+
+#include "core/shared/SharedSignals.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
+
+namespace econtest {
+
+/// A signal bus with the save, load and game-ready signals declared, and any further ones given.
+template <class... Optional> struct Bus : engine::SignalBus
+{
+    Bus()
+    {
+        Declare<QMX::Persistence::SaveSignal>();
+        Declare<QMX::Persistence::LoadSignal>();
+        Declare<QMX::Core::GameReadySignal>();
+        (Declare<Optional>(true), ...);
     }
 };
 

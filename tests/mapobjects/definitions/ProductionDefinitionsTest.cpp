@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -93,6 +94,12 @@ TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
     }
     EXPECT_EQ(library.GetProductProducerName(*library.GetProductProducer("Salt")),
               l10n.Get("QMXLang", "LockedBuildingLabel")); // no region has the chain yet
+    // A new player can pay for a first extractor.
+    const QMX::Economy::CurrencyDefinitions currencies(store);
+    EXPECT_GE(currencies.Get(QMX::Core::CurrencyType::Money).StartingAmount,
+              definitions.SharedValues().Find("T0BuildingCost")->Value);
+    for (const auto& [type, currency] : currencies.All())
+        EXPECT_FALSE(currency.CurrencyName.Translate(&l10n).empty()) << currency.Id;
     EXPECT_EQ(library.GetProductProducer("Plank")->ProducerAssetName(), "PlanksProcessingBuilding");
     EXPECT_EQ(
         dynamic_cast<const QMX::Economy::IBuildingProducerDefinition*>(library.GetProductProducer("Salt"))->Name(),

@@ -1,8 +1,8 @@
-#include "mapobjects/definitions/LocalizedString.hpp"
+#include "economy/shared/LocalizedString.hpp"
 
 #include "engine/l10n/Localization.hpp"
 
-namespace QMX::MapObjects {
+namespace QMX::Economy {
 
 std::string LocalizedString::Translate(const engine::Localization* localization) const
 {
@@ -16,4 +16,4 @@ LocalizedString LocalizedString::Read(const engine::DefinitionReader& reader, st
     return {text.Required<std::string>("table"), text.Required<std::string>("entry")};
 }
 
-} // namespace QMX::MapObjects
+} // namespace QMX::Economy

@@ -10,7 +10,7 @@ namespace engine {
 class Localization;
 }
 
-namespace QMX::MapObjects {
+namespace QMX::Economy {
 
 struct LocalizedString
 {
@@ -25,4 +25,4 @@ struct LocalizedString
     static LocalizedString Read(const engine::DefinitionReader& reader, std::string_view field);
 };
 
-} // namespace QMX::MapObjects
+} // namespace QMX::Economy
