@@ -10,7 +10,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "persistence/container/SavePacking.hpp"
-#include "persistence/records/SyntheticSave.hpp"
+#include "support/SyntheticSave.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDatabase.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
