@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "../backend/OnlineFixture.hpp"
+#include "MemorySettings.hpp"
 #include "engine/assets/Definitions.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
@@ -32,28 +33,6 @@ public:
 
 private:
     void Keep(const std::string& n, const GameEventProperties& p) { Events.emplace_back(n, p); }
-};
-
-/// Settings in memory.
-class MemorySettings final : public engine::ISettingsStore
-{
-public:
-    int GetInt(std::string_view k, int d) const override
-    {
-        return ints.contains(std::string(k)) ? ints.at(std::string(k)) : d;
-    }
-    int64_t GetInt64(std::string_view, int64_t d) const override { return d; }
-    float GetFloat(std::string_view, float d) const override { return d; }
-    std::string GetString(std::string_view, std::string_view d) const override { return std::string(d); }
-    void SetInt(std::string_view k, int v) override { ints[std::string(k)] = v; }
-    void SetInt64(std::string_view, int64_t) override {}
-    void SetFloat(std::string_view, float) override {}
-    void SetString(std::string_view, std::string_view) override {}
-    bool HasKey(std::string_view k) const override { return ints.contains(std::string(k)); }
-    void DeleteKey(std::string_view k) override { ints.erase(std::string(k)); }
-    void DeleteAll() override { ints.clear(); }
-    void Save() override {}
-    std::map<std::string, int> ints;
 };
 
 /// The real templates from the assets, the desktop service, a clock at 18:00 local (UTC+2).
