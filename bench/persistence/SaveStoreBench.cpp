@@ -7,10 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LateGameShape.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "persistence/container/SavePacking.hpp"
-#include "support/SyntheticSave.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDatabase.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
@@ -19,23 +19,9 @@ namespace {
 
 using namespace QMX::Persistence;
 using Clock = std::chrono::steady_clock;
+using Bench::LateGameSave;
 
 constexpr const char* kKey = "benchmark-signing-key";
-
-SaveWrapper LateGameSave()
-{
-    SyntheticSaveShape shape;
-    shape.Regions = 20;
-    shape.BuildingsPerKind = 8;
-    shape.Cities = 10;
-    shape.OrdersPerCity = 3;
-    shape.VehiclesPerRegion = 40;
-    shape.Missions = 120;
-    shape.Effects = 80;
-    shape.Purchases = 200;
-    shape.Notifications = 20;
-    return BuildSyntheticLateGameSave(shape);
-}
 
 struct TempDir
 {
