@@ -1,6 +1,8 @@
 #include "engine/pathfinding/NodeGrid.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/pathfinding/PointGraph.hpp"
@@ -9,10 +11,16 @@ namespace engine {
 
 void NodeGrid::Add(PointNode& node)
 {
+    Insert(node);
+    ++count_;
+}
+
+void NodeGrid::Insert(PointNode& node)
+{
     const Int3 p = node.Position();
     const int32_t cx = CellOf(p.x), cy = CellOf(p.y);
     cells_[Key(cx, cy)].push_back(&node);
-    if (count_++ == 0 && maxCx_ < minCx_) {
+    if (maxCx_ < minCx_) {
         minCx_ = maxCx_ = cx;
         minCy_ = maxCy_ = cy;
     } else {
@@ -43,9 +51,38 @@ void NodeGrid::Move(PointNode& node, Int3 from)
     Add(node);
 }
 
-PointNode* NodeGrid::Nearest(Int3 q) const
+void NodeGrid::Refit()
+{
+    std::vector<PointNode*> all;
+    all.reserve(count_);
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (const auto& [key, list] : cells_)
+        for (PointNode* n : list) {
+            all.push_back(n);
+            minX = std::min<int64_t>(minX, n->Position().x);
+            maxX = std::max<int64_t>(maxX, n->Position().x);
+            minY = std::min<int64_t>(minY, n->Position().y);
+            maxY = std::max<int64_t>(maxY, n->Position().y);
+        }
+    const double area = double(maxX - minX + 1) * double(maxY - minY + 1);
+    const double side = 2 * std::sqrt(area / double(std::max<std::size_t>(all.size(), 1)));
+    shift_ = std::clamp(int(std::ceil(std::log2(std::max(side, 1.0)))), 8, 24);
+    // The same buckets whatever order the map gave them in.
+    std::sort(all.begin(), all.end(), [](const PointNode* a, const PointNode* b) { return a->Index() < b->Index(); });
+    cells_.clear();
+    maxCx_ = -1;
+    minCx_ = 0;
+    maxCy_ = -1;
+    minCy_ = 0;
+    for (PointNode* n : all)
+        Insert(*n);
+    fittedCount_ = count_;
+}
+
+PointNode* NodeGrid::Nearest(Int3 q)
 {
     if (count_ == 0) return nullptr;
+    if (count_ >= 2 * fittedCount_ && count_ >= 16) Refit();
     PointNode* best = nullptr;
     int64_t bestD = std::numeric_limits<int64_t>::max();
     const auto scan = [&](int32_t cx, int32_t cy) {
@@ -60,7 +97,7 @@ PointNode* NodeGrid::Nearest(Int3 q) const
         }
     };
     const int32_t qcx = CellOf(q.x), qcy = CellOf(q.y);
-    constexpr int64_t side = int64_t(1) << CellShift;
+    const int64_t side = int64_t(1) << shift_;
     for (int32_t r = 0;; ++r) {
         const int32_t x0 = qcx - r, x1 = qcx + r, y0 = qcy - r, y1 = qcy + r;
         const int32_t cx0 = std::max(x0, minCx_), cx1 = std::min(x1, maxCx_);

@@ -99,7 +99,8 @@ private:
     friend class PointNode;
 
     std::vector<std::unique_ptr<PointNode>> nodes_;
-    NodeGrid index_;
+    // Refitted lazily by searches.
+    mutable NodeGrid index_;
 };
 
 } // namespace engine
