@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr uint32_t NotInTree = std::numeric_limits<uint32_t>::max();
+// Ranges this small are scanned, not split.
+constexpr std::size_t LeafSize = 8;
 
 bool Better(int64_t d, uint32_t index, int64_t bestD, uint32_t bestIndex)
 {
@@ -77,7 +79,7 @@ void NodeIndex::Rebuild()
 
 void NodeIndex::Build(std::size_t lo, std::size_t hi, int axis)
 {
-    if (hi - lo <= 1) return;
+    if (hi - lo <= LeafSize) return;
     const std::size_t mid = lo + (hi - lo) / 2;
     std::nth_element(tree_.begin() + std::ptrdiff_t(lo), tree_.begin() + std::ptrdiff_t(mid),
                      tree_.begin() + std::ptrdiff_t(hi),
@@ -89,6 +91,19 @@ void NodeIndex::Build(std::size_t lo, std::size_t hi, int axis)
 void NodeIndex::Search(std::size_t lo, std::size_t hi, int axis, Int3 q, const Item*& best, int64_t& bestD) const
 {
     while (lo < hi) {
+        if (hi - lo <= LeafSize) {
+            for (std::size_t i = lo; i < hi; ++i) {
+                const Item& item = tree_[i];
+                if (!live_[i]) continue;
+                const int64_t dx = int64_t(item.x) - q.x, dy = int64_t(item.y) - q.y, dz = int64_t(item.z) - q.z;
+                const int64_t d = dx * dx + dy * dy + dz * dz;
+                if (!best || Better(d, item.index, bestD, best->index)) {
+                    best = &item;
+                    bestD = d;
+                }
+            }
+            return;
+        }
         const std::size_t mid = lo + (hi - lo) / 2;
         const Item& item = tree_[mid];
         if (live_[mid]) {
