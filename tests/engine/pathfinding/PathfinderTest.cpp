@@ -227,3 +227,22 @@ TEST(Pathfinder, WorkItemsRunInOrderBetweenSearchesAndWaitWhilePaused)
 }
 
 } // namespace engine
+
+#include "engine/di/Container.hpp"
+#include "engine/pathfinding/PathfinderInstaller.hpp"
+
+namespace engine {
+
+TEST(PathfinderInstaller, TheContainersTickRunsQueuedEdits)
+{
+    Container c;
+    PathfinderInstaller::Install(c);
+    c.Initialize();
+    Pathfinder& pf = c.Get<Pathfinder>();
+    int ran = 0;
+    pf.AddWorkItem([&] { ++ran; });
+    c.Tick();
+    EXPECT_EQ(ran, 1);
+}
+
+} // namespace engine
