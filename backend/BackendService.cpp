@@ -1,5 +1,7 @@
 #include "backend/BackendService.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -9,6 +11,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/HttpServer.hpp"
 #include "backend/Random.hpp"
 #include "backend/Router.hpp"
 #include "backend/Routes.hpp"
@@ -21,9 +24,50 @@ namespace backend {
 
 using nlohmann::json;
 
+namespace {
+
+void Warn(const BackendOptions& options, const std::string& line)
+{
+    if (options.Warn)
+        options.Warn(line);
+    else
+        std::fprintf(stderr, "quorblen-backend: %s\n", line.c_str());
+}
+
+/// The store of the options' file; a file that is not a database is kept aside (first free of .corrupt,
+/// .corrupt.1, ...) with its journal, and a fresh one started, so a broken file never stops the game's start.
+std::unique_ptr<Store> OpenStore(const BackendOptions& options)
+{
+    try {
+        return std::make_unique<Store>(options.DatabasePath);
+    } catch (const StoreCorrupt& e) {
+        if (options.DatabasePath == ":memory:") throw;
+        std::filesystem::path file = options.DatabasePath;
+        std::filesystem::path aside = file;
+        aside += ".corrupt";
+        for (int n = 1; std::filesystem::exists(aside); ++n) {
+            aside = file;
+            aside += ".corrupt." + std::to_string(n);
+        }
+        std::filesystem::rename(file, aside);
+        for (const char* journal : {"-wal", "-shm"}) {
+            std::filesystem::path from = file, to = aside;
+            from += journal;
+            to += journal;
+            std::error_code ec;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+        }
+        Warn(options, "The database " + file.string() + " is damaged (" + e.what() + "); kept as " + aside.string() +
+                          " and started afresh");
+        return std::make_unique<Store>(options.DatabasePath);
+    }
+}
+
+} // namespace
+
 struct BackendService::Impl
 {
-    httplib::Server server;
+    HttpServer server;
     Router router;
     std::thread thread;
 
@@ -34,6 +78,8 @@ struct BackendService::Impl
         AddEventRoutes(router, owner);
         AddFunctionRoutes(router, owner);
         AddStartupRoutes(router, owner);
+        AddLinkRoutes(router, owner);
+        AddDropZoneRoutes(router, owner);
     }
 };
 
@@ -42,8 +88,7 @@ std::filesystem::path DefaultTitleDataPath()
     return std::filesystem::path(QMX_BACKEND_DIR) / "title-data.json";
 }
 
-BackendService::BackendService(BackendOptions options)
-    : options_(std::move(options)), store_(std::make_unique<Store>(options_.DatabasePath))
+BackendService::BackendService(BackendOptions options) : options_(std::move(options)), store_(OpenStore(options_))
 {
     if (!options_.NowMs)
         options_.NowMs = [] {
@@ -62,7 +107,9 @@ BackendService::BackendService(BackendOptions options)
             titleData_[key] = value.get<std::string>();
         }
     }
+    dropZone_ = std::make_unique<DropZone>(options_.DropZoneSecret.empty() ? RandomHex(32) : options_.DropZoneSecret);
     RegisterAccountPropertyFunctions(functions_);
+    RegisterCloudSaveFunctions(functions_, *this);
 }
 
 BackendService::~BackendService()
@@ -107,10 +154,10 @@ void BackendService::Start()
     server.set_tcp_nodelay(true); // before bind, or each keep-alive call waits for the delayed ACK
     server.set_keep_alive_max_count(1000);
     // Idle keep-alive connections hold a worker; a stop waits for them, so keep the idle time short.
-    server.set_keep_alive_timeout(2);
-    server.set_payload_max_length(options_.MaxBodyBytes * 4);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
+    server.SetTimeouts(std::chrono::seconds(2), std::chrono::seconds(10), std::chrono::seconds(10));
+    server.SetHeaderDeadline(options_.HeaderDeadline);
+    // The cap per route is checked on the Content-Length before reading (Router); this is the largest of them.
+    server.set_payload_max_length(std::max(options_.MaxBodyBytes * 4, options_.MaxBlobBytes));
     // The library listens with a backlog of 5, so a burst of new players gets connections reset. Keep the
     // listening socket and widen its backlog once it is bound.
     int listenSocket = -1;

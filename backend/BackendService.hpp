@@ -13,6 +13,7 @@
 #include <string>
 
 #include "backend/CloudFunctions.hpp"
+#include "backend/DropZone.hpp"
 #include "backend/Faults.hpp"
 #include "backend/Store.hpp"
 
@@ -28,11 +29,23 @@ struct BackendOptions
     std::string Country = "US"; // the start-up answer's country: there is no geolocation on loopback
     std::chrono::milliseconds TicketLifetime = std::chrono::hours(24);
     std::size_t MaxBodyBytes = 64 * 1024;
+    /// The largest save a drop zone takes.
+    std::size_t MaxBlobBytes = 32 * 1024 * 1024;
+    /// Signs drop-zone addresses; empty draws a random key at start (addresses then last for the run).
+    std::string DropZoneSecret;
+    /// Longer than the longest game session (22 h), since nothing renews a session's drop zone.
+    std::chrono::milliseconds DropZoneLifetime = std::chrono::hours(25);
+    /// How long a handed-out save address reads.
+    std::chrono::milliseconds SaveReadLifetime = std::chrono::hours(1);
     /// Honours the scripted faults of Faults(); off in a normal run.
     bool FaultMode = false;
     /// Key that signs game-services auth codes; empty refuses game-services logins.
     std::string GameServicesSecret;
     std::size_t Threads = 64;
+    /// A request's headers must be in by then, however slowly they trickle in.
+    std::chrono::milliseconds HeaderDeadline = std::chrono::seconds(5);
+    /// Where the service reports what it mended on its own (a database kept aside); stderr when empty.
+    std::function<void(const std::string&)> Warn;
     bool LogRequests = false; // method, path, status and time only
     /// Unix milliseconds; defaults to the system clock. Tests move it to expire tickets.
     std::function<int64_t()> NowMs;
@@ -62,6 +75,7 @@ public:
     FaultPlan& Faults() { return faults_; }
     Store& Data() { return *store_; }
     CloudFunctionRegistry& Functions() { return functions_; }
+    const DropZone& Blobs() const { return *dropZone_; }
 
     std::map<std::string, std::string> TitleData() const;
     void SetTitleData(const std::string& key, const std::string& value);
@@ -75,6 +89,7 @@ public:
 private:
     BackendOptions options_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<DropZone> dropZone_;
     FaultPlan faults_;
     CloudFunctionRegistry functions_;
     mutable std::mutex titleMutex_;

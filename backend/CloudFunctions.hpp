@@ -13,6 +13,7 @@
 
 namespace backend {
 
+class BackendService;
 class Store;
 
 /// What a function may touch: the calling player's own records.
@@ -38,5 +39,7 @@ private:
 
 /// "GetAccountProperties" and "SetAccountProperties".
 void RegisterAccountPropertyFunctions(CloudFunctionRegistry& registry);
+/// "V3-OpenSession", "V3-CheckSession", "V3-GetSave", "V3-SendSave" and "V3-DeleteSave".
+void RegisterCloudSaveFunctions(CloudFunctionRegistry& registry, BackendService& service);
 
 } // namespace backend

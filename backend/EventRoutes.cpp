@@ -45,8 +45,8 @@ json WriteTelemetryEvents(BackendService& service, const Caller& caller, const j
         const json& text = Field(item, "PayloadJSON");
         const json& object = Field(item, "Payload");
         if (text.is_string()) {
-            json parsed = json::parse(text.get<std::string>(), nullptr, false);
-            if (parsed.is_discarded() || !parsed.is_object()) throw InvalidParams("PayloadJSON is not a JSON object");
+            json parsed = ParseObject(text.get<std::string>());
+            if (parsed.is_discarded()) throw InvalidParams("PayloadJSON is not a JSON object of at most 64 levels");
             payload = parsed.dump();
         } else if (object.is_object()) {
             payload = object.dump();

@@ -17,10 +17,11 @@ namespace {
 
 json ExecuteFunction(BackendService& service, RouteCall& call)
 {
-    const json& named = Field(call.Body, "FunctionName");
-    if (named.is_string()) service.Faults().CountRequest("Function/" + named.get<std::string>());
     CustomTags(call.Body);
     std::string name = RequireText(call.Body, "FunctionName", MaxEventNameLength);
+    // Counted for the tests that script faults only, and only once the name is known to be sane: refused
+    // names must not grow the counts.
+    if (call.Routes.FaultMode()) service.Faults().CountRequest("Function/" + name);
     json result = {{"FunctionName", name}, {"FunctionResult", nullptr}, {"ExecutionTimeMilliseconds", 0}};
     if (call.Fault("Function/" + name)) return result;
     auto function = service.Functions().Find(name);

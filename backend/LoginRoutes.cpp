@@ -41,7 +41,8 @@ json Login(BackendService& service, const std::string& kind, const std::string& 
             {"InfoResultPayload", CombinedInfo(service, id, Field(body, "InfoRequestParameters"))}};
 }
 
-/// The games player id a signed, unused auth code stands for.
+} // namespace
+
 std::string VerifyAuthCode(BackendService& service, const std::string& code)
 {
     const std::string& secret = service.Options().GameServicesSecret;
@@ -56,8 +57,6 @@ std::string VerifyAuthCode(BackendService& service, const std::string& code)
         throw BackendError(400, ErrorCode::InvalidAuthCode, "The auth code was used already");
     return code.substr(0, first);
 }
-
-} // namespace
 
 void AddLoginRoutes(Router& router, BackendService& service)
 {

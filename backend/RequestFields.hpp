@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +20,17 @@ inline constexpr std::size_t MaxDataKeyLength = 64;
 inline constexpr std::size_t MaxDataValueLength = 16 * 1024;
 inline constexpr std::size_t MaxEventNameLength = 64;
 inline constexpr std::size_t MaxTelemetryBatch = 200;
+/// Deeper requests are refused as they are read: writing one back out recurses once per level.
+inline constexpr int MaxNestingDepth = 64;
 inline constexpr const char* SigningKeyName = "AJZ_ZvuvVnumCdvhxidNie";
 
 /// "2024-01-01T00:00:00Z" for unix milliseconds.
 std::string IsoTime(int64_t ms);
+/// Unix milliseconds of "YYYY-MM-DDTHH:MM:SS", optional fraction, then "Z" or an offset "+HH:MM"; none else.
+std::optional<int64_t> ParseIsoTime(std::string_view text);
+/// A JSON object nested at most MaxNestingDepth levels deep; a discarded value for anything else, with
+/// `tooDeep` set when the depth was the reason.
+nlohmann::json ParseObject(const std::string& text, bool* tooDeep = nullptr);
 /// The member, or null when absent.
 const nlohmann::json& Field(const nlohmann::json& body, const char* name);
 /// A non-empty text of at most `maxLength` characters.

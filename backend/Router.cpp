@@ -7,6 +7,7 @@
 
 #include "backend/BackendService.hpp"
 #include "backend/Random.hpp"
+#include "backend/RequestFields.hpp"
 
 namespace backend {
 
@@ -106,8 +107,12 @@ void Router::Post(const std::string& path, Access access, Handler handler)
         Serve(operation, req, res, [&] {
             if (req.body.size() > service_.Options().MaxBodyBytes)
                 throw BackendError(413, ErrorCode::RequestTooLarge, "The request body is too large");
-            json body = json::parse(req.body, nullptr, false);
-            if (body.is_discarded() || !body.is_object())
+            bool tooDeep = false;
+            json body = fields::ParseObject(req.body, &tooDeep);
+            if (tooDeep)
+                throw InvalidParams("The request nests deeper than " + std::to_string(fields::MaxNestingDepth) +
+                                    " levels");
+            if (body.is_discarded())
                 throw BackendError(400, ErrorCode::InvalidRequest, "The request body is not a JSON object");
             std::optional<Caller> caller;
             if (access == Access::Player) caller = Authenticate(req);
@@ -119,9 +124,9 @@ void Router::Post(const std::string& path, Access access, Handler handler)
     });
 }
 
-void Router::Plain(const std::string& method, const std::string& path, PlainHandler handler)
+void Router::Plain(const std::string& method, const std::string& path, const std::string& operation,
+                   PlainHandler handler)
 {
-    std::string operation = path.substr(1);
     auto serve = [this, operation, handler](const httplib::Request& req, httplib::Response& res) {
         Serve(operation, req, res, [&] { handler(req, res); });
     };
@@ -137,11 +142,16 @@ void Router::InstallGuards()
 {
     // The size cap holds only where the length is known before reading: a chunked body has none, and a
     // compressed one unpacks to any size. The game sends neither, so refuse both before a byte is read.
-    server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    std::size_t maxBody = service_.Options().MaxBodyBytes * 4;
+    std::size_t maxBlob = service_.Options().MaxBlobBytes;
+    server_.set_pre_routing_handler([maxBody, maxBlob](const httplib::Request& req, httplib::Response& res) {
+        std::size_t cap = req.path.rfind("/dropzone/", 0) == 0 ? maxBlob : maxBody;
         if (req.has_header("Transfer-Encoding")) {
             WriteError(res, 411, ErrorCode::InvalidRequest, "A request body needs a Content-Length");
         } else if (req.has_header("Content-Encoding") && req.get_header_value("Content-Encoding") != "identity") {
             WriteError(res, 415, ErrorCode::InvalidRequest, "A request body must not be compressed");
+        } else if (req.get_header_value<uint64_t>("Content-Length") > cap) {
+            WriteError(res, 413, ErrorCode::RequestTooLarge, "The request body is too large");
         } else {
             return httplib::Server::HandlerResponse::Unhandled;
         }

@@ -60,7 +60,9 @@ public:
     /// A JSON operation: body capped and parsed, caller authenticated, the result wrapped as {code, status, data}
     /// and every failure answered as {code, status, error, errorCode, errorMessage}.
     void Post(const std::string& path, Access access, Handler handler);
-    void Plain(const std::string& method, const std::string& path, PlainHandler handler);
+    /// `pattern` may hold groups (req.matches); `operation` names it for faults and counts.
+    void Plain(const std::string& method, const std::string& pattern, const std::string& operation,
+               PlainHandler handler);
 
     /// The session's player; throws NotAuthenticated or SessionTicketExpired.
     Caller Authenticate(const httplib::Request& req);

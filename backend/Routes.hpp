@@ -19,8 +19,13 @@ void AddPlayerDataRoutes(Router& router, BackendService& service);
 void AddEventRoutes(Router& router, BackendService& service);
 /// Cloud functions by name.
 void AddFunctionRoutes(Router& router, BackendService& service);
+/// Links and unlinks of game-services accounts and device ids.
+void AddLinkRoutes(Router& router, BackendService& service);
 /// The game's start-up call: country and server time.
 void AddStartupRoutes(Router& router, BackendService& service);
+
+/// The games player id a signed, unused game-services auth code stands for; InvalidAuthCode else.
+std::string VerifyAuthCode(BackendService& service, const std::string& code);
 
 /// What "InfoRequestParameters" asks for, of the player `playFabId` (logins answer it too).
 nlohmann::json CombinedInfo(BackendService& service, const std::string& playFabId, const nlohmann::json& params);

@@ -10,7 +10,7 @@ namespace backend {
 
 void AddStartupRoutes(Router& router, BackendService& service)
 {
-    router.Plain("GET", "/api/startup", [&service](const httplib::Request&, httplib::Response& res) {
+    router.Plain("GET", "/api/startup", "api/startup", [&service](const httplib::Request&, httplib::Response& res) {
         res.set_content(nlohmann::json{{"country", service.Options().Country}, {"utc", service.NowMs()}}.dump(),
                         "application/json");
     });

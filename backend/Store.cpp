@@ -1,12 +1,15 @@
 #include "backend/Store.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "backend/Random.hpp"
 
 namespace backend {
 
 namespace {
+
+constexpr int BusyTimeoutMs = 5000;
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS Accounts (PlayFabId TEXT PRIMARY KEY, CreatedMs INTEGER NOT NULL);
@@ -22,6 +25,14 @@ CREATE TABLE IF NOT EXISTS Events (Id INTEGER PRIMARY KEY AUTOINCREMENT, PlayFab
     Namespace TEXT NOT NULL, Name TEXT NOT NULL, Body TEXT NOT NULL, CustomTags TEXT NOT NULL,
     ReceivedMs INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS UsedAuthCodes (CodeHash TEXT PRIMARY KEY, UsedMs INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS CloudSessions (PlayFabId TEXT PRIMARY KEY, TokenHash TEXT NOT NULL, DropId TEXT NOT NULL,
+    OpenedMs INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS DropZones (DropId TEXT PRIMARY KEY, PlayFabId TEXT NOT NULL, ExpiresMs INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS Blobs (Path TEXT PRIMARY KEY, PlayFabId TEXT NOT NULL, DropId TEXT NOT NULL,
+    Bytes BLOB NOT NULL, UploadedMs INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS BlobsByAccount ON Blobs (PlayFabId);
+CREATE TABLE IF NOT EXISTS CloudSaves (PlayFabId TEXT PRIMARY KEY, MetaData TEXT NOT NULL, Base64Hmac TEXT NOT NULL,
+    BlobPath TEXT NOT NULL, RollbackTag TEXT NOT NULL, SavedMs INTEGER NOT NULL);
 )sql";
 
 } // namespace
@@ -29,6 +40,19 @@ CREATE TABLE IF NOT EXISTS UsedAuthCodes (CodeHash TEXT PRIMARY KEY, UsedMs INTE
 Store::Store(const std::string& path)
     : db_(std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
 {
+    try {
+        Open();
+    } catch (const SQLite::Exception& e) {
+        if (e.getErrorCode() == SQLITE_NOTADB || e.getErrorCode() == SQLITE_CORRUPT) throw StoreCorrupt(e.what());
+        throw;
+    }
+}
+
+void Store::Open()
+{
+    // Another program may hold the file's lock for a moment (a second game on the same data folder, a backup):
+    // SQLite retries until the timeout instead of failing the request at once.
+    db_->setBusyTimeout(BusyTimeoutMs);
     db_->exec("PRAGMA journal_mode=WAL");
     db_->exec("PRAGMA synchronous=NORMAL");
     db_->exec("PRAGMA foreign_keys=ON");
@@ -37,7 +61,9 @@ Store::Store(const std::string& path)
 
 Store::~Store() = default;
 
-Store::Scope::Scope(Store& store) : lock_(store.mutex_), transaction_(std::make_unique<SQLite::Transaction>(*store.db_))
+Store::Scope::Scope(Store& store)
+    : lock_(store.mutex_),
+      transaction_(std::make_unique<SQLite::Transaction>(*store.db_, SQLite::TransactionBehavior::IMMEDIATE))
 {}
 
 Store::Scope::~Scope() = default; // an uncommitted transaction rolls back
@@ -63,7 +89,7 @@ std::pair<std::string, bool> Store::FindOrCreateAccount(const std::string& kind,
     std::lock_guard lock(mutex_);
     // Two first logins of one id may race; the lock makes the second one find the first one's account.
     if (auto existing = FindLogin(kind, loginId)) return {*existing, false};
-    SQLite::Transaction transaction(*db_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
     std::string id;
     for (;;) {
         id = RandomHex(8, true);
@@ -145,7 +171,7 @@ void Store::UpdateUserData(const std::string& playFabId, bool readOnly,
                            const std::map<std::string, std::optional<std::string>>& changes, int64_t nowMs)
 {
     std::lock_guard lock(mutex_);
-    SQLite::Transaction transaction(*db_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
     for (auto const& [key, value] : changes) {
         if (value) {
             SQLite::Statement q(*db_, "INSERT OR REPLACE INTO UserData (PlayFabId, ReadOnly, Key, Value, "
@@ -244,6 +270,175 @@ bool Store::ConsumeAuthCode(const std::string& codeHash, int64_t nowMs)
     q.bind(1, codeHash);
     q.bind(2, nowMs);
     return q.exec() == 1;
+}
+
+LinkOutcome Store::LinkLogin(const std::string& kind, const std::string& loginId, const std::string& playFabId,
+                             bool single, bool force)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    auto holder = FindLogin(kind, loginId);
+    if (holder == playFabId) return LinkOutcome::Linked;
+    if (single) {
+        SQLite::Statement own(*db_, "SELECT 1 FROM Logins WHERE Kind = ? AND PlayFabId = ?");
+        own.bind(1, kind);
+        own.bind(2, playFabId);
+        if (own.executeStep()) return LinkOutcome::AlreadyLinked;
+    }
+    if (holder && !force) return LinkOutcome::ClaimedByOther;
+    SQLite::Statement q(*db_, "INSERT OR REPLACE INTO Logins (Kind, LoginId, PlayFabId) VALUES (?, ?, ?)");
+    q.bind(1, kind);
+    q.bind(2, loginId);
+    q.bind(3, playFabId);
+    q.exec();
+    transaction.commit();
+    return LinkOutcome::Linked;
+}
+
+bool Store::UnlinkLogin(const std::string& kind, const std::optional<std::string>& loginId,
+                        const std::string& playFabId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "DELETE FROM Logins WHERE Kind = ? AND PlayFabId = ? AND (? IS NULL OR LoginId = ?)");
+    q.bind(1, kind);
+    q.bind(2, playFabId);
+    if (loginId) {
+        q.bind(3, *loginId);
+        q.bind(4, *loginId);
+    } else {
+        q.bind(3);
+        q.bind(4);
+    }
+    return q.exec() > 0;
+}
+
+void Store::OpenCloudSession(const std::string& playFabId, const CloudSessionRecord& session)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "INSERT OR REPLACE INTO CloudSessions (PlayFabId, TokenHash, DropId, OpenedMs) "
+                              "VALUES (?, ?, ?, ?)");
+    q.bind(1, playFabId);
+    q.bind(2, session.TokenHash);
+    q.bind(3, session.DropId);
+    q.bind(4, session.OpenedMs);
+    q.exec();
+}
+
+std::optional<CloudSessionRecord> Store::CloudSession(const std::string& playFabId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT TokenHash, DropId, OpenedMs FROM CloudSessions WHERE PlayFabId = ?");
+    q.bind(1, playFabId);
+    if (!q.executeStep()) return std::nullopt;
+    return CloudSessionRecord{q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getInt64()};
+}
+
+std::optional<std::string> Store::DropZoneOwner(const std::string& dropId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT PlayFabId FROM DropZones WHERE DropId = ?");
+    q.bind(1, dropId);
+    if (!q.executeStep()) return std::nullopt;
+    return q.getColumn(0).getString();
+}
+
+void Store::RememberDropZone(const std::string& dropId, const std::string& playFabId, int64_t expiresMs, int64_t nowMs)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    // Expired drop zones can take no more uploads: forget them and what was uploaded there but never sent.
+    SQLite::Statement stale(*db_, "DELETE FROM Blobs WHERE DropId IN (SELECT DropId FROM DropZones WHERE "
+                                  "ExpiresMs < ?) AND Path NOT IN (SELECT BlobPath FROM CloudSaves)");
+    stale.bind(1, nowMs);
+    stale.exec();
+    SQLite::Statement zones(*db_, "DELETE FROM DropZones WHERE ExpiresMs < ?");
+    zones.bind(1, nowMs);
+    zones.exec();
+    SQLite::Statement q(*db_, "INSERT OR REPLACE INTO DropZones (DropId, PlayFabId, ExpiresMs) VALUES (?, ?, ?)");
+    q.bind(1, dropId);
+    q.bind(2, playFabId);
+    q.bind(3, expiresMs);
+    q.exec();
+    transaction.commit();
+}
+
+void Store::PutBlob(const std::string& path, const std::string& playFabId, const std::string& dropId,
+                    const std::string& bytes, int64_t nowMs)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "INSERT OR REPLACE INTO Blobs (Path, PlayFabId, DropId, Bytes, UploadedMs) "
+                              "VALUES (?, ?, ?, ?, ?)");
+    q.bind(1, path);
+    q.bind(2, playFabId);
+    q.bind(3, dropId);
+    q.bind(4, bytes.data(), static_cast<int>(bytes.size()));
+    q.bind(5, nowMs);
+    q.exec();
+}
+
+std::optional<std::string> Store::Blob(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT Bytes FROM Blobs WHERE Path = ?");
+    q.bind(1, path);
+    if (!q.executeStep()) return std::nullopt;
+    auto column = q.getColumn(0);
+    return std::string(static_cast<const char*>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+}
+
+std::optional<std::string> Store::BlobDropZone(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT DropId FROM Blobs WHERE Path = ?");
+    q.bind(1, path);
+    if (!q.executeStep()) return std::nullopt;
+    return q.getColumn(0).getString();
+}
+
+std::optional<CloudSaveRecord> Store::CloudSave(const std::string& playFabId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT MetaData, Base64Hmac, BlobPath, RollbackTag, SavedMs FROM CloudSaves WHERE "
+                              "PlayFabId = ?");
+    q.bind(1, playFabId);
+    if (!q.executeStep()) return std::nullopt;
+    return CloudSaveRecord{q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
+                           q.getColumn(3).getString(), q.getColumn(4).getInt64()};
+}
+
+void Store::PutCloudSave(const std::string& playFabId, const CloudSaveRecord& save, const std::string& keepDropId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement q(*db_, "INSERT OR REPLACE INTO CloudSaves (PlayFabId, MetaData, Base64Hmac, BlobPath, "
+                              "RollbackTag, SavedMs) VALUES (?, ?, ?, ?, ?, ?)");
+    q.bind(1, playFabId);
+    q.bind(2, save.MetaData);
+    q.bind(3, save.Base64Hmac);
+    q.bind(4, save.BlobPath);
+    q.bind(5, save.RollbackTag);
+    q.bind(6, save.SavedMs);
+    q.exec();
+    SQLite::Statement old(*db_, "DELETE FROM Blobs WHERE PlayFabId = ? AND Path <> ? AND DropId <> ?");
+    old.bind(1, playFabId);
+    old.bind(2, save.BlobPath);
+    old.bind(3, keepDropId);
+    old.exec();
+    transaction.commit();
+}
+
+bool Store::DeleteCloudSave(const std::string& playFabId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement q(*db_, "DELETE FROM CloudSaves WHERE PlayFabId = ?");
+    q.bind(1, playFabId);
+    bool had = q.exec() > 0;
+    SQLite::Statement blobs(*db_, "DELETE FROM Blobs WHERE PlayFabId = ?");
+    blobs.bind(1, playFabId);
+    blobs.exec();
+    transaction.commit();
+    return had;
 }
 
 } // namespace backend

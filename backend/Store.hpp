@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,16 +57,50 @@ struct StoredEvent
     int64_t ReceivedMs = 0;
 };
 
+/// The account's one cloud-save session: the newest open replaces the one before.
+struct CloudSessionRecord
+{
+    std::string TokenHash;
+    std::string DropId; // names the session's drop zone
+    int64_t OpenedMs = 0;
+};
+
+/// The account's cloud save: what the client sent about it and the blob it uploaded.
+struct CloudSaveRecord
+{
+    std::string MetaData; // JSON object as the client sent it
+    std::string Base64Hmac;
+    std::string BlobPath;
+    std::string RollbackTag; // set when the backend rolled the save back; cleared by the next send
+    int64_t SavedMs = 0;
+};
+
+enum class LinkOutcome
+{
+    Linked,
+    AlreadyLinked,  // the account holds another login of that kind
+    ClaimedByOther, // another account holds the login and no force was given
+};
+
+/// The database file is not a database, or is damaged.
+class StoreCorrupt : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Store
 {
 public:
-    /// ":memory:" keeps everything in memory; any other path is a database file, created when missing.
+    /// ":memory:" keeps everything in memory; any other path is a database file, created when missing. Throws
+    /// StoreCorrupt when the file is not a database.
     explicit Store(const std::string& path);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    /// Holds the store for a read-modify-write that must not interleave with other calls.
+    /// Holds the store for a read-modify-write that must not interleave with other calls. Write transactions
+    /// take the file's write lock when they begin: a read that turns into a write mid-way is never retried.
     class Scope
     {
     public:
@@ -103,7 +138,37 @@ public:
     /// False when the code was seen before, so each one logs in at most once.
     bool ConsumeAuthCode(const std::string& codeHash, int64_t nowMs);
 
+    /// Adds a login to an account; `force` moves it from the account that holds it. `single` kinds allow one
+    /// login per account.
+    LinkOutcome LinkLogin(const std::string& kind, const std::string& loginId, const std::string& playFabId,
+                          bool single, bool force);
+    /// Removes the account's logins of a kind (or only `loginId`); false when there was none.
+    bool UnlinkLogin(const std::string& kind, const std::optional<std::string>& loginId, const std::string& playFabId);
+
+    void OpenCloudSession(const std::string& playFabId, const CloudSessionRecord& session);
+    std::optional<CloudSessionRecord> CloudSession(const std::string& playFabId);
+    /// The account whose session (current or earlier) owns a drop zone.
+    std::optional<std::string> DropZoneOwner(const std::string& dropId);
+    /// Records a new drop zone and forgets expired ones with the uploads that were never sent.
+    void RememberDropZone(const std::string& dropId, const std::string& playFabId, int64_t expiresMs, int64_t nowMs);
+
+    /// Replaces the blob at `path`; a blob is written whole or not at all.
+    void PutBlob(const std::string& path, const std::string& playFabId, const std::string& dropId,
+                 const std::string& bytes, int64_t nowMs);
+    std::optional<std::string> Blob(const std::string& path);
+    /// The drop zone a blob was uploaded into.
+    std::optional<std::string> BlobDropZone(const std::string& path);
+
+    std::optional<CloudSaveRecord> CloudSave(const std::string& playFabId);
+    /// Makes the record the account's cloud save and drops its other blobs, except those of the drop zone
+    /// `keepDropId` (an upload of the current session that is not registered yet).
+    void PutCloudSave(const std::string& playFabId, const CloudSaveRecord& save, const std::string& keepDropId);
+    /// False when there was none.
+    bool DeleteCloudSave(const std::string& playFabId);
+
 private:
+    void Open();
+
     std::recursive_mutex mutex_;
     std::unique_ptr<SQLite::Database> db_;
 };

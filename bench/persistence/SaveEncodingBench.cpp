@@ -10,7 +10,7 @@
 
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "persistence/records/SaveRecords.hpp"
-#include "persistence/records/SyntheticSave.hpp"
+#include "support/SyntheticSave.hpp"
 
 namespace {
 

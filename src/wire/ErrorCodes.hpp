@@ -13,6 +13,7 @@
     X(AccountNotFound, 1001)                                                                                           \
     X(AccountAlreadyLinked, 1011)                                                                                      \
     X(LinkedAccountAlreadyClaimed, 1012)                                                                               \
+    X(AccountNotLinked, 1014)                                                                                          \
     X(InvalidAuthCode, 1020)                                                                                           \
     X(UnknownError, 1039)                                                                                              \
     X(InvalidRequest, 1071)                                                                                            \

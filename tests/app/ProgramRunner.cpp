@@ -48,7 +48,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions
     int status = 0;
     for (;;) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (options.signalAfter && !signalled && elapsed >= *options.signalAfter) {
+        if (options.signalWhen && !signalled && run.output.find(*options.signalWhen) != std::string::npos) {
             kill(pid, options.signal);
             signalled = true;
         }

@@ -26,7 +26,9 @@ struct ProgramOptions
     std::string input{};        // written to stdin, which is then closed
     bool keepInputOpen = false; // leave stdin open (for runs stopped by a signal)
     std::chrono::milliseconds deadline{20000};
-    std::optional<std::chrono::milliseconds> signalAfter{}; // send `signal` after this long
+    // Send `signal` once the output holds this text: a line the program writes once it is ready for it (a
+    // signal before its handler is installed would kill it instead).
+    std::optional<std::string> signalWhen{};
     int signal = SIGTERM;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -84,12 +86,12 @@ TEST(QuorblenProgram, WithoutHomeOrDataDirItSaysSo)
 
 TEST(QuorblenProgram, TalksToItsOwnBackendOverHttp)
 {
-    // By default the game starts its backend on a free loopback port and makes the start-up call to it. A paced
-    // run until SIGTERM gives the answer real time to come back.
+    // By default the game starts its backend on a free loopback port and makes the start-up call to it; an
+    // open-ended run is stopped once the answer is in.
     TempDir data;
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path()},
                                            .keepInputOpen = true,
-                                           .signalAfter = std::chrono::milliseconds(1500)});
+                                           .signalWhen = "Startup data - player from"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Started the game's backend at http://127.0.0.1:"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Startup data - player from"), std::string::npos) << run.output;
@@ -99,7 +101,7 @@ TEST(QuorblenProgram, TalksToItsOwnBackendOverHttp)
     const auto away =
         RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path(), "--backend", "http://127.0.0.1:1"},
                               .keepInputOpen = true,
-                              .signalAfter = std::chrono::milliseconds(800)});
+                              .signalWhen = "Failed to get startup data"});
     EXPECT_EQ(away.exitCode, 0) << away.output;
     EXPECT_NE(away.output.find("Failed to get startup data"), std::string::npos) << away.output;
 }
@@ -151,9 +153,10 @@ TEST(QuorblenProgram, ScreenshotAfterNFramesShowsTheScene)
 TEST(QuorblenProgram, AnOpenEndedRunStopsCleanlyOnSigterm)
 {
     TempDir data;
+    // The backend line comes after the stop handlers are in place.
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--data-dir", data.Path()},
                                            .keepInputOpen = true,
-                                           .signalAfter = std::chrono::milliseconds(500)});
+                                           .signalWhen = "Started the game's backend at"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << run.output;
 }
@@ -167,4 +170,90 @@ TEST(QuorblenProgram, ConsoleCommandsFromStandardInput)
     EXPECT_NE(run.output.find("quit - Ends the game"), std::string::npos) << "help lists the commands\n" << run.output;
     EXPECT_NE(run.output.find("no-such-command"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << "quit ends the open-ended run\n" << run.output;
+}
+
+TEST(QuorblenProgram, AQuitPipedAfterAFullConsoleQueueStillEndsTheGame)
+{
+    // More lines than the console queue holds arrive at once; none is dropped, so the final quit is heard.
+    TempDir data;
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path()},
+                                           .input = std::string(2500, '\n') + "quit\n"});
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, AFolderThatCannotBeUsedIsRefusedNamingIt)
+{
+    // Each a clear message that names the path and the usage exit code, never an abort or an error deep inside.
+    TempDir data;
+    const std::string longName = (data.Path() / std::string(300, 'a')).string();
+    std::ofstream(data.Path() / "file") << "x";
+    std::string climbing;
+    for (const auto& part : std::filesystem::current_path())
+        if (part != "/") climbing += "../";
+    climbing += "../../qmx-never-created";
+    struct Case
+    {
+        const char* flag;
+        std::string path;
+    } const cases[] = {
+        {"--data-dir", longName},
+        {"--assets", longName},
+        {"--data-dir", climbing},
+        {"--assets", climbing},
+        {"--data-dir", "/../../qmx-never-created"},
+        {"--data-dir", (data.Path() / "file" / "sub").string()}, // under a file
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "1"};
+        if (std::string(c.flag) == "--assets") args.insert(args.end(), {"--data-dir", data.Path().string()});
+        args.insert(args.end(), {c.flag, c.path});
+        const auto run = RunProgram(kProgram, {.args = args});
+        EXPECT_EQ(run.exitCode, 2) << c.flag << " " << c.path << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.path), std::string::npos) << c.flag << "\n" << run.output;
+        EXPECT_EQ(run.output.find("SQLite"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/qmx-never-created")) << "refused before anything is made";
+}
+
+TEST(QuorblenProgram, AnUnwritableDataFolderIsRefusedNamingIt)
+{
+    // A folder this user cannot write to: a read-only one, or (for root, who writes anywhere on disk) one in
+    // sysfs.
+    TempDir data;
+    const auto readOnly = data.Path() / "read-only";
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto writable = [](const std::filesystem::path& folder) {
+        std::ofstream probe(folder / "probe");
+        const bool ok = probe.good();
+        probe.close();
+        std::error_code ec;
+        std::filesystem::remove(folder / "probe", ec);
+        return ok;
+    };
+    std::optional<std::filesystem::path> folder;
+    for (const std::filesystem::path& candidate : {readOnly, std::filesystem::path("/sys/kernel")})
+        if (std::filesystem::is_directory(candidate) && !writable(candidate)) {
+            folder = candidate;
+            break;
+        }
+    if (!folder) GTEST_SKIP() << "no folder here refuses this user's writes";
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "1", "--data-dir", folder->string()}});
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("'" + folder->string() + "'"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("SQLite"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, AFifoInPlaceOfTheSettingsFileDoesNotHoldUpStartUp)
+{
+    TempDir data;
+    ASSERT_EQ(::mkfifo((data.Path() / "settings.json").c_str(), 0600), 0);
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "1", "--data-dir", data.Path()},
+                                           .deadline = std::chrono::milliseconds(10000)});
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() / "settings.json"));
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Screen.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace engine;
 using namespace QMX::Demo;
@@ -68,8 +69,12 @@ TEST(EngineDemo, HeadlessFrameShowsEveryPart)
         }
     EXPECT_GT(coloured, 20) << "the emoji sprite is drawn in colour";
 
-    const auto png = std::filesystem::temp_directory_path() / "qmx-engine-demo.png";
+    const qmxtest::TestFolder folder;
+    const auto png = folder / "engine-demo.png";
     device->SavePng(png);
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
-    if (!std::getenv("QMX_KEEP_SCREENSHOTS")) std::filesystem::remove(png);
+    // Kept beside the build to look at; the temporary folder goes with the test.
+    if (std::getenv("QMX_KEEP_SCREENSHOTS"))
+        std::filesystem::copy_file(png, std::filesystem::path(QMX_BINARY_DIR) / "qmx-engine-demo.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }

@@ -16,7 +16,7 @@ double Radius(const std::string& rank)
     return CityProps::RadiusOf(rank == "main" ? CityRank::Main : rank == "big" ? CityRank::Big : CityRank::Small);
 }
 
-double Dist(World::Geos::XY a, World::Geos::XY b)
+double Dist(Core::Coord a, Core::Coord b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 #include "worldgen/SourceData.hpp"
 
 namespace QMX::Worldgen {
@@ -12,9 +12,9 @@ namespace QMX::Worldgen {
 struct PlannedCity
 {
     const SourceCity* Source = nullptr;
-    World::Geos::XY Position; // game plane
-    std::string Rank;         // "main", "big", "small", "outer" or "merged"
-    int Parent = -1;          // index of the absorbing placed city, or -1
+    Core::Coord Position; // game plane
+    std::string Rank;     // "main", "big", "small", "outer" or "merged"
+    int Parent = -1;      // index of the absorbing placed city, or -1
     bool Placed() const { return Rank == "main" || Rank == "big" || Rank == "small"; }
 };
 

@@ -1,28 +1,28 @@
 #include "worldgen/GeoJsonWriter.hpp"
 
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/GeoNumbers.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 
 namespace QMX::Worldgen {
 namespace {
 
 using World::FormatFixed;
 
-std::pair<std::string, std::string> Degrees(World::Geos::XY p)
+std::pair<std::string, std::string> Degrees(Core::Coord p)
 {
-    auto d = World::InverseWgs84ToQmxProjection::Unproject(p.x, p.y);
+    auto d = Core::InverseWgs84ToQmxProjection::Unproject(p.x, p.y);
     return {FormatFixed(d.x, CoordinateDecimals), FormatFixed(d.y, CoordinateDecimals)};
 }
 
 } // namespace
 
-std::string PositionText(World::Geos::XY p)
+std::string PositionText(Core::Coord p)
 {
     auto [x, y] = Degrees(p);
     return "[" + x + "," + y + "]";
 }
 
-std::string PositionsText(const std::vector<World::Geos::XY>& pts)
+std::string PositionsText(const std::vector<Core::Coord>& pts)
 {
     std::string out = "[";
     std::string last;
@@ -36,7 +36,7 @@ std::string PositionsText(const std::vector<World::Geos::XY>& pts)
     return out + "]";
 }
 
-std::string PolygonGeometry(const std::vector<std::vector<World::Geos::XY>>& rings)
+std::string PolygonGeometry(const std::vector<std::vector<Core::Coord>>& rings)
 {
     std::string out = R"({"type":"Polygon","coordinates":[)";
     for (size_t i = 0; i < rings.size(); ++i)
@@ -57,7 +57,7 @@ std::string FeatureCollection(const std::vector<std::string>& features)
     return out + "]}\n";
 }
 
-std::string PolygonWkt(const std::vector<std::vector<World::Geos::XY>>& rings)
+std::string PolygonWkt(const std::vector<std::vector<Core::Coord>>& rings)
 {
     std::string out = "POLYGON (";
     for (size_t r = 0; r < rings.size(); ++r) {
@@ -77,7 +77,7 @@ std::string PolygonWkt(const std::vector<std::vector<World::Geos::XY>>& rings)
     return out + ")";
 }
 
-std::string PointWkt(World::Geos::XY p)
+std::string PointWkt(Core::Coord p)
 {
     auto [x, y] = Degrees(p);
     return "POINT (" + x + " " + y + ")";

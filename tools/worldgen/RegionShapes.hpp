@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
+#include "core/geometry/geos/PreparedGeometry.hpp"
 #include "worldgen/SourceData.hpp"
 
 namespace QMX::Worldgen {
@@ -14,9 +15,9 @@ namespace QMX::Worldgen {
 struct ShapedRegion
 {
     const SourceRegion* Source = nullptr;
-    World::Geos::GeomPtr Full;   // projected, all parts, unsimplified
-    World::Geos::GeomPtr Border; // projected, the largest part, simplified and valid
-    World::Geos::PreparedPtr Prepared;
+    Core::Geometry Full;   // projected, all parts, unsimplified
+    Core::Geometry Border; // projected, the largest part, simplified and valid
+    std::optional<Core::PreparedGeometry> Prepared;
     std::vector<int32_t> Neighbours; // ids, ascending
     double AreaKm2 = 0;
 };
@@ -41,9 +42,9 @@ std::vector<int32_t> NeighboursOf(const std::vector<SourceRegion>& all, const st
                                   const ShapeOptions& options);
 
 /// The outer ring of the largest part of all regions together, open (first point not repeated).
-std::vector<World::Geos::XY> WorldOutline(const std::vector<ShapedRegion>& regions, double simplifyKm);
+std::vector<Core::Coord> WorldOutline(const std::vector<ShapedRegion>& regions, double simplifyKm);
 
 /// A point on the shared border of two regions, for roads that cross it; none when they do not touch.
-std::optional<World::Geos::XY> BorderCrossing(const ShapedRegion& a, const ShapedRegion& b);
+std::optional<Core::Coord> BorderCrossing(const ShapedRegion& a, const ShapedRegion& b);
 
 } // namespace QMX::Worldgen

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <queue>
 
+#include "core/geometry/geos/PreparedGeometry.hpp"
+
 #include "world/geodata/CityProps.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
@@ -12,8 +14,8 @@
 namespace QMX::Worldgen {
 namespace {
 
-namespace G = World::Geos;
-using G::XY;
+using Core::Geometry;
+using XY = Core::Coord;
 
 double Dist(XY a, XY b)
 {
@@ -57,15 +59,15 @@ struct Candidate
 
 } // namespace
 
-std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border, const RoadNetworkPlan& roads,
+std::vector<Plot> PlanReservations(int32_t regionId, Core::GeometryView border, const RoadNetworkPlan& roads,
                                    const std::vector<PlannedCity>& cities, World::DefaultRandomnessSource& rng,
                                    const ReservationOptions& options)
 {
     if (roads.Lines.empty()) throw World::WorldgenException(regionId, "has no roads to place the headquarters by");
     // Plots keep a few metres off the line so that rounding in the files cannot push them across.
-    auto inner = G::Own(GEOSBuffer_r(G::Context(), border, -0.02, 2), "buffer");
-    auto prepared = G::Prepare(inner.get());
-    const double area = G::Area(border);
+    const Geometry inner = border.Buffer(-0.02, 2);
+    const Core::PreparedGeometry prepared(inner);
+    const double area = border.Area();
     const double scale = std::sqrt(area); // about the region's width
 
     // Headquarters: on the longest road out of the biggest city, a little outside the city.
@@ -92,8 +94,7 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     std::vector<XY> hqRing;
     for (int tries = 0; tries < 8; ++tries, hqRadius *= 0.6) {
         hqRing = RoundPlot(hq, hqRadius, 12, rng, 0);
-        auto poly = G::MakePolygon({hqRing});
-        if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) == 1) break;
+        if (prepared.Covers(Geometry::MakePolygon(hqRing))) break;
     }
 
     // Road distances from the headquarters over the network.
@@ -145,14 +146,11 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     std::vector<Plot> resources;
     std::vector<XY> taken{hq};
     // Every accepted plot, so that no two of any kind touch (the spacing rules alone allow it at the jitter).
-    std::vector<G::GeomPtr> shapes;
-    shapes.push_back(G::MakePolygon({hqRing}));
-    auto clear = [&](const GEOSGeometry* poly) {
-        for (const auto& other : shapes) {
-            double d = 0;
-            GEOSDistance_r(G::Context(), poly, other.get(), &d);
-            if (d < 0.1) return false;
-        }
+    std::vector<Geometry> shapes;
+    shapes.push_back(Geometry::MakePolygon(hqRing));
+    auto clear = [&](Core::GeometryView poly) {
+        for (const auto& other : shapes)
+            if (poly.Distance(other) < 0.1) return false;
         return true;
     };
     int nearHq = 0, crowded = 0, inCity = 0, outside = 0;
@@ -188,12 +186,12 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
                 const auto& c = candidates[i];
                 if (!fits(c.Centre)) continue;
                 auto ring = RoundPlot(c.Centre, plotRadius, 10, rng, 0.2);
-                auto poly = G::MakePolygon({ring});
-                if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) != 1) {
+                auto poly = Geometry::MakePolygon(ring);
+                if (!prepared.Covers(poly)) {
                     ++outside;
                     continue;
                 }
-                if (!clear(poly.get())) {
+                if (!clear(poly)) {
                     ++crowded;
                     continue;
                 }
@@ -220,13 +218,13 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
     }
 
     // Placeholders: future plots off the roads, away from everything else.
-    std::vector<G::GeomPtr> lines;
+    std::vector<Geometry> lines;
     for (const auto& l : roads.Lines)
-        lines.push_back(G::MakeLineString(l));
-    auto roadSet = G::MakeCollection(GEOS_MULTILINESTRING, std::move(lines));
+        lines.push_back(Geometry::MakeLineString(l));
+    auto roadSet = Geometry::MakeCollection(Core::GeometryType::MultiLineString, std::move(lines));
     const double holder = std::min<double>(World::ReservationDimensions::PlaceholderPlot, scale / 8) / 2;
     const int holders = std::clamp(int(area / 5000.0), 2, 8);
-    const auto env = G::EnvelopeOf(border);
+    const auto env = border.GetEnvelope();
     int placed = 0;
     for (int attempt = 0; attempt < 400 && placed < holders; ++attempt) {
         XY c{rng.NextDouble(env.minX, env.maxX), rng.NextDouble(env.minY, env.maxY)};
@@ -237,11 +235,9 @@ std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border,
             if (ok && city.Placed() && Dist(c, city.Position) < holder + 0.1 * scale) ok = false;
         if (!ok) continue;
         auto ring = RoundPlot(c, holder, 8, rng, 0);
-        auto poly = G::MakePolygon({ring});
-        if (GEOSPreparedCovers_r(G::Context(), prepared.get(), poly.get()) != 1) continue;
-        double toRoad = 0;
-        GEOSDistance_r(G::Context(), poly.get(), roadSet.get(), &toRoad);
-        if (toRoad < 1.0 || !clear(poly.get())) continue;
+        auto poly = Geometry::MakePolygon(ring);
+        if (!prepared.Covers(poly)) continue;
+        if (poly.Distance(roadSet) < 1.0 || !clear(poly)) continue;
         shapes.push_back(std::move(poly));
         taken.push_back(c);
         plots.push_back({std::string(World::ReservationNames::PlaceholderPlot) + std::to_string(placed++),

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 #include "worldgen/CityPlan.hpp"
 #include "worldgen/RoadGenerator.hpp"
@@ -15,7 +15,7 @@ namespace QMX::Worldgen {
 struct Plot
 {
     std::string Name;
-    std::vector<World::Geos::XY> Ring; // closed, game plane
+    std::vector<Core::Coord> Ring; // closed, game plane
     std::optional<double> HqDistanceKm;
 };
 
@@ -27,7 +27,7 @@ struct ReservationOptions
 };
 
 /// Throws a WorldgenException naming `regionId` when fewer than MinResourcePlots fit.
-std::vector<Plot> PlanReservations(int32_t regionId, const GEOSGeometry* border, const RoadNetworkPlan& roads,
+std::vector<Plot> PlanReservations(int32_t regionId, Core::GeometryView border, const RoadNetworkPlan& roads,
                                    const std::vector<PlannedCity>& cities, World::DefaultRandomnessSource& rng,
                                    const ReservationOptions& options = {});
 

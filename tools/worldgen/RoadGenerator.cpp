@@ -5,11 +5,14 @@
 #include <map>
 #include <numeric>
 
+#include "core/geometry/geos/PreparedGeometry.hpp"
+
 namespace QMX::Worldgen {
 namespace {
 
-namespace G = World::Geos;
-using G::XY;
+using Core::Geometry;
+using Core::GeometryType;
+using XY = Core::Coord;
 
 double Dist(XY a, XY b)
 {
@@ -34,15 +37,11 @@ struct UnionFind
 class Builder
 {
 public:
-    Builder(const GEOSGeometry* border, World::DefaultRandomnessSource& rng, const RoadOptions& o) : rng_(rng), o_(o)
-    {
-        // Roads may touch the border line itself (at crossings), so test against a slightly larger area.
-        inside_ = G::Own(GEOSBuffer_r(G::Context(), border, 0.05, 2), "buffer");
-        prepared_ = G::Prepare(inside_.get());
-        inner_ = G::Own(GEOSBuffer_r(G::Context(), border, -0.5, 2), "buffer");
-        if (GEOSisEmpty_r(G::Context(), inner_.get())) inner_ = G::Clone(border);
-        innerPrepared_ = G::Prepare(inner_.get());
-    }
+    // Roads may touch the border line itself (at crossings), so they are tested against a slightly larger area.
+    Builder(Core::GeometryView border, World::DefaultRandomnessSource& rng, const RoadOptions& o)
+        : rng_(rng), o_(o), inner_(InnerArea(border)), innerPrepared_(inner_), inside_(border.Buffer(0.05, 2)),
+          prepared_(inside_)
+    {}
 
     /// A gently curved, densified polyline from a to b that stays inside; empty when none does.
     std::vector<XY> Road(XY a, XY b)
@@ -84,30 +83,26 @@ private:
         return pts;
     }
 
-    bool Inside(const std::vector<XY>& line) const
-    {
-        auto g = G::MakeLineString(line);
-        return GEOSPreparedCovers_r(G::Context(), prepared_.get(), g.get()) == 1;
-    }
+    bool Inside(const std::vector<XY>& line) const { return prepared_.Covers(Geometry::MakeLineString(line)); }
 
     XY Pull(XY p) const
     {
-        auto point = G::MakePoint(p);
-        if (GEOSPreparedContains_r(G::Context(), innerPrepared_.get(), point.get()) == 1) return p;
-        GEOSCoordSequence* seq = GEOSNearestPoints_r(G::Context(), inner_.get(), point.get());
-        if (!seq) return p;
-        XY q = p;
-        GEOSCoordSeq_getXY_r(G::Context(), seq, 0, &q.x, &q.y);
-        GEOSCoordSeq_destroy_r(G::Context(), seq);
-        return q;
+        if (innerPrepared_.Contains(p)) return p;
+        return inner_.NearestPointTo(Geometry::MakePoint(p)).value_or(p);
+    }
+
+    static Geometry InnerArea(Core::GeometryView border)
+    {
+        auto inner = border.Buffer(-0.5, 2);
+        return inner.IsEmpty() ? border.Clone() : std::move(inner);
     }
 
     World::DefaultRandomnessSource& rng_;
     const RoadOptions& o_;
-    G::GeomPtr inner_;
-    G::PreparedPtr innerPrepared_;
-    G::GeomPtr inside_;
-    G::PreparedPtr prepared_;
+    Geometry inner_;
+    Core::PreparedGeometry innerPrepared_;
+    Geometry inside_;
+    Core::PreparedGeometry prepared_;
 };
 
 std::vector<std::pair<int, int>> DelaunayEdges(const std::vector<XY>& nodes)
@@ -116,15 +111,15 @@ std::vector<std::pair<int, int>> DelaunayEdges(const std::vector<XY>& nodes)
     if (nodes.size() < 2) return edges;
     if (nodes.size() == 2) return {{0, 1}};
     std::map<std::pair<double, double>, int> index;
-    std::vector<G::GeomPtr> points;
+    std::vector<Geometry> points;
     for (size_t i = 0; i < nodes.size(); ++i) {
         index.emplace(std::pair{nodes[i].x, nodes[i].y}, int(i));
-        points.push_back(G::MakePoint(nodes[i]));
+        points.push_back(Geometry::MakePoint(nodes[i]));
     }
-    auto multi = G::MakeCollection(GEOS_MULTIPOINT, std::move(points));
-    auto tri = G::Own(GEOSDelaunayTriangulation_r(G::Context(), multi.get(), 0.0, 1), "triangulation");
-    for (int i = 0; i < G::PartCount(tri.get()); ++i) {
-        auto pts = G::Coordinates(G::Part(tri.get(), i));
+    auto multi = Geometry::MakeCollection(GeometryType::MultiPoint, std::move(points));
+    auto tri = multi.DelaunayTriangulation(0.0, true);
+    for (int i = 0; i < tri.NumGeometries(); ++i) {
+        auto pts = tri.Part(i).Coordinates();
         auto a = index.find({pts.front().x, pts.front().y});
         auto b = index.find({pts.back().x, pts.back().y});
         if (a == index.end() || b == index.end() || a->second == b->second) continue;
@@ -164,7 +159,7 @@ double PolylineLength(const std::vector<XY>& line)
     return l;
 }
 
-RoadNetworkPlan GenerateRoads(const GEOSGeometry* border, const std::vector<XY>& cityNodes,
+RoadNetworkPlan GenerateRoads(Core::GeometryView border, const std::vector<XY>& cityNodes,
                               const std::vector<XY>& crossings, World::DefaultRandomnessSource& rng,
                               const RoadOptions& options)
 {

@@ -3,17 +3,17 @@
 
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Worldgen {
 
 struct RoadNetworkPlan
 {
-    std::vector<World::Geos::XY> Nodes;
+    std::vector<Core::Coord> Nodes;
     /// One polyline per edge, from Nodes[Edges[i].first] to Nodes[Edges[i].second] exactly.
     std::vector<std::pair<int, int>> Edges;
-    std::vector<std::vector<World::Geos::XY>> Lines;
+    std::vector<std::vector<Core::Coord>> Lines;
     /// Input nodes the network could not reach inside the border.
     std::vector<int> Unreached;
 };
@@ -27,10 +27,10 @@ struct RoadOptions
 
 /// `cityNodes[0]` (the biggest city) anchors the network; `crossings` lie on the border and each joins the
 /// network by one road. The result is connected; it holds at least one road.
-RoadNetworkPlan GenerateRoads(const GEOSGeometry* border, const std::vector<World::Geos::XY>& cityNodes,
-                              const std::vector<World::Geos::XY>& crossings, World::DefaultRandomnessSource& rng,
+RoadNetworkPlan GenerateRoads(Core::GeometryView border, const std::vector<Core::Coord>& cityNodes,
+                              const std::vector<Core::Coord>& crossings, World::DefaultRandomnessSource& rng,
                               const RoadOptions& options = {});
 
-double PolylineLength(const std::vector<World::Geos::XY>& line);
+double PolylineLength(const std::vector<Core::Coord>& line);
 
 } // namespace QMX::Worldgen

@@ -11,7 +11,8 @@
 namespace QMX::Worldgen {
 namespace {
 
-using namespace World;
+using Core::Coord;
+using Core::Geometry;
 
 std::string ReadFile(const std::filesystem::path& file)
 {
@@ -23,11 +24,11 @@ std::string ReadFile(const std::filesystem::path& file)
 }
 
 /// Absent when a position is not two numbers: the feature is then unusable, not read past its end.
-std::optional<std::vector<Geos::XY>> Ring(simdjson::dom::element ring)
+std::optional<std::vector<Coord>> Ring(simdjson::dom::element ring)
 {
     simdjson::dom::array a;
     if (ring.get_array().get(a)) return std::nullopt;
-    std::vector<Geos::XY> pts;
+    std::vector<Coord> pts;
     for (auto p : a) {
         simdjson::dom::array xy;
         if (p.get_array().get(xy) || xy.size() < 2) return std::nullopt;
@@ -38,19 +39,19 @@ std::optional<std::vector<Geos::XY>> Ring(simdjson::dom::element ring)
     return pts;
 }
 
-Geos::GeomPtr PolygonFrom(simdjson::dom::array rings)
+Geometry PolygonFrom(simdjson::dom::array rings)
 {
-    std::vector<std::vector<Geos::XY>> out;
+    std::vector<std::vector<Coord>> out;
     for (auto r : rings) {
         auto ring = Ring(r);
-        if (!ring) return nullptr;
+        if (!ring) return {};
         auto pts = std::move(*ring);
         if (pts.size() < 4) continue;
         if (pts.front() != pts.back()) pts.push_back(pts.front());
         out.push_back(std::move(pts));
     }
-    if (out.empty()) return nullptr;
-    return Geos::MakePolygon(out);
+    if (out.empty()) return {};
+    return Geometry::MakePolygonFromRings(out);
 }
 
 // Protobuf wire reading, just what the city stream uses.
@@ -147,17 +148,17 @@ std::vector<SourceRegion> ReadAdminRegions(const std::filesystem::path& file)
         std::string_view type;
         simdjson::dom::array coords;
         if (g["type"].get_string().get(type) || g["coordinates"].get_array().get(coords)) continue;
-        Geos::GeomPtr geometry;
+        Geometry geometry;
         if (type == "Polygon") {
             geometry = PolygonFrom(coords);
         } else if (type == "MultiPolygon") {
-            std::vector<Geos::GeomPtr> parts;
+            std::vector<Geometry> parts;
             for (auto p : coords) {
                 simdjson::dom::array rings;
                 if (p.get_array().get(rings)) continue;
                 if (auto poly = PolygonFrom(rings)) parts.push_back(std::move(poly));
             }
-            if (!parts.empty()) geometry = Geos::MakeCollection(GEOS_MULTIPOLYGON, std::move(parts));
+            if (!parts.empty()) geometry = Geometry::MakeCollection(Core::GeometryType::MultiPolygon, std::move(parts));
         }
         if (!geometry) continue;
         out.push_back(

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 
 namespace QMX::Worldgen {
 
@@ -16,7 +16,7 @@ struct SourceRegion
     std::string Country; // ISO 3166-1 alpha-2
     std::string Code;    // ISO 3166-2, when the source has a usable one
     std::string Name;
-    World::Geos::GeomPtr Geometry; // WGS84, polygon or multi-polygon
+    Core::Geometry Geometry; // WGS84, polygon or multi-polygon
 };
 
 struct SourceCity

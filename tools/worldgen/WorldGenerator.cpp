@@ -8,9 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
+#include "core/geometry/geos/PreparedGeometry.hpp"
 #include "world/geodata/GeoNumbers.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/WorldgenException.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 #include "worldgen/CityPlan.hpp"
@@ -22,8 +23,9 @@
 namespace QMX::Worldgen {
 namespace {
 
-namespace G = World::Geos;
-using G::XY;
+using Core::Geometry;
+using Core::GeometryView;
+using XY = Core::Coord;
 
 bool SafeFolderName(const std::string& s)
 {
@@ -43,23 +45,18 @@ int32_t RegionSeed(int32_t seed, int32_t regionId)
     return int32_t(uint32_t(x));
 }
 
-std::vector<std::vector<XY>> Rings(const GEOSGeometry* polygon)
-{
-    return G::PolygonRings(polygon);
-}
-
 /// Interior waypoints where no city stands, so roads reach every part of the region.
-std::vector<XY> Waypoints(const GEOSGeometry* border, const GEOSPreparedGeometry* prepared,
-                          const std::vector<XY>& existing, World::DefaultRandomnessSource& rng)
+std::vector<XY> Waypoints(GeometryView border, const Core::PreparedGeometry& prepared, const std::vector<XY>& existing,
+                          World::DefaultRandomnessSource& rng)
 {
-    const double area = G::Area(border);
+    const double area = border.Area();
     const double spacing = std::max(8.0, std::sqrt(area) / 5);
-    const auto env = G::EnvelopeOf(border);
+    const auto env = border.GetEnvelope();
     std::vector<XY> out, all = existing;
     for (double y = env.minY + spacing / 2; y < env.maxY; y += spacing) {
         for (double x = env.minX + spacing / 2; x < env.maxX; x += spacing) {
             XY p{x + rng.NextDouble(-0.3, 0.3) * spacing, y + rng.NextDouble(-0.3, 0.3) * spacing};
-            if (!G::Contains(prepared, p)) continue;
+            if (!prepared.Contains(p)) continue;
             bool far = true;
             for (XY q : all)
                 if (std::hypot(p.x - q.x, p.y - q.y) < 0.6 * spacing) far = false;
@@ -70,15 +67,14 @@ std::vector<XY> Waypoints(const GEOSGeometry* border, const GEOSPreparedGeometry
     }
     if (all.size() < 3) {
         // A tiny region: two points on its surface so it still gets a road.
-        auto inner = G::Own(GEOSBuffer_r(G::Context(), border, -0.1 * std::sqrt(area), 4), "buffer");
-        const GEOSGeometry* base = GEOSisEmpty_r(G::Context(), inner.get()) ? border : inner.get();
-        auto ring = G::Coordinates(
-            GEOSGetExteriorRing_r(G::Context(), G::TypeId(base) == GEOS_POLYGON ? base : G::Part(base, 0)));
+        const Geometry inner = border.Buffer(-0.1 * std::sqrt(area), 4);
+        const GeometryView base = inner.IsEmpty() ? border : GeometryView(inner);
+        auto ring = (base.Type() == Core::GeometryType::Polygon ? base : base.Part(0)).ExteriorRing().Coordinates();
         for (double share : {0.25, 0.75}) {
             XY p = ring[size_t(share * double(ring.size() - 1))];
-            XY c = G::Centroid(border);
+            XY c = border.Centroid();
             XY q{(p.x + c.x) / 2, (p.y + c.y) / 2};
-            if (G::Contains(prepared, q)) out.push_back(q);
+            if (prepared.Contains(q)) out.push_back(q);
         }
     }
     return out;
@@ -117,7 +113,7 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
 
     // Choose: the countries asked for, then the regions next to them.
     auto inArea = [&](const SourceRegion& s) {
-        const auto e = G::EnvelopeOf(s.Geometry.get());
+        const auto e = s.Geometry.GetEnvelope();
         const double lon = (e.minX + e.maxX) / 2, lat = (e.minY + e.maxY) / 2;
         return lon >= options.MinLongitude && lon <= options.MaxLongitude && lat >= options.MinLatitude &&
                lat <= options.MaxLatitude;
@@ -133,8 +129,8 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
         for (const auto& s : sources) {
             if (!std::binary_search(extra.begin(), extra.end(), s.Id) || !inArea(s)) continue;
             // Municipalities that some countries list as their first level are too small to play.
-            auto projected = World::Wgs84ToQmxProjection::Apply(s.Geometry.get());
-            if (G::Area(projected.get()) >= options.MinNeighbourAreaKm2) chosen.push_back(&s);
+            if (Core::Wgs84ToQmxProjection::Apply(s.Geometry).Area() >= options.MinNeighbourAreaKm2)
+                chosen.push_back(&s);
         }
     }
     // Countries in the asked order, then the others by code; regions by id.
@@ -159,21 +155,21 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
     // Cities go to the region whose border holds them, well inside (not on the line itself).
     std::vector<std::vector<PlannedCity>> regionCities(shaped.size());
     {
-        std::vector<G::GeomPtr> inner;
-        std::vector<G::PreparedPtr> innerPrepared;
-        std::vector<G::Envelope> envs;
+        std::vector<Geometry> inner;
+        std::vector<Core::PreparedGeometry> innerPrepared;
+        std::vector<Core::Envelope> envs;
         for (const auto& r : shaped) {
-            inner.push_back(G::Own(GEOSBuffer_r(G::Context(), r.Border.get(), -0.05, 2), "buffer"));
-            innerPrepared.push_back(G::Prepare(inner.back().get()));
-            envs.push_back(G::EnvelopeOf(r.Border.get()));
+            inner.push_back(r.Border.Buffer(-0.05, 2));
+            innerPrepared.emplace_back(inner.back());
+            envs.push_back(r.Border.GetEnvelope());
         }
         for (const auto& c : cities) {
             if (c.Latitude < -85 || c.Latitude > 85) continue;
-            XY p = World::Wgs84ToQmxProjection::Project(c.Longitude, c.Latitude);
+            XY p = Core::Wgs84ToQmxProjection::Project(c.Longitude, c.Latitude);
             for (size_t i = 0; i < shaped.size(); ++i) {
                 const auto& e = envs[i];
                 if (p.x < e.minX || p.x > e.maxX || p.y < e.minY || p.y > e.maxY) continue;
-                if (G::Contains(innerPrepared[i].get(), p)) {
+                if (innerPrepared[i].Contains(p)) {
                     regionCities[i].push_back(PlannedCity{&c, p, "", -1});
                     break;
                 }
@@ -206,31 +202,26 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
         try {
             auto plan = PlanCities(regionCities[i], r.AreaKm2);
             std::vector<XY> ownCrossings;
-            const GEOSGeometry* ring = GEOSGetExteriorRing_r(G::Context(), r.Border.get());
+            const GeometryView ring = r.Border.ExteriorRing();
             for (int32_t n : r.Neighbours) {
                 auto it = crossings.find({std::min(id, n), std::max(id, n)});
                 if (it == crossings.end()) continue;
                 // Onto this region's own (simplified) line.
-                auto pt = G::MakePoint(it->second);
-                double at = GEOSProject_r(G::Context(), ring, pt.get());
-                auto snapped = G::Own(GEOSInterpolate_r(G::Context(), ring, at), "interpolate");
-                ownCrossings.push_back(G::Centroid(snapped.get()));
+                const double at = ring.Project(Geometry::MakePoint(it->second));
+                ownCrossings.push_back(ring.Interpolate(at).Centroid());
             }
 
             RoadNetworkPlan roads;
             for (int round = 0; round < 4; ++round) {
                 std::vector<XY> nodes;
                 std::vector<int64_t> placedIds;
-                if (plan.empty()) nodes.push_back(G::Centroid(r.Border.get()));
+                if (plan.empty()) nodes.push_back(r.Border.Centroid());
                 for (const auto& c : plan)
                     if (c.Placed()) {
                         nodes.push_back(c.Position);
                         placedIds.push_back(c.Source->Id);
                     }
-                if (!G::Contains(r.Prepared.get(), nodes[0])) {
-                    auto surface = G::Own(GEOSPointOnSurface_r(G::Context(), r.Border.get()), "point on surface");
-                    nodes[0] = G::Centroid(surface.get());
-                }
+                if (!r.Prepared->Contains(nodes[0])) nodes[0] = r.Border.PointOnSurface().Centroid();
                 const size_t cityCount = nodes.size();
                 // Towns that are not placed still get a junction, the biggest first, so the roads run through
                 // the settled country rather than across it.
@@ -239,10 +230,10 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
                     if (nodes.size() < budget && c.Rank == "outer" && c.Source->Population >= 2000)
                         nodes.push_back(c.Position);
                 World::DefaultRandomnessSource wayRng(RegionSeed(options.Seed ^ 0x5bd1e995, id));
-                for (XY w : Waypoints(r.Border.get(), r.Prepared.get(), nodes, wayRng))
+                for (XY w : Waypoints(r.Border, *r.Prepared, nodes, wayRng))
                     nodes.push_back(w);
                 World::DefaultRandomnessSource roadRng(RegionSeed(options.Seed ^ 0x27d4eb2f, id));
-                roads = GenerateRoads(r.Border.get(), nodes, ownCrossings, roadRng);
+                roads = GenerateRoads(r.Border, nodes, ownCrossings, roadRng);
                 std::vector<int64_t> demote;
                 for (int u : roads.Unreached)
                     if (size_t(u) < cityCount && size_t(u) < placedIds.size()) demote.push_back(placedIds[u]);
@@ -251,11 +242,11 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
             }
             if (roads.Lines.empty()) throw World::WorldgenException(id, "no road fits inside its border");
 
-            auto plots = PlanReservations(id, r.Border.get(), roads, plan, rng);
+            auto plots = PlanReservations(id, r.Border, roads, plan, rng);
 
             // Files.
             auto& files = world.RegionFiles[folder];
-            const auto rings = Rings(r.Border.get());
+            const auto rings = r.Border.Rings();
             files[std::string(World::RegionFileNames::Border)] =
                 FeatureCollection({Feature("{}", PolygonGeometry(rings))});
             std::string lines = R"({"type":"MultiLineString","coordinates":[)";
@@ -273,7 +264,7 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
 
             World::RegionStorageModel model;
             model.Id = id;
-            const auto env = G::EnvelopeOf(r.Border.get());
+            const auto env = r.Border.GetEnvelope();
             model.BoundingBoxWKT = PolygonWkt({{{env.minX, env.minY},
                                                 {env.maxX, env.minY},
                                                 {env.maxX, env.maxY},
@@ -295,7 +286,7 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
             const bool asked = std::find(core.begin(), core.end(), r.Source) != core.end();
             if (asked) {
                 if (auto* w = dynamic_cast<const World::WorldgenException*>(&e)) throw *w;
-                throw World::WorldgenException(id, "generation failed", e);
+                throw World::WorldgenException(id, "generation failed: " + std::string(e.what()));
             }
             progress("Leaving out bordering region: " + std::string(e.what()));
             world.RegionFiles.erase(folder);

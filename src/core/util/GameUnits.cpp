@@ -18,6 +18,11 @@ GameUnits::LengthUnit& Current()
     return unit;
 }
 
+const char* LengthUnitName(GameUnits::LengthUnit unit)
+{
+    return unit == GameUnits::LengthUnit::Miles ? "Miles" : "Kilometers";
+}
+
 } // namespace
 
 GameUnits::LengthUnit GameUnits::CurrentLengthUnit()
@@ -47,8 +52,9 @@ std::string GameUnits::GetFormattedLengthString(float length, const engine::Loca
     const float converted = ConvertDefaultLengthUnit(length, unit);
     if (localization) {
         if (auto text = localization->TryGetRaw("QMXLang", "DistanceValue")) {
+            // By name, so the pattern can choose(Kilometers|Miles) the unit word.
             const engine::LogValue args[] = {engine::LogValue::From(converted),
-                                             engine::LogValue::From(static_cast<int>(unit))};
+                                             engine::LogValue::From(std::string(LengthUnitName(unit)))};
             return engine::Localization::FormatText(*text, args);
         }
     }

@@ -1,5 +1,6 @@
 #include "core/util/NumbersFormat.hpp"
 
+#include "core/geometry/scene/TextSpriteUtils.hpp"
 #include "core/util/Cultures.hpp"
 #include "engine/text/NetFormat.hpp"
 
@@ -26,7 +27,7 @@ std::string NumbersFormat::FormatCurrencyPrice(float amount, std::string_view ic
 
 std::string NumbersFormat::GetInTextIconForCurrency(CurrencyType currencyType)
 {
-    auto sprite = [](const char* name) { return std::string("<sprite=\"TextIcons\" name=\"") + name + "\">"; };
+    auto sprite = [](std::string_view name) { return TextSpriteUtils::BuildSpriteTag("TextIcons", name); };
     switch (currencyType) {
     case CurrencyType::Money:
         return sprite("coin");

@@ -46,7 +46,11 @@ void StdinConsole::Start()
 void StdinConsole::Stop()
 {
     if (!reader_.joinable()) return;
-    stopping_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    roomOrStop_.notify_all();
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(wakeWrite_, &byte, 1);
     reader_.join();
@@ -58,8 +62,11 @@ void StdinConsole::Stop()
 void StdinConsole::PushLine(std::string line, bool tooLong)
 {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::lock_guard lock(mutex_);
-    if (queue_.size() < MaxQueuedLines) queue_.push_back({std::move(line), tooLong});
+    std::unique_lock lock(mutex_);
+    // Waiting here leaves the rest of the input in the pipe, so a writer is held back too.
+    roomOrStop_.wait(lock, [this] { return queue_.size() < MaxQueuedLines || stopping_; });
+    if (stopping_) return;
+    queue_.push_back({std::move(line), tooLong});
 }
 
 void StdinConsole::ReadLoop()
@@ -104,6 +111,7 @@ size_t StdinConsole::Pump()
         std::lock_guard lock(mutex_);
         lines.swap(queue_);
     }
+    roomOrStop_.notify_all();
     for (const auto& [line, tooLong] : lines) {
         if (tooLong) {
             output_("error: line longer than " + std::to_string(MaxLineLength) + " characters ignored");

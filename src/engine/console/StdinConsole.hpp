@@ -4,6 +4,7 @@
 /// main thread runs them through the registry when the frame loop calls Pump.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -34,6 +35,7 @@ public:
     bool Finished() const;
 
     static constexpr size_t MaxLineLength = 4096;
+    /// Past this many unrun lines the reader stops reading until a Pump makes room: nothing is dropped.
     static constexpr size_t MaxQueuedLines = 1000;
 
 private:
@@ -53,6 +55,7 @@ private:
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     mutable std::mutex mutex_;
+    std::condition_variable roomOrStop_; // the reader waits here while the queue is full
     std::deque<Line> queue_;
     std::atomic<bool> ended_{false};
     std::atomic<bool> stopping_{false};

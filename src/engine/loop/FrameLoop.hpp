@@ -18,11 +18,11 @@ class SceneManager;
 
 enum class FrameMode
 {
-    FixedStep = 0, // every frame is the same length: headless runs and tests
-    RealTime = 1,  // frames are as long as the monotonic clock says: the window
+    FixedStep = 0, // every frame is the same length: the game, windowed (paced) or headless, and tests
+    RealTime = 1,  // frames are as long as the monotonic clock says
 };
 
-/// Runs one frame at a time in the engine's order; a driver (headless or windowed) decides when.
+/// Runs one frame at a time in the engine's order; a driver (FixedStepDriver) decides when.
 /// Parts left unset are skipped. Main thread only, but RequestQuit may come from anywhere.
 class FrameLoop
 {

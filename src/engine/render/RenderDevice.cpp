@@ -1,12 +1,11 @@
 #include "engine/render/RenderDevice.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "engine/render/Png.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
@@ -96,20 +95,7 @@ std::vector<std::uint8_t> RenderDevice::ReadPixelsRgb() const
 
 void RenderDevice::SavePng(const std::filesystem::path& file) const
 {
-    WritePngRgb(file, Width(), Height(), ReadPixelsRgb());
-}
-
-void WritePngRgb(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgb)
-{
-    if (rgb.size() != static_cast<std::size_t>(width) * height * 3) throw std::invalid_argument("Pixel count mismatch");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
-    if (!s) throw std::runtime_error(std::string("Cannot make a surface: ") + SDL_GetError());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
-                    rgb.data() + static_cast<std::size_t>(y) * width * 3, static_cast<std::size_t>(width) * 3);
-    const int rc = IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) throw std::runtime_error("Cannot write " + file.string() + ": " + IMG_GetError());
+    WritePng(file, Width(), Height(), PngChannels::Rgb, ReadPixelsRgb());
 }
 
 } // namespace engine

@@ -48,7 +48,4 @@ private:
     SDL_Window* window_ = nullptr;   // not owned
 };
 
-/// Writes RGB rows (top first) to a PNG file.
-void WritePngRgb(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgb);
-
 } // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/render/Texture.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/render/Png.hpp"
 
 namespace engine {
 
@@ -53,19 +53,8 @@ Texture::~Texture()
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file)
 {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) throw std::runtime_error("Cannot read image " + file.string() + ": " + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw std::runtime_error("Cannot convert image " + file.string() + ": " + SDL_GetError());
-    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(tex->pixels_.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    PngImage image = ReadPng(file);
+    auto tex = FromPixels(image.Width, image.Height, std::move(image.Rgba));
     tex->Name = file.stem().string();
     return tex;
 }

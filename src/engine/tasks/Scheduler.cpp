@@ -239,6 +239,12 @@ std::size_t MainThreadScheduler::PendingWaits() const
     return live(frameWaits_.Items) + live(realTimeWaits_.Items) + live(scaledTimeWaits_.Items) + predicates;
 }
 
+std::size_t MainThreadScheduler::StoredWaits() const
+{
+    return frameWaits_.Items.size() + realTimeWaits_.Items.size() + scaledTimeWaits_.Items.size() +
+           predicateWaits_.size();
+}
+
 void MainThreadScheduler::AddRealTimeWait(int64_t dueMs, std::shared_ptr<detail::WaitNode> node, int outcome)
 {
     realTimeWaits_.Push({dueMs, nextSequence_++, outcome, std::move(node)});

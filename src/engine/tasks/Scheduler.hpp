@@ -134,6 +134,8 @@ public:
 
     /// Waits registered and not yet resumed (timers, frames, predicates), for tests and diagnostics.
     std::size_t PendingWaits() const;
+    /// Entries the wait storage holds, resumed or cancelled ones not yet dropped included.
+    std::size_t StoredWaits() const;
 
     /// The scheduler made current by SchedulerScope or by being the first one alive. Current() throws
     /// std::logic_error when none is.

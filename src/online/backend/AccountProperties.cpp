@@ -1,6 +1,7 @@
 #include "online/backend/AccountProperties.hpp"
 
 #include "engine/tasks/Delay.hpp"
+#include "online/backend/MainThreadReply.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
 
 namespace QMX::Online {
@@ -54,7 +55,7 @@ AccountPropertyServiceClient::AccountPropertyServiceClient(IOnlinePlatform& onli
 
 AccountPropertyServiceClient::~AccountPropertyServiceClient()
 {
-    *alive_ = false;
+    lifetime_.End();
 }
 
 void AccountPropertyServiceClient::Initialize()
@@ -72,16 +73,16 @@ void AccountPropertyServiceClient::Keep(const std::vector<AccountProperty>& prop
 
 engine::Task<> AccountPropertyServiceClient::RefreshProperties()
 {
-    auto alive = alive_;
+    // Every wait ends with OperationCanceledException once the client is gone, before it touches `this`.
+    const engine::CancellationToken gone = lifetime_.Token();
     const GetAccountPropertiesReq request;
-    auto reply = co_await Online.ExecuteFunction<GetAccountPropertiesRep>("GetAccountProperties", request);
-    if (!*alive) co_return;
+    auto reply =
+        co_await Cancellable(Online.ExecuteFunction<GetAccountPropertiesRep>("GetAccountProperties", request), gone);
     if (PlayfabClient::CheckIfResponseSuccessful(reply, false)) {
         Keep(reply->Properties);
         co_return;
     }
-    co_await engine::Delay(std::chrono::seconds(10));
-    if (!*alive) co_return;
+    co_await engine::Delay(std::chrono::seconds(10), gone);
     RefreshProperties().Forget();
 }
 
@@ -92,9 +93,8 @@ engine::Task<> AccountPropertyServiceClient::SetProperty(std::string propName, s
     SetAccountPropertiesReq request;
     request.Properties.push_back({std::move(propName), std::move(propValue), static_cast<int32_t>(visibility),
                                   static_cast<int32_t>(restriction)});
-    auto alive = alive_;
-    auto reply = co_await Online.ExecuteFunction<SetAccountPropertiesRep>("SetAccountProperties", request);
-    if (!*alive) co_return;
+    auto reply = co_await Cancellable(Online.ExecuteFunction<SetAccountPropertiesRep>("SetAccountProperties", request),
+                                      lifetime_.Token());
     PlayfabClient::CheckIfResponseSuccessful(reply, true);
     Keep(reply->Properties);
 }

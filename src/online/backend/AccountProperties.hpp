@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/signals/Event.hpp"
+#include "online/backend/LifetimeCancellation.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/ReplyBase.hpp"
 
@@ -100,7 +101,7 @@ private:
     engine::Subscription subscription_;
     std::optional<std::map<std::string, std::string>> cache_;
     engine::Task<> refresh_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LifetimeCancellation lifetime_;
 };
 
 } // namespace QMX::Online

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <utility>
+#include <variant>
 
 #include "engine/log/Log.hpp"
 #include "engine/tasks/Delay.hpp"
 #include "engine/tasks/Task.hpp"
+#include "online/backend/MainThreadReply.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
 #include "online/backend/RequestTags.hpp"
 #include "platform/backend_sdk/PlayFabApis.hpp"
@@ -42,33 +42,25 @@ public:
     int32_t Retries() const { return retries_; }
     const Request& GetRequest() const { return Request_; }
 
-    /// Makes the first call at once; the task ends with the result or a PlayfabQmxException. The call object
-    /// must outlive the task; `Run` below owns one for you.
-    engine::Task<Result> Execute(Operation operation)
+    /// Makes the first call at once; the task ends with the result or a PlayfabQmxException, or with
+    /// OperationCanceledException once `token` is cancelled (the owner went). The call object must outlive the
+    /// task; `Run` below owns one for you.
+    engine::Task<Result> Execute(Operation operation, engine::CancellationToken token = {})
     {
         for (;;) {
-            auto outcome = std::make_shared<Outcome>();
             // An error the SDK raises at once passes straight to our caller.
-            operation(
-                Request_,
-                [outcome](const Result& r) {
-                    std::lock_guard lock(outcome->mutex);
-                    if (!outcome->done) // a late answer after completion is ignored
-                        outcome->result = r, outcome->done = true;
+            engine::Task<Outcome> answered = AwaitReply<Outcome>(
+                [&](ReplyHandle<Outcome> reply) {
+                    operation(
+                        Request_, [reply](const Result& r) { reply(Outcome(std::in_place_index<0>, r)); },
+                        [reply](const platform::PlayFabError& e) { reply(Outcome(std::in_place_index<1>, e)); },
+                        nullptr, nullptr);
                 },
-                [outcome](const platform::PlayFabError& e) {
-                    std::lock_guard lock(outcome->mutex);
-                    if (!outcome->done) outcome->error = e, outcome->done = true;
-                },
-                nullptr, nullptr);
-            engine::Task<> answered = engine::WaitUntil([outcome] {
-                std::lock_guard lock(outcome->mutex);
-                return outcome->done;
-            });
-            co_await answered;
-            if (outcome->result) co_return std::move(*outcome->result);
+                token);
+            Outcome outcome = co_await answered;
+            if (outcome.index() == 0) co_return std::get<0>(std::move(outcome));
 
-            const platform::PlayFabError& error = *outcome->error;
+            const platform::PlayFabError& error = std::get<1>(outcome);
             const bool transient = IsTransient(error);
             const std::string code = platform::PlayFabErrorCodeName(error.Error);
             if (transient)
@@ -84,27 +76,22 @@ public:
             }
             ++retries_;
             if (error.HttpCode == 429) InitalRetryDelayMs = std::max(InitalRetryDelayMs, 2000);
-            co_await engine::Delay(std::chrono::milliseconds((int64_t{1} << retries_) * InitalRetryDelayMs));
+            co_await engine::Delay(std::chrono::milliseconds((int64_t{1} << retries_) * InitalRetryDelayMs), token);
             engine::Log::Warning("Retrying Playfab call {Retries}/{MaxRetries}", retries_, MaxRetries);
         }
     }
 
     /// Builds a call, executes it and keeps it alive until it ends.
     static engine::Task<Result> Run(Request request, int32_t maxRetries, int32_t initialRetryDelayMs,
-                                    const RequestTags& tags, Operation operation)
+                                    const RequestTags& tags, Operation operation, engine::CancellationToken token = {})
     {
         PlayfabCall call(std::move(request), maxRetries, initialRetryDelayMs, tags);
-        co_return co_await call.Execute(std::move(operation));
+        co_return co_await call.Execute(std::move(operation), std::move(token));
     }
 
 private:
-    struct Outcome
-    {
-        std::mutex mutex;
-        bool done = false;
-        std::optional<Result> result;
-        std::optional<platform::PlayFabError> error;
-    };
+    /// The result, or the error the backend answered.
+    using Outcome = std::variant<Result, platform::PlayFabError>;
 
     Request Request_;
     int32_t retries_ = 0;

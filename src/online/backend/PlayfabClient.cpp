@@ -1,37 +1,8 @@
 #include "online/backend/PlayfabClient.hpp"
 
-#include <charconv>
-
 #include "online/backend/ServerConfigKeys.hpp"
 
 namespace QMX::Online {
-
-std::string EventLevelName(EventLevel level)
-{
-    switch (level) {
-    case EventLevel::Log:
-        return "Log";
-    case EventLevel::Trace:
-        return "Trace";
-    case EventLevel::Telemetry:
-        return "Telemetry";
-    case EventLevel::Actionable:
-        return "Actionable";
-    }
-    return std::to_string(static_cast<int32_t>(level));
-}
-
-std::optional<EventLevel> ParseEventLevel(const std::optional<std::string>& text)
-{
-    if (!text) return std::nullopt;
-    for (auto level : {EventLevel::Log, EventLevel::Trace, EventLevel::Telemetry, EventLevel::Actionable})
-        if (*text == EventLevelName(level)) return level;
-    int32_t number = 0;
-    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
-    if (error == std::errc() && end == text->data() + text->size() && !text->empty() && number >= 0 && number <= 3)
-        return static_cast<EventLevel>(number);
-    return std::nullopt;
-}
 
 PlayfabClient::PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig,
                              platform::BackendConnection& connection, const engine::IMonotonicClock& clock,
@@ -45,7 +16,7 @@ PlayfabClient::PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig
 
 PlayfabClient::~PlayfabClient()
 {
-    *self_ = nullptr;
+    lifetime_.End(); // while the members are still whole
 }
 
 PlayfabContext& PlayfabClient::Context()
@@ -62,15 +33,16 @@ std::unique_ptr<PlayfabContext> PlayfabClient::NewContext()
 void PlayfabClient::Initialize()
 {
     if (!bus_.IsDeclared<OnlineStateUpdatedSignal>()) bus_.Declare<OnlineStateUpdatedSignal>(true);
-    connection_.OnApiError([self = self_](const platform::PlayFabError& error, const nlohmann::json& request) {
-        if (!*self) return;
-        // The connection hands the request over with its credentials already taken out.
-        engine::Log::Warning("Playfab api error: {PlayfabError} - {PlayfabRequest}", error.GenerateErrorReport(),
-                             request.dump());
-        (*self)->bus_.Fire(OnlineStateUpdatedSignal{false});
-    });
-    connection_.OnApiResponse([self = self_](const std::string&) {
-        if (*self) (*self)->bus_.Fire(OnlineStateUpdatedSignal{true});
+    connection_.OnApiError(
+        [this, gone = lifetime_.Token()](const platform::PlayFabError& error, const nlohmann::json& request) {
+            if (gone.IsCancellationRequested()) return;
+            // The connection hands the request over with its credentials already taken out.
+            engine::Log::Warning("Playfab api error: {PlayfabError} - {PlayfabRequest}", error.GenerateErrorReport(),
+                                 request.dump());
+            bus_.Fire(OnlineStateUpdatedSignal{false});
+        });
+    connection_.OnApiResponse([this, gone = lifetime_.Token()](const std::string&) {
+        if (!gone.IsCancellationRequested()) bus_.Fire(OnlineStateUpdatedSignal{true});
     });
     context_ = NewContext();
     analyticsStart_ = StartAnalytics();
@@ -78,9 +50,8 @@ void PlayfabClient::Initialize()
 
 engine::Task<> PlayfabClient::StartAnalytics()
 {
-    auto self = self_;
-    auto text = co_await serverConfig_.GetValueAsync(ServerConfigKeys::AnalyticsLevel);
-    if (!*self) co_return; // the client went while the level was on its way
+    // Ends with OperationCanceledException when the client goes while the level is on its way.
+    auto text = co_await serverConfig_.GetValueAsync(ServerConfigKeys::AnalyticsLevel, lifetime_.Token());
     auto level = ParseEventLevel(text);
     if (level) {
         engine::Log::Information("Analytics level set to {AnalyticsLevel}", EventLevelName(*level));
@@ -98,9 +69,11 @@ engine::Task<nlohmann::json> PlayfabClient::ExecuteFunctionJson(std::string func
     platform::ExecuteFunctionRequest request{functionName, std::move(parameter), true, tags_.Snapshot()};
     auto& api = Context().CloudScriptAPI;
     auto result = co_await PlayfabCall<platform::ExecuteFunctionRequest, platform::ExecuteFunctionResult>::Run(
-        std::move(request), 3, 500, tags_, [&api](auto const& r, auto ok, auto fail, void* data, auto headers) {
+        std::move(request), 3, 500, tags_,
+        [&api](auto const& r, auto ok, auto fail, void* data, auto headers) {
             api.ExecuteFunction(r, std::move(ok), std::move(fail), data, headers);
-        });
+        },
+        lifetime_.Token());
     if (result.Error) {
         engine::Log::Error("Playfab Server Function error: {ErrorCode} ({ErrorMessage})\r\n{ErrorTrace}",
                            result.Error->Error, result.Error->Message, result.Error->StackTrace);

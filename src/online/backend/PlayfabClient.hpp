@@ -14,27 +14,16 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
+#include "online/analytics/EventLevel.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
 #include "online/backend/IServerConfig.hpp"
+#include "online/backend/LifetimeCancellation.hpp"
 #include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabCall.hpp"
 #include "online/backend/ReplyBase.hpp"
 #include "online/backend/RequestTags.hpp"
 
 namespace QMX::Online {
-
-/// The analytics minimum level the server configuration names.
-enum class EventLevel : int32_t
-{
-    Log = 0,
-    Trace = 1,
-    Telemetry = 2,
-    Actionable = 3,
-};
-
-std::string EventLevelName(EventLevel level);
-/// By exact, case-sensitive name or by integer value; absent for anything else.
-std::optional<EventLevel> ParseEventLevel(const std::optional<std::string>& text);
 
 /// Thrown where the game cannot go on after a failed backend answer.
 class InvalidOperationException : public std::logic_error
@@ -51,7 +40,8 @@ public:
 
     PlayfabClient(engine::SignalBus& bus, IServerConfig& serverConfig, platform::BackendConnection& connection,
                   const engine::IMonotonicClock& clock, int32_t versionCode, AnalyticsStarter startAnalytics = {});
-    /// The connection may outlive the client: its request events and a pending analytics start go quiet.
+    /// The connection may outlive the client: its request events go quiet, and its pending calls and the
+    /// analytics start end with OperationCanceledException.
     ~PlayfabClient() override;
 
     bool IsAvailable() const override { return true; }
@@ -96,8 +86,8 @@ private:
     std::optional<std::map<std::string, nlohmann::json>> configOverrides_;
     std::unique_ptr<PlayfabContext> context_;
     engine::Task<> analyticsStart_;
-    /// Cleared on destruction; what the connection and the analytics start hold instead of `this`.
-    std::shared_ptr<PlayfabClient*> self_ = std::make_shared<PlayfabClient*>(this);
+    /// Ended on destruction: the connection's handlers go quiet and pending calls and the analytics start end.
+    LifetimeCancellation lifetime_;
 };
 
 /// Hands the backend's replies to the game's main thread, where every call layer continuation runs.

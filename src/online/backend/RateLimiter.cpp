@@ -1,5 +1,6 @@
 #include "online/backend/RateLimiter.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/tasks/Delay.hpp"
@@ -68,13 +69,17 @@ engine::Task<bool> RateLimiter::AcquireAsync(int permits)
         waiters_.push_back(waiter);
         queued_ += permits;
     }
-    engine::Task<> granted = engine::WaitUntil([this, waiter] {
-        std::lock_guard lock(mutex_);
-        Advance();
-        return waiter->Granted;
-    });
-    co_await granted;
-    co_return true;
+    // Permits only come back when a segment leaves the window: sleep until then rather than ask every frame.
+    for (;;) {
+        int64_t waitMs = 0;
+        {
+            std::lock_guard lock(mutex_);
+            Advance();
+            if (waiter->Granted) co_return true;
+            waitMs = std::max<int64_t>(segmentStartMs_ + segmentMs_ - clock_.NowMs(), 1);
+        }
+        co_await engine::Delay(std::chrono::milliseconds(waitMs), lifetime_.Token());
+    }
 }
 
 int RateLimiter::AvailablePermits()

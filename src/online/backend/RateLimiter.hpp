@@ -11,6 +11,7 @@
 
 #include "engine/tasks/Task.hpp"
 #include "engine/time/Clocks.hpp"
+#include "online/backend/LifetimeCancellation.hpp"
 
 namespace QMX::Online {
 
@@ -21,7 +22,8 @@ public:
     explicit RateLimiter(const engine::IMonotonicClock& clock, int permitLimit = 80, int64_t windowMs = 60000,
                          int segments = 15, int queueLimit = 70);
 
-    /// Takes `permits` now when free; otherwise queues and waits for them. False when the queue has no room.
+    /// Takes `permits` now when free; otherwise queues and waits for them. False when the queue has no room;
+    /// OperationCanceledException when the limiter goes first.
     /// Throws std::invalid_argument for a count above the permit limit. Any thread; waits resume on the main
     /// thread.
     engine::Task<bool> AcquireAsync(int permits);
@@ -51,6 +53,7 @@ private:
     int available_;
     int queued_ = 0;
     std::deque<std::shared_ptr<Waiter>> waiters_;
+    LifetimeCancellation lifetime_; // last: a waiter still asleep when the limiter goes ends first
 };
 
 } // namespace QMX::Online

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log/Log.hpp"
-#include "engine/tasks/Delay.hpp"
+#include "online/backend/MainThreadReply.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
 #include "online/backend/ServerConfigKeys.hpp"
 
@@ -62,6 +62,7 @@ void ServerConfigSystem::OnPlayfabDataUpdated(const PlayfabDataUpdatedSignal& si
     if (auto it = signal.PlayerData.find(ServerConfigKeys::SaveSigningKey); it != signal.PlayerData.end())
         next->SigningKey = it->second;
     config_ = std::move(next);
+    firstData_.TrySetResult();
     // Values come from the backend: they go in as arguments, never as template text.
     engine::Log::Debug("Server config processed: Title data: {TitleData} | Player data: {PlayerData}",
                        List(signal.TitleData), List(signal.PlayerData));
@@ -77,9 +78,10 @@ std::optional<std::string> ServerConfigSystem::GetValue(const std::string& key)
     return it->second;
 }
 
-engine::Task<std::optional<std::string>> ServerConfigSystem::GetValueAsync(std::string key)
+engine::Task<std::optional<std::string>> ServerConfigSystem::GetValueAsync(std::string key,
+                                                                           engine::CancellationToken token)
 {
-    if (!config_) co_await engine::WaitUntil([this] { return config_ != nullptr; });
+    if (!config_) co_await Cancellable(firstData_.Task(), std::move(token));
     co_return GetValue(key);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/CompletionSource.hpp"
 #include "online/backend/IServerConfig.hpp"
 #include "online/backend/OnlineSignals.hpp"
 
@@ -19,7 +20,8 @@ public:
     explicit ServerConfigSystem(engine::SignalBus& bus);
 
     std::optional<std::string> GetValue(const std::string& key) override;
-    engine::Task<std::optional<std::string>> GetValueAsync(std::string key) override;
+    engine::Task<std::optional<std::string>> GetValueAsync(std::string key,
+                                                           engine::CancellationToken token = {}) override;
     std::optional<std::string> GetServerSaveSigningKey() override;
 
     /// Subscribes to PlayfabDataUpdatedSignal.
@@ -38,6 +40,7 @@ private:
 
     engine::SignalBus& bus_;
     std::shared_ptr<const Snapshot> config_; // replaced whole, never edited
+    engine::CompletionSource<> firstData_;   // set by the first data; what async readers wait on
     engine::Subscription subscription_;
 };
 

@@ -1,16 +1,16 @@
 #include "online/backend/ServerStartup.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.hpp"
 #include "engine/tasks/Delay.hpp"
+#include "engine/tasks/WhenAll.hpp"
+#include "online/backend/MainThreadReply.hpp"
 
 namespace QMX::Online {
 
@@ -28,8 +28,6 @@ std::string TimeText(std::chrono::system_clock::time_point t)
 
 struct Response
 {
-    std::mutex Mutex;
-    bool Done = false;
     int Status = 0;
     std::string Body;
     std::string Error;
@@ -47,9 +45,10 @@ std::chrono::system_clock::time_point ServerStartupData::UtcTime() const
 
 bool ServerStartupData::IsValid() const
 {
-    if (CountryCode.size() != 2 || !std::isalpha(static_cast<unsigned char>(CountryCode[0])) ||
-        !std::isalpha(static_cast<unsigned char>(CountryCode[1])))
-        return false;
+    // Two characters, whatever they are; counted as characters, not bytes (UTF-8 continuation bytes skipped).
+    const auto characters = std::count_if(CountryCode.begin(), CountryCode.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (characters != 2) return false;
     auto days = std::chrono::floor<std::chrono::days>(UtcTime());
     int year = static_cast<int>(std::chrono::year_month_day(days).year());
     return year >= 2021 && year <= 2039;
@@ -66,39 +65,36 @@ CfApiHelper::CfApiHelper(std::string apiBase, platform::Dispatcher dispatcher)
     connection_->SetReadTimeout(std::chrono::seconds(10));
 }
 
-engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int timeoutMs, int delayMs, int retryAttempt)
+engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int timeoutMs, int delayMs, int retryAttempt,
+                                                                           engine::CancellationToken token)
 {
+    // Ends with the helper or with the caller, whichever goes first.
+    auto ended = engine::CancellationTokenSource::CreateLinked({lifetime_.Token(), token});
     for (;; delayMs = delayMs == 0 ? 150 : delayMs * 2, ++retryAttempt) {
         if (retryAttempt > 9 || delayMs >= timeoutMs) co_return std::nullopt;
         if (retryAttempt >= 1) {
             engine::Log::Warning("Failed to get startup data. Retrying in {0} ms. Attempt {1}.", delayMs, retryAttempt);
-            co_await engine::Delay(std::chrono::milliseconds(delayMs));
+            co_await engine::Delay(std::chrono::milliseconds(delayMs), ended.Token());
         }
-        auto response = std::make_shared<Response>();
         ++requestsMade_;
-        connection_->Get(path_, [response](int status, std::string body, std::string error) {
-            std::lock_guard lock(response->Mutex);
-            response->Status = status;
-            response->Body = std::move(body);
-            response->Error = std::move(error);
-            response->Done = true;
-        });
-        engine::Task<> answered = engine::WaitUntil([response] {
-            std::lock_guard lock(response->Mutex);
-            return response->Done;
-        });
-        co_await answered;
-        std::lock_guard lock(response->Mutex);
-        if (response->Status == 0) {
-            engine::Log::Warning(std::runtime_error(response->Error), "Exception while completing startup call.");
+        engine::Task<Response> answered = AwaitReply<Response>(
+            [this](ReplyHandle<Response> reply) {
+                connection_->Get(path_, [reply](int status, std::string body, std::string error) {
+                    reply(Response{status, std::move(body), std::move(error)});
+                });
+            },
+            ended.Token());
+        const Response response = co_await answered;
+        if (response.Status == 0) {
+            engine::Log::Warning(std::runtime_error(response.Error), "Exception while completing startup call.");
             continue;
         }
-        if (response->Status != 200) {
-            engine::Log::Warning("Failed to complete startup call. Response code: {0}", response->Status);
+        if (response.Status != 200) {
+            engine::Log::Warning("Failed to complete startup call. Response code: {0}", response.Status);
             continue;
         }
-        auto body = nlohmann::json::parse(response->Body, nullptr, false);
-        bool blank = response->Body.find_first_not_of(" \t\r\n") == std::string::npos;
+        auto body = nlohmann::json::parse(response.Body, nullptr, false);
+        bool blank = response.Body.find_first_not_of(" \t\r\n") == std::string::npos;
         if (blank || (!body.is_discarded() && body.is_null())) {
             engine::Log::Warning("Failed to parse startup response. Response is empty.");
             continue;
@@ -134,10 +130,14 @@ ServerStartupCallHelper::ServerStartupCallHelper(CfApiHelper& api, const engine:
     : api_(api), monotonic_(monotonic), device_(device), trace_(std::move(trace))
 {}
 
-engine::Task<> ServerStartupCallHelper::Run(CfApiHelper& api, std::shared_ptr<State> state)
+engine::Task<> ServerStartupCallHelper::Run(CfApiHelper& api, std::shared_ptr<State> state,
+                                            engine::CancellationToken token)
 {
-    state->Data = co_await api.GetStartupData(5000, 0, 0);
-    state->Done = true;
+    try {
+        state->Done.TrySetResult(co_await api.GetStartupData(5000, 0, 0, token));
+    } catch (...) {
+        state->Done.TrySetException(std::current_exception()); // the helper went: its waiters end too
+    }
 }
 
 void ServerStartupCallHelper::Start()
@@ -146,7 +146,7 @@ void ServerStartupCallHelper::Start()
     started_ = true;
     engine::Log::Verbose("Starting server startup call..");
     state_ = std::make_shared<State>();
-    startupTask_ = Run(api_, state_);
+    startupTask_ = Run(api_, state_, lifetime_.Token());
 }
 
 engine::Task<std::optional<ServerStartupData>> ServerStartupCallHelper::Wait(double timeoutSec)
@@ -158,18 +158,31 @@ engine::Task<std::optional<ServerStartupData>> ServerStartupCallHelper::Wait(dou
     }
     auto state = state_;
     const auto limitMs = static_cast<int64_t>(timeoutSec * 1000);
-    if (!state->Done)
-        co_await engine::WaitUntil([&] { return state->Done || monotonic_.NowMs() - startMs >= limitMs; });
+    if (!state->Done.IsCompleted()) {
+        // Whichever comes first: the call's end or the time limit. The loser is cancelled, not left pending.
+        engine::CancellationTokenSource timer;
+        engine::Task<std::optional<ServerStartupData>> done = state->Done.Task();
+        engine::Task<> limit = engine::Delay(std::chrono::milliseconds(limitMs), timer.Token());
+        engine::Task<std::size_t> first = engine::WhenAny(std::move(done), std::move(limit));
+        try {
+            co_await first;
+        } catch (...) { // the helper itself went
+            timer.Cancel();
+            throw;
+        }
+        timer.Cancel();
+    }
     std::optional<ServerStartupData> result;
-    if (state->Done)
-        result = state->Data;
+    const bool finished = state->Done.IsCompleted();
+    if (finished)
+        result = state->Done.Task().Result();
     else
         engine::Log::Warning("Timed out while waiting for startup call.");
 
     StartupCallTrace trace;
-    if (state->Done && state->Data) {
-        trace.CountryCode = state->Data->CountryCode;
-        auto delta = std::chrono::duration<double, std::milli>(device_.UtcNow() - state->Data->UtcTime()).count();
+    if (result) {
+        trace.CountryCode = result->CountryCode;
+        auto delta = std::chrono::duration<double, std::milli>(device_.UtcNow() - result->UtcTime()).count();
         char text[48];
         std::snprintf(text, sizeof text, "%.2f", delta);
         trace.DeltaMs = text;

@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/tasks/CompletionSource.hpp"
 #include "engine/tasks/Task.hpp"
 #include "engine/time/Clocks.hpp"
+#include "online/backend/LifetimeCancellation.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 
 namespace QMX::Online {
@@ -23,7 +25,7 @@ struct ServerStartupData
     int64_t UtcTimestamp = 0; // "utc", unix milliseconds
 
     std::chrono::system_clock::time_point UtcTime() const;
-    /// Two letters and a year from 2021 to 2039.
+    /// A code of exactly two characters (any two) and a year from 2021 to 2039.
     bool IsValid() const;
 };
 
@@ -36,7 +38,9 @@ public:
 
     /// Absent when every attempt failed: no further attempt once `retryAttempt` passes 9 or the delay reaches
     /// `timeoutMs`.
-    engine::Task<std::optional<ServerStartupData>> GetStartupData(int timeoutMs, int delayMs, int retryAttempt);
+    /// A cancelled `token`, or the helper's end, ends it with OperationCanceledException.
+    engine::Task<std::optional<ServerStartupData>> GetStartupData(int timeoutMs, int delayMs, int retryAttempt,
+                                                                  engine::CancellationToken token = {});
     /// Requests sent so far (any thread may ask; tests use it to tell when an answer is still on the wire).
     int RequestsMade() const { return requestsMade_.load(); }
 
@@ -44,6 +48,7 @@ private:
     std::atomic<int> requestsMade_{0};
     std::string path_;
     std::unique_ptr<platform::BackendConnection> connection_;
+    LifetimeCancellation lifetime_; // last: ends the retries before the connection goes
 };
 
 /// What the wait reports to analytics as the trace event "startup_call".
@@ -66,18 +71,17 @@ public:
     /// Starts the call once; later calls do nothing.
     void Start();
     bool IsStarted() const { return started_; }
-    bool IsFinished() const { return state_ && state_->Done; }
+    bool IsFinished() const { return state_ && state_->Done.IsCompleted(); }
     /// The data, absent on failure or when `timeoutSec` passed first. The call keeps running after a
-    /// time-out, so a later wait can still pick up its data.
+    /// time-out, so a later wait can still pick up its data. The helper's end ends the call and its waits.
     engine::Task<std::optional<ServerStartupData>> Wait(double timeoutSec);
 
 private:
     struct State
     {
-        bool Done = false;
-        std::optional<ServerStartupData> Data;
+        engine::CompletionSource<std::optional<ServerStartupData>> Done;
     };
-    static engine::Task<> Run(CfApiHelper& api, std::shared_ptr<State> state);
+    static engine::Task<> Run(CfApiHelper& api, std::shared_ptr<State> state, engine::CancellationToken token);
 
     CfApiHelper& api_;
     const engine::IMonotonicClock& monotonic_;
@@ -86,6 +90,7 @@ private:
     bool started_ = false;
     std::shared_ptr<State> state_;
     engine::Task<> startupTask_;
+    LifetimeCancellation lifetime_;
 };
 
 } // namespace QMX::Online

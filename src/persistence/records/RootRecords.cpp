@@ -26,8 +26,10 @@ std::string NewGuid()
     return text;
 }
 
+} // namespace
+
 // The device's own offset at that instant, as the description shows local time.
-DateTimeOffset ToDeviceLocal(const DateTimeOffset& value)
+DateTimeOffset ToDeviceLocalTime(const DateTimeOffset& value)
 {
     const std::int64_t utcSeconds =
         value.UtcTicks() / DateTimeOffset::TicksPerSecond - DateTimeOffset::UnixEpochSeconds;
@@ -40,8 +42,6 @@ DateTimeOffset ToDeviceLocal(const DateTimeOffset& value)
     if (ticks < 0 || ticks > DateTimeOffset::MaxTicks) return value;
     return {ticks, offsetMinutes};
 }
-
-} // namespace
 
 SaveMetaData SaveMetaData::NewGameMetaData()
 {
@@ -78,7 +78,7 @@ std::string ComputeMetaDescription(const SaveWrapper& save)
         }
     }
     return model->World->FindMainRegionName().value_or("") + ", " + "Level: " + std::to_string(level) + ", " +
-           "Last played: " + ToDeviceLocal(model->Time->LastUpdatedServerUTC).ToString();
+           "Last played: " + ToDeviceLocalTime(model->Time->LastUpdatedServerUTC).ToString();
 }
 
 } // namespace QMX::Persistence

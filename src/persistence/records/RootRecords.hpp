@@ -115,6 +115,8 @@ struct SaveWrapper
     std::string MetaDescription() const;
 };
 std::string ComputeMetaDescription(const SaveWrapper& save);
+/// The same instant at the device's own offset from UTC, as save descriptions show it.
+DateTimeOffset ToDeviceLocalTime(const DateTimeOffset& value);
 template <>
 inline constexpr auto
     RecordKeys<SaveWrapper> = Keys(Key("MetaData", &SaveWrapper::MetaData), Key("GameData", &SaveWrapper::GameData),

@@ -1,6 +1,8 @@
 #include "platform/backend_sdk/BackendConnection.hpp"
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <utility>
 
@@ -9,6 +11,63 @@
 namespace platform {
 
 using nlohmann::json;
+
+namespace {
+
+/// One exchange with the reply body read through a cap: a body past `limit` bytes (unpacked), or one whose
+/// length header claims more, ends the request at once instead of growing the game without bound.
+struct CappedReply
+{
+    httplib::Result Result{nullptr, httplib::Error::Unknown};
+    std::string Body;
+    bool TooLarge = false;
+
+    bool Reached() const { return static_cast<bool>(Result) && !TooLarge; }
+    std::string Failure(std::size_t limit) const
+    {
+        if (TooLarge) return "The reply is larger than " + std::to_string(limit) + " bytes";
+        if (Result) return {};
+        return Result.error() == httplib::Error::ConnectionTimeout || Result.error() == httplib::Error::Read
+                   ? "Connection timed out"
+                   : "Connection error: " + httplib::to_string(Result.error());
+    }
+};
+
+CappedReply Exchange(httplib::Client& client, httplib::Request request, std::size_t limit)
+{
+    CappedReply reply;
+    request.response_handler = [&reply, limit](const httplib::Response& response) {
+        const std::string claimed = response.get_header_value("Content-Length");
+        // The packed length says nothing about the unpacked size; only refuse a claim that is already too large.
+        uint64_t length = 0;
+        auto [end, fault] = std::from_chars(claimed.data(), claimed.data() + claimed.size(), length);
+        if (!claimed.empty() && (fault == std::errc::result_out_of_range || (fault == std::errc() && length > limit)))
+            reply.TooLarge = true;
+        return !reply.TooLarge;
+    };
+    request.content_receiver = [&reply, limit](const char* data, std::size_t size, uint64_t, uint64_t) {
+        if (size > limit - reply.Body.size()) {
+            reply.TooLarge = true;
+            return false;
+        }
+        reply.Body.append(data, size);
+        return true;
+    };
+    reply.Result = client.send(request);
+    if (reply.TooLarge || !reply.Result) reply.Body.clear();
+    return reply;
+}
+
+httplib::Request MakeRequest(const char* method, std::string path, httplib::Headers headers = {})
+{
+    httplib::Request request;
+    request.method = method;
+    request.path = std::move(path);
+    request.headers = std::move(headers);
+    return request;
+}
+
+} // namespace
 
 BackendConnection::BackendConnection(std::string baseUrl, Dispatcher dispatcher, std::size_t workers)
     : baseUrl_(std::move(baseUrl)), dispatcher_(std::move(dispatcher))
@@ -21,11 +80,14 @@ BackendConnection::BackendConnection(std::string baseUrl, Dispatcher dispatcher,
 
 BackendConnection::~BackendConnection()
 {
+    std::deque<std::function<void(void*)>> dropped; // requests not yet sent go with the connection
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        jobs_.clear(); // requests not yet sent are dropped with the connection
+        dropped.swap(jobs_);
     }
+    // Outside the lock: a dropped request's callback ends its waiter, which may run at once and call in again.
+    dropped.clear();
     wake_.notify_all();
     // A worker may take up a request just after a stop: repeat until every worker has left.
     for (;;) {
@@ -117,10 +179,25 @@ std::pair<std::optional<json>, std::optional<PlayFabError>> BackendConnection::R
     }
     if (!reply.is_discarded() && reply.is_object() && reply.contains("errorCode") &&
         reply["errorCode"].is_number_integer()) {
+        // A text field that holds something else is a reply we cannot read: a failed call, not a throw on the
+        // worker thread.
+        auto text = [&reply](const char* key) -> std::optional<std::string> {
+            auto it = reply.find(key);
+            if (it == reply.end() || it->is_null()) return std::string{};
+            if (!it->is_string()) return std::nullopt;
+            return it->get<std::string>();
+        };
+        auto name = text("error"), message = text("errorMessage"), httpStatus = text("status");
+        if (!name || !message || !httpStatus) {
+            error.Error = PlayFabErrorCode::JsonParseError;
+            error.ErrorName = "JsonParseError";
+            error.ErrorMessage = "The error reply is malformed";
+            return {std::nullopt, error};
+        }
         error.Error = static_cast<PlayFabErrorCode>(reply["errorCode"].get<int>());
-        error.ErrorName = reply.value("error", PlayFabErrorCodeName(error.Error));
-        error.ErrorMessage = reply.value("errorMessage", std::string{});
-        error.HttpStatus = reply.value("status", std::string{});
+        error.ErrorName = name->empty() ? PlayFabErrorCodeName(error.Error) : *name;
+        error.ErrorMessage = *message;
+        error.HttpStatus = *httpStatus;
         if (reply.contains("errorDetails") && reply["errorDetails"].is_object()) {
             std::map<std::string, std::vector<std::string>> details;
             for (auto const& [key, lines] : reply["errorDetails"].items())
@@ -146,16 +223,13 @@ void BackendConnection::Post(std::string path, json body, std::map<std::string, 
     auto job = [this, events, path = std::move(path), body = std::move(body), headers = std::move(headers),
                 done = std::move(done)](void* raw) mutable {
         auto& client = *static_cast<httplib::Client*>(raw);
-        httplib::Headers h(headers.begin(), headers.end());
-        auto res = client.Post(path.c_str(), h, body.dump(), "application/json");
-        std::string failure;
-        if (!res)
-            failure = res.error() == httplib::Error::ConnectionTimeout || res.error() == httplib::Error::Read
-                          ? "Connection timed out"
-                          : "Connection error: " + httplib::to_string(res.error());
+        auto request = MakeRequest("POST", path, httplib::Headers(headers.begin(), headers.end()));
+        request.set_header("Content-Type", "application/json");
+        request.body = body.dump();
+        CappedReply res = Exchange(client, std::move(request), maxReplyBytes_);
         if (Stopping()) return; // cut off by the close: nobody is left to hear it
-        auto [data, error] =
-            ReadReply(path, static_cast<bool>(res), res ? res->status : 0, res ? res->body : std::string{}, failure);
+        auto [data, error] = ReadReply(path, res.Reached(), res.Reached() ? res.Result->status : 0, res.Body,
+                                       res.Failure(maxReplyBytes_));
         Dispatch([events, path, body = std::move(body), data = std::move(data), error = std::move(error),
                   done = std::move(done)]() mutable {
             if (error)
@@ -178,11 +252,13 @@ void BackendConnection::Get(std::string path, std::function<void(int, std::strin
 {
     auto job = [this, path = std::move(path), done = std::move(done)](void* raw) mutable {
         auto& client = *static_cast<httplib::Client*>(raw);
-        auto res = client.Get(path.c_str());
+        CappedReply res = Exchange(client, MakeRequest("GET", path), maxReplyBytes_);
         if (Stopping()) return;
-        int status = res ? res->status : 0;
-        std::string body = res ? res->body : std::string{};
-        std::string error = res ? std::string{} : httplib::to_string(res.error());
+        int status = res.Reached() ? res.Result->status : 0;
+        std::string body = std::move(res.Body);
+        std::string error = res.Reached()  ? std::string{}
+                            : res.TooLarge ? res.Failure(maxReplyBytes_)
+                                           : httplib::to_string(res.Result.error());
         Dispatch([done = std::move(done), status, body = std::move(body), error = std::move(error)]() mutable {
             done(status, std::move(body), std::move(error));
         });

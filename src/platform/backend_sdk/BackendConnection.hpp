@@ -45,6 +45,10 @@ public:
 
     const std::string& BaseUrl() const { return baseUrl_; }
     void SetReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
+    /// The largest reply body read, counted after unpacking; a larger one ends its request and fails the call
+    /// with "The reply is larger than N bytes". Set before requests are sent.
+    void SetMaxReplyBytes(std::size_t bytes) { maxReplyBytes_ = bytes; }
+    static constexpr std::size_t DefaultMaxReplyBytes = 8 * 1024 * 1024;
 
     /// Handlers are added before requests are sent (at initialisation); they live as long as the connection.
     void OnApiError(std::function<void(const PlayFabError&, const nlohmann::json& request)> handler);
@@ -67,6 +71,7 @@ private:
     std::string baseUrl_;
     Dispatcher dispatcher_;
     std::chrono::milliseconds readTimeout_{30000};
+    std::size_t maxReplyBytes_ = DefaultMaxReplyBytes;
     std::shared_ptr<BackendRequestEvents> events_ = std::make_shared<BackendRequestEvents>();
     std::mutex mutex_;
     std::condition_variable wake_;

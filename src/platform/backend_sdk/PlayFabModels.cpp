@@ -90,13 +90,18 @@ void to_json(json& j, const WriteClientPlayerEventRequest& v)
 {
     j = {{"EventName", v.EventName}, {"Body", v.Body}};
     PutTags(j, v.CustomTags);
+    if (v.Timestamp) j["Timestamp"] = *v.Timestamp;
 }
 
 void to_json(json& j, const WriteEventsRequest& v)
 {
     json events = json::array();
-    for (auto const& e : v.Events)
-        events.push_back({{"EventNamespace", e.EventNamespace}, {"Name", e.Name}, {"PayloadJSON", e.PayloadJSON}});
+    for (auto const& e : v.Events) {
+        json item = {{"EventNamespace", e.EventNamespace}, {"Name", e.Name}, {"PayloadJSON", e.PayloadJSON}};
+        PutTags(item, e.CustomTags);
+        if (e.OriginalTimestamp) item["OriginalTimestamp"] = *e.OriginalTimestamp;
+        events.push_back(std::move(item));
+    }
     j = {{"Events", events}};
     PutTags(j, v.CustomTags);
 }

@@ -145,6 +145,7 @@ struct WriteClientPlayerEventRequest
     std::string EventName;
     nlohmann::json Body = nlohmann::json::object();
     std::optional<CustomTagMap> CustomTags;
+    std::optional<std::string> Timestamp; // UTC, "yyyy-MM-ddTHH:mm:ss.fffZ"
 };
 
 struct WriteEventResponse
@@ -157,6 +158,8 @@ struct EventContents
     std::string EventNamespace;
     std::string Name;
     std::string PayloadJSON;
+    std::optional<CustomTagMap> CustomTags;
+    std::optional<std::string> OriginalTimestamp; // UTC, "yyyy-MM-ddTHH:mm:ss.fffZ"
 };
 
 struct WriteEventsRequest

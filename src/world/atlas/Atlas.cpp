@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/log/Log.hpp"
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/WorldgenException.hpp"
 
 namespace QMX::World {
 
@@ -43,13 +43,13 @@ void Atlas::Load(std::string_view worldFilePath)
             if (!region.HasBorderWKT) Report("Assertion failed (region.Value.BorderWKT != null)");
             if (!region.HasBoundingBoxWKT) Report("Assertion failed (region.Value.BoundingBoxWKT != null)");
             try {
-                Entry e{std::make_unique<RegionInformation>(region), nullptr};
-                e.prepared = Geos::Prepare(e.info->Border());
+                Entry e{std::make_unique<RegionInformation>(region), std::nullopt};
+                e.prepared.emplace(e.info->Border());
                 byId[key] = entries.size();
                 order.push_back(e.info.get());
                 entries.push_back(std::move(e));
             } catch (const std::exception& ex) {
-                throw WorldgenException(key, "cannot read its border or biggest city position", ex);
+                throw RegionDataException(key, ex);
             }
         }
     }
@@ -80,7 +80,7 @@ const AtlasRegion& Atlas::GetRegionData(int32_t id)
         throw std::out_of_range("The given key '" + std::to_string(id) + "' was not present in the dictionary.");
     const std::string& folder = stored->second.FolderName;
     if (!stored->second.HasFolderName || !IsSafeRelativePath(folder))
-        throw WorldgenException(id, "FolderName \"" + folder + "\" is not a plain relative folder");
+        throw RegionDataException(id, "FolderName \"" + folder + "\" is not a plain relative folder");
 
     const std::string base = std::string(StoragePaths::AssetFolderKey) + "/" + folder + "/";
     ++regionFileReads_;
@@ -97,10 +97,8 @@ const AtlasRegion& Atlas::GetRegionData(int32_t id)
                                                     QMXGeoJsonReader::ReadFeatureCollection(citiesText),
                                                     QMXGeoJsonReader::ReadFeatureCollection(reservationsText));
         return *cache_.emplace(id, std::move(region)).first->second;
-    } catch (const WorldgenException&) {
-        throw;
     } catch (const std::exception& ex) {
-        throw WorldgenException(id, "cannot read its geodata in " + base, ex);
+        throw RegionDataException(id, ex);
     }
 }
 
@@ -109,7 +107,7 @@ const IRegionInformation* Atlas::FindRegionByPosition(double x, double y) const
     for (const auto& e : entries_) {
         const auto b = e.info->Bounds();
         if (x <= b.minX || x >= b.maxX || y <= b.minY || y >= b.maxY) continue;
-        if (Geos::Contains(e.prepared.get(), {x, y})) return e.info.get();
+        if (e.prepared->Contains(Core::Coord{x, y})) return e.info.get();
     }
     return nullptr;
 }

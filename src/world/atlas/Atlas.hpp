@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/geometry/geos/PreparedGeometry.hpp"
 #include "engine/tasks/Task.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -24,9 +26,10 @@ public:
     virtual const std::vector<const IRegionInformation*>& Regions() const = 0;
     /// Null for an id that is not in the world file.
     virtual const IRegionInformation* Region(int32_t id) const = 0;
-    /// From the cache, or read now; throws for an unknown id or a broken file.
+    /// From the cache, or read now. An unknown id throws std::out_of_range; a broken or missing file a
+    /// RegionDataException with the reader's own message.
     virtual const AtlasRegion& GetRegionData(int32_t id) = 0;
-    virtual const GEOSGeometry* WorldBorder() const = 0;
+    virtual Core::GeometryView WorldBorder() const = 0;
     virtual void Load(std::string_view worldFilePath) = 0;
     /// Load as a task for the start-up sequence to await; a failure faults the task.
     engine::Task<> LoadAsync(std::string worldFilePath);
@@ -45,7 +48,7 @@ public:
     const std::vector<const IRegionInformation*>& Regions() const override { return order_; }
     const IRegionInformation* Region(int32_t id) const override;
     const AtlasRegion& GetRegionData(int32_t id) override;
-    const GEOSGeometry* WorldBorder() const override { return worldBorder_.get(); }
+    Core::GeometryView WorldBorder() const override { return worldBorder_; }
     void Load(std::string_view worldFilePath) override;
     void ClearCache() override { cache_.clear(); }
     const IRegionInformation* FindRegionByPosition(double x, double y) const override;
@@ -58,7 +61,7 @@ private:
     struct Entry
     {
         std::unique_ptr<RegionInformation> info;
-        Geos::PreparedPtr prepared;
+        std::optional<Core::PreparedGeometry> prepared;
     };
 
     void Report(const std::string& text) const;
@@ -69,7 +72,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<const IRegionInformation*> order_;
     std::unordered_map<int32_t, size_t> byId_;
-    Geos::GeomPtr worldBorder_;
+    Core::Geometry worldBorder_;
     std::unordered_map<int32_t, std::unique_ptr<AtlasRegion>> cache_;
     int regionFileReads_ = 0;
 };

@@ -2,12 +2,13 @@
 
 #include <stdexcept>
 
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/GeoNumbers.hpp"
 #include "world/geodata/StorageConstants.hpp"
 
 namespace QMX::World {
 
-AtlasRegion::AtlasRegion(const IRegionInformation& info, Geos::GeomPtr border, Geos::GeomPtr roads,
+AtlasRegion::AtlasRegion(const IRegionInformation& info, Core::Geometry border, Core::Geometry roads,
                          FeatureCollection cities, FeatureCollection reservations)
     : info_(&info), border_(std::move(border)), roads_(std::move(roads)), cities_(std::move(cities)),
       reservations_(std::move(reservations))
@@ -20,8 +21,7 @@ std::vector<const GeoFeature*> AtlasRegion::GetReservationsFiltered(std::string_
     for (const auto& f : reservations_) {
         auto it = f.Attributes.find(key);
         if (it == f.Attributes.end() || !it->is_string())
-            throw std::invalid_argument("Region [" + std::to_string(info_->RegionId()) +
-                                        "]: a reservation lacks its text attribute \"Name\"");
+            throw RegionDataException(info_->RegionId(), "a reservation lacks its text attribute \"Name\"");
         if (std::string_view(it->get_ref<const std::string&>()).starts_with(prefix)) out.push_back(&f);
     }
     return out;
@@ -42,8 +42,14 @@ std::vector<ReservedGeometry> AtlasRegion::GetReservationsFilteredAsGeometries(s
 {
     std::vector<ReservedGeometry> out;
     for (const GeoFeature* f : GetReservationsFiltered(prefix)) {
-        out.push_back(ReservedGeometry{f->Attributes[std::string(AttributeNames::Name)].get<std::string>(),
-                                       ReadHqDistance(f->Attributes), LocalizedGeometry(f->Geometry.get())});
+        std::optional<double> distance;
+        try {
+            distance = ReadHqDistance(f->Attributes);
+        } catch (const std::invalid_argument& e) {
+            throw RegionDataException(info_->RegionId(), e);
+        }
+        out.push_back(ReservedGeometry{f->Attributes[std::string(AttributeNames::Name)].get<std::string>(), distance,
+                                       LocalizedGeometry(f->Geometry)});
     }
     return out;
 }

@@ -23,13 +23,13 @@ struct ReservedGeometry
 class AtlasRegion
 {
 public:
-    AtlasRegion(const IRegionInformation& info, Geos::GeomPtr border, Geos::GeomPtr roads, FeatureCollection cities,
+    AtlasRegion(const IRegionInformation& info, Core::Geometry border, Core::Geometry roads, FeatureCollection cities,
                 FeatureCollection reservations);
 
     const IRegionInformation& BasicInfo() const { return *info_; }
     /// Null when the file held another kind of geometry.
-    const GEOSGeometry* Border() const { return border_.get(); }
-    const GEOSGeometry* Roads() const { return roads_.get(); }
+    Core::GeometryView Border() const { return border_; }
+    Core::GeometryView Roads() const { return roads_; }
     const FeatureCollection& Cities() const { return cities_; }
     const FeatureCollection& Reservations() const { return reservations_; }
 
@@ -39,8 +39,8 @@ public:
 
 private:
     const IRegionInformation* info_;
-    Geos::GeomPtr border_;
-    Geos::GeomPtr roads_;
+    Core::Geometry border_;
+    Core::Geometry roads_;
     FeatureCollection cities_;
     FeatureCollection reservations_;
 };

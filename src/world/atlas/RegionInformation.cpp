@@ -4,16 +4,17 @@
 #include <functional>
 #include <typeinfo>
 
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 
 namespace QMX::World {
 namespace {
 
-Geos::GeomPtr ReadProjected(const std::string& wkt, int expectedType)
+Core::Geometry ReadProjected(const std::string& wkt, Core::GeometryType expectedType)
 {
-    auto g = Geos::ReadWkt(wkt);
-    if (Geos::TypeId(g.get()) != expectedType) throw std::bad_cast();
-    return Wgs84ToQmxProjection::Apply(g.get());
+    auto g = Core::Geometry::ReadWkt(wkt);
+    if (g.Type() != expectedType) throw std::bad_cast();
+    Core::Wgs84ToQmxProjection::ApplyInPlace(g);
+    return g;
 }
 
 int32_t HashString(const std::string& s)
@@ -39,18 +40,13 @@ int32_t Mix(int32_t h, int32_t v)
 
 } // namespace
 
-bool EqualsExact(const GEOSGeometry* a, const GEOSGeometry* b, double tolerance)
-{
-    return GEOSEqualsExact_r(Geos::Context(), a, b, tolerance) == 1;
-}
-
 RegionInformation::RegionInformation(const RegionStorageModel& model)
     : regionId_(model.Id), country_(model.Country), biggestCity_(model.BiggestCity),
-      border_(ReadProjected(model.BorderWKT, GEOS_POLYGON)), bounds_(Geos::EnvelopeOf(border_.get())),
+      border_(ReadProjected(model.BorderWKT, Core::GeometryType::Polygon)), bounds_(border_.GetEnvelope()),
       connectedRegions_(model.ConnectedRegions)
 {
-    auto city = ReadProjected(model.BiggestCityPositionWKT, GEOS_POINT);
-    biggestCityPosition_ = Geos::Centroid(city.get());
+    auto city = ReadProjected(model.BiggestCityPositionWKT, Core::GeometryType::Point);
+    biggestCityPosition_ = city.Centroid();
 }
 
 bool RegionInformation::Equals(const IRegionInformation* other) const
@@ -58,7 +54,7 @@ bool RegionInformation::Equals(const IRegionInformation* other) const
     if (!other) return false;
     if (other == this) return true;
     return regionId_ == other->RegionId() && country_ == other->Country() && biggestCity_ == other->BiggestCity() &&
-           bounds_ == other->Bounds() && EqualsExact(border_.get(), other->Border(), 1.0);
+           bounds_ == other->Bounds() && border_.EqualsExact(other->Border(), 1.0);
 }
 
 int32_t RegionInformation::GetHashCode() const

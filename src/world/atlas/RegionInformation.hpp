@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 #include "world/geodata/WorldStorageModel.hpp"
 
 namespace QMX::World {
@@ -16,10 +16,10 @@ public:
     virtual ~IRegionInformation() = default;
     virtual int32_t RegionId() const = 0;
     virtual const std::string& Country() const = 0;
-    virtual Geos::Envelope Bounds() const = 0;
-    virtual const GEOSGeometry* Border() const = 0;
+    virtual Core::Envelope Bounds() const = 0;
+    virtual Core::GeometryView Border() const = 0;
     virtual const std::string& BiggestCity() const = 0;
-    virtual Geos::XY BiggestCityPosition() const = 0;
+    virtual Core::Coord BiggestCityPosition() const = 0;
     virtual const std::string& RegionName() const = 0;
     virtual const std::vector<int32_t>& ConnectedRegions() const = 0;
     virtual bool Equals(const IRegionInformation* other) const = 0;
@@ -35,10 +35,10 @@ public:
 
     int32_t RegionId() const override { return regionId_; }
     const std::string& Country() const override { return country_; }
-    Geos::Envelope Bounds() const override { return bounds_; }
-    const GEOSGeometry* Border() const override { return border_.get(); }
+    Core::Envelope Bounds() const override { return bounds_; }
+    Core::GeometryView Border() const override { return border_; }
     const std::string& BiggestCity() const override { return biggestCity_; }
-    Geos::XY BiggestCityPosition() const override { return biggestCityPosition_; }
+    Core::Coord BiggestCityPosition() const override { return biggestCityPosition_; }
     const std::string& RegionName() const override { return biggestCity_; }
     const std::vector<int32_t>& ConnectedRegions() const override { return connectedRegions_; }
     bool Equals(const IRegionInformation* other) const override;
@@ -50,13 +50,10 @@ private:
     int32_t regionId_;
     std::string country_;
     std::string biggestCity_;
-    Geos::GeomPtr border_;
-    Geos::Envelope bounds_;
-    Geos::XY biggestCityPosition_;
+    Core::Geometry border_;
+    Core::Envelope bounds_;
+    Core::Coord biggestCityPosition_;
     std::vector<int32_t> connectedRegions_;
 };
-
-/// Same structure, each coordinate within `tolerance` of its counterpart.
-bool EqualsExact(const GEOSGeometry* a, const GEOSGeometry* b, double tolerance);
 
 } // namespace QMX::World

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "engine/render/Png.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/geodata/StorageConstants.hpp"
 
@@ -42,7 +43,7 @@ public:
         SDL_RenderClear(renderer_.get());
     }
 
-    void Line(const std::vector<Geos::XY>& pts, DebugColour c)
+    void Line(const std::vector<Core::Coord>& pts, DebugColour c)
     {
         if (pts.size() < 2) return;
         points_.clear();
@@ -54,24 +55,25 @@ public:
         SDL_RenderDrawLines(renderer_.get(), points_.data(), int(points_.size()));
     }
 
-    void Outline(const GEOSGeometry* g, DebugColour c)
+    void Outline(Core::GeometryView g, DebugColour c)
     {
         if (!g) return;
-        const int type = Geos::TypeId(g);
-        if (type == GEOS_POLYGON) {
-            for (const auto& ring : Geos::PolygonRings(g))
+        using Core::GeometryType;
+        const GeometryType type = g.Type();
+        if (type == GeometryType::Polygon) {
+            for (const auto& ring : g.Rings())
                 Line(ring, c);
-        } else if (type == GEOS_LINESTRING || type == GEOS_LINEARRING) {
-            Line(Geos::Coordinates(g), c);
-        } else if (type == GEOS_POINT) {
-            Dot(Geos::Centroid(g), 2, c);
+        } else if (type == GeometryType::LineString || type == GeometryType::LinearRing) {
+            Line(g.Coordinates(), c);
+        } else if (type == GeometryType::Point) {
+            if (!g.IsEmpty()) Dot(g.Centroid(), 2, c);
         } else {
-            for (int i = 0; i < Geos::PartCount(g); ++i)
-                Outline(Geos::Part(g, i), c);
+            for (int i = 0; i < g.NumGeometries(); ++i)
+                Outline(g.Part(i), c);
         }
     }
 
-    void Dot(Geos::XY p, int halfSize, DebugColour c)
+    void Dot(Core::Coord p, int halfSize, DebugColour c)
     {
         auto [x, y] = image_.PixelOf(p);
         SDL_Rect r{x - halfSize, y - halfSize, 2 * halfSize + 1, 2 * halfSize + 1};
@@ -90,18 +92,27 @@ private:
     std::vector<SDL_Point> points_;
 };
 
-Geos::Envelope Grow(Geos::Envelope e, double share)
+Core::Envelope Grow(Core::Envelope e, double share)
 {
     const double dx = std::max(e.Width(), 1.0) * share, dy = std::max(e.Height(), 1.0) * share;
     return {e.minX - dx, e.minY - dy, e.maxX + dx, e.maxY + dy};
 }
 
-} // namespace
-
-DebugImage::DebugImage(int width, int height, Geos::Envelope frame)
-    : width_(width), height_(height), frame_(frame), pixels_(size_t(width) * size_t(height), 0)
+/// Checked before anything is allocated: the drawing surface addresses its bytes with an int.
+size_t PixelCount(int width, int height)
 {
     if (width <= 0 || height <= 0) throw std::invalid_argument("Debug image needs a positive size");
+    if (int64_t(width) * int64_t(height) * 4 > std::numeric_limits<int32_t>::max())
+        throw std::invalid_argument("Debug image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " pixels is too large");
+    return size_t(width) * size_t(height);
+}
+
+} // namespace
+
+DebugImage::DebugImage(int width, int height, Core::Envelope frame)
+    : width_(width), height_(height), frame_(frame), pixels_(PixelCount(width, height), 0)
+{
     const double w = std::max(frame.Width(), 1e-9), h = std::max(frame.Height(), 1e-9);
     scale_ = std::min(width / w, height / h);
     // Centre the frame in the picture.
@@ -109,7 +120,7 @@ DebugImage::DebugImage(int width, int height, Geos::Envelope frame)
     offsetY_ = (height - h * scale_) / 2;
 }
 
-std::pair<int, int> DebugImage::PixelOf(Geos::XY p) const
+std::pair<int, int> DebugImage::PixelOf(Core::Coord p) const
 {
     const double x = offsetX_ + (p.x - frame_.minX) * scale_;
     const double y = height_ - (offsetY_ + (p.y - frame_.minY) * scale_);
@@ -125,19 +136,22 @@ DebugColour DebugImage::At(int x, int y) const
 
 void DebugImage::SavePng(const std::filesystem::path& file) const
 {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA8888));
-    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
-        throw std::runtime_error("Cannot write " + file.string() + ": " + SDL_GetError());
+    std::vector<uint8_t> rgba;
+    rgba.reserve(pixels_.size() * 4);
+    for (const uint32_t v : pixels_)
+        for (const int shift : {24, 16, 8, 0})
+            rgba.push_back(uint8_t(v >> shift));
+    engine::WritePng(file, width_, height_, engine::PngChannels::Rgba, rgba);
 }
 
 DebugImage RenderWorld(const IAtlas& atlas, int width, int height)
 {
-    Geos::Envelope frame = Geos::EnvelopeOf(atlas.WorldBorder());
+    Core::Envelope frame = atlas.WorldBorder() ? atlas.WorldBorder().GetEnvelope() : Core::Envelope{};
     for (const auto* r : atlas.Regions()) {
-        auto b = r->Bounds();
-        frame = {std::min(frame.minX, b.minX), std::min(frame.minY, b.minY), std::max(frame.maxX, b.maxX),
-                 std::max(frame.maxY, b.maxY)};
+        const auto b = r->Bounds();
+        if (b.IsNull()) continue;
+        frame.ExpandToInclude({b.minX, b.minY});
+        frame.ExpandToInclude({b.maxX, b.maxY});
     }
     DebugImage image(width, height, Grow(frame, 0.03));
     Canvas canvas(image);
@@ -165,7 +179,7 @@ DebugImage RenderRegion(IAtlas& atlas, int32_t regionId, int width, int height)
         DebugColour c = DebugPalette::PlaceholderPlot;
         if (name.starts_with(ReservationNames::RegionalHq)) c = DebugPalette::HqPlot;
         if (name.starts_with(ReservationNames::ResourcePatch)) c = DebugPalette::ResourcePlot;
-        canvas.Outline(plot.Geometry.get(), c);
+        canvas.Outline(plot.Geometry, c);
     }
     canvas.Outline(region.Roads(), DebugPalette::Road);
     canvas.Outline(region.Border(), DebugPalette::FocusBorder);
@@ -173,7 +187,7 @@ DebugImage RenderRegion(IAtlas& atlas, int32_t regionId, int width, int height)
         auto it = city.Attributes.find(std::string(CityAttributes::CityRank));
         const std::string rank = it != city.Attributes.end() && it->is_string() ? it->get<std::string>() : "";
         if (rank != "main" && rank != "big" && rank != "small") continue;
-        canvas.Dot(Geos::Centroid(city.Geometry.get()), rank == "main" ? 4 : rank == "big" ? 3 : 2, DebugPalette::City);
+        canvas.Dot(city.Geometry.Centroid(), rank == "main" ? 4 : rank == "big" ? 3 : 2, DebugPalette::City);
     }
     canvas.Present();
     return image;

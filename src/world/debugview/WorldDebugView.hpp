@@ -33,13 +33,13 @@ struct DebugPalette
 class DebugImage
 {
 public:
-    DebugImage(int width, int height, Geos::Envelope frame);
+    DebugImage(int width, int height, Core::Envelope frame);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     DebugColour At(int x, int y) const;
     /// The pixel of a game-plane point.
-    std::pair<int, int> PixelOf(Geos::XY p) const;
+    std::pair<int, int> PixelOf(Core::Coord p) const;
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
     std::vector<uint32_t>& MutablePixels() { return pixels_; }
     /// Throws std::runtime_error when the file cannot be written.
@@ -47,7 +47,7 @@ public:
 
 private:
     int width_, height_;
-    Geos::Envelope frame_;
+    Core::Envelope frame_;
     double scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     std::vector<uint32_t> pixels_; // 0xRRGGBBAA
 };

@@ -14,10 +14,10 @@ ChaikinSmoothingOperation::ChaikinSmoothingOperation(double curveDistance, int32
         throw std::invalid_argument(std::to_string(iterations) + " must be between 1 and 20.");
 }
 
-std::vector<Geos::XY> ChaikinSmoothingOperation::Pass(const std::vector<Geos::XY>& c, bool ring) const
+std::vector<Core::Coord> ChaikinSmoothingOperation::Pass(const std::vector<Core::Coord>& c, bool ring) const
 {
     const double d = curveDistance_, e = curveDistanceComplement_;
-    std::vector<Geos::XY> out;
+    std::vector<Core::Coord> out;
     out.reserve(2 * c.size() + 2);
     if (!ring) out.push_back(c.front());
     for (size_t i = 0; i + 1 < c.size(); ++i) {
@@ -32,14 +32,14 @@ std::vector<Geos::XY> ChaikinSmoothingOperation::Pass(const std::vector<Geos::XY
     return out;
 }
 
-Geos::GeomPtr ChaikinSmoothingOperation::Execute(const GEOSGeometry* input) const
+Core::Geometry ChaikinSmoothingOperation::Execute(Core::GeometryView input) const
 {
-    const bool ring = Geos::TypeId(input) == GEOS_LINEARRING;
-    auto pts = Geos::Coordinates(input);
-    if (pts.size() < 3) return Geos::Clone(input);
+    const bool ring = input.Type() == Core::GeometryType::LinearRing;
+    auto pts = input.Coordinates();
+    if (pts.size() < 3) return input.Clone();
     for (int pass = 0; pass <= iterations_; ++pass)
         pts = Pass(pts, ring);
-    return ring ? Geos::MakeLinearRing(pts) : Geos::MakeLineString(pts);
+    return ring ? Core::Geometry::MakeLinearRing(pts) : Core::Geometry::MakeLineString(pts);
 }
 
 } // namespace QMX::World

@@ -1,7 +1,10 @@
 #pragma once
 /// Chaikin corner cutting for lines and rings: each pass replaces every segment by two points near its ends.
 
-#include "world/geodata/Geos.hpp"
+#include <cstdint>
+#include <vector>
+
+#include "core/geometry/geos/Geometry.hpp"
 
 namespace QMX::World {
 
@@ -13,13 +16,13 @@ public:
 
     /// A new line of the same kind (line string or linear ring), after iterations + 1 passes. A line of fewer
     /// than three points comes back unchanged, as a copy.
-    Geos::GeomPtr Execute(const GEOSGeometry* input) const;
+    Core::Geometry Execute(Core::GeometryView input) const;
 
     double CurveDistance() const { return curveDistance_; }
     int32_t Iterations() const { return iterations_; }
 
 private:
-    std::vector<Geos::XY> Pass(const std::vector<Geos::XY>& pts, bool ring) const;
+    std::vector<Core::Coord> Pass(const std::vector<Core::Coord>& pts, bool ring) const;
 
     double curveDistance_;
     double curveDistanceComplement_;

@@ -63,8 +63,8 @@ CityProps::CityProps(const GeoFeature& feature) : attributes_(feature.Attributes
     population_ = static_cast<int32_t>(
         ToInteger(Required(a, CityAttributes::CityPopulation), CityAttributes::CityPopulation, INT32_MIN, INT32_MAX));
     area_ = ToNumber(Required(a, CityAttributes::CityArea), CityAttributes::CityArea);
-    if (!feature.Geometry || Geos::TypeId(feature.Geometry.get()) != GEOS_POINT) throw std::bad_cast();
-    loc_ = Geos::Centroid(feature.Geometry.get());
+    if (!feature.Geometry || feature.Geometry.Type() != Core::GeometryType::Point) throw std::bad_cast();
+    loc_ = feature.Geometry.Centroid();
 }
 
 CityRank CityProps::RankFromText(const nlohmann::json* rank)

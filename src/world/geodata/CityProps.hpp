@@ -32,7 +32,7 @@ public:
     explicit CityProps(const GeoFeature& feature);
 
     int64_t Id() const { return id_; }
-    Geos::XY Loc() const { return loc_; }
+    Core::Coord Loc() const { return loc_; }
     const std::optional<std::string>& Name() const { return name_; }
     std::optional<int32_t> Population() const { return population_; }
     std::optional<double> Area() const { return area_; }
@@ -44,7 +44,7 @@ public:
 
 private:
     int64_t id_ = 0;
-    Geos::XY loc_;
+    Core::Coord loc_;
     std::optional<std::string> name_;
     std::optional<int32_t> population_;
     std::optional<double> area_;

@@ -2,18 +2,15 @@
 
 namespace QMX::World {
 
-LocalizedGeometry::LocalizedGeometry(const GEOSGeometry* geometry) : centroid_(Geos::Centroid(geometry))
+LocalizedGeometry::LocalizedGeometry(Core::GeometryView geometry) : centroid_(geometry.Centroid())
 {
-    geometry_ = (centroid_.x != 0 || centroid_.y != 0) ? NormalizeCentroid(geometry) : Geos::Clone(geometry);
+    geometry_ = (centroid_.x != 0 || centroid_.y != 0) ? NormalizeCentroid(geometry) : geometry.Clone();
 }
 
-Geos::GeomPtr LocalizedGeometry::NormalizeCentroid(const GEOSGeometry* geometry)
+Core::Geometry LocalizedGeometry::NormalizeCentroid(Core::GeometryView geometry)
 {
-    const Geos::XY c = Geos::Centroid(geometry);
-    return Geos::Transform(geometry, [c](double& x, double& y) {
-        x -= c.x;
-        y -= c.y;
-    });
+    const Core::Coord c = geometry.Centroid();
+    return geometry.Transformed([c](double x, double y) { return Core::Coord{x - c.x, y - c.y}; });
 }
 
 } // namespace QMX::World

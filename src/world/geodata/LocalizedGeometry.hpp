@@ -1,24 +1,24 @@
 #pragma once
 /// A geometry moved so that its centroid lies at the origin, with the centroid kept.
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 
 namespace QMX::World {
 
 class LocalizedGeometry
 {
 public:
-    explicit LocalizedGeometry(const GEOSGeometry* geometry);
+    explicit LocalizedGeometry(Core::GeometryView geometry);
 
-    Geos::XY WorldCentroid() const { return centroid_; }
-    const GEOSGeometry* Geometry() const { return geometry_.get(); }
+    Core::Coord WorldCentroid() const { return centroid_; }
+    Core::GeometryView Geometry() const { return geometry_; }
 
     /// A copy translated by minus its centroid.
-    static Geos::GeomPtr NormalizeCentroid(const GEOSGeometry* geometry);
+    static Core::Geometry NormalizeCentroid(Core::GeometryView geometry);
 
 private:
-    Geos::XY centroid_;
-    Geos::GeomPtr geometry_;
+    Core::Coord centroid_;
+    Core::Geometry geometry_;
 };
 
 } // namespace QMX::World

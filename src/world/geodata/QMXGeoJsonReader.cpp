@@ -5,11 +5,14 @@
 
 #include <simdjson.h>
 
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 
 namespace QMX::World {
 namespace {
 
+using Core::Coord;
+using Core::Geometry;
+using Core::GeometryType;
 using simdjson::dom::array;
 using simdjson::dom::element;
 using simdjson::dom::object;
@@ -29,7 +32,7 @@ double Number(element e)
     return v;
 }
 
-Geos::XY Position(element e)
+Coord Position(element e)
 {
     array a;
     if (e.get_array().get(a) != simdjson::SUCCESS || a.size() < 2) Fail("a position needs two numbers");
@@ -37,25 +40,25 @@ Geos::XY Position(element e)
     double lon = Number(*it);
     ++it;
     double lat = Number(*it);
-    return Wgs84ToQmxProjection::Project(lon, lat);
+    return Core::Wgs84ToQmxProjection::Project(lon, lat);
 }
 
-std::vector<Geos::XY> Positions(element e)
+std::vector<Coord> Positions(element e)
 {
     array a;
     if (e.get_array().get(a) != simdjson::SUCCESS) Fail("expected an array of positions");
-    std::vector<Geos::XY> pts;
+    std::vector<Coord> pts;
     pts.reserve(a.size());
     for (element p : a)
         pts.push_back(Position(p));
     return pts;
 }
 
-std::vector<std::vector<Geos::XY>> Rings(element e)
+std::vector<std::vector<Coord>> Rings(element e)
 {
     array a;
     if (e.get_array().get(a) != simdjson::SUCCESS) Fail("expected an array of rings");
-    std::vector<std::vector<Geos::XY>> rings;
+    std::vector<std::vector<Coord>> rings;
     for (element r : a) {
         rings.push_back(Positions(r));
         if (rings.back().size() < 4 || rings.back().front() != rings.back().back())
@@ -64,7 +67,7 @@ std::vector<std::vector<Geos::XY>> Rings(element e)
     return rings;
 }
 
-Geos::GeomPtr ReadGeometryObject(element e)
+Geometry ReadGeometryObject(element e)
 {
     object o;
     if (e.get_object().get(o) != simdjson::SUCCESS) Fail("a geometry must be an object");
@@ -73,40 +76,40 @@ Geos::GeomPtr ReadGeometryObject(element e)
     if (type == "GeometryCollection") {
         array parts;
         if (o["geometries"].get_array().get(parts) != simdjson::SUCCESS) Fail("GeometryCollection lacks geometries");
-        std::vector<Geos::GeomPtr> geoms;
+        std::vector<Geometry> geoms;
         for (element p : parts)
             geoms.push_back(ReadGeometryObject(p));
-        return Geos::MakeCollection(GEOS_GEOMETRYCOLLECTION, std::move(geoms));
+        return Geometry::MakeCollection(GeometryType::GeometryCollection, std::move(geoms));
     }
     element coords;
     if (o["coordinates"].get(coords) != simdjson::SUCCESS) Fail(std::string(type) + " lacks coordinates");
-    if (type == "Point") return Geos::MakePoint(Position(coords));
+    if (type == "Point") return Geometry::MakePoint(Position(coords));
     if (type == "LineString") {
         auto pts = Positions(coords);
         if (pts.size() < 2) Fail("a LineString needs two positions");
-        return Geos::MakeLineString(pts);
+        return Geometry::MakeLineString(pts);
     }
-    if (type == "Polygon") return Geos::MakePolygon(Rings(coords));
+    if (type == "Polygon") return Geometry::MakePolygonFromRings(Rings(coords));
     array parts;
     if (coords.get_array().get(parts) != simdjson::SUCCESS) Fail(std::string(type) + " coordinates must be an array");
-    std::vector<Geos::GeomPtr> geoms;
+    std::vector<Geometry> geoms;
     if (type == "MultiPoint") {
         for (element p : parts)
-            geoms.push_back(Geos::MakePoint(Position(p)));
-        return Geos::MakeCollection(GEOS_MULTIPOINT, std::move(geoms));
+            geoms.push_back(Geometry::MakePoint(Position(p)));
+        return Geometry::MakeCollection(GeometryType::MultiPoint, std::move(geoms));
     }
     if (type == "MultiLineString") {
         for (element p : parts) {
             auto pts = Positions(p);
             if (pts.size() < 2) Fail("a LineString needs two positions");
-            geoms.push_back(Geos::MakeLineString(pts));
+            geoms.push_back(Geometry::MakeLineString(pts));
         }
-        return Geos::MakeCollection(GEOS_MULTILINESTRING, std::move(geoms));
+        return Geometry::MakeCollection(GeometryType::MultiLineString, std::move(geoms));
     }
     if (type == "MultiPolygon") {
         for (element p : parts)
-            geoms.push_back(Geos::MakePolygon(Rings(p)));
-        return Geos::MakeCollection(GEOS_MULTIPOLYGON, std::move(geoms));
+            geoms.push_back(Geometry::MakePolygonFromRings(Rings(p)));
+        return Geometry::MakeCollection(GeometryType::MultiPolygon, std::move(geoms));
     }
     Fail("unknown geometry type " + std::string(type));
 }
@@ -190,9 +193,9 @@ GeoFeature QMXGeoJsonReader::ReadFeature(std::string_view text)
     return ReadFeatureObject(Parse(parser, text));
 }
 
-Geos::GeomPtr QMXGeoJsonReader::ReadGeometry(std::string_view text, GeometryKind kind)
+Core::Geometry QMXGeoJsonReader::ReadGeometry(std::string_view text, GeometryKind kind)
 {
-    Geos::GeomPtr g;
+    Geometry g;
     if (LooksLikeCollection(text)) {
         auto features = ReadFeatureCollection(text);
         if (features.size() != 1)
@@ -200,29 +203,29 @@ Geos::GeomPtr QMXGeoJsonReader::ReadGeometry(std::string_view text, GeometryKind
                 "geoJson contains invalid number of geometries. Use ReadFeatureCollection instead.");
         g = std::move(features.front().Geometry);
     } else {
-        g = ReadFeature(text).Geometry;
+        g = std::move(ReadFeature(text).Geometry);
     }
-    int want = 0;
+    GeometryType want{};
     switch (kind) {
     case GeometryKind::Point:
-        want = GEOS_POINT;
+        want = GeometryType::Point;
         break;
     case GeometryKind::LineString:
-        want = GEOS_LINESTRING;
+        want = GeometryType::LineString;
         break;
     case GeometryKind::Polygon:
-        want = GEOS_POLYGON;
+        want = GeometryType::Polygon;
         break;
     case GeometryKind::MultiLineString:
-        want = GEOS_MULTILINESTRING;
+        want = GeometryType::MultiLineString;
         break;
     case GeometryKind::MultiPolygon:
-        want = GEOS_MULTIPOLYGON;
+        want = GeometryType::MultiPolygon;
         break;
     }
-    int type = Geos::TypeId(g.get());
-    if (type == want || (want == GEOS_LINESTRING && type == GEOS_LINEARRING)) return g;
-    return nullptr;
+    const GeometryType type = g.Type();
+    if (type == want || (want == GeometryType::LineString && type == GeometryType::LinearRing)) return g;
+    return {};
 }
 
 } // namespace QMX::World

@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 
 namespace QMX::World {
 
 /// One feature: a projected geometry and its attribute table.
 struct GeoFeature
 {
-    Geos::GeomPtr Geometry;
+    Core::Geometry Geometry;
     nlohmann::json Attributes = nlohmann::json::object();
 };
 using FeatureCollection = std::vector<GeoFeature>;
@@ -34,7 +34,7 @@ public:
     static GeoFeature ReadFeature(std::string_view text);
     /// The single geometry of a layer when it is of `kind`, else null. A collection (told by its first
     /// 100 characters) must hold exactly one feature.
-    static Geos::GeomPtr ReadGeometry(std::string_view text, GeometryKind kind);
+    static Core::Geometry ReadGeometry(std::string_view text, GeometryKind kind);
     /// Whether the layer rule treats the text as a feature collection.
     static bool LooksLikeCollection(std::string_view text);
 };

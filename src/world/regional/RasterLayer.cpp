@@ -3,37 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/render/Png.hpp"
 
 namespace QMX::World {
 
 RasterLayer::RasterLayer(const AtlasRegionRasterData& data)
 {
     if (!data.Boundary) throw std::invalid_argument("Raster data needs a boundary");
-    const auto env = Geos::EnvelopeOf(data.Boundary.get());
+    const auto env = data.Boundary.GetEnvelope();
     minX_ = env.minX;
     minY_ = env.minY;
     width_ = env.Width();
     height_ = env.Height();
 
-    SDL_RWops* rw = SDL_RWFromConstMem(data.PngData.data(), int(data.PngData.size()));
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> image(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr,
-                                                               SDL_FreeSurface);
-    if (!image) throw std::invalid_argument(std::string("Raster PNG does not decode: ") + SDL_GetError());
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
-        SDL_ConvertSurfaceFormat(image.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    if (!rgba) throw std::invalid_argument(std::string("Raster PNG does not convert: ") + SDL_GetError());
-    textureWidth_ = rgba->w;
-    textureHeight_ = rgba->h;
+    const engine::PngImage image = engine::DecodePng(data.PngData);
+    textureWidth_ = image.Width;
+    textureHeight_ = image.Height;
     red_.resize(size_t(textureWidth_) * size_t(textureHeight_));
-    for (int y = 0; y < textureHeight_; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+    // Texture rows count from the bottom of the picture, so row 0 (the raster's minimum y, its south edge)
+    // is the picture's last row.
+    for (int row = 0; row < textureHeight_; ++row) {
+        const int fromTop = textureHeight_ - 1 - row;
         for (int x = 0; x < textureWidth_; ++x)
-            red_[size_t(y) * size_t(textureWidth_) + size_t(x)] = row[x * 4];
+            red_[size_t(row) * size_t(textureWidth_) + size_t(x)] =
+                image.Rgba[(size_t(fromTop) * size_t(textureWidth_) + size_t(x)) * 4];
     }
 }
 

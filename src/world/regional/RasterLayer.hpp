@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 
 namespace QMX::World {
 
@@ -14,7 +14,7 @@ namespace QMX::World {
 struct AtlasRegionRasterData
 {
     std::vector<uint8_t> PngData;
-    Geos::GeomPtr Boundary;
+    Core::Geometry Boundary;
 };
 
 class RasterLayer
@@ -29,6 +29,8 @@ public:
 
     /// 1 where the pixel under the point is above one half, else 0; points outside read the nearest edge.
     float SampleDensity(float x, float y) const;
+    /// Column from the raster's minimum x, row from its minimum y: row 0 is the bottom row of the picture
+    /// (textures count rows upward, as the game plane's y runs north).
     std::pair<int, int> ProjectIntoTextureSpace(float x, float y) const;
 
     int TextureWidth() const { return textureWidth_; }
@@ -37,7 +39,7 @@ public:
 private:
     double minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
-    std::vector<uint8_t> red_; // row 0 first, as the image stores it
+    std::vector<uint8_t> red_; // row 0 first: the bottom row of the picture, at the raster's minimum y
 };
 
 } // namespace QMX::World

@@ -8,6 +8,7 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/time/Clocks.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -103,8 +104,8 @@ TEST(SettingsStorage, DeviceIdIsRandomStoredAndNeverLogged)
 
 TEST(SettingsStorage, WritesSurviveARestart)
 {
-    const auto file = std::filesystem::temp_directory_path() / "qmx_vocab_settings_test.json";
-    std::filesystem::remove(file);
+    const qmxtest::TestFolder folder;
+    const auto file = folder / "settings.json";
     {
         engine::FileSettingsStore store(file);
         SettingsStorage::SetStore(&store);
@@ -116,7 +117,6 @@ TEST(SettingsStorage, WritesSurviveARestart)
     const SettingsStorage s(reopened);
     EXPECT_FLOAT_EQ(s.SfxVolume(), 0.75f);
     EXPECT_EQ(s.LastReviewTime().time_since_epoch().count(), 5'000'000'000);
-    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -75,6 +75,46 @@ TEST(GeosGeometry, BuildersAndOverlay)
     EXPECT_TRUE(Geometry::MakeEmpty(GeometryType::Polygon).GetEnvelope().IsNull());
 }
 
+TEST(GeosGeometry, RingsAndPolygonsFromRings)
+{
+    auto g = Geometry::ReadWkt(SquareWithHole);
+    const auto rings = g.Rings();
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_EQ(rings[1][1], (Coord{2, 4}));
+    EXPECT_TRUE(Geometry::MakePolygonFromRings(rings).EqualsExact(g));
+    EXPECT_TRUE(Geometry::MakePolygonFromRings({}).IsEmpty());
+    EXPECT_TRUE(Geometry::MakeEmpty(GeometryType::Polygon).Rings().empty());
+}
+
+TEST(GeosGeometry, LineOperationsTheWorldToolUses)
+{
+    // A bow tie repairs into two triangles.
+    auto bowTie = Geometry::ReadWkt("POLYGON ((0 0, 2 2, 2 0, 0 2, 0 0))");
+    ASSERT_FALSE(bowTie.IsValid());
+    auto fixed = bowTie.MakeValid();
+    EXPECT_TRUE(fixed.IsValid());
+    EXPECT_DOUBLE_EQ(fixed.Area(), 2.0);
+
+    auto pieces = Geometry::ReadWkt("MULTILINESTRING ((0 0, 1 0), (1 0, 2 0))");
+    EXPECT_TRUE(pieces.LineMerge().EqualsTopo(Geometry::ReadWkt("LINESTRING (0 0, 2 0)")));
+
+    auto square = Geometry::ReadWkt("MULTILINESTRING ((0 0, 4 0, 4 4), (4 4, 0 4, 0 0))");
+    auto faces = square.Polygonize();
+    ASSERT_EQ(faces.NumGeometries(), 1);
+    EXPECT_DOUBLE_EQ(faces.Part(0).Area(), 16.0);
+
+    auto line = Geometry::ReadWkt("LINESTRING (0 0, 10 0)");
+    EXPECT_EQ(line.Interpolate(2.5).Centroid(), (Coord{2.5, 0}));
+    EXPECT_EQ(line.InterpolateNormalized(0.5).Centroid(), (Coord{5, 0}));
+    EXPECT_DOUBLE_EQ(line.Project(Geometry::MakePoint({7, 3})), 7.0);
+    EXPECT_EQ(line.NearestPointTo(Geometry::MakePoint({7, 3})), (Coord{7, 0}));
+    EXPECT_FALSE(line.NearestPointTo(Geometry::MakeEmpty(GeometryType::Point)));
+
+    auto corners = Geometry::MakeMultiPoint(std::vector<Coord>{{0, 0}, {1, 0}, {0, 1}});
+    EXPECT_EQ(corners.DelaunayTriangulation(0, true).NumGeometries(), 3); // the triangle's edges
+    EXPECT_EQ(corners.DelaunayTriangulation(0, false).NumGeometries(), 1);
+}
+
 TEST(GeosGeometry, SimplifyKeepsHoles)
 {
     auto g = Geometry::ReadWkt("POLYGON ((0 0, 5 0.01, 10 0, 10 10, 0 10, 0 0), (2 2, 2 4, 4 4, 4 2, 2 2))");

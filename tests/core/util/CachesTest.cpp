@@ -69,7 +69,8 @@ TEST_F(FileCache, KeysMustBePlainFileNames)
 
 TEST(FileCacheUnavailable, BeforeInitializeOrWithoutFolder)
 {
-    const auto root = std::filesystem::temp_directory_path() / "qmx_vocab_cache_uninit";
+    const qmxtest::TestFolder folder;
+    const auto root = folder.Path();
     FileCacheProvider notYet(root);
     notYet.StoreBytes("k", "v", Bytes("x"));
     EXPECT_FALSE(notYet.GetBytes("k", "v").has_value());
@@ -78,7 +79,6 @@ TEST(FileCacheUnavailable, BeforeInitializeOrWithoutFolder)
     FileCacheProvider blank{std::filesystem::path()};
     blank.Initialize();
     EXPECT_FALSE(blank.IsAvailable());
-    std::filesystem::remove_all(root);
 }
 
 struct Sprite

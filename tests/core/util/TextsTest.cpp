@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/geometry/scene/TextSpriteUtils.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/util/Cultures.hpp"
 #include "core/util/GameUnits.hpp"
@@ -72,8 +73,11 @@ TEST_F(Texts, CultureTable)
 
 TEST_F(Texts, CurrencyPrice)
 {
+    // The same white tag the text-sprite builder makes everywhere else.
+    EXPECT_EQ(NumbersFormat::GetInTextIconForCurrency(CurrencyType::Money),
+              TextSpriteUtils::BuildSpriteTag("TextIcons", "coin"));
     EXPECT_EQ(NumbersFormat::FormatCurrencyPrice(1200, CurrencyType::Money),
-              "<sprite=\"TextIcons\" name=\"coin\">\u00A01200");
+              "<sprite=\"TextIcons\" color=#FFFFFFFF name=coin>\u00A01200");
     EXPECT_EQ(NumbersFormat::FormatCurrencyPrice(25000, "<x>"), "<x>\u00A025k");
     EXPECT_EQ(NumbersFormat::GetInTextIconForCurrency(CurrencyType::Medals), "<medals icon missing on atlas>");
 }
@@ -158,9 +162,12 @@ TEST_F(Texts, Lengths)
     GameUnits::SetCurrentLengthUnit(U::Miles);
     EXPECT_EQ(GameUnits::GetFormattedLengthString(10), "6 mi");
     engine::Localization l10n("en");
-    l10n.AddEntry("en", "QMXLang", "DistanceValue", "{0} (unit {1})");
+    // The pattern chooses the unit word by the unit's name.
+    l10n.AddEntry("en", "QMXLang", "DistanceValue", "{0} {1:choose(Kilometers|Miles):km|mi}");
     l10n.SetCurrentLocale("en");
-    EXPECT_EQ(GameUnits::GetFormattedLengthString(10, &l10n), "6 (unit 1)");
+    EXPECT_EQ(GameUnits::GetFormattedLengthString(10, &l10n), "6 mi");
+    GameUnits::SetCurrentLengthUnit(U::Kilometers);
+    EXPECT_EQ(GameUnits::GetFormattedLengthString(12.5f, &l10n), "12.5 km");
 }
 
 } // namespace

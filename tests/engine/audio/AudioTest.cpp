@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.hpp"
+#include "support/TestFolder.hpp"
 
 #include <atomic>
 #include <cmath>
@@ -21,9 +22,9 @@ std::shared_ptr<AudioClip> Constant(float value, int frames, int rate = AudioEng
 }
 
 /// A 16-bit mono WAV of `frames` samples at 22,050 Hz.
-std::filesystem::path WriteWav(int frames)
+std::filesystem::path WriteWav(const qmxtest::TestFolder& folder, int frames)
 {
-    const auto path = std::filesystem::temp_directory_path() / "qmx-audio-test.wav";
+    const auto path = folder / "test.wav";
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -151,11 +152,10 @@ TEST(Audio, DeviceOpensOnTheDummyDriverAndDecodesWav)
 {
     AudioEngine engine(true);
     ASSERT_TRUE(engine.HasDevice());
-    const auto path = WriteWav(22050);
-    const auto clip = AudioClip::Load(path);
+    const qmxtest::TestFolder folder;
+    const auto clip = AudioClip::Load(WriteWav(folder, 22050));
     EXPECT_EQ(clip->Frequency(), AudioEngine::kRate);
     EXPECT_NEAR(clip->Length(), 1.0f, 0.01f);
-    std::filesystem::remove(path);
     EXPECT_THROW(AudioClip::Load("/nonexistent/sound.ogg"), std::runtime_error);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "engine/console/ConsoleRegistry.hpp"
@@ -94,6 +95,31 @@ TEST_F(StdinConsoleTest, OverlongLinesAreRefused)
     EXPECT_EQ(ran, (std::vector<std::string>{"money 3"}));
     ASSERT_FALSE(printed.empty());
     EXPECT_NE(printed[0].find("line longer than"), std::string::npos);
+}
+
+TEST_F(StdinConsoleTest, AFullQueueHoldsTheReaderBackInsteadOfDroppingLines)
+{
+    // More lines than the queue holds arrive before the first frame: every one runs, the last one too
+    // (as a piped "quit" must).
+    StdinConsole console(registry, fds[0], [this](const std::string& line) { printed.push_back(line); });
+    const int lines = static_cast<int>(StdinConsole::MaxQueuedLines) * 5 / 2;
+    std::string input;
+    for (int i = 0; i < lines; ++i)
+        input += "add_money 1\n";
+    input += "add_money 2\n";
+    ASSERT_LT(input.size(), 60000u) << "all of it must fit the pipe";
+    Send(input);
+    CloseInput();
+    console.Start();
+    // Before the first pump, let the reader take in a full queue's worth.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int unread = static_cast<int>(input.size());
+    while (unread > static_cast<int>(input.size()) - 12 * static_cast<int>(StdinConsole::MaxQueuedLines) &&
+           std::chrono::steady_clock::now() < until)
+        ::ioctl(fds[0], FIONREAD, &unread);
+    PumpUntil(console, [&] { return console.Finished(); });
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(lines) + 1);
+    EXPECT_EQ(ran.back(), "money 2");
 }
 
 TEST_F(StdinConsoleTest, StopEndsTheReaderWhileItWaits)

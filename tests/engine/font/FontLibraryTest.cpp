@@ -1,4 +1,5 @@
 #include "engine/font/FontLibrary.hpp"
+#include "support/TestFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST(FontLibrary, EmojiComeInColourAtTheAskedSize)
 
 TEST(FontLibrary, OverrideFolderWithoutFontsFallsBackToTheSystem)
 {
-    FontLibrary fonts(std::filesystem::temp_directory_path() / "no-fonts-here");
+    const qmxtest::TestFolder empty;
+    FontLibrary fonts(empty.Path());
     EXPECT_TRUE(fonts.FileOf(FontFace::Regular).has_value());
 }

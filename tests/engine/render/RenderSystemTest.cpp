@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace engine;
 
@@ -174,10 +175,10 @@ TEST_F(RenderFixture, SpriteAndLineAndRenderTarget)
     EXPECT_GT(monitor.r, 200) << "the inset shows the yellow sprite it saw";
     EXPECT_GT(monitor.g, 200);
 
-    const auto png = std::filesystem::temp_directory_path() / "qmx-render-test.png";
+    const qmxtest::TestFolder folder;
+    const auto png = folder / "frame.png";
     device->SavePng(png);
     EXPECT_GT(std::filesystem::file_size(png), 100u);
-    std::filesystem::remove(png);
 }
 
 TEST_F(RenderFixture, ACameraDrawsOnlyInsideItsViewport)

@@ -403,8 +403,20 @@ TEST_F(Waits, CancelledLongTimersDoNotPileUp)
         cts.Cancel();
     }
     EXPECT_EQ(scheduler.PendingWaits(), 0u);
-    // Bounded by the purge: the heap never holds more than a small multiple of the live waits.
-    SUCCEED();
+    // The purge drops cancelled entries in bulk: the storage stays at its first purge mark, not 10,000.
+    EXPECT_LE(scheduler.StoredWaits(), 64u);
+
+    // Live waits are kept through a purge, and storage grows only with them.
+    std::vector<Task<>> live;
+    for (int i = 0; i < 100; ++i)
+        live.push_back(Delay(1h));
+    for (int i = 0; i < 10000; ++i) {
+        CancellationTokenSource cts;
+        Task<> t = Delay(1h, cts.Token());
+        cts.Cancel();
+    }
+    EXPECT_EQ(scheduler.PendingWaits(), 100u);
+    EXPECT_LE(scheduler.StoredWaits(), 2 * 100u + 64u);
 }
 
 } // namespace

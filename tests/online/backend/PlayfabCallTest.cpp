@@ -135,7 +135,7 @@ TEST_F(PlayfabCallTest, RetryTable)
         log->Clear();
         for (auto const& f : c.faults)
             service->Faults().Script("Client/WritePlayerEvent", f);
-        auto task = EventCall::Run({"e", {}, std::nullopt}, c.maxRetries, 500, tags, TimedWrite());
+        auto task = EventCall::Run({"e", {}, std::nullopt, std::nullopt}, c.maxRetries, 500, tags, TimedWrite());
         RunUntil([&] { return task.IsCompleted(); });
         service->Faults().Clear("Client/WritePlayerEvent");
         EXPECT_EQ(Waits(), c.waits);
@@ -161,7 +161,7 @@ TEST_F(PlayfabCallTest, WarningsNameTheCodeAndTheRetry)
 {
     service->Faults().Script("Client/WritePlayerEvent", Fault::Http(503, ErrorCode::ServiceUnavailable, "down"));
     service->Faults().Script("Client/WritePlayerEvent", Fault::Http(501, ErrorCode::NotImplemented, "nope"));
-    auto task = EventCall::Run({"e", {}, std::nullopt}, 3, 500, tags, TimedWrite());
+    auto task = EventCall::Run({"e", {}, std::nullopt, std::nullopt}, 3, 500, tags, TimedWrite());
     RunUntil([&] { return task.IsCompleted(); });
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_EQ(Count(engine::LogLevel::Warning, "Playfab call returned: ServiceUnavailable (down) (transient)"), 1);
@@ -172,7 +172,8 @@ TEST_F(PlayfabCallTest, WarningsNameTheCodeAndTheRetry)
 
 TEST_F(PlayfabCallTest, ClientTagsWinOverTheRequestsOwnAndTheRestStay)
 {
-    platform::WriteClientPlayerEventRequest request{"tagged", {}, platform::CustomTagMap{{"VC", "7"}, {"X", "1"}}};
+    platform::WriteClientPlayerEventRequest request{
+        "tagged", {}, platform::CustomTagMap{{"VC", "7"}, {"X", "1"}}, std::nullopt};
     EventCall call(request, 3, 500, tags);
     EXPECT_EQ(*call.GetRequest().CustomTags, (platform::CustomTagMap{{"ENV", "REL"}, {"VC", "42"}, {"X", "1"}}));
     auto task = call.Execute(TimedWrite());
@@ -183,7 +184,7 @@ TEST_F(PlayfabCallTest, ClientTagsWinOverTheRequestsOwnAndTheRestStay)
               (nlohmann::json{{"ENV", "REL"}, {"VC", "42"}, {"X", "1"}}));
 
     // A request without tags of its own carries the client's.
-    EventCall bare({"bare", {}, std::nullopt}, 3, 500, tags);
+    EventCall bare({"bare", {}, std::nullopt, std::nullopt}, 3, 500, tags);
     EXPECT_EQ(*bare.GetRequest().CustomTags, (platform::CustomTagMap{{"ENV", "REL"}, {"VC", "42"}}));
 }
 

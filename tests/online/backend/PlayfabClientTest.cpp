@@ -108,6 +108,25 @@ TEST_F(PlayfabClientTest, AClientGoneBeforeItsConnectionHearsNoMoreReplies)
     EXPECT_FALSE(goneStarted) << "analytics never starts for a client that is gone";
 }
 
+TEST_F(PlayfabClientTest, ACallOnTheWireParksNoPerFrameWaitAndEndsWithItsClient)
+{
+    Login("client-on-the-wire");
+    service->Faults().Script("CloudScript/ExecuteFunction", backend::Fault::Delay(std::chrono::milliseconds(300)));
+    auto call = client->ExecuteFunctionJson("GetAccountProperties", json::object());
+    auto analytics = config.GetValueAsync("CFG_AnalyticsLevel");
+    scheduler.Pump();
+    ASSERT_FALSE(call.IsCompleted());
+    // The reply comes back through the dispatcher: nothing asks every frame whether it has arrived yet.
+    EXPECT_EQ(scheduler.PendingWaits(), 0u);
+    client.reset();
+    ASSERT_TRUE(call.IsCompleted()) << "the call ends with its client, not with the reply";
+    EXPECT_EQ(call.Status(), engine::TaskStatus::Canceled);
+    EXPECT_FALSE(analytics.IsCompleted()) << "other readers of the configuration wait on";
+    // The late reply finds nobody and reports nothing.
+    RunUntil([&] { return replies.load() >= service->Faults().Requests("CloudScript/ExecuteFunction") + 1; });
+    EXPECT_EQ(onlineStates, (std::vector<bool>{true}));
+}
+
 TEST_F(PlayfabClientTest, AnalyticsStartsWithTheServersLevel)
 {
     struct Case

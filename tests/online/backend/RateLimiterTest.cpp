@@ -39,4 +39,16 @@ TEST_F(RateLimiterTest, WaitersAreServedOldestFirstAndTheQueueIsBounded)
     EXPECT_THROW(limiter.TryAcquire(81), std::invalid_argument);
 }
 
+TEST_F(RateLimiterTest, AWaiterEndsWithItsLimiter)
+{
+    auto limiter = std::make_unique<RateLimiter>(clock);
+    ASSERT_TRUE(limiter->TryAcquire(80));
+    auto waiting = limiter->AcquireAsync(1);
+    EXPECT_EQ(scheduler.PendingWaits(), 1u) << "one timer to the next segment";
+    limiter.reset();
+    ASSERT_TRUE(waiting.IsCompleted());
+    EXPECT_EQ(waiting.Status(), engine::TaskStatus::Canceled);
+    EXPECT_EQ(scheduler.PendingWaits(), 0u);
+}
+
 } // namespace QMX::Online::test

@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         // The call may still run after a time-out: let it end before its helper goes.
-        if (helper->IsStarted() && !helper->IsFinished()) {
+        if (helper && helper->IsStarted() && !helper->IsFinished()) {
             service->Stop();
             sent = [] { return 0; };
             RunUntil([&] { return helper->IsFinished(); });
@@ -57,6 +57,21 @@ TEST_F(ServerStartupTest, AValidFirstReplyIsReturnedWithoutWarning)
     EXPECT_EQ(traces[0].DeltaMs->substr(traces[0].DeltaMs->size() - 3), ".00");
 }
 
+TEST_F(ServerStartupTest, AnyTwoCharacterCodeIsTakenAtTheFirstRequest)
+{
+    for (const char* code : {"T1", "1A", "--", "\u00c9U"}) {
+        SCOPED_TRACE(code);
+        service->Faults().ClearAll();
+        replies = api->RequestsMade();
+        service->Faults().Script("api/startup",
+                                 Fault::Body(200, std::string(R"({"country":")") + code + R"(","utc":1690000000000})"));
+        auto task = api->GetStartupData(5000, 0, 0);
+        auto data = Await(task);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(Requests(), 1) << "a valid first answer needs no retry";
+    }
+}
+
 TEST_F(ServerStartupTest, InvalidRepliesAreRetriedAfter150Ms)
 {
     struct Case
@@ -70,7 +85,8 @@ TEST_F(ServerStartupTest, InvalidRepliesAreRetriedAfter150Ms)
         // Far past what the clock holds in nanoseconds: must not wrap round into a plausible year.
         {Fault::Body(200, R"({"country":"US","utc":20197000000000})"), "Country code: US, Utc: 2262-"},
         {Fault::Body(200, R"({"country":"US","utc":1e300})"), "Country code: US, Utc: 1970-01-01"},
-        {Fault::Body(200, R"({"country":"1A","utc":1690000000000})"), "Country code: 1A"},
+        {Fault::Body(200, R"({"country":"","utc":1690000000000})"), "Country code: , Utc: 2023-"},
+        {Fault::Body(200, "{\"country\":\"\u00e9\",\"utc\":1690000000000}"), "Country code: \u00e9,"},
         {Fault::Body(200, ""), "Response is empty."},
         {Fault::Body(200, "{not json"), "Response is not valid JSON."},
         {Fault::Body(200, R"({"country":7,"utc":"x"})"), "Response is not valid JSON."},
@@ -140,6 +156,23 @@ TEST_F(ServerStartupTest, ALaterWaitPicksUpDataThatCameAfterATimeOut)
     EXPECT_EQ(traces.size(), 2u);
 }
 
+TEST_F(ServerStartupTest, TheCallEndsWithItsHelper)
+{
+    service->Faults().Script("api/startup", Fault::Http(503, backend::ErrorCode::ServiceUnavailable), -1);
+    helper->Start();
+    auto wait = helper->Wait(10);
+    RunUntil([&] { return Requests() == 2; });
+    EXPECT_EQ(scheduler.PendingWaits(), 2u) << "the retry's timer and the wait's time limit, no per-frame poll";
+    helper.reset(); // while the call waits out its retry delay
+    ASSERT_TRUE(wait.IsCompleted());
+    EXPECT_EQ(wait.Status(), engine::TaskStatus::Canceled);
+    EXPECT_EQ(scheduler.PendingWaits(), 0u) << "no timer is left behind";
+    const int64_t start = clock.NowMs();
+    RunUntil([&] { return clock.NowMs() - start >= 10000; });
+    EXPECT_EQ(Requests(), 2) << "no request after the helper went";
+    EXPECT_TRUE(traces.empty());
+}
+
 TEST_F(ServerStartupTest, WaitBeforeStartStartsTheCall)
 {
     auto wait = helper->Wait(10);
@@ -159,8 +192,8 @@ TEST(ServerStartupData, Validity)
     } const cases[] = {
         {"DE", 1'690'000'000'000, true},   {"DE", 1'609'459'200'000, true}, // 2021-01-01T00:00Z
         {"DE", 1'609'459'199'999, false},  {"DE", 2'208'988'799'999, true}, // 2039-12-31T23:59:59.999Z
-        {"DE", 2'208'988'800'000, false},  {"", 1'690'000'000'000, false},   {"D", 1'690'000'000'000, false},
-        {"DEU", 1'690'000'000'000, false}, {"D1", 1'690'000'000'000, false}, {"DE", 20'197'000'000'000, false},
+        {"DE", 2'208'988'800'000, false},  {"", 1'690'000'000'000, false},  {"D", 1'690'000'000'000, false},
+        {"DEU", 1'690'000'000'000, false}, {"D1", 1'690'000'000'000, true}, {"DE", 20'197'000'000'000, false},
         {"DE", INT64_MAX, false},          {"DE", INT64_MIN, false},
     };
     for (auto const& c : cases)

@@ -4,7 +4,7 @@
 
 #include "SaveTestSupport.hpp"
 #include "persistence/records/SaveRecords.hpp"
-#include "persistence/records/SyntheticSave.hpp"
+#include "support/SyntheticSave.hpp"
 
 namespace QMX::Persistence {
 namespace {

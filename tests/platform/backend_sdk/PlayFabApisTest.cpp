@@ -75,7 +75,8 @@ TEST_F(PlayFabApis, LoginFillsTheSharedContextAndTheCombinedInfo)
     ASSERT_TRUE(result) << error->GenerateErrorReport();
     EXPECT_EQ(result->FunctionResult["Code"], 0);
 
-    WriteEventsRequest telemetry{{{"custom.trace", "startup_call", R"({"P":{}})"}}, std::nullopt};
+    WriteEventsRequest telemetry{{{"custom.trace", "startup_call", R"({"P":{}})", std::nullopt, std::nullopt}},
+                                 std::nullopt};
     auto sent =
         Await<WriteEventsResponse>([&](auto ok, auto fail) { events->WriteTelemetryEvents(telemetry, ok, fail); });
     ASSERT_TRUE(sent.first);
@@ -84,7 +85,7 @@ TEST_F(PlayFabApis, LoginFillsTheSharedContextAndTheCombinedInfo)
 
 TEST_F(PlayFabApis, CallsThatNeedALoginRefuseAtOnceWithoutOne)
 {
-    WriteClientPlayerEventRequest request{"e", json::object(), std::nullopt};
+    WriteClientPlayerEventRequest request{"e", json::object(), std::nullopt, std::nullopt};
     EXPECT_THROW(client->WritePlayerEvent(request, {}, {}), PlayFabNotLoggedInError);
 }
 
@@ -106,7 +107,7 @@ TEST_F(PlayFabApis, FailuresArriveAsErrorsWithStatusAndCode)
     };
     for (auto const& c : cases) {
         service->Faults().Script("Client/WritePlayerEvent", c.fault);
-        WriteClientPlayerEventRequest request{"e", json::object(), std::nullopt};
+        WriteClientPlayerEventRequest request{"e", json::object(), std::nullopt, std::nullopt};
         auto [ok, error] = Await<WriteEventResponse>([&](auto s, auto f) { client->WritePlayerEvent(request, s, f); });
         ASSERT_TRUE(error) << c.http;
         EXPECT_EQ(error->HttpCode, c.http);

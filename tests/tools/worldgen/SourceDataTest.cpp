@@ -6,18 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "WorldgenFixture.hpp"
+#include "support/TestFolder.hpp"
 
 namespace QMX::Worldgen {
 namespace {
 
-std::filesystem::path TempFile(const std::string& name, const std::string& text)
+/// Source files of one test, in its own folder.
+struct SourceFiles
 {
-    auto dir = std::filesystem::temp_directory_path() / "qmx_worldgen_source_test";
-    std::filesystem::create_directories(dir);
-    auto file = dir / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-}
+    qmxtest::TestFolder folder{"qmx_worldgen"};
+
+    std::filesystem::path operator()(const std::string& name, const std::string& text) const
+    {
+        folder.Write(name, text);
+        return folder / name;
+    }
+};
 
 } // namespace
 
@@ -25,7 +29,8 @@ TEST(SourceData, CityStreamRoundTripsWithDeltaCodedPositions)
 {
     auto cities = Testing::FixtureCities();
     cities[0].Name = "Zürich"; // UTF-8 passes through
-    auto file = TempFile("cities.pbf", EncodeCitiesPbf(cities));
+    SourceFiles files;
+    auto file = files("cities.pbf", EncodeCitiesPbf(cities));
     auto back = ReadCitiesPbf(file);
     ASSERT_EQ(back.size(), cities.size());
     for (size_t i = 0; i < cities.size(); ++i) {
@@ -40,13 +45,15 @@ TEST(SourceData, CityStreamRoundTripsWithDeltaCodedPositions)
 
 TEST(SourceData, BrokenCityStreamFailsInsteadOfReadingGarbage)
 {
+    SourceFiles files;
     auto bytes = EncodeCitiesPbf(Testing::FixtureCities());
-    EXPECT_THROW(ReadCitiesPbf(TempFile("cut.pbf", bytes.substr(0, bytes.size() - 3))), std::runtime_error);
-    EXPECT_THROW(ReadCitiesPbf(TempFile("absent", "") / "nothing"), std::runtime_error);
+    EXPECT_THROW(ReadCitiesPbf(files("cut.pbf", bytes.substr(0, bytes.size() - 3))), std::runtime_error);
+    EXPECT_THROW(ReadCitiesPbf(files("absent", "") / "nothing"), std::runtime_error);
 }
 
 TEST(SourceData, AdminRegionsKeepOnlyUsableFeatures)
 {
+    SourceFiles files;
     const std::string text = R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"adm1_code":"AAA-17","iso_a2":"AA","iso_3166_2":"AA-X","name":"Ok"},
  "geometry":{"type":"MultiPolygon","coordinates":[[[[0,0],[1,0],[1,1],[0,0]]],[[[2,2],[3,2],[3,3],[2,2]]]]}},
@@ -63,13 +70,13 @@ TEST(SourceData, AdminRegionsKeepOnlyUsableFeatures)
 {"type":"Feature","properties":{"adm1_code":"FFF-99999999999999999999","iso_a2":"FF","name":"Huge id"},
  "geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]]]}}
 ]})";
-    auto regions = ReadAdminRegions(TempFile("admin1.json", text));
+    auto regions = ReadAdminRegions(files("admin1.json", text));
     ASSERT_EQ(regions.size(), 1u);
     EXPECT_EQ(regions[0].Id, 17);
     EXPECT_EQ(regions[0].Country, "AA");
     EXPECT_EQ(regions[0].Code, "AA-X");
-    EXPECT_EQ(World::Geos::PartCount(regions[0].Geometry.get()), 2);
-    EXPECT_THROW(ReadAdminRegions(TempFile("bad.json", "{")), std::runtime_error);
+    EXPECT_EQ(regions[0].Geometry.NumGeometries(), 2);
+    EXPECT_THROW(ReadAdminRegions(files("bad.json", "{")), std::runtime_error);
 }
 
 } // namespace QMX::Worldgen

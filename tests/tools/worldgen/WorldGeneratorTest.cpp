@@ -8,8 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "WorldgenFixture.hpp"
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
+#include "support/TestFolder.hpp"
 #include "world/atlas/Atlas.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/WorldgenException.hpp"
 #include "worldgen/WorldValidator.hpp"
 
@@ -23,16 +24,16 @@ struct Generated
     std::vector<SourceRegion> regions = Testing::FixtureRegions();
     std::vector<SourceCity> cities = Testing::FixtureCities();
     GeneratedWorld world;
+    qmxtest::TestFolder folder;
     fs::path dir;
 
     explicit Generated(const std::string& name, int32_t seed = 1, std::vector<std::string> countries = {"AA"})
+        : folder("qmx_worldgen_" + name), dir(folder / "WorldData")
     {
         GeneratorOptions o;
         o.Countries = std::move(countries);
         o.Seed = seed;
         world = GenerateWorld(regions, cities, o);
-        dir = fs::temp_directory_path() / ("qmx_worldgen_" + name) / "WorldData";
-        fs::remove_all(dir.parent_path());
         WriteWorld(world, dir);
     }
     std::string Read(const std::string& rel) const
@@ -78,12 +79,12 @@ TEST(WorldGenerator, FixtureWorldPassesTheGamesChecks)
     EXPECT_EQ(atlas.Regions()[2]->ConnectedRegions(), (std::vector<int32_t>{11, 12}));
     EXPECT_EQ(atlas.Model().RegionIndex.at(11).FolderName, "AA-W");
     // The world border is an open line around all three regions; the game closes it itself.
-    auto outline = World::Geos::Coordinates(atlas.WorldBorder());
+    auto outline = atlas.WorldBorder().Coordinates();
     ASSERT_GE(outline.size(), 4u);
     EXPECT_NE(outline.front(), outline.back());
-    auto env = World::Geos::EnvelopeOf(atlas.WorldBorder());
-    EXPECT_NEAR(env.minX, World::Wgs84ToQmxProjection::Project(10, 50).x, 0.5);
-    EXPECT_NEAR(env.maxY, World::Wgs84ToQmxProjection::Project(12, 52).y, 0.5);
+    auto env = atlas.WorldBorder().GetEnvelope();
+    EXPECT_NEAR(env.minX, Core::Wgs84ToQmxProjection::Project(10, 50).x, 0.5);
+    EXPECT_NEAR(env.maxY, Core::Wgs84ToQmxProjection::Project(12, 52).y, 0.5);
 
     // The biggest city is placed as main, a city inside its radius is absorbed into it.
     const auto& west = atlas.GetRegionData(11);
@@ -120,16 +121,16 @@ TEST(WorldGenerator, NeighbourRoadsMeetAtTheSharedBorder)
     atlas.Load("WorldData/_world.json");
     // Every road end on the line between West and East has a partner end across it.
     auto ends = [&](int32_t id) {
-        std::vector<World::Geos::XY> out;
-        const auto* roads = atlas.GetRegionData(id).Roads();
-        for (int i = 0; i < World::Geos::PartCount(roads); ++i) {
-            auto pts = World::Geos::Coordinates(World::Geos::Part(roads, i));
+        std::vector<Core::Coord> out;
+        const auto roads = atlas.GetRegionData(id).Roads();
+        for (int i = 0; i < roads.NumGeometries(); ++i) {
+            auto pts = roads.Part(i).Coordinates();
             out.push_back(pts.front());
             out.push_back(pts.back());
         }
         return out;
     };
-    const double lineX = World::Wgs84ToQmxProjection::Project(11, 50.5).x;
+    const double lineX = Core::Wgs84ToQmxProjection::Project(11, 50.5).x;
     int crossings = 0;
     for (auto p : ends(11)) {
         if (std::abs(p.x - lineX) > 0.01) continue;
@@ -148,6 +149,12 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
     const std::string roads = g.Read("AA-E/roads.json");
     const std::string cities = g.Read("AA-E/cities.json");
     const std::string plots = g.Read("AA-E/reservations.json");
+    const std::string worldFile = g.Read("_world.json");
+    auto eastWith = [&](const std::string& key, const std::string& value) {
+        auto world = nlohmann::ordered_json::parse(worldFile);
+        world["Countries"]["AA"]["Regions"]["12"][key] = value;
+        return world.dump(1);
+    };
     struct Case
     {
         std::string file, text, mentions;
@@ -163,6 +170,14 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
         {"AA-E/reservations.json", Replace(plots, "\"resource3\"", "\"resource2\""), "appears twice"},
         {"AA-E/cities.json", Replace(cities, "\"pop\":150000,", ""), "pop"},
         {"AA-E/border.json", "{\"type\":\"Feature\"", "AA-E"},
+        // Readable but empty: the game would have no border or city to show.
+        {"_world.json", eastWith("BorderWKT", "POLYGON EMPTY"), "border is empty"},
+        {"_world.json", eastWith("BiggestCityPositionWKT", "POINT EMPTY"), "biggest city position is empty"},
+        // 2^32 must not wrap round to the first placed city.
+        {"AA-E/cities.json", Replace(cities, "\"rank\":\"main\"", "\"rank\":\"main\",\"parent\":4294967296"),
+         "parent that is not placed"},
+        {"AA-E/cities.json", Replace(cities, "\"rank\":\"main\"", "\"rank\":\"main\",\"parent\":18446744073709551615"),
+         "parent that is not placed"},
     };
     for (const auto& c : cases) {
         g.Write(c.file, c.text);
@@ -177,6 +192,7 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
         g.Write("AA-E/cities.json", cities);
         g.Write("AA-E/reservations.json", plots);
         g.Write("AA-E/border.json", g.world.RegionFiles.at("AA-E").at("border.json"));
+        g.Write("_world.json", worldFile);
     }
     EXPECT_NO_THROW(ValidateWorld(g.dir));
 
@@ -241,17 +257,14 @@ TEST(WorldGenerator, PlotsAreApartSpreadOverDistancesAndOffTheRoads)
         const auto plots = region.GetReservationsFiltered("");
         for (size_t i = 0; i < plots.size(); ++i)
             for (size_t j = i + 1; j < plots.size(); ++j)
-                EXPECT_FALSE(
-                    GEOSIntersects_r(World::Geos::Context(), plots[i]->Geometry.get(), plots[j]->Geometry.get()))
+                EXPECT_FALSE(plots[i]->Geometry.Intersects(plots[j]->Geometry))
                     << info->RegionId() << " " << plots[i]->Attributes["Name"] << " " << plots[j]->Attributes["Name"];
         auto resources = region.GetReservationsFilteredAsGeometries("resource");
         ASSERT_FALSE(resources.empty());
         // Some near the headquarters, some far from it.
         EXPECT_GT(*resources.back().HqDistanceKm, 2 * *resources.front().HqDistanceKm) << info->RegionId();
         for (const auto* p : region.GetReservationsFiltered("placeholder")) {
-            double d = 0;
-            GEOSDistance_r(World::Geos::Context(), p->Geometry.get(), region.Roads(), &d);
-            EXPECT_GE(d, 0.9) << info->RegionId();
+            EXPECT_GE(p->Geometry.Distance(region.Roads()), 0.9) << info->RegionId();
         }
     }
 }

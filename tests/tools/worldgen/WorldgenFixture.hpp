@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "world/geodata/Geos.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 #include "worldgen/SourceData.hpp"
 
 namespace QMX::Worldgen::Testing {
 
-inline World::Geos::GeomPtr Square(double lon0, double lat0, double lon1, double lat1)
+inline Core::Geometry Square(double lon0, double lat0, double lon1, double lat1)
 {
-    return World::Geos::MakePolygon({{{lon0, lat0}, {lon1, lat0}, {lon1, lat1}, {lon0, lat1}, {lon0, lat0}}});
+    return Core::Geometry::MakePolygon(
+        std::vector<Core::Coord>{{lon0, lat0}, {lon1, lat0}, {lon1, lat1}, {lon0, lat1}});
 }
 
 inline std::vector<SourceRegion> FixtureRegions()

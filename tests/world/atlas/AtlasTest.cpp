@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
+#include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
-#include "world/geodata/WorldgenException.hpp"
 
 namespace QMX::World {
 namespace {
@@ -19,8 +21,10 @@ class OverlaySource final : public IWorldDataSource
 {
 public:
     std::map<std::string, std::string> overrides;
+    std::set<std::string> missing;
     std::string ReadText(std::string_view path) const override
     {
+        if (missing.count(std::string(path))) throw std::runtime_error("No such asset: " + std::string(path));
         if (auto it = overrides.find(std::string(path)); it != overrides.end()) return it->second;
         return disk.ReadText(path);
     }
@@ -39,9 +43,9 @@ std::string FixtureText(const std::string& rel)
     return FolderWorldDataSource(FixtureRoot).ReadText(rel);
 }
 
-Geos::XY At(double lon, double lat)
+Core::Coord At(double lon, double lat)
 {
-    return Wgs84ToQmxProjection::Project(lon, lat);
+    return Core::Wgs84ToQmxProjection::Project(lon, lat);
 }
 
 } // namespace
@@ -66,7 +70,7 @@ TEST(Atlas, LoadsTheFixtureWorldInFileOrder)
     EXPECT_NEAR(b.maxY, At(11, 51).y, 1e-9);
     EXPECT_NEAR(regions[0]->BiggestCityPosition().x, At(10.3, 50.3).x, 1e-9);
     ASSERT_TRUE(a.atlas.WorldBorder());
-    EXPECT_EQ(Geos::TypeId(a.atlas.WorldBorder()), GEOS_LINESTRING);
+    EXPECT_EQ(a.atlas.WorldBorder().Type(), Core::GeometryType::LineString);
     EXPECT_TRUE(a.problems.empty());
 }
 
@@ -81,9 +85,9 @@ TEST(Atlas, RegionDataIsReadOnceAndCached)
     EXPECT_EQ(first.BasicInfo().RegionId(), 101);
     ASSERT_TRUE(first.Border());
     ASSERT_TRUE(first.Roads());
-    EXPECT_EQ(Geos::PartCount(first.Roads()), 2);
+    EXPECT_EQ(first.Roads().NumGeometries(), 2);
     EXPECT_EQ(first.Cities().size(), 4u);
-    EXPECT_NEAR(Geos::EnvelopeOf(first.Border()).maxX, At(11, 51).x, 1e-9);
+    EXPECT_NEAR(first.Border().GetEnvelope().maxX, At(11, 51).x, 1e-9);
     a.atlas.ClearCache();
     EXPECT_NE(&a.atlas.GetRegionData(101), nullptr);
     EXPECT_EQ(a.atlas.RegionFileReads(), 2);
@@ -101,7 +105,7 @@ TEST(Atlas, FiltersReservationsByPrefixInFileOrder)
     EXPECT_EQ(resources[0].HqDistanceKm, 12.5);
     EXPECT_EQ(resources[1].ReservationId, "resource1");
     EXPECT_FALSE(resources[1].HqDistanceKm.has_value());
-    auto c = Geos::Centroid(resources[0].Localized.Geometry());
+    auto c = resources[0].Localized.Geometry().Centroid();
     EXPECT_NEAR(c.x, 0, 1e-9);
     EXPECT_NEAR(resources[0].Localized.WorldCentroid().x, At(11.7, 50.5).x, 1e-6);
     auto placeholders = region.GetReservationsFilteredAsGeometries(ReservationNames::PlaceholderPlot);
@@ -150,12 +154,6 @@ TEST(Atlas, OverlappingBordersGiveTheFirstInFileOrder)
 
 TEST(Atlas, BrokenFilesFailWithAClearMessage)
 {
-    const std::string world = FixtureText("WorldData/_world.json");
-    auto replace = [&](std::string text, const std::string& from, const std::string& to) {
-        auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
-    };
     struct Case
     {
         std::string file, text, mentions;
@@ -163,8 +161,7 @@ TEST(Atlas, BrokenFilesFailWithAClearMessage)
         {"WorldData/_world.json", R"({"Countries":{}})", "has no countries"},
         {"WorldData/_world.json", R"({"Countries":{"X":{"Name":"X","Regions":{}}}})", "SerializedCountry X"},
         {"WorldData/_world.json", "not json", "World file"},
-        {"WorldData/_world.json", replace(world, "\"BorderWKT\": \"POLYGON", "\"BorderWKT\": \"LINESTRING"),
-         "Region [101]"},
+
         {"WorldData/_world_border.json", R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})",
          "LineString"},
     };
@@ -180,43 +177,90 @@ TEST(Atlas, BrokenFilesFailWithAClearMessage)
     }
 }
 
-TEST(Atlas, BrokenRegionFilesNameTheRegion)
+TEST(Atlas, AWorldFileRegionOfTheWrongKindFailsWithTheCastNamingTheRegionInTheException)
 {
-    const std::string two =
-        R"({"type":"FeatureCollection","features":[)"
-        R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}},)"
-        R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}}]})";
-    {
+    const std::string world = FixtureText("WorldData/_world.json");
+    for (const auto& [from, to] :
+         {std::pair{
+              "POLYGON ((10 50, 11 50, 11 51, 10 51, 10 50), (10.7 50.7, 10.7 50.9, 10.9 50.9, 10.9 50.7, 10.7 50.7))",
+              "LINESTRING (10 50, 11 50)"},
+          std::pair{"\"POINT (10.3 50.3)\"", "\"LINESTRING (10.3 50.3, 10.4 50.4)\""}}) {
+        std::string text = world;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
         LoadedAtlas a;
-        a.source.overrides["WorldData/east/roads.json"] = two;
-        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+        a.source.overrides["WorldData/_world.json"] = text.replace(at, std::string(from).size(), to);
         try {
-            a.atlas.GetRegionData(102);
-            FAIL();
-        } catch (const WorldgenException& e) {
-            EXPECT_EQ(e.RegionId(), 102);
-            EXPECT_NE(std::string(e.what()).find("invalid number of geometries"), std::string::npos);
+            a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+            ADD_FAILURE() << to;
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 101);
+            EXPECT_STREQ(e.what(), std::bad_cast().what());
         }
     }
+}
+
+TEST(Atlas, BrokenRegionFilesFailWithTheReadersMessageAndTheRegionInTheException)
+{
+    const std::string reservation =
+        R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"1.5"},)"
+        R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}},{"type":"Feature","properties":)";
+    enum class Read
     {
-        // A wrong kind is only reported; the region still loads.
-        LoadedAtlas a;
-        a.source.overrides["WorldData/east/border.json"] =
-            R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})";
-        a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        EXPECT_EQ(a.atlas.GetRegionData(102).Border(), nullptr);
-        EXPECT_EQ(a.problems, std::vector<std::string>{"Assertion failed (Border != null)"});
-    }
+        Region,
+        Reservations,
+        Plots,
+    };
+    struct Case
     {
+        std::string file, text; // an empty text: the file is missing
+        Read read;
+        std::string message; // empty: only the region and no "Region [" of our own
+    } const cases[] = {
+        {"roads.json",
+         R"({"type":"FeatureCollection","features":[)"
+         R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}},)"
+         R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}}]})",
+         Read::Region, "geoJson contains invalid number of geometries. Use ReadFeatureCollection instead."},
+        {"reservations.json", reservation + R"({},"geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})",
+         Read::Reservations, "a reservation lacks its text attribute \"Name\""},
+        {"reservations.json",
+         reservation +
+             R"({"Name":"resource2","HqDistanceKm":"far"},"geometry":{"type":"Point","coordinates":[1,1]}}]})",
+         Read::Plots, "HqDistanceKm \"far\" is not a number"},
+        {"cities.json", "", Read::Region, ""},
+    };
+    for (const auto& c : cases) {
         LoadedAtlas a;
-        a.source.overrides["WorldData/east/reservations.json"] =
-            R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"Name":"resource1","HqDistanceKm":"1,5"},)"
-            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}},{"type":"Feature","properties":{},)"
-            R"("geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})";
+        const std::string path = "WorldData/east/" + c.file;
+        if (c.text.empty())
+            a.source.missing.insert(path);
+        else
+            a.source.overrides[path] = c.text;
         a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        const auto& region = a.atlas.GetRegionData(102);
-        EXPECT_THROW(region.GetReservationsFiltered("resource"), std::invalid_argument);
+        try {
+            const auto& region = a.atlas.GetRegionData(102);
+            if (c.read == Read::Reservations) region.GetReservationsFiltered("resource");
+            if (c.read == Read::Plots) region.GetReservationsFilteredAsGeometries("resource");
+            ADD_FAILURE() << c.file;
+        } catch (const RegionDataException& e) {
+            EXPECT_EQ(e.RegionId(), 102);
+            if (!c.message.empty()) {
+                EXPECT_EQ(e.what(), c.message);
+            }
+            EXPECT_EQ(std::string(e.what()).find("Region ["), std::string::npos) << e.what();
+        }
     }
+}
+
+TEST(Atlas, ARegionFileOfAnotherKindIsOnlyReported)
+{
+    LoadedAtlas a;
+    a.source.overrides["WorldData/east/border.json"] =
+        R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,1]}})";
+    a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+    EXPECT_FALSE(a.atlas.GetRegionData(102).Border());
+    EXPECT_EQ(a.problems, std::vector<std::string>{"Assertion failed (Border != null)"});
 }
 
 TEST(Atlas, FolderNamesStayInsideTheAssetRoot)
@@ -227,7 +271,7 @@ TEST(Atlas, FolderNamesStayInsideTheAssetRoot)
         m.Countries[0].second.Regions[0].second.FolderName = folder;
         a.source.overrides["WorldData/_world.json"] = m.ToJson();
         a.atlas.Load(StoragePaths::WorldMetaFileAddress);
-        EXPECT_THROW(a.atlas.GetRegionData(101), WorldgenException) << folder;
+        EXPECT_THROW(a.atlas.GetRegionData(101), RegionDataException) << folder;
     }
     FolderWorldDataSource disk(FixtureRoot);
     EXPECT_THROW(disk.Resolve("WorldData/../../x"), std::invalid_argument);
@@ -287,7 +331,7 @@ TEST(Atlas, LoadsTheCommittedWorldThroughTheAssetStore)
     atlas.Load(StoragePaths::WorldMetaFileAddress);
     ASSERT_GT(atlas.Regions().size(), 50u);
     // Munich lies in Bavaria.
-    auto munich = Wgs84ToQmxProjection::Project(11.575, 48.137);
+    auto munich = Core::Wgs84ToQmxProjection::Project(11.575, 48.137);
     const IRegionInformation* bavaria = atlas.FindRegionByPosition(munich.x, munich.y);
     ASSERT_NE(bavaria, nullptr);
     EXPECT_EQ(bavaria->Country(), "DE");

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/StorageConstants.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 
 namespace QMX::World {
 namespace {
@@ -41,20 +41,20 @@ TEST(WorldDebugView, RegionPictureShowsBorderRoadsCitiesAndPlots)
     image.SavePng(std::filesystem::path(QMX_BINARY_DIR) / "world_debug_region.png");
 
     // The region's own border at a point of its west edge, roads where the fixture draws them.
-    EXPECT_TRUE(Near(image, image.PixelOf(Wgs84ToQmxProjection::Project(10.0, 50.5)), DebugPalette::FocusBorder));
-    EXPECT_TRUE(Near(image, image.PixelOf(Wgs84ToQmxProjection::Project(10.25, 50.5)), DebugPalette::Road));
-    EXPECT_TRUE(Near(image, image.PixelOf(Wgs84ToQmxProjection::Project(10.5, 50.8)), DebugPalette::Road));
+    EXPECT_TRUE(Near(image, image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.0, 50.5)), DebugPalette::FocusBorder));
+    EXPECT_TRUE(Near(image, image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.25, 50.5)), DebugPalette::Road));
+    EXPECT_TRUE(Near(image, image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.5, 50.8)), DebugPalette::Road));
     // The main city is a dot; the lake and the outside are empty ground.
-    EXPECT_EQ(image.At(image.PixelOf(Wgs84ToQmxProjection::Project(10.3, 50.3)).first,
-                       image.PixelOf(Wgs84ToQmxProjection::Project(10.3, 50.3)).second),
+    EXPECT_EQ(image.At(image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.3, 50.3)).first,
+                       image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.3, 50.3)).second),
               DebugPalette::City);
-    auto lake = image.PixelOf(Wgs84ToQmxProjection::Project(10.8, 50.8));
+    auto lake = image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.8, 50.8));
     EXPECT_EQ(image.At(lake.first, lake.second), DebugPalette::Background);
     EXPECT_GT(CountColour(image, DebugPalette::ResourcePlot), 10);
     EXPECT_GT(CountColour(image, DebugPalette::HqPlot), 10);
     EXPECT_GT(CountColour(image, DebugPalette::PlaceholderPlot), 10);
     // The neighbour's border (east of the shared line) is drawn, the focus border is on top of the shared part.
-    EXPECT_TRUE(Near(image, image.PixelOf(Wgs84ToQmxProjection::Project(11.0, 51.0)), DebugPalette::FocusBorder));
+    EXPECT_TRUE(Near(image, image.PixelOf(Core::Wgs84ToQmxProjection::Project(11.0, 51.0)), DebugPalette::FocusBorder));
 }
 
 TEST(WorldDebugView, WorldPictureShowsTheWorldBorderAndEveryRegion)
@@ -66,8 +66,9 @@ TEST(WorldDebugView, WorldPictureShowsTheWorldBorderAndEveryRegion)
     image.SavePng(std::filesystem::path(QMX_BINARY_DIR) / "world_debug_world.png");
     EXPECT_GT(CountColour(image, DebugPalette::WorldBorder), 400);
     // The inner lines between regions are region borders; the outer ones the world border drawn over them.
-    EXPECT_TRUE(Near(image, image.PixelOf(Wgs84ToQmxProjection::Project(11.0, 50.5)), DebugPalette::RegionBorder));
-    EXPECT_TRUE(Near(image, image.PixelOf(Wgs84ToQmxProjection::Project(10.0, 51.0)), DebugPalette::WorldBorder));
+    EXPECT_TRUE(
+        Near(image, image.PixelOf(Core::Wgs84ToQmxProjection::Project(11.0, 50.5)), DebugPalette::RegionBorder));
+    EXPECT_TRUE(Near(image, image.PixelOf(Core::Wgs84ToQmxProjection::Project(10.0, 51.0)), DebugPalette::WorldBorder));
     for (const auto* r : atlas.Regions()) {
         auto px = image.PixelOf(r->BiggestCityPosition());
         EXPECT_EQ(image.At(px.first, px.second), DebugPalette::City) << r->RegionId();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/geometry/Wgs84ToQmxProjection.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/geodata/GeoNumbers.hpp"
 #include "world/geodata/LocalizedGeometry.hpp"
-#include "world/geodata/Wgs84ToQmxProjection.hpp"
 
 namespace QMX::World {
 namespace {
@@ -33,10 +33,10 @@ TEST(QMXGeoJsonReader, ReadsOneGeometryProjectedAndChecksItsKind)
 {
     auto polygon = QMXGeoJsonReader::ReadGeometry(PolygonFeature, GeometryKind::Polygon);
     ASSERT_TRUE(polygon);
-    auto first = Geos::PolygonRings(polygon.get())[0][0];
+    auto first = polygon.Rings()[0][0];
     EXPECT_NEAR(first.x, 1113.1949, 1e-4);
     EXPECT_NEAR(first.y, 6446.2758, 1e-4);
-    EXPECT_EQ(QMXGeoJsonReader::ReadGeometry(PolygonFeature, GeometryKind::MultiLineString), nullptr);
+    EXPECT_FALSE(QMXGeoJsonReader::ReadGeometry(PolygonFeature, GeometryKind::MultiLineString));
     EXPECT_TRUE(QMXGeoJsonReader::ReadGeometry(Collection(1), GeometryKind::Polygon));
     try {
         QMXGeoJsonReader::ReadGeometry(Collection(2), GeometryKind::Polygon);
@@ -115,18 +115,18 @@ TEST(CityProps, MissingAttributesAndWrongGeometryFail)
 
 TEST(LocalizedGeometry, MovesTheCentroidToTheOrigin)
 {
-    auto square = Geos::ReadWkt("POLYGON ((10 10, 14 10, 14 14, 10 14, 10 10))");
-    LocalizedGeometry local(square.get());
-    EXPECT_EQ(local.WorldCentroid(), (Geos::XY{12, 12}));
-    auto c = Geos::Centroid(local.Geometry());
+    auto square = Core::Geometry::ReadWkt("POLYGON ((10 10, 14 10, 14 14, 10 14, 10 10))");
+    LocalizedGeometry local(square);
+    EXPECT_EQ(local.WorldCentroid(), (Core::Coord{12, 12}));
+    auto c = local.Geometry().Centroid();
     EXPECT_NEAR(c.x, 0, 1e-12);
     EXPECT_NEAR(c.y, 0, 1e-12);
-    EXPECT_EQ(Geos::Coordinates(GEOSGetExteriorRing_r(Geos::Context(), square.get()))[0], (Geos::XY{10, 10}));
+    EXPECT_EQ(square.ExteriorRing().Coordinates()[0], (Core::Coord{10, 10}));
 
-    auto centred = Geos::ReadWkt("POLYGON ((-1 -1, 1 -1, 1 1, -1 1, -1 -1))");
-    LocalizedGeometry same(centred.get());
-    EXPECT_EQ(same.WorldCentroid(), (Geos::XY{0, 0}));
-    EXPECT_TRUE(GEOSEqualsExact_r(Geos::Context(), same.Geometry(), centred.get(), 0) == 1);
+    auto centred = Core::Geometry::ReadWkt("POLYGON ((-1 -1, 1 -1, 1 1, -1 1, -1 -1))");
+    LocalizedGeometry same(centred);
+    EXPECT_EQ(same.WorldCentroid(), (Core::Coord{0, 0}));
+    EXPECT_TRUE(same.Geometry().EqualsExact(centred));
 }
 
 TEST(GeoNumbers, ParsesAndFormatsInvariantly)

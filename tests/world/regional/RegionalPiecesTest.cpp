@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include "engine/render/Png.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/regional/RasterLayer.hpp"
@@ -10,32 +8,29 @@
 namespace QMX::World {
 namespace {
 
+/// A PNG of `width` x `height` pixels whose red channel is `red(column, row from the top)`.
+template <class Fn> std::vector<uint8_t> Png(int width, int height, Fn red)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {uint8_t(red(x, y)), 0, 0, 255});
+    return engine::EncodePng(width, height, engine::PngChannels::Rgba, rgba);
+}
+
 /// A 4x2 PNG whose red channel steps 0, 127, 128, 255 along each row.
 std::vector<uint8_t> StepPng()
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
     const uint8_t reds[4] = {0, 127, 128, 255};
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) {
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = reds[x];
-            p[1] = p[2] = 0;
-            p[3] = 255;
-        }
-    std::vector<uint8_t> bytes(4096);
-    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), int(bytes.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    bytes.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return bytes;
+    return Png(4, 2, [&](int x, int) { return reds[x]; });
 }
 
 } // namespace
 
 TEST(RasterLayer, SamplesAboveHalfAsOneAndClampsToTheEdges)
 {
-    AtlasRegionRasterData data{StepPng(), Geos::ReadWkt("POLYGON ((100 200, 140 200, 140 220, 100 220, 100 200))")};
+    AtlasRegionRasterData data{StepPng(),
+                               Core::Geometry::ReadWkt("POLYGON ((100 200, 140 200, 140 220, 100 220, 100 200))")};
     RasterLayer layer(data);
     EXPECT_EQ(layer.TextureWidth(), 4);
     EXPECT_EQ(layer.TextureHeight(), 2);
@@ -51,8 +46,21 @@ TEST(RasterLayer, SamplesAboveHalfAsOneAndClampsToTheEdges)
     };
     for (const auto& c : cases)
         EXPECT_EQ(layer.SampleDensity(c.x, c.y), c.density) << c.x;
-    AtlasRegionRasterData broken{{1, 2, 3}, Geos::ReadWkt("POINT (0 0)")};
+    AtlasRegionRasterData broken{{1, 2, 3}, Core::Geometry::ReadWkt("POINT (0 0)")};
     EXPECT_THROW(RasterLayer{broken}, std::invalid_argument);
+}
+
+TEST(RasterLayer, RowZeroIsTheBottomOfThePicture)
+{
+    // Dense along the top (north) row of the picture only, over y 200..220.
+    AtlasRegionRasterData data{Png(2, 2, [](int, int y) { return y == 0 ? 255 : 0; }),
+                               Core::Geometry::ReadWkt("POLYGON ((100 200, 140 200, 140 220, 100 220, 100 200))")};
+    RasterLayer layer(data);
+    EXPECT_EQ(layer.ProjectIntoTextureSpace(110, 205).second, 0);
+    EXPECT_EQ(layer.SampleDensity(110, 205), 0) << "the south reads the bottom row";
+    EXPECT_EQ(layer.SampleDensity(110, 215), 1) << "the north reads the top row";
+    EXPECT_EQ(layer.SampleDensity(110, 500), 1);
+    EXPECT_EQ(layer.SampleDensity(110, -500), 0);
 }
 
 TEST(Ground, ConsoleCommandShowsAndHidesTheGround)

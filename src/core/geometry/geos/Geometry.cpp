@@ -186,6 +186,16 @@ bool GeometryView::IsCounterClockwise() const
     return ccw != 0;
 }
 
+std::vector<std::vector<Coord>> GeometryView::Rings() const
+{
+    std::vector<std::vector<Coord>> rings;
+    if (IsEmpty()) return rings;
+    rings.push_back(ExteriorRing().Coordinates());
+    for (int i = 0; i < NumInteriorRings(); ++i)
+        rings.push_back(InteriorRing(i).Coordinates());
+    return rings;
+}
+
 double GeometryView::Area() const
 {
     double a = 0;
@@ -310,6 +320,54 @@ Geometry GeometryView::PointOnSurface() const
     return Geometry::Own(GEOSPointOnSurface_r(H(), G()), "pointOnSurface");
 }
 
+Geometry GeometryView::MakeValid() const
+{
+    return Geometry::Own(GEOSMakeValid_r(H(), G()), "makeValid");
+}
+
+Geometry GeometryView::LineMerge() const
+{
+    return Geometry::Own(GEOSLineMerge_r(H(), G()), "lineMerge");
+}
+
+Geometry GeometryView::Polygonize() const
+{
+    const GEOSGeometry* input[] = {G()};
+    return Geometry::Own(GEOSPolygonize_r(H(), input, 1), "polygonize");
+}
+
+Geometry GeometryView::Interpolate(double distance) const
+{
+    return Geometry::Own(GEOSInterpolate_r(H(), G(), distance), "interpolate");
+}
+
+Geometry GeometryView::InterpolateNormalized(double share) const
+{
+    return Geometry::Own(GEOSInterpolateNormalized_r(H(), G(), share), "interpolateNormalized");
+}
+
+double GeometryView::Project(GeometryView point) const
+{
+    const double at = GEOSProject_r(H(), G(), point.G());
+    if (at < 0) GeosContext::Fail("project");
+    return at;
+}
+
+Geometry GeometryView::DelaunayTriangulation(double tolerance, bool onlyEdges) const
+{
+    return Geometry::Own(GEOSDelaunayTriangulation_r(H(), G(), tolerance, onlyEdges ? 1 : 0), "delaunayTriangulation");
+}
+
+std::optional<Coord> GeometryView::NearestPointTo(GeometryView other) const
+{
+    GEOSCoordSequence* seq = GEOSNearestPoints_r(H(), G(), other.G());
+    if (!seq) return std::nullopt; // an empty input: no nearest point
+    Coord c;
+    GEOSCoordSeq_getXY_r(H(), seq, 0, &c.x, &c.y);
+    GEOSCoordSeq_destroy_r(H(), seq);
+    return c;
+}
+
 Geometry GeometryView::Transformed(const std::function<Coord(double, double)>& fn) const
 {
     auto copy = fn; // the callback takes a non-const pointer
@@ -408,6 +466,12 @@ Geometry Geometry::MakePolygon(std::span<const Coord> shell, std::span<const std
         raw.push_back(h.Release());
     return Own(GEOSGeom_createPolygon_r(H(), s.Release(), raw.data(), static_cast<unsigned>(raw.size())),
                "createPolygon");
+}
+
+Geometry Geometry::MakePolygonFromRings(std::span<const std::vector<Coord>> rings)
+{
+    if (rings.empty()) return MakeEmpty(GeometryType::Polygon);
+    return MakePolygon(rings.front(), rings.subspan(1));
 }
 
 Geometry Geometry::MakeMultiPoint(std::span<const Coord> coords)

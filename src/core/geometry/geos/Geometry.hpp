@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ public:
     int NumCoordinates() const;
     /// Orientation of a ring or line's coordinates.
     bool IsCounterClockwise() const;
+    /// A polygon's rings as coordinates, shell first, then holes; none for an empty polygon.
+    std::vector<std::vector<Coord>> Rings() const;
 
     double Area() const;
     double Length() const;
@@ -115,6 +118,21 @@ public:
     Geometry ConvexHull() const;
     Geometry EnvelopeGeometry() const;
     Geometry PointOnSurface() const;
+    /// A valid geometry of the same area; an invalid ring may come back split into a collection.
+    Geometry MakeValid() const;
+    /// Joins touching lines end to end.
+    Geometry LineMerge() const;
+    /// The faces that the lines of this geometry enclose, as a collection.
+    Geometry Polygonize() const;
+    /// The point `distance` along a line; `InterpolateNormalized` takes a share of the line's length.
+    Geometry Interpolate(double distance) const;
+    Geometry InterpolateNormalized(double share) const;
+    /// How far along this line the point nearest `point` lies.
+    double Project(GeometryView point) const;
+    /// The Delaunay triangulation of this geometry's vertices: its edges as lines, or its triangles.
+    Geometry DelaunayTriangulation(double tolerance, bool onlyEdges) const;
+    /// The point of this geometry nearest `other`; none when either is empty.
+    std::optional<Coord> NearestPointTo(GeometryView other) const;
     /// A copy with every (x, y) replaced by `fn(x, y)`; z is kept.
     Geometry Transformed(const std::function<Coord(double x, double y)>& fn) const;
 
@@ -156,6 +174,8 @@ public:
     /// Closes the ring when the last coordinate differs from the first.
     static Geometry MakeLinearRing(std::span<const Coord> coords);
     static Geometry MakePolygon(std::span<const Coord> shell, std::span<const std::vector<Coord>> holes = {});
+    /// Shell first, then holes; no rings give an empty polygon.
+    static Geometry MakePolygonFromRings(std::span<const std::vector<Coord>> rings);
     static Geometry MakeMultiPoint(std::span<const Coord> coords);
     /// A multi-geometry or collection owning `parts`.
     static Geometry MakeCollection(GeometryType type, std::vector<Geometry> parts);

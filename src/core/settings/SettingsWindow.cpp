@@ -1,0 +1,308 @@
+#include "core/settings/SettingsWindow.hpp"
+
+#include <cmath>
+
+#include "core/config/GameConfig.hpp"
+#include "core/config/LocaleConfig.hpp"
+#include "core/settings/AudioSettings.hpp"
+#include "core/settings/OptionDropdown.hpp"
+#include "core/settings/VideoSettings.hpp"
+#include "core/shared/Errors.hpp"
+#include "core/util/Ensure.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Slider.hpp"
+#include "engine/ui/controls/Toggle.hpp"
+
+namespace QMX::Core {
+
+namespace {
+
+constexpr engine::Color kPanel{0.14f, 0.17f, 0.24f, 1};
+constexpr engine::Color kHeading{0.98f, 0.72f, 0.2f, 1};
+constexpr engine::Color kLabel{0.88f, 0.9f, 0.95f, 1};
+
+std::string Text(const engine::Localization* texts, std::string_view key)
+{
+    return texts ? texts->Get("QMXLang", key) : std::string(key);
+}
+
+const char* SmoothnessKey(SmoothnessPreference s)
+{
+    switch (s) {
+    case SmoothnessPreference::Medium45:
+        return "SettingsSmoothnessMedium45";
+    case SmoothnessPreference::High60:
+        return "SettingsSmoothnessHigh60";
+    case SmoothnessPreference::Uncapped:
+        return "SettingsSmoothnessUncapped";
+    default:
+        return "SettingsSmoothnessLow30";
+    }
+}
+
+} // namespace
+
+std::string SystemLanguageName(int32_t language)
+{
+    switch (static_cast<SystemLanguage>(language)) {
+    case SystemLanguage::English:
+        return "English";
+    case SystemLanguage::French:
+        return "French";
+    case SystemLanguage::German:
+        return "German";
+    case SystemLanguage::Indonesian:
+        return "Indonesian";
+    case SystemLanguage::Italian:
+        return "Italian";
+    case SystemLanguage::Japanese:
+        return "Japanese";
+    case SystemLanguage::Polish:
+        return "Polish";
+    case SystemLanguage::Portuguese:
+        return "Portuguese";
+    case SystemLanguage::Spanish:
+        return "Spanish";
+    default:
+        return "Unknown";
+    }
+}
+
+// ---- audio ----
+
+void GameSettingsController::SetParts(engine::Slider& music, engine::Toggle& musicOn, engine::Slider& sfx,
+                                      engine::Toggle& sfxOn)
+{
+    music_ = engine::Ref<engine::Slider>(&music);
+    musicOn_ = engine::Ref<engine::Toggle>(&musicOn);
+    sfx_ = engine::Ref<engine::Slider>(&sfx);
+    sfxOn_ = engine::Ref<engine::Toggle>(&sfxOn);
+}
+
+void GameSettingsController::Start()
+{
+    Ensure::That(audio_ != nullptr, "audioSettings is injected");
+    Ensure::That(video_ != nullptr, "videoSettings is injected");
+    // The values first, so setting them writes nothing back.
+    music_->SetValueWithoutNotify(audio_->MusicVolume());
+    sfx_->SetValueWithoutNotify(audio_->SfxVolume());
+    musicOn_->SetIsOnWithoutNotify(audio_->MusicToggle());
+    sfxOn_->SetIsOnWithoutNotify(audio_->SfxToggle());
+    subs_[0] = music_->OnValueChanged.Subscribe([this](float v) { audio_->SetMusicVolume(v); });
+    subs_[1] = sfx_->OnValueChanged.Subscribe([this](float v) { audio_->SetSfxVolume(v); });
+    subs_[2] = musicOn_->OnValueChanged.Subscribe([this](bool on) { audio_->SetMusicToggle(on); });
+    subs_[3] = sfxOn_->OnValueChanged.Subscribe([this](bool on) { audio_->SetSfxToggle(on); });
+}
+
+void GameSettingsController::Close()
+{
+    Object().Destroy();
+}
+
+// ---- video ----
+
+void VideoSettingsController::SetParts(engine::Slider& quality, engine::Text& qualityLabel, engine::Slider& smoothness,
+                                       engine::Text& smoothnessLabel)
+{
+    quality_ = engine::Ref<engine::Slider>(&quality);
+    qualityLabel_ = engine::Ref<engine::Text>(&qualityLabel);
+    smoothness_ = engine::Ref<engine::Slider>(&smoothness);
+    smoothnessLabel_ = engine::Ref<engine::Text>(&smoothnessLabel);
+}
+
+void VideoSettingsController::Start()
+{
+    if (!quality_ || !smoothness_) return;
+    quality_->WholeNumbers = true;
+    quality_->SetRange(0, 4);
+    quality_->SetValueWithoutNotify(static_cast<float>(video_.Quality()));
+    selectedQuality_ = static_cast<int>(video_.Quality());
+    smoothness_->WholeNumbers = true;
+    smoothness_->SetRange(0, 3);
+    float smooth = 0;
+    switch (video_.Smoothness()) {
+    case SmoothnessPreference::Medium45:
+        smooth = 1;
+        break;
+    case SmoothnessPreference::High60:
+        smooth = 2;
+        break;
+    case SmoothnessPreference::Uncapped:
+        smooth = 3;
+        break;
+    default:
+        break;
+    }
+    smoothness_->SetValueWithoutNotify(smooth);
+    qualitySub_ = quality_->OnValueChanged.Subscribe([this](float v) {
+        selectedQuality_ = static_cast<int>(v);
+        applyAt_ = clock_.UnscaledTime() + QualityApplyDelaySec; // a newer move replaces the pending one
+        RefreshLabels();
+    });
+    smoothnessSub_ = smoothness_->OnValueChanged.Subscribe([this](float v) {
+        static constexpr SmoothnessPreference kBySlider[] = {
+            SmoothnessPreference::Low30, SmoothnessPreference::Medium45, SmoothnessPreference::High60,
+            SmoothnessPreference::Uncapped};
+        const long i = std::lrint(v); // halves to the even neighbour
+        video_.SetSmoothness(i >= 0 && i < 4 ? kBySlider[i] : SmoothnessPreference::Undefined);
+        RefreshLabels();
+    });
+    RefreshLabels();
+}
+
+void VideoSettingsController::Update()
+{
+    if (applyAt_ && clock_.UnscaledTime() >= *applyAt_) {
+        applyAt_.reset();
+        video_.SetQuality(static_cast<QmxVideoQuality>(selectedQuality_));
+    }
+}
+
+void VideoSettingsController::OnDestroy()
+{
+    if (applyAt_) {
+        applyAt_.reset();
+        video_.SetQuality(static_cast<QmxVideoQuality>(selectedQuality_));
+    }
+    qualitySub_.Unsubscribe();
+    smoothnessSub_.Unsubscribe();
+}
+
+void VideoSettingsController::RefreshLabels()
+{
+    if (qualityLabel_) {
+        const auto q = static_cast<QmxVideoQuality>(std::clamp(selectedQuality_, 0, 4));
+        qualityLabel_->SetText(Text(texts_, VideoSettings::QualityTypeToTranslatedString(q)));
+    }
+    if (smoothnessLabel_) smoothnessLabel_->SetText(Text(texts_, SmoothnessKey(video_.Smoothness())));
+}
+
+// ---- language and units ----
+
+void LanguageSettingsController::SetDropdown(OptionDropdown& dropdown)
+{
+    for (const LanguageEntry& entry : LocaleConfig::AvailableLanguages())
+        dropdown.AddOption({SystemLanguageName(static_cast<int32_t>(entry.Language)), entry.DisplayName});
+    dropdown.SelectWithoutNotify(SystemLanguageName(static_cast<int32_t>(locale_.CurrentLanguage().Language)));
+    sub_ = dropdown.OnSelectionChanged.Subscribe([this](const std::string& value) {
+        for (const LanguageEntry& entry : LocaleConfig::AvailableLanguages())
+            if (SystemLanguageName(static_cast<int32_t>(entry.Language)) == value)
+                locale_.ChangeLanguage(static_cast<int32_t>(entry.Language));
+    });
+}
+
+void GameUnitsSettingsController::SetDropdown(OptionDropdown& dropdown)
+{
+    for (const GameUnitsType type : {GameUnitsType::Metric, GameUnitsType::Imperial}) {
+        switch (type) {
+        case GameUnitsType::Metric:
+            dropdown.AddOption({"Metric", Text(texts_, "UnitsTypeNameMetric")});
+            break;
+        case GameUnitsType::Imperial:
+            dropdown.AddOption({"Imperial", Text(texts_, "UnitsTypeNameImperial")});
+            break;
+        default:
+            throw ArgumentOutOfRangeError("type");
+        }
+    }
+    dropdown.SelectWithoutNotify(units_.SelectedUnitsType() == GameUnitsType::Imperial ? "Imperial" : "Metric");
+    sub_ = dropdown.OnSelectionChanged.Subscribe([this](const std::string& value) {
+        units_.ChangeGameUnits(
+            static_cast<int32_t>(value == "Imperial" ? GameUnitsType::Imperial : GameUnitsType::Metric));
+    });
+}
+
+// ---- the window ----
+
+engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWindowServices& s)
+{
+    const engine::Localization* texts = s.Texts;
+    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "SettingsWindow", 1000);
+    engine::UiBuilder dim = canvas.Child("Dim");
+    dim.Stretch().Image({0, 0, 0, 0.55f});
+    engine::UiBuilder panel = canvas.Child("Panel");
+    panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 1300}).Image(kPanel);
+    panel.Child("Title")
+        .Anchors({0.5f, 1}, {0.5f, 1})
+        .Position({0, -90})
+        .Size({1200, 130})
+        .Label("⚙️ " + Text(texts, "SettingsTitle"), 72, kHeading);
+
+    float y = -230;
+    constexpr float kRow = 150;
+    auto row = [&](const char* name, std::string label) {
+        engine::UiBuilder r = panel.Child(name);
+        r.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 0.5f}).Position({0, y}).Size({-120, 120});
+        r.Child("Label")
+            .Stretch()
+            .Anchors({0, 0}, {0.4f, 1})
+            .Label(std::move(label), 48, kLabel, engine::TextAnchor::MiddleLeft);
+        y -= kRow;
+        return r;
+    };
+    auto place = [](engine::UiBuilder b, float from, float to) {
+        b.Anchors({from, 0.5f}, {to, 0.5f}).Pivot({0.5f, 0.5f}).Position({0, 0}).Size({0, 48});
+        return b;
+    };
+
+    engine::UiBuilder musicRow = row("Music", "🎵 " + Text(texts, "SettingsMusic"));
+    engine::UiBuilder music = place(musicRow.AddSlider("Slider", 0, 1, 0.5f), 0.42f, 0.85f);
+    engine::UiBuilder musicOn = musicRow.AddToggle("Toggle", true);
+    musicOn.Anchors({0.93f, 0.5f}, {0.93f, 0.5f}).Size({72, 72});
+    engine::UiBuilder sfxRow = row("Sound", "🔊 " + Text(texts, "SettingsSound"));
+    engine::UiBuilder sfx = place(sfxRow.AddSlider("Slider", 0, 1, 0.5f), 0.42f, 0.85f);
+    engine::UiBuilder sfxOn = sfxRow.AddToggle("Toggle", true);
+    sfxOn.Anchors({0.93f, 0.5f}, {0.93f, 0.5f}).Size({72, 72});
+
+    engine::UiBuilder qualityRow = row("Quality", "🖼️ " + Text(texts, "SettingsQuality"));
+    engine::UiBuilder quality = place(qualityRow.AddSlider("Slider", 0, 4, 0), 0.42f, 0.72f);
+    engine::UiBuilder qualityLabel = qualityRow.Child("Value");
+    qualityLabel.Anchors({0.74f, 0}, {1, 1}).Size({0, 0}).Label("", 44, kLabel, engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder smoothRow = row("Smoothness", "🎞️ " + Text(texts, "SettingsSmoothness"));
+    engine::UiBuilder smooth = place(smoothRow.AddSlider("Slider", 0, 3, 0), 0.42f, 0.72f);
+    engine::UiBuilder smoothLabel = smoothRow.Child("Value");
+    smoothLabel.Anchors({0.74f, 0}, {1, 1}).Size({0, 0}).Label("", 44, kLabel, engine::TextAnchor::MiddleLeft);
+
+    // The dropdowns last, so their open lists lie over the rows below them.
+    engine::UiBuilder unitsRow = row("Units", "📏 " + Text(texts, "SettingsUnits"));
+    engine::UiBuilder languageRow = row("Language", "🌍 " + Text(texts, "SettingsLanguage"));
+    engine::UiBuilder unitsAt = unitsRow.Child("Dropdown");
+    unitsAt.Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
+    engine::UiBuilder languageAt = languageRow.Child("Dropdown");
+    languageAt.Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
+
+    auto& game = canvas.Add<GameSettingsController>(s.Audio, s.Video);
+    game.SetParts(*music.Get<engine::Slider>(), *musicOn.Get<engine::Toggle>(), *sfx.Get<engine::Slider>(),
+                  *sfxOn.Get<engine::Toggle>());
+    if (s.Video && s.Clock) {
+        auto& video = canvas.Add<VideoSettingsController>(*s.Video, *s.Clock, texts);
+        video.SetParts(*quality.Get<engine::Slider>(), *qualityLabel.Get<engine::Text>(), *smooth.Get<engine::Slider>(),
+                       *smoothLabel.Get<engine::Text>());
+    }
+    if (s.Units) {
+        auto& units = canvas.Add<GameUnitsSettingsController>(*s.Units, texts);
+        units.SetDropdown(OptionDropdown::Build(unitsAt, 96));
+    }
+    if (s.Locale) {
+        auto& language = canvas.Add<LanguageSettingsController>(*s.Locale);
+        language.SetDropdown(OptionDropdown::Build(languageAt, 96));
+    }
+    engine::Ref<GameSettingsController> close(&game);
+    panel
+        .AddButton("Close", Text(texts, "SettingsClose"),
+                   [close] {
+                       if (close) close->Close();
+                   },
+                   {0.85f, 0.3f, 0.25f, 1})
+        .Anchors({0.5f, 0}, {0.5f, 0})
+        .Position({0, 100})
+        .Size({420, 110});
+    return canvas.Object();
+}
+
+} // namespace QMX::Core

@@ -1,0 +1,117 @@
+#pragma once
+
+/// The settings window: music and sound volumes and switches, language and units, picture quality and frame
+/// rate. Each part is its own controller over the service that stores it.
+
+#include <optional>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+
+namespace engine {
+class IFrameClock;
+class Localization;
+class Scene;
+class Slider;
+class Text;
+class Toggle;
+} // namespace engine
+
+namespace QMX::Core {
+
+class GameUnitsConfig;
+class IAudioSettings;
+class IVideoSettings;
+class LocaleConfig;
+class OptionDropdown;
+class VideoSettings;
+
+/// The audio part and the close button.
+class GameSettingsController final : public engine::Component
+{
+public:
+    GameSettingsController(IAudioSettings* audio, IVideoSettings* video) : audio_(audio), video_(video) {}
+    void SetParts(engine::Slider& music, engine::Toggle& musicOn, engine::Slider& sfx, engine::Toggle& sfxOn);
+    void Start() override;
+    void Close();
+
+private:
+    IAudioSettings* audio_;
+    IVideoSettings* video_;
+    engine::Ref<engine::Slider> music_, sfx_;
+    engine::Ref<engine::Toggle> musicOn_, sfxOn_;
+    engine::Subscription subs_[4];
+};
+
+/// The quality slider (applied 0.5 s after it last moved) and the frame-rate slider.
+class VideoSettingsController final : public engine::Component
+{
+public:
+    static constexpr double QualityApplyDelaySec = 0.5;
+
+    VideoSettingsController(VideoSettings& video, const engine::IFrameClock& clock, const engine::Localization* texts)
+        : video_(video), clock_(clock), texts_(texts)
+    {}
+    void SetParts(engine::Slider& quality, engine::Text& qualityLabel, engine::Slider& smoothness,
+                  engine::Text& smoothnessLabel);
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    bool HasPendingQualityChange() const { return applyAt_.has_value(); }
+
+private:
+    void RefreshLabels();
+
+    VideoSettings& video_;
+    const engine::IFrameClock& clock_;
+    const engine::Localization* texts_;
+    engine::Ref<engine::Slider> quality_, smoothness_;
+    engine::Ref<engine::Text> qualityLabel_, smoothnessLabel_;
+    int selectedQuality_ = 0;
+    std::optional<double> applyAt_;
+    engine::Subscription qualitySub_, smoothnessSub_;
+};
+
+class LanguageSettingsController final : public engine::Component
+{
+public:
+    explicit LanguageSettingsController(LocaleConfig& locale) : locale_(locale) {}
+    void SetDropdown(OptionDropdown& dropdown);
+
+private:
+    LocaleConfig& locale_;
+    engine::Subscription sub_;
+};
+
+class GameUnitsSettingsController final : public engine::Component
+{
+public:
+    GameUnitsSettingsController(GameUnitsConfig& units, const engine::Localization* texts)
+        : units_(units), texts_(texts)
+    {}
+    void SetDropdown(OptionDropdown& dropdown);
+
+private:
+    GameUnitsConfig& units_;
+    const engine::Localization* texts_;
+    engine::Subscription sub_;
+};
+
+struct SettingsWindowServices
+{
+    IAudioSettings* Audio = nullptr;
+    VideoSettings* Video = nullptr;
+    LocaleConfig* Locale = nullptr;
+    GameUnitsConfig* Units = nullptr;
+    const engine::IFrameClock* Clock = nullptr;
+    const engine::Localization* Texts = nullptr;
+};
+
+/// Opens the window on its own canvas in the scene; closing it destroys it.
+engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWindowServices& services);
+
+/// "German" for SystemLanguage::German.
+std::string SystemLanguageName(int32_t language);
+
+} // namespace QMX::Core

@@ -1,0 +1,70 @@
+#include "engine/pathfinding/PointGraph.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void PointNode::SetPosition(Int3 position)
+{
+    const Int3 from = position_;
+    position_ = position;
+    graph_->index_.Move(*this, from);
+}
+
+bool PointNode::ContainsConnection(const PointNode& target) const
+{
+    return std::any_of(connections_.begin(), connections_.end(),
+                       [&](const Connection& c) { return c.Node == &target; });
+}
+
+void PointNode::AddConnection(PointNode& target, uint32_t cost)
+{
+    hasList_ = true;
+    for (auto& c : connections_)
+        if (c.Node == &target) {
+            c.Cost = cost;
+            return;
+        }
+    connections_.push_back({&target, cost});
+}
+
+void PointNode::RemoveConnection(PointNode& target)
+{
+    const auto at =
+        std::find_if(connections_.begin(), connections_.end(), [&](const Connection& c) { return c.Node == &target; });
+    if (at != connections_.end()) connections_.erase(at);
+}
+
+void PointNode::ClearConnections(bool alsoReverse)
+{
+    if (alsoReverse)
+        for (const auto& c : connections_)
+            if (c.Node != this) c.Node->RemoveConnection(*this);
+    connections_.clear();
+    connections_.shrink_to_fit();
+    hasList_ = false;
+}
+
+PointNode& PointGraph::AddNode(Int3 position)
+{
+    auto node = std::make_unique<PointNode>(*this, static_cast<uint32_t>(nodes_.size()), position);
+    PointNode& ref = *node;
+    nodes_.push_back(std::move(node));
+    index_.Add(ref);
+    return ref;
+}
+
+void PointGraph::RemoveNode(PointNode& node)
+{
+    node.ClearConnections(true);
+    index_.Remove(node, node.Position());
+    nodes_.at(node.Index()).reset();
+}
+
+void PointGraph::GetNodes(const std::function<void(PointNode&)>& visit) const
+{
+    for (const auto& n : nodes_)
+        if (n) visit(*n);
+}
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#include "online/analytics/AnalyticsInstaller.hpp"
+
+#include "online/analytics/PlayfabInternalEventSink.hpp"
+
+namespace QMX::Online {
+
+PlayfabClient::AnalyticsStarter MakeAnalyticsStarter(QmxAnalytics& analytics, platform::IAttributionPartner& partner,
+                                                     AttributionPlatform platform)
+{
+    return [&analytics, &partner, platform](EventLevel level, PlayfabClient& client) {
+        analytics.Initialize(level, std::make_shared<PlayfabInternalEventSink>(client, analytics),
+                             std::make_shared<AdjustConversionSink>(partner, platform));
+    };
+}
+
+} // namespace QMX::Online

@@ -1,0 +1,100 @@
+#include "persistence/store/SaveDatabase.hpp"
+
+#include <stdexcept>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "core/shared/Errors.hpp"
+
+namespace QMX::Persistence {
+
+namespace {
+
+SQLite::Database& Open(std::unique_ptr<SQLite::Database>& db)
+{
+    if (!db) throw Core::InvalidOperationError("The save database is closed.");
+    return *db;
+}
+
+} // namespace
+
+SaveDatabase::SaveDatabase(const std::filesystem::path& file)
+    : db_(std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
+{
+    // In WAL mode a commit is either wholly in the log or not at all, so a crash or power loss mid-save leaves
+    // the previous "Current" whole. NORMAL syncs at checkpoints only: power loss may cost the latest save, never
+    // the file, and the main thread does not wait for a sync on every save.
+    db_->exec("PRAGMA journal_mode=WAL");
+    db_->exec("PRAGMA synchronous=NORMAL");
+    db_->setBusyTimeout(5000);
+    db_->exec(std::string("CREATE TABLE IF NOT EXISTS ") + TableName +
+              " (Key TEXT PRIMARY KEY NOT NULL, DateSavedUTC INTEGER NOT NULL, SaveWrapperPackedBytes BLOB)");
+}
+
+SaveDatabase::~SaveDatabase() = default;
+
+void SaveDatabase::InsertOrReplace(const SaveRecordDTO& record)
+{
+    SQLite::Statement insert(Open(db_), std::string("INSERT OR REPLACE INTO ") + TableName +
+                                            " (Key, DateSavedUTC, SaveWrapperPackedBytes) VALUES (?, ?, ?)");
+    insert.bind(1, record.Key);
+    insert.bind(2, static_cast<int64_t>(record.DateSavedUTC));
+    insert.bind(3, record.SaveWrapperPackedBytes.data(), static_cast<int>(record.SaveWrapperPackedBytes.size()));
+    insert.exec();
+}
+
+std::optional<SaveRecordDTO> SaveDatabase::Find(const std::string& key)
+{
+    SQLite::Statement query(Open(db_), std::string("SELECT Key, DateSavedUTC, SaveWrapperPackedBytes FROM ") +
+                                           TableName + " WHERE Key = ? LIMIT 1");
+    query.bind(1, key);
+    if (!query.executeStep()) return std::nullopt;
+    SaveRecordDTO row;
+    row.Key = query.getColumn(0).getString();
+    row.DateSavedUTC = query.getColumn(1).getInt64();
+    const SQLite::Column blob = query.getColumn(2);
+    const auto* data = static_cast<const std::uint8_t*>(blob.getBlob());
+    row.SaveWrapperPackedBytes.assign(data, data + blob.getBytes());
+    return row;
+}
+
+void SaveDatabase::Delete(const std::string& key)
+{
+    SQLite::Statement remove(Open(db_), std::string("DELETE FROM ") + TableName + " WHERE Key = ?");
+    remove.bind(1, key);
+    remove.exec();
+}
+
+std::vector<std::string> SaveDatabase::KeysByDateDescending(const std::string& except, int skip)
+{
+    // The read is finished before anything is deleted: an open statement would hold the table.
+    SQLite::Statement query(Open(db_), std::string("SELECT Key FROM ") + TableName +
+                                           " WHERE Key <> ? ORDER BY DateSavedUTC DESC, Key DESC LIMIT -1 OFFSET ?");
+    query.bind(1, except);
+    query.bind(2, skip);
+    std::vector<std::string> keys;
+    while (query.executeStep())
+        keys.push_back(query.getColumn(0).getString());
+    return keys;
+}
+
+std::vector<std::string> SaveDatabase::AllKeys()
+{
+    SQLite::Statement query(Open(db_), std::string("SELECT Key FROM ") + TableName + " ORDER BY Key");
+    std::vector<std::string> keys;
+    while (query.executeStep())
+        keys.push_back(query.getColumn(0).getString());
+    return keys;
+}
+
+void SaveDatabase::Vacuum()
+{
+    Open(db_).exec("VACUUM");
+}
+
+void SaveDatabase::Close()
+{
+    db_.reset();
+}
+
+} // namespace QMX::Persistence

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace QMX::Persistence {
+
+/// One row of the table "SaveRecords".
+struct SaveRecordDTO
+{
+    std::string Key;
+    std::int64_t DateSavedUTC = 0; // UTC ticks: 100 ns since 0001-01-01
+    std::vector<std::uint8_t> SaveWrapperPackedBytes;
+};
+
+/// The save database file: the table of save records and the few typed queries the store makes. Write-ahead
+/// logged, so a crash or power loss mid-write leaves either the old or the new row, whole.
+/// Not thread-safe: the store serialises access.
+class SaveDatabase
+{
+public:
+    static constexpr const char* TableName = "SaveRecords";
+
+    /// Opens (creating) the file and the table. SQLite::Exception when the file cannot be opened.
+    explicit SaveDatabase(const std::filesystem::path& file);
+    ~SaveDatabase();
+    SaveDatabase(const SaveDatabase&) = delete;
+    SaveDatabase& operator=(const SaveDatabase&) = delete;
+
+    bool IsOpen() const { return db_ != nullptr; }
+    void InsertOrReplace(const SaveRecordDTO& record);
+    std::optional<SaveRecordDTO> Find(const std::string& key);
+    void Delete(const std::string& key);
+    /// Keys other than `except`, newest first, past the first `skip`.
+    std::vector<std::string> KeysByDateDescending(const std::string& except, int skip);
+    std::vector<std::string> AllKeys();
+    void Vacuum();
+    void Close();
+
+private:
+    std::unique_ptr<SQLite::Database> db_;
+};
+
+} // namespace QMX::Persistence

@@ -1,0 +1,485 @@
+#include "StoreFixture.hpp"
+
+#include "core/shared/Errors.hpp"
+#include "persistence/container/SaveBase64.hpp"
+#include "persistence/encoding/SaveFormatException.hpp"
+
+namespace QMX::Persistence {
+namespace {
+
+using namespace Testing;
+using Core::SaveDataLoadingMode;
+using namespace std::chrono_literals;
+
+class SaveCycle : public StoreFixture
+{
+protected:
+    static DateTimeOffset At(double seconds)
+    {
+        return DateTimeOffset::FromCivil(2024, 3, 1, 12, 0, 0,
+                                         static_cast<std::int64_t>(seconds * DateTimeOffset::TicksPerSecond));
+    }
+    std::int64_t CurrentRevision() { return SaveWrapperPacked(*Row("Current")).MetaData().Revision; }
+
+    /// A loaded, running game.
+    SqlitePersistenceSystem& Running()
+    {
+        PutRow("Current", PackedSave("local", At(0)));
+        Run(Store().PrepareLoad());
+        store->ExecuteLoad();
+        return *store;
+    }
+    std::string SaveText()
+    {
+        SaveWrapper scenario = SaveWrapper::CreateNewGame();
+        scenario.MetaData->GameId = "scenario";
+        scenario.Model()->World.Emplace();
+        const SaveWrapperPacked packed(scenario, "any key");
+        return ToBase64(packed.Blob());
+    }
+};
+
+TEST_F(SaveCycle, EachLoadingModeChoosesItsSave)
+{
+    enum class From
+    {
+        None,
+        Local,
+        Cloud,
+        Scenario,
+    };
+    struct Case
+    {
+        SaveDataLoadingMode mode;
+        bool localSave;
+        From expected;
+        bool sessionOpened, currentKept, forceDisabled;
+    } const cases[] = {
+        {SaveDataLoadingMode::MostRecentLocalOrOnline, true, From::Cloud, true, true, false},
+        {SaveDataLoadingMode::LocalOnly, true, From::Local, false, true, false},
+        {SaveDataLoadingMode::OnlineOnly, true, From::Cloud, true, true, false},
+        {SaveDataLoadingMode::FreshStart, true, From::None, false, false, false},
+        {SaveDataLoadingMode::FromClipboard, true, From::Local, false, true, false},
+        {SaveDataLoadingMode::FromScenarioAlways, true, From::Scenario, false, true, false},
+        {SaveDataLoadingMode::FromScenarioInsteadOfFresh, true, From::Local, false, true, false},
+        {SaveDataLoadingMode::FromScenarioInsteadOfFresh, false, From::Scenario, false, false, false},
+        {SaveDataLoadingMode::PersistenceDisabled, true, From::None, false, true, true},
+    };
+    for (const Case& c : cases) {
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        session = FakeSession{};
+        session.CloudSave = PackedSave("local", At(30)); // the same game, played later elsewhere
+        config.Mode = c.mode;
+        if (c.localSave) PutRow("Current", PackedSave("local", At(0)));
+        Store().SetSaveBase64Override(SaveText());
+        Run(store->PrepareLoad());
+        const SaveWrapper* save = store->SaveData();
+        const std::string label = std::to_string(static_cast<int>(c.mode)) + (c.localSave ? " with" : " without");
+        switch (c.expected) {
+        case From::None:
+            EXPECT_EQ(save, nullptr) << label;
+            break;
+        case From::Local:
+            ASSERT_NE(save, nullptr) << label;
+            EXPECT_EQ(save->MetaData->LastPlayedServerUtc, At(0)) << label;
+            break;
+        case From::Cloud:
+            ASSERT_NE(save, nullptr) << label;
+            EXPECT_EQ(save->MetaData->LastPlayedServerUtc, At(30)) << label;
+            break;
+        case From::Scenario:
+            ASSERT_NE(save, nullptr) << label;
+            EXPECT_EQ(save->MetaData->GameId, "scenario") << label;
+            break;
+        }
+        EXPECT_EQ(session.Opened > 0, c.sessionOpened) << label;
+        EXPECT_EQ(Row("Current").has_value(), c.currentKept) << label;
+        EXPECT_EQ(store->IsForceDisabled(), c.forceDisabled) << label;
+        EXPECT_EQ(loading.Added, loading.Finished) << label;
+    }
+}
+
+TEST_F(SaveCycle, FreshStartDeletesWithoutABackupButARequestedDeleteBacksUpFirst)
+{
+    config.Mode = SaveDataLoadingMode::FreshStart;
+    PutRow("Current", PackedSave("local", At(0)));
+    Run(Store().PrepareLoad());
+    EXPECT_TRUE(Keys().empty());
+
+    config.Mode = SaveDataLoadingMode::LocalOnly;
+    PutRow("Current", PackedSave("local", At(0)));
+    settings.SetInt("DeleteSaveOnStartup", 1);
+    Run(Store().PrepareLoad());
+    EXPECT_EQ(store->SaveData(), nullptr);
+    ASSERT_EQ(Keys().size(), 1u);
+    EXPECT_EQ(Keys()[0].rfind("Replaced/", 0), 0u);
+    EXPECT_EQ(settings.GetInt("DeleteSaveOnStartup"), 0);
+    EXPECT_EQ(session.Deleted, 1);
+}
+
+TEST_F(SaveCycle, AFailedCloudDeleteOnStartupStillDeletesLocallyAndIsRetriedWithTheNextUpload)
+{
+    session.FailDelete = true;
+    session.CloudSave.reset();
+    PutRow("Current", PackedSave("local", At(0)));
+    settings.SetInt("DeleteSaveOnStartup", 1);
+    Run(Store().PrepareLoad());
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Could not delete the cloud save on startup"));
+    EXPECT_FALSE(Row("Current"));
+    EXPECT_EQ(settings.GetInt("DeleteSaveOnStartup"), 0);
+
+    session.FailDelete = false;
+    store->MarkAsNewGame(); // local only: no retry yet
+    EXPECT_EQ(session.Deleted, 0);
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(session.Deleted, 1);
+    EXPECT_EQ(session.Sent.size(), 1u); // deleted first, then the new save went up
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(session.DeleteAttempts, 2);
+}
+
+TEST_F(SaveCycle, TheCloudSaveIsAdoptedByTheRules)
+{
+    struct Case
+    {
+        const char* name;
+        bool local;
+        std::string cloudGame;
+        double cloudSeconds;
+        std::optional<std::string> tag;
+        bool adopted;
+    } const cases[] = {
+        {"same game exactly 1 s newer", true, "local", 1.0, {}, false},
+        {"same game more than 1 s newer", true, "local", 1.001, {}, true},
+        {"same game older", true, "local", -100, {}, false},
+        {"another game, older", true, "other", -100, {}, true},
+        {"no local save", false, "local", -100, {}, true},
+        {"rollback to an older save", true, "local", -100, "DISCARD_x", true},
+    };
+    for (const Case& c : cases) {
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        analytics = FakeAnalytics{};
+        session = FakeSession{};
+        session.CloudSave = PackedSave(c.cloudGame, At(c.cloudSeconds), 1000, 9);
+        session.RollbackTag = c.tag;
+        if (c.local) PutRow("Current", PackedSave("local", At(0)));
+        Run(Store().PrepareLoad());
+        ASSERT_NE(store->SaveData(), nullptr) << c.name;
+        EXPECT_EQ(store->SaveData()->MetaData->Revision == 9, c.adopted) << c.name;
+        EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().Revision == 9, c.adopted) << c.name;
+        EXPECT_EQ(session.OpenedWithLocal, c.local) << c.name;
+        // Adopting backs the device's save up first.
+        const auto keys = Keys();
+        const bool replaced =
+            std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.rfind("Replaced/", 0) == 0; });
+        EXPECT_EQ(replaced, c.adopted && c.local) << c.name;
+        EXPECT_EQ(analytics.Events.size(), c.tag ? 1u : 0u) << c.name;
+    }
+    ASSERT_EQ(analytics.Events.size(), 1u);
+    EXPECT_EQ(analytics.Events[0].first, "rollback");
+    EXPECT_EQ(analytics.Events[0].second.size(), 3u);
+    EXPECT_EQ(analytics.Events[0].second[2], (std::pair<std::string, std::string>{"rollback_tag", "DISCARD_x"}));
+}
+
+TEST_F(SaveCycle, ASaveNeedingANewerGameEndsOnTheOutdatedCrashText)
+{
+    SaveWrapper newer = SaveWrapper::CreateNewGame();
+    newer.MetaData->GameDataVersion = 35;
+    const SaveWrapperPacked packed(newer, Key());
+    PutRow("Current", {packed.Blob().begin(), packed.Blob().end()});
+    Run(Store().PrepareLoad());
+    EXPECT_EQ(crash.Special, (std::vector<std::string>{"ClientIsOutdated+restart"}));
+}
+
+TEST_F(SaveCycle, ExecuteLoadFiresLoadSignalOnceAndStartsAutosave)
+{
+    Store();
+    EXPECT_THROW(store->ExecuteLoad(), Core::InvalidOperationError);
+    Running();
+    EXPECT_EQ(loadSignals, 1);
+    EXPECT_TRUE(store->IsAutoSaveEnabled());
+    EXPECT_EQ(saveSignals, 0);
+}
+
+TEST_F(SaveCycle, ALoadThatFailsLeavesAutosaveOff)
+{
+    auto failing = bus.Subscribe<LoadSignal>([](const LoadSignal&) { throw std::runtime_error("bad branch"); });
+    PutRow("Current", PackedSave("local", At(0)));
+    Run(Store().PrepareLoad());
+    EXPECT_THROW(store->ExecuteLoad(), std::runtime_error);
+    EXPECT_FALSE(store->IsAutoSaveEnabled());
+    for (int i = 0; i < 10; ++i) {
+        Frame(10s);
+        Frame();
+    }
+    store->OnApplicationFocus(false);
+    EXPECT_EQ(saveSignals, 0);
+}
+
+TEST_F(SaveCycle, ADifferentOwnerIsReportedAndTheLoadGoesOn)
+{
+    SaveWrapper save = SaveWrapper::CreateNewGame();
+    save.MetaData->OwnerId = "SOMEONE";
+    save.Model()->World.Emplace();
+    const SaveWrapperPacked packed(save, Key());
+    PutRow("Current", {packed.Blob().begin(), packed.Blob().end()});
+    config.Mode = SaveDataLoadingMode::LocalOnly;
+    Run(Store().PrepareLoad());
+    store->ExecuteLoad();
+    ASSERT_EQ(analytics.Telemetry.size(), 1u);
+    EXPECT_EQ(analytics.Telemetry[0].first, "save_error");
+    EXPECT_EQ(loadSignals, 1);
+}
+
+TEST_F(SaveCycle, ANewGameIsSavedAtOnceWithoutLoadSignal)
+{
+    Store().MarkAsNewGame();
+    EXPECT_EQ(loadSignals, 0);
+    EXPECT_EQ(saveSignals, 1);
+    EXPECT_EQ(CurrentRevision(), 1);
+    EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().OwnerId, "PLAYER1");
+    EXPECT_TRUE(store->IsAutoSaveEnabled());
+    EXPECT_TRUE(session.Sent.empty());
+}
+
+TEST_F(SaveCycle, SaveRefusesWithoutASaveOrAWorldAndDoesNothingWhenForceDisabled)
+{
+    Store();
+    engine::Task<> none =
+        store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking);
+    EXPECT_THROW(none.Result(), Core::InvalidOperationError);
+
+    store->MarkAsNewGame();
+    onSave.Unsubscribe();
+    store->SaveData()->Model()->World.reset();
+    try {
+        Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                        SaveSyncBlockingMode::NonBlocking));
+        FAIL();
+    } catch (const Core::InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "Attempting to save with null world. This should not happen.");
+    }
+    EXPECT_EQ(CurrentRevision(), 1); // the failed save left "Current" as it was
+    // The permit was released: the next save runs.
+    store->SaveData()->Model()->World.Emplace();
+    Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(CurrentRevision(), 3);
+
+    store->SetIsForceDisabled(true);
+    const std::int64_t revision = store->SaveData()->MetaData->Revision;
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(store->SaveData()->MetaData->Revision, revision);
+    EXPECT_TRUE(session.Sent.empty());
+}
+
+TEST_F(SaveCycle, ASecondSaveWaitsForTheFirstAndTakesTheNextRevision)
+{
+    Running();
+    engine::Task<> first = store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::BackgroundThread,
+                                       SaveSyncBlockingMode::NonBlocking);
+    engine::Task<> second =
+        store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking);
+    EXPECT_FALSE(second.IsCompleted());
+    Finish(first);
+    Finish(second);
+    second.Result();
+    EXPECT_EQ(CurrentRevision(), 5);
+    EXPECT_EQ(log->Events().size() > 0, true);
+    int warnings = 0;
+    for (const auto& e : log->Events())
+        warnings += e.Message.find("Attempted to save while another save is in progress") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SaveCycle, AutosaveWaitsSixtySecondsAndAQuietFrame)
+{
+    Running();
+    const auto mainThread = std::this_thread::get_id();
+    Frame(59s);
+    EXPECT_EQ(saveSignals, 0);
+    input.Recent = true;
+    Frame(2s);
+    Frame();
+    EXPECT_EQ(saveSignals, 0); // touching the screen
+    input.Recent = false;
+    Frame(200ms); // a slow frame
+    EXPECT_EQ(saveSignals, 0);
+    Frame();
+    EXPECT_EQ(saveSignals, 1);
+    EXPECT_EQ(saveSignalThreads.back(), mainThread);
+    for (int i = 0; i < 2000 && CurrentRevision() != 4; ++i)
+        Frame(1ms);
+    EXPECT_EQ(CurrentRevision(), 4);
+    EXPECT_EQ(session.Updates, 1); // the periodic cloud step
+    Frame(30s);
+    EXPECT_EQ(saveSignals, 1); // the next one is 60 s after this one
+    Frame(31s);                // long frames are never safe
+    EXPECT_EQ(saveSignals, 1);
+    Frame();
+    EXPECT_EQ(saveSignals, 2);
+}
+
+TEST_F(SaveCycle, AutosavePacksOnThePool)
+{
+    Running();
+    int completedOnMain = 0;
+    const auto mainThread = std::this_thread::get_id();
+    auto sub = store->SaveCompleted().Subscribe(
+        [&](IPersistenceSystem&, const SaveWrapper&) { completedOnMain += std::this_thread::get_id() == mainThread; });
+    clock.Advance(61s);
+    store->Tick();
+    EXPECT_EQ(saveSignals, 1);
+    EXPECT_EQ(store->SavesInFlight(), 1); // packing elsewhere; the frame goes on
+    for (int i = 0; i < 20000 && store->SavesInFlight() > 0; ++i)
+        scheduler.Pump();
+    EXPECT_EQ(completedOnMain, 1);
+}
+
+TEST_F(SaveCycle, NoAutosaveWhileATutorialRuns)
+{
+    Running();
+    store->SetIsAutoSaveEnabled(false); // as the tutorial engine does
+    for (int i = 0; i < 5; ++i) {
+        Frame(61s);
+        Frame();
+    }
+    EXPECT_EQ(saveSignals, 0);
+    Run(store->Save(CloudSyncMode::SendAccordingToPeriodicTimer, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking)); // its checkpoint saves still work
+    EXPECT_EQ(saveSignals, 1);
+}
+
+TEST_F(SaveCycle, LosingFocusOnAMobileDeviceSavesAndUploadsBlocking)
+{
+    PutRow("Current", PackedSave("local", At(0)));
+    PersistenceOptions mobile;
+    mobile.IsMobilePlatform = true;
+    Run(Store(mobile).PrepareLoad());
+    store->ExecuteLoad();
+    store->OnApplicationFocus(false);
+    ASSERT_EQ(session.Sent.size(), 1u);
+    EXPECT_EQ(session.Sent[0].second, SaveSyncBlockingMode::Blocking);
+
+    store->SetIsAutoSaveEnabled(false);
+    store->OnApplicationFocus(false);
+    EXPECT_TRUE(log->Contains("Not saving on suspend because auto-saving is disabled."));
+    EXPECT_EQ(session.Sent.size(), 1u);
+}
+
+TEST_F(SaveCycle, LosingFocusOnTheDesktopDoesNotSave)
+{
+    Running();
+    store->OnApplicationFocus(false);
+    EXPECT_EQ(saveSignals, 0);
+}
+
+TEST_F(SaveCycle, QuittingFinishesTheAutosaveInFlightThenSavesLocallyAndCloses)
+{
+    Running();
+    clock.Advance(61s);
+    store->Tick(); // an autosave starts packing on the pool
+    ASSERT_EQ(store->SavesInFlight(), 1);
+    store->OnApplicationQuit();
+    EXPECT_EQ(saveSignals, 2);
+    EXPECT_EQ(store->SavesInFlight(), 0);
+    EXPECT_FALSE(store->IsDatabaseOpen());
+    EXPECT_EQ(CurrentRevision(), 5);
+    EXPECT_EQ(session.Sent.size(), 1u); // only the autosave's periodic step; the quit save stays local
+}
+
+TEST_F(SaveCycle, LocalOnlyNeverReachesTheCloud)
+{
+    config.Mode = SaveDataLoadingMode::LocalOnly;
+    Running();
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    Run(store->Save(CloudSyncMode::SendNowAndThrowOnSyncError, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
+    EXPECT_TRUE(session.Sent.empty());
+    EXPECT_EQ(session.Opened, 0);
+}
+
+TEST_F(SaveCycle, CloudFailuresAreLoggedExceptWhereTheCallerAskedToHearOfThem)
+{
+    Running();
+    session.FailSend = true;
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Failed to sync save to the online platform in SendNow."));
+    EXPECT_EQ(CurrentRevision(), 4); // saved locally all the same
+    engine::Task<> strict = store->Save(CloudSyncMode::SendNowAndThrowOnSyncError, SerializationThreadMode::MainThread,
+                                        SaveSyncBlockingMode::NonBlocking);
+    Finish(strict);
+    EXPECT_THROW(strict.Result(), std::runtime_error);
+    session.FailSend = false;
+    session.InvalidToken = true;
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(crash.SessionErrors, 1);
+}
+
+TEST_F(SaveCycle, SaveDumpAndLoadDumpRoundTripThroughTheClipboard)
+{
+    Running();
+    ASSERT_TRUE(console.Execute("savedump").Ok);
+    for (int i = 0; i < 100 && !clipboard.GetText(); ++i)
+        scheduler.Pump();
+    ASSERT_TRUE(clipboard.GetText());
+    EXPECT_TRUE(log->Contains("Saving current save to clipboard..."));
+    EXPECT_TRUE(log->Contains("Done saving in "));
+    const std::int64_t dumped = store->SaveData()->MetaData->Revision;
+
+    Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
+    ASSERT_TRUE(console.Execute("loaddump").Ok);
+    EXPECT_EQ(store->SaveData()->MetaData->Revision, dumped);
+    EXPECT_EQ(CurrentRevision(), dumped);
+    EXPECT_EQ(loadSignals, 2);
+
+    clipboard.SetText("not a save at all");
+    ASSERT_TRUE(console.Execute("loaddump").Ok);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "The clipboard does not hold a readable save"));
+    EXPECT_EQ(CurrentRevision(), dumped);
+    EXPECT_EQ(loadSignals, 2);
+}
+
+TEST_F(SaveCycle, SaveOnlineSendsNow)
+{
+    Running();
+    ASSERT_TRUE(console.Execute("saveonline").Ok);
+    for (int i = 0; i < 100 && session.Sent.empty(); ++i)
+        scheduler.Pump();
+    ASSERT_EQ(session.Sent.size(), 1u);
+}
+
+TEST_F(SaveCycle, ResetDeletesBothSavesAndAsksForARestart)
+{
+    class FakeOs final : public platform::IOperatingSystem
+    {
+    public:
+        int Restarts = 0;
+        bool TryRestartingApp() override { return ++Restarts, true; }
+        void Quit() override {}
+        [[noreturn]] void SignalFatalError(std::exception_ptr e) override { std::rethrow_exception(e); }
+        std::string GetLaunchArgument(std::string_view) override { return {}; }
+        float GetAudioVolume() override { return -1; }
+    } os;
+    PutRow("Current", PackedSave("local", At(0)));
+    auto services = Services();
+    services.OperatingSystem = &os;
+    PersistenceOptions options;
+    options.DataDir = folder.Path();
+    store = std::make_unique<SqlitePersistenceSystem>(services, options);
+    Run(store->PrepareLoad());
+    store->ExecuteLoad();
+    Run(store->ResetSave());
+    EXPECT_FALSE(Row("Current"));
+    EXPECT_FALSE(store->IsAutoSaveEnabled());
+    EXPECT_EQ(session.Deleted, 1);
+    EXPECT_EQ(os.Restarts, 1);
+}
+
+} // namespace
+} // namespace QMX::Persistence

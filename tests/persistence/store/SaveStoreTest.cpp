@@ -1,0 +1,172 @@
+#include "StoreFixture.hpp"
+
+#include "persistence/encoding/SaveFormatException.hpp"
+
+namespace QMX::Persistence {
+namespace {
+
+using namespace Testing;
+using Core::SaveDataLoadingMode;
+
+class SaveStore : public StoreFixture
+{
+protected:
+    SaveStore() { config.Mode = SaveDataLoadingMode::LocalOnly; }
+    std::string Now() const
+    {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::seconds>(clock.UtcNow().time_since_epoch()).count());
+    }
+};
+
+TEST_F(SaveStore, TheFileIsWriteAheadLogged)
+{
+    Store();
+    SQLite::Database db((folder / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    EXPECT_TRUE(db.tableExists("SaveRecords"));
+}
+
+TEST_F(SaveStore, AFirstStartLoadsNothingAndWritesNoBackup)
+{
+    Run(Store().PrepareLoad());
+    EXPECT_EQ(store->SaveData(), nullptr);
+    EXPECT_TRUE(Keys().empty());
+    EXPECT_TRUE(log->Contains("No save found in local storage."));
+    EXPECT_EQ(loading.Added, 1);
+    EXPECT_EQ(loading.Finished, 1);
+}
+
+TEST_F(SaveStore, EveryStartWithASaveKeepsWhatWasReadAsLoaded)
+{
+    const auto bytes = PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0));
+    PutRow("Current", bytes);
+    Run(Store().PrepareLoad());
+    ASSERT_NE(store->SaveData(), nullptr);
+    EXPECT_EQ(store->SaveData()->MetaData->GameId, "game-1");
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Current", "Loaded/" + Now()}));
+    EXPECT_EQ(Row("Loaded/" + Now()), bytes);
+    EXPECT_TRUE(account.Properties.empty()); // the signature held
+}
+
+TEST_F(SaveStore, AnUnreadableCurrentIsKeptAndTheErrorReported)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool keptAsLoaded;
+    };
+    std::vector<std::uint8_t> damaged = PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0));
+    damaged.resize(damaged.size() - 9);
+    const Case cases[] = {
+        {"damaged game data", damaged, true},
+        {"short header", {2, 0, 0, 0, 9}, false},
+        {"metadata past the end",
+         {2, 0, 0, 0, 0x7f, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, '{', '}'},
+         false}};
+    for (const Case& c : cases) {
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        PutRow("Current", c.bytes);
+        engine::Task<> prepare = Store().PrepareLoad();
+        Finish(prepare);
+        EXPECT_THROW(prepare.Result(), SaveFormatException) << c.name;
+        EXPECT_EQ(Row("Current"), c.bytes) << c.name;
+        EXPECT_EQ(Row("Loaded/" + Now()).has_value(), c.keptAsLoaded) << c.name;
+        EXPECT_EQ(loading.Added, loading.Finished);
+    }
+}
+
+TEST_F(SaveStore, ASaveFailingItsSignatureIsLoadedAndTheAccountFlagged)
+{
+    PutRow("Current", PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0), 1000, 3, "wrong key"));
+    Run(Store().PrepareLoad());
+    ASSERT_NE(store->SaveData(), nullptr);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Save data fails integrity check."));
+    EXPECT_EQ(account.Properties, (std::vector<std::pair<std::string, std::string>>{{"SIF", "1"}}));
+}
+
+TEST_F(SaveStore, AFailureToFlagTheAccountIsLoggedNotFatal)
+{
+    account.FailProperty = true;
+    PutRow("Current", PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0), 1000, 3, "wrong key"));
+    Run(Store().PrepareLoad());
+    EXPECT_NE(store->SaveData(), nullptr);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Could not flag the account"));
+}
+
+TEST_F(SaveStore, ReplacementsLeaveDatedBackupsAndTwoInOneSecondShareOne)
+{
+    Store().MarkAsNewGame(); // revision 1
+    auto replacement = [&](std::int64_t revision) {
+        auto save = std::make_unique<SaveWrapper>(*store->SaveData());
+        save->MetaData->Revision = revision;
+        store->OverrideCurrentSave(std::move(save), false);
+    };
+    replacement(20);
+    EXPECT_EQ(SaveWrapperPacked(*Row("Replaced/" + Now())).MetaData().Revision, 1);
+    replacement(40);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Current", "Replaced/" + Now()}));
+    // The later copy replaced the earlier.
+    EXPECT_EQ(SaveWrapperPacked(*Row("Replaced/" + Now())).MetaData().Revision, 20);
+    clock.Advance(std::chrono::seconds(1));
+    replacement(60);
+    EXPECT_EQ(Keys().size(), 3u);
+}
+
+TEST_F(SaveStore, StartUpKeepsTheFiftyNewestBackupsAndCurrent)
+{
+    PutRow("Current", PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0)), 0);
+    for (int i = 0; i < 60; ++i)
+        PutRow("Replaced/" + std::to_string(1000 + i), {1, 2, 3}, 100 + i);
+    Store();
+    const std::vector<std::string> keys = Keys();
+    EXPECT_EQ(keys.size(), 51u);
+    EXPECT_EQ(keys.front(), "Current");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "Replaced/1009"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "Replaced/1010"), 1);
+    EXPECT_TRUE(log->Contains("Deleting 10 old save records, starting with Replaced/1009"));
+
+    // During a run backups pile up past the limit; only the next start trims them.
+    store->MarkAsNewGame();
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(std::chrono::seconds(1));
+        store->BackupCurrentSave();
+    }
+    EXPECT_EQ(Keys().size(), 54u);
+    Store();
+    EXPECT_EQ(Keys().size(), 51u);
+}
+
+TEST_F(SaveStore, APruningFailureIsLoggedAndTheStoreStaysUsable)
+{
+    PutRow("Current", PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0)), 0);
+    for (int i = 0; i < 55; ++i)
+        PutRow("Loaded/" + std::to_string(i), {1}, 10 + i);
+    {
+        SQLite::Database db((folder / "quorblen.qsave").string(), SQLite::OPEN_READWRITE);
+        db.exec("CREATE TRIGGER refuse BEFORE DELETE ON SaveRecords BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    Store();
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Could not prune old save records"));
+    Run(store->PrepareLoad());
+    ASSERT_NE(store->SaveData(), nullptr);
+    Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().Revision, 4);
+}
+
+TEST_F(SaveStore, SaveCompletedIsRaisedForCurrentOnly)
+{
+    int completed = 0;
+    auto sub = Store().SaveCompleted().Subscribe([&](IPersistenceSystem&, const SaveWrapper&) { ++completed; });
+    store->MarkAsNewGame();
+    EXPECT_EQ(completed, 1);
+    store->BackupCurrentSave();
+    EXPECT_EQ(completed, 1);
+}
+
+} // namespace
+} // namespace QMX::Persistence

@@ -1,0 +1,77 @@
+#include "worldgen/WorldgenCommand.hpp"
+
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Png.hpp"
+#include "support/FileSizeLimit.hpp"
+#include "support/TestFolder.hpp"
+
+namespace QMX::Worldgen {
+namespace {
+
+const std::filesystem::path FixtureWorld = std::filesystem::path(QMX_SOURCE_DIR) / "tests/fixtures/world/WorldData";
+
+struct CommandRun
+{
+    int code = -1;
+    std::string out, err;
+};
+
+CommandRun Worldgen(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    CommandRun r;
+    r.code = RunWorldgenCommand(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+} // namespace
+
+TEST(WorldgenCommand, RenderDrawsAPictureOfTheAskedSize)
+{
+    qmxtest::TestFolder folder;
+    const auto png = folder / "world.png";
+    const CommandRun r = Worldgen({"render", "--out", FixtureWorld.string(), "--png", png.string(), "--size", "64"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Wrote"), std::string::npos);
+    const auto image = engine::ReadPng(png);
+    EXPECT_EQ(image.Width, 64);
+    EXPECT_EQ(image.Height, 64);
+}
+
+TEST(WorldgenCommand, RenderRefusesASizeOutsideWhatItCanDraw)
+{
+    qmxtest::TestFolder folder;
+    const auto png = folder / "world.png";
+    // 30000 pixels a side passed 2^31 bytes to the drawing surface and crashed inside it.
+    for (const char* size : {"30000", "8193", "0", "-4", "99999999999", "12x"}) {
+        const CommandRun r =
+            Worldgen({"render", "--out", FixtureWorld.string(), "--png", png.string(), "--size", size});
+        EXPECT_EQ(r.code, 2) << size;
+        EXPECT_NE(r.err.find("--size must be from 1 to 8192 pixels"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Wrote"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST(WorldgenCommand, RenderOnAFullDiskFailsInsteadOfReportingTheFileWritten)
+{
+    qmxtest::TestFolder folder;
+    const auto png = folder / "world.png";
+    CommandRun r;
+    {
+        qmxtest::FileSizeLimit limit(1000);
+        r = Worldgen({"render", "--out", FixtureWorld.string(), "--png", png.string(), "--size", "512"});
+    }
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.find("Wrote"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(png.string()), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "neither the picture nor a piece of it is left";
+}
+
+} // namespace QMX::Worldgen
