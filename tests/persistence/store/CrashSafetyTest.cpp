@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "StoreFixture.hpp"
-#include "persistence/records/SyntheticSave.hpp"
+#include "support/SyntheticSave.hpp"
 
 namespace QMX::Persistence {
 namespace {
