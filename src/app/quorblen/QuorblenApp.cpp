@@ -157,7 +157,7 @@ public:
           settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
           scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, console_, headless, drawOffscreen),
           lifecycle_([this] { loop_.RequestQuit(); }, std::move(arguments)),
-          runtime_(project_, scenes_, {.Texts = &texts_, .Os = &lifecycle_})
+          runtime_(project_, scenes_, {.Texts = &texts_, .Os = &lifecycle_, .CrashReportFolder = dataDir})
     {
         texts_.LoadFromAssets(assets_);
         project_.BindInstance<engine::FrameClock>(clock_);

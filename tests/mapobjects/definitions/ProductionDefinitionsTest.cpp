@@ -152,7 +152,7 @@ protected:
     }
     void Basics()
     {
-        Write("Definitions/SharedValues/T0ProductionTime.json", R"({"value": 60})");
+        Write("Definitions/SharedValues/T0ProductionTime.json", R"({"Value": 60})");
         Write("Definitions/Products/Ore.json",
               R"({"tier": 0, "icon": "🪨", "productNameString": {"table": "Products", "entry": "OreName"}})");
         Write("Definitions/Products/Bar.json",
