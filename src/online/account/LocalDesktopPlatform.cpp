@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/log/Log.hpp"
-#include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/cloudsave/CloudSaveMessages.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
 #include "wire/CloudSave.hpp"
@@ -33,7 +32,7 @@ bool Blank(const std::string& text)
 LocalDesktopPlatform::LocalDesktopPlatform(PlayfabClient& online, platform::IGameServices& games,
                                            Core::SettingsStorage& settings, const engine::IDeviceClock& clock,
                                            IBlobTransfer& blobs, engine::ConsoleRegistry* console, Hooks hooks)
-    : online_(online), games_(games), settings_(settings), clock_(clock), blobs_(blobs), console_(console),
+    : LocalPlatformBase(online, settings, clock), online_(online), games_(games), blobs_(blobs), console_(console),
       hooks_(std::move(hooks))
 {
     if (console_)
@@ -45,17 +44,12 @@ LocalDesktopPlatform::~LocalDesktopPlatform()
     if (console_) console_->Unregister("review");
 }
 
-std::string LocalDesktopPlatform::GetDeviceId()
-{
-    return settings_.GetOrCreateDeviceId(clock_);
-}
-
 void LocalDesktopPlatform::Authenticate(std::function<void(const std::string&)> callback, bool allowRePrompt)
 {
     if (games_.IsSignedIn()) return callback("");
     bool promptAlways = allowRePrompt;
-    if (!promptAlways && settings_.PlatformLoginRePromptOnce()) {
-        settings_.SetPlatformLoginRePromptOnce(false);
+    if (!promptAlways && Settings.PlatformLoginRePromptOnce()) {
+        Settings.SetPlatformLoginRePromptOnce(false);
         promptAlways = true;
     }
     games_.Authenticate(promptAlways, [callback](const std::string& failure) {
@@ -76,21 +70,6 @@ void LocalDesktopPlatform::GetUnusedCode(std::function<void(const std::string&)>
         return;
     }
     callback(code);
-}
-
-void LocalDesktopPlatform::LogInWithLocalDeviceToPlayfab(LoginSuccess onSuccess, LoginFailure onError)
-{
-    platform::LoginWithCustomIDRequest request;
-    request.CustomId = GetDeviceId();
-    request.CreateAccount = true;
-    request.InfoRequestParameters = InfoRequestSet();
-    request.CustomTags = online_.CustomTags().Snapshot();
-    online_.Context().ClientAPI.LoginWithCustomID(request, std::move(onSuccess), std::move(onError));
-}
-
-void LocalDesktopPlatform::LogInWithLocalPlatformToPlayfab(LoginSuccess onSuccess, LoginFailure onError)
-{
-    LogInWithLocalPlatformToPlayfab(online_.Context(), std::move(onSuccess), std::move(onError));
 }
 
 void LocalDesktopPlatform::LogInWithLocalPlatformToPlayfab(PlayfabContext& context, LoginSuccess onSuccess,
@@ -161,7 +140,7 @@ void LocalDesktopPlatform::ForceLinkDeviceToPlayfab(std::function<void()> onSucc
 void LocalDesktopPlatform::Unlink(std::function<void(bool)> callback)
 {
     games_.SignOut();
-    settings_.SetPlatformAutoLoginEnabled(false);
+    Settings.SetPlatformAutoLoginEnabled(false);
     platform::UnlinkGoogleAccountRequest request;
     request.CustomTags = online_.CustomTags().Snapshot();
     online_.Context().ClientAPI.UnlinkGoogleAccount(
@@ -250,10 +229,10 @@ void LocalDesktopPlatform::GetPlatformSave(std::function<void(LinkingResult)> ca
 
 engine::Task<> LocalDesktopPlatform::TryRequestingReview(bool ignoreTimeIntervalCheck)
 {
-    auto now = clock_.UtcNow();
-    if (!ignoreTimeIntervalCheck && now - settings_.LastReviewTime() < MinReviewInterval) co_return;
+    auto now = Clock.UtcNow();
+    if (!ignoreTimeIntervalCheck && now - Settings.LastReviewTime() < MinReviewInterval) co_return;
     engine::Log::Information("Review requested: on this desktop the store's review window is not shown.");
-    settings_.SetLastReviewTime(now);
+    Settings.SetLastReviewTime(now);
 }
 
 } // namespace QMX::Online

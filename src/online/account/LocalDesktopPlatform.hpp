@@ -7,17 +7,15 @@
 #include <chrono>
 #include <functional>
 
-#include "core/config/SettingsStorage.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
-#include "engine/time/Clocks.hpp"
-#include "online/account/ILocalPlatform.hpp"
+#include "online/account/LocalPlatformBase.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/cloudsave/IBlobTransfer.hpp"
 #include "platform/game_services/GameServices.hpp"
 
 namespace QMX::Online {
 
-class LocalDesktopPlatform final : public ILocalPlatform
+class LocalDesktopPlatform final : public LocalPlatformBase
 {
 public:
     static constexpr auto MinReviewInterval = std::chrono::days(31);
@@ -36,8 +34,7 @@ public:
     ~LocalDesktopPlatform() override;
 
     bool IsSeamlessSignInSupported() const override { return true; }
-    void LogInWithLocalDeviceToPlayfab(LoginSuccess onSuccess, LoginFailure onError) override;
-    void LogInWithLocalPlatformToPlayfab(LoginSuccess onSuccess, LoginFailure onError) override;
+    using LocalPlatformBase::LogInWithLocalPlatformToPlayfab;
     void LogInWithLocalPlatformToPlayfab(PlayfabContext& context, LoginSuccess onSuccess,
                                          LoginFailure onError) override;
     bool IsLinked(const std::optional<platform::UserAccountInfo>& accountInfo) const override;
@@ -46,9 +43,8 @@ public:
     void ForceLinkDeviceToPlayfab(std::function<void()> onSuccess, LoginFailure onError) override;
     void Unlink(std::function<void(bool)> callback) override;
     void GetPlatformSave(std::function<void(LinkingResult)> callback) override;
-    std::string GetDeviceId() override;
     bool EnsureAvailable() override { return true; }
-    void OnCommitedToCloudSave() override { settings_.SetPlatformLoginRePromptOnce(true); }
+    void OnCommitedToCloudSave() override { Settings.SetPlatformLoginRePromptOnce(true); }
     engine::Task<> TryRequestingReview(bool ignoreTimeIntervalCheck) override;
 
 private:
@@ -60,8 +56,6 @@ private:
 
     PlayfabClient& online_;
     platform::IGameServices& games_;
-    Core::SettingsStorage& settings_;
-    const engine::IDeviceClock& clock_;
     IBlobTransfer& blobs_;
     engine::ConsoleRegistry* console_;
     Hooks hooks_;

@@ -1,6 +1,7 @@
 // Linking on the desktop end to end: the emulated game-services sign-in, the real backend over loopback.
 
 #include "engine/settings/SettingsStore.hpp"
+#include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalDesktopPlatform.hpp"
 #include "online/account/PlayfabAccountSystem.hpp"
 #include "online/backend/OnlineFixture.hpp"
@@ -13,40 +14,6 @@
 namespace QMX::Online::test {
 
 namespace {
-
-struct ClockTime : Core::IMonotonicTimeProvider
-{
-    const engine::ManualClock& Clock;
-    explicit ClockTime(const engine::ManualClock& clock) : Clock(clock) {}
-    void Initialize() override {}
-    int64_t GetTimeMs() const override { return Clock.NowMs(); }
-};
-
-/// Counts downloads that keep the calling thread waiting: their answers never pass the dispatcher.
-class CountingTransfer : public IBlobTransfer
-{
-public:
-    explicit CountingTransfer(IBlobTransfer& inner) : inner_(inner) {}
-    engine::Task<BlobResponse> Put(std::string u, BlobHeaders h, std::string b) override
-    {
-        return inner_.Put(std::move(u), std::move(h), std::move(b));
-    }
-    BlobResponse PutBlocking(std::string u, BlobHeaders h, std::string b) override
-    {
-        ++Blocking;
-        return inner_.PutBlocking(std::move(u), std::move(h), std::move(b));
-    }
-    engine::Task<BlobResponse> Get(std::string u) override { return inner_.Get(std::move(u)); }
-    BlobResponse GetBlocking(std::string u) override
-    {
-        ++Blocking;
-        return inner_.GetBlocking(std::move(u));
-    }
-    std::atomic<int> Blocking{0};
-
-private:
-    IBlobTransfer& inner_;
-};
 
 constexpr const char* GamesSecret = "desktop-games-secret";
 
