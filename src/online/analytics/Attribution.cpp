@@ -244,14 +244,11 @@ void GooglePlayInstallAttributer::OnFirstData(const PlayfabDataUpdatedSignal& si
         // Not awaited: the game goes on; the outcome is only logged.
         [](IOnlinePlatform& online, platform::UpdateUserDataRequest request,
            engine::CancellationToken gone) -> engine::Task<> {
-            auto& api = online.Context().ClientAPI;
+            using Call = PlayfabCall<platform::UpdateUserDataRequest, platform::UpdateUserDataResult>;
             try {
-                co_await PlayfabCall<platform::UpdateUserDataRequest, platform::UpdateUserDataResult>::Run(
+                co_await Call::Run(
                     std::move(request), 3, 500, online.CustomTags(),
-                    [&api](auto const& r, auto ok, auto fail, void* d, auto h) {
-                        api.UpdateUserData(r, std::move(ok), std::move(fail), d, h);
-                    },
-                    gone);
+                    Call::Of(online.Context().ClientAPI, &platform::PlayFabClientInstanceAPI::UpdateUserData), gone);
                 engine::Log::Debug("Updated player attribution info on Playfab.");
             } catch (const PlayfabQmxException& e) {
                 engine::Log::Error("{Text}", std::string("Failed to set attribution info: ") + e.what());
