@@ -114,12 +114,13 @@ void AutosaveMainThreadShare(benchmark::State& state)
     SqlitePersistenceSystem store(services, options);
     store.OverrideCurrentSave(std::make_unique<SaveWrapper>(LateGameSave()), false);
 
-    double mainMs = 0, totalMs = 0;
+    double mainMs = 0, beforeMs = 0, totalMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         engine::Task<> save = store.Save(CloudSyncMode::DontSendNow, SerializationThreadMode::BackgroundThread,
                                          SaveSyncBlockingMode::NonBlocking);
         double onMain = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        beforeMs += onMain;
         while (!save.IsCompleted()) {
             const auto pumpStart = Clock::now();
             scheduler.Pump();
@@ -132,6 +133,7 @@ void AutosaveMainThreadShare(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_thread_ms"] = mainMs / n;
+    state.counters["before_pool_ms"] = beforeMs / n;
     state.counters["whole_save_ms"] = totalMs / n;
     state.counters["main_share_pct"] = 100.0 * mainMs / totalMs;
 }
