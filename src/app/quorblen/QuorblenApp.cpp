@@ -17,6 +17,7 @@
 #include "core/runtime/FoundationRuntime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
 #include "engine/di/Container.hpp"
@@ -249,11 +250,11 @@ private:
     void BindPersistence(bool headless)
     {
         if (headless)
-            clipboard_ = std::make_unique<Persistence::ProcessClipboard>();
+            clipboard_ = std::make_unique<engine::FileClipboard>(dataDir_);
         else
-            clipboard_ = std::make_unique<Persistence::SdlClipboard>();
+            clipboard_ = std::make_unique<engine::SdlClipboard>();
         project_.BindInstance<Core::IPersistenceConfig>(gameConfig_);
-        project_.BindInstance<Persistence::IClipboard>(*clipboard_);
+        project_.BindInstance<engine::IClipboard>(*clipboard_);
         project_.BindInstance<Online::ISaveAccount>(saveAccount_);
         Persistence::PersistenceOptions options;
         options.DataDir = dataDir_;
@@ -302,7 +303,7 @@ private:
     std::unique_ptr<Online::CfApiHelper> startupApi_;
     std::unique_ptr<Online::ServerStartupCallHelper> startup_;
     Core::GameConfig gameConfig_;
-    std::unique_ptr<Persistence::IClipboard> clipboard_;
+    std::unique_ptr<engine::IClipboard> clipboard_;
     EmbeddedBackendSaveAccount saveAccount_{[this] { return embeddedBackend_.get(); }};
     engine::Subscription worldBranch_;
     engine::Task<> loadSave_;

@@ -23,6 +23,17 @@ public:
     std::string GetText() const override;
 };
 
+/// A clipboard held by the process alone, for tests and tools that need no system clipboard.
+class MemoryClipboard final : public IClipboard
+{
+public:
+    void SetText(std::string_view text) override { text_ = text; }
+    std::string GetText() const override { return text_; }
+
+private:
+    std::string text_;
+};
+
 /// "clipboard.txt" in a folder, rewritten on every copy, so a headless run's copies can be read afterwards.
 class FileClipboard final : public IClipboard
 {

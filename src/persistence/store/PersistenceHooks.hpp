@@ -52,32 +52,4 @@ public:
     virtual bool HadRecentInput(std::chrono::milliseconds span) const = 0;
 };
 
-/// Text put on and read from a clipboard.
-class IClipboard
-{
-public:
-    virtual ~IClipboard() = default;
-    virtual void SetText(const std::string& text) = 0;
-    virtual std::optional<std::string> GetText() const = 0;
-};
-
-/// A clipboard of the process's own, for headless runs.
-class ProcessClipboard final : public IClipboard
-{
-public:
-    void SetText(const std::string& text) override { text_ = text; }
-    std::optional<std::string> GetText() const override { return text_; }
-
-private:
-    std::optional<std::string> text_;
-};
-
-/// The system clipboard of the window (SDL's video subsystem must be running).
-class SdlClipboard final : public IClipboard
-{
-public:
-    void SetText(const std::string& text) override;
-    std::optional<std::string> GetText() const override;
-};
-
 } // namespace QMX::Persistence

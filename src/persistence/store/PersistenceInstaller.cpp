@@ -22,7 +22,7 @@ void PersistenceInstaller::Install(engine::Container& container) const
             services.Analytics = r.TryGet<ISaveAnalytics>();
             services.Loading = r.TryGet<ISaveLoadingJobs>();
             services.RecentInput = r.TryGet<IRecentInput>();
-            services.Clipboard = r.TryGet<IClipboard>();
+            services.Clipboard = r.TryGet<engine::IClipboard>();
             return std::make_unique<SqlitePersistenceSystem>(services, options);
         })
         .NonLazy()

@@ -53,14 +53,14 @@ engine::Task<> SqlitePersistenceSystem::SaveDump()
 
 void SqlitePersistenceSystem::LoadDump()
 {
-    const std::optional<std::string> text = services_.Clipboard ? services_.Clipboard->GetText() : std::nullopt;
-    if (!text || IsBlank(*text)) {
+    const std::string text = services_.Clipboard ? services_.Clipboard->GetText() : std::string();
+    if (IsBlank(text)) {
         kLog.Warning("The clipboard holds no save to load");
         return;
     }
     std::unique_ptr<SaveWrapper> save;
     try {
-        SaveWrapperPacked packed(FromBase64(*text));
+        SaveWrapperPacked packed(FromBase64(text));
         save = std::make_unique<SaveWrapper>(packed.Unpack());
     } catch (const std::exception& ex) {
         // Nothing is replaced: the current save stays as it was.

@@ -9,6 +9,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/AppVersionInfo.hpp"
+#include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Lifecycle.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -41,7 +42,7 @@ struct PersistenceServices
     ISaveAnalytics* Analytics = nullptr;
     ISaveLoadingJobs* Loading = nullptr;
     IRecentInput* RecentInput = nullptr;
-    IClipboard* Clipboard = nullptr;
+    engine::IClipboard* Clipboard = nullptr;
 };
 
 struct PersistenceOptions

@@ -117,7 +117,7 @@ TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
     EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](auto& k) { return k.rfind("Loaded/", 0) == 0; }), 1);
 }
 
-TEST(HeadlessSave, SaveDumpThenLoadDumpRoundTripsThroughTheProcessClipboard)
+TEST(HeadlessSave, SaveDumpThenLoadDumpRoundTripsThroughTheHeadlessClipboard)
 {
     TempDir data;
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path().string()},

@@ -428,9 +428,9 @@ TEST_F(SaveCycle, SaveDumpAndLoadDumpRoundTripThroughTheClipboard)
 {
     Running();
     ASSERT_TRUE(console.Execute("savedump").Ok);
-    for (int i = 0; i < 100 && !clipboard.GetText(); ++i)
+    for (int i = 0; i < 100 && clipboard.GetText().empty(); ++i)
         scheduler.Pump();
-    ASSERT_TRUE(clipboard.GetText());
+    ASSERT_FALSE(clipboard.GetText().empty());
     EXPECT_TRUE(log->Contains("Saving current save to clipboard..."));
     EXPECT_TRUE(log->Contains("Done saving in "));
     const std::int64_t dumped = store->SaveData()->MetaData->Revision;

@@ -282,7 +282,7 @@ protected:
     FakeAnalytics analytics;
     FakeInput input;
     FakeLoading loading;
-    ProcessClipboard clipboard;
+    engine::MemoryClipboard clipboard;
     engine::Subscription onSave, onLoad;
     int saveSignals = 0, loadSignals = 0;
     std::vector<std::thread::id> saveSignalThreads;
