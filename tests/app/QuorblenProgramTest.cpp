@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -179,4 +181,79 @@ TEST(QuorblenProgram, AQuitPipedAfterAFullConsoleQueueStillEndsTheGame)
     EXPECT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Stopped after"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, AFolderThatCannotBeUsedIsRefusedNamingIt)
+{
+    // Each a clear message that names the path and the usage exit code, never an abort or an error deep inside.
+    TempDir data;
+    const std::string longName = (data.Path() / std::string(300, 'a')).string();
+    std::ofstream(data.Path() / "file") << "x";
+    std::string climbing;
+    for (const auto& part : std::filesystem::current_path())
+        if (part != "/") climbing += "../";
+    climbing += "../../qmx-never-created";
+    struct Case
+    {
+        const char* flag;
+        std::string path;
+    } const cases[] = {
+        {"--data-dir", longName},
+        {"--assets", longName},
+        {"--data-dir", climbing},
+        {"--assets", climbing},
+        {"--data-dir", "/../../qmx-never-created"},
+        {"--data-dir", (data.Path() / "file" / "sub").string()}, // under a file
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "1"};
+        if (std::string(c.flag) == "--assets") args.insert(args.end(), {"--data-dir", data.Path().string()});
+        args.insert(args.end(), {c.flag, c.path});
+        const auto run = RunProgram(kProgram, {.args = args});
+        EXPECT_EQ(run.exitCode, 2) << c.flag << " " << c.path << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.path), std::string::npos) << c.flag << "\n" << run.output;
+        EXPECT_EQ(run.output.find("SQLite"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/qmx-never-created")) << "refused before anything is made";
+}
+
+TEST(QuorblenProgram, AnUnwritableDataFolderIsRefusedNamingIt)
+{
+    // A folder this user cannot write to: a read-only one, or (for root, who writes anywhere on disk) one in
+    // sysfs.
+    TempDir data;
+    const auto readOnly = data.Path() / "read-only";
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto writable = [](const std::filesystem::path& folder) {
+        std::ofstream probe(folder / "probe");
+        const bool ok = probe.good();
+        probe.close();
+        std::error_code ec;
+        std::filesystem::remove(folder / "probe", ec);
+        return ok;
+    };
+    std::optional<std::filesystem::path> folder;
+    for (const std::filesystem::path& candidate : {readOnly, std::filesystem::path("/sys/kernel")})
+        if (std::filesystem::is_directory(candidate) && !writable(candidate)) {
+            folder = candidate;
+            break;
+        }
+    if (!folder) GTEST_SKIP() << "no folder here refuses this user's writes";
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "1", "--data-dir", folder->string()}});
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("'" + folder->string() + "'"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("SQLite"), std::string::npos) << run.output;
+}
+
+TEST(QuorblenProgram, AFifoInPlaceOfTheSettingsFileDoesNotHoldUpStartUp)
+{
+    TempDir data;
+    ASSERT_EQ(::mkfifo((data.Path() / "settings.json").c_str(), 0600), 0);
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "1", "--data-dir", data.Path()},
+                                           .deadline = std::chrono::milliseconds(10000)});
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() / "settings.json"));
 }

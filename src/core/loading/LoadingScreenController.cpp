@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -26,6 +27,8 @@ LoadingScreenController::LoadingScreenController(LoadingScreenSystem& system, co
     : system_(system), clock_(clock), console_(console)
 {}
 
+LoadingScreenController::~LoadingScreenController() = default;
+
 void LoadingScreenController::SetParts(engine::SceneObject& screen, engine::RectTransform& barFill, engine::Text& label)
 {
     screen_ = engine::Ref<engine::SceneObject>(&screen);
@@ -41,10 +44,7 @@ bool LoadingScreenController::IsScreenActive() const
 void LoadingScreenController::Awake()
 {
     SetBarProgress(0);
-}
-
-void LoadingScreenController::Start()
-{
+    // At once rather than at the first update, so a command typed before the first frame finds them.
     if (!console_) return;
     console_->RegisterInt("loading", "Triggers a loading screen for specific amt of seconds", [this](int seconds) {
         system_.AddLoadingJob(
@@ -63,6 +63,9 @@ void LoadingScreenController::OnDestroy()
 
 void LoadingScreenController::Update()
 {
+    if (system_.IsBoosting() && !finishingSpan_)
+        finishingSpan_ =
+            std::make_unique<CrashReportProfiledOperation>("finishing", std::map<std::string, std::string>{}, true);
     if (!screen_) return;
     const bool wanted = system_.ShouldShowLoadingScreen();
     if (wanted && !screen_->ActiveSelf()) {
@@ -73,12 +76,14 @@ void LoadingScreenController::Update()
     }
     if (!wanted && screen_->ActiveSelf()) {
         if (system_.LingerSec() <= 0) {
+            if (finishingSpan_) finishingSpan_->Dispose(); // the final fill ends when the screen has gone
             system_.RaiseDisappeared();
             screen_->SetActive(false);
         } else if (!lingerEndsAt_) {
             lingerEndsAt_ = clock_.Time() + system_.LingerSec();
         } else if (clock_.Time() >= *lingerEndsAt_) {
             lingerEndsAt_.reset();
+            if (finishingSpan_) finishingSpan_->Dispose();
             system_.RaiseDisappeared();
             screen_->SetActive(false);
         }

@@ -3,6 +3,7 @@
 /// The loading screen's view: shows and hides the screen object, draws the bar and its percentage, and
 /// raises the system's Disappeared after the linger. Registers the "loading" and "finish_loading" commands.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ class Text;
 
 namespace QMX::Core {
 
+class CrashReportProfiledOperation;
 class LoadingScreenSystem;
 
 class LoadingScreenController final : public engine::Component
@@ -28,12 +30,12 @@ class LoadingScreenController final : public engine::Component
 public:
     LoadingScreenController(LoadingScreenSystem& system, const engine::IFrameClock& clock,
                             engine::ConsoleRegistry* console);
+    ~LoadingScreenController() override;
 
     /// The screen object (shown and hidden), the bar's fill and the percentage label.
     void SetParts(engine::SceneObject& screen, engine::RectTransform& barFill, engine::Text& label);
 
     void Awake() override;
-    void Start() override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -54,6 +56,8 @@ private:
     engine::Ref<engine::Text> label_;
     float barProgress_ = 0;
     std::optional<double> lingerEndsAt_;
+    // The start-up trace's "finishing" span, opened once when the final fill begins.
+    std::unique_ptr<CrashReportProfiledOperation> finishingSpan_;
 };
 
 /// Builds the loading screen on its own overlay canvas over everything else in the scene, shown from the

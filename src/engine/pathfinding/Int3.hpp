@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/math/Vector.hpp"
 
@@ -33,6 +34,11 @@ struct Int3
         return {static_cast<int32_t>(std::lround(double(v.x) * Precision)),
                 static_cast<int32_t>(std::lround(double(v.y) * Precision)),
                 static_cast<int32_t>(std::lround(double(v.z) * Precision))};
+    }
+    /// "(x, y, z)".
+    std::string ToString() const
+    {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
     }
     Vec3 ToVec3() const
     {

@@ -29,6 +29,7 @@ void PathfindingPauseLock::Release()
 
 void Pathfinder::Place(std::unique_ptr<NavGraph> graph)
 {
+    graph->id_ = nextGraphId_++;
     for (auto& slot : graphs_)
         if (!slot) {
             slot = std::move(graph);

@@ -92,6 +92,7 @@ private:
     void Place(std::unique_ptr<NavGraph> graph);
 
     std::vector<std::unique_ptr<NavGraph>> graphs_;
+    uint64_t nextGraphId_ = 1;
     std::deque<std::function<void()>> work_;
     int pauses_ = 0;
     bool searching_ = false;

@@ -62,6 +62,13 @@ class NavGraph
 {
 public:
     virtual ~NavGraph() = default;
+    /// Unique in the run once the path finder holds the graph (0 before), so a holder can tell a new graph
+    /// at an old address from the one it knew.
+    uint64_t Id() const { return id_; }
+
+private:
+    friend class Pathfinder;
+    uint64_t id_ = 0;
 };
 
 /// Nodes in the order they were added; a removed node leaves its slot empty.

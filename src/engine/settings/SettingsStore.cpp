@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/log/Log.hpp"
@@ -37,6 +37,54 @@ bool WriteAll(int fd, const std::string& data)
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// A JSON integer as a signed 64-bit value; none when it does not fit (the parser reads 2^64 - 1 as unsigned,
+// and taken as signed it would wrap round to -1).
+std::optional<int64_t> Integer(const nlohmann::json& value)
+{
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    if (value.is_number_integer()) return value.get<int64_t>();
+    return std::nullopt;
+}
+
+struct FileText
+{
+    std::optional<std::string> Text;
+    std::string Problem; // why there is no text
+};
+
+// The whole file, opened without waiting (a FIFO would wait for a writer for good) and read only when it is
+// a regular file.
+FileText ReadRegularFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, std::string("could not be opened: ") + std::strerror(errno)};
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {std::nullopt, "not a regular file"};
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int readErrno = errno;
+            ::close(fd);
+            return {std::nullopt, std::string("could not be read: ") + std::strerror(readErrno)};
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return {std::move(text), {}};
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -160,26 +208,25 @@ std::filesystem::path FileSettingsStore::DefaultFile(const std::filesystem::path
 void FileSettingsStore::Load()
 {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
 
-    std::string text;
-    {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) {
-            SettingsLog().Error("Settings file {Path} could not be opened; starting with defaults", file_);
+    const FileText read = ReadRegularFile(file_);
+    std::string problem;
+    nlohmann::json doc;
+    if (!read.Text) {
+        problem = read.Problem;
+        if (problem != "not a regular file") {
+            // Unreadable but maybe fine (permissions): leave it be and start with defaults.
+            SettingsLog().Error("Settings file {Path} {Problem}; starting with defaults", file_, problem);
             return;
         }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+    } else {
+        doc = nlohmann::json::parse(*read.Text, nullptr, false);
+        if (doc.is_discarded())
+            problem = "not valid JSON";
+        else if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
+            problem = "no \"values\" object";
     }
-
-    std::string problem;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-        problem = "not valid JSON";
-    else if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
-        problem = "no \"values\" object";
 
     if (problem.empty()) {
         for (const auto& [key, entry] : doc["values"].items()) {
@@ -188,12 +235,12 @@ void FileSettingsStore::Load()
                                   : std::string();
             const nlohmann::json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
             bool ok = value != nullptr;
-            if (ok && type == "int" && value->is_number_integer() &&
-                value->get<int64_t>() >= std::numeric_limits<int>::min() &&
-                value->get<int64_t>() <= std::numeric_limits<int>::max())
-                values_[key] = value->get<int>();
-            else if (ok && type == "int64" && value->is_number_integer())
-                values_[key] = value->get<int64_t>();
+            const std::optional<int64_t> integer = ok ? Integer(*value) : std::nullopt;
+            if (ok && type == "int" && integer && *integer >= std::numeric_limits<int>::min() &&
+                *integer <= std::numeric_limits<int>::max())
+                values_[key] = static_cast<int>(*integer);
+            else if (ok && type == "int64" && integer)
+                values_[key] = *integer;
             else if (ok && type == "float" && value->is_number())
                 values_[key] = static_cast<float>(value->get<double>());
             else if (ok && type == "string" && value->is_string())

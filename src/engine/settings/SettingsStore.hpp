@@ -71,9 +71,8 @@ class MemorySettingsStore final : public SettingsValues
 {};
 
 /// Kept in one JSON file, rewritten atomically (temp file, fsync, rename) on every change. A corrupt file
-/// is logged, kept aside as "<file>.corrupt" (".corrupt.1", ... when older ones exist) and replaced by an
-/// empty store; write failures are logged and
-/// the value stays in memory.
+/// (or one that is no regular file, such as a FIFO) is logged, kept aside as "<file>.corrupt" (".corrupt.1", ... when
+/// older ones exist) and replaced by an empty store; write failures are logged and the value stays in memory.
 class FileSettingsStore final : public SettingsValues
 {
 public:

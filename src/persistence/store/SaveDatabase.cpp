@@ -21,9 +21,11 @@ SQLite::Database& Open(std::unique_ptr<SQLite::Database>& db)
 SaveDatabase::SaveDatabase(const std::filesystem::path& file)
     : db_(std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
 {
-    // WAL with full syncs: a write is either wholly in the log or not at all, so "Current" survives a crash.
+    // In WAL mode a commit is either wholly in the log or not at all, so a crash or power loss mid-save leaves
+    // the previous "Current" whole. NORMAL syncs at checkpoints only: power loss may cost the latest save, never
+    // the file, and the main thread does not wait for a sync on every save.
     db_->exec("PRAGMA journal_mode=WAL");
-    db_->exec("PRAGMA synchronous=FULL");
+    db_->exec("PRAGMA synchronous=NORMAL");
     db_->setBusyTimeout(5000);
     db_->exec(std::string("CREATE TABLE IF NOT EXISTS ") + TableName +
               " (Key TEXT PRIMARY KEY NOT NULL, DateSavedUTC INTEGER NOT NULL, SaveWrapperPackedBytes BLOB)");

@@ -22,7 +22,7 @@ struct SaveRecordDTO
 };
 
 /// The save database file: the table of save records and the few typed queries the store makes. Write-ahead
-/// logged with full syncs, so a crash or power loss mid-write leaves either the old or the new row, whole.
+/// logged, so a crash or power loss mid-write leaves either the old or the new row, whole.
 /// Not thread-safe: the store serialises access.
 class SaveDatabase
 {

@@ -1,12 +1,17 @@
 #include "engine/settings/SettingsStore.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/log/MemorySink.hpp"
@@ -116,6 +121,10 @@ TEST_F(SettingsFileTest, UnreadableEntriesAreSkippedAndTheRestKept)
         "Good":{"type":"int","value":4},
         "WrongType":{"type":"int","value":"four"},
         "TooBig":{"type":"int","value":99999999999},
+        "TooBigUnsigned":{"type":"int","value":18446744073709551615},
+        "TooBig64":{"type":"int64","value":18446744073709551615},
+        "Largest64":{"type":"int64","value":9223372036854775807},
+        "Smallest64":{"type":"int64","value":-9223372036854775808},
         "NoValue":{"type":"float"},
         "Unknown":{"type":"colour","value":1},
         "Plain":3,
@@ -123,11 +132,32 @@ TEST_F(SettingsFileTest, UnreadableEntriesAreSkippedAndTheRestKept)
     FileSettingsStore s(file);
     EXPECT_EQ(s.GetInt("Good"), 4);
     EXPECT_EQ(s.GetString("Text"), "ok");
-    for (const char* key : {"WrongType", "TooBig", "NoValue", "Unknown", "Plain"}) {
+    EXPECT_EQ(s.GetInt64("Largest64"), 9223372036854775807);
+    EXPECT_EQ(s.GetInt64("Smallest64"), std::numeric_limits<int64_t>::min());
+    // Out of range is refused, never wrapped round (2^64 - 1 to -1).
+    for (const char* key : {"WrongType", "TooBig", "TooBigUnsigned", "TooBig64", "NoValue", "Unknown", "Plain"}) {
         EXPECT_FALSE(s.HasKey(key)) << key;
         EXPECT_TRUE(log->Contains(LogLevel::Warning, std::string("entry ") + key)) << key;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt"));
+}
+
+TEST_F(SettingsFileTest, ASettingsFileThatIsNoRegularFileIsKeptAsideWithoutBlocking)
+{
+    // Opening a FIFO for reading waits for a writer: start-up would hang for good.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] { return std::make_unique<FileSettingsStore>(file); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK); // let the blocked reader go
+        if (writer >= 0) ::close(writer);
+        FAIL() << "opening the store blocked on the FIFO";
+    }
+    auto store = opened.get();
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "not a regular file"));
+    EXPECT_EQ(std::filesystem::status(dir / "settings.json.corrupt").type(), std::filesystem::file_type::fifo);
+    store->SetInt("Kept", 3);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(FileSettingsStore(file).GetInt("Kept"), 3);
 }
 
 TEST_F(SettingsFileTest, ReplaceIsAtomicLeftoverTempFileDoesNotMatter)

@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(SaveStore, TheFileIsWriteAheadLoggedWithFullSyncs)
+TEST_F(SaveStore, TheFileIsWriteAheadLogged)
 {
     Store();
     SQLite::Database db((folder / "quorblen.qsave").string(), SQLite::OPEN_READONLY);

@@ -167,6 +167,15 @@ protected:
         onLoad = bus.Subscribe<LoadSignal>([this](const LoadSignal&) { ++loadSignals; });
     }
 
+    /// A save still packing on the pool finishes before the store goes.
+    ~StoreFixture() override
+    {
+        for (int i = 0; store && store->SavesInFlight() > 0 && i < 100000; ++i) {
+            scheduler.Pump();
+            std::this_thread::yield();
+        }
+    }
+
     PersistenceServices Services()
     {
         PersistenceServices s{bus, config, settings, clock, frames};

@@ -1,0 +1,80 @@
+#include "core/runtime/FoundationRuntime.hpp"
+
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/loading/LoadingScreenController.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/AudioSettings.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
+#include "core/settings/GraphicsSettings.hpp"
+#include "core/settings/VideoSettings.hpp"
+#include "core/time/TimeSystem.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/time/Clocks.hpp"
+
+namespace QMX::Core {
+
+FoundationRuntime::FoundationRuntime(engine::Container& project, engine::SceneManager& scenes,
+                                     FoundationRuntimeOptions options)
+    : project_(project), scenes_(scenes), options_(options)
+{}
+
+FoundationRuntime::~FoundationRuntime() = default;
+
+void FoundationRuntime::Install()
+{
+    TimeSystemInstaller::Install(project_);
+    LoadingScreenInstaller::Install(project_, [] { return ExceptionHandler::SessionId().value_or(""); });
+    graphics_ = std::make_unique<GraphicsSettings>();
+    video_ = std::make_unique<VideoSettings>(project_.Get<engine::ISettingsStore>(), *graphics_);
+    audio_ = std::make_unique<AudioSettings>(project_.Get<engine::ISettingsStore>());
+    project_.BindInstance<GraphicsSettings>(*graphics_);
+    project_.BindInstance<VideoSettings>(*video_);
+    project_.BindInstance<IVideoSettings>(*video_);
+    project_.BindInstance<IAudioSettings>(*audio_);
+}
+
+LoadingScreenSystem& FoundationRuntime::Loading()
+{
+    return project_.Get<LoadingScreenSystem>();
+}
+
+void FoundationRuntime::BuildBootstrapScene()
+{
+    auto* console = project_.TryGet<engine::ConsoleRegistry>();
+    auto& clock = project_.Get<engine::IFrameClock>();
+    engine::Scene& bootstrap = scenes_.CreateScene(ExceptionHandler::BootstrapSceneName);
+    engine::Localization fallbackTexts;
+    const engine::Localization& texts = options_.Texts ? *options_.Texts : fallbackTexts;
+
+    BuildLoadingScreen(bootstrap, Loading(), clock, console, texts);
+
+    ExceptionHandlerServices crash;
+    crash.HardCrashOnException = options_.HardCrashOnException;
+    crash.Texts = options_.Texts;
+    crash.Scenes = &scenes_;
+    crash.Persistence = options_.Persistence;
+    crash.Telemetry = options_.Telemetry;
+    crash.Os = options_.Os;
+    crash.CrashReport = options_.CrashReport;
+    crash.Console = console;
+    BuildCrashScreen(bootstrap, std::move(crash));
+
+    video_->Start(console);
+    postProcess_ = std::make_unique<CameraPostProcessQualityHandler>(*graphics_, *video_, console);
+
+    DeviceBenchmark::Services bench;
+    bench.Video = video_.get();
+    bench.Loading = &Loading();
+    bench.Clock = &project_.Get<engine::IMonotonicClock>();
+    bench.Frames = &clock;
+    bench.Texts = options_.Texts;
+    bench.Telemetry = options_.Telemetry;
+    bench.Console = console;
+    BuildDeviceBenchmark(bootstrap, std::move(bench));
+}
+
+} // namespace QMX::Core

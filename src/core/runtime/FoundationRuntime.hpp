@@ -1,0 +1,68 @@
+#pragma once
+
+/// The foundation's runtime services put together for a run: the game clock, the loading screen (shown
+/// from the first frame), the crash screen, the video and audio settings and the first-start benchmark, in
+/// the project container and the bootstrap scene.
+
+#include <memory>
+
+namespace engine {
+class Container;
+class Localization;
+class SceneManager;
+} // namespace engine
+
+namespace QMX::Core {
+
+class AudioSettings;
+class CameraPostProcessQualityHandler;
+class DeviceBenchmark;
+class ExceptionHandler;
+class IAppLifecycle;
+class ICrashPersistence;
+class ICrashReportScope;
+class ITelemetryQueue;
+class LoadingScreenSystem;
+class VideoSettings;
+struct GraphicsSettings;
+
+struct FoundationRuntimeOptions
+{
+    bool HardCrashOnException = true;
+    const engine::Localization* Texts = nullptr;
+    IAppLifecycle* Os = nullptr;
+    ICrashPersistence* Persistence = nullptr;
+    ITelemetryQueue* Telemetry = nullptr;
+    ICrashReportScope* CrashReport = nullptr;
+};
+
+class FoundationRuntime
+{
+public:
+    FoundationRuntime(engine::Container& project, engine::SceneManager& scenes, FoundationRuntimeOptions options);
+    ~FoundationRuntime();
+    FoundationRuntime(const FoundationRuntime&) = delete;
+    FoundationRuntime& operator=(const FoundationRuntime&) = delete;
+
+    /// Binds the clock (ticked first) and the loading screen (ticked last); before the container initialises.
+    void Install();
+    /// Builds "BootstrapScene" with the loading screen, the crash screen and the benchmark's cover, and
+    /// applies the stored video settings; after the container has initialised.
+    void BuildBootstrapScene();
+
+    LoadingScreenSystem& Loading();
+    VideoSettings& Video() { return *video_; }
+    AudioSettings& Audio() { return *audio_; }
+    GraphicsSettings& Graphics() { return *graphics_; }
+
+private:
+    engine::Container& project_;
+    engine::SceneManager& scenes_;
+    FoundationRuntimeOptions options_;
+    std::unique_ptr<GraphicsSettings> graphics_;
+    std::unique_ptr<VideoSettings> video_;
+    std::unique_ptr<AudioSettings> audio_;
+    std::unique_ptr<CameraPostProcessQualityHandler> postProcess_;
+};
+
+} // namespace QMX::Core

@@ -1,0 +1,81 @@
+#pragma once
+
+/// Loads the production data from "Definitions": shared values, products, resource patches, recipes, the
+/// producing buildings and the production chains, each reference checked against what was loaded before it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/shared/DefinitionLibrary.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "economy/shared/IWorldRegions.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/definitions/ProductDefinitions.hpp"
+
+namespace engine {
+class AssetStore;
+class Localization;
+} // namespace engine
+
+namespace QMX::Economy {
+class IProgressSystem;
+}
+
+namespace QMX::MapObjects {
+
+class ProductionDefinitions final : public Economy::IProductDefinitionSource
+{
+public:
+    static constexpr std::string_view SharedValuesFolder = "Definitions/SharedValues";
+    static constexpr std::string_view ProductsFolder = "Definitions/Products";
+    static constexpr std::string_view RecipesFolder = "Definitions/Recipes";
+    static constexpr std::string_view ChainsFolder = "Definitions/ProductionChains";
+    static constexpr std::string_view MapObjectsFolder = "Definitions/MapObjects";
+
+    /// A file that cannot be read, or that names a definition that does not exist, is logged naming the file
+    /// and the field and left out.
+    ProductionDefinitions(const engine::AssetStore& store, const engine::Localization& localization);
+
+    const Core::DefinitionLibrary<SharedValue>& SharedValues() const { return sharedValues_; }
+    const Core::DefinitionLibrary<ProductDefinition>& AvailableProducts() const { return products_; }
+    const Core::DefinitionLibrary<ResourcePatchDefinition>& ResourcePatches() const { return patches_; }
+    const Core::DefinitionLibrary<CraftingRecipeDefinition>& AvailableRecipes() const { return recipes_; }
+    const Core::DefinitionLibrary<BuildingDefinition>& Buildings() const { return buildings_; }
+    const Core::DefinitionLibrary<ProductionChainDefinition>& AvailableProductionChains() const { return chains_; }
+
+    std::vector<const Economy::IProductDefinition*> Products() const override;
+    std::vector<const Economy::IRecipeDefinition*> Recipes() const override;
+    std::vector<const Economy::IProductionChainDefinition*> ProductionChains() const override;
+    bool IsProductValid(const Economy::IProductDefinition& product) const override;
+    bool InitializeRecipe(const Economy::IRecipeDefinition& recipe) const override;
+
+    /// The producing buildings, in library order.
+    std::vector<const Economy::IBuildingProducerDefinition*> ProducerBuildings() const;
+
+private:
+    Core::DefinitionLibrary<SharedValue> sharedValues_;
+    Core::DefinitionLibrary<ProductDefinition> products_;
+    Core::DefinitionLibrary<ResourcePatchDefinition> patches_;
+    Core::DefinitionLibrary<CraftingRecipeDefinition> recipes_;
+    Core::DefinitionLibrary<BuildingDefinition> buildings_;
+    Core::DefinitionLibrary<ProductionChainDefinition> chains_;
+};
+
+/// The building library's lookups over the producing buildings.
+class ProducerBuildingLibrary final : public Economy::IBuildingLibraryInformation
+{
+public:
+    ProducerBuildingLibrary(const ProductionDefinitions& definitions, const Economy::IWorldRegions& world,
+                            const Economy::IProgressSystem& progress);
+
+    std::vector<const Economy::IBuildingProducerDefinition*> ProducerBuildings() const override;
+    bool IsBuildingLocked(const Economy::IBuildingProducerDefinition& building) const override;
+
+private:
+    const ProductionDefinitions& definitions_;
+    const Economy::IWorldRegions& world_;
+    const Economy::IProgressSystem& progress_;
+};
+
+} // namespace QMX::MapObjects

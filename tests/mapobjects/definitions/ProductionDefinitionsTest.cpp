@@ -1,0 +1,227 @@
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/fakes/EconomyFakes.hpp"
+#include "economy/products/ProductLibrary.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "support/TestFolder.hpp"
+
+namespace {
+
+using namespace QMX::MapObjects;
+using QMX::Core::ProgressUnlockType;
+
+struct NoFlags final : QMX::Economy::IProgressSystem
+{
+    bool IsUnlocked(ProgressUnlockType, int32_t) const override { return false; }
+    bool IsUnlockedAnywhere(ProgressUnlockType) const override { return false; }
+    bool SetUnlocked(ProgressUnlockType, int32_t, bool) override { return false; }
+    void DisableGameStateChecking() override {}
+};
+
+TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
+{
+    engine::ScopedMemorySink log;
+    const engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    engine::Localization l10n;
+    l10n.LoadFromAssets(store);
+    ProductionDefinitions definitions(store, l10n);
+    econtest::FakeWorld world;
+    NoFlags flags;
+    ProducerBuildingLibrary buildings(definitions, world, flags);
+    QMX::Economy::ProductLibrary library(definitions, buildings, world, l10n);
+    library.Initialize();
+
+    for (const auto& e : log->Events())
+        EXPECT_LT(e.Level, engine::LogLevel::Warning) << e.Message; // skipped files are warned about
+    EXPECT_FALSE(log->Contains("is produced by more than one producer"));
+
+    EXPECT_EQ(definitions.AvailableProducts().Definitions().size(), 80u);
+    EXPECT_EQ(definitions.SharedValues().Definitions().size(), 55u);
+    ASSERT_EQ(library.AvailableProductionChains().size(), 6u);
+    for (const auto& [id, product] : definitions.AvailableProducts().Definitions()) {
+        EXPECT_TRUE(product->IsDefinitionValid()) << id;
+        EXPECT_EQ(l10n.Get("Products", product->ProductNameString.Entry), product->ProductName());
+    }
+    for (const auto& [id, patch] : definitions.ResourcePatches().Definitions())
+        EXPECT_TRUE(patch->IsDefinitionValid()) << id;
+    for (const auto& [id, building] : definitions.Buildings().Definitions())
+        EXPECT_TRUE(building->IsDefinitionValid()) << id;
+
+    std::set<std::string> producedOnce;
+    for (int32_t tier = 0; tier < 6; ++tier) {
+        const auto* chain = library.GetProductionChainByTier(tier);
+        ASSERT_NE(chain, nullptr) << tier;
+        EXPECT_TRUE(chain->IsDefinitionValid());
+        ASSERT_NE(chain->FinalProduct(), nullptr);
+        EXPECT_GE(chain->FinalProduct()->Tier(), 20);
+        const auto products = chain->ProductsInChain();
+        std::set<int32_t> tiers;
+        std::set<std::string> ids;
+        for (const auto* p : products) {
+            EXPECT_LT(p->Tier(), 20);
+            tiers.insert(p->Tier());
+            ids.insert(p->ProductId());
+        }
+        EXPECT_EQ(tiers, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6})) << "chain tier " << tier;
+        for (const auto* processor : chain->ProcessorBuildingsList()) {
+            const int32_t made = processor->ProducedProduct()->Tier();
+            EXPECT_EQ(static_cast<int32_t>(processor->UnlockedWith()), made + 1) << processor->BuildingTypeId();
+            EXPECT_EQ(processor->ProductionAmount(), 10);
+            for (const auto* input : processor->CraftingRecipe()->Inputs()) {
+                EXPECT_LT(input->Product().Tier(), made) << processor->BuildingTypeId();
+                EXPECT_TRUE(ids.contains(input->Product().ProductId())) << processor->BuildingTypeId();
+                EXPECT_EQ(input->Amount() % 3, 0);
+            }
+        }
+        for (const auto* extractor : chain->ExtractorBuildingsList())
+            EXPECT_EQ(static_cast<int32_t>(extractor->UnlockedWith()), extractor->ProducedProduct()->Tier() + 1);
+    }
+    // Every producing building has a home chain, so none stays locked for good.
+    for (const auto* building : buildings.ProducerBuildings()) {
+        bool used = false;
+        for (const auto* chain : library.AvailableProductionChains())
+            for (const auto* p : chain->ProductsInChain())
+                used = used || p == building->ProducedProduct();
+        EXPECT_TRUE(used) << building->BuildingTypeId();
+    }
+    EXPECT_EQ(library.GetProductProducerName(*library.GetProductProducer("Salt")),
+              l10n.Get("QMXLang", "LockedBuildingLabel")); // no region has the chain yet
+    // A new player can pay for a first extractor.
+    const QMX::Economy::CurrencyDefinitions currencies(store);
+    EXPECT_GE(currencies.Get(QMX::Core::CurrencyType::Money).StartingAmount,
+              definitions.SharedValues().Find("T0BuildingCost")->Value);
+    for (const auto& [type, currency] : currencies.All())
+        EXPECT_FALSE(currency.CurrencyName.Translate(&l10n).empty()) << currency.Id;
+    EXPECT_EQ(library.GetProductProducer("Plank")->ProducerAssetName(), "PlanksProcessingBuilding");
+    EXPECT_EQ(
+        dynamic_cast<const QMX::Economy::IBuildingProducerDefinition*>(library.GetProductProducer("Salt"))->Name(),
+        "Salt Mine");
+}
+
+class DefinitionFiles : public ::testing::Test
+{
+protected:
+    void Write(const std::string& rel, const std::string& text) { folder_.Write(rel, text); }
+    std::unique_ptr<ProductionDefinitions> Load()
+    {
+        l10n.AddEntry("en", "Products", "OreName", "Ore");
+        l10n.AddEntry("en", "Products", "BarName", "Bar");
+        store = std::make_unique<engine::AssetStore>(folder_.Path());
+        return std::make_unique<ProductionDefinitions>(*store, l10n);
+    }
+    void Basics()
+    {
+        Write("Definitions/SharedValues/T0ProductionTime.json", R"({"value": 60})");
+        Write("Definitions/Products/Ore.json",
+              R"({"tier": 0, "icon": "🪨", "productNameString": {"table": "Products", "entry": "OreName"}})");
+        Write("Definitions/Products/Bar.json",
+              R"({"tier": 1, "icon": "🧱", "productNameString": {"table": "Products", "entry": "BarName"}})");
+        Write("Definitions/MapObjects/OrePatch.json",
+              R"({"kind": "ResourcePatchDefinition", "nameString": {"table": "T", "entry": "P"},
+                  "extractableProduct": "Ore", "resourceType": 1})");
+    }
+    std::string Extractor(const std::string& amount, const std::string& patch = "OrePatch")
+    {
+        return R"({"kind": "ProductExtractorBuildingDefinition", "nameString": {"table": "T", "entry": "N"},
+                   "descriptionString": {"table": "T", "entry": "D"}, "buildingIcon": "⛰️", "unlockedWith": 1,
+                   "extractionAmount": )" +
+               amount + R"(, "extractionTime": "T0ProductionTime", "resourcePatchDefinition": ")" + patch + "\"}";
+    }
+
+    qmxtest::TestFolder folder_{"qmx-production-defs"};
+    engine::Localization l10n;
+    std::unique_ptr<engine::AssetStore> store;
+};
+
+TEST_F(DefinitionFiles, DerivedAmountsFollowTheDesignersNumbers)
+{
+    Basics();
+    Write("Definitions/MapObjects/Quarry.json", Extractor("1.5"));
+    Write("Definitions/MapObjects/Trickle.json", Extractor("0.3"));
+    Write(
+        "Definitions/Recipes/BarRecipe.json",
+        R"({"inputProducts": [{"product": "Ore", "amount": 2}], "outputProduct": {"product": "Bar", "amount": 1.9}})");
+    Write("Definitions/Recipes/HalfRecipe.json",
+          R"({"inputProducts": [{"product": "Ore", "amount": 0.5}], "outputProduct": {"product": "Bar"}})");
+    engine::ScopedMemorySink log;
+    auto defs = Load();
+    auto quarry = std::dynamic_pointer_cast<ProductExtractorBuildingDefinition>(defs->Buildings().Find("Quarry"));
+    ASSERT_TRUE(quarry);
+    EXPECT_EQ(quarry->ProductionAmount(), 7);
+    EXPECT_EQ(quarry->ProductionTime(), 60);
+    EXPECT_EQ(quarry->ProducedProduct()->ProductId(), "Ore");
+    EXPECT_EQ(std::dynamic_pointer_cast<ProductExtractorBuildingDefinition>(defs->Buildings().Find("Trickle"))
+                  ->ProductionAmount(),
+              1);
+
+    auto bar = defs->AvailableRecipes().Find("BarRecipe");
+    EXPECT_EQ(bar->Output()->Amount(), 10); // 1.9 is read as 1
+    EXPECT_EQ(bar->Inputs().at(0)->Amount(), 6);
+    bar->Initialize(); // again: from the written amounts, not multiplied twice
+    EXPECT_EQ(bar->Output()->Amount(), 10);
+    EXPECT_TRUE(bar->IsDefinitionValid());
+    EXPECT_FALSE(defs->AvailableRecipes().Find("HalfRecipe")->IsDefinitionValid());
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error,
+                              "Recipe definition: HalfRecipe has one of the inputs amount specified as 0 or less."));
+}
+
+TEST_F(DefinitionFiles, ChainsListProcessorOutputsFirst)
+{
+    Basics();
+    Write("Definitions/MapObjects/QuarryA.json", Extractor("2"));
+    Write("Definitions/MapObjects/QuarryB.json", Extractor("2"));
+    Write("Definitions/MapObjects/QuarryC.json", Extractor("2"));
+    Write("Definitions/Recipes/BarRecipe.json",
+          R"({"inputProducts": [{"product": "Ore"}], "outputProduct": {"product": "Bar"}})");
+    for (const char* name : {"SmelterA", "SmelterB"})
+        Write(std::string("Definitions/MapObjects/") + name + ".json",
+              R"({"kind": "ProductProcessorBuildingDefinition", "nameString": {"table": "T", "entry": "N"},
+                  "descriptionString": {"table": "T", "entry": "D"}, "buildingIcon": "🏭", "unlockedWith": 2,
+                  "craftingRecipe": "BarRecipe", "productionTime": "T0ProductionTime"})");
+    Write("Definitions/ProductionChains/BarChain.json",
+          R"({"chainType": 0, "chainTier": 0, "extractorBuildingsList": ["QuarryA", "QuarryB", "QuarryC"],
+              "processorBuildingsList": ["SmelterA", "SmelterB"], "finalProduct": "Bar"})");
+    auto defs = Load();
+    auto chain = defs->AvailableProductionChains().Find("BarChain");
+    ASSERT_TRUE(chain);
+    std::vector<std::string> ids;
+    for (const auto* p : chain->ProductsInChain())
+        ids.push_back(p->ProductId());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Bar", "Bar", "Ore", "Ore", "Ore"}));
+    EXPECT_EQ(chain->ProductionAmount(), 20);
+    EXPECT_EQ(chain->ProductionTime(), 14400);
+    CustomProducerDefinition own(chain->ProductionAmount(), chain->ProductionTime(), chain->ProducedProduct());
+    EXPECT_EQ(own.ProducedProduct()->ProductId(), "Bar");
+}
+
+TEST_F(DefinitionFiles, BrokenReferencesNameTheFileAndTheField)
+{
+    Basics();
+    Write("Definitions/MapObjects/Lost.json", Extractor("2", "NoSuchPatch"));
+    Write("Definitions/ProductionChains/Bad.json",
+          R"({"chainType": 0, "chainTier": 0, "extractorBuildingsList": ["Lost"], "processorBuildingsList": [],
+              "finalProduct": "Bar"})");
+    Write("Definitions/Products/Broken.json", R"({"tier": "high", "icon": "x"})");
+    engine::ScopedMemorySink log;
+    auto defs = Load();
+    EXPECT_EQ(defs->Buildings().Find("Lost"), nullptr);
+    EXPECT_EQ(defs->AvailableProductionChains().Find("Bad"), nullptr);
+    EXPECT_EQ(defs->AvailableProducts().Find("Broken"), nullptr);
+    EXPECT_TRUE(log->Contains("Definitions/MapObjects/Lost.json"));
+    EXPECT_TRUE(log->Contains("resourcePatchDefinition"));
+    EXPECT_TRUE(log->Contains("NoSuchPatch"));
+    EXPECT_TRUE(log->Contains("Definitions/ProductionChains/Bad.json"));
+    EXPECT_TRUE(log->Contains("extractorBuildingsList"));
+    EXPECT_TRUE(log->Contains("Definitions/Products/Broken.json"));
+    EXPECT_TRUE(log->Contains("tier"));
+}
+
+} // namespace

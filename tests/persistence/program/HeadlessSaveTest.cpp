@@ -1,0 +1,136 @@
+#include <fstream>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/ProgramRunner.hpp"
+#include "persistence/container/SaveConstants.hpp"
+#include "persistence/container/SavePacking.hpp"
+#include "persistence/encoding/SaveReader.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
+
+namespace QMX::Persistence {
+namespace {
+
+using apptest::RunProgram;
+using apptest::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::filesystem::path kProgram = QUORBLEN_EXE;
+
+std::optional<Bytes> Row(const std::filesystem::path& dataDir, const std::string& key)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT SaveWrapperPackedBytes FROM SaveRecords WHERE Key = ?");
+    q.bind(1, key);
+    if (!q.executeStep()) return std::nullopt;
+    const auto* data = static_cast<const std::uint8_t*>(q.getColumn(0).getBlob());
+    return Bytes(data, data + q.getColumn(0).getBytes());
+}
+
+std::vector<std::string> Keys(const std::filesystem::path& dataDir)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT Key FROM SaveRecords ORDER BY Key");
+    std::vector<std::string> keys;
+    while (q.executeStep())
+        keys.push_back(q.getColumn(0).getString());
+    return keys;
+}
+
+std::vector<std::string> MapKeys(SaveReader& reader)
+{
+    std::vector<std::string> keys;
+    const std::uint32_t n = reader.ReadMapHeader();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        keys.emplace_back(reader.ReadStringBytes());
+        reader.Skip();
+    }
+    return keys;
+}
+
+/// The embedded backend's half of the signing key, as the backend's title data holds it.
+std::string SigningKey()
+{
+    std::ifstream in(std::filesystem::path(QMX_SOURCE_DIR) / "backend" / "title-data.json");
+    const auto title = nlohmann::json::parse(in);
+    return SaveConstants::BuildCompositeKey(title.at("AJZ_ZvuvVnumCdvhxidNie").get<std::string>(),
+                                            SaveConstants::DefaultClientSigningKey);
+}
+
+TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
+{
+    TempDir data;
+    const std::vector<std::string> args{"--headless", "--frames", "20", "--data-dir", data.Path().string()};
+    const auto first = RunProgram(kProgram, {.args = args, .unsetEnv = {"QMX_SAVE_CLIENT_KEY"}});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("No save found in local storage."), std::string::npos) << first.output;
+
+    const std::optional<Bytes> current = Row(data.Path(), "Current");
+    ASSERT_TRUE(current);
+    const Bytes& blob = *current;
+    ASSERT_GT(blob.size(), 28u);
+    EXPECT_EQ(Bytes(blob.begin(), blob.begin() + 4), (Bytes{2, 0, 0, 0}));
+    const std::size_t metaLength = blob[4] | blob[5] << 8 | blob[6] << 16 | std::size_t{blob[7]} << 24;
+    const auto meta = nlohmann::ordered_json::parse(blob.begin() + 28, blob.begin() + 28 + metaLength);
+    std::vector<std::string> metaKeys;
+    for (const auto& [key, value] : meta.items())
+        metaKeys.push_back(key);
+    EXPECT_EQ(metaKeys, (std::vector<std::string>{"Version", "Revision", "GameId", "OwnerId", "AppVersionCode",
+                                                  "AppVersionName", "Time", "ThisMetaDataVersion"}));
+    EXPECT_EQ(meta["Version"], 34);
+    EXPECT_EQ(meta["GameId"].get<std::string>().size(), 36u);
+
+    SaveWrapperPacked packed(blob);
+    EXPECT_TRUE(IsSignatureValid(packed, SigningKey(), false));
+    const auto gameData = packed.GameDataPacked();
+    SaveReader frame(gameData);
+    EXPECT_EQ(frame.ReadExtension().Type, SaveSerializer::Lz4ExtensionType);
+    const auto plain = SaveSerializer::TryDecompress(gameData);
+    ASSERT_TRUE(plain);
+    SaveReader wrapper(*plain);
+    EXPECT_EQ(MapKeys(wrapper), (std::vector<std::string>{"MetaData", "GameData", "MetaDescription"}));
+    SaveReader root(*plain);
+    root.ReadMapHeader();
+    root.ReadStringBytes();
+    root.Skip();
+    root.ReadStringBytes();
+    ASSERT_EQ(root.ReadArrayHeader(), 2u); // the union: key 2, then the root record
+    EXPECT_EQ(root.ReadInt64(), 2);
+    const std::vector<std::string> rootKeys = MapKeys(root);
+    ASSERT_EQ(rootKeys.size(), 25u);
+    EXPECT_EQ(rootKeys.front(), "Experience");
+    EXPECT_EQ(rootKeys[6], "World");
+    EXPECT_EQ(rootKeys.back(), "TF");
+    const std::int64_t firstRevision = packed.MetaData().Revision;
+
+    const auto second = RunProgram(kProgram, {.args = args, .unsetEnv = {"QMX_SAVE_CLIENT_KEY"}});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("Loaded save from local storage"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Executing save load"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("integrity"), std::string::npos) << second.output;
+    SaveWrapperPacked again(*Row(data.Path(), "Current"));
+    EXPECT_EQ(again.MetaData().GameId, packed.MetaData().GameId);
+    EXPECT_GT(again.MetaData().Revision, firstRevision);
+    const auto keys = Keys(data.Path());
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](auto& k) { return k.rfind("Loaded/", 0) == 0; }), 1);
+}
+
+TEST(HeadlessSave, SaveDumpThenLoadDumpRoundTripsThroughTheProcessClipboard)
+{
+    TempDir data;
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path().string()},
+                                           .input = "savedump\nloaddump\nquit\n"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Saving current save to clipboard..."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Done saving in "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("clipboard holds no save"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("does not hold a readable save"), std::string::npos) << run.output;
+    const auto keys = Keys(data.Path());
+    // loaddump made the dumped save current, backing up what was there.
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](auto& k) { return k.rfind("Replaced/", 0) == 0; }), 1);
+}
+
+} // namespace
+} // namespace QMX::Persistence
