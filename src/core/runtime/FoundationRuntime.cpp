@@ -28,6 +28,11 @@ void FoundationRuntime::Install()
 {
     TimeSystemInstaller::Install(project_);
     LoadingScreenInstaller::Install(project_, [] { return ExceptionHandler::SessionId().value_or(""); });
+    InstallSettings();
+}
+
+void FoundationRuntime::InstallSettings()
+{
     graphics_ = std::make_unique<GraphicsSettings>();
     video_ = std::make_unique<VideoSettings>(project_.Get<engine::ISettingsStore>(), *graphics_);
     audio_ = std::make_unique<AudioSettings>(project_.Get<engine::ISettingsStore>());

@@ -46,6 +46,8 @@ public:
 
     /// Binds the clock (ticked first) and the loading screen (ticked last); before the container initialises.
     void Install();
+    /// Only the video and audio settings, for a composition that binds the clock and the loading screen itself.
+    void InstallSettings();
     /// Builds "BootstrapScene" with the loading screen, the crash screen and the benchmark's cover, and
     /// applies the stored video settings; after the container has initialised.
     void BuildBootstrapScene();

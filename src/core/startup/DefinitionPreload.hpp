@@ -44,8 +44,9 @@ class DefinitionPreloader
 public:
     /// In this order; the last covers the earlier ones again.
     static constexpr std::array<const char*, 6> Folders = {
-        "Definitions/MapObjects",          "Definitions/Vehicles", "Definitions/Tutorials",
-        "Definitions/ProductionChains", "Definitions/DefaultAudioLibrary", "Definitions"};
+        "Definitions/MapObjects",          "Definitions/Vehicles",
+        "Definitions/Tutorials",           "Definitions/ProductionChains",
+        "Definitions/DefaultAudioLibrary", "Definitions"};
 
     DefinitionPreloader(DefinitionCache& cache, const engine::IFrameClock& frames, const engine::IMonotonicClock& clock)
         : cache_(cache), frames_(frames), clock_(clock)

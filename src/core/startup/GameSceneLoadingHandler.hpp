@@ -32,17 +32,17 @@ struct MainSceneServices
     const engine::IDeviceClock& DeviceClock;
     const engine::IFrameClock& FrameClock;
     /// The world prepares the strategic map's visualisers, yielding when a slice runs longer than the ms given.
-    std::function<engine::Task<>(int timeSliceMs)> InitializeVisualizers;
+    std::function<engine::Task<>(int timeSliceMs)> InitializeVisualizers = {};
     /// The premium shop's initialisation.
-    std::function<engine::Task<>()> InitializePremiumShop;
+    std::function<engine::Task<>()> InitializePremiumShop = {};
     /// Opens the cloud-save session when the loading mode needs one.
-    std::function<engine::Task<>()> EnsureSessionAcquired;
+    std::function<engine::Task<>()> EnsureSessionAcquired = {};
     /// Frame-rate sampling starts after loading.
-    std::function<void()> OnDoneLoading;
+    std::function<void()> OnDoneLoading = {};
     /// The crash reporter's loading trace and its spans.
-    std::function<void()> FinishLoadingTrace;
-    std::function<void(const std::string&)> StartTraceOperation;
-    std::function<void(const std::string&)> FinishTraceOperation;
+    std::function<void()> FinishLoadingTrace = {};
+    std::function<void(const std::string&)> StartTraceOperation = {};
+    std::function<void(const std::string&)> FinishTraceOperation = {};
 };
 
 class GameSceneLoadingHandler final : public engine::Component

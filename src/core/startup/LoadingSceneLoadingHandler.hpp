@@ -49,22 +49,22 @@ struct BootstrapServices
     const engine::IMonotonicClock& Stopwatch;
     platform::IOperatingSystem* Os = nullptr;
     /// The account's initial login; answers the backend player id, none when the account info is missing.
-    std::function<engine::Task<std::optional<std::string>>()> Login;
+    std::function<engine::Task<std::optional<std::string>>()> Login = {};
     /// The engine's online services.
-    std::function<engine::Task<>()> InitializeOnlineServices;
+    std::function<engine::Task<>()> InitializeOnlineServices = {};
     /// Asks for the permission to post notifications; completes when answered.
-    std::function<engine::Task<>()> RequestNotificationPermissions;
+    std::function<engine::Task<>()> RequestNotificationPermissions = {};
     /// Starts the install-attribution partner with the backend player id.
-    std::function<void(const std::string& playerId)> StartMeasurementPartner;
+    std::function<void(const std::string& playerId)> StartMeasurementPartner = {};
     /// Prepares the ad platform; not awaited.
-    std::function<void()> LoadAdPlatform;
+    std::function<void()> LoadAdPlatform = {};
     /// Creates the privacy window under the popup host and shows it; its accept button runs the action.
-    std::function<void(std::function<void()> onConfirm)> ShowPrivacyWindow;
+    std::function<void(std::function<void()> onConfirm)> ShowPrivacyWindow = {};
     /// Starts the additive load of a scene with activation held back.
-    std::function<SceneLoadOperation&(const std::string& sceneName)> LoadSceneAsync;
+    std::function<SceneLoadOperation&(const std::string& sceneName)> LoadSceneAsync = {};
     /// The tracing spans of the start-up trace.
-    std::function<void(const std::string&)> StartTraceOperation;
-    std::function<void(const std::string&)> FinishTraceOperation;
+    std::function<void(const std::string&)> StartTraceOperation = {};
+    std::function<void(const std::string&)> FinishTraceOperation = {};
     /// In the editor only: the login fails as if there were no internet.
     bool DebugNoInternet = false;
 };

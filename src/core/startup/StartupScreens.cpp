@@ -65,8 +65,9 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
     panel.Child("Guide").Anchors({0, 1}, {0, 1}).Position({190, -170}).Size({260, 260}).Label("👩‍💼", 150);
     engine::UiBuilder bubble = panel.Child("SpeechBubble");
     bubble.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Position({360, -70}).Size({-440, 220}).Image({1, 1, 1, 1});
-    bubble.Child("Text").Stretch({30, 30, 20, 20}).Label(text("PrivacyPolicyChibiEveSpeechBubble"), 44, kInk,
-                                                        engine::TextAnchor::MiddleLeft);
+    bubble.Child("Text")
+        .Stretch({30, 30, 20, 20})
+        .Label(text("PrivacyPolicyChibiEveSpeechBubble"), 44, kInk, engine::TextAnchor::MiddleLeft);
     panel.Child("Headline")
         .Anchors({0.5f, 1}, {0.5f, 1})
         .Position({0, -380})
@@ -79,8 +80,14 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
         .Label(text("TermsOfServiceWindowNoticeText"), 42, kSoftInk);
     engine::UiBuilder links = panel.Child("Links");
     links.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 290}).Size({1300, 80});
-    links.Child("TermsOfService").Anchors({0, 0}, {0.5f, 1}).Size({0, 0}).Label(text("TermsOfServiceLinkName"), 42, kLink);
-    links.Child("PrivacyPolicy").Anchors({0.5f, 0}, {1, 1}).Size({0, 0}).Label(text("PrivacyPolicyLinkName"), 42, kLink);
+    links.Child("TermsOfService")
+        .Anchors({0, 0}, {0.5f, 1})
+        .Size({0, 0})
+        .Label(text("TermsOfServiceLinkName"), 42, kLink);
+    links.Child("PrivacyPolicy")
+        .Anchors({0.5f, 0}, {1, 1})
+        .Size({0, 0})
+        .Label(text("PrivacyPolicyLinkName"), 42, kLink);
 
     auto& ui = window.Add<PrivacyPolicyWindowUI>();
     engine::Ref<PrivacyPolicyWindowUI> self(&ui);
