@@ -120,6 +120,8 @@ std::string ExceptionMessage(std::exception_ptr e)
     }
 }
 
+} // namespace
+
 struct GameOptions
 {
     std::filesystem::path DataDir;
@@ -269,7 +271,43 @@ private:
     std::unique_ptr<QMX::Core::FoundationRuntime> runtime_;
 };
 
-} // namespace
+GameSession::GameSession(const GameSessionOptions& options)
+{
+    GameOptions game;
+    game.DataDir = options.DataDir;
+    game.AssetsDir = options.AssetsDir.empty() ? DefaultAssetsDir(QMX_SOURCE_DIR) : options.AssetsDir;
+    game.Headless = true;
+    game.BackendUrl = options.BackendUrl;
+    game_ = std::make_unique<Game>(game, std::vector<std::string>{"quorblen"});
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Start()
+{
+    game_->Start();
+}
+
+void GameSession::RunFrame()
+{
+    game_->Presentation().BeginFrame();
+    game_->Loop().RunFrame();
+}
+
+void GameSession::Quit()
+{
+    game_->Quit();
+}
+
+engine::Container& GameSession::Project()
+{
+    return game_->Project();
+}
+
+engine::SceneManager& GameSession::Scenes()
+{
+    return game_->Scenes();
+}
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
