@@ -8,6 +8,7 @@
 
 #include "backend/CloudFunctions.hpp"
 #include "backend/Store.hpp"
+#include "wire/QmxStatusCode.hpp"
 
 namespace backend {
 
@@ -28,8 +29,8 @@ enum Restriction
     WriteOnceFlag = 2
 };
 
-constexpr int CodeOk = 0;
-constexpr int CodeInvalidArgument = -2;
+constexpr int CodeOk = static_cast<int>(wire::QmxStatusCode::Ok);
+constexpr int CodeInvalidArgument = static_cast<int>(wire::QmxStatusCode::InvalidArgument);
 constexpr std::size_t MaxProperties = 20;
 constexpr std::size_t MaxKeyLength = 64;
 constexpr std::size_t MaxValueLength = 1024;

@@ -15,6 +15,7 @@
 #include "backend/Random.hpp"
 #include "backend/Router.hpp"
 #include "backend/Routes.hpp"
+#include "wire/GameServicesAuthCode.hpp"
 
 #ifndef QMX_BACKEND_DIR
 #define QMX_BACKEND_DIR "backend"
@@ -212,8 +213,7 @@ std::unique_ptr<BackendService> StartEmbeddedBackend(BackendOptions options)
 
 std::string MakeGameServicesAuthCode(const std::string& secret, const std::string& gamesPlayerId)
 {
-    std::string signedPart = gamesPlayerId + "." + RandomHex(12);
-    return signedPart + "." + HmacSha256Hex(secret, signedPart);
+    return wire::MakeGameServicesAuthCode(secret, gamesPlayerId, RandomHex(12));
 }
 
 } // namespace backend

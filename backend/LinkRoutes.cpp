@@ -52,6 +52,12 @@ void AddLinkRoutes(Router& router, BackendService& service)
         Unlink(service, *call.Player, "google", std::nullopt);
         return json::object();
     });
+    router.Post("/Client/LinkCustomID", Access::Player, [&service](RouteCall& call) {
+        std::string id = RequireText(call.Body, "CustomId", MaxLoginIdLength);
+        CustomTags(call.Body);
+        bool force = OptionalBool(call.Body, "ForceLink");
+        return Link(service, *call.Player, "custom", id, false, force);
+    });
     router.Post("/Client/LinkAndroidDeviceID", Access::Player, [&service](RouteCall& call) {
         std::string device = RequireText(call.Body, "AndroidDeviceId", MaxLoginIdLength);
         CustomTags(call.Body);

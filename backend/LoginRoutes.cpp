@@ -8,6 +8,7 @@
 #include "backend/RequestFields.hpp"
 #include "backend/Router.hpp"
 #include "backend/Routes.hpp"
+#include "wire/GameServicesAuthCode.hpp"
 
 namespace backend {
 
@@ -48,14 +49,12 @@ std::string VerifyAuthCode(BackendService& service, const std::string& code)
     const std::string& secret = service.Options().GameServicesSecret;
     auto bad = [] { return BackendError(400, ErrorCode::InvalidAuthCode, "The auth code is not valid"); };
     if (secret.empty()) throw bad();
-    auto first = code.find('.');
-    auto last = code.rfind('.');
-    if (first == std::string::npos || first == last) throw bad();
-    std::string signedPart = code.substr(0, last);
-    if (!ConstantTimeEquals(HmacSha256Hex(secret, signedPart), code.substr(last + 1))) throw bad();
+    auto parts = wire::SplitGameServicesAuthCode(code);
+    if (!parts) throw bad();
+    if (!ConstantTimeEquals(wire::GameServicesSignature(secret, parts->SignedPart), parts->Signature)) throw bad();
     if (!service.Data().ConsumeAuthCode(Sha256Hex(code), service.NowMs()))
         throw BackendError(400, ErrorCode::InvalidAuthCode, "The auth code was used already");
-    return code.substr(0, first);
+    return parts->PlayerId;
 }
 
 void AddLoginRoutes(Router& router, BackendService& service)

@@ -42,4 +42,5 @@ add_library(qmx::msgpack ALIAS qmx_msgpack)
 # Reference peers, for benchmarks only; never linked into the game.
 set(CGAL_DO_NOT_WARN_ABOUT_CMAKE_BUILD_TYPE TRUE)
 find_package(CGAL CONFIG QUIET)
+# Boost.Graph's A* and Boost.Geometry's R-tree (header-only, libboost-dev) measure the road graph.
 find_package(Boost QUIET COMPONENTS graph)

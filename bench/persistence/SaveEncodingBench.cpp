@@ -8,6 +8,7 @@
 #include <lz4.h>
 #include <msgpack.hpp>
 
+#include "LateGameShape.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "persistence/records/SaveRecords.hpp"
 #include "support/SyntheticSave.hpp"
@@ -25,17 +26,7 @@ struct Fixture
 
     Fixture()
     {
-        SyntheticSaveShape shape;
-        shape.Regions = 20;
-        shape.BuildingsPerKind = 8;
-        shape.Cities = 10;
-        shape.OrdersPerCity = 3;
-        shape.VehiclesPerRegion = 40;
-        shape.Missions = 120;
-        shape.Effects = 80;
-        shape.Purchases = 200;
-        shape.Notifications = 20;
-        save = BuildSyntheticLateGameSave(shape);
+        save = Bench::LateGameSave();
         plain = SaveSerializer::Serialize(save, {.Compress = false});
         packed = SaveSerializer::Serialize(save);
         tree = msgpack::unpack(reinterpret_cast<const char*>(plain.data()), plain.size());

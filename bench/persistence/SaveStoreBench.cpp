@@ -7,10 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LateGameShape.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "persistence/container/SavePacking.hpp"
-#include "support/SyntheticSave.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDatabase.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
@@ -19,23 +19,9 @@ namespace {
 
 using namespace QMX::Persistence;
 using Clock = std::chrono::steady_clock;
+using Bench::LateGameSave;
 
 constexpr const char* kKey = "benchmark-signing-key";
-
-SaveWrapper LateGameSave()
-{
-    SyntheticSaveShape shape;
-    shape.Regions = 20;
-    shape.BuildingsPerKind = 8;
-    shape.Cities = 10;
-    shape.OrdersPerCity = 3;
-    shape.VehiclesPerRegion = 40;
-    shape.Missions = 120;
-    shape.Effects = 80;
-    shape.Purchases = 200;
-    shape.Notifications = 20;
-    return BuildSyntheticLateGameSave(shape);
-}
 
 struct TempDir
 {
@@ -128,12 +114,13 @@ void AutosaveMainThreadShare(benchmark::State& state)
     SqlitePersistenceSystem store(services, options);
     store.OverrideCurrentSave(std::make_unique<SaveWrapper>(LateGameSave()), false);
 
-    double mainMs = 0, totalMs = 0;
+    double mainMs = 0, beforeMs = 0, totalMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         engine::Task<> save = store.Save(CloudSyncMode::DontSendNow, SerializationThreadMode::BackgroundThread,
                                          SaveSyncBlockingMode::NonBlocking);
         double onMain = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        beforeMs += onMain;
         while (!save.IsCompleted()) {
             const auto pumpStart = Clock::now();
             scheduler.Pump();
@@ -146,6 +133,7 @@ void AutosaveMainThreadShare(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_thread_ms"] = mainMs / n;
+    state.counters["before_pool_ms"] = beforeMs / n;
     state.counters["whole_save_ms"] = totalMs / n;
     state.counters["main_share_pct"] = 100.0 * mainMs / totalMs;
 }

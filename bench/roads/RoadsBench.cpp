@@ -76,10 +76,16 @@ struct World
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
+    /// Made on first use, ended by main while GEOS's context of the thread still exists.
+    static std::unique_ptr<World>& Holder()
+    {
+        static std::unique_ptr<World> world;
+        return world;
+    }
     static World& Get()
     {
-        static World world;
-        return world;
+        if (!Holder()) Holder() = std::make_unique<World>();
+        return *Holder();
     }
 };
 
@@ -426,5 +432,7 @@ int main(int argc, char** argv)
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    World::Holder().reset();
+    Cases().clear();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "world/atlas/Atlas.hpp"
 #include "world/debugview/WorldDebugView.hpp"
 #include "world/geodata/StorageConstants.hpp"
+#include "world/roads/RoadMeshPicture.hpp"
 #include "worldgen/SourceData.hpp"
 #include "worldgen/WorldGenerator.hpp"
 #include "worldgen/WorldValidator.hpp"
@@ -19,13 +20,14 @@ namespace {
 const char* Usage = R"(usage:
   quorblen-worldgen generate [--sources DIR] [--out DIR] [--countries DE,AT,...] [--seed N] [--no-neighbours]
   quorblen-worldgen validate [--out DIR]
-  quorblen-worldgen render [--out DIR] [--region ID] --png FILE [--size PIXELS]
+  quorblen-worldgen render [--out DIR] [--region ID [--road-mesh]] --png FILE [--size PIXELS]
 
   --sources  folder filled by tools/worldgen/fetch-sources (default ~/.cache/quorblen-worldgen)
   --out      the WorldData folder to write or check (default assets/WorldData)
   --countries  ISO codes whose regions are all included (default DE,AT,CH,BE,NL,LU)
   --seed     seed of the generated roads and plots (default 1)
   --region   draw this region's border, roads, cities and plots (default: every region's border)
+  --road-mesh  draw the region's road surface and shoulders as the game builds them, instead
   --size     width and height of the picture in pixels, 1 to 8192 (default 1024)
 )";
 
@@ -73,6 +75,7 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
     fs::path png;
     int32_t region = 0;
     int size = 1024;
+    bool roadMesh = false;
     options.Countries = {"DE", "AT", "CH", "BE", "NL", "LU"};
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -95,6 +98,8 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
                 png = value();
             else if (arg == "--region")
                 region = std::stoi(value());
+            else if (arg == "--road-mesh")
+                roadMesh = true;
             else if (arg == "--size")
                 size = ParseSize(value());
             else
@@ -120,6 +125,13 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
             QMX::World::FolderWorldDataSource source(dir.parent_path());
             QMX::World::Atlas atlas(source);
             atlas.Load(QMX::World::StoragePaths::WorldMetaFileAddress);
+            if (roadMesh) {
+                if (!region) throw std::invalid_argument("--road-mesh needs --region ID");
+                const QMX::Core::GeometryView roads(atlas.GetRegionData(region).Roads());
+                QMX::World::RoadMeshPicture::Render(roads, size, size)->SavePng(png);
+                out << "Wrote " << png << "\n";
+                return 0;
+            }
             auto image = region ? QMX::World::RenderRegion(atlas, region, size, size)
                                 : QMX::World::RenderWorld(atlas, size, size);
             image.SavePng(png);

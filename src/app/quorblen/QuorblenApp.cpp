@@ -194,6 +194,13 @@ public:
     void Start()
     {
         StartBackend();
+        Core::FoundationRuntimeOptions runtime;
+        runtime.Texts = &texts_;
+        runtime.Os = &lifecycle_;
+        runtime.CrashReportFolder = dataDir_;
+        runtime_ = std::make_unique<Core::FoundationRuntime>(project_, scenes_, runtime);
+        runtime_->InstallCrashReporting();
+
         Core::ProjectEnvironment environment;
         environment.DataDir = dataDir_;
         environment.BackendUrl = *backendUrl_;
@@ -203,11 +210,7 @@ public:
         environment.AppLifecycle = &lifecycle_;
         Core::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
 
-        Core::FoundationRuntimeOptions runtime;
-        runtime.Texts = &texts_;
-        runtime.Os = &lifecycle_;
-        runtime.Persistence = &project_.Get<Core::ICrashPersistence>();
-        runtime_ = std::make_unique<Core::FoundationRuntime>(project_, scenes_, runtime);
+        runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
         runtime_->InstallSettings();
         project_.Initialize();
         runtime_->BuildBootstrapScene();

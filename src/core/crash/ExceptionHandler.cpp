@@ -133,6 +133,7 @@ void ExceptionHandler::TryCrashingWithSpecialMessage(const std::string& msg, std
             gInstance->pendingCrashException_ = x;
             gInstance->doAttemptToRestart_ = doAttemptToRestart;
             gInstance->crashSummary_ = {msg + "\n" + message, stack};
+            gInstance->armedMessage_ = message;
         }
     }
     std::rethrow_exception(x);
@@ -258,8 +259,12 @@ void ExceptionHandler::OnDestroy()
 
 void ExceptionHandler::Update()
 {
-    if (!pendingCrashException_) return;
-    std::exception_ptr pending = std::exchange(pendingCrashException_, nullptr);
+    std::exception_ptr pending;
+    {
+        std::lock_guard lock(gMutex); // armed from any thread
+        pending = std::exchange(pendingCrashException_, nullptr);
+    }
+    if (!pending) return;
     // On the main thread, even when the caller's flow swallowed the exception.
     engine::EngineLog::Exception(pending);
 }
@@ -272,7 +277,11 @@ void ExceptionHandler::OnLogMessage(const engine::EngineLogEntry& entry)
                      "doesn't happen.");
         return;
     }
-    crashSummary_ = {entry.Message, entry.StackTrace};
+    {
+        std::lock_guard lock(gMutex);
+        // The armed failure reaching the log keeps the summary that names its special message.
+        if (!armedMessage_ || entry.Message != *armedMessage_) crashSummary_ = {entry.Message, entry.StackTrace};
+    }
     ExecuteCrash();
 }
 
@@ -285,15 +294,22 @@ void ExceptionHandler::ExecuteCrash()
     if (services_.Persistence) services_.Persistence->SetIsAutoSaveEnabled(false);
     if (exceptionCanvas_) exceptionCanvas_->SetActive(true);
     const std::string session = SessionId().value_or("");
-    const std::string text = specialMessage_ ? Translate("CustomExceptionExitMsg", {*specialMessage_, session})
-                                             : Translate("UnhandledExceptionError", {session});
+    std::optional<std::string> special;
+    std::pair<std::string, std::string> summary;
+    {
+        std::lock_guard lock(gMutex);
+        special = specialMessage_;
+        summary = crashSummary_;
+    }
+    const std::string text = special ? Translate("CustomExceptionExitMsg", {*special, session})
+                                     : Translate("UnhandledExceptionError", {session});
     if (text_) text_->SetText(text);
     if (services_.Telemetry && !crashEventSent_) {
         crashEventSent_ = true;
-        services_.Telemetry->PushEvent(
-            "crash", {{"session_id", session},
-                      {"crash_message", crashSummary_.first.empty() ? "n/a" : crashSummary_.first},
-                      {"crash_stack_trace", crashSummary_.second.empty() ? "n/a" : crashSummary_.second}});
+        services_.Telemetry->PushEvent("crash",
+                                       {{"session_id", session},
+                                        {"crash_message", summary.first.empty() ? "n/a" : summary.first},
+                                        {"crash_stack_trace", summary.second.empty() ? "n/a" : summary.second}});
         services_.Telemetry->FlushAndStopProcessing();
     }
     UnloadGameScenes();

@@ -117,6 +117,7 @@ private:
     engine::Ref<engine::Camera> loadingCamera_;
     std::pair<std::string, std::string> crashSummary_;
     std::optional<std::string> specialMessage_;
+    std::optional<std::string> armedMessage_; // the message of the exception an entry point armed
     std::exception_ptr pendingCrashException_;
     bool doAttemptToRestart_ = true;
     bool crashEventSent_ = false;

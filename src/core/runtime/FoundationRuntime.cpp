@@ -1,6 +1,10 @@
 #include "core/runtime/FoundationRuntime.hpp"
 
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/diagnostics/BuildInfo.hpp"
+#include "core/diagnostics/CrashReportFile.hpp"
+#include "core/diagnostics/CrashReportOptions.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenController.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/AudioSettings.hpp"
@@ -11,6 +15,7 @@
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/time/Clocks.hpp"
@@ -22,13 +27,42 @@ FoundationRuntime::FoundationRuntime(engine::Container& project, engine::SceneMa
     : project_(project), scenes_(scenes), options_(options)
 {}
 
-FoundationRuntime::~FoundationRuntime() = default;
+FoundationRuntime::~FoundationRuntime()
+{
+    if (crashReportSink_) engine::Log::RemoveSink(crashReportSink_);
+    if (crashReportFile_) CrashReportProfiler::SetReporter(nullptr);
+}
 
 void FoundationRuntime::Install()
 {
+    InstallCrashReporting();
+    if (options_.CrashReportFolder) CrashReportProfiler::StartLoading();
     TimeSystemInstaller::Install(project_);
     LoadingScreenInstaller::Install(project_, [] { return ExceptionHandler::SessionId().value_or(""); });
     InstallSettings();
+}
+
+void FoundationRuntime::InstallCrashReporting()
+{
+    if (options_.CrashReportFolder) {
+        crashReportFile_ =
+            std::make_unique<CrashReportFile>(*options_.CrashReportFolder, project_.Get<engine::IMonotonicClock>());
+        CrashReportOptionsConfiguration::Hooks hooks;
+        hooks.HasCrashed = [] { return ExceptionHandler::HasCrashed(); };
+        hooks.CurrentScene = [this] { return scenes_.HasActiveScene() ? scenes_.ActiveScene().Name() : std::string(); };
+        crashReportOptions_ = std::make_unique<CrashReportOptionsConfiguration>(*crashReportFile_, std::move(hooks));
+        try {
+            crashReportOptions_->Configure(BuildInfo::Current());
+        } catch (const std::exception& ex) {
+            engine::Log::Warning(ex, "Crash reporting stays off: the build information cannot be read");
+            crashReportFile_->SetEnabled(false);
+            crashReportOptions_->IsDisabled = true;
+        }
+        crashReportSink_ = std::make_shared<CrashReportLogSink>(*crashReportFile_);
+        engine::Log::AddSink(crashReportSink_, engine::LogLevel::Information);
+        if (!options_.CrashReport) options_.CrashReport = crashReportOptions_.get();
+        CrashReportProfiler::SetReporter(crashReportFile_.get());
+    }
 }
 
 void FoundationRuntime::InstallSettings()
@@ -56,6 +90,13 @@ void FoundationRuntime::BuildBootstrapScene()
     const engine::Localization& texts = options_.Texts ? *options_.Texts : fallbackTexts;
 
     BuildLoadingScreen(bootstrap, Loading(), clock, console, texts);
+    if (crashReportFile_) {
+        // The start-up trace ends when the loading screen has gone for the first time.
+        loadingGone_ = Loading().Disappeared.Subscribe([this] {
+            loadingGone_.Unsubscribe();
+            CrashReportProfiler::FinishLoading();
+        });
+    }
 
     ExceptionHandlerServices crash;
     crash.HardCrashOnException = options_.HardCrashOnException;

@@ -4,7 +4,11 @@
 /// from the first frame), the crash screen, the video and audio settings and the first-start benchmark, in
 /// the project container and the bootstrap scene.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "engine/signals/Subscription.hpp"
 
 namespace engine {
 class Container;
@@ -16,6 +20,9 @@ namespace QMX::Core {
 
 class AudioSettings;
 class CameraPostProcessQualityHandler;
+class CrashReportFile;
+class CrashReportLogSink;
+class CrashReportOptionsConfiguration;
 class DeviceBenchmark;
 class ExceptionHandler;
 class IAppLifecycle;
@@ -34,6 +41,8 @@ struct FoundationRuntimeOptions
     ICrashPersistence* Persistence = nullptr;
     ITelemetryQueue* Telemetry = nullptr;
     ICrashReportScope* CrashReport = nullptr;
+    /// Where the crash reporter keeps its file; none runs without one.
+    std::optional<std::filesystem::path> CrashReportFolder = std::nullopt;
 };
 
 class FoundationRuntime
@@ -44,10 +53,15 @@ public:
     FoundationRuntime(const FoundationRuntime&) = delete;
     FoundationRuntime& operator=(const FoundationRuntime&) = delete;
 
-    /// Binds the clock (ticked first) and the loading screen (ticked last); before the container initialises.
+    /// Binds the clock (ticked first) and the loading screen (ticked last) and opens the start-up trace;
+    /// before the container initialises.
     void Install();
     /// Only the video and audio settings, for a composition that binds the clock and the loading screen itself.
     void InstallSettings();
+    /// Only the crash-report file and its trace, before a composition's own steps.
+    void InstallCrashReporting();
+    /// The save store as the crash screen sees it, once the composition has made it.
+    void SetCrashPersistence(ICrashPersistence* persistence) { options_.Persistence = persistence; }
     /// Builds "BootstrapScene" with the loading screen, the crash screen and the benchmark's cover, and
     /// applies the stored video settings; after the container has initialised.
     void BuildBootstrapScene();
@@ -65,6 +79,10 @@ private:
     std::unique_ptr<VideoSettings> video_;
     std::unique_ptr<AudioSettings> audio_;
     std::unique_ptr<CameraPostProcessQualityHandler> postProcess_;
+    std::unique_ptr<CrashReportFile> crashReportFile_;
+    std::unique_ptr<CrashReportOptionsConfiguration> crashReportOptions_;
+    std::shared_ptr<CrashReportLogSink> crashReportSink_;
+    engine::Subscription loadingGone_;
 };
 
 } // namespace QMX::Core

@@ -59,6 +59,17 @@ void ServerClock::FallbackToLocal()
     isDisabledForThisSession_ = true;
 }
 
+void ServerClock::AnchorFromStartup(std::optional<TimePoint> serverTime,
+                                    const IMonotonicTimeProvider& monotonicTimeProvider)
+{
+    if (serverTime) {
+        Initialize(*serverTime, monotonicTimeProvider);
+        return;
+    }
+    kLog.Information("Failed to acquire startup data.");
+    FallbackToLocal();
+}
+
 ServerClock& ServerTime::Shared()
 {
     static engine::SystemClock systemClock;

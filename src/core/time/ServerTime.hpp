@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     /// outlive this clock.
     void Initialize(TimePoint serverTime, const IMonotonicTimeProvider& monotonicTimeProvider);
     void FallbackToLocal();
+    /// What the login does with the start-up call's answer: anchors to its server time, or, without one,
+    /// logs "Failed to acquire startup data." and falls back to the device clock.
+    void AnchorFromStartup(std::optional<TimePoint> serverTime, const IMonotonicTimeProvider& monotonicTimeProvider);
     bool IsInitialized() const { return isInitialized_; }
 
 private:

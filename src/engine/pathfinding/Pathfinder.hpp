@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/di/Lifecycle.hpp"
 #include "engine/pathfinding/PointGraph.hpp"
 
 namespace engine {
@@ -44,8 +45,8 @@ private:
     Pathfinder* owner_ = nullptr;
 };
 
-/// Main thread only.
-class Pathfinder
+/// Main thread only; ticked once per frame to run the queued edits.
+class Pathfinder final : public ITickable
 {
 public:
     /// Graph slots; a removed graph leaves its slot empty for the next one added.
@@ -71,8 +72,7 @@ public:
     std::size_t PendingWorkItems() const { return work_.size(); }
     /// Runs the queued edits in order (and ones they queue); nothing while paused.
     void ProcessWorkItems();
-    /// Once per frame.
-    void Tick() { ProcessWorkItems(); }
+    void Tick() override { ProcessWorkItems(); }
 
     PathfindingPauseLock PausePathfinding() { return PathfindingPauseLock(*this); }
     bool IsPaused() const { return pauses_ > 0; }

@@ -6,9 +6,8 @@ namespace engine {
 
 void PointNode::SetPosition(Int3 position)
 {
-    const Int3 from = position_;
     position_ = position;
-    graph_->index_.Move(*this, from);
+    graph_->index_.Move(*this);
 }
 
 bool PointNode::ContainsConnection(const PointNode& target) const
@@ -57,7 +56,7 @@ PointNode& PointGraph::AddNode(Int3 position)
 void PointGraph::RemoveNode(PointNode& node)
 {
     node.ClearConnections(true);
-    index_.Remove(node, node.Position());
+    index_.Remove(node);
     nodes_.at(node.Index()).reset();
 }
 

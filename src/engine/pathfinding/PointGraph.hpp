@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/pathfinding/Int3.hpp"
-#include "engine/pathfinding/NodeGrid.hpp"
+#include "engine/pathfinding/NodeIndex.hpp"
 
 namespace engine {
 
@@ -55,6 +55,10 @@ private:
     Int3 position_;
     bool hasList_ = false;
     std::vector<Connection> connections_;
+
+    friend class NodeIndex;
+    uint32_t indexSlot_ = UINT32_MAX;
+    bool pending_ = false;
 };
 
 /// Any graph the path finder holds.
@@ -99,7 +103,8 @@ private:
     friend class PointNode;
 
     std::vector<std::unique_ptr<PointNode>> nodes_;
-    NodeGrid index_;
+    // Refitted lazily by searches.
+    mutable NodeIndex index_;
 };
 
 } // namespace engine

@@ -52,7 +52,7 @@ ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, co
           store,
           [](const DefinitionReader& r) {
               auto value = std::make_shared<SharedValue>();
-              value->Value = r.Required<float>("value");
+              value->Value = r.Required<float>("Value");
               return value;
           },
           SharedValuesFolder),

@@ -25,17 +25,23 @@ struct LinkingResult
     platform::PlayFabErrorCode Code = platform::PlayFabErrorCode::Success;
     std::shared_ptr<Persistence::SaveWrapper> ServerSave; // the other account's cloud save, when fetched
     std::optional<std::string> ErrorMessage;
+    /// Another account holds the game-services account, and its save was fetched (or it has none). Only
+    /// then may the other account's progress win; a failure with a bare code is no conflict.
+    bool IsConfirmedConflict = false;
 
     static LinkingResult Succeeded() { return {}; }
     /// A conflict: another account holds the game-services account; its save may be none.
     static LinkingResult Conflict(std::shared_ptr<Persistence::SaveWrapper> save)
     {
-        return {false, platform::PlayFabErrorCode::AccountAlreadyLinked, std::move(save), std::nullopt};
+        return {false, platform::PlayFabErrorCode::AccountAlreadyLinked, std::move(save), std::nullopt, true};
     }
-    static LinkingResult FromCode(platform::PlayFabErrorCode code) { return {false, code, nullptr, std::nullopt}; }
+    static LinkingResult FromCode(platform::PlayFabErrorCode code)
+    {
+        return {false, code, nullptr, std::nullopt, false};
+    }
     static LinkingResult FromError(std::string message)
     {
-        return {false, platform::PlayFabErrorCode::UnknownError, nullptr, std::move(message)};
+        return {false, platform::PlayFabErrorCode::UnknownError, nullptr, std::move(message), false};
     }
 
     /// The message when set; "ACC_LINK_CONFLICT" with a server save; "" for success; else the code's name.

@@ -19,22 +19,9 @@ std::string LinkingResult::ToString() const
     return Success ? "ACC_LINK_SUCCESS" : ErrorCodePresentable();
 }
 
-platform::GetPlayerCombinedInfoRequestParams InfoRequestSet()
-{
-    platform::GetPlayerCombinedInfoRequestParams set;
-    set.GetPlayerProfile = true;
-    set.GetUserData = true;
-    set.GetUserReadOnlyData = true;
-    set.GetUserVirtualCurrency = true;
-    set.GetTitleData = true;
-    set.GetUserAccountInfo = true;
-    set.ProfileConstraints = platform::PlayerProfileViewConstraints{true};
-    return set;
-}
-
 LocalEmulatedPlatform::LocalEmulatedPlatform(IOnlinePlatform& online, Core::SettingsStorage& settings,
                                              const engine::IDeviceClock& clock, engine::ConsoleRegistry* console)
-    : online_(online), settings_(settings), clock_(clock), console_(console)
+    : LocalPlatformBase(online, settings, clock), console_(console)
 {
     if (console_)
         console_->Add("review", "Attempt to launch review flow", [this] { TryRequestingReview(true).Forget(); });
@@ -43,21 +30,6 @@ LocalEmulatedPlatform::LocalEmulatedPlatform(IOnlinePlatform& online, Core::Sett
 LocalEmulatedPlatform::~LocalEmulatedPlatform()
 {
     if (console_) console_->Unregister("review");
-}
-
-void LocalEmulatedPlatform::LogInWithLocalDeviceToPlayfab(LoginSuccess onSuccess, LoginFailure onError)
-{
-    platform::LoginWithCustomIDRequest request;
-    request.CustomId = GetDeviceId();
-    request.CreateAccount = true;
-    request.InfoRequestParameters = InfoRequestSet();
-    request.CustomTags = online_.CustomTags().Snapshot();
-    online_.Context().ClientAPI.LoginWithCustomID(request, std::move(onSuccess), std::move(onError));
-}
-
-void LocalEmulatedPlatform::LogInWithLocalPlatformToPlayfab(LoginSuccess onSuccess, LoginFailure onError)
-{
-    LogInWithLocalPlatformToPlayfab(online_.Context(), std::move(onSuccess), std::move(onError));
 }
 
 void LocalEmulatedPlatform::LogInWithLocalPlatformToPlayfab(PlayfabContext&, LoginSuccess, LoginFailure onError)
@@ -91,11 +63,6 @@ void LocalEmulatedPlatform::GetPlatformSave(std::function<void(LinkingResult)> c
     isLinked_ = true;
     auto save = std::make_shared<Persistence::SaveWrapper>(Persistence::SaveWrapper::CreateNewGame());
     if (callback) callback(LinkingResult::Conflict(std::move(save)));
-}
-
-std::string LocalEmulatedPlatform::GetDeviceId()
-{
-    return settings_.GetOrCreateDeviceId(clock_);
 }
 
 bool LocalEmulatedPlatform::EnsureAvailable()

@@ -3,15 +3,12 @@
 /// The desktop's device platform: device-id logins as custom-id logins; no game-services account, so the
 /// platform login and linking answer NotImplemented and the initial login falls back to the device login.
 
-#include "core/config/SettingsStorage.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
-#include "engine/time/Clocks.hpp"
-#include "online/account/ILocalPlatform.hpp"
-#include "online/backend/IOnlinePlatform.hpp"
+#include "online/account/LocalPlatformBase.hpp"
 
 namespace QMX::Online {
 
-class LocalEmulatedPlatform final : public ILocalPlatform
+class LocalEmulatedPlatform final : public LocalPlatformBase
 {
 public:
     /// Registers "review" on `console` when given (removed again when destroyed).
@@ -20,8 +17,7 @@ public:
     ~LocalEmulatedPlatform() override;
 
     bool IsSeamlessSignInSupported() const override { return false; }
-    void LogInWithLocalDeviceToPlayfab(LoginSuccess onSuccess, LoginFailure onError) override;
-    void LogInWithLocalPlatformToPlayfab(LoginSuccess onSuccess, LoginFailure onError) override;
+    using LocalPlatformBase::LogInWithLocalPlatformToPlayfab;
     void LogInWithLocalPlatformToPlayfab(PlayfabContext& context, LoginSuccess onSuccess,
                                          LoginFailure onError) override;
     bool IsLinked(const std::optional<platform::UserAccountInfo>&) const override { return isLinked_; }
@@ -30,20 +26,13 @@ public:
     void ForceLinkDeviceToPlayfab(std::function<void()> onSuccess, LoginFailure onError) override;
     void Unlink(std::function<void(bool)> callback) override;
     void GetPlatformSave(std::function<void(LinkingResult)> callback) override;
-    std::string GetDeviceId() override;
     bool EnsureAvailable() override;
     void OnCommitedToCloudSave() override;
     engine::Task<> TryRequestingReview(bool ignoreTimeIntervalCheck) override;
 
 private:
-    IOnlinePlatform& online_;
-    Core::SettingsStorage& settings_;
-    const engine::IDeviceClock& clock_;
     engine::ConsoleRegistry* console_;
     bool isLinked_ = false;
 };
-
-/// The combined-info parameters every login and player-info refresh sends.
-platform::GetPlayerCombinedInfoRequestParams InfoRequestSet();
 
 } // namespace QMX::Online

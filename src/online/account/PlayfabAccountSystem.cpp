@@ -6,7 +6,7 @@
 
 #include "core/util/Ensure.hpp"
 #include "engine/log/Log.hpp"
-#include "online/account/LocalEmulatedPlatform.hpp"
+#include "online/account/LocalPlatformBase.hpp"
 #include "online/backend/MainThreadReply.hpp"
 #include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabCall.hpp"

@@ -172,13 +172,11 @@ engine::Task<> PlayfabInternalEventSink::SendActionableBatch(Batch items)
         }
         if (readable) {
             std::optional<PlayfabQmxException> failure;
-            auto& api = playfabClient_.Context().ClientAPI;
+            using Call = PlayfabCall<platform::WriteClientPlayerEventRequest, platform::WriteEventResponse>;
             try {
-                co_await PlayfabCall<platform::WriteClientPlayerEventRequest, platform::WriteEventResponse>::Run(
+                co_await Call::Run(
                     std::move(request), 3, 500, playfabClient_.CustomTags(),
-                    [&api](auto const& r, auto ok, auto fail, void* data, auto headers) {
-                        api.WritePlayerEvent(r, std::move(ok), std::move(fail), data, headers);
-                    },
+                    Call::Of(playfabClient_.Context().ClientAPI, &platform::PlayFabClientInstanceAPI::WritePlayerEvent),
                     gone);
             } catch (const PlayfabQmxException& e) {
                 failure = e;
@@ -219,13 +217,11 @@ engine::Task<> PlayfabInternalEventSink::SendTelemetryBatch(Batch items)
     }
     if (sent.empty()) co_return;
     std::optional<PlayfabQmxException> failure;
-    auto& api = playfabClient_.Context().EventAPI;
+    using Call = PlayfabCall<platform::WriteEventsRequest, platform::WriteEventsResponse>;
     try {
-        co_await PlayfabCall<platform::WriteEventsRequest, platform::WriteEventsResponse>::Run(
+        co_await Call::Run(
             std::move(request), 0, 500, playfabClient_.CustomTags(),
-            [&api](auto const& r, auto ok, auto fail, void* data, auto headers) {
-                api.WriteTelemetryEvents(r, std::move(ok), std::move(fail), data, headers);
-            },
+            Call::Of(playfabClient_.Context().EventAPI, &platform::PlayFabEventsInstanceAPI::WriteTelemetryEvents),
             lifetime_.Token());
     } catch (const PlayfabQmxException& e) {
         failure = e;

@@ -30,6 +30,17 @@ public:
     using Operation = std::function<void(const Request&, platform::ResultCallback<Result>, platform::ErrorCallback,
                                          void* customData, const platform::ExtraHeaders* extraHeaders)>;
 
+    /// The operation that calls `method` of one SDK interface.
+    template <class Api>
+    static Operation Of(Api& api, void (Api::*method)(const Request&, platform::ResultCallback<Result>,
+                                                      platform::ErrorCallback, void*, const platform::ExtraHeaders*))
+    {
+        return [&api, method](const Request& r, platform::ResultCallback<Result> ok, platform::ErrorCallback fail,
+                              void* data, const platform::ExtraHeaders* headers) {
+            (api.*method)(r, std::move(ok), std::move(fail), data, headers);
+        };
+    }
+
     /// Merges `tags` over the request's own tags (the tags win on an equal key). Nothing is sent yet.
     PlayfabCall(Request request, int32_t maxRetries, int32_t initialRetryDelayMs, const RequestTags& tags)
         : MaxRetries(maxRetries), InitalRetryDelayMs(initialRetryDelayMs), Request_(std::move(request))

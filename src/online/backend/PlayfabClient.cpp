@@ -67,12 +67,10 @@ engine::Task<nlohmann::json> PlayfabClient::ExecuteFunctionJson(std::string func
 {
     engine::Log::Verbose("Azure Function begins: {FunctionName}.", functionName);
     platform::ExecuteFunctionRequest request{functionName, std::move(parameter), true, tags_.Snapshot()};
-    auto& api = Context().CloudScriptAPI;
-    auto result = co_await PlayfabCall<platform::ExecuteFunctionRequest, platform::ExecuteFunctionResult>::Run(
+    using Call = PlayfabCall<platform::ExecuteFunctionRequest, platform::ExecuteFunctionResult>;
+    auto result = co_await Call::Run(
         std::move(request), 3, 500, tags_,
-        [&api](auto const& r, auto ok, auto fail, void* data, auto headers) {
-            api.ExecuteFunction(r, std::move(ok), std::move(fail), data, headers);
-        },
+        Call::Of(Context().CloudScriptAPI, &platform::PlayFabCloudScriptInstanceAPI::ExecuteFunction),
         lifetime_.Token());
     if (result.Error) {
         engine::Log::Error("Playfab Server Function error: {ErrorCode} ({ErrorMessage})\r\n{ErrorTrace}",

@@ -5,19 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "wire/QmxStatusCode.hpp"
+
 namespace QMX::Online {
 
-enum class QmxStatusCode : int32_t
-{
-    PlayfabError = -1,
-    InvalidArgument = -2,
-    SessionTokenMismatch = -3,
-    Ok = 0,
-    ClientSaveIsNewer = 1,
-    ServerSaveIsMissing = 2,
-    ClientSaveIsMissing = 3,
-    ClientSaveMatchesServerSave = 4,
-};
+/// The wire record, shared with the backend.
+using QmxStatusCode = wire::QmxStatusCode;
 
 /// The member's name; an unknown number gives its digits.
 std::string QmxStatusCodeName(QmxStatusCode code);

@@ -24,6 +24,13 @@ public:
     static constexpr std::size_t MemoryPerInputByte = 32;
     static constexpr std::size_t MemoryAllowance = std::size_t{1} << 20;
 
+    /// What decoding may build per byte of a compressed save as stored: LZ4 expands up to 255:1, so the
+    /// ceiling of the unpacked document alone would let a small save ask for gigabytes.
+    static constexpr std::size_t MemoryPerStoredByte = 128;
+
+    /// Lowers the ceiling (never raises it), e.g. to what the stored size allows.
+    void LimitBudget(std::size_t bytes) { budget_ = bytes < budget_ ? bytes : budget_; }
+
     /// Accounts for memory about to be taken for decoded values; refuses a save that would pass the ceiling.
     void Charge(std::size_t bytes)
     {

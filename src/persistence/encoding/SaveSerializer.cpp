@@ -43,7 +43,11 @@ std::vector<std::uint8_t> SaveSerializer::Compress(std::span<const std::uint8_t>
                                           static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
     writer.Raw(lengthBytes, sizeof lengthBytes);
     writer.Raw(block.get(), static_cast<std::size_t>(compressed));
-    return writer.Take();
+    std::vector<std::uint8_t> frame = writer.Take();
+    // A frame the reader would refuse as expanding too far is stored plain, so every save written can be read.
+    if (document.size() > frame.size() * options.MaxExpansion + SaveReader::MemoryAllowance)
+        return {document.begin(), document.end()};
+    return frame;
 }
 
 std::optional<std::vector<std::uint8_t>> SaveSerializer::TryDecompress(std::span<const std::uint8_t> data,
@@ -64,6 +68,10 @@ std::optional<std::vector<std::uint8_t>> SaveSerializer::TryDecompress(std::span
         FailFrame("the compressed document claims " + std::to_string(claimed) + " bytes");
     if (static_cast<std::uint64_t>(claimed) > blockSize * MaxLz4Expansion + 64 || blockSize > INT_MAX)
         FailFrame("the compressed document is too short for the length it claims");
+    // Refused before the document is unpacked, so such a save costs no memory at all.
+    if (static_cast<std::uint64_t>(claimed) > data.size() * options.MaxExpansion + SaveReader::MemoryAllowance)
+        FailFrame("the compressed document claims " + std::to_string(claimed) + " bytes from " +
+                  std::to_string(data.size()) + ", more than a save expands");
     std::vector<std::uint8_t> plain(static_cast<std::size_t>(claimed));
     const auto* block = ext.Data.data() + inner.Position();
     const int produced =

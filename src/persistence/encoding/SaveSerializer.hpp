@@ -19,6 +19,9 @@ struct SaveSerializerOptions
     int MaxDepth = SaveReader::DefaultMaxDepth;
     /// The largest uncompressed document a compressed frame may claim.
     std::size_t MaxUncompressedLength = std::size_t{256} << 20;
+    /// The most a compressed frame may expand, beyond a first megabyte. Real saves compress about 3:1 (their
+    /// ids do not compress); a frame claiming far more is a document of empty values built to be large.
+    std::size_t MaxExpansion = 64;
 };
 
 /// Encodes save values as one MessagePack document, LZ4-framed as extension 99, and reads them back.
@@ -46,6 +49,8 @@ public:
     {
         std::optional<std::vector<std::uint8_t>> plain = TryDecompress(data, options);
         SaveReader reader(plain ? std::span<const std::uint8_t>(*plain) : data, options.MaxDepth);
+        // What the document may build is bounded by the bytes as stored too, not only by the unpacked ones.
+        if (plain) reader.LimitBudget(data.size() * SaveReader::MemoryPerStoredByte + SaveReader::MemoryAllowance);
         T value{};
         if constexpr (SaveRecord<T>) {
             if (reader.PeekNil()) reader.Fail("the document is nil");

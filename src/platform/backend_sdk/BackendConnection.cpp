@@ -244,6 +244,7 @@ void BackendConnection::Post(std::string path, json body, std::map<std::string, 
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        ++requestsStarted_;
     }
     wake_.notify_one();
 }
@@ -266,6 +267,7 @@ void BackendConnection::Get(std::string path, std::function<void(int, std::strin
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        ++requestsStarted_;
     }
     wake_.notify_one();
 }

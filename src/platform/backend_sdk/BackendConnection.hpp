@@ -3,6 +3,7 @@
 /// The HTTP link to one backend address: a few worker threads with keep-alive connections, replies handed
 /// back through a dispatcher (the game's main thread), and the request events every failure and reply fires.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -58,6 +59,8 @@ public:
     void Post(std::string path, nlohmann::json body, std::map<std::string, std::string> headers, Completion done);
     /// GETs a path; `done` gets the status and body, empty status when no reply came (for plain endpoints).
     void Get(std::string path, std::function<void(int status, std::string body, std::string error)> done);
+    /// Requests handed to the workers so far, counted as they are queued (before they reach the wire).
+    int RequestsStarted() const { return requestsStarted_.load(); }
 
     /// Turns one HTTP outcome into data or an error; exposed for tests.
     static std::pair<std::optional<nlohmann::json>, std::optional<PlayFabError>>
@@ -76,6 +79,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void(void* client)>> jobs_;
+    std::atomic<int> requestsStarted_{0};
     bool stopping_ = false;
     /// Per worker, what cuts its request short; a close must not wait out a stuck reply.
     std::map<const void*, std::function<void()>> stoppers_;

@@ -36,6 +36,28 @@ void PlayFabClientInstanceAPI::LoginWithGoogleAccount(const LoginWithGoogleAccou
                       extraHeaders, KeepLogin());
 }
 
+void PlayFabClientInstanceAPI::LinkGoogleAccount(const LinkGoogleAccountRequest& request,
+                                                 ResultCallback<EmptyResult> onSuccess, ErrorCallback onError, void*,
+                                                 const ExtraHeaders* extraHeaders)
+{
+    Send<EmptyResult>("/Client/LinkGoogleAccount", request, std::move(onSuccess), std::move(onError), true,
+                      extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::UnlinkGoogleAccount(const UnlinkGoogleAccountRequest& request,
+                                                   ResultCallback<EmptyResult> onSuccess, ErrorCallback onError, void*,
+                                                   const ExtraHeaders* extraHeaders)
+{
+    Send<EmptyResult>("/Client/UnlinkGoogleAccount", request, std::move(onSuccess), std::move(onError), true,
+                      extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<EmptyResult> onSuccess,
+                                            ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)
+{
+    Send<EmptyResult>("/Client/LinkCustomID", request, std::move(onSuccess), std::move(onError), true, extraHeaders);
+}
+
 void PlayFabClientInstanceAPI::GetPlayerCombinedInfo(const GetPlayerCombinedInfoRequest& request,
                                                      ResultCallback<GetPlayerCombinedInfoResult> onSuccess,
                                                      ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)

@@ -105,6 +105,14 @@ public:
     void WritePlayerEvent(const WriteClientPlayerEventRequest& request, ResultCallback<WriteEventResponse> onSuccess,
                           ErrorCallback onError, void* customData = nullptr,
                           const ExtraHeaders* extraHeaders = nullptr);
+    void LinkGoogleAccount(const LinkGoogleAccountRequest& request, ResultCallback<EmptyResult> onSuccess,
+                           ErrorCallback onError, void* customData = nullptr,
+                           const ExtraHeaders* extraHeaders = nullptr);
+    void UnlinkGoogleAccount(const UnlinkGoogleAccountRequest& request, ResultCallback<EmptyResult> onSuccess,
+                             ErrorCallback onError, void* customData = nullptr,
+                             const ExtraHeaders* extraHeaders = nullptr);
+    void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<EmptyResult> onSuccess, ErrorCallback onError,
+                      void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
 
 private:
     std::function<void(const LoginResult&)> KeepLogin();

@@ -211,4 +211,24 @@ json WithoutCredentials(const json& request)
     return out;
 }
 
+void to_json(json& j, const LinkGoogleAccountRequest& v)
+{
+    j = {{"ServerAuthCode", v.ServerAuthCode}, {"ForceLink", v.ForceLink}};
+    PutTags(j, v.CustomTags);
+}
+
+void to_json(json& j, const UnlinkGoogleAccountRequest& v)
+{
+    j = json::object();
+    PutTags(j, v.CustomTags);
+}
+
+void to_json(json& j, const LinkCustomIDRequest& v)
+{
+    j = {{"CustomId", v.CustomId}, {"ForceLink", v.ForceLink}};
+    PutTags(j, v.CustomTags);
+}
+
+void from_json(const json&, EmptyResult&) {}
+
 } // namespace platform

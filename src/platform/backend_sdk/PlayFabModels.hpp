@@ -215,6 +215,32 @@ void from_json(const nlohmann::json& j, WriteEventResponse& v);
 void from_json(const nlohmann::json& j, WriteEventsResponse& v);
 void from_json(const nlohmann::json& j, ExecuteFunctionResult& v);
 
+/// Links: a game-services account or a custom id added to the logged-in account; ForceLink takes it from the
+/// account that holds it.
+struct LinkGoogleAccountRequest
+{
+    std::string ServerAuthCode;
+    bool ForceLink = false;
+    std::optional<CustomTagMap> CustomTags;
+};
+struct UnlinkGoogleAccountRequest
+{
+    std::optional<CustomTagMap> CustomTags;
+};
+struct LinkCustomIDRequest
+{
+    std::string CustomId;
+    bool ForceLink = false;
+    std::optional<CustomTagMap> CustomTags;
+};
+/// The link operations answer nothing but success.
+struct EmptyResult
+{};
+void to_json(nlohmann::json& j, const LinkGoogleAccountRequest& v);
+void to_json(nlohmann::json& j, const UnlinkGoogleAccountRequest& v);
+void to_json(nlohmann::json& j, const LinkCustomIDRequest& v);
+void from_json(const nlohmann::json& j, EmptyResult& v);
+
 /// A request as JSON with every credential (tickets, tokens, login ids, auth codes) taken out, for logs.
 nlohmann::json WithoutCredentials(const nlohmann::json& request);
 

@@ -39,6 +39,16 @@ Vec2 Lf(Vec2 d)
     return Vec2{-d.y, d.x} * HalfWidth;
 }
 
+/// Two nearly parallel edges meet far away and would draw a spike across the map: a meeting point farther
+/// than this from the node counts as none.
+constexpr float MaxMeetingDistance = 20.0f;
+
+std::optional<Vec2> Near(std::optional<Vec2> p, Vec2 node)
+{
+    if (p && (*p - node).Length() > MaxMeetingDistance) return std::nullopt;
+    return p;
+}
+
 bool IsCrossroad(const PointNode& n)
 {
     return n.ConnectionCount() >= 3;
@@ -152,7 +162,7 @@ void Builder::Joint(PointNode& o)
     const Vec2 nA = Lf(Dir(O, Pos(A)));
     const Vec2 nB = -Lf(Dir(O, Pos(B)));
     const Vec2 pA = P(A), pB = P(B);
-    const Vec2 K = RoadMeshBuilder::FindIntersection(pA + nA, O + nA, pB + nB, O + nB).value_or(O + nA);
+    const Vec2 K = Near(RoadMeshBuilder::FindIntersection(pA + nA, O + nA, pB + nB, O + nB), O).value_or(O + nA);
     const Vec2 K2 = O * 2 - K;
     const float uA = 0.5f * (pA - O).Length(), uB = 0.5f * (pB - O).Length();
     const int v0 = Add(pA + nA, {uA, 1, 0});
@@ -173,8 +183,8 @@ void Builder::Joint(PointNode& o)
     const auto sidePiece = [&](const PointNode& s, int cornerIndex, Vec2 corner, int edge1, int edge2, bool kSide) {
         const Vec2 nS = Lf(Dir(O, Pos(s)));
         const Vec2 pS = P(s);
-        const Vec2 i1 = RoadMeshBuilder::FindIntersection(pS + nS, O + nS, V(edge1), corner).value_or(O + nS);
-        const Vec2 i2 = RoadMeshBuilder::FindIntersection(pS - nS, O - nS, V(edge2), corner).value_or(O - nS);
+        const Vec2 i1 = Near(RoadMeshBuilder::FindIntersection(pS + nS, O + nS, V(edge1), corner), O).value_or(O + nS);
+        const Vec2 i2 = Near(RoadMeshBuilder::FindIntersection(pS - nS, O - nS, V(edge2), corner), O).value_or(O - nS);
         const float h = 0.5f * (corner - O).Length();
         const float vOut = kSide ? 0.0f : 1.0f;
         const int base = Add(pS + nS, {h, vOut, 0});
@@ -221,7 +231,8 @@ void Builder::Walk(PointNode& start)
                 if (next) {
                     const Vec2 Nx = Pos(*next);
                     const Vec2 dNext = Dir(N, Nx);
-                    left = RoadMeshBuilder::FindIntersection(Pr + Lf(dIn), N + Lf(dIn), Nx + Lf(dNext), N + Lf(dNext));
+                    left = Near(
+                        RoadMeshBuilder::FindIntersection(Pr + Lf(dIn), N + Lf(dIn), Nx + Lf(dNext), N + Lf(dNext)), N);
                     if (!left) d = Dir({}, dIn + dNext);
                 }
             }

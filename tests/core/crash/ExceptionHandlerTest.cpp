@@ -162,6 +162,28 @@ TEST_F(Crash, NoInternetEntryPointCarriesTheCodeAndQuits)
     EXPECT_EQ(os.quits, 1);
 }
 
+TEST_F(Crash, SpecialMessageWithRestartRestartsFromTheButton)
+{
+    Start();
+    EXPECT_THROW(ExceptionHandler::TryCrashingWithSpecialMessage(
+                     "GPG_AUTH_CODE_FAILURE", std::make_exception_ptr(std::runtime_error("empty code")), true),
+                 std::runtime_error);
+    Frame();
+    EXPECT_EQ(handler->ScreenText(),
+              texts.Format("QMXLang", "CustomExceptionExitMsg", "GPG_AUTH_CODE_FAILURE", Session()));
+    EXPECT_EQ(telemetry.events.at(0).second[1].second, "GPG_AUTH_CODE_FAILURE\nempty code");
+    handler->CloseButton();
+    EXPECT_EQ(os.restarts, 1);
+    EXPECT_EQ(os.quits, 0);
+}
+
+TEST_F(Crash, EntryPointsBeforeTheHandlerStartsOnlyThrow)
+{
+    EXPECT_THROW(ExceptionHandler::TryCrashingWithNoInternet(std::make_exception_ptr(std::runtime_error("x"))),
+                 std::runtime_error);
+    EXPECT_FALSE(ExceptionHandler::HasCrashed());
+}
+
 TEST_F(Crash, InternetUnreachableMeans1024OnlyInThatExactCase)
 {
     Start();

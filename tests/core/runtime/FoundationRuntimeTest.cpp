@@ -1,10 +1,12 @@
 #include "core/runtime/FoundationRuntime.hpp"
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/diagnostics/BuildInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/VideoSettings.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -12,6 +14,7 @@
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -20,6 +23,7 @@
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -77,6 +81,54 @@ TEST_F(Run, EveryRuntimeCommandIsRegistered)
     for (const char* name : {"loading", "finish_loading", "postprocess", "shadows", "benchmark", "quality", "fps",
                              "dpi", "renderscale", "error", "errort", "freeze", "freezet", "pause", "unpause"})
         EXPECT_TRUE(console.Has(name)) << name;
+}
+
+TEST(FoundationRuntime, ShippedBuildTracesTheStartUpIntoTheDataFolder)
+{
+    QMX::Core::BuildInfo::SetResourceReader([] { return std::string(R"({"CommitCount": 3, "CommitHash": "abc"})"); });
+    qmxtest::TestFolder data;
+    engine::FrameClock frames;
+    engine::ManualClock monotonic;
+    engine::MainThreadScheduler scheduler{frames, monotonic};
+    engine::SignalBus bus;
+    engine::MemorySettingsStore store;
+    engine::SceneManager scenes;
+    engine::UiResources resources;
+    engine::UiSystem ui;
+    {
+        engine::Container project;
+        project.BindInstance<engine::IFrameClock>(frames);
+        project.BindInstance<engine::IMonotonicClock>(monotonic);
+        project.BindInstance(bus);
+        project.BindInstance<engine::ISettingsStore>(store);
+        QMX::Core::FoundationRuntime runtime(project, scenes, {.CrashReportFolder = data.Path()});
+        runtime.Install();
+        project.Initialize();
+        runtime.BuildBootstrapScene();
+        runtime.Loading().OnGameInitialized();
+        bool gone = false;
+        auto sub = runtime.Loading().Disappeared.Subscribe([&] { gone = true; });
+        for (int i = 0; i < 600 && !gone; ++i) {
+            frames.Advance(1.0 / 60);
+            monotonic.Advance(std::chrono::milliseconds(17));
+            project.Tick();
+            scenes.Update();
+            scenes.LateUpdate();
+            scheduler.Pump();
+            scenes.EndOfFrame();
+        }
+        ASSERT_TRUE(gone);
+        engine::Log::Error("Something went wrong with {DeviceId}", std::string("dev-123"));
+        scenes.UnloadAll();
+        project.Dispose();
+    }
+    QMX::Core::BuildInfo::SetResourceReader({});
+    std::ifstream in(data.Path() / "crash-reports.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"("op":"loading.root")"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("op":"finishing")"), std::string::npos) << all;
+    EXPECT_NE(all.find("Something went wrong with ***"), std::string::npos) << all;
+    EXPECT_EQ(all.find("dev-123"), std::string::npos) << "nothing that logs a player in";
 }
 
 TEST_F(Run, LoadingScreenShowsFromTheFirstFrameAndTheClockTicks)

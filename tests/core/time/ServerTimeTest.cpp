@@ -120,6 +120,20 @@ TEST(ServerTime, LogsTheDeltaToTheServer)
     EXPECT_TRUE(f.log->Contains(engine::LogLevel::Debug, "Startup server time delta: 12.500 seconds."));
 }
 
+TEST(ServerTime, StartupAnswerAnchorsAndNoAnswerFallsBack)
+{
+    Anchored answered;
+    answered.server.AnchorFromStartup(answered.device.UtcNow() + 1h, answered.provider);
+    EXPECT_EQ(answered.server.UtcNow(), answered.device.UtcNow() + 1h);
+
+    Anchored none;
+    none.server.AnchorFromStartup(std::nullopt, none.provider);
+    EXPECT_FALSE(none.server.IsInitialized());
+    EXPECT_TRUE(none.log->Contains("Failed to acquire startup data."));
+    EXPECT_EQ(none.server.UtcNow(), none.device.UtcNow());
+    EXPECT_FALSE(none.log->Contains("Game initialization order is incorrect."));
+}
+
 TEST(EngineMonotonicTimeProvider, CountsBackgroundTimeAndNeverDecreases)
 {
     engine::ManualClock clock;

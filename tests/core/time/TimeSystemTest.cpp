@@ -197,6 +197,17 @@ TEST(TimeSystem, SaveWithoutTimeRecordChangesNothing)
     EXPECT_DOUBLE_EQ(c.time.SessionTime(), 1);
 }
 
+TEST(TimeSystem, FramestampIsTwelveHourLocalTimeAndFrame)
+{
+    engine::ManualClock device; // 2024-01-01 00:00:00 UTC
+    device.SetUtcOffset(std::chrono::minutes(13 * 60 + 5));
+    device.Advance(std::chrono::milliseconds(7 * 1000 + 42));
+    engine::FrameClock frames;
+    for (int i = 0; i < 3; ++i)
+        frames.Advance(0.01);
+    EXPECT_EQ(QMX::Core::Framestamp(device, frames), "01.05.07.042 / F#3");
+}
+
 TEST(TimeSystem, InstallerTicksFirstAndRegistersTheCommands)
 {
     engine::SignalBus bus;

@@ -7,6 +7,9 @@
 #include "core/shared/Errors.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/assets/Definitions.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "support/TestFolder.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 
 namespace {
@@ -155,6 +158,48 @@ TEST(UtilityCurrencyDropsDefinition, CommittedListNamesTheThreeUtilityCurrencies
         types.push_back(d->Type);
     EXPECT_EQ(types, (std::vector<CurrencyType>{CurrencyType::BusinessPoints, CurrencyType::Lands,
                                                 CurrencyType::Certificates}));
+}
+
+} // namespace
+
+namespace {
+
+class CurrencyFiles : public ::testing::Test
+{
+protected:
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
+    qmxtest::TestFolder folder{"qmx-currency-defs"};
+};
+
+TEST_F(CurrencyFiles, BadFilesNameTheFileAndTheField)
+{
+    Write("Definitions/Currencies/Money.json", R"({"Scope": 0, "Type": 0, "StartingAmount": 10})");
+    Write("Definitions/Currencies/Gold.json", R"({"Scope": 0, "Type": 250})");
+    Write("Definitions/Currencies/Odd.json", R"({"Scope": 7, "Type": 300})");
+    Write("Definitions/Economy/UtilityCurrencyDrops.json", R"({"droppableCurrencies": ["Money", "Gold"]})");
+    engine::ScopedMemorySink log;
+    const engine::AssetStore store(folder.Path());
+    const CurrencyDefinitions definitions(store);
+    EXPECT_EQ(definitions.All().size(), 1u);
+    EXPECT_TRUE(log->Contains("Definitions/Currencies/Gold.json"));
+    EXPECT_TRUE(log->Contains("Definitions/Currencies/Odd.json"));
+    EXPECT_TRUE(log->Contains("Scope"));
+    try {
+        UtilityCurrencyDropsDefinition::Load(store, definitions);
+        ADD_FAILURE();
+    } catch (const engine::DefinitionError& e) {
+        EXPECT_EQ(e.File(), "Definitions/Economy/UtilityCurrencyDrops.json");
+        EXPECT_EQ(e.Field(), "droppableCurrencies");
+        EXPECT_NE(std::string(e.what()).find("Gold"), std::string::npos);
+    }
+
+    Write("Definitions/Currencies/Coins.json", R"({"Scope": 1, "Type": 0})");
+    try {
+        const CurrencyDefinitions twice(store);
+        ADD_FAILURE();
+    } catch (const engine::DefinitionError& e) {
+        EXPECT_EQ(e.Field(), "Type"); // two definitions of Money
+    }
 }
 
 } // namespace

@@ -104,10 +104,19 @@ TEST(PointGraph, NearestNodeMatchesAScanOnRandomNodes)
         g.AddNode({coord(rng), coord(rng)});
     for (int i = 0; i < 300; ++i)
         g.Nodes()[std::size_t(i)]->SetPosition({coord(rng), coord(rng)});
-    for (int i = 0; i < 500; ++i) {
-        const Int3 q{coord(rng) * 2, coord(rng) * 2};
+    std::uniform_int_distribution<std::size_t> pick(0, 1999);
+    for (int i = 0; i < 1500; ++i) {
+        // Edits between searches: moves, removals, additions, some onto a grid that makes exact ties.
+        if (i % 3 == 0)
+            if (const auto& n = g.Nodes()[pick(rng)])
+                n->SetPosition({coord(rng) / 1000 * 1000, coord(rng) / 1000 * 1000});
+        if (i % 50 == 7)
+            if (const auto& n = g.Nodes()[pick(rng)]) g.RemoveNode(*n);
+        if (i % 10 == 5) g.AddNode({coord(rng), coord(rng)});
+        const Int3 q = i % 2 ? Int3{coord(rng) * 2, coord(rng) * 2} : Int3{coord(rng) / 1000 * 1000 + 500, 0};
         const PointNode* expected = nullptr;
         for (const auto& n : g.Nodes()) {
+            if (!n) continue;
             const int64_t d = (n->Position() - q).SqrMagnitude();
             if (!expected || d < (expected->Position() - q).SqrMagnitude()) expected = n.get();
         }
@@ -215,6 +224,25 @@ TEST(Pathfinder, WorkItemsRunInOrderBetweenSearchesAndWaitWhilePaused)
     ASSERT_TRUE(r.Ok()) << r.Error;
     EXPECT_EQ(r.TotalCost, 1000u);
     EXPECT_EQ(pf.PendingWorkItems(), 0u);
+}
+
+} // namespace engine
+
+#include "engine/di/Container.hpp"
+#include "engine/pathfinding/PathfinderInstaller.hpp"
+
+namespace engine {
+
+TEST(PathfinderInstaller, TheContainersTickRunsQueuedEdits)
+{
+    Container c;
+    PathfinderInstaller::Install(c);
+    c.Initialize();
+    Pathfinder& pf = c.Get<Pathfinder>();
+    int ran = 0;
+    pf.AddWorkItem([&] { ++ran; });
+    c.Tick();
+    EXPECT_EQ(ran, 1);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/font/FontLibrary.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "support/TestFolder.hpp"
@@ -106,6 +107,38 @@ TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
         "Salt Mine");
 }
 
+char32_t FirstCodePoint(const std::string& text)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    if (b[0] < 0x80) return b[0];
+    if (b[0] < 0xE0) return (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu);
+    if (b[0] < 0xF0) return (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
+    return (b[0] & 0x07u) << 18 | (b[1] & 0x3Fu) << 12 | (b[2] & 0x3Fu) << 6 | (b[3] & 0x3Fu);
+}
+
+// Icons are emoji of the colour emoji font: every one a player sees must have its glyph.
+TEST(ProductionDefinitions, EveryIconIsInTheEmojiFont)
+{
+    engine::FontLibrary fonts;
+    if (!fonts.FileOf(engine::FontFace::Emoji)) GTEST_SKIP() << "no emoji font on this machine";
+    const engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    engine::Localization l10n;
+    ProductionDefinitions definitions(store, l10n);
+    std::vector<std::pair<std::string, std::string>> icons;
+    for (const auto& [id, product] : definitions.AvailableProducts().Definitions())
+        icons.emplace_back(id, product->Icon());
+    for (const auto& [id, building] : definitions.Buildings().Definitions())
+        icons.emplace_back(id, building->BuildingIconEmoji);
+    const QMX::Economy::CurrencyDefinitions currencies(store);
+    for (const auto& [type, currency] : currencies.All())
+        icons.emplace_back(currency.Id, currency.CurrencyIcon);
+    for (const auto& [id, icon] : icons) {
+        ASSERT_FALSE(icon.empty()) << id;
+        const char32_t first = FirstCodePoint(icon);
+        EXPECT_TRUE(fonts.HasGlyph(engine::FontFace::Emoji, first)) << id << " " << icon;
+    }
+}
+
 class DefinitionFiles : public ::testing::Test
 {
 protected:
@@ -119,7 +152,7 @@ protected:
     }
     void Basics()
     {
-        Write("Definitions/SharedValues/T0ProductionTime.json", R"({"value": 60})");
+        Write("Definitions/SharedValues/T0ProductionTime.json", R"({"Value": 60})");
         Write("Definitions/Products/Ore.json",
               R"({"tier": 0, "icon": "🪨", "productNameString": {"table": "Products", "entry": "OreName"}})");
         Write("Definitions/Products/Bar.json",

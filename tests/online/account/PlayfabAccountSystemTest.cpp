@@ -1,6 +1,7 @@
 #include "online/account/PlayfabAccountSystem.hpp"
 
 #include "engine/settings/SettingsStore.hpp"
+#include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/backend/OnlineFixture.hpp"
 #include "online/backend/PlayfabClient.hpp"
@@ -22,14 +23,6 @@ struct FakeOs : platform::IOperatingSystem
         return name == "platform_autologin" ? AutoLogin : std::string();
     }
     float GetAudioVolume() override { return -1; }
-};
-
-struct ClockTime : Core::IMonotonicTimeProvider
-{
-    const engine::ManualClock& Clock;
-    explicit ClockTime(const engine::ManualClock& clock) : Clock(clock) {}
-    void Initialize() override {}
-    int64_t GetTimeMs() const override { return Clock.NowMs(); }
 };
 
 struct Crash

@@ -1,6 +1,7 @@
 #include "online/analytics/PlayfabInternalEventSink.hpp"
 
 #include "../backend/OnlineFixture.hpp"
+#include "core/diagnostics/LogSinks.hpp"
 #include "online/analytics/AnalyticsInstaller.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 
@@ -175,6 +176,8 @@ TEST_F(AnalyticsSinksTest, AFailedTelemetryBatchGoesBackWholeUntilItsFourthFailu
 TEST_F(AnalyticsSinksTest, EventsBelowTheLevelAreDroppedWithoutARequest)
 {
     Start(EventLevel::Telemetry);
+    EXPECT_EQ(Core::AnalyticsLogSink::IsEnabled(), false) << "the installer switches the log bridge off";
+    Core::AnalyticsLogSink::SetIsEnabled(std::nullopt);
     analytics->PushTraceEvent("too_quiet");
     Flush();
     EXPECT_EQ(Requests("Event/WriteTelemetryEvents"), 0);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "../backend/OnlineFixture.hpp"
+#include "online/analytics/AnalyticsLogQueue.hpp"
 #include "online/backend/PlayfabClient.hpp"
 
 namespace QMX::Online::test {
@@ -257,6 +258,27 @@ TEST_F(QmxAnalyticsTest, PushesFromEightThreadsLoseNothing)
             seen.insert(
                 {item.Event->ExtraProperties[0].Value.get<int>(), item.Event->ExtraProperties[1].Value.get<int>()});
     EXPECT_EQ(seen.size(), 8000u);
+}
+
+TEST_F(QmxAnalyticsTest, TheLogBridgeIsOnOnlyAtTheLowestLevelAndItsLinesArriveWithoutContext)
+{
+    std::vector<bool> switched;
+    analytics->SetLogBridgeSwitch([&](bool on) { switched.push_back(on); });
+    Start(EventLevel::Log);
+    QmxAnalytics other(clock, clock);
+    other.SetLogBridgeSwitch([&](bool on) { switched.push_back(on); });
+    other.Initialize(EventLevel::Trace, nullptr, nullptr);
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+
+    AnalyticsLogQueue bridge(*analytics);
+    engine::LogEvent line;
+    line.Message = "Saved";
+    line.Template = "Saved";
+    bridge.PushLogEvent(line);
+    ASSERT_EQ(internal->written.size(), 1u);
+    EXPECT_EQ(internal->written[0].Event->Level, EventLevel::Log);
+    EXPECT_EQ(internal->written[0].Context, nullptr);
+    EXPECT_TRUE(analytics->CheckFilter(*internal->written[0].Event));
 }
 
 } // namespace QMX::Online::test

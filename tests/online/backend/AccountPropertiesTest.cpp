@@ -18,10 +18,6 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        sent = [this] {
-            return service->Faults().Requests("Client/LoginWithCustomID") +
-                   service->Faults().Requests("CloudScript/ExecuteFunction");
-        };
         client = std::make_unique<PlayfabClient>(bus, config, *connection, clock, 1);
         client->Initialize();
         properties = std::make_unique<AccountPropertyServiceClient>(*client, bus, loginComplete);

@@ -16,11 +16,6 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        sent = [this] {
-            return service->Faults().Requests("Client/LoginWithCustomID") +
-                   service->Faults().Requests("Client/GetPlayerCombinedInfo") +
-                   service->Faults().Requests("Client/UpdateUserData");
-        };
         config.Initialize();
         client = std::make_unique<PlayfabClient>(bus, config, *connection, clock, 1);
         client->Initialize();

@@ -64,8 +64,9 @@ protected:
         engine::Log::RemoveSink(log);
     }
 
-    /// Requests the service has seen, over all operations that count towards `inFlight`.
-    std::function<int()> sent = [] { return 0; };
+    /// Requests made so far, counted where they leave: a request on its way to the service is already due a
+    /// reply, so game time never moves under it.
+    std::function<int()> sent = [this] { return connection ? connection->RequestsStarted() : 0; };
 
     /// Pumps until `done`; moves the clock only while nothing is on the wire.
     void RunUntil(const std::function<bool()>& done, int64_t maxMs = 120000)

@@ -21,10 +21,6 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        sent = [this] {
-            return service->Faults().Requests("Client/LoginWithCustomID") +
-                   service->Faults().Requests("CloudScript/ExecuteFunction");
-        };
         bus.Declare<PlayfabDataUpdatedSignal>(true);
         config.Initialize();
         client = std::make_unique<PlayfabClient>(bus, config, *connection, clock, 42,

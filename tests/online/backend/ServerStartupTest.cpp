@@ -161,7 +161,9 @@ TEST_F(ServerStartupTest, TheCallEndsWithItsHelper)
     service->Faults().Script("api/startup", Fault::Http(503, backend::ErrorCode::ServiceUnavailable), -1);
     helper->Start();
     auto wait = helper->Wait(10);
-    RunUntil([&] { return Requests() == 2; });
+    // The second reply handled, not just seen by the service: only then is the retry's timer set.
+    RunUntil([&] { return Requests() == 2 && replies.load() == 2; });
+    scheduler.Pump();
     EXPECT_EQ(scheduler.PendingWaits(), 2u) << "the retry's timer and the wait's time limit, no per-frame poll";
     helper.reset(); // while the call waits out its retry delay
     ASSERT_TRUE(wait.IsCompleted());

@@ -1,5 +1,6 @@
 #include "online/cloudsave/SaveServiceV3Client.hpp"
 
+#include "online/OnlineTestDoubles.hpp"
 #include "online/backend/OnlineFixture.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
@@ -22,32 +23,6 @@ struct FakePersistenceConfig : Core::IPersistenceConfig
     int32_t SaveOnlineSyncIntervalSec() const override { return Interval; }
     bool AutoFreshStartOnSaveFormatException() const override { return false; }
     bool IsDeltaSavingEnabled() const override { return false; }
-};
-
-/// Counts the uploads that keep the calling thread waiting: their answers never pass the dispatcher.
-class CountingTransfer : public IBlobTransfer
-{
-public:
-    explicit CountingTransfer(IBlobTransfer& inner) : inner_(inner) {}
-    engine::Task<BlobResponse> Put(std::string url, BlobHeaders headers, std::string body) override
-    {
-        return inner_.Put(std::move(url), std::move(headers), std::move(body));
-    }
-    BlobResponse PutBlocking(std::string url, BlobHeaders headers, std::string body) override
-    {
-        ++Blocking;
-        return inner_.PutBlocking(std::move(url), std::move(headers), std::move(body));
-    }
-    engine::Task<BlobResponse> Get(std::string url) override { return inner_.Get(std::move(url)); }
-    BlobResponse GetBlocking(std::string url) override
-    {
-        ++Blocking;
-        return inner_.GetBlocking(std::move(url));
-    }
-    std::atomic<int> Blocking{0};
-
-private:
-    IBlobTransfer& inner_;
 };
 
 SaveWrapperPacked Packed(int64_t unixSeconds, int64_t revision = 1)

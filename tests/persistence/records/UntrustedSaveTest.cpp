@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PeakMemory.hpp"
 #include "SaveTestSupport.hpp"
 #include "persistence/records/SaveRecords.hpp"
 #include "support/SyntheticSave.hpp"
@@ -142,9 +143,70 @@ TEST_F(UntrustedSave, TinyValuesStandingForHugeTreesAreRefused)
             Bytes{0xdd, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
                   static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)});
     doc.insert(doc.end(), count, 0x80);
-    const Bytes packed = SaveSerializer::Compress(doc);
+    const Bytes packed = SaveSerializer::Compress(doc, {.MaxExpansion = 1000}); // as a hostile writer would
     EXPECT_LT(packed.size(), 64u * 1024);
     EXPECT_EQ(TryRead(packed), Outcome::Refused);
+}
+
+/// Empty mission records under GameData → TransportManager.Missions, packed as one LZ4 frame, and `filler`
+/// bytes of random text in the root's test field so the frame compresses less.
+Bytes AmplifyingSave(std::uint32_t missions, std::size_t filler)
+{
+    std::string text(filler, 'a');
+    std::mt19937 random(99);
+    for (char& c : text)
+        c = static_cast<char>('a' + random() % 26);
+    Bytes doc = Cat(Bytes{0x81}, K("GameData"), Bytes{0x92, 0x02, 0x82}, K("TF"),
+                    Bytes{0xdb, static_cast<std::uint8_t>(filler >> 24), static_cast<std::uint8_t>(filler >> 16),
+                          static_cast<std::uint8_t>(filler >> 8), static_cast<std::uint8_t>(filler)});
+    doc.insert(doc.end(), text.begin(), text.end());
+    doc = Cat(doc, K("TransportManager"), Bytes{0x81}, K("Missions"),
+              Bytes{0xdd, static_cast<std::uint8_t>(missions >> 24), static_cast<std::uint8_t>(missions >> 16),
+                    static_cast<std::uint8_t>(missions >> 8), static_cast<std::uint8_t>(missions)});
+    doc.resize(doc.size() + missions, 0x80);
+    // Framed however far it expands, as a hostile writer would; the game's own writer stores such a document
+    // plain.
+    Bytes packed = SaveSerializer::Compress(doc, {.MaxExpansion = 1000});
+    EXPECT_EQ(packed[0], 0xc9) << "the frame is compressed";
+    return packed;
+}
+
+TEST_F(UntrustedSave, ASmallSaveThatExpandsIntoAHugeTreeIsRefusedWithinMemoryBoundedByItsSize)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t missions;
+        std::size_t filler;
+    } const cases[] = {
+        // 0.98 MB expanding 255:1: refused before it is unpacked (it took 8.3 GB before).
+        {"250 million empty records", 250'000'000, 0},
+        // Expands 40:1, within what the frame may claim: refused while decoding, by the stored size.
+        {"25 million empty records beside 0.5 MB of text", 25'000'000, 500'000},
+    };
+    for (const Case& c : cases) {
+        const Bytes packed = AmplifyingSave(c.missions, c.filler);
+        const std::int64_t start = CurrentMemory();
+        ResetPeakMemory();
+        EXPECT_EQ(TryRead(packed), Outcome::Refused) << c.name;
+        const std::int64_t peak = PeakMemoryAboveStart(start);
+        const std::int64_t plain = static_cast<std::int64_t>(c.missions + c.filler);
+        const std::int64_t bound =
+            static_cast<std::int64_t>(packed.size() * SaveReader::MemoryPerStoredByte + SaveReader::MemoryAllowance);
+        std::printf("%s: %zu bytes stored, peak %.1f MB while reading\n", c.name, packed.size(), peak / 1048576.0);
+        // At most the unpacked document and what the stored size allows to be built from it (with the slack of
+        // growing containers).
+        EXPECT_LT(peak, plain + bound * 3 / 2) << c.name;
+    }
+}
+
+TEST_F(UntrustedSave, TheWriterStoresADocumentThatWouldExpandTooFarPlain)
+{
+    Bytes doc = Cat(Bytes{0x81}, K("GameData"), Bytes{0x92, 0x02, 0x81}, K("TransportManager"), Bytes{0x81},
+                    K("Missions"), Bytes{0xdd, 0x00, 0x40, 0x00, 0x00});
+    doc.resize(doc.size() + (1u << 22), 0x80);
+    const Bytes stored = SaveSerializer::Compress(doc);
+    EXPECT_EQ(stored, doc);
 }
 
 TEST_F(UntrustedSave, DamagedCompressedBlockIsRefused)

@@ -244,6 +244,10 @@ TEST_F(SaveCycle, ANewGameIsSavedAtOnceWithoutLoadSignal)
     EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().OwnerId, "PLAYER1");
     EXPECT_TRUE(store->IsAutoSaveEnabled());
     EXPECT_TRUE(session.Sent.empty());
+    // The cloud client got the signing key; the log never sees either half.
+    EXPECT_EQ(session.Key, Key());
+    EXPECT_FALSE(log->Contains(*account.ServerHalf));
+    EXPECT_FALSE(log->Contains(SaveConstants::ClientSigningKey()));
 }
 
 TEST_F(SaveCycle, SaveRefusesWithoutASaveOrAWorldAndDoesNothingWhenForceDisabled)

@@ -75,3 +75,25 @@ TEST(WorldgenCommand, RenderOnAFullDiskFailsInsteadOfReportingTheFileWritten)
 }
 
 } // namespace QMX::Worldgen
+
+namespace QMX::Worldgen {
+
+TEST(WorldgenCommand, RoadMeshDrawsTheRegionsRoadSurfaceAndShoulders)
+{
+    qmxtest::TestFolder folder;
+    const auto png = folder / "roads.png";
+    CommandRun r = Worldgen({"render", "--out", FixtureWorld.string(), "--region", "101", "--road-mesh", "--png",
+                             png.string(), "--size", "96"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto image = engine::ReadPng(png);
+    ASSERT_EQ(image.Width, 96);
+    int lit = 0;
+    for (std::size_t i = 0; i + 3 < image.Rgba.size(); i += 4)
+        lit += image.Rgba[i] + image.Rgba[i + 1] > 0;
+    EXPECT_GT(lit, 96 * 96 / 50); // a cross of two roads with their shoulders
+    r = Worldgen({"render", "--out", FixtureWorld.string(), "--road-mesh", "--png", png.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--road-mesh needs --region ID"), std::string::npos) << r.err;
+}
+
+} // namespace QMX::Worldgen

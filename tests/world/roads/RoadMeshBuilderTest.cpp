@@ -198,3 +198,34 @@ TEST(RoadMeshBuilder, IntersectionAndAngle)
 }
 
 } // namespace QMX::World
+
+namespace QMX::World {
+
+TEST(RoadMeshBuilder, NearlyParallelEdgesNeverDrawSpikes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<float, float>> nodes;
+        std::vector<std::pair<int, int>> edges;
+    } const cases[] = {
+        // A side road leaving the through road at a sliver of an angle.
+        {"side road", {{0, 0}, {-20, 0}, {20, 0}, {20, 0.03f}}, {{0, 1}, {0, 2}, {0, 3}}},
+        // A hairpin: the road turns almost straight back.
+        {"hairpin", {{0, 0}, {10, 0}, {0, 0.05f}}, {{0, 1}, {1, 2}}},
+    };
+    for (const auto& c : cases) {
+        engine::Pathfinder pf;
+        auto& g = pf.AddGraph<RoadGraph>(pf);
+        for (const auto& [x, y] : c.nodes)
+            g.AddNode(Int3::FromVec3({x, y, 0}));
+        for (const auto& [a, b] : c.edges)
+            RoadGraph::Connect(*g.Nodes()[std::size_t(a)], *g.Nodes()[std::size_t(b)]);
+        const engine::Mesh mesh = RoadMeshBuilder::Build(g);
+        ASSERT_TRUE(mesh.IsValid()) << c.name;
+        for (const Vec3& v : mesh.Vertices)
+            EXPECT_LT(v.xy().Length(), 35.0f) << c.name;
+    }
+}
+
+} // namespace QMX::World

@@ -1,0 +1,74 @@
+#include "persistence/store/SqlitePersistenceSystem.hpp"
+
+#include "engine/log/Log.hpp"
+#include "persistence/container/SaveBase64.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
+
+/// The developer console's save commands: dumps to and from the clipboard, and a save sent to the cloud.
+
+namespace QMX::Persistence {
+
+namespace {
+
+const engine::Logger kLog{"Persistence"};
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+} // namespace
+
+void SqlitePersistenceSystem::RegisterConsoleCommands()
+{
+    if (!services_.Console) return;
+    services_.Console->Add("savedump", "Copies the current save to the clipboard as Base64 text.",
+                           [this] { return SaveDump(); });
+    services_.Console->Add("loaddump", "Loads the save held on the clipboard as Base64 text.", [this] { LoadDump(); });
+    services_.Console->Add("saveonline", "Saves current game state and synchronizes to cloud.", [this] {
+        return Save(CloudSyncMode::SendNowAndThrowOnSyncError, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking);
+    });
+}
+
+engine::Task<> SqlitePersistenceSystem::SaveDump()
+{
+    kLog.Information("Saving current save to clipboard...");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        engine::Task<std::string> dump = GetSaveBase64(SerializationThreadMode::MainThread);
+        std::string text = co_await dump;
+        kLog.Information("Done saving in {Elapsed}ms",
+                         static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::steady_clock::now() - start)
+                                                       .count()));
+        if (services_.Clipboard)
+            services_.Clipboard->SetText(text);
+        else
+            kLog.Warning("There is no clipboard to put the save on");
+    } catch (const std::exception& ex) {
+        kLog.Warning(ex, "The save could not be copied to the clipboard");
+    }
+}
+
+void SqlitePersistenceSystem::LoadDump()
+{
+    const std::optional<std::string> text = services_.Clipboard ? services_.Clipboard->GetText() : std::nullopt;
+    if (!text || IsBlank(*text)) {
+        kLog.Warning("The clipboard holds no save to load");
+        return;
+    }
+    std::unique_ptr<SaveWrapper> save;
+    try {
+        SaveWrapperPacked packed(FromBase64(*text));
+        save = std::make_unique<SaveWrapper>(packed.Unpack());
+    } catch (const std::exception& ex) {
+        // Nothing is replaced: the current save stays as it was.
+        kLog.Warning(ex, "The clipboard does not hold a readable save");
+        return;
+    }
+    OverrideCurrentSave(std::move(save), false);
+    services_.Bus.Fire(LoadSignal{saveData_->GameData.Get()});
+}
+
+} // namespace QMX::Persistence

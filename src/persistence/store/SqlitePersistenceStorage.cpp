@@ -1,0 +1,158 @@
+#include "persistence/store/SqlitePersistenceSystem.hpp"
+
+#include "core/shared/Errors.hpp"
+#include "engine/log/EngineLog.hpp"
+#include "engine/log/Log.hpp"
+#include "persistence/container/SaveConstants.hpp"
+#include "persistence/container/SavePacking.hpp"
+
+/// The store's own operations on the save database, and the signing key.
+
+namespace QMX::Persistence {
+
+namespace {
+
+const engine::Logger kLog{"Persistence"};
+
+engine::Task<> SetIntegrityFlag(Online::ISaveAccount& account, std::shared_ptr<bool> alive)
+{
+    try {
+        engine::Task<> set = account.SetWriteOnceHiddenProperty("SIF", "1");
+        co_await set;
+    } catch (const std::exception& ex) {
+        if (*alive) kLog.Warning(ex, "Could not flag the account after the failed integrity check");
+    }
+}
+
+} // namespace
+
+std::int64_t SqlitePersistenceSystem::UtcTicksNow() const
+{
+    const auto sinceEpoch = services_.DeviceClock.UtcNow().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count() * 10 +
+           DateTimeOffset::UnixEpochSeconds * DateTimeOffset::TicksPerSecond;
+}
+
+std::string SqlitePersistenceSystem::BackupKey(const char* prefix) const
+{
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(services_.DeviceClock.UtcNow().time_since_epoch()).count();
+    return std::string(prefix) + "/" + std::to_string(seconds);
+}
+
+const std::string& SqlitePersistenceSystem::SigningKey()
+{
+    if (cachedSigningKey_) return *cachedSigningKey_;
+    const std::optional<std::string> serverHalf =
+        services_.Account ? services_.Account->ServerSaveSigningKey() : std::nullopt;
+    cachedSigningKey_ = SaveConstants::BuildCompositeKey(serverHalf.value_or(""), options_.ClientSigningKey);
+    if (services_.Session) services_.Session->SetSigningKey(*cachedSigningKey_);
+    return *cachedSigningKey_;
+}
+
+void SqlitePersistenceSystem::WriteSaveStateToLocalStorage(const SaveWrapperPacked& packed, const std::string& key)
+{
+    kLog.Information("Saving to local storage: {SaveKey}", key);
+    std::unique_lock lock(saveSqlLock_);
+    if (!database_) throw Core::InvalidOperationError("The save database is closed.");
+    const auto blob = packed.Blob();
+    database_->InsertOrReplace({key, UtcTicksNow(), {blob.begin(), blob.end()}});
+    if (key == SaveNameCurrent && saveData_) saveCompleted_.Invoke(*this, *saveData_);
+}
+
+std::optional<SaveWrapperPacked> SqlitePersistenceSystem::ReadSaveStateFromLocalStorage()
+{
+    if (isForceDisabled_) {
+        kLog.Warning("Persistence is disabled - not loading.");
+        return std::nullopt;
+    }
+    kLog.Information("Loading from local storage.");
+    std::optional<SaveRecordDTO> row;
+    {
+        std::shared_lock lock(saveSqlLock_);
+        if (database_) row = database_->Find(SaveNameCurrent);
+    }
+    if (!row) {
+        kLog.Information("No save found in local storage.");
+        return std::nullopt;
+    }
+    SaveWrapperPacked packed(std::move(row->SaveWrapperPackedBytes));
+    // Kept before unpacking, so a save that cannot be unpacked survives as this record.
+    WriteSaveStateToLocalStorage(packed, BackupKey(SavePrefixOnLoadBackup));
+    saveData_ = std::make_unique<SaveWrapper>(packed.Unpack());
+    kLog.Information("Loaded save from local storage: {SaveDescription}", GetDebugDescription(saveData_.get()));
+    if (HasSaveBeenTamperedWith(packed)) {
+        kLog.Error("Save data fails integrity check.");
+        FlagIntegrityFailure();
+    }
+    return packed;
+}
+
+void SqlitePersistenceSystem::FlagIntegrityFailure()
+{
+    if (!services_.Account) {
+        kLog.Warning("No account to flag the failed integrity check on");
+        return;
+    }
+    SetIntegrityFlag(*services_.Account, alive_).Forget();
+}
+
+void SqlitePersistenceSystem::BackupCurrentSave()
+{
+    kLog.Information("Backing up current save.");
+    std::optional<SaveRecordDTO> row;
+    {
+        std::shared_lock lock(saveSqlLock_);
+        if (database_) row = database_->Find(SaveNameCurrent);
+    }
+    if (!row) return;
+    // The stored bytes are copied as they are, so even a save this build cannot read is kept.
+    row->Key = BackupKey(SavePrefixReplacedBackup);
+    row->DateSavedUTC = UtcTicksNow();
+    kLog.Information("Saving to local storage: {SaveKey}", row->Key);
+    {
+        std::unique_lock lock(saveSqlLock_);
+        if (!database_) throw Core::InvalidOperationError("The save database is closed.");
+        database_->InsertOrReplace(*row);
+    }
+    kLog.Information("Backing up current save complete.");
+}
+
+void SqlitePersistenceSystem::DeleteCurrentSave()
+{
+    kLog.Debug("Deleting current save data.");
+    if (!database_) throw Core::InvalidOperationError("The save database is closed.");
+    database_->Delete(SaveNameCurrent);
+}
+
+void SqlitePersistenceSystem::PruneOldSaves()
+{
+    try {
+        std::unique_lock lock(saveSqlLock_);
+        const std::vector<std::string> old = database_->KeysByDateDescending(SaveNameCurrent, BackupsKept);
+        if (old.empty()) return;
+        kLog.Information("Deleting {RecordCount} old save records, starting with {MostRecentDeletedSave}",
+                         static_cast<std::int64_t>(old.size()), old.front());
+        for (const std::string& key : old)
+            database_->Delete(key);
+        database_->Vacuum();
+    } catch (const std::exception& ex) {
+        // Old backups only cost space: the store works on without the cleanup.
+        kLog.Error(ex, "Could not prune old save records; the save store goes on without it");
+    }
+}
+
+bool SqlitePersistenceSystem::HasSaveBeenTamperedWith(const SaveWrapperPacked& packed)
+{
+    std::string key;
+    try {
+        key = SigningKey();
+    } catch (const std::exception& ex) {
+        kLog.Error(ex, "Failed to verify save signature");
+        engine::EngineLog::Exception(NONFATAL_SaveIntegrityException{});
+        return true;
+    }
+    return !IsSignatureValid(packed, key, true);
+}
+
+} // namespace QMX::Persistence

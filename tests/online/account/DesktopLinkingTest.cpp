@@ -1,0 +1,189 @@
+// Linking on the desktop end to end: the emulated game-services sign-in, the real backend over loopback.
+
+#include "engine/settings/SettingsStore.hpp"
+#include "online/OnlineTestDoubles.hpp"
+#include "online/account/LocalDesktopPlatform.hpp"
+#include "online/account/PlayfabAccountSystem.hpp"
+#include "online/backend/OnlineFixture.hpp"
+#include "online/backend/PlayfabClient.hpp"
+#include "online/backend/ServerConfigSystem.hpp"
+#include "online/cloudsave/HttpBlobTransfer.hpp"
+#include "persistence/container/SaveParser.hpp"
+#include "persistence/container/SaveWrapperPacked.hpp"
+
+namespace QMX::Online::test {
+
+namespace {
+
+constexpr const char* GamesSecret = "desktop-games-secret";
+
+} // namespace
+
+class DesktopLinkingTest : public OnlineFixture
+{
+protected:
+    engine::MemorySettingsStore store;
+    Core::SettingsStorage settings{store};
+    ServerConfigSystem serverConfig{bus};
+    ClockTime monotonicTime{clock};
+    Core::ServerClock serverClock{clock};
+    std::vector<std::string> crashes;
+    std::unique_ptr<HttpBlobTransfer> http;
+    std::unique_ptr<CountingTransfer> blobs;
+    std::unique_ptr<CfApiHelper> api;
+    std::unique_ptr<ServerStartupCallHelper> startup;
+    std::unique_ptr<PlayfabClient> client;
+    std::unique_ptr<platform::EmulatedGameServices> games;
+    std::unique_ptr<LocalDesktopPlatform> local;
+    std::unique_ptr<PlayfabAccountSystem> account;
+
+    void SetUp() override
+    {
+        OnlineFixture::SetUp();
+        // The game-services codes are signed with the secret the backend is configured with.
+        connection.reset();
+        service.reset();
+        backend::BackendOptions options;
+        options.TitleDataPath = backend::DefaultTitleDataPath();
+        options.FaultMode = true;
+        options.GameServicesSecret = GamesSecret;
+        options.NowMs = [] { return ServerNowMs; };
+        service = backend::StartEmbeddedBackend(options);
+        connection = std::make_unique<platform::BackendConnection>(service->BaseUrl(), Dispatcher());
+        serverConfig.Initialize();
+        http = std::make_unique<HttpBlobTransfer>(Dispatcher(), std::chrono::seconds(10));
+        blobs = std::make_unique<CountingTransfer>(*http);
+        sent = [this] {
+            auto& f = service->Faults();
+            int n = 0;
+            for (const char* op : {"Client/LoginWithCustomID", "Client/LoginWithGoogleAccount",
+                                   "Client/LinkGoogleAccount", "Client/LinkCustomID", "Client/UnlinkGoogleAccount",
+                                   "Client/GetPlayerCombinedInfo", "CloudScript/ExecuteFunction", "dropzone/GET"})
+                n += f.Requests(op);
+            return n + (api ? api->RequestsMade() : 0) - blobs->Blocking.load();
+        };
+        clock.SetUtcNow(std::chrono::system_clock::time_point(std::chrono::milliseconds(ServerNowMs + 1500)));
+    }
+    void TearDown() override
+    {
+        account.reset();
+        local.reset();
+        client.reset();
+        startup.reset();
+        api.reset();
+        blobs.reset();
+        http.reset();
+        OnlineFixture::TearDown();
+    }
+
+    /// Starts the game on this desktop, its games player `gamesPlayer`, and logs in.
+    PlayfabAccountSystem& Start(const std::string& gamesPlayer)
+    {
+        api = std::make_unique<CfApiHelper>(service->BaseUrl() + "/api/", Dispatcher());
+        startup = std::make_unique<ServerStartupCallHelper>(*api, clock, clock);
+        startup->Start();
+        client = std::make_unique<PlayfabClient>(bus, serverConfig, *connection, clock, 1);
+        client->Initialize();
+        games = std::make_unique<platform::EmulatedGameServices>(gamesPlayer, GamesSecret);
+        LocalDesktopPlatform::Hooks hooks;
+        hooks.CrashWithSpecialMessage = [this](const std::string& m, const std::exception&, bool) {
+            crashes.push_back(m);
+        };
+        local = std::make_unique<LocalDesktopPlatform>(*client, *games, settings, clock, *blobs, nullptr, hooks);
+        account = std::make_unique<PlayfabAccountSystem>(PlayfabAccountSystem::Services{
+            *client, bus, *local, serverConfig, settings, *startup, serverClock, monotonicTime, clock, nullptr});
+        auto login = account->DoInitialLogin();
+        Await(login);
+        return *account;
+    }
+
+    LinkingResult Link(PlayfabAccountSystem& system)
+    {
+        std::optional<LinkingResult> result;
+        system.TryPlatformLink([&result](LinkingResult r) { result = std::move(r); });
+        RunUntil([&] { return result.has_value(); });
+        return *result;
+    }
+};
+
+TEST_F(DesktopLinkingTest, AFreshGamesAccountLinksToThisDevicesAccount)
+{
+    settings.SetPlatformAutoLoginEnabled(false);
+    auto& system = Start("g-fresh");
+    std::string deviceAccount = system.AccountInfo()->PlayFabId;
+    EXPECT_FALSE(system.IsPlatformAccountLinked());
+
+    auto result = Link(system);
+    EXPECT_TRUE(result.Success) << result.ToString();
+    EXPECT_TRUE(system.IsPlatformAccountLinked());
+    EXPECT_EQ(system.AccountInfo()->GooglePlayGamesInfo->GooglePlayGamesPlayerId, "g-fresh");
+    EXPECT_TRUE(settings.PlatformAutoLoginEnabled());
+
+    // The next start logs in through the games account, to the same account, with this device linked.
+    auto& next = Start("g-fresh");
+    EXPECT_EQ(next.AccountInfo()->PlayFabId, deviceAccount);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Information, "Device ID match, no linking required."));
+}
+
+TEST_F(DesktopLinkingTest, AGamesAccountOfAnotherAccountBringsItsSaveToTheConflict)
+{
+    // Another device's account owns the games account and keeps a cloud save.
+    auto [other, created] = service->Data().FindOrCreateAccount("google", "g-taken", ServerNowMs);
+    Persistence::SaveWrapper cloud = Persistence::SaveWrapper::CreateNewGame();
+    cloud.MetaData->Revision = 41;
+    cloud.MetaData->GameId = "other-game";
+    Persistence::SaveWrapperPacked packed(cloud, "key");
+    std::string path = "/dropzone/" + std::string(32, 'a') + "/o/g/1.qsave";
+    service->Data().PutBlob(path, other, std::string(32, 'a'), std::string(packed.Blob().begin(), packed.Blob().end()),
+                            ServerNowMs);
+    service->Data().PutCloudSave(other,
+                                 {Persistence::SaveParser::MetaDataToJson(packed.MetaData()), "hmac", path, "", 0}, "");
+
+    settings.SetPlatformAutoLoginEnabled(false);
+    auto& system = Start("g-taken");
+    std::string deviceAccount = system.AccountInfo()->PlayFabId;
+    auto result = Link(system);
+    EXPECT_FALSE(result.Success);
+    EXPECT_TRUE(result.IsConfirmedConflict);
+    ASSERT_TRUE(result.ServerSave);
+    EXPECT_EQ(result.ServerSave->MetaData->Revision, 41);
+    EXPECT_EQ(result.ToString(), "ACC_LINK_CONFLICT");
+    // Nothing moved: the running login is still this device's account, the games account still the other's.
+    EXPECT_EQ(client->Context().Auth->PlayFabId, deviceAccount);
+    EXPECT_EQ(service->Data().FindLogin("google", "g-taken"), other);
+
+    // Keeping the local save moves the games account to this device's account.
+    std::optional<bool> moved;
+    system.ForceLinkPlatformToDevice([&moved](bool ok) { moved = ok; });
+    RunUntil([&] { return moved.has_value(); });
+    EXPECT_TRUE(*moved);
+    EXPECT_EQ(service->Data().FindLogin("google", "g-taken"), deviceAccount);
+}
+
+TEST_F(DesktopLinkingTest, AConflictWithoutACloudSaveSaysSoAndADeclinedSignInCancels)
+{
+    service->Data().FindOrCreateAccount("google", "g-empty", ServerNowMs);
+    settings.SetPlatformAutoLoginEnabled(false);
+    auto& system = Start("g-empty");
+    auto result = Link(system);
+    EXPECT_TRUE(result.IsConfirmedConflict);
+    EXPECT_FALSE(result.ServerSave);
+
+    games->SignOut();
+    games->ScriptSignIn("Canceled");
+    auto cancelled = Link(system);
+    EXPECT_EQ(cancelled.ErrorMessage, LinkingResult::CancelCode);
+}
+
+TEST_F(DesktopLinkingTest, AnEmptyAuthCodeEndsOnTheCrashScreen)
+{
+    settings.SetPlatformAutoLoginEnabled(false);
+    auto& system = Start("g-1");
+    games->ScriptEmptyCodes(true);
+    bool answered = false;
+    system.TryPlatformLink([&answered](LinkingResult) { answered = true; });
+    EXPECT_EQ(crashes, std::vector<std::string>{"GPG_AUTH_CODE_FAILURE"});
+    EXPECT_FALSE(answered);
+}
+
+} // namespace QMX::Online::test
