@@ -93,6 +93,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
 
     ProgramOptions second;
     second.args = {"--headless", "--frames", "240", "--data-dir", data.Path().string(), "--log-level", "debug"};
+    second.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, second);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string& out = run.output;
