@@ -15,24 +15,6 @@ namespace QMX::Persistence {
 
 namespace {
 
-struct Civil
-{
-    std::int64_t Year, Month, Day;
-};
-
-Civil CivilFromDays(std::int64_t daysSinceYear1)
-{
-    std::int64_t days = daysSinceYear1 - 719162 + 719468;
-    const std::int64_t era = days / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
-    const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
-}
-
 nlohmann::ordered_json TextOrNull(const NullableString& text)
 {
     return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr);
@@ -103,7 +85,7 @@ std::string SaveParser::FormatIsoTime(const DateTimeOffset& time)
     const std::int64_t ticks = time.Ticks;
     const std::int64_t seconds = ticks / DateTimeOffset::TicksPerSecond;
     const std::int64_t fraction = ticks % DateTimeOffset::TicksPerSecond;
-    const Civil date = CivilFromDays(seconds / 86400);
+    const CivilDate date = CivilFromDays(seconds / 86400);
     const std::int64_t secondOfDay = seconds % 86400;
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(date.Year),

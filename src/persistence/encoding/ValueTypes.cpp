@@ -20,12 +20,10 @@ std::int64_t DaysFromCivil(int year, int month, int day)
 
 } // namespace
 
-std::string DateTimeOffset::ToString() const
+CivilDate CivilFromDays(std::int64_t daysSinceYear1)
 {
-    // Civil date from days since 0001-01-01 (Howard Hinnant's algorithm, shifted to that epoch).
-    const std::int64_t totalSeconds = Ticks / TicksPerSecond;
-    std::int64_t days = totalSeconds / 86400 - 719162 + 719468; // to days since 0000-03-01
-    const std::int64_t secondOfDay = totalSeconds % 86400;
+    // Howard Hinnant's algorithm, shifted to that epoch.
+    const std::int64_t days = daysSinceYear1 - 719162 + 719468; // to days since 0000-03-01
     const std::int64_t era = days / 146097;
     const std::int64_t dayOfEra = days - era * 146097;
     const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
@@ -33,7 +31,14 @@ std::string DateTimeOffset::ToString() const
     const std::int64_t mp = (5 * dayOfYear + 2) / 153;
     const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
     const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+std::string DateTimeOffset::ToString() const
+{
+    const std::int64_t totalSeconds = Ticks / TicksPerSecond;
+    const std::int64_t secondOfDay = totalSeconds % 86400;
+    const auto [year, month, day] = CivilFromDays(totalSeconds / 86400);
     const int offset = OffsetMinutes < 0 ? -OffsetMinutes : OffsetMinutes;
     char text[64];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d %c%02d:%02d", static_cast<int>(month),

@@ -66,6 +66,15 @@ struct QuaternionSaveModel
     bool operator==(const QuaternionSaveModel&) const = default;
 };
 
+/// A day of the proleptic Gregorian calendar.
+struct CivilDate
+{
+    std::int64_t Year, Month, Day;
+};
+
+/// The civil date of a day counted from 0001-01-01 (day 0).
+CivilDate CivilFromDays(std::int64_t daysSinceYear1);
+
 /// A clock reading in 100 ns ticks from 0001-01-01 with that clock's offset from UTC in minutes.
 struct DateTimeOffset
 {

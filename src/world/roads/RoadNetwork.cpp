@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 
+#include "core/diagnostics/CrashReportProfiler.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -116,6 +118,7 @@ void RoadNetwork::Initialize(Core::GeometryView roads)
 
 void RoadNetwork::CreateRoadGraph(Core::GeometryView roads)
 {
+    auto graphSpan = std::make_unique<Core::CrashReportProfiledOperation>("graph");
     auto& pathfinder = services_.Pathfinder;
     if (!pathfinder.Graphs().empty() && dynamic_cast<RoadGraph*>(pathfinder.Graphs()[0].get()))
         pathfinder.RemoveGraph(*pathfinder.Graphs()[0]);
@@ -135,7 +138,10 @@ void RoadNetwork::CreateRoadGraph(Core::GeometryView roads)
             edge.SetEdgeRadius(1);
             edge.SetPoints({a.xy(), b.xy()});
         }
+    graphSpan.reset();
     log.Debug("Building road graph done in {0} ms.", static_cast<int64_t>(Ms(started)));
+
+    const Core::CrashReportProfiledOperation meshingSpan("meshing");
 
     started = std::chrono::steady_clock::now();
     const int dissolved = graph.Dissolve();
@@ -158,7 +164,9 @@ void RoadNetwork::CreateRoadMesh(RoadGraph& graph)
     auto mesh = std::make_shared<engine::Mesh>(RoadMeshBuilder::Build(graph));
     FindMeshHolders();
     if (roadMeshFilter_) roadMeshFilter_->Mesh = std::move(mesh);
-    SetShoulders(engine::Ref<RoadNetwork>(this), RunDeferredShoulderMeshing()).Forget();
+    auto span = std::make_unique<Core::CrashReportProfiledOperation>("road_shoulders",
+                                                                     std::map<std::string, std::string>{}, true);
+    SetShoulders(engine::Ref<RoadNetwork>(this), RunDeferredShoulderMeshing(), std::move(span)).Forget();
 }
 
 engine::Task<engine::Mesh> RoadNetwork::RunDeferredShoulderMeshing()
@@ -166,7 +174,8 @@ engine::Task<engine::Mesh> RoadNetwork::RunDeferredShoulderMeshing()
     return RoadShoulders::Build(roadGeometry_.Clone(), services_.LoadingScreen);
 }
 
-engine::Task<> RoadNetwork::SetShoulders(engine::Ref<RoadNetwork> self, engine::Task<engine::Mesh> work)
+engine::Task<> RoadNetwork::SetShoulders(engine::Ref<RoadNetwork> self, engine::Task<engine::Mesh> work,
+                                         std::unique_ptr<Core::CrashReportProfiledOperation> span)
 {
     std::optional<engine::Mesh> mesh;
     try {
@@ -175,6 +184,7 @@ engine::Task<> RoadNetwork::SetShoulders(engine::Ref<RoadNetwork> self, engine::
         // The loading job was completed all the same; the region plays on without shoulders.
         log.Error(e, "Road shoulders could not be built");
     }
+    span->Dispose();
     RoadNetwork* network = self.Get();
     if (!network) co_return;
     network->shouldersDone_ = true;

@@ -24,6 +24,10 @@
 #include "world/roads/RoadPieceTree.hpp"
 #include "world/roads/RoadSegment.hpp"
 
+namespace QMX::Core {
+class CrashReportProfiledOperation;
+}
+
 namespace QMX::World {
 
 /// The services a road network is made with.
@@ -106,7 +110,8 @@ private:
     void CreateRoadMesh(RoadGraph& graph);
     void AddGraphNode(engine::Vec3 p);
     void FindMeshHolders();
-    static engine::Task<> SetShoulders(engine::Ref<RoadNetwork> self, engine::Task<engine::Mesh> work);
+    static engine::Task<> SetShoulders(engine::Ref<RoadNetwork> self, engine::Task<engine::Mesh> work,
+                                       std::unique_ptr<Core::CrashReportProfiledOperation> span);
 
     static inline engine::Ref<RoadNetwork> current_;
 
