@@ -36,11 +36,15 @@ ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions
     }
     close(in[0]);
     close(out[1]);
-    if (!options.input.empty()) {
-        const ssize_t written = write(in[1], options.input.data(), options.input.size());
-        (void)written;
-    }
-    if (!options.keepInputOpen) close(in[1]);
+    auto writeInput = [&] {
+        if (!options.input.empty()) {
+            const ssize_t written = write(in[1], options.input.data(), options.input.size());
+            (void)written;
+        }
+        if (!options.keepInputOpen) close(in[1]);
+    };
+    bool inputWritten = !options.inputWhen;
+    if (inputWritten) writeInput();
 
     ProgramRun run;
     const auto start = std::chrono::steady_clock::now();
@@ -48,6 +52,10 @@ ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions
     int status = 0;
     for (;;) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (!inputWritten && run.output.find(*options.inputWhen) != std::string::npos) {
+            writeInput();
+            inputWritten = true;
+        }
         if (options.signalWhen && !signalled && run.output.find(*options.signalWhen) != std::string::npos) {
             kill(pid, options.signal);
             signalled = true;

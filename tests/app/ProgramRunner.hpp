@@ -25,6 +25,8 @@ struct ProgramOptions
     std::vector<std::string> unsetEnv{};
     std::string input{};        // written to stdin, which is then closed
     bool keepInputOpen = false; // leave stdin open (for runs stopped by a signal)
+    // Write the input only once the output holds this text (stdin stays open until then).
+    std::optional<std::string> inputWhen{};
     std::chrono::milliseconds deadline{20000};
     // Send `signal` once the output holds this text: a line the program writes once it is ready for it (a
     // signal before its handler is installed would kill it instead).

@@ -56,8 +56,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             return true;
         };
 
-        if (arg == "--headless" || arg == "--console" || arg == "--help" || arg == "-h") {
-            bool& target = arg == "--headless" ? o.Headless : arg == "--console" ? o.Console : o.Help;
+        if (arg == "--headless" || arg == "--console" || arg == "--engine-demo" || arg == "--help" || arg == "-h") {
+            bool& target = arg == "--headless"      ? o.Headless
+                           : arg == "--console"     ? o.Console
+                           : arg == "--engine-demo" ? o.EngineDemo
+                                                    : o.Help;
             if (!flag(target)) return fail("Option '" + name + "' takes no value.");
         } else if (arg == "--frames") {
             std::string_view v;
@@ -76,6 +79,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             if (!value(v) || !IsBackendUrl(v))
                 return fail("Option '--backend' takes the address of a backend, like http://127.0.0.1:8080.");
             o.BackendUrl = std::string(v);
+        } else if (arg == "--log-level") {
+            std::string_view v;
+            if (!value(v)) return fail("Option '--log-level' needs a level.");
+            o.LogLevel = ParseLogLevel(v);
+            if (!o.LogLevel)
+                return fail("Option '--log-level' takes verbose, debug, information, warning, error or fatal, not '" +
+                            std::string(v) + "'.");
         } else if (arg == "--screenshot") {
             std::string_view v;
             if (!value(v) || v.empty()) return fail("Option '--screenshot' needs a file name.");
@@ -111,9 +121,33 @@ std::string HelpText()
            "  --screenshot FILE  After the last frame, write what the screen shows to FILE as PNG\n"
            "                     (headless runs draw into memory for it).\n"
            "  --console          Read developer console commands from standard input (headless runs).\n"
+           "  --log-level L      Write log lines of level L and above to the terminal: verbose, debug,\n"
+           "                     information (the default), warning, error or fatal.\n"
+           "  --engine-demo      Show the engine's demo scene instead of the game (engine work).\n"
            "  --help             Show this help and exit.\n"
            "\n"
            "Without --headless the game opens a window; where no display can be opened it runs headless.\n";
+}
+
+std::optional<engine::LogLevel> ParseLogLevel(std::string_view text)
+{
+    struct Name
+    {
+        std::string_view Text;
+        engine::LogLevel Level;
+    };
+    static constexpr Name names[] = {{"verbose", engine::LogLevel::Verbose},
+                                     {"debug", engine::LogLevel::Debug},
+                                     {"information", engine::LogLevel::Information},
+                                     {"warning", engine::LogLevel::Warning},
+                                     {"error", engine::LogLevel::Error},
+                                     {"fatal", engine::LogLevel::Fatal}};
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Name& name : names)
+        if (lower == name.Text) return name.Level;
+    return std::nullopt;
 }
 
 bool IsBackendUrl(std::string_view url)

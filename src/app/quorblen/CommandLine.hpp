@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log/Log.hpp"
+
 namespace QMX::App {
 
 /// Exit code of a bad flag or value.
@@ -24,6 +26,10 @@ struct CommandLine
     /// Where to write the frame shown after the run's last frame, as PNG.
     std::optional<std::filesystem::path> Screenshot;
     bool Console = false;
+    /// The lowest level of the lines written to the terminal (none: information).
+    std::optional<engine::LogLevel> LogLevel;
+    /// Engine work: the engine's demo scene instead of the game.
+    bool EngineDemo = false;
     bool Help = false;
 };
 
@@ -39,6 +45,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 std::string HelpText();
+
+/// "verbose", "debug", "information", "warning", "error" or "fatal" (any case); none for anything else.
+std::optional<engine::LogLevel> ParseLogLevel(std::string_view text);
 
 /// Whether `url` is "http://host" or "http://host:port" with a port 1-65535 and nothing after it.
 bool IsBackendUrl(std::string_view url);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "core/startup/ApplicationEvents.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/FrameMemory.hpp"
 #include "engine/render/Screen.hpp"
@@ -40,10 +41,36 @@ Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& 
     input_.SetMousePresent(window_ != nullptr);
     // The backquote key opens the developer console over the game, in the window and in headless frames.
     consoleOverlay_ = std::make_unique<engine::ConsoleOverlay>(console, window_ ? window_->Handle() : nullptr);
-    if (window_) window_->SetEventObserver([this](const SDL_Event& e) { consoleOverlay_->ProcessEvent(e); });
+    if (window_)
+        window_->SetEventObserver([this](const SDL_Event& e) {
+            consoleOverlay_->ProcessEvent(e);
+            ReportApplicationEvent(e);
+        });
     tweens_.SetWarningHandler([](const std::string& w) { kLog.Warning("{Warning}", w); });
     // Headless runs stay silent and deterministic: players keep time on the frame clock instead of a device.
     audio_ = std::make_unique<engine::AudioEngine>(window_ != nullptr);
+}
+
+void Presentation::ReportApplicationEvent(const SDL_Event& e)
+{
+    if (!appEvents_ || e.type != SDL_WINDOWEVENT) return;
+    // A minimised window is the desktop's form of an application in the background.
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        appEvents_->ReportPause(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        appEvents_->ReportPause(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        appEvents_->ReportFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        appEvents_->ReportFocus(false);
+        break;
+    default:
+        break;
+    }
 }
 
 void Presentation::BindInto(engine::Container& project)

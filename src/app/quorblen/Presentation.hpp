@@ -20,6 +20,10 @@
 #include "engine/ui/events/EventSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
 
+namespace QMX::Core {
+class ApplicationEvents;
+}
+
 namespace QMX::App {
 
 class Presentation final : public engine::ITickable
@@ -42,10 +46,13 @@ public:
     void SaveScreenshot(const std::filesystem::path& file);
 
     bool HasWindow() const { return window_ != nullptr; }
+    /// Where the window reports the application's pause (minimised) and focus.
+    void SetApplicationEvents(Core::ApplicationEvents* events) { appEvents_ = events; }
     engine::FontLibrary& Fonts() { return ui_.Fonts(); }
     engine::ConsoleOverlay& Console() { return *consoleOverlay_; }
 
 private:
+    void ReportApplicationEvent(const union SDL_Event& e);
     engine::RenderDevice* Device() const;
     void Draw(engine::RenderDevice& device);
 
@@ -60,6 +67,7 @@ private:
     engine::UiSystem uiSystem_;
     engine::EventSystem events_{input_};
     std::unique_ptr<engine::ConsoleOverlay> consoleOverlay_;
+    Core::ApplicationEvents* appEvents_ = nullptr;
 };
 
 } // namespace QMX::App

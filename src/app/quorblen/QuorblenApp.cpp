@@ -6,18 +6,25 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
+#include "core/crash/CrashServices.hpp"
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/runtime/FoundationRuntime.hpp"
+#include "core/startup/ApplicationEvents.hpp"
+#include "core/startup/LoadingSceneLoadingHandler.hpp"
+#include "core/startup/ProjectRootInstaller.hpp"
+#include "core/startup/StartupScenes.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
-#include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
 #include "engine/di/Container.hpp"
@@ -33,11 +40,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
-#include "online/backend/PlayfabClient.hpp"
-#include "online/backend/ServerConfigKeys.hpp"
-#include "online/backend/ServerStartup.hpp"
-#include "persistence/store/PersistenceInstaller.hpp"
-#include "persistence/store/PersistenceSignals.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 
 #ifndef QMX_SOURCE_DIR
 #define QMX_SOURCE_DIR ""
@@ -85,11 +88,11 @@ private:
 class LogSinks
 {
 public:
-    explicit LogSinks(const std::filesystem::path& dataDir)
+    LogSinks(const std::filesystem::path& dataDir, engine::LogLevel consoleLevel)
         : console_(std::make_shared<engine::ConsoleSink>()),
           file_(std::make_shared<engine::RotatingFileSink>(dataDir / "logs"))
     {
-        engine::Log::AddSink(console_, engine::LogLevel::Information);
+        engine::Log::AddSink(console_, consoleLevel);
         engine::Log::AddSink(file_, engine::LogLevel::Debug);
     }
     ~LogSinks()
@@ -117,48 +120,31 @@ std::string ExceptionMessage(std::exception_ptr e)
     }
 }
 
-/// The account as the save store sees it, until the game logs in: the server half of the signing key comes
-/// from the backend the game started itself, and there is no player id yet.
-class EmbeddedBackendSaveAccount final : public Online::ISaveAccount
-{
-public:
-    explicit EmbeddedBackendSaveAccount(std::function<backend::BackendService*()> backend)
-        : backend_(std::move(backend))
-    {}
-    std::optional<std::string> PlayFabId() const override { return std::nullopt; }
-    std::optional<std::string> ServerSaveSigningKey() const override
-    {
-        backend::BackendService* service = backend_();
-        if (!service) return std::nullopt;
-        const auto data = service->TitleData();
-        const auto it = data.find(Online::ServerConfigKeys::SaveSigningKey);
-        return it == data.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void ForceLinkDeviceToPlatform(std::function<void(bool)> callback) override { callback(false); }
-    void ForceLinkPlatformToDevice(std::function<void(bool)> callback) override { callback(false); }
-    engine::Task<> SetWriteOnceHiddenProperty(std::string name, std::string) override
-    {
-        kLog.Warning("Not logged in: the account property {Name} is not set", name);
-        co_return;
-    }
+} // namespace
 
-private:
-    std::function<backend::BackendService*()> backend_;
+struct GameOptions
+{
+    std::filesystem::path DataDir;
+    std::filesystem::path AssetsDir;
+    bool SimulatedTime = false;
+    bool Headless = false;
+    bool DrawOffscreen = false;
+    std::optional<std::string> BackendUrl;
+    bool EngineDemo = false;
 };
 
-/// The services of one run, bound in the project container, and the frame loop over them.
+/// The services of one run, composed in the project container, and the frame loop over them.
 class Game
 {
 public:
     /// With simulated time the monotonic clock moves with the frames instead of the wall clock.
-    Game(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir, bool simulatedTime,
-         bool headless, bool drawOffscreen, std::optional<std::string> backendUrl, std::vector<std::string> arguments)
-        : dataDir_(dataDir), backendUrl_(std::move(backendUrl)),
-          monotonic_(simulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
-          settings_(engine::FileSettingsStore::DefaultFile(dataDir)), assets_(assetsDir),
-          scheduler_(clock_, monotonic_), loop_(clock_), presentation_(clock_, console_, headless, drawOffscreen),
-          lifecycle_([this] { loop_.RequestQuit(); }, std::move(arguments)),
-          runtime_(project_, scenes_, {.Texts = &texts_, .Os = &lifecycle_, .CrashReportFolder = dataDir})
+    Game(const GameOptions& options, std::vector<std::string> arguments)
+        : options_(options), dataDir_(options.DataDir), backendUrl_(options.BackendUrl),
+          monotonic_(options.SimulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
+          settings_(engine::FileSettingsStore::DefaultFile(dataDir_)), assets_(options.AssetsDir),
+          scheduler_(clock_, monotonic_), loop_(clock_),
+          presentation_(clock_, console_, options.Headless, options.DrawOffscreen),
+          lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
     {
         texts_.LoadFromAssets(assets_);
         project_.BindInstance<engine::FrameClock>(clock_);
@@ -166,14 +152,15 @@ public:
         project_.BindInstance<engine::IDeviceClock>(systemClock_);
         project_.BindInstance<engine::IMonotonicClock>(monotonic_);
         project_.BindInstance<engine::MainThreadScheduler>(scheduler_);
-        project_.BindInstance<engine::SignalBus>(bus_);
         project_.BindInstance<engine::ISettingsStore>(settings_);
         project_.BindInstance<engine::AssetStore>(assets_);
         project_.BindInstance<engine::SceneManager>(scenes_);
         project_.BindInstance<engine::FrameLoop>(loop_);
         project_.BindInstance<engine::ConsoleRegistry>(console_);
+        project_.BindInstance<engine::Localization>(texts_);
+        project_.BindInstance<Core::ApplicationEvents>(appEvents_);
         presentation_.BindInto(project_);
-        BindPersistence(headless);
+        presentation_.SetApplicationEvents(&appEvents_);
 
         console_.RegisterBuiltins();
         console_.Register("quit", "Ends the game after this frame", [this] { loop_.RequestQuit(); });
@@ -198,9 +185,7 @@ public:
         // Scene objects may still use services in OnDestroy, so they go first.
         scenes_.UnloadAll();
         project_.Dispose();
-        // The backend's clients before the backend; a start-up call still waiting ends with the scheduler.
-        startup_.reset();
-        startupApi_.reset();
+        runtime_.reset();
         embeddedBackend_.reset();
     }
     Game(const Game&) = delete;
@@ -208,23 +193,55 @@ public:
 
     void Start()
     {
-        ConnectBackend();
-        runtime_.Install();
+        StartBackend();
+        Core::FoundationRuntimeOptions runtime;
+        runtime.Texts = &texts_;
+        runtime.Os = &lifecycle_;
+        runtime.CrashReportFolder = dataDir_;
+        runtime_ = std::make_unique<Core::FoundationRuntime>(project_, scenes_, runtime);
+        runtime_->InstallCrashReporting();
+
+        Core::ProjectEnvironment environment;
+        environment.DataDir = dataDir_;
+        environment.BackendUrl = *backendUrl_;
+        environment.PlatformName = Core::ProjectRootInstaller::CurrentPlatformName();
+        environment.CommandLine = arguments_;
+        environment.RequestQuit = [this] { loop_.RequestQuit(); };
+        environment.AppLifecycle = &lifecycle_;
+        environment.HasWindow = presentation_.HasWindow();
+        Core::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
+
+        runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
+        runtime_->InstallSettings();
         project_.Initialize();
-        runtime_.BuildBootstrapScene();
-        loadSave_ = LoadSave();
-        // Until the game's own scenes exist, the window shows what the engine can draw, and the demo stands
-        // for the loaded game that lets the loading screen go.
-        Demo::BuildEngineDemo(scenes_, presentation_.Fonts());
-        runtime_.Loading().OnGameInitialized();
+        runtime_->BuildBootstrapScene();
+        if (options_.EngineDemo) {
+            // Engine work: the demo scene instead of the game's start-up, and no loading screen to wait for.
+            Demo::BuildEngineDemo(scenes_, presentation_.Fonts());
+            runtime_->Loading().OnGameInitialized();
+            return;
+        }
+        Core::BuildStartupScenes(project_, *scenes_.GetSceneByName(Core::SceneOrderGuard::BootstrapSceneName));
     }
 
     engine::FrameLoop& Loop() { return loop_; }
     QMX::App::Presentation& Presentation() { return presentation_; }
+    engine::Container& Project() { return project_; }
+    engine::SceneManager& Scenes() { return scenes_; }
+    engine::ConsoleRegistry& Console() { return console_; }
+    engine::ManualClock& SteppedClock() { return steppedClock_; }
+    const QMX::Core::ProcessLifecycle& Lifecycle() const { return lifecycle_; }
 
-    /// Starts the game's own backend unless one was named, and sends the start-up call (country and server
-    /// time) to it over HTTP; the answer arrives while the frames run.
-    void ConnectBackend()
+    /// The quit save, after a save still in flight, then the save database closes.
+    void Quit()
+    {
+        appEvents_.ReportQuit();
+        if (auto* store = project_.TryGet<Persistence::SqlitePersistenceSystem>()) store->OnApplicationQuit();
+    }
+
+private:
+    /// Starts the game's own backend unless one was named.
+    void StartBackend()
     {
         if (!backendUrl_) {
             embeddedBackend_ = backend::StartEmbeddedBackend(backend::EmbeddedOptions(dataDir_));
@@ -233,61 +250,15 @@ public:
         } else {
             kLog.Information("Using the backend at {Url}", *backendUrl_);
         }
-        startupApi_ =
-            std::make_unique<Online::CfApiHelper>(*backendUrl_ + "/api/", Online::MainThreadDispatcher(scheduler_));
-        startup_ = std::make_unique<Online::ServerStartupCallHelper>(*startupApi_, monotonic_, systemClock_);
-        startup_->Start();
-    }
-    engine::ConsoleRegistry& Console() { return console_; }
-    engine::ManualClock& SteppedClock() { return steppedClock_; }
-    const QMX::Core::ProcessLifecycle& Lifecycle() const { return lifecycle_; }
-
-    /// The quit save, after a save still in flight, then the save database closes.
-    void Quit() { project_.Get<Persistence::SqlitePersistenceSystem>().OnApplicationQuit(); }
-
-private:
-    /// The save store in the project context, with the clipboard of the window or of the process.
-    void BindPersistence(bool headless)
-    {
-        if (headless)
-            clipboard_ = std::make_unique<engine::FileClipboard>(dataDir_);
-        else
-            clipboard_ = std::make_unique<engine::SdlClipboard>();
-        project_.BindInstance<Core::IPersistenceConfig>(gameConfig_);
-        project_.BindInstance<engine::IClipboard>(*clipboard_);
-        project_.BindInstance<Online::ISaveAccount>(saveAccount_);
-        Persistence::PersistenceOptions options;
-        options.DataDir = dataDir_;
-        project_.Install(Persistence::PersistenceInstaller{options});
-        // Until the world exists as a system, a save carries an empty world branch.
-        worldBranch_ = bus_.Subscribe<Persistence::SaveSignal>([](const Persistence::SaveSignal& signal) {
-            if (Persistence::SaveModel* model = signal.Model(); model && !model->World) model->World.Emplace();
-        });
     }
 
-    /// Prepares the save and loads it into the game, or starts a new one.
-    engine::Task<> LoadSave()
-    {
-        auto& persistence = project_.Get<Persistence::IPersistenceSystem>();
-        try {
-            engine::Task<> prepare = persistence.PrepareLoad();
-            co_await prepare;
-            if (persistence.SaveData() && persistence.SaveData()->GameData)
-                persistence.ExecuteLoad();
-            else
-                persistence.MarkAsNewGame();
-        } catch (const std::exception& ex) {
-            kLog.Error(ex, "The save could not be loaded");
-        }
-    }
-
+    GameOptions options_;
     std::filesystem::path dataDir_;
     std::optional<std::string> backendUrl_;
     engine::FrameClock clock_;
     engine::SystemClock systemClock_;
     engine::ManualClock steppedClock_;
     engine::IMonotonicClock& monotonic_;
-    engine::SignalBus bus_;
     engine::FileSettingsStore settings_;
     engine::AssetStore assets_;
     engine::MainThreadScheduler scheduler_;
@@ -295,21 +266,52 @@ private:
     engine::FrameLoop loop_;
     engine::ConsoleRegistry console_;
     QMX::App::Presentation presentation_;
-    engine::Container project_;
-    engine::Localization texts_;
-    QMX::Core::ProcessLifecycle lifecycle_;
-    QMX::Core::FoundationRuntime runtime_;
     std::unique_ptr<backend::BackendService> embeddedBackend_;
-    std::unique_ptr<Online::CfApiHelper> startupApi_;
-    std::unique_ptr<Online::ServerStartupCallHelper> startup_;
-    Core::GameConfig gameConfig_;
-    std::unique_ptr<engine::IClipboard> clipboard_;
-    EmbeddedBackendSaveAccount saveAccount_{[this] { return embeddedBackend_.get(); }};
-    engine::Subscription worldBranch_;
-    engine::Task<> loadSave_;
+    engine::Localization texts_;
+    Core::ApplicationEvents appEvents_;
+    QMX::Core::ProcessLifecycle lifecycle_;
+    std::vector<std::string> arguments_;
+    engine::Container project_;
+    std::unique_ptr<QMX::Core::FoundationRuntime> runtime_;
 };
 
-} // namespace
+GameSession::GameSession(const GameSessionOptions& options)
+{
+    GameOptions game;
+    game.DataDir = options.DataDir;
+    game.AssetsDir = options.AssetsDir.empty() ? DefaultAssetsDir(QMX_SOURCE_DIR) : options.AssetsDir;
+    game.Headless = true;
+    game.BackendUrl = options.BackendUrl;
+    game_ = std::make_unique<Game>(game, std::vector<std::string>{"quorblen"});
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Start()
+{
+    game_->Start();
+}
+
+void GameSession::RunFrame()
+{
+    game_->Presentation().BeginFrame();
+    game_->Loop().RunFrame();
+}
+
+void GameSession::Quit()
+{
+    game_->Quit();
+}
+
+engine::Container& GameSession::Project()
+{
+    return game_->Project();
+}
+
+engine::SceneManager& GameSession::Scenes()
+{
+    return game_->Scenes();
+}
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
@@ -351,7 +353,9 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
     }
     const std::filesystem::path assetsDir = options.AssetsDir ? *options.AssetsDir : DefaultAssetsDir(QMX_SOURCE_DIR);
 
-    LogSinks logs(dataDir);
+    LogSinks logs(dataDir, options.LogLevel.value_or(engine::LogLevel::Information));
+    // The structured log's console sink writes the terminal; the engine log's own echo would repeat it.
+    engine::EngineLog::SetEchoToStderr(false);
     try {
         kLog.Information("Starting with player data in {DataDir} and assets in {AssetsDir}", dataDir.string(),
                          assetsDir.string());
@@ -361,8 +365,15 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         StopSignals stopSignals;
         // A run of N frames is a simulation: the same every time, however fast the machine.
         const bool simulatedTime = options.Frames.has_value();
-        Game game(dataDir, assetsDir, simulatedTime, options.Headless, options.Screenshot.has_value(),
-                  options.BackendUrl, arguments);
+        GameOptions gameOptions;
+        gameOptions.DataDir = dataDir;
+        gameOptions.AssetsDir = assetsDir;
+        gameOptions.SimulatedTime = simulatedTime;
+        gameOptions.Headless = options.Headless;
+        gameOptions.DrawOffscreen = options.Screenshot.has_value();
+        gameOptions.BackendUrl = options.BackendUrl;
+        gameOptions.EngineDemo = options.EngineDemo;
+        Game game(gameOptions, arguments);
         game.Start();
 
         std::unique_ptr<engine::StdinConsole> stdinConsole;

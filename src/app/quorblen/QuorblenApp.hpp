@@ -1,13 +1,53 @@
 #pragma once
 /// The game program: its services composed, one empty scene, and the frame loop run by a driver.
 
+#include <filesystem>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/quorblen/CommandLine.hpp"
 
+namespace engine {
+class Container;
+class SceneManager;
+} // namespace engine
+
 namespace QMX::App {
+
+class Game;
+
+struct GameSessionOptions
+{
+    std::filesystem::path DataDir;
+    /// Empty: the game's own assets.
+    std::filesystem::path AssetsDir = {};
+    /// None: the game starts its own backend.
+    std::optional<std::string> BackendUrl = {};
+};
+
+/// One headless run of the real composition inside this process, stepped frame by frame by the caller, on
+/// the real clocks (integration tests drive it and look at what the player would see).
+class GameSession
+{
+public:
+    explicit GameSession(const GameSessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    void Start();
+    void RunFrame();
+    /// The quit save, as at the end of a run.
+    void Quit();
+    engine::Container& Project();
+    engine::SceneManager& Scenes();
+
+private:
+    std::unique_ptr<Game> game_;
+};
 
 /// Parses the flags and runs the game; returns the process exit code (2 for a bad flag or value).
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

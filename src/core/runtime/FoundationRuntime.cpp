@@ -35,6 +35,15 @@ FoundationRuntime::~FoundationRuntime()
 
 void FoundationRuntime::Install()
 {
+    InstallCrashReporting();
+    if (options_.CrashReportFolder) CrashReportProfiler::StartLoading();
+    TimeSystemInstaller::Install(project_);
+    LoadingScreenInstaller::Install(project_, [] { return ExceptionHandler::SessionId().value_or(""); });
+    InstallSettings();
+}
+
+void FoundationRuntime::InstallCrashReporting()
+{
     if (options_.CrashReportFolder) {
         crashReportFile_ =
             std::make_unique<CrashReportFile>(*options_.CrashReportFolder, project_.Get<engine::IMonotonicClock>());
@@ -53,10 +62,11 @@ void FoundationRuntime::Install()
         engine::Log::AddSink(crashReportSink_, engine::LogLevel::Information);
         if (!options_.CrashReport) options_.CrashReport = crashReportOptions_.get();
         CrashReportProfiler::SetReporter(crashReportFile_.get());
-        CrashReportProfiler::StartLoading();
     }
-    TimeSystemInstaller::Install(project_);
-    LoadingScreenInstaller::Install(project_, [] { return ExceptionHandler::SessionId().value_or(""); });
+}
+
+void FoundationRuntime::InstallSettings()
+{
     graphics_ = std::make_unique<GraphicsSettings>();
     video_ = std::make_unique<VideoSettings>(project_.Get<engine::ISettingsStore>(), *graphics_);
     audio_ = std::make_unique<AudioSettings>(project_.Get<engine::ISettingsStore>());

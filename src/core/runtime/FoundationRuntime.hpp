@@ -56,6 +56,12 @@ public:
     /// Binds the clock (ticked first) and the loading screen (ticked last) and opens the start-up trace;
     /// before the container initialises.
     void Install();
+    /// Only the video and audio settings, for a composition that binds the clock and the loading screen itself.
+    void InstallSettings();
+    /// Only the crash-report file and its trace, before a composition's own steps.
+    void InstallCrashReporting();
+    /// The save store as the crash screen sees it, once the composition has made it.
+    void SetCrashPersistence(ICrashPersistence* persistence) { options_.Persistence = persistence; }
     /// Builds "BootstrapScene" with the loading screen, the crash screen and the benchmark's cover, and
     /// applies the stored video settings; after the container has initialised.
     void BuildBootstrapScene();

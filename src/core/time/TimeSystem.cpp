@@ -11,6 +11,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "persistence/records/RootRecords.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::Core {
 
@@ -65,8 +66,8 @@ void TimeSystem::Initialize()
 {
     monotonicTimeProvider_ = std::make_unique<EngineMonotonicTimeProvider>(realTimeClock_);
     monotonicTimeProvider_->Initialize();
-    loadSub_ = bus_.Subscribe<LoadSignal>([this](const LoadSignal& s) { OnLoad(s); });
-    saveSub_ = bus_.Subscribe<SaveSignal>([this](const SaveSignal& s) { OnSave(s); });
+    loadSub_ = bus_.Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) { OnLoad(s); });
+    saveSub_ = bus_.Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) { OnSave(s); });
     readySub_ = bus_.Subscribe<GameReadySignal>([this](const GameReadySignal&) { OnGameReady(); });
     if (console_) {
         console_->Register("pause", "Pauses the game", [this] { BeginPause(); });
@@ -123,9 +124,9 @@ void TimeSystem::EndPause()
     pendingTimeSkipSec_ = static_cast<float>(pauseSec);
 }
 
-void TimeSystem::OnSave(const SaveSignal& signal)
+void TimeSystem::OnSave(const Persistence::SaveSignal& signal)
 {
-    auto* save = dynamic_cast<Persistence::SaveModel*>(&signal.Save);
+    Persistence::SaveModel* save = signal.Model();
     if (!save) return;
     Persistence::TimeModel model;
     model.LastUpdatedServerUTC = ToDateTimeOffset(serverTime_.UtcNow());
@@ -134,9 +135,9 @@ void TimeSystem::OnSave(const SaveSignal& signal)
     save->Time = Persistence::Box<Persistence::TimeModel>(std::move(model));
 }
 
-void TimeSystem::OnLoad(const LoadSignal& signal)
+void TimeSystem::OnLoad(const Persistence::LoadSignal& signal)
 {
-    auto* save = dynamic_cast<Persistence::SaveModel*>(&signal.Save);
+    Persistence::SaveModel* save = signal.Model();
     if (!save || !save->Time) return;
     sessionTime_ = 0;
     realTime_ = save->Time->RealTime;
@@ -156,8 +157,8 @@ void TimeSystem::OnLoad(const LoadSignal& signal)
 void TimeSystemInstaller::Install(engine::Container& container)
 {
     auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<LoadSignal>()) bus.Declare<LoadSignal>();
-    if (!bus.IsDeclared<SaveSignal>()) bus.Declare<SaveSignal>();
+    if (!bus.IsDeclared<Persistence::LoadSignal>()) bus.Declare<Persistence::LoadSignal>();
+    if (!bus.IsDeclared<Persistence::SaveSignal>()) bus.Declare<Persistence::SaveSignal>();
     if (!bus.IsDeclared<GameReadySignal>()) bus.Declare<GameReadySignal>();
     container.BindSingle<TimeSystem>([](engine::Resolver& r) {
         return std::make_unique<TimeSystem>(r.Get<engine::SignalBus>(), r.Get<engine::IFrameClock>(),

@@ -25,10 +25,12 @@ class IMonotonicClock;
 class SignalBus;
 } // namespace engine
 
-namespace QMX::Core {
-
+namespace QMX::Persistence {
 struct LoadSignal;
 struct SaveSignal;
+} // namespace QMX::Persistence
+
+namespace QMX::Core {
 
 class TimeSystem final : public ITimeSystem, public engine::IInitializable, public engine::ITickable
 {
@@ -64,8 +66,8 @@ public:
     bool IsGameReady() const { return isGameReady_; }
     EngineMonotonicTimeProvider* EngineMonotonicProvider() { return monotonicTimeProvider_.get(); }
 
-    void OnSave(const SaveSignal& signal);
-    void OnLoad(const LoadSignal& signal);
+    void OnSave(const Persistence::SaveSignal& signal);
+    void OnLoad(const Persistence::LoadSignal& signal);
     void OnGameReady() { isGameReady_ = true; }
 
 private:

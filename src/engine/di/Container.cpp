@@ -157,15 +157,31 @@ void Container::Initialize()
 
     std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->TickOrder < b->TickOrder; });
     tickables_.clear();
+    tickOrder_.clear();
     for (auto* object : ordered)
-        if (object->AsTickable) tickables_.push_back(object->AsTickable(object->Instance));
+        if (object->AsTickable) {
+            tickables_.push_back(object->AsTickable(object->Instance));
+            tickOrder_.push_back(object);
+        }
 
     std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) {
         if (a->InitOrder != b->InitOrder) return a->InitOrder < b->InitOrder;
         return a->BindSequence < b->BindSequence;
     });
     for (auto* object : ordered)
-        if (object->AsInitializable) object->AsInitializable(object->Instance)->Initialize();
+        if (object->AsInitializable) {
+            initOrderNames_.push_back(object->Name);
+            object->AsInitializable(object->Instance)->Initialize();
+        }
+}
+
+std::vector<std::string> Container::TickOrderNames() const
+{
+    std::vector<std::string> names;
+    if (disposed_) return names;
+    for (const auto* object : tickOrder_)
+        names.push_back(object->Name);
+    return names;
 }
 
 void Container::Tick()
@@ -180,6 +196,7 @@ void Container::Dispose()
     if (disposed_) return;
     disposed_ = true;
     tickables_.clear();
+    tickOrder_.clear();
 
     std::exception_ptr first;
     // Copy: a child's destruction would edit the list.

@@ -209,6 +209,11 @@ public:
     void Dispose();
 
     bool Initialized() const { return initialized_; }
+
+    /// The implementation type names of what this container ticks, in tick order (after Initialize).
+    std::vector<std::string> TickOrderNames() const;
+    /// The implementation type names of what this container initialised, in the order it did.
+    const std::vector<std::string>& InitOrderNames() const { return initOrderNames_; }
     bool Disposed() const { return disposed_; }
 
 private:
@@ -263,6 +268,8 @@ private:
     std::unordered_map<std::type_index, detail::BoundObject*> singles_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> factories_;
     std::vector<ITickable*> tickables_;
+    std::vector<const detail::BoundObject*> tickOrder_;
+    std::vector<std::string> initOrderNames_;
     std::vector<const detail::BoundObject*> resolving_; // the chain being created, for cycle errors
     uint64_t sequence_ = 0;
     bool initialized_ = false;

@@ -11,6 +11,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "persistence/records/RootRecords.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace {
 
@@ -32,8 +33,8 @@ struct Clock
 
     Clock()
     {
-        bus.Declare<QMX::Core::LoadSignal>();
-        bus.Declare<QMX::Core::SaveSignal>();
+        bus.Declare<QMX::Persistence::LoadSignal>();
+        bus.Declare<QMX::Persistence::SaveSignal>();
         bus.Declare<QMX::Core::GameReadySignal>();
         time.Initialize();
         server.Initialize(device.UtcNow() + 1h, time.MonotonicTimeProvider());
@@ -147,14 +148,14 @@ TEST(TimeSystem, SaveWritesTheRecordAndLoadQueuesTheOfflineGap)
     c.time.QueueJumpForward(100);
     c.Frame(0.5);
     QMX::Persistence::SaveModel save;
-    c.bus.Fire(QMX::Core::SaveSignal{save});
+    c.bus.Fire(QMX::Persistence::SaveSignal{&save});
     ASSERT_TRUE(save.Time);
     EXPECT_DOUBLE_EQ(save.Time->RealTime, 100.5);
     EXPECT_DOUBLE_EQ(save.Time->PlayTime, 0.5);
 
     Clock later;
     later.Wait(3h); // the game was closed for two hours, measured on the server's clock
-    later.bus.Fire(QMX::Core::LoadSignal{save});
+    later.bus.Fire(QMX::Persistence::LoadSignal{&save});
     EXPECT_DOUBLE_EQ(later.time.RealTime(), 100.5);
     EXPECT_DOUBLE_EQ(later.time.SessionTime(), 0);
     EXPECT_NEAR(later.time.PendingTimeSkipSec(), 3 * 3600.0f, 1.0f);
@@ -165,11 +166,11 @@ TEST(TimeSystem, LoadWithRunningTutorialQueuesNothing)
 {
     Clock c;
     QMX::Persistence::SaveModel save;
-    c.bus.Fire(QMX::Core::SaveSignal{save});
+    c.bus.Fire(QMX::Persistence::SaveSignal{&save});
     save.Time->RealTime = 42;
     save.TutorialSystem->CurrentTutorial = "ProductOrdersTutorial";
     c.Wait(1h);
-    c.bus.Fire(QMX::Core::LoadSignal{save});
+    c.bus.Fire(QMX::Persistence::LoadSignal{&save});
     EXPECT_DOUBLE_EQ(c.time.RealTime(), 42);
     EXPECT_EQ(c.time.PendingTimeSkipSec(), 0);
     EXPECT_EQ(c.time.BreakTime().count(), 0);
@@ -180,9 +181,9 @@ TEST(TimeSystem, SaveFromTheFutureLogsAndQueuesNothing)
     Clock c;
     QMX::Persistence::SaveModel save;
     c.Wait(1h);
-    c.bus.Fire(QMX::Core::SaveSignal{save});
+    c.bus.Fire(QMX::Persistence::SaveSignal{&save});
     Clock now; // an hour earlier on the same server
-    now.bus.Fire(QMX::Core::LoadSignal{save});
+    now.bus.Fire(QMX::Persistence::LoadSignal{&save});
     EXPECT_EQ(now.time.PendingTimeSkipSec(), 0);
     EXPECT_TRUE(now.log->Contains(engine::LogLevel::Warning, "Ignoring invalid offline time: -3600.00"));
 }
@@ -192,7 +193,7 @@ TEST(TimeSystem, SaveWithoutTimeRecordChangesNothing)
     Clock c;
     c.Frame(1);
     QMX::Persistence::SaveModel save;
-    c.bus.Fire(QMX::Core::LoadSignal{save});
+    c.bus.Fire(QMX::Persistence::LoadSignal{&save});
     EXPECT_DOUBLE_EQ(c.time.SessionTime(), 1);
 }
 

@@ -59,10 +59,18 @@ std::string SigningKey()
                                             SaveConstants::DefaultClientSigningKey);
 }
 
+/// The privacy choice already made, so a run goes straight to the login and the save.
+void AcceptPrivacy(const std::filesystem::path& dataDir)
+{
+    std::ofstream(dataDir / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+}
+
 TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
 {
     TempDir data;
-    const std::vector<std::string> args{"--headless", "--frames", "20", "--data-dir", data.Path().string()};
+    AcceptPrivacy(data.Path());
+    const std::vector<std::string> args{"--headless", "--frames", "120", "--data-dir", data.Path().string()};
     const auto first = RunProgram(kProgram, {.args = args, .unsetEnv = {"QMX_SAVE_CLIENT_KEY"}});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("No save found in local storage."), std::string::npos) << first.output;
@@ -120,8 +128,11 @@ TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
 TEST(HeadlessSave, SaveDumpThenLoadDumpRoundTripsThroughTheHeadlessClipboard)
 {
     TempDir data;
+    AcceptPrivacy(data.Path());
+    // The commands go in once the game is loaded and has a save to dump.
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path().string()},
-                                           .input = "savedump\nloaddump\nquit\n"});
+                                           .input = "savedump\nloaddump\nquit\n",
+                                           .inputWhen = "Loading complete @ "});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Saving current save to clipboard..."), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Done saving in "), std::string::npos) << run.output;

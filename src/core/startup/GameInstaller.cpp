@@ -1,0 +1,152 @@
+#include "core/startup/GameInstaller.hpp"
+
+#include <memory>
+#include <string>
+
+#include "core/shared/IdentifiableSystem.hpp"
+#include "core/startup/OnlineAdapters.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "persistence/store/PersistenceOrdering.hpp"
+
+namespace QMX::Core {
+
+namespace {
+
+const engine::Logger kLog{"Persistence"};
+
+/// A branch of the save whose system is not built yet: read at load and written back unchanged at every
+/// save, so a save made by this version keeps what a later one will read. A required branch is written
+/// empty when there is none to keep.
+template <class Branch, Persistence::Box<Branch> Persistence::SaveModel::*Member, bool Required = false>
+class KeptBranch final : public Persistence::IOrderedPersistence
+{
+public:
+    explicit KeptBranch(const char* name) : name_(name) {}
+    void OnLoadSignal(const Persistence::LoadSignal& signal) override
+    {
+        Persistence::SaveModel* model = signal.Model();
+        if (!model) return;
+        kept_ = model->*Member;
+        kLog.Debug("Loaded the {Branch} branch", name_);
+    }
+    void OnSaveSignal(const Persistence::SaveSignal& signal) override
+    {
+        Persistence::SaveModel* model = signal.Model();
+        if (!model || model->*Member) return;
+        if (kept_)
+            model->*Member = kept_;
+        else if constexpr (Required)
+            (model->*Member).Emplace();
+    }
+
+private:
+    const char* name_;
+    Persistence::Box<Branch> kept_;
+};
+
+/// The world-level vehicles, kept the same way until the vehicle system exists.
+class KeptVehicles final : public Persistence::IGlobalVehiclePersistence
+{
+public:
+    void OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles) override
+    {
+        if (vehicles) kept_ = Persistence::Box<Persistence::VehicleSystemSaveModel>::Make(*vehicles);
+        kLog.Debug("Loaded the {Branch} branch", "global vehicles");
+    }
+    Persistence::Box<Persistence::VehicleSystemSaveModel> OnSaveSignal() override
+    {
+        return kept_ ? kept_ : Persistence::Box<Persistence::VehicleSystemSaveModel>::Make();
+    }
+
+private:
+    Persistence::Box<Persistence::VehicleSystemSaveModel> kept_;
+};
+
+/// The six ordered participants until their systems exist.
+struct KeptBranches
+{
+    KeptBranch<Persistence::GameStatsSaveModel, &Persistence::SaveModel::Stats> Stats{"statistics"};
+    KeptBranch<Persistence::EffectSystemSaveModel, &Persistence::SaveModel::EffectSystemSaveModel> Effects{"effects"};
+    KeptBranch<Persistence::WorldModel, &Persistence::SaveModel::World, true> World{"world"};
+    KeptVehicles GlobalVehicles;
+    KeptBranch<Persistence::TransportManagerSaveModel, &Persistence::SaveModel::TransportManager> Transport{
+        "transport"};
+    KeptBranch<Persistence::PlayerGuidanceSystemSaveModel, &Persistence::SaveModel::PlayerGuidanceSystemSaveModel>
+        PlayerGuidance{"player guidance"};
+};
+
+void PersistenceInstaller(engine::Container& c)
+{
+    c.BindSingle<KeptBranches>();
+    c.BindSingle<Persistence::PersistenceOrdering>([](engine::Resolver& r) {
+         KeptBranches& kept = r.Get<KeptBranches>();
+         return std::make_unique<Persistence::PersistenceOrdering>(
+             r.Get<engine::SignalBus>(),
+             Persistence::PersistenceOrdering::Participants{kept.Stats, kept.Effects, kept.World, kept.GlobalVehicles,
+                                                            kept.Transport, kept.PlayerGuidance});
+     }).NonLazy();
+}
+
+void IdentifiableSystemBinding(engine::Container& c)
+{
+    c.BindSingle<IdentifiableSystem>().NonLazy();
+}
+
+void PremiumShopInstaller(engine::Container& c)
+{
+    c.BindSingle<IPremiumShopSystem, EmptyPremiumShop>().NonLazy();
+}
+
+/// A feature whose installer does not exist yet: its place in the order is kept.
+void NotBuiltYet(engine::Container&) {}
+
+} // namespace
+
+const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
+{
+    static const std::array<Step, 30> steps = {{
+        {"PersistenceInstaller", &PersistenceInstaller},
+        {"UserModeManagementInstaller", &NotBuiltYet},
+        {"GameStatsInstaller", &NotBuiltYet},
+        {"IdentifiableSystem", &IdentifiableSystemBinding},
+        {"ProductsInstaller", &NotBuiltYet},
+        {"EffectSystemInstaller", &NotBuiltYet},
+        {"RewardInstaller", &NotBuiltYet},
+        {"DropStashSystemInstaller", &NotBuiltYet},
+        {"CurrencySystemInstaller", &NotBuiltYet},
+        {"UtilityCurrencyDropInstaller", &NotBuiltYet},
+        {"PointerSystemInstaller", &NotBuiltYet},
+        {"TutorialSystemInstaller", &NotBuiltYet},
+        {"FunctionalComponentsInstaller", &NotBuiltYet},
+        {"MapObjectSystemInstaller", &NotBuiltYet},
+        {"WorldInstaller", &NotBuiltYet},
+        {"HUDInstaller", &NotBuiltYet},
+        {"RegionUnlockProgressSystem", &NotBuiltYet},
+        {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
+        {"ProductSalesInstaller", &NotBuiltYet},
+        {"VehicleSystemInstaller", &NotBuiltYet},
+        {"ConstructionSelectionInstaller", &NotBuiltYet},
+        {"ProductOrderSystemInstaller", &NotBuiltYet},
+        {"RegionalSystemInstaller", &NotBuiltYet},
+        {"MissionsInstaller", &NotBuiltYet},
+        {"ProgressSystemInstaller", &NotBuiltYet},
+        {"PremiumShopInstaller", &PremiumShopInstaller},
+        {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
+        {"MinigameInstaller", &NotBuiltYet},
+        {"PlayerGuidanceInstaller", &NotBuiltYet},
+        {"PlayerActionsInstaller", &NotBuiltYet},
+    }};
+    return steps;
+}
+
+void GameInstaller::InstallBindings(engine::Container& container) const
+{
+    for (const Step& step : Steps()) {
+        if (OnStep) OnStep(step.Name);
+        step.Run(container);
+    }
+}
+
+} // namespace QMX::Core

@@ -1,0 +1,96 @@
+#include "core/startup/OnlineAdapters.hpp"
+
+#include <stdexcept>
+
+#include "core/config/SettingsStorage.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "online/account/IAccountPlatform.hpp"
+#include "online/backend/AccountProperties.hpp"
+#include "online/backend/PlayfabQmxException.hpp"
+#include "platform/attribution/AttributionPartner.hpp"
+
+namespace QMX::Core {
+
+engine::Task<> DesktopNotificationPermission::RequestPermissions()
+{
+    SettingsStorage& settings = SettingsStorage::Instance();
+    if (!settings.HasAskedForNotifications()) settings.SetHasAskedForNotifications(true);
+    co_return;
+}
+
+engine::Task<> NoAdPlatform::Load()
+{
+    co_return;
+}
+
+void LocalMeasurementPartner::Init(const std::string&)
+{
+    // The local partner keeps no user id; it only needs starting once.
+    if (started_) return;
+    started_ = true;
+    partner_.Start(platform::AttributionConfig{});
+}
+
+engine::Task<> EmptyPremiumShop::Init()
+{
+    co_return;
+}
+
+std::optional<std::string> AccountSaveAccess::PlayFabId() const
+{
+    const auto& info = account_.AccountInfo();
+    if (!info) return std::nullopt;
+    return info->PlayFabId;
+}
+
+std::optional<std::string> AccountSaveAccess::ServerSaveSigningKey() const
+{
+    return account_.ServerSaveSigningKey();
+}
+
+void AccountSaveAccess::ForceLinkDeviceToPlatform(std::function<void(bool)> callback)
+{
+    account_.ForceLinkDeviceToPlatform(std::move(callback));
+}
+
+void AccountSaveAccess::ForceLinkPlatformToDevice(std::function<void(bool)> callback)
+{
+    account_.ForceLinkPlatformToDevice(std::move(callback));
+}
+
+engine::Task<> AccountSaveAccess::SetWriteOnceHiddenProperty(std::string name, std::string value)
+{
+    engine::Task<> set =
+        properties_.SetProperty(std::move(name), std::move(value), Online::AccountPropertyRestriction::WriteOnceFlag,
+                                Online::AccountPropertyVisibility::Hidden);
+    co_await set;
+}
+
+engine::Task<std::optional<std::string>> InitialLogin(Online::IAccountPlatform& account)
+{
+    bool unreachable = false;
+    try {
+        engine::Task<platform::LoginResult> login = account.DoInitialLogin();
+        co_await login;
+    } catch (const Online::PlayfabQmxException& error) {
+        if (!error.IsNetworkError()) throw;
+        unreachable = true;
+    }
+    if (unreachable) throw std::runtime_error(ExceptionHandler::InternetUnreachableMessage);
+    const auto& info = account.AccountInfo();
+    if (!info) co_return std::nullopt;
+    co_return info->PlayFabId;
+}
+
+std::optional<int> BackendErrorCode(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Online::PlayfabQmxException& e) {
+        return static_cast<int>(e.Code());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace QMX::Core

@@ -1,0 +1,114 @@
+#pragma once
+/// The start-up's view of services around it: the ones that exist adapted to what the start-up asks of
+/// them, and the simplest working stand-ins for those not built yet (ads, notifications, the premium shop).
+
+#include <optional>
+#include <string>
+
+#include "engine/tasks/Task.hpp"
+#include "online/cloudsave/ISessionHandler.hpp"
+
+namespace platform {
+class IAttributionPartner;
+}
+
+namespace QMX::Online {
+class AccountPropertyServiceClient;
+class IAccountPlatform;
+} // namespace QMX::Online
+
+namespace QMX::Core {
+
+/// Asks the operating system for the permission to post notifications.
+class INotificationPermission
+{
+public:
+    virtual ~INotificationPermission() = default;
+    /// Completes when the request has been answered (or at once when it was asked before).
+    virtual engine::Task<> RequestPermissions() = 0;
+};
+
+/// The desktop posts its notifications in the game and needs no permission: the question counts as asked.
+class DesktopNotificationPermission final : public INotificationPermission
+{
+public:
+    engine::Task<> RequestPermissions() override;
+};
+
+/// The rewarded-ad platform, prepared after the login.
+class IAdPlatform
+{
+public:
+    virtual ~IAdPlatform() = default;
+    virtual engine::Task<> Load() = 0;
+};
+
+/// There is no ad mediation yet: nothing to prepare.
+class NoAdPlatform final : public IAdPlatform
+{
+public:
+    engine::Task<> Load() override;
+};
+
+/// The install-attribution partner, started with the backend player id.
+class IMeasurementPartner
+{
+public:
+    virtual ~IMeasurementPartner() = default;
+    virtual void Init(const std::string& userId) = 0;
+};
+
+/// Starts the local attribution partner once.
+class LocalMeasurementPartner final : public IMeasurementPartner
+{
+public:
+    explicit LocalMeasurementPartner(platform::IAttributionPartner& partner) : partner_(partner) {}
+    void Init(const std::string& userId) override;
+    bool IsStarted() const { return started_; }
+
+private:
+    platform::IAttributionPartner& partner_;
+    bool started_ = false;
+};
+
+/// The premium store's initialisation, awaited by the main scene's loader.
+class IPremiumShopSystem
+{
+public:
+    virtual ~IPremiumShopSystem() = default;
+    virtual engine::Task<> Init() = 0;
+};
+
+/// The premium shop is not built yet: there is no catalogue to fetch, so it is ready at once.
+class EmptyPremiumShop final : public IPremiumShopSystem
+{
+public:
+    engine::Task<> Init() override;
+};
+
+/// The logged-in account as the save store needs it, over the account system and the account properties.
+class AccountSaveAccess final : public Online::ISaveAccount
+{
+public:
+    AccountSaveAccess(Online::IAccountPlatform& account, Online::AccountPropertyServiceClient& properties)
+        : account_(account), properties_(properties)
+    {}
+    std::optional<std::string> PlayFabId() const override;
+    std::optional<std::string> ServerSaveSigningKey() const override;
+    void ForceLinkDeviceToPlatform(std::function<void(bool)> callback) override;
+    void ForceLinkPlatformToDevice(std::function<void(bool)> callback) override;
+    engine::Task<> SetWriteOnceHiddenProperty(std::string name, std::string value) override;
+
+private:
+    Online::IAccountPlatform& account_;
+    Online::AccountPropertyServiceClient& properties_;
+};
+
+/// The backend player id after the initial login, none when the account has no info; a network failure
+/// becomes "Internet unreachable", so the crash screen shows the no-internet code.
+engine::Task<std::optional<std::string>> InitialLogin(Online::IAccountPlatform& account);
+
+/// The backend client's error code of a failed call, for the crash screen; none for other failures.
+std::optional<int> BackendErrorCode(std::exception_ptr error);
+
+} // namespace QMX::Core

@@ -1,0 +1,153 @@
+#include "core/startup/StartupScenes.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "core/config/GameConfig.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
+#include "core/diagnostics/Profiling.hpp"
+#include "core/input/InputProbes.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/startup/ApplicationEvents.hpp"
+#include "core/startup/GameInstaller.hpp"
+#include "core/startup/GameSceneLoadingHandler.hpp"
+#include "core/startup/LifecycleHandler.hpp"
+#include "core/startup/LoadingSceneLoadingHandler.hpp"
+#include "core/startup/OnlineAdapters.hpp"
+#include "core/startup/SceneLoadOperation.hpp"
+#include "core/startup/StartupScreens.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/loop/FrameLoop.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "online/account/IAccountPlatform.hpp"
+#include "online/cloudsave/ISessionHandler.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/os/OperatingSystem.hpp"
+#include "world/atlas/Atlas.hpp"
+
+namespace QMX::Core {
+
+namespace {
+
+/// Owns the scene loads the start-up starts; lives with the bootstrap scene, which stays for the run.
+class SceneLoads final : public engine::Component
+{
+public:
+    explicit SceneLoads(engine::SceneManager& scenes) : loader_(scenes) {}
+    AdditiveSceneLoader& Loader() { return loader_; }
+
+private:
+    AdditiveSceneLoader loader_;
+};
+
+/// The main scene's context: a child of the project context, ticked with the frame while the scene lives.
+class SceneContext final : public engine::Component
+{
+public:
+    SceneContext(std::unique_ptr<engine::Container> container, engine::FrameLoop& loop)
+        : container_(std::move(container)), loop_(loop)
+    {
+        loop_.AddContainer(*container_);
+    }
+    void OnDestroy() override
+    {
+        loop_.RemoveContainer(*container_);
+        container_->Dispose();
+    }
+    engine::Container& Container() { return *container_; }
+
+private:
+    std::unique_ptr<engine::Container> container_;
+    engine::FrameLoop& loop_;
+};
+
+void BuildMainScene(engine::Container& project, engine::Scene& scene)
+{
+    std::unique_ptr<engine::Container> owned = project.CreateChild();
+    engine::Container& context = *owned;
+    GameInstaller{}.Install(context);
+    context.Initialize();
+    scene.SetContainer(&context);
+    engine::SceneObject& root = scene.CreateObject("SceneContext");
+    root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
+
+    BuildMainSceneView(scene, project.Get<engine::Localization>());
+
+    auto& persistence = context.Get<Persistence::IPersistenceSystem>();
+    auto& premium = context.Get<IPremiumShopSystem>();
+    auto& session = context.Get<Online::ISessionHandler>();
+    auto* watcher = context.TryGet<PerformanceWatcher>();
+    MainSceneServices services{.Persistence = persistence,
+                               .Bus = context.Get<engine::SignalBus>(),
+                               .LoadingScreen = context.Get<LoadingScreenSystem>(),
+                               .DeviceClock = context.Get<engine::IDeviceClock>(),
+                               .FrameClock = context.Get<engine::IFrameClock>()};
+    services.InitializePremiumShop = [&premium] { return premium.Init(); };
+    services.EnsureSessionAcquired = [&session] { return session.EnsureSessionAcquired(); };
+    if (watcher) services.OnDoneLoading = [watcher] { watcher->OnDoneLoading(); };
+    services.FinishLoadingTrace = [] { CrashReportProfiler::FinishLoading(); };
+    services.StartTraceOperation = [](const std::string& name) { CrashReportProfiler::StartOperation(name); };
+    services.FinishTraceOperation = [](const std::string& name) { CrashReportProfiler::FinishOperation(name); };
+    scene.CreateObject("GameSceneLoadingHandler").AddComponent<GameSceneLoadingHandler>(std::move(services));
+}
+
+} // namespace
+
+void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, StartupSceneOptions options)
+{
+    auto& scenes = project.Get<engine::SceneManager>();
+    auto& texts = project.Get<engine::Localization>();
+
+    engine::SceneObject& host = BuildPopupWindowsHost(bootstrap);
+    engine::Ref<engine::SceneObject> hostRef(&host);
+
+    engine::SceneObject& probes = bootstrap.CreateObject("InputProbes");
+    probes.AddComponent<RecentInputTracker>(project.Get<engine::Input>(), project.Get<engine::IFrameClock>());
+    probes.AddComponent<LifecycleHandler>(project.Get<ITimeSystem>(), project.Get<ApplicationEvents>());
+    bootstrap.CreateObject("SceneOrderGuard").AddComponent<SceneOrderGuard>();
+
+    engine::SceneObject& loading = bootstrap.CreateObject("LoadingSceneLoadingHandler");
+    auto& loads = bootstrap.CreateObject("SceneLoads").AddComponent<SceneLoads>(scenes);
+    engine::Ref<SceneLoads> loadsRef(&loads);
+
+    auto& account = project.Get<Online::IAccountPlatform>();
+    auto& notifications = project.Get<INotificationPermission>();
+    auto& measurement = project.Get<IMeasurementPartner>();
+    auto& ads = project.Get<IAdPlatform>();
+    BootstrapServices services{.Persistence = project.Get<Persistence::IPersistenceSystem>(),
+                               .Atlas = project.Get<World::IAtlas>(),
+                               .Settings = project.Get<engine::ISettingsStore>(),
+                               .Config = project.Get<GameConfig>(),
+                               .DeviceClock = project.Get<engine::IDeviceClock>(),
+                               .FrameClock = project.Get<engine::IFrameClock>(),
+                               .Stopwatch = project.Get<engine::IMonotonicClock>(),
+                               .Os = project.TryGet<platform::IOperatingSystem>()};
+    services.Login = [&account] { return InitialLogin(account); };
+    services.RequestNotificationPermissions = [&notifications] { return notifications.RequestPermissions(); };
+    services.StartMeasurementPartner = [&measurement](const std::string& id) { measurement.Init(id); };
+    services.LoadAdPlatform = [&ads] { ads.Load().Forget(); };
+    services.ShowPrivacyWindow = [hostRef, &texts](std::function<void()> onConfirm) {
+        if (!hostRef) return;
+        CreatePrivacyPolicyWindow(*hostRef, texts).Show(std::move(onConfirm));
+    };
+    services.LoadSceneAsync = [loadsRef](const std::string& name) -> SceneLoadOperation& {
+        return loadsRef->Loader().LoadSceneAsync(name);
+    };
+    services.StartTraceOperation = [](const std::string& name) { CrashReportProfiler::StartOperation(name); };
+    services.FinishTraceOperation = [](const std::string& name) { CrashReportProfiler::FinishOperation(name); };
+    services.DebugNoInternet = options.DebugNoInternet;
+    loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
+
+    scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName,
+                         [&project](engine::Scene& scene) { BuildMainScene(project, scene); });
+}
+
+} // namespace QMX::Core

@@ -1,0 +1,137 @@
+#include "core/startup/StartupScreens.hpp"
+
+#include <utility>
+
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+
+namespace QMX::Core {
+
+namespace {
+
+constexpr int kPopupSortingOrder = 31000; // over the loading screen (30000), under the crash screen (32000)
+constexpr const char* kTable = "QMXLang";
+
+const engine::Color kShade{0.03f, 0.04f, 0.07f, 0.72f};
+const engine::Color kPanel{0.97f, 0.96f, 0.93f, 1};
+const engine::Color kInk{0.12f, 0.14f, 0.2f, 1};
+const engine::Color kSoftInk{0.32f, 0.35f, 0.42f, 1};
+const engine::Color kLink{0.13f, 0.4f, 0.78f, 1};
+const engine::Color kAccept{0.16f, 0.62f, 0.38f, 1};
+const engine::Color kBar{0.1f, 0.13f, 0.2f, 1};
+const engine::Color kMap{0.55f, 0.74f, 0.86f, 1};
+const engine::Color kCard{0.98f, 0.98f, 0.96f, 0.94f};
+
+} // namespace
+
+void PrivacyPolicyWindowUI::SetAcceptButton(engine::Button& button)
+{
+    accept_ = engine::Ref<engine::Button>(&button);
+}
+
+void PrivacyPolicyWindowUI::Show(std::function<void()> onConfirm)
+{
+    onConfirm_ = std::move(onConfirm);
+    Object().SetActive(true);
+}
+
+void PrivacyPolicyWindowUI::Accept()
+{
+    std::function<void()> confirm = std::exchange(onConfirm_, {});
+    Object().Destroy();
+    if (confirm) confirm();
+}
+
+bool PrivacyPolicyWindowUI::IsShown() const
+{
+    return Object().ActiveInHierarchy() && !IsDestroying();
+}
+
+engine::SceneObject& BuildPopupWindowsHost(engine::Scene& scene)
+{
+    return engine::UiBuilder::NewCanvas(scene, "PopupWindowsHost", kPopupSortingOrder).Object();
+}
+
+PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, const engine::Localization& texts)
+{
+    auto text = [&texts](const char* key) { return texts.Get(kTable, key); };
+    engine::UiBuilder window = engine::UiBuilder(host).Child("PrivacyPolicyWindow");
+    window.Stretch().Image(kShade);
+    engine::UiBuilder panel = window.Child("Panel");
+    panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 980}).Image(kPanel);
+    panel.Child("Guide").Anchors({0, 1}, {0, 1}).Position({190, -170}).Size({260, 260}).Label("👩‍💼", 150);
+    engine::UiBuilder bubble = panel.Child("SpeechBubble");
+    bubble.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Position({360, -70}).Size({-440, 220}).Image({1, 1, 1, 1});
+    bubble.Child("Text")
+        .Stretch({30, 30, 20, 20})
+        .Label(text("PrivacyPolicyChibiEveSpeechBubble"), 44, kInk, engine::TextAnchor::MiddleLeft);
+    panel.Child("Headline")
+        .Anchors({0.5f, 1}, {0.5f, 1})
+        .Position({0, -380})
+        .Size({1300, 110})
+        .Label(text("TermsOfServiceWindowHeadline"), 72, kInk);
+    panel.Child("Notice")
+        .Anchors({0.5f, 0.5f}, {0.5f, 0.5f})
+        .Position({0, -40})
+        .Size({1300, 240})
+        .Label(text("TermsOfServiceWindowNoticeText"), 42, kSoftInk);
+    engine::UiBuilder links = panel.Child("Links");
+    links.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 290}).Size({1300, 80});
+    links.Child("TermsOfService")
+        .Anchors({0, 0}, {0.5f, 1})
+        .Size({0, 0})
+        .Label(text("TermsOfServiceLinkName"), 42, kLink);
+    links.Child("PrivacyPolicy")
+        .Anchors({0.5f, 0}, {1, 1})
+        .Size({0, 0})
+        .Label(text("PrivacyPolicyLinkName"), 42, kLink);
+
+    auto& ui = window.Add<PrivacyPolicyWindowUI>();
+    engine::Ref<PrivacyPolicyWindowUI> self(&ui);
+    engine::UiBuilder accept = panel.AddButton(
+        "AcceptButton", text("IAcceptButtonLabel"),
+        [self] {
+            if (self) self->Accept();
+        },
+        kAccept);
+    accept.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 150}).Size({640, 140});
+    ui.SetAcceptButton(*accept.Get<engine::Button>());
+    window.Object().SetActive(false);
+    return ui;
+}
+
+engine::SceneObject& BuildMainSceneView(engine::Scene& scene, const engine::Localization& texts)
+{
+    auto text = [&texts](const char* key) { return texts.Get(kTable, key); };
+    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "MainSceneCanvas", 0);
+    engine::UiBuilder map = canvas.Child("MapArea");
+    map.Stretch().Image(kMap);
+    engine::UiBuilder bar = canvas.Child("TopBar");
+    bar.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Image(kBar);
+    bar.Child("Logo").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Position({60, 0}).Size({140, 0}).Label("🚚", 90);
+    bar.Child("Title")
+        .Anchors({0, 0}, {0, 1})
+        .Pivot({0, 0.5f})
+        .Position({220, 0})
+        .Size({1200, 0})
+        .Label(text("MainSceneCompanyName"), 64, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder card = canvas.Child("WelcomeCard");
+    card.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, -40}).Size({1500, 560}).Image(kCard);
+    card.Child("Icon").Anchors({0.5f, 1}, {0.5f, 1}).Position({0, -110}).Size({300, 200}).Label("🗺️", 130);
+    card.Child("Headline")
+        .Anchors({0.5f, 1}, {0.5f, 1})
+        .Position({0, -270})
+        .Size({1400, 100})
+        .Label(text("MainSceneWelcomeTitle"), 68, kInk);
+    card.Child("Text")
+        .Anchors({0.5f, 0}, {0.5f, 0})
+        .Position({0, 130})
+        .Size({1350, 200})
+        .Label(text("MainSceneWelcomeText"), 42, kSoftInk);
+    return canvas.Object();
+}
+
+} // namespace QMX::Core
