@@ -87,8 +87,9 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
     }
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "quorblen.qsave")) << "the new game was saved locally";
 
-    // The offline time skip needs a break of more than a second since the quit save.
-    while (std::chrono::steady_clock::now() - quitAt < std::chrono::milliseconds(1500))
+    // The offline time skip needs a break of more than a second since the quit save; leave a wide margin, as
+    // the second run reads the break off clocks anchored at its own login.
+    while (std::chrono::steady_clock::now() - quitAt < std::chrono::milliseconds(3000))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     ProgramOptions second;
