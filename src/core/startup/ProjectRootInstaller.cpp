@@ -36,6 +36,7 @@
 #include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/account/PlayfabAccountSystem.hpp"
 #include "online/analytics/AnalyticsInstaller.hpp"
+#include "online/analytics/QmxAnalytics.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabClient.hpp"
@@ -43,6 +44,7 @@
 #include "online/backend/ServerStartup.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
 #include "online/cloudsave/SaveServiceV3Client.hpp"
+#include "online/notifications/NotificationInstaller.hpp"
 #include "persistence/store/PersistenceInstaller.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDeconflicter.hpp"
@@ -184,6 +186,18 @@ private:
     ITimeSystem& time_;
 };
 
+/// Keeps the desktop notification parts for the run and ticks what comes due.
+class DesktopNotificationServices final : public engine::ITickable
+{
+public:
+    explicit DesktopNotificationServices(std::unique_ptr<Online::DesktopNotifications> parts) : parts_(std::move(parts))
+    {}
+    void Tick() override { parts_->Ticker->Tick(); }
+
+private:
+    std::unique_ptr<Online::DesktopNotifications> parts_;
+};
+
 const engine::Localization& Texts(engine::Container& c)
 {
     return c.Get<engine::Localization>();
@@ -317,6 +331,15 @@ void ProjectRootInstaller::InstallNotifications(engine::Container& c)
     // The desktop has no notification permission to ask for; the platform's notification system is not
     // built yet, so the stand-in records that the question was asked and answers at once.
     c.BindSingle<INotificationPermission, DesktopNotificationPermission>();
+    // The notification system over the desktop service: what comes due while the game runs is shown (logged
+    // and recorded) by the per-frame tick.
+    c.BindSingle<DesktopNotificationServices>([](engine::Resolver& r) {
+        return std::make_unique<DesktopNotificationServices>(Online::MakeDesktopNotifications(
+            r.Get<engine::AssetStore>(), r.Get<engine::Localization>(), r.Get<engine::SignalBus>(),
+            r.Get<Online::IServerConfig>(), r.Get<engine::ConsoleRegistry>(), r.Get<engine::IDeviceClock>(),
+            Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
+            r.Get<Online::ILocalPlatform>().GetDeviceId()));
+    });
 }
 
 void ProjectRootInstaller::InstallSignalBus(engine::Container& c)

@@ -44,6 +44,7 @@ struct EngineServices
 
     void BindInto(engine::Container& c)
     {
+        texts.LoadFromAssets(assets); // as the program does before its installers run
         c.BindInstance<engine::FrameClock>(frames);
         c.BindInstance<engine::IFrameClock>(frames);
         c.BindInstance<engine::IDeviceClock>(clock);
