@@ -242,13 +242,14 @@ engine::Task<> SaveServiceV3Client::SendSave(const Persistence::SaveWrapperPacke
     nextSaveTimeServerUtc_ = serverNow_() + RetryAfterFailure;
     std::exception_ptr failure;
     try {
-        const auto& meta = packedSave.MetaData();
+        // The caller's save need not outlive the first wait: take what the request needs now.
+        SendSaveReq request;
+        request.Save.SaveMetaData = packedSave.MetaData();
+        request.Save.Base64HMAC = Base64(packedSave.Header().HMAC);
+        const auto& meta = *request.Save.SaveMetaData;
         std::string blobName = meta.OwnerId.value_or("") + "/" + meta.GameId.value_or("") + "/" +
                                std::to_string(UnixSeconds(serverNow_())) + ".qsave";
         std::string address = co_await Upload(blobName, packedSave.Blob(), mode);
-        SendSaveReq request;
-        request.Save.SaveMetaData = meta;
-        request.Save.Base64HMAC = Base64(packedSave.Header().HMAC);
         request.Save.SaveUri = address;
         request.SaveWriteToken = sessionToken_;
         std::optional<SendSaveRep> reply =
