@@ -8,6 +8,7 @@
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
+#include "persistence/container/SaveConstants.hpp"
 #include "persistence/container/SaveParser.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 
@@ -97,6 +98,19 @@ protected:
         return *account;
     }
 
+    /// Another device's account that owns the games account `gamesPlayer` and keeps `save` in the cloud.
+    std::string OtherAccountWithCloudSave(const std::string& gamesPlayer, Persistence::SaveWrapper save)
+    {
+        auto [other, created] = service->Data().FindOrCreateAccount("google", gamesPlayer, ServerNowMs);
+        Persistence::SaveWrapperPacked packed(save, "key");
+        std::string path = "/dropzone/" + std::string(32, 'a') + "/o/g/1.qsave";
+        service->Data().PutBlob(path, other, std::string(32, 'a'),
+                                std::string(packed.Blob().begin(), packed.Blob().end()), ServerNowMs);
+        service->Data().PutCloudSave(
+            other, {Persistence::SaveParser::MetaDataToJson(packed.MetaData()), "hmac", path, "", 0}, "");
+        return other;
+    }
+
     LinkingResult Link(PlayfabAccountSystem& system)
     {
         std::optional<LinkingResult> result;
@@ -127,17 +141,10 @@ TEST_F(DesktopLinkingTest, AFreshGamesAccountLinksToThisDevicesAccount)
 
 TEST_F(DesktopLinkingTest, AGamesAccountOfAnotherAccountBringsItsSaveToTheConflict)
 {
-    // Another device's account owns the games account and keeps a cloud save.
-    auto [other, created] = service->Data().FindOrCreateAccount("google", "g-taken", ServerNowMs);
     Persistence::SaveWrapper cloud = Persistence::SaveWrapper::CreateNewGame();
     cloud.MetaData->Revision = 41;
     cloud.MetaData->GameId = "other-game";
-    Persistence::SaveWrapperPacked packed(cloud, "key");
-    std::string path = "/dropzone/" + std::string(32, 'a') + "/o/g/1.qsave";
-    service->Data().PutBlob(path, other, std::string(32, 'a'), std::string(packed.Blob().begin(), packed.Blob().end()),
-                            ServerNowMs);
-    service->Data().PutCloudSave(other,
-                                 {Persistence::SaveParser::MetaDataToJson(packed.MetaData()), "hmac", path, "", 0}, "");
+    std::string other = OtherAccountWithCloudSave("g-taken", cloud);
 
     settings.SetPlatformAutoLoginEnabled(false);
     auto& system = Start("g-taken");
@@ -158,6 +165,24 @@ TEST_F(DesktopLinkingTest, AGamesAccountOfAnotherAccountBringsItsSaveToTheConfli
     RunUntil([&] { return moved.has_value(); });
     EXPECT_TRUE(*moved);
     EXPECT_EQ(service->Data().FindLogin("google", "g-taken"), deviceAccount);
+}
+
+TEST_F(DesktopLinkingTest, ACloudSaveOfANewerGameIsRefusedAsAnOutdatedClientAndLinksNothing)
+{
+    Persistence::SaveWrapper cloud = Persistence::SaveWrapper::CreateNewGame();
+    cloud.MetaData->GameDataVersion = Persistence::SaveConstants::CurrentGameDataVersion + 1;
+    std::string other = OtherAccountWithCloudSave("g-newer", cloud);
+
+    settings.SetPlatformAutoLoginEnabled(false);
+    auto& system = Start("g-newer");
+    std::string deviceAccount = system.AccountInfo()->PlayFabId;
+    auto result = Link(system);
+    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(result.IsConfirmedConflict) << "no save to choose, so no deconfliction";
+    EXPECT_EQ(result.ToString(), "PLATFORM_SAVE_PARSE_ERROR - OUTDATED_CLIENT");
+    EXPECT_EQ(client->Context().Auth->PlayFabId, deviceAccount);
+    EXPECT_EQ(service->Data().FindLogin("google", "g-newer"), other);
+    EXPECT_FALSE(system.IsPlatformAccountLinked());
 }
 
 TEST_F(DesktopLinkingTest, AConflictWithoutACloudSaveSaysSoAndADeclinedSignInCancels)

@@ -4,6 +4,8 @@
 #include "online/backend/OnlineFixture.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
+#include "persistence/container/SaveConstants.hpp"
+#include "persistence/encoding/SaveFormatException.hpp"
 
 namespace QMX::Online::test {
 
@@ -153,6 +155,32 @@ TEST_F(SaveServiceV3ClientTest, ANewerCloudSaveIsHandedBackAtStart)
     auto same = next.OpenNewSession(&cloud);
     EXPECT_FALSE(Await(same).Save);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Debug, "Server has exactly the same save as client"));
+}
+
+TEST_F(SaveServiceV3ClientTest, ACloudSaveOfANewerGameComesBackForTheStoreToRefuse)
+{
+    auto& first = Install("newer-game");
+    auto open = first.OpenNewSession(nullptr);
+    Await(open);
+    SaveWrapper save = SaveWrapper::CreateNewGame();
+    save.MetaData->GameId = "game-1";
+    save.MetaData->OwnerId = "owner-1";
+    save.MetaData->GameDataVersion = Persistence::SaveConstants::CurrentGameDataVersion + 1;
+    save.MetaData->LastPlayedServerUtc = Persistence::DateTimeOffset::FromUnixSeconds(1'690'000'500);
+    auto send = first.SendSave(SaveWrapperPacked(save, "signing-key"), false, SaveSyncBlockingMode::NonBlocking);
+    Await(send);
+
+    auto& next = Install("newer-game");
+    auto older = Packed(1'690'000'000);
+    auto reopened = next.OpenNewSession(&older);
+    auto result = Await(reopened);
+    ASSERT_TRUE(result.Save);
+    try {
+        result.Save->Unpack();
+        FAIL() << "a save of a newer game cannot be read";
+    } catch (const Persistence::SaveFormatException& e) {
+        EXPECT_TRUE(e.IsFixableByGameUpdate()) << "the store ends on the outdated-client screen";
+    }
 }
 
 TEST_F(SaveServiceV3ClientTest, ASecondDeviceTakesTheSessionOver)
