@@ -233,6 +233,27 @@ TEST_F(SaveServiceV3ClientTest, AFailedUploadIsTriedAgainThreeMinutesLater)
     EXPECT_TRUE(online.back());
 }
 
+TEST_F(SaveServiceV3ClientTest, TheDropZoneOutlivesTheSessionAndAnExpiredOneSendsNothing)
+{
+    auto& saves = Install("expiry");
+    auto open = saves.OpenNewSession(nullptr);
+    Await(open);
+
+    // Nothing renews the drop zone, so the one handed out at login must last past the 22-hour session end.
+    clock.Advance(std::chrono::hours(22) + std::chrono::minutes(1));
+    auto late = saves.SendSave(Packed(1'690'000'000), false, SaveSyncBlockingMode::NonBlocking);
+    Await(late);
+    EXPECT_EQ(Sends(), 1);
+
+    clock.Advance(std::chrono::hours(3));
+    const int puts = service->Faults().Requests("dropzone/PUT");
+    auto expired = saves.SendSave(Packed(1'690'000'100, 2), false, SaveSyncBlockingMode::NonBlocking);
+    RunUntil([&] { return expired.IsCompleted(); });
+    EXPECT_THROW(expired.Result(), std::exception);
+    EXPECT_EQ(service->Faults().Requests("dropzone/PUT"), puts) << "no upload into an expired drop zone";
+    EXPECT_EQ(Sends(), 1);
+}
+
 TEST_F(SaveServiceV3ClientTest, OfflineModesMakeNoRequest)
 {
     auto& saves = Install("offline");
