@@ -1,5 +1,8 @@
 // Linking on the desktop end to end: the emulated game-services sign-in, the real backend over loopback.
 
+#include <algorithm>
+
+#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalDesktopPlatform.hpp"
@@ -209,6 +212,44 @@ TEST_F(DesktopLinkingTest, AnEmptyAuthCodeEndsOnTheCrashScreen)
     system.TryPlatformLink([&answered](LinkingResult) { answered = true; });
     EXPECT_EQ(crashes, std::vector<std::string>{"GPG_AUTH_CODE_FAILURE"});
     EXPECT_FALSE(answered);
+}
+
+TEST_F(DesktopLinkingTest, ReviewsAreAskedAtMostOnceIn31DaysUnlessTheConsoleAsks)
+{
+    engine::ConsoleRegistry console;
+    client = std::make_unique<PlayfabClient>(bus, serverConfig, *connection, clock, 1);
+    games = std::make_unique<platform::EmulatedGameServices>("g-review", GamesSecret);
+    local = std::make_unique<LocalDesktopPlatform>(*client, *games, settings, clock, *blobs, &console);
+    auto ask = [this] {
+        auto review = local->TryRequestingReview(false);
+        Await(review);
+    };
+    auto reviews = [this] {
+        auto messages = log->Messages();
+        return std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.find("Review requested: on this desktop") != std::string::npos;
+        });
+    };
+
+    ask();
+    EXPECT_EQ(reviews(), 1);
+    clock.Advance(LocalDesktopPlatform::MinReviewInterval - std::chrono::hours(1));
+    ask();
+    EXPECT_EQ(reviews(), 1) << "within 31 days of the last one";
+
+    auto result = console.Execute("review");
+    EXPECT_TRUE(result.Ok) << result.Message;
+    RunUntil([&] { return reviews() == 2; });
+    // The console's review counts as the last one.
+    clock.Advance(std::chrono::hours(2));
+    ask();
+    EXPECT_EQ(reviews(), 2);
+    clock.Advance(LocalDesktopPlatform::MinReviewInterval);
+    ask();
+    EXPECT_EQ(reviews(), 3);
+
+    local.reset();
+    EXPECT_FALSE(console.Execute("review").Ok) << "the command ends with its platform";
 }
 
 } // namespace QMX::Online::test
