@@ -79,6 +79,20 @@ std::set<std::string> PlayfabAccountSystem::BuildOfferFlags(const platform::GetP
     return flags;
 }
 
+std::optional<int> PlayfabAccountSystem::LoginFailureCode(std::exception_ptr error)
+{
+    if (!error) return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const PlayfabQmxException& e) {
+        // A backend that cannot be reached reads to the player as an unreachable internet.
+        if (e.HttpCode() == 0 && e.IsNetworkError()) return InternetUnreachableCode;
+        return static_cast<int>(e.Code());
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 engine::Task<platform::LoginResult> PlayfabAccountSystem::DoInitialLogin()
 {
     engine::Log::Debug("Initial login begins.");

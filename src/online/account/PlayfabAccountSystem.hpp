@@ -80,6 +80,11 @@ public:
     /// and ' ' (empty pieces kept).
     static std::set<std::string> BuildOfferFlags(const platform::GetPlayerCombinedInfoResultPayload& payload);
 
+    /// The code the no-internet crash screen shows for a failed login (the crash handler's error-code reader):
+    /// 1024 when no reply came at all, the backend's error code when it answered one, none for anything else.
+    static std::optional<int> LoginFailureCode(std::exception_ptr error);
+    static constexpr int InternetUnreachableCode = 1024;
+
 private:
     engine::Task<platform::LoginResult> PlatformLogin();
     engine::Task<platform::LoginResult> DeviceLogin();

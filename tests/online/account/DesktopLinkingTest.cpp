@@ -1,5 +1,8 @@
 // Linking on the desktop end to end: the emulated game-services sign-in, the real backend over loopback.
 
+#include <algorithm>
+
+#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalDesktopPlatform.hpp"
@@ -8,6 +11,7 @@
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
+#include "persistence/container/SaveConstants.hpp"
 #include "persistence/container/SaveParser.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 
@@ -97,6 +101,19 @@ protected:
         return *account;
     }
 
+    /// Another device's account that owns the games account `gamesPlayer` and keeps `save` in the cloud.
+    std::string OtherAccountWithCloudSave(const std::string& gamesPlayer, Persistence::SaveWrapper save)
+    {
+        auto [other, created] = service->Data().FindOrCreateAccount("google", gamesPlayer, ServerNowMs);
+        Persistence::SaveWrapperPacked packed(save, "key");
+        std::string path = "/dropzone/" + std::string(32, 'a') + "/o/g/1.qsave";
+        service->Data().PutBlob(path, other, std::string(32, 'a'),
+                                std::string(packed.Blob().begin(), packed.Blob().end()), ServerNowMs);
+        service->Data().PutCloudSave(
+            other, {Persistence::SaveParser::MetaDataToJson(packed.MetaData()), "hmac", path, "", 0}, "");
+        return other;
+    }
+
     LinkingResult Link(PlayfabAccountSystem& system)
     {
         std::optional<LinkingResult> result;
@@ -127,17 +144,10 @@ TEST_F(DesktopLinkingTest, AFreshGamesAccountLinksToThisDevicesAccount)
 
 TEST_F(DesktopLinkingTest, AGamesAccountOfAnotherAccountBringsItsSaveToTheConflict)
 {
-    // Another device's account owns the games account and keeps a cloud save.
-    auto [other, created] = service->Data().FindOrCreateAccount("google", "g-taken", ServerNowMs);
     Persistence::SaveWrapper cloud = Persistence::SaveWrapper::CreateNewGame();
     cloud.MetaData->Revision = 41;
     cloud.MetaData->GameId = "other-game";
-    Persistence::SaveWrapperPacked packed(cloud, "key");
-    std::string path = "/dropzone/" + std::string(32, 'a') + "/o/g/1.qsave";
-    service->Data().PutBlob(path, other, std::string(32, 'a'), std::string(packed.Blob().begin(), packed.Blob().end()),
-                            ServerNowMs);
-    service->Data().PutCloudSave(other,
-                                 {Persistence::SaveParser::MetaDataToJson(packed.MetaData()), "hmac", path, "", 0}, "");
+    std::string other = OtherAccountWithCloudSave("g-taken", cloud);
 
     settings.SetPlatformAutoLoginEnabled(false);
     auto& system = Start("g-taken");
@@ -158,6 +168,24 @@ TEST_F(DesktopLinkingTest, AGamesAccountOfAnotherAccountBringsItsSaveToTheConfli
     RunUntil([&] { return moved.has_value(); });
     EXPECT_TRUE(*moved);
     EXPECT_EQ(service->Data().FindLogin("google", "g-taken"), deviceAccount);
+}
+
+TEST_F(DesktopLinkingTest, ACloudSaveOfANewerGameIsRefusedAsAnOutdatedClientAndLinksNothing)
+{
+    Persistence::SaveWrapper cloud = Persistence::SaveWrapper::CreateNewGame();
+    cloud.MetaData->GameDataVersion = Persistence::SaveConstants::CurrentGameDataVersion + 1;
+    std::string other = OtherAccountWithCloudSave("g-newer", cloud);
+
+    settings.SetPlatformAutoLoginEnabled(false);
+    auto& system = Start("g-newer");
+    std::string deviceAccount = system.AccountInfo()->PlayFabId;
+    auto result = Link(system);
+    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(result.IsConfirmedConflict) << "no save to choose, so no deconfliction";
+    EXPECT_EQ(result.ToString(), "PLATFORM_SAVE_PARSE_ERROR - OUTDATED_CLIENT");
+    EXPECT_EQ(client->Context().Auth->PlayFabId, deviceAccount);
+    EXPECT_EQ(service->Data().FindLogin("google", "g-newer"), other);
+    EXPECT_FALSE(system.IsPlatformAccountLinked());
 }
 
 TEST_F(DesktopLinkingTest, AConflictWithoutACloudSaveSaysSoAndADeclinedSignInCancels)
@@ -184,6 +212,44 @@ TEST_F(DesktopLinkingTest, AnEmptyAuthCodeEndsOnTheCrashScreen)
     system.TryPlatformLink([&answered](LinkingResult) { answered = true; });
     EXPECT_EQ(crashes, std::vector<std::string>{"GPG_AUTH_CODE_FAILURE"});
     EXPECT_FALSE(answered);
+}
+
+TEST_F(DesktopLinkingTest, ReviewsAreAskedAtMostOnceIn31DaysUnlessTheConsoleAsks)
+{
+    engine::ConsoleRegistry console;
+    client = std::make_unique<PlayfabClient>(bus, serverConfig, *connection, clock, 1);
+    games = std::make_unique<platform::EmulatedGameServices>("g-review", GamesSecret);
+    local = std::make_unique<LocalDesktopPlatform>(*client, *games, settings, clock, *blobs, &console);
+    auto ask = [this] {
+        auto review = local->TryRequestingReview(false);
+        Await(review);
+    };
+    auto reviews = [this] {
+        auto messages = log->Messages();
+        return std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.find("Review requested: on this desktop") != std::string::npos;
+        });
+    };
+
+    ask();
+    EXPECT_EQ(reviews(), 1);
+    clock.Advance(LocalDesktopPlatform::MinReviewInterval - std::chrono::hours(1));
+    ask();
+    EXPECT_EQ(reviews(), 1) << "within 31 days of the last one";
+
+    auto result = console.Execute("review");
+    EXPECT_TRUE(result.Ok) << result.Message;
+    RunUntil([&] { return reviews() == 2; });
+    // The console's review counts as the last one.
+    clock.Advance(std::chrono::hours(2));
+    ask();
+    EXPECT_EQ(reviews(), 2);
+    clock.Advance(LocalDesktopPlatform::MinReviewInterval);
+    ask();
+    EXPECT_EQ(reviews(), 3);
+
+    local.reset();
+    EXPECT_FALSE(console.Execute("review").Ok) << "the command ends with its platform";
 }
 
 } // namespace QMX::Online::test

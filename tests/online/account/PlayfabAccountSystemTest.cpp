@@ -160,14 +160,38 @@ TEST_F(PlayfabAccountSystemTest, AnUnreachableBackendFailsTheLoginAsANetworkErro
     service->Stop();
     auto login = system.DoInitialLogin();
     RunUntil([&] { return login.IsCompleted(); });
+    std::exception_ptr failure;
     try {
         login.Result();
         FAIL() << "the login cannot succeed";
     } catch (const PlayfabQmxException& e) {
         EXPECT_TRUE(e.IsNetworkError());
+        failure = std::current_exception();
     }
     EXPECT_EQ(jobsFinished, 0);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Failed to acquire startup data."));
+    // The no-internet crash screen reads this code off the failure.
+    EXPECT_EQ(PlayfabAccountSystem::LoginFailureCode(failure), 1024);
+}
+
+TEST_F(PlayfabAccountSystemTest, ALoginTheBackendRefusesCarriesItsCodeToTheCrashScreen)
+{
+    auto& system = Start();
+    service->Faults().Script("Client/LoginWithCustomID",
+                             backend::Fault::Http(400, backend::ErrorCode::NotAuthorized, "Refused"), 100);
+    auto login = system.DoInitialLogin();
+    RunUntil([&] { return login.IsCompleted(); });
+    std::exception_ptr failure;
+    try {
+        login.Result();
+        FAIL() << "the login cannot succeed";
+    } catch (const PlayfabQmxException&) {
+        failure = std::current_exception();
+    }
+    EXPECT_EQ(PlayfabAccountSystem::LoginFailureCode(failure), 1089);
+    EXPECT_EQ(PlayfabAccountSystem::LoginFailureCode(std::make_exception_ptr(std::runtime_error("no key"))),
+              std::nullopt);
+    EXPECT_EQ(PlayfabAccountSystem::LoginFailureCode(nullptr), std::nullopt);
 }
 
 TEST_F(PlayfabAccountSystemTest, TheLaunchArgumentSetsTheAutoLoginChoice)

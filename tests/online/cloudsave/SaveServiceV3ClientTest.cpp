@@ -4,6 +4,8 @@
 #include "online/backend/OnlineFixture.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
+#include "persistence/container/SaveConstants.hpp"
+#include "persistence/encoding/SaveFormatException.hpp"
 
 namespace QMX::Online::test {
 
@@ -155,6 +157,32 @@ TEST_F(SaveServiceV3ClientTest, ANewerCloudSaveIsHandedBackAtStart)
     EXPECT_TRUE(log->Contains(engine::LogLevel::Debug, "Server has exactly the same save as client"));
 }
 
+TEST_F(SaveServiceV3ClientTest, ACloudSaveOfANewerGameComesBackForTheStoreToRefuse)
+{
+    auto& first = Install("newer-game");
+    auto open = first.OpenNewSession(nullptr);
+    Await(open);
+    SaveWrapper save = SaveWrapper::CreateNewGame();
+    save.MetaData->GameId = "game-1";
+    save.MetaData->OwnerId = "owner-1";
+    save.MetaData->GameDataVersion = Persistence::SaveConstants::CurrentGameDataVersion + 1;
+    save.MetaData->LastPlayedServerUtc = Persistence::DateTimeOffset::FromUnixSeconds(1'690'000'500);
+    auto send = first.SendSave(SaveWrapperPacked(save, "signing-key"), false, SaveSyncBlockingMode::NonBlocking);
+    Await(send);
+
+    auto& next = Install("newer-game");
+    auto older = Packed(1'690'000'000);
+    auto reopened = next.OpenNewSession(&older);
+    auto result = Await(reopened);
+    ASSERT_TRUE(result.Save);
+    try {
+        result.Save->Unpack();
+        FAIL() << "a save of a newer game cannot be read";
+    } catch (const Persistence::SaveFormatException& e) {
+        EXPECT_TRUE(e.IsFixableByGameUpdate()) << "the store ends on the outdated-client screen";
+    }
+}
+
 TEST_F(SaveServiceV3ClientTest, ASecondDeviceTakesTheSessionOver)
 {
     auto& first = Install("taken-over");
@@ -203,6 +231,27 @@ TEST_F(SaveServiceV3ClientTest, AFailedUploadIsTriedAgainThreeMinutesLater)
     Await(retried);
     EXPECT_EQ(Sends(), 1);
     EXPECT_TRUE(online.back());
+}
+
+TEST_F(SaveServiceV3ClientTest, TheDropZoneOutlivesTheSessionAndAnExpiredOneSendsNothing)
+{
+    auto& saves = Install("expiry");
+    auto open = saves.OpenNewSession(nullptr);
+    Await(open);
+
+    // Nothing renews the drop zone, so the one handed out at login must last past the 22-hour session end.
+    clock.Advance(std::chrono::hours(22) + std::chrono::minutes(1));
+    auto late = saves.SendSave(Packed(1'690'000'000), false, SaveSyncBlockingMode::NonBlocking);
+    Await(late);
+    EXPECT_EQ(Sends(), 1);
+
+    clock.Advance(std::chrono::hours(3));
+    const int puts = service->Faults().Requests("dropzone/PUT");
+    auto expired = saves.SendSave(Packed(1'690'000'100, 2), false, SaveSyncBlockingMode::NonBlocking);
+    RunUntil([&] { return expired.IsCompleted(); });
+    EXPECT_THROW(expired.Result(), std::exception);
+    EXPECT_EQ(service->Faults().Requests("dropzone/PUT"), puts) << "no upload into an expired drop zone";
+    EXPECT_EQ(Sends(), 1);
 }
 
 TEST_F(SaveServiceV3ClientTest, OfflineModesMakeNoRequest)
