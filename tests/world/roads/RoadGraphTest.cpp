@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HandGraph.hpp"
 #include "RoadsFixture.hpp"
 
 namespace QMX::World {
@@ -10,27 +11,7 @@ namespace {
 using engine::Int3;
 using engine::PointNode;
 
-/// A graph built by hand: nodes at unit positions, edges by node index.
-struct HandGraph
-{
-    engine::Pathfinder pathfinder;
-    RoadGraph& graph = pathfinder.AddGraph<RoadGraph>(pathfinder);
-
-    HandGraph(std::initializer_list<std::pair<float, float>> nodes, std::initializer_list<std::pair<int, int>> edges)
-    {
-        for (const auto& [x, y] : nodes)
-            graph.AddNode(Int3::FromVec3({x, y, 0}));
-        for (const auto& [a, b] : edges)
-            RoadGraph::Connect(N(a), N(b));
-    }
-    PointNode& N(int i) const { return *graph.Nodes()[std::size_t(i)]; }
-    uint32_t CostBetween(int a, int b) const
-    {
-        for (const auto& c : N(a).Connections())
-            if (c.Node == &N(b)) return c.Cost;
-        return 0;
-    }
-};
+using Testing::HandGraph;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HandGraph.hpp"
 #include "engine/log/MemorySink.hpp"
 
 namespace QMX::World {
@@ -15,20 +16,7 @@ using engine::PointNode;
 using engine::Vec2;
 using engine::Vec3;
 
-struct HandGraph
-{
-    engine::Pathfinder pathfinder;
-    RoadGraph& graph = pathfinder.AddGraph<RoadGraph>(pathfinder);
-
-    HandGraph(std::initializer_list<std::pair<float, float>> nodes, std::initializer_list<std::pair<int, int>> edges)
-    {
-        for (const auto& [x, y] : nodes)
-            graph.AddNode(Int3::FromVec3({x, y, 0}));
-        for (const auto& [a, b] : edges)
-            RoadGraph::Connect(N(a), N(b));
-    }
-    PointNode& N(int i) const { return *graph.Nodes()[std::size_t(i)]; }
-};
+using Testing::HandGraph;
 
 void ExpectNear(Vec3 actual, Vec3 expected, const char* what)
 {
