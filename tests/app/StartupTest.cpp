@@ -22,6 +22,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/backend_sdk/BackendConnection.hpp"
 
 using apptest::ProgramOptions;
 using apptest::RunProgram;
@@ -47,6 +49,12 @@ QMX::Core::PrivacyPolicyWindowUI* ShownPrivacyWindow(QMX::App::GameSession& game
 {
     auto* window = game.Scenes().FindObjectOfType<QMX::Core::PrivacyPolicyWindowUI>();
     return window && window->IsShown() ? window : nullptr;
+}
+
+void AcceptPrivacyBeforeStart(const std::filesystem::path& dataDir)
+{
+    std::ofstream settings(dataDir / "settings.json");
+    settings << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
 }
 
 std::size_t Find(const std::string& text, const std::string& what, std::size_t from = 0)
@@ -114,10 +122,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
 TEST(Startup, AnUnreachableBackendEndsOnTheCrashScreenWithTheNoInternetCode)
 {
     TempDir data;
-    {
-        std::ofstream settings(data.Path() / "settings.json");
-        settings << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
-    }
+    AcceptPrivacyBeforeStart(data.Path());
     QMX::App::GameSession game({.DataDir = data.Path(), .BackendUrl = "http://127.0.0.1:1"});
     game.Start();
     QMX::Core::ExceptionHandler* handler = nullptr;
@@ -127,4 +132,45 @@ TEST(Startup, AnUnreachableBackendEndsOnTheCrashScreenWithTheNoInternetCode)
     })) << "the crash screen shows";
     EXPECT_NE(handler->ScreenText().find("(error 1024)"), std::string::npos) << handler->ScreenText();
     EXPECT_EQ(game.Scenes().GetSceneByName("MainScene"), nullptr) << "there is no offline play";
+}
+
+// The game's own backend knows the emulated game services' key, so the first start signs in with the desktop's
+// games account and links the device to it. A second installation with the same device id then logs in to that
+// account and opens its own cloud-save session: the first one's next upload finds its session taken over and
+// ends on the crash screen, without a restart, before two installations write one account's save.
+TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScreen)
+{
+    TempDir first;
+    TempDir second;
+    AcceptPrivacyBeforeStart(first.Path());
+    QMX::App::GameSession game({.DataDir = first.Path()});
+    game.Start();
+    bool ready = false;
+    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
+        [&](const QMX::Core::GameReadySignal&) { ready = true; });
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
+    EXPECT_TRUE(game.Project().Get<QMX::Online::IAccountPlatform>().IsPlatformAccountLinked())
+        << "the desktop's games account is the login";
+
+    std::filesystem::copy_file(first.Path() / "settings.json", second.Path() / "settings.json");
+    ProgramOptions other;
+    other.args = {"--headless", "--frames", "240", "--data-dir", second.Path().string(), "--backend",
+                  game.Project().Get<platform::BackendConnection>().BaseUrl()};
+    other.deadline = std::chrono::seconds(60);
+    const auto run = RunProgram(kProgram, other);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    auto& persistence = game.Project().Get<QMX::Persistence::IPersistenceSystem>();
+    engine::Task<> save = persistence.Save(QMX::Persistence::CloudSyncMode::SendNow,
+                                           QMX::Persistence::SerializationThreadMode::MainThread,
+                                           QMX::Persistence::SaveSyncBlockingMode::NonBlocking);
+    save.Forget();
+    QMX::Core::ExceptionHandler* handler = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        handler = QMX::Core::ExceptionHandler::Instance();
+        return handler && handler->IsScreenShown();
+    })) << "the crash screen shows";
+    EXPECT_NE(handler->ScreenText().find("opened somewhere else"), std::string::npos) << handler->ScreenText();
+    EXPECT_FALSE(persistence.IsAutoSaveEnabled()) << "nothing more is written over the other installation's save";
 }

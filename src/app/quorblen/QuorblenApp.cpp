@@ -15,6 +15,7 @@
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
+#include "backend/Random.hpp"
 #include "core/crash/CrashServices.hpp"
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -204,6 +205,7 @@ public:
         Core::ProjectEnvironment environment;
         environment.DataDir = dataDir_;
         environment.BackendUrl = *backendUrl_;
+        environment.GameServicesSecret = gameServicesSecret_;
         environment.PlatformName = Core::ProjectRootInstaller::CurrentPlatformName();
         environment.CommandLine = arguments_;
         environment.RequestQuit = [this] { loop_.RequestQuit(); };
@@ -244,7 +246,11 @@ private:
     void StartBackend()
     {
         if (!backendUrl_) {
-            embeddedBackend_ = backend::StartEmbeddedBackend(backend::EmbeddedOptions(dataDir_));
+            // A new key each run: the emulated game services and the backend are the only ones to know it.
+            gameServicesSecret_ = backend::RandomHex(32);
+            backend::BackendOptions backendOptions = backend::EmbeddedOptions(dataDir_);
+            backendOptions.GameServicesSecret = gameServicesSecret_;
+            embeddedBackend_ = backend::StartEmbeddedBackend(std::move(backendOptions));
             backendUrl_ = embeddedBackend_->BaseUrl();
             kLog.Information("Started the game's backend at {Url}", *backendUrl_);
         } else {
@@ -267,6 +273,7 @@ private:
     engine::ConsoleRegistry console_;
     QMX::App::Presentation presentation_;
     std::unique_ptr<backend::BackendService> embeddedBackend_;
+    std::string gameServicesSecret_;
     engine::Localization texts_;
     Core::ApplicationEvents appEvents_;
     QMX::Core::ProcessLifecycle lifecycle_;
