@@ -578,6 +578,10 @@ void ProjectRootInstaller::BindSaveDeconflicter(engine::Container& c)
             r.Get<Online::ISaveAccount>(), r.Get<Persistence::IPersistenceSystem>(), r.Get<GameConfig>(),
             [](bool on) { SettingsStorage::Instance().SetPlatformAutoLoginEnabled(on); });
     });
+    // The account menu's linking flow settles conflicts through the same rules.
+    c.BindSingle<Online::ILinkDeconfliction, LinkDeconfliction>([](engine::Resolver& r) {
+        return std::make_unique<LinkDeconfliction>(r.Get<Persistence::ISaveDeconflicter>());
+    });
 }
 
 void ProjectRootInstaller::DeclareGameReady(engine::Container& c)
