@@ -155,7 +155,12 @@ TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScr
 
     std::filesystem::copy_file(first.Path() / "settings.json", second.Path() / "settings.json");
     ProgramOptions other;
-    other.args = {"--headless", "--frames", "240", "--data-dir", second.Path().string(), "--backend",
+    other.args = {"--headless",
+                  "--frames",
+                  "240",
+                  "--data-dir",
+                  second.Path().string(),
+                  "--backend",
                   game.Project().Get<platform::BackendConnection>().BaseUrl()};
     other.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, other);

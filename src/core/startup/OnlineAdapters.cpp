@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/config/SettingsStorage.hpp"
-#include "core/shared/Errors.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/shared/Errors.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
@@ -99,10 +99,14 @@ Online::ILinkDeconfliction::Choice LinkDeconfliction::ChooseOne(std::shared_ptr<
     using State = Persistence::DeconflictionResult::DeconflictionState;
     last_ = deconflicter_.ChooseOne(std::move(cloudSave));
     switch (last_->State()) {
-    case State::UnclearRequiresUserPick: return Choice::AskPlayer;
-    case State::AutoPickedLocal: return Choice::Local;
-    case State::AutoPickedCloud: return Choice::Cloud;
-    case State::Indifferent: return Choice::Indifferent;
+    case State::UnclearRequiresUserPick:
+        return Choice::AskPlayer;
+    case State::AutoPickedLocal:
+        return Choice::Local;
+    case State::AutoPickedCloud:
+        return Choice::Cloud;
+    case State::Indifferent:
+        return Choice::Indifferent;
     }
     return Choice::AskPlayer;
 }
