@@ -42,6 +42,8 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
+#include "ui/localisation/TranslationsCheck.hpp"
+#include "ui/localisation/Translator.hpp"
 
 #ifndef QMX_SOURCE_DIR
 #define QMX_SOURCE_DIR ""
@@ -148,6 +150,8 @@ public:
           lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
     {
         texts_.LoadFromAssets(assets_);
+        UI::Translator::SetStringDatabase(&texts_);
+        UI::TranslationsCheck::RunAndLog(assets_, texts_);
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);
         project_.BindInstance<engine::IDeviceClock>(systemClock_);
@@ -188,6 +192,7 @@ public:
         project_.Dispose();
         runtime_.reset();
         embeddedBackend_.reset();
+        UI::Translator::SetStringDatabase(nullptr);
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
