@@ -132,24 +132,30 @@ EffectPtr EffectSystem::Shared(const IEffect& effect) const
     return nullptr;
 }
 
-bool EffectSystem::TryMerge(const EffectPtr& effect, bool loading)
+EffectPtr EffectSystem::FindMergeTarget(const IEffect& effect) const
 {
-    if (!effect->IsExpirable()) return false;
-    IEffectStore* store = FindStore(effect->EffectAddress());
-    if (!store) return false;
+    if (!effect.IsExpirable()) return nullptr;
+    const IEffectStore* store = FindStore(effect.EffectAddress());
+    if (!store) return nullptr;
     queryBuffer_.clear();
     store->Query(time_.RealTime(), queryBuffer_);
     EffectPtr found;
     for (const EffectPtr& candidate : queryBuffer_) {
-        if (candidate->IsExpirable() && !candidate->IsExpired() && candidate->OwnerId() == effect->OwnerId() &&
-            std::fabs(candidate->EffectValue() - effect->EffectValue()) < MergeValueTolerance) {
+        if (candidate->IsExpirable() && !candidate->IsExpired() && candidate->OwnerId() == effect.OwnerId() &&
+            std::fabs(candidate->EffectValue() - effect.EffectValue()) < MergeValueTolerance) {
             found = candidate;
             break;
         }
     }
     queryBuffer_.clear();
-    if (!found) return false;
+    return found;
+}
 
+bool EffectSystem::TryMerge(const EffectPtr& effect, bool loading)
+{
+    const EffectPtr found = FindMergeTarget(*effect);
+    if (!found) return false;
+    IEffectStore* store = FindStore(effect->EffectAddress());
     store->Remove(*found);
     found->ChangeDuration(found->Duration() + effect->Duration());
     store->Add(found->StartTime(), found->EndTime(), found);

@@ -63,6 +63,8 @@ public:
     const std::vector<EffectPtr>& RegisteredEffectsList() const { return registeredEffectsList_; }
     /// Unregisters every effect without owner, with the usual signals; owned effects stay.
     void ClearEffectList();
+    /// The running effect a timed effect registered now would merge into, if any.
+    EffectPtr FindMergeTarget(const IEffect& effect) const;
 
     /// Fires the queued change signals, then runs the expiry pass when it is due.
     void Tick() override;
