@@ -75,10 +75,7 @@ struct Products final : QMX::Economy::IProductLibrary
         if (it == ById.end()) throw QMX::Core::KeyNotFoundError("The given key '" + id + "' was not present.");
         return *it->second;
     }
-    const QMX::Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override
-    {
-        return nullptr;
-    }
+    const QMX::Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
 };
 
 /// Effects as a test scripts them: values that hold over [Start, End) of game real time.
@@ -172,9 +169,9 @@ struct ScriptedEffectFactory final : QMX::Economy::IEffectFactory
     const ScriptedEffects& Effects;
     const ManualClock& Clock;
     ScriptedEffectFactory(const ScriptedEffects& e, const ManualClock& c) : Effects(e), Clock(c) {}
-    std::unique_ptr<QMX::Economy::IGameValue>
-    CreateEffectValueTracker(float base, std::span<const ApplicableGameProperty> tracked,
-                             std::optional<std::string_view> id) override
+    std::unique_ptr<QMX::Economy::IGameValue> CreateEffectValueTracker(float base,
+                                                                       std::span<const ApplicableGameProperty> tracked,
+                                                                       std::optional<std::string_view> id) override
     {
         return std::make_unique<ScriptedValue>(Effects, Clock, base, tracked, id);
     }
@@ -183,8 +180,9 @@ struct ScriptedEffectFactory final : QMX::Economy::IEffectFactory
         return nullptr;
     }
     QMX::Economy::EffectPtr CreateEffect(const QMX::Persistence::EffectSaveModel&) override { return nullptr; }
-    std::vector<QMX::Economy::EffectPtr> CreateEffectsFromScalingModelGroup(
-        int, std::optional<std::string_view>, std::string_view, const QMX::Economy::EffectLevelScalingModelGroup&) override
+    std::vector<QMX::Economy::EffectPtr>
+    CreateEffectsFromScalingModelGroup(int, std::optional<std::string_view>, std::string_view,
+                                       const QMX::Economy::EffectLevelScalingModelGroup&) override
     {
         return {};
     }

@@ -48,7 +48,8 @@ struct BufferFixture : ::testing::Test
         subs.push_back(buffer.OnTransfer().Subscribe([this] { ++transfers; }));
         subs.push_back(buffer.OnDeposit().Subscribe([this](const DepositArgs&) { ++deposits; }));
         subs.push_back(buffer.OnBufferSizeChanged().Subscribe([this] { ++sizeEvents; }));
-        subs.push_back(buffer.OnProgressChanged().Subscribe([this](QMX::Core::ProgressionStatus) { ++progressEvents; }));
+        subs.push_back(
+            buffer.OnProgressChanged().Subscribe([this](QMX::Core::ProgressionStatus) { ++progressEvents; }));
         subs.push_back(bus.Subscribe<StorageBufferTransferSignal>([this](const auto&) { ++transferSignals; }));
     }
     void FireSizeEffect(float value)
@@ -84,8 +85,9 @@ TEST_F(BufferFixture, TransferWarnsAndMovesWhatThereIs)
     buffer.Deposit("A", 20);
     engine::ScopedMemorySink log;
     buffer.Transfer({{"A", 50}, {"D", 3}});
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Tried to transfer 50 of product from StorageBuffer to Storage "
-                                                         "but there was less product than specified in the buffer."));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning,
+                              "Tried to transfer 50 of product from StorageBuffer to Storage "
+                              "but there was less product than specified in the buffer."));
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "no product with specified id D in the buffer. Skipping."));
     EXPECT_EQ(storage.GetStoredProductAmount("A"), 20);
     EXPECT_TRUE(buffer.CollectedProducts().empty());

@@ -22,8 +22,8 @@ struct StorageFixture : ::testing::Test
     motest::World world;
     Storage& storage = world.Object("House").AddComponent<Storage>(world.products, world.factory, world.ids);
     std::vector<Change> changes;
-    engine::Subscription recording = storage.OnProductAmountChanged().Subscribe(
-        [this](Storage&, const QMX::Core::ProductAmountChangedArgs& a) {
+    engine::Subscription recording =
+        storage.OnProductAmountChanged().Subscribe([this](Storage&, const QMX::Core::ProductAmountChangedArgs& a) {
             changes.push_back({a.ProductId, a.CurrentAmount, a.ValueChange});
         });
     void SetUp() override { storage.Initialize("OWNER"); }
@@ -118,8 +118,8 @@ TEST(Storage, MissionProtocolAndIsEmpty)
     {
         const Storage& storage;
         bool reservations, deliveries, empty;
-    } const cases[] = {{sender, false, false, true},  {receiver, false, false, true}, {sender, true, false, false},
-                       {receiver, false, true, false}, {sender, false, true, true},   {receiver, true, false, true}};
+    } const cases[] = {{sender, false, false, true},   {receiver, false, false, true}, {sender, true, false, false},
+                       {receiver, false, true, false}, {sender, false, true, true},    {receiver, true, false, true}};
     for (const auto& c : cases)
         EXPECT_EQ(c.storage.IsEmpty(c.reservations, c.deliveries), c.empty)
             << c.storage.AttachedObjectId() << c.reservations << c.deliveries;
