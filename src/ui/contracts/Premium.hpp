@@ -40,6 +40,8 @@ public:
     virtual void SetFreeBoosts(int32_t count) = 0;
     /// True once the diamonds were taken from the balance.
     virtual engine::Task<bool> SpendDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
+    /// Gives back diamonds taken for a boost the job then refused; true once they are back in the balance.
+    virtual engine::Task<bool> RefundDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
 };
 
 /// Until the premium shop is built: never ready, no diamonds, no free boosts, every spend refused.
@@ -52,6 +54,7 @@ public:
     int32_t FreeBoosts() const override { return freeBoosts_; }
     void SetFreeBoosts(int32_t count) override { freeBoosts_ = count; }
     engine::Task<bool> SpendDiamonds(int32_t, DiamondSpendReason) override;
+    engine::Task<bool> RefundDiamonds(int32_t, DiamondSpendReason) override;
 
 private:
     int32_t freeBoosts_ = 0;
