@@ -9,6 +9,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
 
@@ -84,8 +85,13 @@ void PersistenceInstaller(engine::Container& c)
          KeptBranches& kept = r.Get<KeptBranches>();
          return std::make_unique<Persistence::PersistenceOrdering>(
              r.Get<engine::SignalBus>(),
-             Persistence::PersistenceOrdering::Participants{kept.Stats, kept.Effects, kept.World, kept.GlobalVehicles,
-                                                            kept.Transport, kept.PlayerGuidance});
+             Persistence::PersistenceOrdering::Participants{
+                 kept.Stats, kept.Effects,
+                 // The world's own participant once its installer ran; kept as it is otherwise.
+                 r.TryGet<World::WorldPersistence>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.World),
+                 kept.GlobalVehicles, kept.Transport, kept.PlayerGuidance});
      }).NonLazy();
 }
 
@@ -121,7 +127,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"TutorialSystemInstaller", &NotBuiltYet},
         {"FunctionalComponentsInstaller", &NotBuiltYet},
         {"MapObjectSystemInstaller", &NotBuiltYet},
-        {"WorldInstaller", &NotBuiltYet},
+        {"WorldInstaller", &World::WorldInstaller::Install},
         {"HUDInstaller", &NotBuiltYet},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
