@@ -21,8 +21,8 @@ TEST(CurrencyPricing, RowsFollowTheirScaling)
         int32_t level;
         float price;
     } const cases[] = {{PriceScaling::Linear, 100, 50, 1, 100},     {PriceScaling::Linear, 100, 50, 3, 200},
-                       {PriceScaling::Geometric, 100, 2, 1, 104},    {PriceScaling::Geometric, 100, 2, 2, 109},
-                       {PriceScaling::Exponential, 100, 2, 1, 108},  {PriceScaling::Exponential, 100, 2, 2, 124}};
+                       {PriceScaling::Geometric, 100, 2, 1, 104},   {PriceScaling::Geometric, 100, 2, 2, 109},
+                       {PriceScaling::Exponential, 100, 2, 1, 108}, {PriceScaling::Exponential, 100, 2, 2, 124}};
     for (const auto& c : cases) {
         const CurrencyPricingDefinition row{CurrencyType::Money, c.scaling, c.base, c.factor};
         EXPECT_FLOAT_EQ(row.GetPriceForLevel(c.level), c.price) << static_cast<int>(c.scaling) << " " << c.level;
@@ -56,8 +56,8 @@ TEST(VehiclePrice, GrowsWithTheOwnedCount)
         const char* type;
         int32_t owned;
         float price;
-    } const cases[] = {{"T1Car", 0, 1000},  {"T1Car", 1, 1800},  {"T1Car", 2, 3483},   {"T1Car", 3, 7225},
-                       {"T1Car", 4, 12100}, {"T1Car", 5, 18100}, {"T0Car", 4, 1000},   {"T0Car", 5, 1800},
+    } const cases[] = {{"T1Car", 0, 1000},   {"T1Car", 1, 1800},   {"T1Car", 2, 3483}, {"T1Car", 3, 7225},
+                       {"T1Car", 4, 12100},  {"T1Car", 5, 18100},  {"T0Car", 4, 1000}, {"T0Car", 5, 1800},
                        {"T0Plane", 1, 1000}, {"T0Plane", 2, 1800}, {"T1Car", -3, 1000}};
     for (const auto& c : cases)
         EXPECT_EQ(PurchasableVehicleDefinition::GetOwnedCountAdjustedVehiclePrice(c.type, 1000, c.owned), c.price)
@@ -148,7 +148,8 @@ TEST_F(MapObjectFiles, EveryKindReadsItsFieldsAndAnswersItsValues)
     EXPECT_EQ(station->PricingModel()->GetPriceForLevel(3).at(0).second, 200);
     EXPECT_EQ(station->GameModel().BaseShape, GameModelDefinition::Shape::Circle);
     EXPECT_EQ(station->TranslatedName(), "Text N");
-    EXPECT_TRUE(std::dynamic_pointer_cast<RegionAccessBuildingDefinition>(defs->Buildings().Find("Hq"))->IsASpawnPoint());
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<RegionAccessBuildingDefinition>(defs->Buildings().Find("Hq"))->IsASpawnPoint());
     EXPECT_EQ(defs->Cities().Find("Town")->Icon(), "🏙️");
 
     auto van = std::dynamic_pointer_cast<TransporterDefinition>(defs->Vehicles().Find("Van"));
@@ -175,8 +176,8 @@ TEST_F(MapObjectFiles, ValidityTestsLogTheFirstFailureOfEachKind)
         {"NoEffects", Building("TradeCenterBuildingDefinition", R"(, "upgradePricingModel": "Pricing")", false),
          "BuildableBuildingDefinition: NoEffects has no upgrade effect scaling model."},
         {"NoPurchase",
-         Building("TradeCenterBuildingDefinition",
-                  R"(, "upgradePricingModel": "Pricing", "applicableEffects": "E")", false),
+         Building("TradeCenterBuildingDefinition", R"(, "upgradePricingModel": "Pricing", "applicableEffects": "E")",
+                  false),
          "BuildableBuildingDefinition: NoPurchase has no purchasable data."},
         {"NoUpgradeTime",
          Building("TradeCenterBuildingDefinition",
@@ -186,8 +187,9 @@ TEST_F(MapObjectFiles, ValidityTestsLogTheFirstFailureOfEachKind)
         {"TinyRadius", Building("FuelStationBuildingDefinition", R"(, "speedIncrease": 0.1, "radius": 0.001)"),
          "FuelStationBuildingDefinition: TinyRadius has a radius increase set to zero or below."},
         {"NoAmount",
-         Building("ProductExtractorBuildingDefinition",
-                  R"(, "extractionAmount": 0, "extractionTime": "T0ProductionTime", "resourcePatchDefinition": "OrePatch")"),
+         Building(
+             "ProductExtractorBuildingDefinition",
+             R"(, "extractionAmount": 0, "extractionTime": "T0ProductionTime", "resourcePatchDefinition": "OrePatch")"),
          "ProductExtractorBuildingDefinition: NoAmount has a negative or zero extraction speed."},
         {"InstantExtractor",
          Building("ProductExtractorBuildingDefinition",
@@ -203,7 +205,8 @@ TEST_F(MapObjectFiles, ValidityTestsLogTheFirstFailureOfEachKind)
                     "baseSpeed": 1, "type": 0, "subType": 1, "baseCapacity": 0.9, "unlockedWith": 22,
                     "purchasableData": {"purchaseTime": 5, "sellTime": 2, "costCurrencyType": 0, "cost": 9}})",
          "TransporterDefinition: Tiny has a negative storage capacity (or zero)."},
-        {"Nameless", R"({"kind": "CityDefinition", "nameString": {"table": "T", "entry": "Missing"}, "icon": "🏙️"})",
+        {"Nameless",
+         R"({"kind": "CityDefinition", "nameString": {"table": "T", "entry": "Missing"}, "icon": "🏙️"})",
          "MapObjectDefinition: Nameless name needs translated phrase."},
     };
     for (const auto& c : cases)
