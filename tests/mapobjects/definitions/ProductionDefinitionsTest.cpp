@@ -7,6 +7,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -69,6 +70,14 @@ TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
         std::dynamic_pointer_cast<TradeCenterBuildingDefinition>(definitions.Buildings().Find("TradeCenterBuilding")));
     EXPECT_TRUE(definitions.Buildings().Find("MainRegionAccessBuilding")->IsASpawnPoint());
     EXPECT_EQ(definitions.Buildings().Find("MainRegionAccessBuilding")->MaxInRegion(), 1);
+    // The upgrade effects of the producing buildings are groups the effect system loads.
+    const QMX::Economy::EffectDefinitions effectDefinitions(store);
+    const QMX::Economy::EffectLevelScalingLibrary scaling(store, effectDefinitions);
+    for (const auto* producer : definitions.ProducerBuildings()) {
+        const auto* building = dynamic_cast<const BuildingDefinition*>(producer);
+        ASSERT_NE(building, nullptr);
+        EXPECT_NE(scaling.Find(building->ApplicableEffectsModel()), nullptr) << building->BuildingTypeId();
+    }
     for (const char* id : {"SmallCity", "MediumCity", "LargeCity"}) {
         ASSERT_TRUE(definitions.Cities().Find(id)) << id;
         EXPECT_TRUE(definitions.Cities().Find(id)->IsDefinitionValid()) << id;
