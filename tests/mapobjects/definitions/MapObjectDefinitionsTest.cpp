@@ -236,8 +236,14 @@ TEST_F(MapObjectFiles, MalformedFilesNameTheFileAndTheField)
           Building("WholesalerBuildingDefinition", R"(, "gameModel": {"emoji": "🏪", "colour": [2, 0, 0]})", false));
     Write("Definitions/MapObjects/BadPurchase.json",
           Building("WholesalerBuildingDefinition", R"(, "purchasableData": "Nope")", false));
+    Write("Definitions/MapObjects/Truncated.json", R"({"kind": "CityDefinition", )");
     engine::ScopedMemorySink log;
     auto defs = Load();
+    // Every kind reads the folder from one parse: a broken file is reported once, not once per kind.
+    int truncated = 0;
+    for (const auto& e : log->Events())
+        truncated += e.Message.find("Truncated.json") != std::string::npos;
+    EXPECT_EQ(truncated, 1);
     EXPECT_EQ(defs->PricingModels().Find("BadScaling"), nullptr);
     EXPECT_EQ(defs->PurchasableDataDefinitions().Find("BadCurrency"), nullptr);
     EXPECT_EQ(defs->Buildings().Find("BadColour"), nullptr);
