@@ -195,6 +195,9 @@ TEST_F(MapObjectFiles, ValidityTestsLogTheFirstFailureOfEachKind)
          Building("ProductExtractorBuildingDefinition",
                   R"(, "extractionAmount": 1, "extractionTime": "Zero", "resourcePatchDefinition": "OrePatch")"),
          "ProductExtractorBuildingDefinition: InstantExtractor has an extraction time of zero or below."},
+        {"InstantProcessor",
+         Building("ProductProcessorBuildingDefinition", R"(, "craftingRecipe": "OreRecipe", "productionTime": "Zero")"),
+         "ProductProcessorBuildingDefinition: InstantProcessor has a production time of zero or below."},
         {"Slow", R"({"kind": "VehicleDefinition", "nameString": {"table": "T", "entry": "N"}, "icon": "🚗",
                     "baseSpeed": 0, "type": 0, "subType": 0})",
          "VehicleDefinition: Slow has a negative base speed (or zero)."},
@@ -209,6 +212,8 @@ TEST_F(MapObjectFiles, ValidityTestsLogTheFirstFailureOfEachKind)
          R"({"kind": "CityDefinition", "nameString": {"table": "T", "entry": "Missing"}, "icon": "🏙️"})",
          "MapObjectDefinition: Nameless name needs translated phrase."},
     };
+    Write("Definitions/Recipes/OreRecipe.json",
+          R"({"inputProducts": [{"product": "Ore"}], "outputProduct": {"product": "Ore"}})");
     for (const auto& c : cases)
         Write(std::string("Definitions/MapObjects/") + c.file + ".json", c.json);
     Write("Definitions/MapObjects/Okay.json",
