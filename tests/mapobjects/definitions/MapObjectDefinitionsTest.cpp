@@ -5,6 +5,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/definitions/RecipeLibrary.hpp"
 #include "support/TestFolder.hpp"
 
 namespace {
@@ -256,6 +257,25 @@ TEST_F(MapObjectFiles, MalformedFilesNameTheFileAndTheField)
     for (const char* expected : {"BadScaling.json", "priceScaling", "BadCurrency.json", "costCurrencyType",
                                  "BadColour.json", "colour", "BadPurchase.json", "purchasableData", "Nope"})
         EXPECT_TRUE(log->Contains(expected)) << expected;
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecipeLibrary, FindsTheCommittedRecipesByName)
+{
+    const engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    engine::Localization l10n;
+    l10n.LoadFromAssets(store);
+    const QMX::MapObjects::ProductionDefinitions definitions(store, l10n);
+    engine::ScopedMemorySink log;
+    QMX::MapObjects::RecipeLibrary recipes(definitions);
+    EXPECT_TRUE(log->Contains("Loading recipe definitions."));
+    EXPECT_TRUE(log->Contains("Finished loading recipe definitions."));
+    EXPECT_EQ(recipes.GetRecipeDefinitionById("PlankRecipe").Output()->Product().ProductId(), "Plank");
+    EXPECT_EQ(recipes.AvailableRecipes().Definitions().size(), definitions.AvailableRecipes().Definitions().size());
+    EXPECT_THROW(recipes.GetRecipeDefinitionById("NoSuchRecipe"), QMX::Core::KeyNotFoundError);
 }
 
 } // namespace
