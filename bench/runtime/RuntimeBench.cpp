@@ -14,6 +14,7 @@
 #include "core/time/TimeSystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace {
 
@@ -62,8 +63,8 @@ BENCHMARK(BM_LoadingTickBusy);
 void BM_GameClockTick(benchmark::State& state)
 {
     engine::SignalBus bus;
-    bus.Declare<QMX::Core::LoadSignal>();
-    bus.Declare<QMX::Core::SaveSignal>();
+    bus.Declare<QMX::Persistence::LoadSignal>();
+    bus.Declare<QMX::Persistence::SaveSignal>();
     bus.Declare<QMX::Core::GameReadySignal>();
     engine::FrameClock frames;
     engine::ManualClock device, monotonic;

@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "ProgramRunner.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
@@ -22,6 +26,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/backend_sdk/BackendConnection.hpp"
 
 using apptest::ProgramOptions;
 using apptest::RunProgram;
@@ -47,6 +53,12 @@ QMX::Core::PrivacyPolicyWindowUI* ShownPrivacyWindow(QMX::App::GameSession& game
 {
     auto* window = game.Scenes().FindObjectOfType<QMX::Core::PrivacyPolicyWindowUI>();
     return window && window->IsShown() ? window : nullptr;
+}
+
+void AcceptPrivacyBeforeStart(const std::filesystem::path& dataDir)
+{
+    std::ofstream settings(dataDir / "settings.json");
+    settings << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
 }
 
 std::size_t Find(const std::string& text, const std::string& what, std::size_t from = 0)
@@ -93,7 +105,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     ProgramOptions second;
-    second.args = {"--headless", "--frames", "240", "--data-dir", data.Path().string(), "--log-level", "debug"};
+    second.args = {"--headless", "--frames", "1200", "--data-dir", data.Path().string(), "--log-level", "debug"};
     second.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, second);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -102,9 +114,8 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
     const std::size_t transforming = Find(out, "Transforming save state into game state.");
     ASSERT_NE(transforming, std::string::npos) << out;
     std::size_t at = transforming;
-    // The effect system restores its own branch; the others are still kept for their systems to come.
-    for (const std::string line :
-         {"Loaded the statistics branch", "EffectSystem loading (effect count: ", "Loaded the world branch",
+    for (const char* line :
+         {"Loaded the statistics branch", "[EffectSystem loading (effect count: ", "Loaded the world branch",
           "Loaded the global vehicles branch", "Loaded the transport branch", "Loaded the player guidance branch"}) {
         const std::size_t next = Find(out, line, at);
         ASSERT_NE(next, std::string::npos) << line << ": each branch is loaded in its place\n" << out;
@@ -117,10 +128,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
 TEST(Startup, AnUnreachableBackendEndsOnTheCrashScreenWithTheNoInternetCode)
 {
     TempDir data;
-    {
-        std::ofstream settings(data.Path() / "settings.json");
-        settings << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
-    }
+    AcceptPrivacyBeforeStart(data.Path());
     QMX::App::GameSession game({.DataDir = data.Path(), .BackendUrl = "http://127.0.0.1:1"});
     game.Start();
     QMX::Core::ExceptionHandler* handler = nullptr;
@@ -130,4 +138,92 @@ TEST(Startup, AnUnreachableBackendEndsOnTheCrashScreenWithTheNoInternetCode)
     })) << "the crash screen shows";
     EXPECT_NE(handler->ScreenText().find("(error 1024)"), std::string::npos) << handler->ScreenText();
     EXPECT_EQ(game.Scenes().GetSceneByName("MainScene"), nullptr) << "there is no offline play";
+}
+
+// The game's own backend knows the emulated game services' key, so the first start signs in with the desktop's
+// games account and links the device to it. A second installation with the same device id then logs in to that
+// account and opens its own cloud-save session: the first one's next upload finds its session taken over and
+// ends on the crash screen, without a restart, before two installations write one account's save.
+TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScreen)
+{
+    TempDir first;
+    TempDir second;
+    AcceptPrivacyBeforeStart(first.Path());
+    QMX::App::GameSession game({.DataDir = first.Path()});
+    game.Start();
+    bool ready = false;
+    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
+        [&](const QMX::Core::GameReadySignal&) { ready = true; });
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
+    EXPECT_TRUE(game.Project().Get<QMX::Online::IAccountPlatform>().IsPlatformAccountLinked())
+        << "the desktop's games account is the login";
+
+    std::filesystem::copy_file(first.Path() / "settings.json", second.Path() / "settings.json");
+    ProgramOptions other;
+    other.args = {"--headless",
+                  "--frames",
+                  "1200",
+                  "--data-dir",
+                  second.Path().string(),
+                  "--backend",
+                  game.Project().Get<platform::BackendConnection>().BaseUrl()};
+    other.deadline = std::chrono::seconds(60);
+    const auto run = RunProgram(kProgram, other);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    auto& persistence = game.Project().Get<QMX::Persistence::IPersistenceSystem>();
+    engine::Task<> save = persistence.Save(QMX::Persistence::CloudSyncMode::SendNow,
+                                           QMX::Persistence::SerializationThreadMode::MainThread,
+                                           QMX::Persistence::SaveSyncBlockingMode::NonBlocking);
+    save.Forget();
+    QMX::Core::ExceptionHandler* handler = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        handler = QMX::Core::ExceptionHandler::Instance();
+        return handler && handler->IsScreenShown();
+    })) << "the crash screen shows";
+    EXPECT_NE(handler->ScreenText().find("opened somewhere else"), std::string::npos) << handler->ScreenText();
+    EXPECT_FALSE(persistence.IsAutoSaveEnabled()) << "nothing more is written over the other installation's save";
+}
+
+// A backend that takes connections into its queue and never answers: the login stays on the wire.
+class SilentBackend
+{
+public:
+    SilentBackend()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(fd_, 64);
+        socklen_t length = sizeof(address);
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentBackend() { close(fd_); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Quitting while the start-up call waits for its answer: the calls still on the wire end, and whatever waited
+// for them finishes, before the services it uses go.
+TEST(Startup, QuittingWhileTheBackendHasNotAnsweredEndsCleanly)
+{
+    TempDir data;
+    AcceptPrivacyBeforeStart(data.Path());
+    SilentBackend silent;
+    {
+        QMX::App::GameSession game({.DataDir = data.Path(), .BackendUrl = silent.Url()});
+        game.Start();
+        for (int i = 0; i < 30; ++i)
+            game.RunFrame();
+        EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed()) << "still waiting for the backend";
+        game.Quit();
+    }
+    SUCCEED() << "the session was torn down with its calls in flight";
 }

@@ -15,6 +15,7 @@
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
+#include "backend/Random.hpp"
 #include "core/crash/CrashServices.hpp"
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -23,6 +24,7 @@
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/ProjectRootInstaller.hpp"
 #include "core/startup/StartupScenes.hpp"
+#include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -40,7 +42,12 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "online/backend/ServerStartup.hpp"
+#include "online/cloudsave/HttpBlobTransfer.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
+#include "platform/backend_sdk/BackendConnection.hpp"
+#include "ui/localisation/TranslationsCheck.hpp"
+#include "ui/localisation/Translator.hpp"
 
 #ifndef QMX_SOURCE_DIR
 #define QMX_SOURCE_DIR ""
@@ -147,6 +154,8 @@ public:
           lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
     {
         texts_.LoadFromAssets(assets_);
+        UI::Translator::SetStringDatabase(&texts_);
+        UI::TranslationsCheck::RunAndLog(assets_, texts_);
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);
         project_.BindInstance<engine::IDeviceClock>(systemClock_);
@@ -182,11 +191,20 @@ public:
 
     ~Game()
     {
+        // The network goes quiet first and every coroutine still waiting ends (its answer or cancellation run
+        // now), while the scenes and services it uses are alive.
+        if (auto* connection = project_.TryGetCreated<platform::BackendConnection>()) connection->Close();
+        if (auto* startup = project_.TryGetCreated<Online::CfApiHelper>()) startup->Close();
+        if (auto* blobs = project_.TryGetCreated<Online::HttpBlobTransfer>()) blobs->Close();
+        scheduler_.Shutdown();
         // Scene objects may still use services in OnDestroy, so they go first.
         scenes_.UnloadAll();
+        // The process-wide server clock is anchored to this session's monotonic clock, which goes with it.
+        Core::ServerTime::Shared().Reset();
         project_.Dispose();
         runtime_.reset();
         embeddedBackend_.reset();
+        UI::Translator::SetStringDatabase(nullptr);
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -204,6 +222,7 @@ public:
         Core::ProjectEnvironment environment;
         environment.DataDir = dataDir_;
         environment.BackendUrl = *backendUrl_;
+        environment.GameServicesSecret = gameServicesSecret_;
         environment.PlatformName = Core::ProjectRootInstaller::CurrentPlatformName();
         environment.CommandLine = arguments_;
         environment.RequestQuit = [this] { loop_.RequestQuit(); };
@@ -244,7 +263,11 @@ private:
     void StartBackend()
     {
         if (!backendUrl_) {
-            embeddedBackend_ = backend::StartEmbeddedBackend(backend::EmbeddedOptions(dataDir_));
+            // A new key each run: the emulated game services and the backend are the only ones to know it.
+            gameServicesSecret_ = backend::RandomHex(32);
+            backend::BackendOptions backendOptions = backend::EmbeddedOptions(dataDir_);
+            backendOptions.GameServicesSecret = gameServicesSecret_;
+            embeddedBackend_ = backend::StartEmbeddedBackend(std::move(backendOptions));
             backendUrl_ = embeddedBackend_->BaseUrl();
             kLog.Information("Started the game's backend at {Url}", *backendUrl_);
         } else {
@@ -267,6 +290,7 @@ private:
     engine::ConsoleRegistry console_;
     QMX::App::Presentation presentation_;
     std::unique_ptr<backend::BackendService> embeddedBackend_;
+    std::string gameServicesSecret_;
     engine::Localization texts_;
     Core::ApplicationEvents appEvents_;
     QMX::Core::ProcessLifecycle lifecycle_;

@@ -188,6 +188,16 @@ std::string SettingsStorage::GetOrCreateDeviceId(const engine::IDeviceClock& clo
     return id;
 }
 
+std::string SettingsStorage::GetOrCreateGamesPlayerId()
+{
+    const std::string stored = store_->GetString(GamesPlayerIdKey, "");
+    if (!stored.empty()) return stored;
+    const std::string id = "g" + SecureRandomHex16();
+    store_->SetString(GamesPlayerIdKey, id);
+    store_->Save();
+    return id;
+}
+
 std::string SecureRandomHex16()
 {
     std::array<unsigned char, 16> bytes{};

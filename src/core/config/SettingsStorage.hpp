@@ -39,6 +39,7 @@ public:
     static constexpr const char* PlatformAutoLoginKey = "platform_auto_login";
     static constexpr const char* PlatformLoginPromptOnceKey = "platform_login_prompt_once";
     static constexpr const char* DeviceIdKey = "device_id";
+    static constexpr const char* GamesPlayerIdKey = "games_player_id";
     static constexpr const char* LastReviewRequestKey = "last_review_request";
     static constexpr const char* AskedForNotificationsKey = "asked_for_notifications";
     static constexpr float DefaultSoundValue = 0.5f;
@@ -83,6 +84,8 @@ public:
     /// The stored device id, or a new one when none (or an empty one) is stored: 128 random bits from the
     /// system's secure source and the Unix time, "<32 hex digits>-<seconds>". The id is never logged.
     std::string GetOrCreateDeviceId(const engine::IDeviceClock& clock);
+    /// This desktop's player in the emulated game services, made once: "g" and 32 random hex digits.
+    std::string GetOrCreateGamesPlayerId();
 
 private:
     bool GetBool(const char* key, bool defaultValue) const;

@@ -103,6 +103,8 @@ engine::Task<> DeviceBenchmark::SetBestSettings()
     BenchmarkChoice choice{QmxVideoQuality::VeryLow, SmoothnessPreference::Low30};
     try {
         choice = co_await PickBestFromCompute();
+    } catch (const engine::OperationCanceledException&) {
+        throw; // the scheduler is shutting down: the settings and views may be gone already
     } catch (const std::exception& ex) {
         kLog.Error("Performance benchmark error: " + engine::Log::ExceptionText(ex));
     }

@@ -14,23 +14,7 @@ namespace engine {
 class SignalBus;
 }
 
-namespace QMX::Persistence {
-class ISaveModel;
-}
-
 namespace QMX::Core {
-
-/// Fired by the save store once per load, after the save document is decoded.
-struct LoadSignal
-{
-    Persistence::ISaveModel& Save;
-};
-
-/// Fired by the save store once per save; handlers fill the record before the store packs it.
-struct SaveSignal
-{
-    Persistence::ISaveModel& Save;
-};
 
 /// The game is loaded and running: fired once by the main scene's loader after the load or a new game.
 struct GameReadySignal

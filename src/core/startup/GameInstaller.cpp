@@ -14,7 +14,9 @@
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
 
@@ -92,8 +94,13 @@ void PersistenceInstaller(engine::Container& c)
          if (!effects) effects = &kept.Effects;
          return std::make_unique<Persistence::PersistenceOrdering>(
              r.Get<engine::SignalBus>(),
-             Persistence::PersistenceOrdering::Participants{kept.Stats, *effects, kept.World, kept.GlobalVehicles,
-                                                            kept.Transport, kept.PlayerGuidance});
+             Persistence::PersistenceOrdering::Participants{
+                 kept.Stats, *effects,
+                 // The world's own participant once its installer ran; kept as it is otherwise.
+                 r.TryGet<World::WorldPersistence>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.World),
+                 kept.GlobalVehicles, kept.Transport, kept.PlayerGuidance});
      }).NonLazy();
 }
 
@@ -141,9 +148,9 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"UtilityCurrencyDropInstaller", &NotBuiltYet},
         {"PointerSystemInstaller", &NotBuiltYet},
         {"TutorialSystemInstaller", &NotBuiltYet},
-        {"FunctionalComponentsInstaller", &NotBuiltYet},
+        {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &NotBuiltYet},
-        {"WorldInstaller", &NotBuiltYet},
+        {"WorldInstaller", &World::WorldInstaller::Install},
         {"HUDInstaller", &NotBuiltYet},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},

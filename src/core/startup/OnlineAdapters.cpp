@@ -4,6 +4,7 @@
 
 #include "core/config/SettingsStorage.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/shared/Errors.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
@@ -91,6 +92,34 @@ std::optional<int> BackendErrorCode(std::exception_ptr error)
     } catch (...) {
         return std::nullopt;
     }
+}
+
+Online::ILinkDeconfliction::Choice LinkDeconfliction::ChooseOne(std::shared_ptr<Persistence::SaveWrapper> cloudSave)
+{
+    using State = Persistence::DeconflictionResult::DeconflictionState;
+    last_ = deconflicter_.ChooseOne(std::move(cloudSave));
+    switch (last_->State()) {
+    case State::UnclearRequiresUserPick:
+        return Choice::AskPlayer;
+    case State::AutoPickedLocal:
+        return Choice::Local;
+    case State::AutoPickedCloud:
+        return Choice::Cloud;
+    case State::Indifferent:
+        return Choice::Indifferent;
+    }
+    return Choice::AskPlayer;
+}
+
+void LinkDeconfliction::CommitToLocalSave(std::function<void(bool)> callback)
+{
+    deconflicter_.CommitToLocalSave(std::move(callback));
+}
+
+void LinkDeconfliction::CommitToCloudSave(std::function<void(bool)> callback, bool isRestartRequired)
+{
+    if (!last_) throw InvalidOperationError("No save was weighed against the cloud save before committing to it.");
+    deconflicter_.CommitToCloudSave(*last_, std::move(callback), isRestartRequired);
 }
 
 } // namespace QMX::Core

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/tasks/Task.hpp"
+#include "online/account/PlatformManagementProcessHandler.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
+#include "persistence/store/SaveDeconflicter.hpp"
 
 namespace platform {
 class IAttributionPartner;
@@ -102,6 +104,22 @@ public:
 private:
     Online::IAccountPlatform& account_;
     Online::AccountPropertyServiceClient& properties_;
+};
+
+/// The account menu's linking flow over the save store's deconfliction: the result of the last weighing is
+/// what committing to the cloud save carries out.
+class LinkDeconfliction final : public Online::ILinkDeconfliction
+{
+public:
+    explicit LinkDeconfliction(Persistence::ISaveDeconflicter& deconflicter) : deconflicter_(deconflicter) {}
+    Choice ChooseOne(std::shared_ptr<Persistence::SaveWrapper> cloudSave) override;
+    void CommitToLocalSave(std::function<void(bool)> callback) override;
+    /// InvalidOperationError before a weighing that picked the cloud save or left the pick to the player.
+    void CommitToCloudSave(std::function<void(bool)> callback, bool isRestartRequired) override;
+
+private:
+    Persistence::ISaveDeconflicter& deconflicter_;
+    std::optional<Persistence::DeconflictionResult> last_;
 };
 
 /// The backend player id after the initial login, none when the account has no info; a network failure

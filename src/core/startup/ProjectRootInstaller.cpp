@@ -33,6 +33,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "online/account/LocalDesktopPlatform.hpp"
 #include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/account/PlayfabAccountSystem.hpp"
 #include "online/analytics/AnalyticsInstaller.hpp"
@@ -362,10 +363,29 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
     std::function<void()> quit = environment_.RequestQuit;
     c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>(
         [commandLine, quit](engine::Resolver&) { return std::make_unique<platform::LinuxOS>(commandLine, quit); });
-    c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
-        return std::make_unique<Online::LocalEmulatedPlatform>(
-            r.Get<Online::IOnlinePlatform>(), SettingsStorage::Instance(), r.Get<engine::IDeviceClock>(),
-            r.TryGet<engine::ConsoleRegistry>());
+    if (environment_.GameServicesSecret.empty()) {
+        c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
+            return std::make_unique<Online::LocalEmulatedPlatform>(
+                r.Get<Online::IOnlinePlatform>(), SettingsStorage::Instance(), r.Get<engine::IDeviceClock>(),
+                r.TryGet<engine::ConsoleRegistry>());
+        });
+        return;
+    }
+    const std::string secret = environment_.GameServicesSecret;
+    c.BindSingle<platform::IGameServices, platform::EmulatedGameServices>([secret](engine::Resolver&) {
+        return std::make_unique<platform::EmulatedGameServices>(SettingsStorage::Instance().GetOrCreateGamesPlayerId(),
+                                                                secret);
+    });
+    c.BindSingle<Online::ILocalPlatform, Online::LocalDesktopPlatform>([](engine::Resolver& r) {
+        Online::LocalDesktopPlatform::Hooks hooks;
+        hooks.CrashWithSpecialMessage = [](const std::string& message, const std::exception& error, bool restart) {
+            ExceptionHandler::TryCrashingWithSpecialMessage(
+                message, std::make_exception_ptr(std::runtime_error(error.what())), restart);
+        };
+        return std::make_unique<Online::LocalDesktopPlatform>(
+            r.Get<Online::PlayfabClient>(), r.Get<platform::IGameServices>(), SettingsStorage::Instance(),
+            r.Get<engine::IDeviceClock>(), r.Get<Online::HttpBlobTransfer>(), r.TryGet<engine::ConsoleRegistry>(),
+            std::move(hooks));
     });
     // PlatformLoginProgressStatusSignal is declared here once the game-services login reports progress.
 }
@@ -557,6 +577,10 @@ void ProjectRootInstaller::BindSaveDeconflicter(engine::Container& c)
         return std::make_unique<Persistence::SemiAutoSaveDeconflicter>(
             r.Get<Online::ISaveAccount>(), r.Get<Persistence::IPersistenceSystem>(), r.Get<GameConfig>(),
             [](bool on) { SettingsStorage::Instance().SetPlatformAutoLoginEnabled(on); });
+    });
+    // The account menu's linking flow settles conflicts through the same rules.
+    c.BindSingle<Online::ILinkDeconfliction, LinkDeconfliction>([](engine::Resolver& r) {
+        return std::make_unique<LinkDeconfliction>(r.Get<Persistence::ISaveDeconflicter>());
     });
 }
 

@@ -25,6 +25,9 @@ struct ProjectEnvironment
     std::filesystem::path DataDir;
     /// The backend's address ("http://host:port").
     std::string BackendUrl;
+    /// The key the backend signs game-services auth codes with, known only when the backend is the game's own;
+    /// without it the desktop has no game-services account and logs in by device id alone.
+    std::string GameServicesSecret;
     /// The running platform, as the platform switch knows it ("Linux").
     std::string PlatformName;
     /// argv, the program first.

@@ -35,6 +35,37 @@ bool BuildingDefinition::IsDefinitionValid() const
         engine::Log::Error("BuildableBuildingDefinition: {Name} has no icon reference.", Name());
         return false;
     }
+    if (!UpgradePricingModel) {
+        engine::Log::Error("BuildableBuildingDefinition: {Name} has no upgrade pricing model attached.", Name());
+        return false;
+    }
+    if (ApplicableEffects.empty()) {
+        engine::Log::Error("BuildableBuildingDefinition: {Name} has no upgrade effect scaling model.", Name());
+        return false;
+    }
+    if (!Purchase) {
+        engine::Log::Error("BuildableBuildingDefinition: {Name} has no purchasable data.", Name());
+        return false;
+    }
+    if (!SharedUpgradeTime) {
+        engine::Log::Error("BuildableBuildingDefinition: {Name} has no SharedValue provided for upgrade time.", Name());
+        return false;
+    }
+    // Every building is drawn on the map: a kind without a picture would stand there invisible.
+    if (!GameModelData.IsSet()) {
+        engine::Log::Error("BuildableBuildingDefinition: {Name} has no game model.", Name());
+        return false;
+    }
+    return true;
+}
+
+bool FuelStationBuildingDefinition::IsDefinitionValid() const
+{
+    if (!BuildingDefinition::IsDefinitionValid()) return false;
+    if (!(RadiusKm > 0.001f)) {
+        engine::Log::Error("FuelStationBuildingDefinition: {Name} has a radius increase set to zero or below.", Name());
+        return false;
+    }
     return true;
 }
 
@@ -58,6 +89,11 @@ bool ProductExtractorBuildingDefinition::IsDefinitionValid() const
     }
     if (!ExtractionTime) {
         engine::Log::Error("ProductExtractorBuildingDefinition: {Name} has no extraction time.", name);
+        return false;
+    }
+    // A cycle of no time repeats for ever when nothing stops it.
+    if (!(ExtractionTime->Value > 0)) {
+        engine::Log::Error("ProductExtractorBuildingDefinition: {Name} has an extraction time of zero or below.", name);
         return false;
     }
     if (!ResourcePatch) {
@@ -93,6 +129,10 @@ bool ProductProcessorBuildingDefinition::IsDefinitionValid() const
     }
     if (!ProductionTimeValue) {
         engine::Log::Error("ProductProcessorBuildingDefinition: {Name} has no production time.", name);
+        return false;
+    }
+    if (!(ProductionTimeValue->Value > 0)) {
+        engine::Log::Error("ProductProcessorBuildingDefinition: {Name} has a production time of zero or below.", name);
         return false;
     }
     return true;

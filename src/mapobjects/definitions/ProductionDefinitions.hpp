@@ -12,6 +12,7 @@
 #include "economy/shared/IWorldRegions.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductDefinitions.hpp"
+#include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace engine {
 class AssetStore;
@@ -34,8 +35,11 @@ public:
     static constexpr std::string_view MapObjectsFolder = "Definitions/MapObjects";
 
     /// A file that cannot be read, or that names a definition that does not exist, is logged naming the file
-    /// and the field and left out.
+    /// and the field and left out. The map-object kinds are then validated, each failure logged.
     ProductionDefinitions(const engine::AssetStore& store, const engine::Localization& localization);
+
+    /// Runs every map-object definition's validity test; answers how many failed (each logs its reason).
+    int ValidateMapObjects() const;
 
     const Core::DefinitionLibrary<SharedValue>& SharedValues() const { return sharedValues_; }
     const Core::DefinitionLibrary<ProductDefinition>& AvailableProducts() const { return products_; }
@@ -43,6 +47,13 @@ public:
     const Core::DefinitionLibrary<CraftingRecipeDefinition>& AvailableRecipes() const { return recipes_; }
     const Core::DefinitionLibrary<BuildingDefinition>& Buildings() const { return buildings_; }
     const Core::DefinitionLibrary<ProductionChainDefinition>& AvailableProductionChains() const { return chains_; }
+    const Core::DefinitionLibrary<CurrencyPricingModelDefinition>& PricingModels() const { return pricingModels_; }
+    const Core::DefinitionLibrary<PurchasableData>& PurchasableDataDefinitions() const { return purchasables_; }
+    const Core::DefinitionLibrary<UpgradableDefinition>& Upgradables() const { return upgradables_; }
+    const Core::DefinitionLibrary<CityDefinition>& Cities() const { return cities_; }
+    const Core::DefinitionLibrary<VehicleDefinition>& Vehicles() const { return vehicles_; }
+    const Core::DefinitionLibrary<TileAtlasDefinition>& TileAtlases() const { return atlases_; }
+    const Core::DefinitionLibrary<BorderLineDefinition>& BorderLines() const { return borderLines_; }
 
     std::vector<const Economy::IProductDefinition*> Products() const override;
     std::vector<const Economy::IRecipeDefinition*> Recipes() const override;
@@ -54,12 +65,30 @@ public:
     std::vector<const Economy::IBuildingProducerDefinition*> ProducerBuildings() const;
 
 private:
+    void ReadBuilding(const engine::DefinitionReader& r, BuildingDefinition& building,
+                      const engine::Localization& localization) const;
+    template <class T>
+    std::shared_ptr<BuildingDefinition> ReadPlainBuilding(const engine::DefinitionReader& r,
+                                                          const engine::Localization& localization) const;
+    void ReadVehicle(const engine::DefinitionReader& r, VehicleDefinition& vehicle,
+                     const engine::Localization& localization) const;
+
+    // Parsed once for the many kinds that share the map-objects folder; emptied after loading.
+    std::vector<Core::ParsedDefinitionFile> mapObjectFiles_;
+    // In load order: each reads references only to those above it.
     Core::DefinitionLibrary<SharedValue> sharedValues_;
     Core::DefinitionLibrary<ProductDefinition> products_;
+    Core::DefinitionLibrary<TileAtlasDefinition> atlases_;
     Core::DefinitionLibrary<ResourcePatchDefinition> patches_;
     Core::DefinitionLibrary<CraftingRecipeDefinition> recipes_;
+    Core::DefinitionLibrary<CurrencyPricingModelDefinition> pricingModels_;
+    Core::DefinitionLibrary<PurchasableData> purchasables_;
+    Core::DefinitionLibrary<UpgradableDefinition> upgradables_;
     Core::DefinitionLibrary<BuildingDefinition> buildings_;
     Core::DefinitionLibrary<ProductionChainDefinition> chains_;
+    Core::DefinitionLibrary<CityDefinition> cities_;
+    Core::DefinitionLibrary<VehicleDefinition> vehicles_;
+    Core::DefinitionLibrary<BorderLineDefinition> borderLines_;
 };
 
 /// The building library's lookups over the producing buildings.

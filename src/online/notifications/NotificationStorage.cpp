@@ -1,8 +1,8 @@
 #include "online/notifications/NotificationStorage.hpp"
 
-#include "core/shared/SharedSignals.hpp"
 #include "core/util/Ensure.hpp"
 #include "engine/log/Log.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::Online {
 
@@ -23,13 +23,14 @@ NotificationStorage::NotificationStorage(engine::SignalBus& bus, const engine::I
 
 void NotificationStorage::Initialize()
 {
-    if (!bus_.IsDeclared<Core::SaveSignal>()) bus_.Declare<Core::SaveSignal>();
-    if (!bus_.IsDeclared<Core::LoadSignal>()) bus_.Declare<Core::LoadSignal>();
-    onSave_ = bus_.Subscribe<Core::SaveSignal>([this](const Core::SaveSignal& s) {
-        if (auto* save = dynamic_cast<Persistence::SaveModel*>(&s.Save)) OnSave(*save);
+    // The store fires these once per save and load; the notifications' branch is filled and read inside.
+    if (!bus_.IsDeclared<Persistence::SaveSignal>()) bus_.Declare<Persistence::SaveSignal>();
+    if (!bus_.IsDeclared<Persistence::LoadSignal>()) bus_.Declare<Persistence::LoadSignal>();
+    onSave_ = bus_.Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) {
+        if (auto* save = s.Model()) OnSave(*save);
     });
-    onLoad_ = bus_.Subscribe<Core::LoadSignal>([this](const Core::LoadSignal& s) {
-        if (auto* save = dynamic_cast<Persistence::SaveModel*>(&s.Save)) OnLoad(*save);
+    onLoad_ = bus_.Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) {
+        if (auto* save = s.Model()) OnLoad(*save);
     });
 }
 

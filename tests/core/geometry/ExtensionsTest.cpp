@@ -200,13 +200,13 @@ TEST(Extensions, SceneHelpers)
 TEST(Extensions, SubscribeSaveAndLoadSubscribesSaveFirst)
 {
     engine::SignalBus bus;
-    bus.Declare<QMX::Core::SaveSignal>();
+    bus.Declare<QMX::Persistence::SaveSignal>();
     // LoadSignal is not declared: the save subscription is made first, then the load one fails.
     EXPECT_THROW(Extensions::SubscribeSaveAndLoad(
-                     bus, [](const QMX::Core::SaveSignal&) {}, [](const QMX::Core::LoadSignal&) {}),
+                     bus, [](const QMX::Persistence::SaveSignal&) {}, [](const QMX::Persistence::LoadSignal&) {}),
                  engine::SignalException);
-    bus.Declare<QMX::Core::LoadSignal>();
+    bus.Declare<QMX::Persistence::LoadSignal>();
     auto subs = Extensions::SubscribeSaveAndLoad(
-        bus, [](const QMX::Core::SaveSignal&) {}, [](const QMX::Core::LoadSignal&) {});
+        bus, [](const QMX::Persistence::SaveSignal&) {}, [](const QMX::Persistence::LoadSignal&) {});
     (void)subs;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/GraphicsSettings.hpp"
@@ -37,7 +39,7 @@ struct Bench : ::testing::Test
 {
     engine::FrameClock frames;
     engine::ManualClock monotonic;
-    engine::MainThreadScheduler scheduler{frames, monotonic};
+    std::optional<engine::MainThreadScheduler> scheduler{std::in_place, frames, monotonic};
     engine::MemorySettingsStore store;
     QMX::Core::GraphicsSettings graphics;
     QMX::Core::VideoSettings video{store, graphics, {{1920, 1080, 60}}};
@@ -74,7 +76,7 @@ struct Bench : ::testing::Test
         for (int i = 0; i < n; ++i) {
             frames.Advance(1.0 / 30);
             monotonic.Advance(34ms);
-            scheduler.Pump();
+            scheduler->Pump();
             scenes.Update();
         }
     }
@@ -150,6 +152,18 @@ TEST_F(Bench, SecondStartKeepsTheStoredChoice)
     EXPECT_EQ(bench->RunsStarted(), 0);
     EXPECT_TRUE(console.Execute("benchmark").Ok);
     EXPECT_EQ(bench->RunsStarted(), 1);
+}
+
+TEST_F(Bench, ASchedulerShutDownMidRunEndsTheRunWithoutTouchingTheSettings)
+{
+    dispatchMs = 0; // the run stays in its waits between dispatches
+    loading.RaiseDisappeared();
+    Frames(2 * 30 + 2); // past the wind-up, inside the compute test's pause
+    ASSERT_EQ(bench->RunsStarted(), 1);
+    ASSERT_FALSE(video.WereVideoSettingsAutoSet());
+    scheduler.reset(); // the app quits: every wait is cancelled
+    EXPECT_FALSE(video.WereVideoSettingsAutoSet()) << "a cancelled run stores no choice";
+    EXPECT_FALSE(log->Contains("Performance benchmark error"));
 }
 
 TEST(DeviceBenchmarkKernel, DoesRealWork)

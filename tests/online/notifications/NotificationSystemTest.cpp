@@ -8,6 +8,7 @@
 #include "engine/assets/Definitions.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 #include "support/TestFolder.hpp"
 
 namespace QMX::Online::test {
@@ -269,9 +270,11 @@ TEST_F(NotificationSystemTest, TheSaveKeepsOnlyWhatIsStillToComeAndALoadRestores
     system->ScheduleNotification(library.StorageFull.get(), In(60), "soon", 0);
     system->ScheduleNotification(library.DailyBoxReset.get(), In(3600), "later", 0);
     clock.Advance(std::chrono::seconds(120));
+    // Through the signals the save store fires.
     Persistence::SaveModel save;
     save.NotificationSystem = nullptr;
-    storage->OnSave(save);
+    bus.Fire(Persistence::SaveSignal{&save});
+    ASSERT_TRUE(save.NotificationSystem) << "the save fills the notifications' branch";
     auto bytes = Persistence::SaveSerializer::Serialize(*save.NotificationSystem);
     auto read = Persistence::SaveSerializer::Deserialize<Persistence::NotificationSystemSaveModel>(bytes);
     ASSERT_TRUE(read.StoredNotifications);
@@ -282,9 +285,10 @@ TEST_F(NotificationSystemTest, TheSaveKeepsOnlyWhatIsStillToComeAndALoadRestores
 
     // A restart: a fresh storage and device, the save loaded, then a cancel by key reaches the device.
     NotificationStorage restored(bus, clock);
+    restored.Initialize();
     Persistence::SaveModel loaded;
     loaded.NotificationSystem = Persistence::Box<Persistence::NotificationSystemSaveModel>(read);
-    restored.OnLoad(loaded);
+    bus.Fire(Persistence::LoadSignal{&loaded});
     ASSERT_EQ(restored.GetAllNotifications().size(), 1u);
     EXPECT_EQ(restored.GetAllNotifications()[0].DisplayTimeLocal, storage->GetAllNotifications()[1].DisplayTimeLocal);
     Persistence::SaveModel empty;

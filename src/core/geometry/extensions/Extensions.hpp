@@ -24,6 +24,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::Core {
 
@@ -170,12 +171,12 @@ public:
     };
     /// Subscribes `onSave` to SaveSignal, then `onLoad` to LoadSignal; both end with the returned handles.
     static SaveAndLoadSubscriptions SubscribeSaveAndLoad(engine::SignalBus& sb,
-                                                         std::function<void(const SaveSignal&)> onSave,
-                                                         std::function<void(const LoadSignal&)> onLoad)
+                                                         std::function<void(const Persistence::SaveSignal&)> onSave,
+                                                         std::function<void(const Persistence::LoadSignal&)> onLoad)
     {
         SaveAndLoadSubscriptions s;
-        s.Save = sb.Subscribe<SaveSignal>(std::move(onSave));
-        s.Load = sb.Subscribe<LoadSignal>(std::move(onLoad));
+        s.Save = sb.Subscribe<Persistence::SaveSignal>(std::move(onSave));
+        s.Load = sb.Subscribe<Persistence::LoadSignal>(std::move(onLoad));
         return s;
     }
     /// The whole stream as text; a UTF-8 byte-order mark is dropped and UTF-16 text converted to UTF-8.
