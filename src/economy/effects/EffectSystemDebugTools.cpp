@@ -84,7 +84,18 @@ EffectSystemDebugTools::EffectSystemDebugTools(IEffectFactory& factory, EffectSy
     }
 }
 
-EffectSystemDebugTools::~EffectSystemDebugTools() = default;
+EffectSystemDebugTools::~EffectSystemDebugTools()
+{
+    Dispose();
+}
+
+void EffectSystemDebugTools::Dispose()
+{
+    if (!registered_) return;
+    for (const char* name : {"effectadd", "effectclear", "effectremove", "effectlist", "effectpreset"})
+        console_.Unregister(name);
+    registered_ = false;
+}
 
 namespace {
 
@@ -218,6 +229,7 @@ void EffectSystemDebugTools::Initialize()
         presetHelp += "\n" + std::string(preset.Name) + " - " + preset.Help;
     console_.Add("effectpreset", HelpLine("effectpreset", presetHelp),
                  [this](std::string name) { return ApplyPreset(name); });
+    registered_ = true;
 }
 
 std::string EffectSystemDebugTools::AddEffect(const std::string& property, const std::string& valueType, float value,

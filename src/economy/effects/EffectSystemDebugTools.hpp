@@ -22,7 +22,7 @@ namespace QMX::Economy {
 class EffectSystem;
 class IEffectFactory;
 
-class EffectSystemDebugTools final : public engine::IInitializable
+class EffectSystemDebugTools final : public engine::IInitializable, public engine::IDisposable
 {
 public:
     /// `random` gives the values of the random presets (a device-seeded source when null).
@@ -32,6 +32,8 @@ public:
 
     /// Registers the commands.
     void Initialize() override;
+    /// Unregisters them: the console outlives the scene.
+    void Dispose() override;
 
     std::string AddEffect(const std::string& property, const std::string& valueType, float value, float duration);
     void ClearEffects();
@@ -52,6 +54,7 @@ private:
     engine::IClipboard& clipboard_;
     std::unique_ptr<World::IRandomnessSource> ownRandom_;
     World::IRandomnessSource* random_;
+    bool registered_ = false;
 };
 
 } // namespace QMX::Economy
