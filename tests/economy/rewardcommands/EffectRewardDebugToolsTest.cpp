@@ -5,6 +5,7 @@
 #include "economy/effects/EffectSystemFixture.hpp"
 #include "economy/rewardfakes/StashFakes.hpp"
 #include "economy/rewards/EffectReward.hpp"
+#include "core/util/TimeFormatter.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 
 namespace {
@@ -92,6 +93,11 @@ TEST(EffectRewardDebugTools, AnEffectRewardSurvivesTheSaveUnregistered)
     EXPECT_EQ(restored->Effect()->Id(), effect->Id());
     EXPECT_EQ(restored->Effect()->Duration(), 3600);
     EXPECT_EQ(restored->DisplayValue(), reward->DisplayValue());
+    EXPECT_EQ(reward->RewardIcon(), "⛏️");
+    EXPECT_EQ(reward->DisplayShortName(), "EffectShortNameExtractionSpeedIncrease"); // no texts loaded: the key
+    EXPECT_EQ(reward->Description(), "ExtractionSpeedIncreaseGeneric");
+    EXPECT_EQ(reward->DisplayValue(), QMX::Core::TimeFormatter::SecondsToShortTimeString(3600.0) +
+                                          " <size=80%>(<size=80%>+</size>10%)</size>");
     EXPECT_TRUE(c.effects.system.RegisteredEffectsList().empty());
 }
 
