@@ -86,8 +86,7 @@ struct NoEffects final : IEffectSystem
     void RegisterEffect(const EffectPtr&) override {}
     void UnregisterEffect(const IEffect&) override {}
     void UnregisterEffect(std::string_view) override {}
-    EffectChangeTimeline GetEffectChangeTimeline(const ApplicableGamePropertySet&, double start,
-                                                 double) const override
+    EffectChangeTimeline GetEffectChangeTimeline(const ApplicableGamePropertySet&, double start, double) const override
     {
         return EffectChangeTimeline(start, {});
     }
@@ -220,7 +219,8 @@ void StashQueueLoadPeerDecodeOnly(benchmark::State& state)
     scene.bus.Fire(Persistence::SaveSignal{&save});
     const auto bytes = Persistence::SaveSerializer::Serialize(*save.DropStashSystemSaveModel);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Persistence::SaveSerializer::Deserialize<Persistence::DropStashSystemSaveModel>(bytes));
+        benchmark::DoNotOptimize(
+            Persistence::SaveSerializer::Deserialize<Persistence::DropStashSystemSaveModel>(bytes));
 }
 BENCHMARK(StashQueueLoadPeerDecodeOnly)->Unit(benchmark::kMicrosecond);
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/TimeFormatter.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
 #include "economy/rewardfakes/StashFakes.hpp"
 #include "economy/rewards/EffectReward.hpp"
-#include "core/util/TimeFormatter.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 
 namespace {
@@ -96,8 +96,8 @@ TEST(EffectRewardDebugTools, AnEffectRewardSurvivesTheSaveUnregistered)
     EXPECT_EQ(reward->RewardIcon(), "⛏️");
     EXPECT_EQ(reward->DisplayShortName(), "EffectShortNameExtractionSpeedIncrease"); // no texts loaded: the key
     EXPECT_EQ(reward->Description(), "ExtractionSpeedIncreaseGeneric");
-    EXPECT_EQ(reward->DisplayValue(), QMX::Core::TimeFormatter::SecondsToShortTimeString(3600.0) +
-                                          " <size=80%>(<size=80%>+</size>10%)</size>");
+    EXPECT_EQ(reward->DisplayValue(),
+              QMX::Core::TimeFormatter::SecondsToShortTimeString(3600.0) + " <size=80%>(<size=80%>+</size>10%)</size>");
     EXPECT_TRUE(c.effects.system.RegisteredEffectsList().empty());
 }
 
