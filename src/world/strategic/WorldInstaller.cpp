@@ -110,6 +110,19 @@ private:
     std::vector<const Economy::IProductionChainDefinition*> chains_;
 };
 
+/// A baked border mesh, or null when it is missing or unreadable (logged).
+std::shared_ptr<engine::Mesh> LoadBaked(const engine::AssetStore& assets, const std::string& path)
+{
+    if (!assets.Exists(path)) return nullptr;
+    std::string error;
+    auto mesh = BorderBand::Decode(assets.ReadBytes(path), &error);
+    if (!mesh) {
+        kLog.Error("Baked border {Path} cannot be read: {Error}", path, error);
+        return nullptr;
+    }
+    return std::make_shared<engine::Mesh>(std::move(*mesh));
+}
+
 /// Random draws of the region switch; seeded by the device, as the switch's timing is not content.
 struct SwitchRandom
 {
@@ -283,16 +296,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     world.VehicleParent = &root.AddChild("VehicleParent").Transform();
 
     const StrategicRegionMaterials materials = StrategicAssets::LoadMaterials(assets);
-    const auto baked = [&assets](int32_t regionId) -> std::shared_ptr<engine::Mesh> {
-        const std::string path = BorderBand::ResourcePath(regionId) + BorderBand::FileExtension;
-        if (!assets.Exists(path)) return nullptr;
-        std::string error;
-        auto mesh = BorderBand::Decode(assets.ReadBytes(path), &error);
-        if (!mesh) {
-            kLog.Error("Baked border {Path} cannot be read: {Error}", path, error);
-            return nullptr;
-        }
-        return std::make_shared<engine::Mesh>(std::move(*mesh));
+    const auto baked = [&assets](int32_t regionId) {
+        return LoadBaked(assets, BorderBand::ResourcePath(regionId) + BorderBand::FileExtension);
     };
     engine::SceneObject& mapObject = root.AddChild("StrategicMap");
     StrategicMap::Factory factory = [&scene, &mapObject, materials, baked,
@@ -310,14 +315,13 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     if (bus) {
         engine::SceneObject& inland = scene.CreateObject("InlandBorders");
         inland.SetLayer(StrategicRegionTemplate::RegionsLayer);
-        auto mesh = baked(StrategicRegionTemplate::InlandBordersId);
+        auto mesh = LoadBaked(assets, std::string(BorderBand::InlandResourcePath) + BorderBand::FileExtension);
         if (!mesh) {
             kLog.Warning("No baked inland borders: building them now");
-            engine::Mesh built;
+            std::vector<Core::GeometryView> borders;
             for (const IRegionInformation* info : atlas.Regions())
-                for (const auto& ring : info->Border().Rings())
-                    BorderBand::AppendRing(ring, StrategicRegionTemplate::InlandBorderWidthKm, built);
-            mesh = std::make_shared<engine::Mesh>(std::move(built));
+                borders.push_back(info->Border());
+            mesh = std::make_shared<engine::Mesh>(BorderBand::BuildInland(borders));
         }
         inland.AddComponent<engine::MeshFilter>().Mesh = mesh;
         auto& renderer = inland.AddComponent<engine::MeshRenderer>();
