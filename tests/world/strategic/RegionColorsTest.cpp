@@ -42,7 +42,8 @@ TEST(RegionColors, HuesNearGreenAreShiftedAndWrapped)
     struct Case
     {
         float in, out;
-    } const cases[] = {{0.1f, 0.1f}, {0.18f, 0.18f}, {0.2f, 0.509017f}, {0.33f, 0.639017f}, {0.48f, 0.789017f}, {0.9f, 0.9f}};
+    } const cases[] = {{0.1f, 0.1f},       {0.18f, 0.18f},     {0.2f, 0.509017f},
+                       {0.33f, 0.639017f}, {0.48f, 0.789017f}, {0.9f, 0.9f}};
     for (const Case& c : cases)
         EXPECT_NEAR(RegionColors::AvoidGreen(c.in), c.out, 1e-5f) << c.in;
 }

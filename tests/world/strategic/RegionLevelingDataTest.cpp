@@ -47,7 +47,8 @@ protected:
             events.push_back("level " + std::to_string(a.PreviousValue) + "->" + std::to_string(a.CurrentValue));
         }));
         subs.push_back(data->OnTierChanged.Subscribe([this] { events.push_back("tier"); }));
-        signals = bus.Subscribe<OnRegionLevelChanged>([this](const OnRegionLevelChanged&) { events.push_back("signal"); });
+        signals =
+            bus.Subscribe<OnRegionLevelChanged>([this](const OnRegionLevelChanged&) { events.push_back("signal"); });
     }
 
     RegionLevelingData* data = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/shared/IdentifiableSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -22,17 +23,16 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "engine/time/Clocks.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
-#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicMap.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTemplate.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 #include "world/strategic/World.hpp"
-#include "core/shared/SharedSignals.hpp"
-#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::World::testing {
 
@@ -205,7 +205,9 @@ public:
 class FakeRegion final : public IRegion
 {
 public:
-    FakeRegion(int32_t id, int32_t generation, std::vector<std::string>& log) : id_(id), generation_(generation), log_(log) {}
+    FakeRegion(int32_t id, int32_t generation, std::vector<std::string>& log)
+        : id_(id), generation_(generation), log_(log)
+    {}
     int32_t RegionId() const override { return id_; }
     Persistence::Box<Persistence::RegionSaveModel> GetSaveSnapshot() const override
     {
@@ -235,9 +237,10 @@ public:
     std::unique_ptr<IRegion> CreateFromSnapshot(IStrategicRegion& owner,
                                                 const Persistence::RegionSaveModel& snapshot) override
     {
-        const std::string from = snapshot.LocalRegionStorageBuffer && snapshot.LocalRegionStorageBuffer->AttachedToObjectId
-                                     ? *snapshot.LocalRegionStorageBuffer->AttachedToObjectId
-                                     : std::string("none");
+        const std::string from =
+            snapshot.LocalRegionStorageBuffer && snapshot.LocalRegionStorageBuffer->AttachedToObjectId
+                ? *snapshot.LocalRegionStorageBuffer->AttachedToObjectId
+                : std::string("none");
         log.push_back("snapshot " + std::to_string(owner.Info().RegionId()) + " " + from);
         return std::make_unique<FakeRegion>(owner.Info().RegionId(), next++, log);
     }
@@ -351,7 +354,10 @@ protected:
         return *world;
     }
 
-    StrategicRegion& Region(int32_t id) { return dynamic_cast<StrategicRegion&>(*world->Map->GetStrategicRegionById(id)); }
+    StrategicRegion& Region(int32_t id)
+    {
+        return dynamic_cast<StrategicRegion&>(*world->Map->GetStrategicRegionById(id));
+    }
 
     void Frame(int count = 1)
     {

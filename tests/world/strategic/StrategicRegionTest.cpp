@@ -22,8 +22,10 @@ protected:
                                       std::string(RegionStateName(a.PreviousValue)) + "->" +
                                       std::string(RegionStateName(a.CurrentValue)));
                 }));
-        subs.push_back(bus.Subscribe<OnStrategicRegionStateChangedSignal>(
-            [this](const OnStrategicRegionStateChangedSignal& s) { signalled.push_back(s.Region->Info().RegionId()); }));
+        subs.push_back(
+            bus.Subscribe<OnStrategicRegionStateChangedSignal>([this](const OnStrategicRegionStateChangedSignal& s) {
+                signalled.push_back(s.Region->Info().RegionId());
+            }));
     }
 
     /// Delivers a region's opening needs into its storage.
@@ -130,7 +132,8 @@ TEST_F(Lifecycle, FreezingKeepsTheMapForTheNextUnfreeze)
     Region(1).FreezeRegion();
     ASSERT_NE(Region(1).FrozenRegionData(), nullptr);
     EXPECT_EQ(Region(1).ChildRegion(), nullptr);
-    EXPECT_EQ(Region(1).FrozenRegionData()->FreezeTimeServerUtc, Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000));
+    EXPECT_EQ(Region(1).FrozenRegionData()->FreezeTimeServerUtc,
+              Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000));
     Region(1).UnfreezeRegion();
     EXPECT_EQ(regions.log, (std::vector<std::string>{"fresh 1", "destroy 1", "snapshot 1 gen1"}));
     EXPECT_EQ(Region(1).State(), RegionState::Playable);
@@ -139,18 +142,18 @@ TEST_F(Lifecycle, FreezingKeepsTheMapForTheNextUnfreeze)
 TEST_F(Lifecycle, TheTransitionTable)
 {
     // From each state, each trigger either lands where the table says or is refused by the operations.
-    Region(1).UnlockRegion(false);                    // Inactive -Activate(index 0)-> Playable
-    Region(2).UnlockRegion(true);                     // Inactive -> InOpeningProcess -> Playable
-    Region(2).FreezeRegion();                         // Playable -Freeze-> Frozen
-    Region(2).UnfreezeRegion();                       // Frozen -Activate-> Playable
-    SetUpOpening(3);                                  // Inactive -Activate(index 2)-> InOpeningProcess
+    Region(1).UnlockRegion(false); // Inactive -Activate(index 0)-> Playable
+    Region(2).UnlockRegion(true);  // Inactive -> InOpeningProcess -> Playable
+    Region(2).FreezeRegion();      // Playable -Freeze-> Frozen
+    Region(2).UnfreezeRegion();    // Frozen -Activate-> Playable
+    SetUpOpening(3);               // Inactive -Activate(index 2)-> InOpeningProcess
     Deliver(3);
     world->TransitionToView(MapViewState::Global);
-    Frame();                                          // InOpeningProcess -Freeze-> Frozen (not current)
-    EXPECT_EQ(changes, (std::vector<std::string>{"1:Inactive->Playable", "2:Inactive->InOpeningProcess",
-                                                 "2:InOpeningProcess->Playable", "2:Playable->Frozen",
-                                                 "2:Frozen->Playable", "3:Inactive->InOpeningProcess",
-                                                 "3:InOpeningProcess->Frozen"}));
+    Frame(); // InOpeningProcess -Freeze-> Frozen (not current)
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"1:Inactive->Playable", "2:Inactive->InOpeningProcess",
+                                        "2:InOpeningProcess->Playable", "2:Playable->Frozen", "2:Frozen->Playable",
+                                        "3:Inactive->InOpeningProcess", "3:InOpeningProcess->Frozen"}));
 }
 
 } // namespace
