@@ -324,9 +324,9 @@ protected:
     }
 
     /// The world with its strategic map, started.
-    World& MakeWorld(int randomInt = 150, float randomShare = 0.5f)
+    World& MakeWorld(int randomInt = 150, float randomShare = 0.5f, bool standardAtlas = true)
     {
-        if (atlas.order.empty()) MakeAtlas();
+        if (standardAtlas && atlas.order.empty()) MakeAtlas();
         WorldServices ws;
         ws.Bus = &bus;
         ws.Atlas = &atlas;
