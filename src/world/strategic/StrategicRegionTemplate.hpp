@@ -30,7 +30,7 @@ public:
     static constexpr int BorderSortingOrder = 1;
     static constexpr int PinSortingOrder = 2;
     /// The pin: a small diamond of this half size, km.
-    static constexpr float PinSizeKm = 5.0f;
+    static constexpr float PinSizeKm = 8.0f;
 
     using BakedBorders = std::function<std::shared_ptr<engine::Mesh>(int32_t)>;
 

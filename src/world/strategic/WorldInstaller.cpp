@@ -3,6 +3,8 @@
 #include <chrono>
 #include <random>
 
+#include "core/config/GameConfig.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
@@ -279,6 +281,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     worldServices.RandomFloat = [random](float min, float max) {
         return std::uniform_real_distribution<float>(min, max)(random->bits);
     };
+    worldServices.StartTrace = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
+    worldServices.FinishTrace = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
     worldServices.WriteAnalyticsContext = [](std::optional<int32_t> id, std::optional<int32_t> index,
                                              std::optional<int32_t> level) {
         auto& context = Online::QmxAnalytics::Context();
@@ -333,9 +337,10 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     const StrategicCameraSettings cameraSettings = StrategicAssets::LoadCamera(assets);
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.Transform().SetPosition({cameraSettings.DefaultGlobalCameraPosition.x,
-                                          cameraSettings.DefaultGlobalCameraPosition.y,
-                                          -cameraSettings.GlobalHeightKm});
+    const Core::ICameraConfig* cameraConfig = c.TryGet<Core::ICameraConfig>();
+    const engine::Vec2 centre =
+        cameraConfig ? cameraConfig->DefaultGlobalCameraPosition() : Core::CameraConfig{}.DefaultGlobalCameraPosition();
+    cameraObject.Transform().SetPosition({centre.x, centre.y, -cameraSettings.GlobalHeightKm});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.FieldOfView = cameraSettings.FieldOfView;
     camera.NearClipPlane = 1;
