@@ -33,6 +33,8 @@ struct UiTest : engine::test::UiFixture
         container.BindInstance<engine::TweenManager>(tweens);
         scenes.ActiveScene().SetContainer(&container);
     }
+    // Objects go before the tweens and services they may still use when destroyed.
+    ~UiTest() override { scenes.UnloadAll(); }
 
     /// Frames of the given length: input, ticks, events, updates, tweens, layout.
     void Step(int frames = 1, double dt = 1.0 / 60)
