@@ -74,6 +74,29 @@ Polygon Rotate90(const Polygon& p) // up becomes right
     return out;
 }
 
+/// A rectangle with rounded corners (radius 0 keeps a corner square): top-left, top-right, bottom-right,
+/// bottom-left.
+Polygon RoundedRect(float tl, float tr, float br, float bl)
+{
+    Polygon p;
+    auto corner = [&p](float cx, float cy, float r, float startDeg) {
+        if (r <= 0) {
+            p.push_back({cx, cy});
+            return;
+        }
+        for (int i = 0; i <= 6; ++i) {
+            const float a = (startDeg + 15.0f * static_cast<float>(i)) * static_cast<float>(std::numbers::pi) / 180;
+            p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+    };
+    // y down: top-left arc from 180 to 270 degrees, and so on clockwise.
+    corner(tl > 0 ? tl : 0, tl > 0 ? tl : 0, tl, 180);
+    corner(tr > 0 ? 1 - tr : 1, tr > 0 ? tr : 0, tr, 270);
+    corner(br > 0 ? 1 - br : 1, br > 0 ? 1 - br : 1, br, 0);
+    corner(bl > 0 ? bl : 0, bl > 0 ? 1 - bl : 1, bl, 90);
+    return p;
+}
+
 std::optional<engine::Sprite> Named(std::shared_ptr<engine::Texture> texture, std::string_view name)
 {
     if (!texture) return std::nullopt;
@@ -96,6 +119,10 @@ std::optional<engine::Sprite> SpriteAssets::Shape(std::string_view name, int pix
     if (name == "star") return Named(Fill({Star()}, pixels), name);
     if (name == "uparrow") return Named(Fill({UpArrow()}, pixels), name);
     if (name == "arrow") return Named(Fill({Rotate90(UpArrow())}, pixels), name);
+    // Tab backgrounds: square, rounded on the outer (left) side, rounded on both sides.
+    if (name == "tab") return Named(Fill({RoundedRect(0, 0, 0, 0)}, pixels), name);
+    if (name == "tabcorner") return Named(Fill({RoundedRect(0.3f, 0, 0, 0.3f)}, pixels), name);
+    if (name == "tabdoublecorner") return Named(Fill({RoundedRect(0.3f, 0.3f, 0.3f, 0.3f)}, pixels), name);
     if (name == "plus")
         return Named(Fill({{{0.38f, 0.08f}, {0.62f, 0.08f}, {0.62f, 0.92f}, {0.38f, 0.92f}},
                            {{0.08f, 0.38f}, {0.92f, 0.38f}, {0.92f, 0.62f}, {0.08f, 0.62f}}},
