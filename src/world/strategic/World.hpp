@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/IWorld.hpp"
 
 namespace engine {
@@ -23,14 +24,6 @@ class TimedLoadingJob;
 namespace QMX::World {
 
 class IAtlas;
-
-/// Stops the map camera's centring animation (the map camera comes later).
-class IMapCameraController
-{
-public:
-    virtual ~IMapCameraController() = default;
-    virtual void CancelCenteringAnimation() = 0;
-};
 
 struct WorldServices
 {
