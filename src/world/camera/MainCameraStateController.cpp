@@ -21,6 +21,12 @@ namespace {
 
 const engine::Logger kLog("Camera");
 
+/// A designer's float as the double it was written as (0.3f gives 0.3, not 0.30000001192...).
+double AsWritten(float value)
+{
+    return std::stod(fmt::format("{}", value));
+}
+
 bool UsableZoom(double zoom)
 {
     return std::isfinite(zoom) && zoom > 0;
@@ -34,7 +40,8 @@ void MainCameraStateController::ResetGlobalSnapshot()
 {
     globalCameraSnapshot_.RememberedPosition =
         services_.Config ? services_.Config->DefaultGlobalCameraPosition() : engine::Vec2{};
-    globalCameraSnapshot_.RememberedZoom = services_.Config ? services_.Config->DefaultGlobalViewZoomFactor() : 1.0;
+    globalCameraSnapshot_.RememberedZoom =
+        services_.Config ? AsWritten(services_.Config->DefaultGlobalViewZoomFactor()) : 1.0;
 }
 
 void MainCameraStateController::Start()
@@ -90,11 +97,11 @@ void MainCameraStateController::EvaluateMapViewState(Core::MapViewState viewStat
     const bool global = viewState == Core::MapViewState::Global;
     if (config) {
         if (global)
-            camera->ChangeCameraZoomLimits(config->GlobalViewMinimumZoomFactor(), config->GlobalViewMaximumZoomFactor(),
-                                           GlobalZoomSpeedFactor);
+            camera->ChangeCameraZoomLimits(AsWritten(config->GlobalViewMinimumZoomFactor()),
+                                           AsWritten(config->GlobalViewMaximumZoomFactor()), GlobalZoomSpeedFactor);
         else
-            camera->ChangeCameraZoomLimits(config->LocalViewMinimumZoomFactor(), config->LocalViewMaximumZoomFactor(),
-                                           LocalZoomSpeedFactor);
+            camera->ChangeCameraZoomLimits(AsWritten(config->LocalViewMinimumZoomFactor()),
+                                           AsWritten(config->LocalViewMaximumZoomFactor()), LocalZoomSpeedFactor);
     }
     if (global) {
         camera->ChangeCameraPanLimits(globalCameraPanLimitLeftTopCorner, globalCameraPanLimitRightBottomCorner);
@@ -106,8 +113,9 @@ void MainCameraStateController::EvaluateMapViewState(Core::MapViewState viewStat
         camera->ChangeCameraPanLimits({static_cast<float>(b.minX), static_cast<float>(b.maxY)},
                                       {static_cast<float>(b.maxX), static_cast<float>(b.minY)});
         const auto it = regionCameraSnapshots_.find(info.RegionId());
-        const double zoom = it != regionCameraSnapshots_.end() ? it->second.RememberedZoom
-                                                               : (config ? config->DefaultLocalViewZoomFactor() : 1.0);
+        const double zoom = it != regionCameraSnapshots_.end()
+                                ? it->second.RememberedZoom
+                                : (config ? AsWritten(config->DefaultLocalViewZoomFactor()) : 1.0);
         camera->SetCameraZoom(zoom);
         engine::Vec2 position;
         if (it != regionCameraSnapshots_.end())

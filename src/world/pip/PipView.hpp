@@ -90,7 +90,7 @@ class PipNoiseOverlay final : public engine::Graphic
 {
 public:
     /// Noise alpha per unit of "_StaticNoise" and of "_MovingNoise".
-    static constexpr float StaticNoiseGain = 60;
+    static constexpr float StaticNoiseGain = 40;
     static constexpr float MovingNoiseGain = 25;
 
     PipNoiseOverlay();

@@ -71,6 +71,8 @@ public:
     /// The "region" command: an inactive region is first opened with force; an unknown id is answered on
     /// the console; a failing switch is logged.
     void RegionCommand(int regionId);
+    /// The map camera, once the scene has put it on the main camera.
+    void SetMapCamera(IMapCameraController* camera) { services_.Camera = camera; }
     /// The job of the switch under way, for tests.
     const std::shared_ptr<Core::TimedLoadingJob>& SwitchJob() const { return switchJob_; }
 

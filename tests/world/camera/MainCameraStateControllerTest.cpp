@@ -70,7 +70,7 @@ TEST_F(CameraState, StartsOnTheStrategicMapAtTheConfiguredDefaults)
 {
     EXPECT_NEAR(cam->CurrentZoomFactor(), 0.3, 1e-6);
     EXPECT_EQ(Pos(), (engine::Vec2{1100, 6300}));
-    EXPECT_DOUBLE_EQ(cam->minZoomFactor, rig.config.GlobalViewMinimumZoomFactor());
+    EXPECT_DOUBLE_EQ(cam->minZoomFactor, 0.1) << "the configured float as written";
     EXPECT_DOUBLE_EQ(cam->zoomSpeedFactor, 0.333);
     EXPECT_EQ(shadows.back(), Core::MapViewState::Global);
 }
@@ -144,7 +144,7 @@ TEST_F(CameraState, LoadedValuesThatCannotPlaceTheCameraFallBackOrAreSkipped)
             error = error || e.Message == "Invalid camera position, resetting to default.";
         EXPECT_EQ(error, c.reset) << c.x << " " << c.zoom;
         EXPECT_TRUE(std::isfinite(cam->Object().Transform().Position().z));
-        EXPECT_DOUBLE_EQ(state->GlobalSnapshot().RememberedZoom, c.reset ? 0.3f : 0.2) << c.zoom;
+        EXPECT_DOUBLE_EQ(state->GlobalSnapshot().RememberedZoom, c.reset ? 0.3 : 0.2) << c.zoom;
     }
 
     Persistence::SaveModel save = SaveWith(1000, 6000, 0.2);
@@ -183,7 +183,7 @@ TEST_F(CameraState, SavingTwiceKeepsOneEntryPerRegionAndLeavesOthers)
     ASSERT_TRUE(regions.Find(1591));
     EXPECT_DOUBLE_EQ(*(*regions.Find(1591))->ZoomFactor, 3);
     EXPECT_DOUBLE_EQ(*(*regions.Find(42))->ZoomFactor, 3) << "left as it was";
-    EXPECT_DOUBLE_EQ(*save.CameraState->GlobalCameraSnapshotSaveModel->ZoomFactor, 0.30000001192092896);
+    EXPECT_DOUBLE_EQ(*save.CameraState->GlobalCameraSnapshotSaveModel->ZoomFactor, 0.3);
 
     // A second load replaces what was remembered.
     Load(save);
