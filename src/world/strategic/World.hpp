@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/IWorld.hpp"
 
 namespace engine {
@@ -23,14 +24,6 @@ class TimedLoadingJob;
 namespace QMX::World {
 
 class IAtlas;
-
-/// Stops the map camera's centring animation (the map camera comes later).
-class IMapCameraController
-{
-public:
-    virtual ~IMapCameraController() = default;
-    virtual void CancelCenteringAnimation() = 0;
-};
 
 struct WorldServices
 {
@@ -80,6 +73,8 @@ public:
     /// The "region" command: an inactive region is first opened with force; an unknown id is answered on
     /// the console; a failing switch is logged.
     void RegionCommand(int regionId);
+    /// The map camera, once the scene has put it on the main camera.
+    void SetMapCamera(IMapCameraController* camera) { services_.Camera = camera; }
     /// The job of the switch under way, for tests.
     const std::shared_ptr<Core::TimedLoadingJob>& SwitchJob() const { return switchJob_; }
 
