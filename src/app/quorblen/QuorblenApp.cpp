@@ -24,6 +24,7 @@
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/ProjectRootInstaller.hpp"
 #include "core/startup/StartupScenes.hpp"
+#include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -187,8 +188,12 @@ public:
 
     ~Game()
     {
+        // Coroutines still waiting end first, while the scenes and services they use are alive.
+        scheduler_.Shutdown();
         // Scene objects may still use services in OnDestroy, so they go first.
         scenes_.UnloadAll();
+        // The process-wide server clock is anchored to this session's monotonic clock, which goes with it.
+        Core::ServerTime::Shared().Reset();
         project_.Dispose();
         runtime_.reset();
         embeddedBackend_.reset();

@@ -54,6 +54,7 @@ public:
 
     bool AllowedToComplete() const { return allowedToComplete_; }
     bool IsProgressPaused() const { return isProgressPaused_; }
+    void SetProgressPaused(bool paused) { isProgressPaused_ = paused; }
     virtual void Dispose();
     void Complete();
     /// Runs the job down by the frame time; true when it is finished.

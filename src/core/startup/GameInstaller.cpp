@@ -5,10 +5,17 @@
 
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/startup/OnlineAdapters.hpp"
+#include "economy/effects/EffectFactory.hpp"
+#include "economy/effects/EffectSystem.hpp"
+#include "economy/effects/EffectSystemDebugTools.hpp"
+#include "economy/effects/EffectSystemInstaller.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
 
@@ -82,10 +89,31 @@ void PersistenceInstaller(engine::Container& c)
     c.BindSingle<KeptBranches>();
     c.BindSingle<Persistence::PersistenceOrdering>([](engine::Resolver& r) {
          KeptBranches& kept = r.Get<KeptBranches>();
+         Persistence::IOrderedPersistence* effects = r.TryGet<Economy::EffectSystem>();
+         if (!effects) effects = &kept.Effects;
          return std::make_unique<Persistence::PersistenceOrdering>(
              r.Get<engine::SignalBus>(),
-             Persistence::PersistenceOrdering::Participants{kept.Stats, kept.Effects, kept.World, kept.GlobalVehicles,
-                                                            kept.Transport, kept.PlayerGuidance});
+             Persistence::PersistenceOrdering::Participants{
+                 kept.Stats, *effects,
+                 // The world's own participant once its installer ran; kept as it is otherwise.
+                 r.TryGet<World::WorldPersistence>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.World),
+                 kept.GlobalVehicles, kept.Transport, kept.PlayerGuidance});
+     }).NonLazy();
+}
+
+/// The effect system, and its console commands where there is a console (the clipboard of a run without
+/// one is kept in memory).
+void EffectSystemBinding(engine::Container& c)
+{
+    Economy::EffectSystemInstaller::Install(c);
+    if (!c.IsBound<engine::ConsoleRegistry>()) return;
+    if (!c.IsBound<engine::IClipboard>()) c.BindSingle<engine::IClipboard, engine::MemoryClipboard>();
+    c.BindSingle<Economy::EffectSystemDebugTools>([](engine::Resolver& r) {
+         return std::make_unique<Economy::EffectSystemDebugTools>(
+             r.Get<Economy::EffectFactory>(), r.Get<Economy::EffectSystem>(), r.Get<engine::ConsoleRegistry>(),
+             r.Get<engine::IClipboard>());
      }).NonLazy();
 }
 
@@ -112,7 +140,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"GameStatsInstaller", &NotBuiltYet},
         {"IdentifiableSystem", &IdentifiableSystemBinding},
         {"ProductsInstaller", &NotBuiltYet},
-        {"EffectSystemInstaller", &NotBuiltYet},
+        {"EffectSystemInstaller", &EffectSystemBinding},
         {"RewardInstaller", &NotBuiltYet},
         {"DropStashSystemInstaller", &NotBuiltYet},
         {"CurrencySystemInstaller", &NotBuiltYet},
@@ -121,7 +149,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"TutorialSystemInstaller", &NotBuiltYet},
         {"FunctionalComponentsInstaller", &NotBuiltYet},
         {"MapObjectSystemInstaller", &NotBuiltYet},
-        {"WorldInstaller", &NotBuiltYet},
+        {"WorldInstaller", &World::WorldInstaller::Install},
         {"HUDInstaller", &NotBuiltYet},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},

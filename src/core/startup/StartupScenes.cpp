@@ -32,6 +32,8 @@
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
 
@@ -80,6 +82,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
 
     BuildMainSceneView(scene, project.Get<engine::Localization>());
+    World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();
@@ -90,6 +93,9 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
                                .LoadingScreen = context.Get<LoadingScreenSystem>(),
                                .DeviceClock = context.Get<engine::IDeviceClock>(),
                                .FrameClock = context.Get<engine::IFrameClock>()};
+    services.InitializeVisualizers = [root = world.WorldRoot](int timeSliceMs) {
+        return root->InitializeVisualizersAsync(timeSliceMs);
+    };
     services.InitializePremiumShop = [&premium] { return premium.Init(); };
     services.EnsureSessionAcquired = [&session] { return session.EnsureSessionAcquired(); };
     if (watcher) services.OnDoneLoading = [watcher] { watcher->OnDoneLoading(); };

@@ -59,6 +59,16 @@ void ServerClock::FallbackToLocal()
     isDisabledForThisSession_ = true;
 }
 
+void ServerClock::Reset()
+{
+    isInitialized_ = false;
+    isDisabledForThisSession_ = false;
+    monotonicTimeProvider_ = nullptr;
+    providerMsAtAnchor_ = 0;
+    baseTime_ = {};
+    lastServerTime_ = {};
+}
+
 void ServerClock::AnchorFromStartup(std::optional<TimePoint> serverTime,
                                     const IMonotonicTimeProvider& monotonicTimeProvider)
 {

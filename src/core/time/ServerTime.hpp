@@ -30,6 +30,8 @@ public:
     /// outlive this clock.
     void Initialize(TimePoint serverTime, const IMonotonicTimeProvider& monotonicTimeProvider);
     void FallbackToLocal();
+    /// Back to the device clock, unanchored: a game session ends, and with it the provider it anchored to.
+    void Reset();
     /// What the login does with the start-up call's answer: anchors to its server time, or, without one,
     /// logs "Failed to acquire startup data." and falls back to the device clock.
     void AnchorFromStartup(std::optional<TimePoint> serverTime, const IMonotonicTimeProvider& monotonicTimeProvider);

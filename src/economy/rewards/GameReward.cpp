@@ -26,13 +26,13 @@ std::string IGameReward::FormatAmountLabel(float amount)
 
 std::string IGameReward::FormatValue(float value, Core::EffectValueType valueType)
 {
-    if (valueType == Core::EffectValueType::Flat) return "<size=80%>+</size>" + Core::NumbersFormat::FormatNumber(value);
+    if (valueType == Core::EffectValueType::Flat)
+        return "<size=80%>+</size>" + Core::NumbersFormat::FormatNumber(value);
     return "<size=80%>+</size>" + Core::NumbersFormat::FormatNumber(value * 100.0f) + "%";
 }
 
 std::string IGameReward::FormatDurationLabel(double duration, const engine::Localization* localization,
-                                             std::optional<float> value,
-                                             std::optional<Core::EffectValueType> valueType)
+                                             std::optional<float> value, std::optional<Core::EffectValueType> valueType)
 {
     if (value && !valueType)
         throw Core::InvalidOperationError(

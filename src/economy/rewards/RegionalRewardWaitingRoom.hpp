@@ -53,6 +53,7 @@ private:
     engine::SignalBus& bus_;
     RewardFactory& factory_;
     std::vector<std::shared_ptr<IRegionalReward>> rewards_;
+    std::vector<Persistence::Union<Persistence::RewardSaveBase>> unrestored_;
     Persistence::OrderedMap<std::string, bool> readItems_;
     engine::Subscription onSave_;
     engine::Subscription onLoad_;

@@ -151,14 +151,12 @@ Persistence::Union<Persistence::RewardSaveBase> PremiumCurrencyReward::GetSaveSn
 
 // ---- experience ----------------------------------------------------------------------------------------------
 
-ExperienceReward::ExperienceReward(RegionalRewardServices services, float amount,
-                                   std::optional<std::string> receiverId)
+ExperienceReward::ExperienceReward(RegionalRewardServices services, float amount, std::optional<std::string> receiverId)
     : RewardBase(amount), services_(services), receiverId_(std::move(receiverId)),
       shortName_(TranslateMain(services.Localization, "ExperienceName"))
 {}
 
-ExperienceReward::ExperienceReward(RegionalRewardServices services,
-                                   const Persistence::ExperienceRewardSaveModel& save)
+ExperienceReward::ExperienceReward(RegionalRewardServices services, const Persistence::ExperienceRewardSaveModel& save)
     : RewardBase(save), services_(services), receiverId_(save.ReceiverId),
       shortName_(TranslateMain(services.Localization, "ExperienceName"))
 {}
@@ -216,14 +214,22 @@ std::string_view PremiumItemName(Core::PremiumIds::Item item)
 {
     using Core::PremiumIds::Item;
     switch (item) {
-    case Item::VehicleBoostButton: return "VehicleBoostButton";
-    case Item::VehicleBoostPower: return "VehicleBoostPower";
-    case Item::FortuneTellerRate: return "FortuneTellerRate";
-    case Item::CarsSpeed: return "CarsSpeed";
-    case Item::PlanesSpeed: return "PlanesSpeed";
-    case Item::ExtractorsSpeed: return "ExtractorsSpeed";
-    case Item::ProcessorsSpeed: return "ProcessorsSpeed";
-    case Item::MaxFortuneTellers: return "MaxFortuneTellers";
+    case Item::VehicleBoostButton:
+        return "VehicleBoostButton";
+    case Item::VehicleBoostPower:
+        return "VehicleBoostPower";
+    case Item::FortuneTellerRate:
+        return "FortuneTellerRate";
+    case Item::CarsSpeed:
+        return "CarsSpeed";
+    case Item::PlanesSpeed:
+        return "PlanesSpeed";
+    case Item::ExtractorsSpeed:
+        return "ExtractorsSpeed";
+    case Item::ProcessorsSpeed:
+        return "ProcessorsSpeed";
+    case Item::MaxFortuneTellers:
+        return "MaxFortuneTellers";
     }
     return {};
 }
@@ -305,7 +311,9 @@ void VehicleReward::ApplyReward()
 {
     const TransporterRewardInfo transporter = services_.Vehicles.GetTransporter(vehicleId_);
     switch (transporter.Type) {
-    case Core::VehicleType::Plane: services_.Vehicles.GrantPlane(vehicleId_); return;
+    case Core::VehicleType::Plane:
+        services_.Vehicles.GrantPlane(vehicleId_);
+        return;
     case Core::VehicleType::Car:
         if (HasSingleActiveRegion(services_.World))
             ApplyInCurrentRegion();

@@ -137,8 +137,7 @@ struct PremiumItemRewardServices
 class PremiumItemReward final : public RewardBase
 {
 public:
-    PremiumItemReward(PremiumItemRewardServices services, Core::PremiumIds::Item item, int32_t amount,
-                      double duration);
+    PremiumItemReward(PremiumItemRewardServices services, Core::PremiumIds::Item item, int32_t amount, double duration);
     PremiumItemReward(PremiumItemRewardServices services, const Persistence::PremiumItemRewardSaveModel& save);
 
     Core::PremiumIds::Item Item() const { return item_; }

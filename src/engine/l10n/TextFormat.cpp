@@ -81,6 +81,10 @@ bool Fill(std::string_view inner, std::span<const LogValue> args, const LogValue
         if (ec != std::errc() || ptr != selector.data() + selector.size()) return false;
         if (index < args.size()) value = &args[index];
     }
+    // A choice may name an argument some callers leave out: its text is then empty, so a text serves two
+    // argument lists.
+    static const LogValue missing{std::string()};
+    if (!value && format.starts_with("choose(")) value = &missing;
     if (!value) return false;
 
     if (format.starts_with("choose(")) {

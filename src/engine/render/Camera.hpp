@@ -32,6 +32,8 @@ public:
     CameraClearFlags ClearFlags = CameraClearFlags::SolidColor;
     Color BackgroundColor{0.19f, 0.30f, 0.47f, 1};
     std::shared_ptr<RenderTexture> TargetTexture;
+    /// Whether the active post-processing volume's effects apply to what this camera draws.
+    bool RenderPostProcessing = false;
 
     /// The projection as it stands now: the object's pose, and the target's size.
     CameraProjection Projection() const;

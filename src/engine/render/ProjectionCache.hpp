@@ -1,11 +1,13 @@
 #pragma once
 /// A renderer's geometry projected for one camera, kept while neither moves.
 
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/math/Matrix4.hpp"
+#include "engine/render/PostProcessing.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -16,6 +18,7 @@ struct Renderer::ProjectionCache
     float ViewportX = 0, ViewportY = 0, ViewportW = 0, ViewportH = 0, TargetHeight = 0;
     std::uint64_t GeometryVersion = 0;
     bool Orthographic = false;
+    std::optional<LensDistortion> Distortion; // the bending the vertices were projected with
     bool Valid = false;
     std::vector<SDL_Vertex> Vertices;
     std::vector<int> Indices;

@@ -99,6 +99,11 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
     }
 
     const Mat4 vp = cam.ViewProjectionMatrix();
+    std::optional<LensDistortion> distortion;
+    if (camera.RenderPostProcessing)
+        if (const PostProcessVolume* volume = PostProcessVolume::Active())
+            if (volume->Profile.LensDistortion && volume->Profile.LensDistortion->IsActive())
+                distortion = volume->Profile.LensDistortion;
     const Vec3 forward = cam.Forward();
     items_.clear();
     for (Renderer* r : RenderRegistry::Instance().Renderers()) {
@@ -113,6 +118,8 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
             return a.renderer->SortingLayer < b.renderer->SortingLayer;
         if (a.renderer->SortingOrder != b.renderer->SortingOrder)
             return a.renderer->SortingOrder < b.renderer->SortingOrder;
+        if (a.renderer->RenderQueue() != b.renderer->RenderQueue())
+            return a.renderer->RenderQueue() < b.renderer->RenderQueue();
         if (a.depth != b.depth) return a.depth > b.depth; // farther first
         return a.renderer->Serial() < b.renderer->Serial();
     });
@@ -125,7 +132,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
             ++stats_.Culled;
             continue;
         }
-        Project(r, cam, vp, targetHeight);
+        Project(r, cam, vp, targetHeight, distortion);
         const auto& cache = r.Cache();
         if (cache.Indices.empty()) continue;
         stats_.Triangles += cache.Indices.size() / 3;
@@ -136,14 +143,28 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
     if (target) SDL_SetRenderTarget(sdl, nullptr);
 }
 
-void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight)
+namespace {
+
+bool SameDistortion(const std::optional<LensDistortion>& a, const std::optional<LensDistortion>& b)
+{
+    if (a.has_value() != b.has_value()) return false;
+    if (!a) return true;
+    return a->Intensity == b->Intensity && a->Center == b->Center && a->XMultiplier == b->XMultiplier &&
+           a->YMultiplier == b->YMultiplier && a->Scale == b->Scale;
+}
+
+} // namespace
+
+void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight,
+                           const std::optional<LensDistortion>& distortion)
 {
     auto& cache = r.Cache();
     const WorldGeometry& g = r.Geometry();
     const Rect px = cam.PixelRect();
     if (cache.Valid && cache.GeometryVersion == g.Version && cache.ViewProjection == vp && cache.ViewportX == px.X &&
         cache.ViewportY == px.Y && cache.ViewportW == px.Width && cache.ViewportH == px.Height &&
-        cache.TargetHeight == targetHeight && cache.Orthographic == cam.Orthographic)
+        cache.TargetHeight == targetHeight && cache.Orthographic == cam.Orthographic &&
+        SameDistortion(cache.Distortion, distortion))
         return;
     ++stats_.Reprojected;
     cache.ViewProjection = vp;
@@ -154,6 +175,7 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     cache.TargetHeight = targetHeight;
     cache.GeometryVersion = g.Version;
     cache.Orthographic = cam.Orthographic;
+    cache.Distortion = distortion;
     cache.Valid = true;
 
     const std::size_t n = g.Positions.size();
@@ -214,6 +236,15 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         }
         for (int k = 1; k + 1 < count; ++k)
             cache.Indices.insert(cache.Indices.end(), {poly[0], poly[k], poly[k + 1]});
+    }
+    if (distortion) {
+        // Bent in the camera's own pixels, counted from its bottom-left corner as screen points are.
+        const Vec2 size{px.Width, px.Height};
+        for (SDL_Vertex& v : cache.Vertices) {
+            const Vec2 bent =
+                distortion->DistortScreenPoint({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
+            v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
+        }
     }
 }
 

@@ -2,11 +2,13 @@
 /// Draws every camera's view: gathers renderers, sorts them, projects on the CPU and submits triangles.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/render/CameraProjection.hpp"
+#include "engine/render/PostProcessing.hpp"
 
 namespace engine {
 
@@ -40,7 +42,8 @@ private:
         float depth;
     };
 
-    void Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight);
+    void Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight,
+                 const std::optional<LensDistortion>& distortion);
     void Flush(SDL_Renderer* sdl);
     void Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
 

@@ -48,6 +48,23 @@ void Renderer::OnDisable()
     RenderRegistry::Instance().Remove(this);
 }
 
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock* block)
+{
+    MaterialPropertyBlock next = block ? *block : MaterialPropertyBlock{};
+    if (next == block_) return;
+    block_ = std::move(next);
+    MarkDirty();
+}
+
+Color Renderer::EffectiveColor() const
+{
+    if (block_.HasColor(Material::BaseColor)) {
+        const Color base = block_.GetColor(Material::BaseColor);
+        return SharedMaterial ? SharedMaterial->EffectiveColor(&base) : base;
+    }
+    return SharedMaterial ? SharedMaterial->EffectiveColor() : Color::White();
+}
+
 Renderer::ProjectionCache& Renderer::Cache()
 {
     if (!cache_) cache_ = std::make_unique<ProjectionCache>();
@@ -57,11 +74,16 @@ Renderer::ProjectionCache& Renderer::Cache()
 const WorldGeometry& Renderer::Geometry()
 {
     const std::uint64_t localVersion = LocalVersion();
-    if (localDirty_ || localVersion != builtVersion_) {
+    // A swapped material or a changed colour shows in the vertex colours: rebuild for them too.
+    const Color tint = EffectiveColor();
+    if (localDirty_ || localVersion != builtVersion_ || SharedMaterial.get() != builtMaterial_ ||
+        !(tint == builtTint_)) {
         local_.Clear();
         BuildLocal(local_);
         localDirty_ = false;
         builtVersion_ = localVersion;
+        builtMaterial_ = SharedMaterial.get();
+        builtTint_ = tint;
         built_ = false;
     }
     const engine::Transform& t = Object().Transform();

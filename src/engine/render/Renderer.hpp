@@ -37,6 +37,15 @@ public:
     int SortingOrder = 0;
     std::shared_ptr<Material> SharedMaterial;
 
+    /// Values over the shared material for this renderer alone; null clears them.
+    void SetPropertyBlock(const MaterialPropertyBlock* block);
+    bool HasPropertyBlock() const { return !block_.IsEmpty(); }
+    const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+    /// The tint geometry gets: the block's "_BaseColor" (else the material's) times the material's MainColor.
+    Color EffectiveColor() const;
+    /// The material's queue, or the transparent queue without one.
+    int RenderQueue() const { return SharedMaterial ? SharedMaterial->RenderQueue : Material::TransparentQueue; }
+
     /// Geometry in world space, rebuilt only when the shape or the object's placement changed.
     const WorldGeometry& Geometry();
     /// The shape changed: rebuild before the next draw.
@@ -58,6 +67,9 @@ protected:
     void OnDisable() override;
 
 private:
+    MaterialPropertyBlock block_;
+    const Material* builtMaterial_ = nullptr;
+    Color builtTint_ = Color::White();
     WorldGeometry local_, world_;
     Mat4 builtWith_ = Mat4::Identity();
     std::uint64_t builtVersion_ = ~0ull;

@@ -7,11 +7,6 @@
 namespace engine {
 namespace {
 
-Color Tint(const std::shared_ptr<Material>& m)
-{
-    return m ? m->MainColor : Color::White();
-}
-
 Texture* MainTexture(const std::shared_ptr<Material>& m)
 {
     return m ? m->MainTexture.get() : nullptr;
@@ -34,7 +29,7 @@ void MeshRenderer::BuildLocal(WorldGeometry& out)
     const MeshFilter* f = GetComponent<MeshFilter>();
     if (!f || !f->Mesh || !f->Mesh->IsValid()) return;
     const engine::Mesh& mesh = *f->Mesh;
-    const Color tint = Tint(SharedMaterial);
+    const Color tint = EffectiveColor();
     const Vec2 scale = SharedMaterial ? SharedMaterial->TextureScale : Vec2{1, 1};
     const Vec2 offset = SharedMaterial ? SharedMaterial->TextureOffset : Vec2{};
     out.Positions = mesh.Vertices;
@@ -65,7 +60,7 @@ void SpriteRenderer::BuildLocal(WorldGeometry& out)
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(v0, v1);
     out.UVs = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    const Color c = color_ * Tint(SharedMaterial);
+    const Color c = color_ * EffectiveColor();
     out.Colors.assign(4, c);
     out.Indices = {0, 2, 1, 0, 3, 2};
     out.Image = s.Image.get();
@@ -83,7 +78,7 @@ void LineRenderer::BuildLocal(WorldGeometry& out)
         along[i] = along[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
     const float total = along.back();
     if (total <= 0) return;
-    const Color tint = Tint(SharedMaterial);
+    const Color tint = EffectiveColor();
     const float tile = SharedMaterial ? SharedMaterial->TextureScale.x : 1.0f;
 
     // Side offsets in the x-y plane, mitred at the joins (capped so sharp turns do not spike).

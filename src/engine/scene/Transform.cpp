@@ -46,6 +46,7 @@ void Transform::SetPosition(Vec3 world)
 {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    ++version_;
 }
 
 Quaternion Transform::Rotation() const
@@ -58,6 +59,7 @@ void Transform::SetRotation(Quaternion world)
 {
     const Transform* parent = Parent();
     localRotation_ = parent ? parent->Rotation().Inverse() * world : world;
+    ++version_;
 }
 
 Vec3 Transform::LossyScale() const

@@ -1,6 +1,8 @@
 #pragma once
 /// Position, rotation and scale of a scene object, local to its parent, with world-space views.
 
+#include <cstdint>
+
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -20,13 +22,25 @@ public:
     Transform* Parent() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p)
+    {
+        localPosition_ = p;
+        ++version_;
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q)
+    {
+        localRotation_ = q;
+        ++version_;
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s)
+    {
+        localScale_ = s;
+        ++version_;
+    }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -47,11 +61,16 @@ public:
     Vec3 Forward() const { return TransformDirection({0, 0, 1}); }
     void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
 
+    /// Counts changes of this transform's own pose (not its parents'), so watchers can tell "changed since I
+    /// last looked" without anyone clearing a flag.
+    std::uint32_t Version() const { return version_; }
+
 private:
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quaternion localRotation_{};
     Vec3 localScale_ = Vec3::One();
+    std::uint32_t version_ = 0;
 };
 
 } // namespace engine

@@ -145,6 +145,13 @@ MainThreadScheduler::MainThreadScheduler(IFrameClock& frameClock, IMonotonicCloc
 
 MainThreadScheduler::~MainThreadScheduler()
 {
+    Shutdown();
+    MainThreadScheduler* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+void MainThreadScheduler::Shutdown()
+{
     shuttingDown_.store(true, std::memory_order_release);
     {
         std::unique_ptr<ThreadPool> pool;
@@ -158,7 +165,7 @@ MainThreadScheduler::~MainThreadScheduler()
     // Current while draining, so coroutines that wait again see a shutting-down scheduler and end.
     MainThreadScheduler* previous = g_current.exchange(this);
     CancelEverything();
-    g_current.store(previous == this ? nullptr : previous);
+    g_current.store(previous);
 }
 
 void MainThreadScheduler::CancelEverything()

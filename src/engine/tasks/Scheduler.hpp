@@ -121,6 +121,9 @@ public:
 
     /// Main thread only.
     void Pump();
+    /// Main thread only: ends every wait with cancellation and runs what is posted, so coroutines end while
+    /// the objects they use still live; waits begun afterwards end at once. The destructor does it too.
+    void Shutdown();
 
     /// Any thread; runs in the next Pump.
     void Post(std::coroutine_handle<> handle);

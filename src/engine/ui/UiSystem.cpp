@@ -185,6 +185,8 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
         else if (auto* m = dynamic_cast<RectMask*>(&c))
             rectMask = m;
     }
+    // A switched-off canvas draws nothing below it (plates culled off screen).
+    if (nestedCanvas && !nestedCanvas->Enabled() && lists_[list].Owner != nestedCanvas) return;
     if (Canvas* nested = nestedCanvas;
         nested && nested->IsActiveAndEnabled() && nested->OverrideSorting() && lists_[list].Owner != nested) {
         const std::size_t parent = list;

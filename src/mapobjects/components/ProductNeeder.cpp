@@ -51,8 +51,8 @@ void ProductNeeder::CommonStart(const Economy::IProductionChainDefinition& produ
         engine::Log::Error("{Message}", message);
         throw Core::InvalidOperationError(message);
     }
-    onStorageChanged_ = storage_->OnProductAmountChanged().Subscribe(
-        [this](Storage&, const Core::ProductAmountChangedArgs&) {
+    onStorageChanged_ =
+        storage_->OnProductAmountChanged().Subscribe([this](Storage&, const Core::ProductAmountChangedArgs&) {
             UpdateFulfillment();
             CheckForGrace();
             CheckForLevelUp();

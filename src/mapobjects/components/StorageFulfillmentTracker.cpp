@@ -22,8 +22,8 @@ StorageFulfillmentTracker::StorageFulfillmentTracker(FulfillmentOwner attachedTo
             }));
         if (stored.DeliveredAmount() > 0) first->LockDelivery(stored.DeliveredAmount());
     }
-    onStorageChanged_ = storage_->OnProductAmountChanged().Subscribe(
-        [this](Storage&, const Core::ProductAmountChangedArgs& args) {
+    onStorageChanged_ =
+        storage_->OnProductAmountChanged().Subscribe([this](Storage&, const Core::ProductAmountChangedArgs& args) {
             // The tracker's own withdrawals come back as negative changes: only arrivals count.
             if (args.ValueChange <= 0) return;
             if (Economy::IProduct* need = NeedOf(args.ProductId)) ConsumeProduct(*need, args.ValueChange);

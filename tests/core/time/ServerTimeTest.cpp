@@ -113,6 +113,23 @@ TEST(ServerTime, SecondInitializeThrowsAndKeepsTheFirstAnchor)
     EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow() + 1h);
 }
 
+TEST(ServerTime, AResetForgetsTheSessionsProviderAndTheNextSessionAnchorsAnew)
+{
+    Anchored f;
+    f.server.Initialize(f.device.UtcNow() + 1h, f.provider);
+    f.server.Reset();
+    EXPECT_FALSE(f.server.IsInitialized());
+    {
+        engine::ManualClock monotonic;
+        EngineMonotonicTimeProvider next{monotonic};
+        next.Initialize();
+        EXPECT_NO_THROW(f.server.Initialize(f.device.UtcNow() + 2h, next));
+        EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow() + 2h);
+        f.server.Reset();
+    }
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow()) << "the device clock once no session anchors it";
+}
+
 TEST(ServerTime, LogsTheDeltaToTheServer)
 {
     Anchored f;

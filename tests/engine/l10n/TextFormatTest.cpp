@@ -31,6 +31,9 @@ TEST(TextFormat, FillsPlaceholdersChoicesAndPlurals)
         {"{0} {1:choose(0|1):km|mi}", {LogValue::From(12.5f), LogValue::From(LengthUnit::Kilometers)}, "12.5 km"},
         {"{0:choose(a|b):A|B|other}", {LogValue::From("zzz")}, "other"},
         {"{0:choose(a|b):A|B}", {LogValue::From("zzz")}, "{0:choose(a|b):A|B}"}, // no default option
+        {"x{1:choose(|0):||, y {1}}", {LogValue::From(1)}, "x"},                   // an argument not given: ""
+        {"x{1:choose(|0):||, y {1}}", {LogValue::From(1), LogValue::From(0)}, "x"},
+        {"x{1:choose(|0):||, y {1}}", {LogValue::From(1), LogValue::From(2)}, "x, y 2"},
         {"{0:plural:{} box|{} boxes}", {LogValue::From(1)}, "1 box"},
         {"{0:plural:{} box|{} boxes}", {LogValue::From(3)}, "3 boxes"},
         {"{0:plural:no boxes|one box|{:N0} boxes}", {LogValue::From(0)}, "no boxes"},

@@ -380,6 +380,33 @@ TEST(Scheduler, ShutdownCancelsEveryPendingWait)
     EXPECT_TRUE(forgotten.IsCanceled());
 }
 
+// An app shuts its scheduler down before it tears down what the coroutines use: the waits end then, the
+// scheduler stays current for the teardown, and waits begun in the teardown end at once.
+TEST(Scheduler, AnEarlyShutdownEndsTheWaitsWhileTheirObjectsLive)
+{
+    FrameClock frames;
+    ManualClock clock;
+    MainThreadScheduler scheduler{frames, clock};
+    SchedulerScope scope{scheduler};
+    auto alive = std::make_unique<int>(7);
+    int seen = 0;
+    auto uses = [&]() -> Task<> {
+        try {
+            co_await Delay(5000ms);
+        } catch (const OperationCanceledException&) {
+            seen = *alive;
+        }
+    };
+    Task<> waiting = uses();
+    scheduler.Shutdown();
+    EXPECT_EQ(seen, 7);
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    alive.reset();
+    EXPECT_EQ(&MainThreadScheduler::Current(), &scheduler);
+    Task<> late = Delay(1000ms);
+    EXPECT_TRUE(late.IsCanceled()) << "a wait begun after the shutdown ends at once";
+}
+
 TEST_F(Waits, ManyPendingDelaysStayQueuedUntilDue)
 {
     std::vector<Task<>> tasks;

@@ -1,0 +1,55 @@
+#pragma once
+
+/// What the UI needs of the tutorial before it exists: whether one runs, and the triggers views report.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace QMX::UI {
+
+enum class TutorialTrigger : int32_t
+{
+    RegionDetailsOpen = 1,
+    RegionActivation = 2,
+    ConstructionHandleMoved = 6,
+    T0BuildingConstructionSelected = 7,
+    BuildingConstructionSelectionConfirmation = 8,
+    BuildingConstructionCorrectPlacement = 9,
+    BuildingConstructionPlacementConfirmation = 10,
+    TargetSelectionViewStarted = 17,
+    DetailsViewClosed = 26,
+    DropStashWindowOpened = 30,
+    T1BuildingConstructionSelected = 32,
+    ProcessorCraftQueued = 37,
+    UpgradesTabSelected = 39,
+    GlobalProductionTabOpened = 46,
+    ProductSelectorItemPicked = 49,
+};
+
+struct FireTutorialTriggerSignal
+{
+    TutorialTrigger Trigger{};
+};
+
+struct FireTutorialBackTriggerSignal
+{
+    TutorialTrigger Trigger{};
+};
+
+class ITutorialState
+{
+public:
+    virtual ~ITutorialState() = default;
+    /// The running tutorial's id, none while no tutorial runs (views hold back while one does).
+    virtual std::optional<std::string> CurrentTutorial() const = 0;
+};
+
+/// Until the tutorial is built: none ever runs.
+class NoTutorial final : public ITutorialState
+{
+public:
+    std::optional<std::string> CurrentTutorial() const override { return std::nullopt; }
+};
+
+} // namespace QMX::UI

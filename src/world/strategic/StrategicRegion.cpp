@@ -1,0 +1,391 @@
+#include "world/strategic/StrategicRegion.hpp"
+
+#include "core/shared/Errors.hpp"
+#include "core/shared/IdGenerator.hpp"
+#include "core/shared/IdentifiableSystem.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/ProductLibrary.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "world/atlas/RegionInformation.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/RegionUnlockProgressSystem.hpp"
+#include "world/strategic/StrategicRegionTargetable.hpp"
+#include "world/strategic/StrategicRegionVisualizer.hpp"
+#include "world/strategic/StrategicSignals.hpp"
+
+namespace QMX::World {
+namespace {
+
+const engine::Logger kLog{"World"};
+
+} // namespace
+
+std::string_view RegionStateName(RegionState state)
+{
+    switch (state) {
+    case RegionState::Inactive:
+        return "Inactive";
+    case RegionState::InOpeningProcess:
+        return "InOpeningProcess";
+    case RegionState::Playable:
+        return "Playable";
+    case RegionState::Frozen:
+        return "Frozen";
+    }
+    return "Unknown";
+}
+
+std::string_view RegionStateActionName(RegionStateAction action)
+{
+    return action == RegionStateAction::Activate ? "Activate" : "Freeze";
+}
+
+StrategicRegion::StrategicRegion(const IRegionInformation& info, StrategicServices services)
+    : info_(info), services_(std::move(services))
+{}
+
+StrategicRegion::~StrategicRegion()
+{
+    if (registered_ && services_.Identifiables) services_.Identifiables->UnregisterIdentifiable(id_);
+}
+
+void StrategicRegion::OnCreated()
+{
+    Object().SetName(info_.ToString());
+    std::vector<engine::Vec2> points;
+    for (const Core::Coord& c : info_.Border().ExteriorRing().Coordinates())
+        points.push_back({static_cast<float>(c.x), static_cast<float>(c.y)});
+    if (auto* collider = Object().GetComponent<engine::PolygonCollider2D>()) collider->SetPaths({std::move(points)});
+    if (engine::SceneObject* centroid = Object().FindChild("Centroid")) {
+        const Core::Coord c = info_.Border().Centroid();
+        centroid->Transform().SetPosition({static_cast<float>(c.x), static_cast<float>(c.y), 0});
+    }
+}
+
+void StrategicRegion::Initialize()
+{
+    id_ = Core::IdGenerator::GenerateRegionId(info_.RegionId());
+    hqId_ = Core::IdGenerator::GenerateNewUniqueId(16);
+    if (services_.Identifiables) {
+        services_.Identifiables->RegisterIdentifiable(id_, *this);
+        registered_ = true;
+    }
+    if (!Object().GetComponent<RegionLevelingData>())
+        throw Core::InvalidOperationError("StrategicRegion has no RegionLevelingData.");
+    LevelInformation().Initialize(*this, services_);
+    if (!Object().GetComponent<RegionComponentData>())
+        throw Core::InvalidOperationError("StrategicRegion has no RegionComponentData.");
+    Components().PreActivationInitialization(*this);
+    BuildStateMachine();
+    SetRegionState(RegionState::Inactive);
+    Targetable().Initialize(*this, services_.Bus, services_.Products);
+    if (engine::SceneObject* visual = Object().FindChild("Visualizer")) {
+        visualizer_ = visual->GetComponent<StrategicRegionVisualizer>();
+        visual->SetActive(false);
+    }
+}
+
+std::string StrategicRegion::ObjectName() const
+{
+    return info_.RegionName();
+}
+
+std::string StrategicRegion::AnalyticalType() const
+{
+    return "strategic_region." + std::to_string(info_.RegionId());
+}
+
+RegionComponentData& StrategicRegion::Components() const
+{
+    return *Object().GetComponent<RegionComponentData>();
+}
+
+RegionLevelingData& StrategicRegion::LevelInformation() const
+{
+    return *Object().GetComponent<RegionLevelingData>();
+}
+
+StrategicRegionTargetable& StrategicRegion::Targetable() const
+{
+    return *Object().GetComponent<StrategicRegionTargetable>();
+}
+
+engine::Vec3 StrategicRegion::Centroid() const
+{
+    if (engine::SceneObject* centroid = Object().FindChild("Centroid")) return centroid->Transform().Position();
+    const Core::Coord c = info_.Border().Centroid();
+    return {static_cast<float>(c.x), static_cast<float>(c.y), 0};
+}
+
+bool StrategicRegion::CanBeOpened() const
+{
+    return services_.World && services_.World->CurrentMapViewState() == MapViewState::Global;
+}
+
+void StrategicRegion::SetRegionState(RegionState state)
+{
+    if (state == state_) return;
+    const RegionState previous = state_;
+    state_ = state;
+    OnStateChanged.Invoke(*this, {previous, state});
+}
+
+void StrategicRegion::SetChildRegion(std::unique_ptr<IRegion> child)
+{
+    if (child == child_) return;
+    child_ = std::move(child);
+    OnChildRegionChanged.Invoke();
+}
+
+void StrategicRegion::FireStateChanged()
+{
+    if (services_.Bus) services_.Bus->TryFire(OnStrategicRegionStateChangedSignal{this});
+}
+
+void StrategicRegion::CountMapStat(bool opened) const
+{
+    if (!services_.Stats) return;
+    auto& map = services_.Stats->Global().Map;
+    if (!map) map.Emplace();
+    if (opened)
+        ++map->RegionsOpened;
+    else
+        ++map->RegionsActivated;
+}
+
+void StrategicRegion::BuildStateMachine()
+{
+    machine_ = std::make_unique<Machine>([this] { return state_; }, [this](RegionState s) { SetRegionState(s); },
+                                         Core::FiringMode::Immediate);
+    machine_->Configure(RegionState::Inactive)
+        .PermitIf(RegionStateAction::Activate, RegionState::InOpeningProcess,
+                  [this] { return !activationIndex_ || *activationIndex_ != 0; })
+        .PermitIf(RegionStateAction::Activate, RegionState::Playable,
+                  [this] { return activationIndex_ && *activationIndex_ == 0; });
+    machine_->Configure(RegionState::InOpeningProcess)
+        .Permit(RegionStateAction::Activate, RegionState::Playable)
+        .Permit(RegionStateAction::Freeze, RegionState::Frozen)
+        .OnEntry([this] {
+            SendStateAnalytics("start_expansion");
+            CountMapStat(false);
+            FireStateChanged();
+        })
+        .OnExit([this] {
+            SendStateAnalytics("finish_expansion");
+            CountMapStat(true);
+        })
+        .OnUpdate([this] {
+            if (!tracker_) return;
+            tracker_->Check();
+            if (!tracker_->IsFilled()) return;
+            const IStrategicRegion* current = services_.World ? services_.World->CurrentRegion() : nullptr;
+            const bool isCurrent = current && current->Info().RegionId() == info_.RegionId();
+            machine_->Fire(isCurrent ? RegionStateAction::Activate : RegionStateAction::Freeze);
+        });
+    machine_->Configure(RegionState::Playable).Permit(RegionStateAction::Freeze, RegionState::Frozen).OnEntry([this] {
+        if (services_.Regions) {
+            if (frozen_ && frozen_->RegionSaveModel) {
+                SetChildRegion(services_.Regions->CreateFromSnapshot(*this, *frozen_->RegionSaveModel));
+            } else {
+                SetChildRegion(services_.Regions->CreateFresh(*this));
+                Components().PostActivationInitialization(*this);
+            }
+        } else if (!frozen_) {
+            Components().PostActivationInitialization(*this);
+        }
+        FireStateChanged();
+    });
+    machine_->Configure(RegionState::Frozen).Permit(RegionStateAction::Activate, RegionState::Playable).OnEntry([this] {
+        if (child_) {
+            const Persistence::DateTimeOffset now =
+                services_.ServerNow ? services_.ServerNow() : Persistence::DateTimeOffset{};
+            frozen_ = Persistence::Box<Persistence::FrozenRegionSaveModel>::Make(now, child_->GetSaveSnapshot());
+            child_->DestroyRegion();
+        }
+        SetChildRegion(nullptr);
+        FireStateChanged();
+    });
+    machine_->OnTransitioned([this](const Machine::Transition& t) {
+        std::string parameters;
+        for (size_t i = 0; i < t.Parameters.size(); ++i)
+            parameters += (i ? ", " : "") + std::string(t.Parameters[i].type().name());
+        kLog.Debug("Region: {0} transitioned: {1} -> {2} via {3} ({4})", info_.RegionId(),
+                   std::string(RegionStateName(t.Source)), std::string(RegionStateName(t.Destination)),
+                   std::string(RegionStateActionName(t.Trigger)), parameters);
+    });
+}
+
+void StrategicRegion::SendStateAnalytics(const std::string& action) const
+{
+    if (!services_.Analytics) return;
+    double distance = -1;
+    if (const IStrategicRegion* current = services_.World ? services_.World->CurrentRegion() : nullptr)
+        distance = current->Info().Border().Distance(info_.Border());
+    services_.Analytics->RegionStateChange(
+        action, info_.RegionId(), activationIndex_ ? std::to_string(*activationIndex_) : std::string{}, distance);
+}
+
+void StrategicRegion::AddPointable(int32_t id)
+{
+    if (services_.Pointers) services_.Pointers->AddTutorialPointable(*this, id, TapPointer);
+}
+
+void StrategicRegion::UnlockRegion(bool forceUnlock)
+{
+    if (!forceUnlock && services_.UnlockProgress && !services_.UnlockProgress->IsAllowedToUnlockRegion())
+        throw Core::InvalidOperationError("Tried to activate a region without meeting the unlock requirements.");
+    if (state_ != RegionState::Inactive)
+        throw Core::InvalidOperationError(
+            "Tried to unlock a region that is not in inactive state. It was unlocked previously.");
+    if (!services_.UnlockProgress)
+        throw Core::InvalidOperationError("Tried to unlock a region without the region unlock progress.");
+    const auto [index, chain] = services_.UnlockProgress->ProcessNextRegion();
+    activationIndex_ = index;
+    chain_ = chain;
+    if (index == 0) AddPointable(MainRegionPointable);
+    if (index == 1) AddPointable(SecondRegionPointable);
+    if (!forceUnlock) {
+        tracker_ = std::make_unique<RegionOpeningTracker>(*Components().Storage(),
+                                                          services_.UnlockProgress->GetRegionOpenNeeds(index));
+        if (index == 0) {
+            SendStateAnalytics("first_pick");
+            CountMapStat(true);
+        }
+    }
+    machine_->Fire(RegionStateAction::Activate);
+    if (forceUnlock && state_ != RegionState::Playable) machine_->Fire(RegionStateAction::Activate);
+}
+
+void StrategicRegion::FreezeRegion()
+{
+    if (state_ != RegionState::Playable)
+        throw Core::InvalidOperationError("Tried to freeze a non eligible region (no child Region was loaded).");
+    machine_->Fire(RegionStateAction::Freeze);
+}
+
+void StrategicRegion::UnfreezeRegion()
+{
+    if (state_ != RegionState::Frozen)
+        throw Core::InvalidOperationError("Tried to unfreeze a region that was not frozen previously.");
+    machine_->Fire(RegionStateAction::Activate);
+}
+
+Persistence::StrategicRegionSaveModel StrategicRegion::GetSaveSnapshot() const
+{
+    Persistence::StrategicRegionSaveModel m(info_.RegionId(),
+                                            chain_ ? std::optional<int32_t>(chain_->ChainTier()) : std::nullopt);
+    m.Id = id_;
+    m.MainRegionAccessBuildingId = hqId_;
+    m.RegionState = state_;
+    m.LevelData = LevelInformation().GetSaveSnapshot();
+    m.RegionActivationOrderIndex = activationIndex_;
+    m.RegionStorage = Components().Storage()->GetSaveSnapshot();
+    m.GlobalStorageBuffer = Components().GlobalStorageBuffer->GetSaveSnapshot();
+    m.ProductExtractor = Components().RegionExtractor()->GetSaveSnapshot();
+    if (state_ == RegionState::Playable && child_) {
+        const Persistence::DateTimeOffset now =
+            services_.ServerNow ? services_.ServerNow() : Persistence::DateTimeOffset{};
+        m.FrozenRegionSaveModel =
+            Persistence::Box<Persistence::FrozenRegionSaveModel>::Make(now, child_->GetSaveSnapshot());
+    } else if (state_ == RegionState::Playable || state_ == RegionState::Frozen) {
+        m.FrozenRegionSaveModel = frozen_;
+    }
+    if (tracker_) {
+        m.ProductsNeededToUnlock.emplace();
+        for (const StoredProduct& need : tracker_->Needs()) {
+            Persistence::ProductSaveModel p;
+            p.ProductId = need.ProductId;
+            p.ProductAmount = need.Amount;
+            m.ProductsNeededToUnlock->push_back(Persistence::Box<Persistence::ProductSaveModel>::Make(std::move(p)));
+        }
+    }
+    return m;
+}
+
+void StrategicRegion::LoadSignal(const Persistence::StrategicRegionSaveModel& save)
+{
+    const RegionState state = save.RegionState;
+    if (state != RegionState::Inactive && state != RegionState::InOpeningProcess && state != RegionState::Playable &&
+        state != RegionState::Frozen)
+        throw Core::ArgumentOutOfRangeError("RegionState", "Region " + std::to_string(info_.RegionId()) +
+                                                               " has an unknown state " +
+                                                               std::to_string(static_cast<int32_t>(state)) + ".");
+    // A playable or frozen region needs its chain: from the save, else from its activation index.
+    const Economy::IProductionChainDefinition* chain = chain_;
+    std::optional<int32_t> index = save.RegionActivationOrderIndex ? save.RegionActivationOrderIndex : activationIndex_;
+    if (save.ProductionChainTier && services_.Chains)
+        chain = services_.Chains->GetProductionChainByTier(*save.ProductionChainTier);
+    else if (!save.ProductionChainTier && (state == RegionState::Playable || state == RegionState::Frozen)) {
+        if (!index)
+            throw Persistence::SaveFormatException("The strategic region " + std::to_string(info_.RegionId()) +
+                                                   " is saved as " + std::string(RegionStateName(state)) +
+                                                   " without a production chain or an activation index.");
+        if (services_.UnlockProgress) chain = services_.UnlockProgress->GetRegionProductionChain(*index);
+    }
+
+    if (registered_ && services_.Identifiables) services_.Identifiables->UnregisterIdentifiable(id_);
+    if (save.Id) id_ = *save.Id;
+    if (save.MainRegionAccessBuildingId) hqId_ = *save.MainRegionAccessBuildingId;
+    if (services_.Identifiables) {
+        services_.Identifiables->RegisterIdentifiable(id_, *this);
+        registered_ = true;
+    }
+    Targetable().Initialize(save);
+    SetRegionState(state);
+    activationIndex_ = index;
+    if (activationIndex_ == 0) AddPointable(MainRegionPointable);
+    chain_ = chain;
+    Components().Storage()->Reload(save.RegionStorage.get());
+
+    switch (state) {
+    case RegionState::Inactive:
+        return;
+    case RegionState::InOpeningProcess: {
+        std::vector<StoredProduct> needs;
+        if (save.ProductsNeededToUnlock)
+            for (const auto& p : *save.ProductsNeededToUnlock)
+                if (p && p->ProductId) needs.push_back({*p->ProductId, p->ProductAmount, 0});
+        tracker_ = std::make_unique<RegionOpeningTracker>(*Components().Storage(), std::move(needs));
+        OnRegionReinitialized.Invoke();
+        return;
+    }
+    case RegionState::Playable:
+        if (save.FrozenRegionSaveModel && save.FrozenRegionSaveModel->RegionSaveModel && services_.Regions)
+            SetChildRegion(services_.Regions->CreateFromSnapshot(*this, *save.FrozenRegionSaveModel->RegionSaveModel));
+        else if (services_.Regions)
+            SetChildRegion(services_.Regions->CreateFresh(*this));
+        frozen_ = save.FrozenRegionSaveModel;
+        break;
+    case RegionState::Frozen:
+        frozen_ = save.FrozenRegionSaveModel;
+        break;
+    }
+    LevelInformation().OnLoadSignal(save.LevelData.get());
+    Components().PostActivationInitialization(*this);
+    Components().GlobalStorageBuffer->Reload(save.GlobalStorageBuffer.get());
+    if (save.ProductExtractor &&
+        save.ProductExtractor->ExtractorState != Persistence::ProductExtractorState::NotInitialized)
+        Components().RegionExtractor()->Reload(*save.ProductExtractor);
+    OnRegionReinitialized.Invoke();
+}
+
+StrategicRegionVisualizer* StrategicRegion::InitializeVisualizer()
+{
+    if (!visualizer_) return nullptr;
+    visualizer_->Object().SetActive(true);
+    visualizer_->Initialize(*this, services_.Bus);
+    return visualizer_;
+}
+
+void StrategicRegion::Update()
+{
+    if (machine_) machine_->Update();
+}
+
+} // namespace QMX::World

@@ -1,0 +1,104 @@
+#pragma once
+/// One region of the strategic map, alive for the whole game scene: identity, lifecycle, activation index and
+/// chain, level, storage, and the frozen snapshot of its regional map while the player is elsewhere.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/util/StateMachine.hpp"
+#include "engine/scene/Component.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/StrategicServices.hpp"
+
+namespace QMX::World {
+
+class RegionOpeningTracker;
+class StrategicRegionTargetable;
+
+enum class RegionStateAction : int32_t
+{
+    Activate = 0,
+    Freeze = 1,
+};
+
+std::string_view RegionStateName(RegionState state);
+std::string_view RegionStateActionName(RegionStateAction action);
+
+class StrategicRegion final : public engine::Component, public IStrategicRegion
+{
+public:
+    static constexpr int32_t MainRegionPointable = 54;
+    static constexpr int32_t SecondRegionPointable = 60;
+    static constexpr int32_t TapPointer = 1;
+
+    StrategicRegion(const IRegionInformation& info, StrategicServices services);
+    ~StrategicRegion() override;
+
+    engine::Event<> OnChildRegionChanged;
+    engine::Event<> OnRegionReinitialized;
+
+    /// The creation step: names the object, fills the collider with the border, places the centroid.
+    void OnCreated();
+    void Initialize();
+
+    // IIdentifiable
+    std::string Id() const override { return id_; }
+    std::string ObjectName() const override;
+    std::string AnalyticalType() const override;
+
+    // IStrategicRegion
+    RegionState State() const override { return state_; }
+    const IRegionInformation& Info() const override { return info_; }
+    IRegion* ChildRegion() const override { return child_.get(); }
+    std::optional<int32_t> RegionActivationOrderIndex() const override { return activationIndex_; }
+    const Economy::IProductionChainDefinition* RegionProductionChain() const override { return chain_; }
+    RegionComponentData& Components() const override;
+    RegionLevelingData& LevelInformation() const override;
+    engine::Vec3 Centroid() const override;
+    const RegionOpeningTracker* OpeningTracker() const override { return tracker_.get(); }
+    void UnlockRegion(bool forceUnlock) override;
+    void UnfreezeRegion() override;
+    void FreezeRegion() override;
+    const Persistence::FrozenRegionSaveModel* FrozenRegionData() const override { return frozen_.get(); }
+    Persistence::StrategicRegionSaveModel GetSaveSnapshot() const override;
+    void LoadSignal(const Persistence::StrategicRegionSaveModel& save) override;
+    StrategicRegionVisualizer* InitializeVisualizer() override;
+
+    bool IsInState(RegionState state) const { return machine_ && machine_->IsInState(state); }
+    const std::string& MainRegionAccessBuildingId() const { return hqId_; }
+    StrategicRegionTargetable& Targetable() const;
+    /// Whether the world shows the strategic map, where a region's details can be opened.
+    bool CanBeOpened() const;
+
+protected:
+    void Update() override;
+
+private:
+    using Machine = Core::StateMachine<RegionState, RegionStateAction>;
+
+    void SetRegionState(RegionState state);
+    void SetChildRegion(std::unique_ptr<IRegion> child);
+    void BuildStateMachine();
+    void SendStateAnalytics(const std::string& action) const;
+    void AddPointable(int32_t id);
+    void CountMapStat(bool opened) const;
+    void FireStateChanged();
+
+    const IRegionInformation& info_;
+    StrategicServices services_;
+    std::string id_;
+    std::string hqId_;
+    RegionState state_ = RegionState::Inactive;
+    std::optional<int32_t> activationIndex_;
+    const Economy::IProductionChainDefinition* chain_ = nullptr;
+    std::unique_ptr<IRegion> child_;
+    Persistence::Box<Persistence::FrozenRegionSaveModel> frozen_;
+    std::unique_ptr<RegionOpeningTracker> tracker_;
+    std::unique_ptr<Machine> machine_;
+    StrategicRegionVisualizer* visualizer_ = nullptr;
+    bool registered_ = false;
+};
+
+} // namespace QMX::World

@@ -1,0 +1,72 @@
+#include "world/strategic/StrategicRegionTemplate.hpp"
+
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Renderers.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/RegionStandIns.hpp"
+#include "world/strategic/StrategicRegionTargetable.hpp"
+
+namespace QMX::World {
+namespace {
+
+std::shared_ptr<engine::Mesh> PinMesh(float size, engine::Color color)
+{
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Vertices = {{0, size, 0}, {size * 0.6f, 0, 0}, {0, -size, 0}, {-size * 0.6f, 0, 0}};
+    mesh->Colors.assign(4, color);
+    mesh->Indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
+                              std::shared_ptr<engine::Material> material, int order)
+{
+    o.AddComponent<engine::MeshFilter>().Mesh = std::move(mesh);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.SharedMaterial = std::move(material);
+    r.SortingOrder = order;
+    return r;
+}
+
+} // namespace
+
+engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materials,
+                                                std::function<std::shared_ptr<engine::Mesh>(int32_t)> bakedBorders)
+{
+    return [materials = std::move(materials), bakedBorders = std::move(bakedBorders)](engine::SceneObject& root) {
+        root.SetLayer(RegionsLayer);
+        root.AddComponent<engine::PolygonCollider2D>();
+        root.AddComponent<RegionStorage>();
+        root.AddComponent<RegionProductExtractor>();
+        engine::SceneObject& buffer = root.AddChild("GlobalStorageBuffer");
+        root.AddComponent<RegionComponentData>().GlobalStorageBuffer = &buffer.AddComponent<RegionStorageBuffer>();
+        root.AddComponent<RegionLevelingData>().LevelsInTier = LevelsInTier;
+        root.AddComponent<StrategicRegionTargetable>();
+        root.AddChild("Centroid");
+
+        engine::SceneObject& visual = root.AddChild("Visualizer");
+        visual.SetLayer(RegionsLayer);
+        auto& visualizer = visual.AddComponent<StrategicRegionVisualizer>();
+        visualizer.Materials = materials;
+        visualizer.BakedBorders = bakedBorders;
+        engine::SceneObject& overlay = visual.AddChild("Overlay");
+        overlay.SetLayer(RegionsLayer);
+        AddMesh(overlay, nullptr, materials.ClosedOverlay, OverlaySortingOrder);
+        engine::SceneObject& border = visual.AddChild("Border");
+        border.SetLayer(RegionsLayer);
+        AddMesh(border, nullptr, materials.NormalBorder, BorderSortingOrder);
+        engine::SceneObject& pin = visual.AddChild("Pin");
+        pin.SetLayer(RegionsLayer);
+        AddMesh(pin, PinMesh(PinSizeKm * 1.3f, {0.2f, 0.2f, 0.25f, 1}), nullptr, PinSortingOrder);
+        engine::SceneObject& top = pin.AddChild("Top");
+        top.SetLayer(RegionsLayer);
+        AddMesh(top, PinMesh(PinSizeKm, engine::Color::White()), nullptr, PinSortingOrder + 1);
+        visualizer.OverlayObject = &overlay;
+        visualizer.BorderObject = &border;
+        visualizer.PinObject = &pin;
+    };
+}
+
+} // namespace QMX::World

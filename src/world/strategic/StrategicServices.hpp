@@ -1,0 +1,101 @@
+#pragma once
+/// The narrow services a strategic region uses of other subsystems, each behind its own small interface so
+/// that the world runs before they exist and tests give fakes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/records/WorldRecords.hpp"
+
+namespace engine {
+class SignalBus;
+}
+
+namespace QMX::Core {
+class IdentifiableSystem;
+}
+
+namespace QMX::Economy {
+class IGameStatsSystem;
+class IProductionChainDefinition;
+class IProductionChainLibrary;
+class IProductLibrary;
+} // namespace QMX::Economy
+
+namespace QMX::World {
+
+class IAtlas;
+class IRegionUnlockProgress;
+class IStrategicRegion;
+class IWorld;
+
+/// The region's analytics events.
+class IStrategicAnalytics
+{
+public:
+    virtual ~IStrategicAnalytics() = default;
+    /// "region_state_change" with its four properties.
+    virtual void RegionStateChange(const std::string& action, int32_t regionId, const std::string& orderIndex,
+                                   double expansionDistance) = 0;
+    /// "region_level_up".
+    virtual void RegionLevelUp(int32_t previousLevel, int32_t newLevel, int32_t tier, int64_t experience) = 0;
+};
+
+/// Grants the rewards and unlocks of one reached region level.
+class IStrategicRegionLevelProgressionSystem
+{
+public:
+    virtual ~IStrategicRegionLevelProgressionSystem() = default;
+    virtual void OnStrategicRegionLevelUp(int32_t reachedLevel, int32_t regionId) = 0;
+};
+
+/// The regional map of a region while it is built.
+class IRegion
+{
+public:
+    virtual ~IRegion() = default;
+    virtual int32_t RegionId() const = 0;
+    virtual Persistence::Box<Persistence::RegionSaveModel> GetSaveSnapshot() const = 0;
+    virtual void DestroyRegion() = 0;
+};
+
+/// Builds a region's regional map under the world's region anchor.
+class IRegionFactory
+{
+public:
+    virtual ~IRegionFactory() = default;
+    virtual std::unique_ptr<IRegion> CreateFresh(IStrategicRegion& owner) = 0;
+    virtual std::unique_ptr<IRegion> CreateFromSnapshot(IStrategicRegion& owner,
+                                                        const Persistence::RegionSaveModel& snapshot) = 0;
+};
+
+/// Tutorial pointers on region objects (ids `MainRegion` 54, `SecondRegion` 60, type `Tap` 1).
+class ITutorialPointers
+{
+public:
+    virtual ~ITutorialPointers() = default;
+    virtual void AddTutorialPointable(IStrategicRegion& region, int32_t pointableId, int32_t pointerType) = 0;
+};
+
+/// What every strategic region is given at creation; null members are features that are not there.
+struct StrategicServices
+{
+    engine::SignalBus* Bus = nullptr;
+    IWorld* World = nullptr;
+    IRegionUnlockProgress* UnlockProgress = nullptr;
+    Core::IdentifiableSystem* Identifiables = nullptr;
+    Economy::IGameStatsSystem* Stats = nullptr;
+    IStrategicAnalytics* Analytics = nullptr;
+    IStrategicRegionLevelProgressionSystem* LevelProgression = nullptr;
+    IRegionFactory* Regions = nullptr;
+    const Economy::IProductionChainLibrary* Chains = nullptr;
+    ITutorialPointers* Pointers = nullptr;
+    const Economy::IProductLibrary* Products = nullptr;
+    /// Server time for snapshot stamps.
+    std::function<Persistence::DateTimeOffset()> ServerNow;
+};
+
+} // namespace QMX::World

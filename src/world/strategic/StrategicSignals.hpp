@@ -1,0 +1,53 @@
+#pragma once
+/// The world's signals and the ones it listens to from features that are not built yet.
+
+#include <cstdint>
+#include <string>
+
+namespace QMX::World {
+
+class IStrategicRegion;
+class StrategicRegionTargetable;
+
+/// A strategic region entered InOpeningProcess, Playable or Frozen.
+struct OnStrategicRegionStateChangedSignal
+{
+    IStrategicRegion* Region = nullptr;
+};
+
+/// A region's level changed.
+struct OnRegionLevelChanged
+{
+    IStrategicRegion* StrategicRegion = nullptr;
+    bool operator==(const OnRegionLevelChanged&) const = default;
+};
+
+/// A region started choosing the other end of a product transfer by plane.
+struct InterRegionProductTransferTargetSelectionStartedSignal
+{
+    StrategicRegionTargetable* Targetable = nullptr;
+};
+
+/// Experience granted by a reward to the entity of that id.
+struct ExperienceGrantedSignal
+{
+    int32_t GrantedExperience = 0;
+    std::string GrantedToEntityId;
+};
+
+/// The HUD returns to the map view.
+struct StartMapViewSignal
+{};
+
+enum class TutorialTrigger : int32_t
+{
+    RegionActivation = 2,
+    StrategicRegionDetailsOpened = 45,
+};
+
+struct FireTutorialTriggerSignal
+{
+    TutorialTrigger Trigger = TutorialTrigger::RegionActivation;
+};
+
+} // namespace QMX::World

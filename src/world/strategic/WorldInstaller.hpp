@@ -1,0 +1,96 @@
+#pragma once
+/// The world's composition: its signals, the strategic-region factory and its services, the world's slot in
+/// the persistence order, and the scene objects of the map (world, strategic map, camera, global volume).
+
+#include <memory>
+
+#include "economy/shared/IWorldRegions.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "persistence/store/PersistenceOrdering.hpp"
+#include "world/strategic/StrategicServices.hpp"
+
+namespace engine {
+class SignalBus;
+class Container;
+class Scene;
+class Camera;
+} // namespace engine
+
+namespace QMX::World {
+
+class World;
+class StrategicCurvatureHandler;
+
+/// The world's place in the persistence order: the scene's world once it exists; before that (and in a
+/// scene without one) the saved branch is kept and written back unchanged.
+class WorldPersistence final : public Persistence::IOrderedPersistence
+{
+public:
+    void Attach(World* world) { world_ = world; }
+    void OnLoadSignal(const Persistence::LoadSignal& signal) override;
+    void OnSaveSignal(const Persistence::SaveSignal& signal) override;
+
+private:
+    World* world_ = nullptr;
+    Persistence::Box<Persistence::WorldModel> kept_;
+};
+
+/// The scene's world once it is built, for services bound before it.
+struct WorldSlot
+{
+    World* Value = nullptr;
+};
+
+/// What the economy reads of the world, served from the scene's world.
+class WorldRegions final : public Economy::IWorldRegions
+{
+public:
+    WorldRegions(WorldSlot& slot, engine::SignalBus* bus);
+    std::optional<int32_t> CurrentRegionId() const override;
+    std::vector<Economy::StrategicRegionInfo> StrategicRegions() const override;
+
+private:
+    WorldSlot& slot_;
+    engine::Subscription onLevel_, onState_;
+};
+
+/// Stands in for the regional map until it is built: the region's atlas data, and its snapshot kept as it
+/// was given.
+class AtlasRegionFactory final : public IRegionFactory
+{
+public:
+    explicit AtlasRegionFactory(IAtlas& atlas) : atlas_(atlas) {}
+    std::unique_ptr<IRegion> CreateFresh(IStrategicRegion& owner) override;
+    std::unique_ptr<IRegion> CreateFromSnapshot(IStrategicRegion& owner,
+                                                const Persistence::RegionSaveModel& snapshot) override;
+
+private:
+    IAtlas& atlas_;
+};
+
+/// The analytics queue behind the region's events.
+class QueueStrategicAnalytics final : public IStrategicAnalytics
+{
+public:
+    void RegionStateChange(const std::string& action, int32_t regionId, const std::string& orderIndex,
+                           double expansionDistance) override;
+    void RegionLevelUp(int32_t previousLevel, int32_t newLevel, int32_t tier, int64_t experience) override;
+};
+
+struct WorldInstaller
+{
+    static void Install(engine::Container& container);
+};
+
+/// What BuildWorldScene made.
+struct WorldSceneObjects
+{
+    World* WorldRoot = nullptr;
+    engine::Camera* MainCamera = nullptr;
+    StrategicCurvatureHandler* Curvature = nullptr;
+};
+
+/// The map's scene objects in the main scene, from the scene's container (after WorldInstaller ran).
+WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& container);
+
+} // namespace QMX::World

@@ -1,0 +1,120 @@
+#include "economy/effects/Effect.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "economy/effects/EffectSystemFixture.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
+
+namespace QMX::Economy {
+namespace {
+
+using P = ApplicableGameProperty;
+using V = EffectValueType;
+using Testing::EffectWorld;
+
+TEST(Effect, NewEffectIsPermanentFromNowWithItsIcon)
+{
+    EffectWorld w;
+    w.clocks.Time.Real = 42;
+    EffectPtr e = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 0.25f, "Owner");
+    EXPECT_EQ(e->Id().size(), 16u);
+    EXPECT_EQ(e->StartTime(), 42);
+    EXPECT_EQ(e->EndTime(), IEffect::MaxEffectTime);
+    EXPECT_EQ(e->Duration(), 0);
+    EXPECT_FALSE(e->IsExpirable());
+    EXPECT_EQ(e->EffectIcon(), "⛏️");
+    EXPECT_EQ(w.Make(P::JobQueueSizeIncrease, V::Flat, 1)->EffectIcon(), ""); // no definition, no icon
+    EXPECT_EQ(e->ToString(),
+              "Effect_ExtractionSpeedIncrease_Percentage_Global_Val_0.25_Expirable_False_IsExpired_False");
+    EXPECT_EQ(std::dynamic_pointer_cast<Effect>(e)->ObjectName(), e->ToString());
+}
+
+TEST(Effect, ExpirableTimesAndAFreshStartAtRegistration)
+{
+    EffectWorld w;
+    w.clocks.Time.Real = 100;
+    EffectPtr e = w.Make(P::CarVehiclesSpeedIncrease, V::Percentage, 0.25f);
+    IEffect& same = e->MakeExpirable(60);
+    EXPECT_EQ(&same, e.get());
+    EXPECT_EQ(e->EndTime(), 160);
+    EXPECT_EQ(e->Duration(), 60);
+    w.clocks.Time.Real = 130;
+    e->RegisterEffect(true);
+    EXPECT_EQ(e->StartTime(), 130);
+    EXPECT_EQ(e->EndTime(), 190);
+    EXPECT_EQ(w.system.RegisteredEffectsList().size(), 1u);
+}
+
+TEST(Effect, ChangeDurationKeepsTheStartAndRefusesPermanentEffects)
+{
+    EffectWorld w;
+    w.clocks.Time.Real = 10;
+    EffectPtr timed = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1);
+    timed->MakeExpirable(5);
+    timed->ChangeDuration(20);
+    EXPECT_EQ(timed->StartTime(), 10);
+    EXPECT_EQ(timed->EndTime(), 30);
+
+    engine::ScopedMemorySink log;
+    EffectPtr permanent = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1);
+    permanent->ChangeDuration(20);
+    EXPECT_EQ(permanent->EndTime(), IEffect::MaxEffectTime);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Tried to change duration of effect that is not expirable. "
+                                                       "Make it expirable with MakeExpirable() first."));
+}
+
+TEST(Effect, SettingTheSameValueRaisesNothing)
+{
+    EffectWorld w;
+    EffectPtr e = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 0.5f);
+    int raised = 0;
+    auto sub = e->OnEffectValueChanged().Subscribe([&](const IEffect& changed) {
+        ++raised;
+        EXPECT_EQ(changed.EffectValue(), 0.75f); // stored before the event
+    });
+    engine::ScopedMemorySink log;
+    e->SetEffectValue(0.5f);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(log->Count(), 0u);
+    e->SetEffectValue(0.75f);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(log->Contains("owned by (no owner) changed effect value (ExtractionSpeedIncrease, Percentage) for "
+                              "target: Global with new effect value of: 0.75. Previously: 0.5."));
+}
+
+Persistence::EffectSaveModel RoundTrip(const Persistence::EffectSaveModel& model)
+{
+    Persistence::EffectSaveModel copy = model;
+    const std::vector<uint8_t> bytes = Persistence::SaveSerializer::Serialize(copy, {.Compress = false});
+    return Persistence::SaveSerializer::Deserialize<Persistence::EffectSaveModel>(bytes, {.Compress = false});
+}
+
+TEST(Effect, SaveFormRoundTripsAndInfinityReadsAsTheMaximum)
+{
+    EffectWorld w;
+    w.clocks.Time.Real = 7;
+    EffectPtr e = w.Make(P::StorageBufferSize, V::Flat, 3, "Owner", "Building1");
+    const Persistence::EffectSaveModel saved = RoundTrip(e->GetSaveSnapshot());
+    EXPECT_EQ(saved.EndTime.Value, 9223372036854775808.0);
+    EffectPtr back = w.factory.CreateEffect(saved);
+    EXPECT_EQ(back->Id(), e->Id());
+    EXPECT_EQ(back->OwnerId(), "Owner");
+    EXPECT_EQ(back->EffectAddress(), e->EffectAddress());
+    EXPECT_EQ(back->EndTime(), IEffect::MaxEffectTime);
+    EXPECT_EQ(back->EffectIcon(), "📦");
+
+    Persistence::EffectSaveModel infinite = saved;
+    infinite.EndTime = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(w.factory.CreateEffect(infinite)->EndTime(), IEffect::MaxEffectTime);
+
+    Persistence::EffectSaveModel global = saved;
+    global.EffectTargetType = EffectTargetType::Global;
+    EXPECT_EQ(w.factory.CreateEffect(global)->EffectAddress().TargetId(), "Global");
+}
+
+} // namespace
+} // namespace QMX::Economy

@@ -1,0 +1,344 @@
+#include "ui/dialogs/DialogSystem.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/CompletionSource.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/support/UiTest.hpp"
+
+using namespace QMX::UI;
+using engine::SceneObject;
+
+namespace {
+
+/// A shop whose payments wait until the test answers them.
+struct ScriptedShop final : IPremiumShopSystem
+{
+    int64_t diamonds = 100;
+    int32_t freeBoosts = 0;
+    std::vector<std::pair<int32_t, DiamondSpendReason>> spends, refunds;
+    std::optional<engine::CompletionSource<bool>> pending;
+    bool answerAtOnce = true;
+    bool answer = true;
+
+    bool IsReady() const override { return true; }
+    std::optional<int64_t> Diamonds() const override { return diamonds; }
+    bool CanPurchase(int64_t price) const override { return diamonds >= price; }
+    int32_t FreeBoosts() const override { return freeBoosts; }
+    void SetFreeBoosts(int32_t count) override { freeBoosts = count; }
+    engine::Task<bool> SpendDiamonds(int32_t amount, DiamondSpendReason reason) override
+    {
+        spends.emplace_back(amount, reason);
+        if (answerAtOnce) {
+            if (answer) diamonds -= amount;
+            co_return answer;
+        }
+        pending.emplace();
+        const bool ok = co_await pending->Task();
+        if (ok) diamonds -= amount;
+        co_return ok;
+    }
+    engine::Task<bool> RefundDiamonds(int32_t amount, DiamondSpendReason reason) override
+    {
+        refunds.emplace_back(amount, reason);
+        diamonds += amount;
+        co_return true;
+    }
+};
+
+struct Job final : IPremiumBoostable
+{
+    bool paused = false;
+    int boosts = 0;
+    int32_t price = 12;
+    bool acceptsFree = true;
+    bool takesBoost = true;
+    bool ProgressPaused() const override { return paused; }
+    void SetProgressPaused(bool p) override { paused = p; }
+    bool BoostWithPremium() override
+    {
+        if (takesBoost) ++boosts;
+        return takesBoost;
+    }
+    DiamondSpendReason PremiumBoostSpendReason() const override { return DiamondSpendReason::Upgradeable; }
+    int32_t GetCurrentBoostPrice() const override { return price; }
+    bool CanUseFreeBoosts() const override { return acceptsFree; }
+};
+
+struct Toasts final : IToastSystem
+{
+    std::vector<std::pair<std::string, float>> shown;
+    void ShowToast(const std::string& m, float d) override { shown.emplace_back(m, d); }
+};
+
+struct Opener final : IPremiumOfferOpener
+{
+    std::vector<PremiumShopOpenIntent> opened;
+    void OpenPremiumOffer(const PremiumShopOpenIntent& i) override { opened.push_back(i); }
+};
+
+struct DialogTest : test::UiTest
+{
+    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization texts;
+    engine::ManualClock monotonic;
+    engine::MainThreadScheduler scheduler{clock, monotonic};
+    engine::SignalBus bus;
+    ScriptedShop shop;
+    Toasts toasts;
+    Opener opener;
+    std::unique_ptr<IDialogSystem> dialogs;
+    std::vector<QMX::UI::SpecialOfferHotTriggerType> triggers;
+    engine::Subscription onTrigger;
+
+    DialogTest()
+    {
+        texts.LoadFromAssets(assets);
+        Translator::SetStringDatabase(&texts);
+        bus.Declare<SpecialOfferHotTriggerSignal>();
+        onTrigger = bus.Subscribe<SpecialOfferHotTriggerSignal>(
+            [this](const SpecialOfferHotTriggerSignal& s) { triggers.push_back(s.Type); });
+        dialogs = std::make_unique<DialogSystem>(*canvasObject,
+                                                 DialogSystem::Services{shop, toasts, opener, bus, tweens, nullptr});
+        onTick = [this] { scheduler.Pump(); };
+    }
+    ~DialogTest() override { Translator::SetStringDatabase(nullptr); }
+
+    SceneObject* Dialog(const char* name, int index = 0)
+    {
+        int seen = 0;
+        for (SceneObject& c : canvasObject->Children())
+            if (c.Name() == name && !c.IsDestroying() && seen++ == index) return &c;
+        return nullptr;
+    }
+    int Count(const char* name)
+    {
+        int n = 0;
+        for (SceneObject& c : canvasObject->Children())
+            if (c.Name() == name && !c.IsDestroying()) ++n;
+        return n;
+    }
+};
+
+TEST_F(DialogTest, MessageDialogHasOneButtonAndHonoursItsValidation)
+{
+    int ran = 0;
+    bool allow = false;
+    dialogs->ShowMessageDialog(
+        "Title", "Body", [&] { ++ran; }, [&] { return allow; });
+    Step();
+    SceneObject* d = Dialog("ConfirmDialog");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(TextOf(*d, "Panel/Title"), "Title");
+    EXPECT_EQ(TextOf(*d, "Panel/Text"), "Body");
+    EXPECT_FALSE(Find(*d, "Panel/Cancel")->ActiveSelf());
+    EXPECT_EQ(TextOf(*d, "Panel/Confirm/Label"), "Confirm");
+
+    engine::ScopedMemorySink log;
+    Tap(*Find(*d, "Panel/Confirm"));
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(
+        log->Contains(engine::LogLevel::Information, "ConfirmDialog confirm button validation returned false."));
+    EXPECT_EQ(Count("ConfirmDialog"), 1);
+    allow = true;
+    Tap(*Find(*d, "Panel/Confirm"));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(Count("ConfirmDialog"), 0);
+}
+
+TEST_F(DialogTest, ConfirmWithoutCancelActionStillShowsCancelThatOnlyCloses)
+{
+    int confirmed = 0;
+    dialogs->ShowConfirmDialog("Sell?", "Really?", [&] { ++confirmed; });
+    Step();
+    SceneObject* d = Dialog("ConfirmDialog");
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(Find(*d, "Panel/Cancel")->ActiveSelf());
+    EXPECT_EQ(TextOf(*d, "Panel/Cancel/Label"), "Cancel");
+    Tap(*Find(*d, "Panel/Cancel"));
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(Count("ConfirmDialog"), 0);
+}
+
+TEST_F(DialogTest, StackedDialogsCloseIndependentlyAndAnActionSeesItsDialogStanding)
+{
+    int lower = 0, seen = -1;
+    dialogs->ShowConfirmDialog("Lower", "", [&] { ++lower; });
+    dialogs->ShowConfirmDialog("Upper", "", [&] { seen = Count("ConfirmDialog"); });
+    Step();
+    ASSERT_EQ(Count("ConfirmDialog"), 2);
+    Tap(*Find(*Dialog("ConfirmDialog", 1), "Panel/Confirm")); // the newest lies on top
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(Count("ConfirmDialog"), 1);
+    EXPECT_EQ(TextOf(*Dialog("ConfirmDialog"), "Panel/Title"), "Lower");
+    Tap(*Find(*Dialog("ConfirmDialog"), "Panel/Confirm"));
+    EXPECT_EQ(lower, 1);
+}
+
+TEST_F(DialogTest, BoostDialogPausesTheJobChargesThePriceAtThePressAndResumes)
+{
+    Job job;
+    dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "Finish it", job);
+    Step();
+    SceneObject* d = Dialog("PremiumPurchaseDialog");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(job.paused);
+    EXPECT_EQ(TextOf(*d, "Panel/Confirm/Amount"), "12");
+    EXPECT_FALSE(Find(*d, "Panel/Busy")->ActiveSelf());
+    job.price = 15;
+    Tap(*Find(*d, "Panel/Confirm"));
+    ASSERT_EQ(shop.spends.size(), 1u);
+    EXPECT_EQ(shop.spends[0], std::make_pair(15, DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(job.boosts, 1);
+    EXPECT_FALSE(job.paused);
+    EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
+}
+
+TEST_F(DialogTest, PaymentLocksTheButtonsAndARefusalKeepsTheDialogAndTheJobPaused)
+{
+    Job job;
+    shop.answerAtOnce = false;
+    dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
+    Step();
+    SceneObject* d = Dialog("PremiumPurchaseDialog");
+    Tap(*Find(*d, "Panel/Confirm"));
+    ASSERT_TRUE(shop.pending);
+    EXPECT_TRUE(Find(*d, "Panel/Busy")->ActiveSelf());
+    EXPECT_FALSE(Find(*d, "Panel/Confirm")->GetComponent<engine::Button>()->Interactable());
+    Tap(*Find(*d, "Panel/Confirm")); // a second press while paying starts nothing
+    Tap(*Find(*d, "Panel/Cancel"));
+    EXPECT_EQ(shop.spends.size(), 1u);
+    EXPECT_EQ(Count("PremiumPurchaseDialog"), 1);
+    shop.pending->TrySetResult(false);
+    Step(2);
+    EXPECT_EQ(Count("PremiumPurchaseDialog"), 1);
+    EXPECT_TRUE(job.paused);
+    EXPECT_EQ(job.boosts, 0);
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0].first, "The purchase did not go through. Please try again.");
+    EXPECT_FLOAT_EQ(toasts.shown[0].second, 3.5f);
+    EXPECT_FALSE(Find(*d, "Panel/Busy")->ActiveSelf());
+    Tap(*Find(*d, "Panel/Cancel"));
+    EXPECT_FALSE(job.paused);
+    EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
+}
+
+TEST_F(DialogTest, AFreeBoostPaysOnlyWhenTheJobTakesFreeBoosts)
+{
+    struct Case
+    {
+        int32_t freeBoosts;
+        bool acceptsFree;
+        const char* label;
+        size_t spends;
+        int32_t freeLeft;
+    } const cases[] = {
+        {1, true, "Free", 0, 0},
+        {1, false, "12", 1, 1}, // a sale slot, a queue: paid in diamonds, the free boost kept
+        {0, true, "12", 1, 0},
+    };
+    for (const auto& c : cases) {
+        shop.spends.clear();
+        shop.freeBoosts = c.freeBoosts;
+        Job job;
+        job.acceptsFree = c.acceptsFree;
+        dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
+        Step();
+        SceneObject* d = Dialog("PremiumPurchaseDialog");
+        EXPECT_EQ(TextOf(*d, "Panel/Confirm/Amount"), c.label);
+        Tap(*Find(*d, "Panel/Confirm"));
+        EXPECT_EQ(shop.spends.size(), c.spends);
+        EXPECT_EQ(shop.freeBoosts, c.freeLeft);
+        EXPECT_EQ(job.boosts, 1);
+    }
+}
+
+TEST_F(DialogTest, ABoostTheJobRefusesGivesThePaymentBack)
+{
+    Job job;
+    job.takesBoost = false;
+    dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
+    Step();
+    Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
+    ASSERT_EQ(shop.refunds.size(), 1u);
+    EXPECT_EQ(shop.refunds[0], std::make_pair(12, DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(shop.diamonds, 100);
+
+    shop.freeBoosts = 1;
+    dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
+    Step();
+    Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
+    EXPECT_EQ(shop.freeBoosts, 1);
+    EXPECT_FALSE(job.paused);
+}
+
+TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)
+{
+    int bought = 0;
+    shop.answer = false;
+    dialogs->ShowPremiumPurchaseConfirmDialog("Buy?", "A truck", 40, DiamondSpendReason::PremiumVehiclePurchase,
+                                              [&] { ++bought; });
+    Step();
+    SceneObject* d = Dialog("PremiumPurchaseDialog");
+    EXPECT_EQ(TextOf(*d, "Panel/Confirm/Amount"), "40");
+    Tap(*Find(*d, "Panel/Confirm"));
+    EXPECT_EQ(bought, 0);
+    EXPECT_EQ(Count("PremiumPurchaseDialog"), 1);
+    shop.answer = true;
+    Tap(*Find(*d, "Panel/Confirm"));
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
+    EXPECT_EQ(shop.diamonds, 60);
+}
+
+TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWayDoesNot)
+{
+    dialogs->ShowTopUpDialog(250, QMX::Core::CurrencyType::Premium, false);
+    Step();
+    SceneObject* d = Dialog("TopUpDialog");
+    ASSERT_TRUE(d);
+    EXPECT_NE(TextOf(*d, "Panel/Text").find("250"), std::string::npos);
+    Tap(*Find(*d, "Panel/Close"));
+    EXPECT_EQ(triggers.size(), 1u);
+    EXPECT_EQ(Count("TopUpDialog"), 0);
+
+    dialogs->ShowTopUpDialog(250, QMX::Core::CurrencyType::Premium, false);
+    Step();
+    Tap(*Find(*Dialog("TopUpDialog"), "Panel/OpenStore"));
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0].Type, PremiumShopOpenIntentType::Diamonds);
+    EXPECT_EQ(Count("TopUpDialog"), 1); // fading out
+    Seconds(0.3);
+    EXPECT_EQ(Count("TopUpDialog"), 0);
+    EXPECT_EQ(triggers.size(), 1u);
+
+    dialogs->ShowTopUpDialog(1500, QMX::Core::CurrencyType::Money, true);
+    Step();
+    d = Dialog("TopUpDialog");
+    EXPECT_FALSE(Find(*d, "Panel/OpenStore")->ActiveSelf());
+    EXPECT_EQ(TextOf(*d, "Panel/Text").rfind("You need", 0), 0u);
+    Tap(*Find(*d, "Panel/Close"));
+    EXPECT_EQ(triggers.size(), 1u);
+}
+
+TEST(TopUpDialog, StorePageByCurrency)
+{
+    using C = QMX::Core::CurrencyType;
+    using I = PremiumShopOpenIntentType;
+    const std::pair<C, I> cases[] = {{C::Money, I::Coins},        {C::BusinessPoints, I::BusinessPoints},
+                                     {C::Lands, I::Lands},        {C::Certificates, I::Certificates},
+                                     {C::AdTickets, I::AdTicket}, {C::Premium, I::Diamonds},
+                                     {C::Medals, I::Diamonds}};
+    for (const auto& [currency, intent] : cases)
+        EXPECT_EQ(TopUpDialogUI::IntentFor(currency), intent) << static_cast<int>(currency);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// A 2560x1440 overlay canvas with injected input, the event system, tweens and a frame clock, so tests drive
+// widgets as a player would and read what they show.
+
+#include <string>
+
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiFixture.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+
+namespace QMX::UI::test {
+
+struct UiTest : engine::test::UiFixture
+{
+    engine::Input input;
+    engine::InputInjector inject{input};
+    engine::EventSystem events{input};
+    engine::TweenManager tweens;
+    engine::FrameClock clock;
+    std::function<void()> onTick; // services that tick each frame
+
+    UiTest() { input.SetScreenSize(2560, 1440); }
+
+    /// Frames of the given length: input, ticks, events, updates, tweens, layout.
+    void Step(int frames = 1, double dt = 1.0 / 60)
+    {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(dt);
+            input.BeginFrame();
+            if (onTick) onTick();
+            ui.Update(static_cast<float>(dt));
+            events.Process(clock.UnscaledTime());
+            scenes.Update();
+            scenes.LateUpdate();
+            tweens.Update(static_cast<float>(dt), static_cast<float>(dt));
+            scenes.EndOfFrame();
+        }
+        ui.Update(0);
+    }
+    void Seconds(double s, double dt = 1.0 / 60) { Step(static_cast<int>(s / dt + 0.5), dt); }
+    engine::Vec2 Centre(engine::RectTransform& rt)
+    {
+        ui.Update(0);
+        const engine::Rect r = rt.ScreenRect();
+        return {r.X + r.Width / 2, r.Y + r.Height / 2};
+    }
+    /// Taps the centre of an object's rectangle and runs the frames the tap takes.
+    void Tap(engine::SceneObject& target)
+    {
+        inject.Tap(Centre(*target.GetComponent<engine::RectTransform>()));
+        Step(3);
+    }
+    /// The object named by a path under a root ("Panel/Confirm"), or null.
+    static engine::SceneObject* Find(engine::SceneObject& root, const std::string& path)
+    {
+        engine::SceneObject* at = &root;
+        size_t start = 0;
+        while (at && start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            engine::SceneObject* next = nullptr;
+            for (engine::SceneObject& child : at->Children())
+                if (child.Name() == part && !child.IsDestroying()) next = &child;
+            at = next;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+    static std::string TextOf(engine::SceneObject& root, const std::string& path)
+    {
+        engine::SceneObject* o = Find(root, path);
+        if (!o) return "<none>";
+        auto* t = o->GetComponent<engine::Text>();
+        return t ? t->GetText() : "<no text>";
+    }
+};
+
+} // namespace QMX::UI::test
