@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "ProgramRunner.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
@@ -101,7 +105,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     ProgramOptions second;
-    second.args = {"--headless", "--frames", "240", "--data-dir", data.Path().string(), "--log-level", "debug"};
+    second.args = {"--headless", "--frames", "1200", "--data-dir", data.Path().string(), "--log-level", "debug"};
     second.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, second);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -110,9 +114,11 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
     const std::size_t transforming = Find(out, "Transforming save state into game state.");
     ASSERT_NE(transforming, std::string::npos) << out;
     std::size_t at = transforming;
-    for (const char* branch : {"statistics", "effects", "world", "global vehicles", "transport", "player guidance"}) {
-        const std::size_t next = Find(out, std::string("Loaded the ") + branch + " branch", at);
-        ASSERT_NE(next, std::string::npos) << branch << " is loaded in its place\n" << out;
+    for (const char* line :
+         {"Loaded the statistics branch", "[EffectSystem loading (effect count: ", "Loaded the world branch",
+          "Loaded the global vehicles branch", "Loaded the transport branch", "Loaded the player guidance branch"}) {
+        const std::size_t next = Find(out, line, at);
+        ASSERT_NE(next, std::string::npos) << line << ": each branch is loaded in its place\n" << out;
         at = next;
     }
     EXPECT_NE(Find(out, "Time skip of "), std::string::npos) << "the offline break is skipped\n" << out;
@@ -157,7 +163,7 @@ TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScr
     ProgramOptions other;
     other.args = {"--headless",
                   "--frames",
-                  "240",
+                  "1200",
                   "--data-dir",
                   second.Path().string(),
                   "--backend",
@@ -178,4 +184,46 @@ TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScr
     })) << "the crash screen shows";
     EXPECT_NE(handler->ScreenText().find("opened somewhere else"), std::string::npos) << handler->ScreenText();
     EXPECT_FALSE(persistence.IsAutoSaveEnabled()) << "nothing more is written over the other installation's save";
+}
+
+// A backend that takes connections into its queue and never answers: the login stays on the wire.
+class SilentBackend
+{
+public:
+    SilentBackend()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(fd_, 64);
+        socklen_t length = sizeof(address);
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentBackend() { close(fd_); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Quitting while the start-up call waits for its answer: the calls still on the wire end, and whatever waited
+// for them finishes, before the services it uses go.
+TEST(Startup, QuittingWhileTheBackendHasNotAnsweredEndsCleanly)
+{
+    TempDir data;
+    AcceptPrivacyBeforeStart(data.Path());
+    SilentBackend silent;
+    {
+        QMX::App::GameSession game({.DataDir = data.Path(), .BackendUrl = silent.Url()});
+        game.Start();
+        for (int i = 0; i < 30; ++i)
+            game.RunFrame();
+        EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed()) << "still waiting for the backend";
+        game.Quit();
+    }
+    SUCCEED() << "the session was torn down with its calls in flight";
 }

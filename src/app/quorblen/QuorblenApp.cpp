@@ -42,7 +42,10 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "online/backend/ServerStartup.hpp"
+#include "online/cloudsave/HttpBlobTransfer.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
+#include "platform/backend_sdk/BackendConnection.hpp"
 #include "ui/localisation/TranslationsCheck.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -188,7 +191,11 @@ public:
 
     ~Game()
     {
-        // Coroutines still waiting end first, while the scenes and services they use are alive.
+        // The network goes quiet first and every coroutine still waiting ends (its answer or cancellation run
+        // now), while the scenes and services it uses are alive.
+        if (auto* connection = project_.TryGetCreated<platform::BackendConnection>()) connection->Close();
+        if (auto* startup = project_.TryGetCreated<Online::CfApiHelper>()) startup->Close();
+        if (auto* blobs = project_.TryGetCreated<Online::HttpBlobTransfer>()) blobs->Close();
         scheduler_.Shutdown();
         // Scene objects may still use services in OnDestroy, so they go first.
         scenes_.UnloadAll();

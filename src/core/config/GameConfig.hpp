@@ -79,7 +79,7 @@ public:
     bool isPipEnabled = false;
     bool isRoadDecorEnabled = false;
     bool ignoreSpecialOffersPrerequisites = false;
-    int32_t highestPossibleProductTier = 0;
+    int32_t highestPossibleProductTier = 6; // the regional chains make tiers 0 to 6
     int32_t saveOnlineSyncIntervalSec = 0;
     QMX::Core::SaveDataLoadingMode saveDataLoadingMode = QMX::Core::SaveDataLoadingMode::MostRecentLocalOrOnline;
     bool hardCrashOnException = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/shared/Definition.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -16,6 +17,29 @@
 #include "engine/log/Log.hpp"
 
 namespace QMX::Core {
+
+/// One definition file read and parsed once, for libraries of several kinds that share a folder.
+struct ParsedDefinitionFile
+{
+    std::string Path;
+    nlohmann::json Json;
+
+    /// Every "*.json" below the folder, in path order; a file that cannot be parsed is logged once and left out.
+    static std::vector<ParsedDefinitionFile> ReadFolder(const engine::AssetStore& store, std::string_view folder)
+    {
+        std::vector<ParsedDefinitionFile> files;
+        for (const auto& path : store.List(folder, true, ".json")) {
+            try {
+                nlohmann::json json = engine::ParseDefinitionFile(store, path);
+                if (!json.is_object()) throw engine::DefinitionError(path, {}, "the file must hold one JSON object");
+                files.push_back({path, std::move(json)});
+            } catch (const engine::DefinitionError& error) {
+                engine::ReportDefinitionError(error);
+            }
+        }
+        return files;
+    }
+};
 
 template <class T> class DefinitionLibrary
 {
@@ -32,6 +56,24 @@ public:
     DefinitionLibrary(const engine::AssetStore& store, const Loader& loader, std::string_view folder = DefaultFolder)
     {
         LoadDefinitions(store, loader, folder);
+    }
+    /// The same over files parsed before; a file of another kind answers none and is skipped.
+    DefinitionLibrary(const std::vector<ParsedDefinitionFile>& files, const Loader& loader)
+    {
+        for (const ParsedDefinitionFile& file : files) {
+            std::shared_ptr<T> definition;
+            try {
+                definition = loader(engine::DefinitionReader(file.Json, file.Path));
+            } catch (const engine::DefinitionError& error) {
+                engine::ReportDefinitionError(error);
+                continue;
+            } catch (const std::exception& ex) {
+                engine::ReportDefinitionError(engine::DefinitionError(file.Path, {}, ex.what()));
+                continue;
+            }
+            Add(file.Path, std::move(definition));
+        }
+        LogLoaded();
     }
     DefinitionLibrary() = default;
 
@@ -51,7 +93,6 @@ public:
 private:
     void LoadDefinitions(const engine::AssetStore& store, const Loader& loader, std::string_view folder)
     {
-        const std::string typeName = engine::TypeName<T>();
         for (const auto& path : store.List(folder, true, ".json")) {
             std::shared_ptr<T> definition;
             try {
@@ -60,17 +101,27 @@ private:
                 engine::ReportDefinitionError(error);
                 continue;
             }
-            if (!definition) continue;
-            std::string name = engine::DefinitionId(path);
-            definition->SetName(name);
-            if (definitions_.contains(name)) {
-                engine::Log::Error("There is a {0} duplicate with duplicate name: {1}.", typeName, name);
-                continue;
-            }
-            definitions_.emplace(std::move(name), std::move(definition));
+            Add(path, std::move(definition));
         }
+        LogLoaded();
+    }
+
+    void Add(const std::string& path, std::shared_ptr<T> definition)
+    {
+        if (!definition) return;
+        std::string name = engine::DefinitionId(path);
+        definition->SetName(name);
+        if (definitions_.contains(name)) {
+            engine::Log::Error("There is a {0} duplicate with duplicate name: {1}.", engine::TypeName<T>(), name);
+            return;
+        }
+        definitions_.emplace(std::move(name), std::move(definition));
+    }
+
+    void LogLoaded() const
+    {
         engine::Log::Information("Loaded {Count} definitions of type {V}.", static_cast<int64_t>(definitions_.size()),
-                                 typeName);
+                                 engine::TypeName<T>());
     }
 
     std::map<std::string, std::shared_ptr<T>> definitions_;

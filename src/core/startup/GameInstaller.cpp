@@ -14,6 +14,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -147,7 +148,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"UtilityCurrencyDropInstaller", &NotBuiltYet},
         {"PointerSystemInstaller", &NotBuiltYet},
         {"TutorialSystemInstaller", &NotBuiltYet},
-        {"FunctionalComponentsInstaller", &NotBuiltYet},
+        {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &NotBuiltYet},
         {"WorldInstaller", &World::WorldInstaller::Install},
         {"HUDInstaller", &NotBuiltYet},

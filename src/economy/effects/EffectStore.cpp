@@ -53,7 +53,7 @@ void IndexedEffectStore::Add(double from, double to, const EffectPtr& effect)
     // Appending may move the entries: the index points into them.
     if (entries_.size() == entries_.capacity()) indexValid_ = false;
     entries_.push_back({from, to, nextSequence_++, effect});
-    sumValid_ = false;
+    sums_.clear();
 }
 
 void IndexedEffectStore::Remove(const IEffect& effect)
@@ -63,7 +63,7 @@ void IndexedEffectStore::Remove(const IEffect& effect)
     const EffectPtr held = it->Effect;
     entries_.erase(it);
     indexValid_ = false;
-    sumValid_ = false;
+    sums_.clear();
 }
 
 void IndexedEffectStore::Rebuild() const
@@ -136,15 +136,20 @@ void IndexedEffectStore::Query(double point, std::vector<EffectPtr>& out) const
 
 float IndexedEffectStore::SumAt(double point) const
 {
-    if (sumValid_ && Core::CompareKeys(sumPoint_, point) == 0) return sum_;
+    const bool remember = !std::isnan(point);
+    if (remember) {
+        if (auto it = sums_.find(point); it != sums_.end()) return it->second;
+    }
     Collect(point);
     double sum = 0;
     for (const Entry* e : matches_)
         sum += e->Effect->EffectValue();
-    sum_ = static_cast<float>(sum);
-    sumPoint_ = point;
-    sumValid_ = true;
-    return sum_;
+    const auto result = static_cast<float>(sum);
+    if (remember) {
+        if (sums_.size() >= MaxRememberedSums) sums_.clear();
+        sums_.emplace(point, result);
+    }
+    return result;
 }
 
 } // namespace QMX::Economy

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/util/FakeLinearIntervalTree.hpp"
@@ -64,11 +65,13 @@ public:
     void Remove(const IEffect& effect) override;
     void Query(double point, std::vector<EffectPtr>& out) const override;
     float SumAt(double point) const override;
-    void OnValueChanged() override { sumValid_ = false; }
+    void OnValueChanged() override { sums_.clear(); }
     size_t Count() const override { return entries_.size(); }
 
     /// Additions a query scans before the tree is rebuilt.
     static constexpr size_t MaxPendingTail = 64;
+    /// Sums remembered per point until the store changes (catch-up loops read the same points again).
+    static constexpr size_t MaxRememberedSums = 8192;
 
 private:
     struct Entry
@@ -100,9 +103,7 @@ private:
     mutable size_t indexedCount_ = 0;
     mutable bool indexValid_ = false;
     mutable std::vector<const Entry*> matches_;
-    mutable bool sumValid_ = false;
-    mutable double sumPoint_ = 0;
-    mutable float sum_ = 0;
+    mutable std::unordered_map<double, float> sums_;
 };
 
 } // namespace QMX::Economy

@@ -174,6 +174,7 @@ bool EffectSystem::TryMerge(const EffectPtr& effect, bool loading)
 bool EffectSystem::Register(const EffectPtr& effect, bool loading)
 {
     if (!effect) return false;
+    ++registryVersion_;
     if (TryMerge(effect, loading)) return false;
 
     StoreFor(effect->EffectAddress()).Add(effect->StartTime(), effect->EndTime(), effect);
@@ -197,6 +198,7 @@ void EffectSystem::Unregister(const IEffect& effect, bool loading)
 {
     IEffectStore* store = FindStore(effect.EffectAddress());
     if (!store) return;
+    ++registryVersion_;
     // The list may hold the last reference: keep the effect alive until its signals are queued.
     EffectPtr held = Shared(effect);
     store->Remove(effect);
@@ -298,6 +300,12 @@ void EffectSystem::Tick()
 EffectChangeTimeline EffectSystem::GetEffectChangeTimeline(const ApplicableGamePropertySet& properties,
                                                            double startTime, double endTime) const
 {
+    TimelineCache& cache = timelineCache_;
+    // Catch-up asks many times for one window (every work unit of a time skip): the same moments again.
+    if (cache.Valid && cache.Version == registryVersion_ && cache.Properties == properties.Bits() &&
+        cache.Start == startTime && cache.End == endTime)
+        return EffectChangeTimeline(startTime, cache.Timestamps);
+
     struct Moment
     {
         double Rounded;
@@ -324,6 +332,8 @@ EffectChangeTimeline EffectSystem::GetEffectChangeTimeline(const ApplicableGameP
         timestamps.push_back(m.Value);
     std::sort(timestamps.begin() + 1, timestamps.end());
     timestamps.push_back(endTime);
+    // NaN bounds never compare equal, so such a window is never served from the cache.
+    cache = {true, registryVersion_, properties.Bits(), startTime, endTime, timestamps};
     return EffectChangeTimeline(startTime, timestamps);
 }
 

@@ -120,6 +120,18 @@ private:
     std::vector<QueuedChange> frameChangedEffects_;
     UI::CooldownedAction effectsTickInterval_;
     mutable std::vector<EffectPtr> queryBuffer_;
+    // Grows with every registration and removal; the last timeline is handed out again until it does.
+    uint64_t registryVersion_ = 0;
+    struct TimelineCache
+    {
+        bool Valid = false;
+        uint64_t Version = 0;
+        uint64_t Properties = 0;
+        double Start = 0;
+        double End = 0;
+        std::vector<double> Timestamps;
+    };
+    mutable TimelineCache timelineCache_;
 };
 
 } // namespace QMX::Economy

@@ -100,6 +100,17 @@ void* Container::Resolve(const std::type_info& type)
     return nullptr;
 }
 
+void* Container::ResolveCreated(const std::type_info& type)
+{
+    for (Container* c = this; c; c = c->parent_) {
+        auto it = c->slots_.find(type);
+        if (it == c->slots_.end()) continue;
+        if (it->second.Object->Status != detail::BoundObject::State::Created) return nullptr;
+        return it->second.Cast(it->second.Object->Instance);
+    }
+    return nullptr;
+}
+
 void* Container::Materialize(detail::BoundObject& object)
 {
     using State = detail::BoundObject::State;

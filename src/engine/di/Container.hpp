@@ -165,6 +165,8 @@ public:
 
     /// Null when T is bound nowhere; a failing factory or a cycle still throws.
     template <class T> T* TryGet() { return static_cast<T*>(Resolve(typeid(T))); }
+    /// The instance when it has been made already; never makes one (for shutting down what was used).
+    template <class T> T* TryGetCreated() { return static_cast<T*>(ResolveCreated(typeid(T))); }
 
     template <class T> bool IsBound() const
     {
@@ -257,6 +259,7 @@ private:
     void AddObject(std::unique_ptr<detail::BoundObject> object);
     void AddSlot(const std::type_info& type, detail::BoundObject& object, void* (*cast)(void*));
     void* Resolve(const std::type_info& type);
+    void* ResolveCreated(const std::type_info& type);
     void* Materialize(detail::BoundObject& object);
     std::string UnboundMessage(std::string message) const;
     void DetachChild(Container* child);

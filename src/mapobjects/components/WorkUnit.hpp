@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/shared/SharedEnums.hpp"
+#include "economy/effects/IGameValue.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
@@ -22,7 +23,6 @@ namespace QMX::Economy {
 class IDiamondTimeValueConversion;
 class IEffectFactory;
 class IEffectSystem;
-class IGameValue;
 } // namespace QMX::Economy
 
 namespace QMX::MapObjects {

@@ -102,7 +102,8 @@ void ProductionDefinitions::ReadBuilding(const DefinitionReader& r, BuildingDefi
 }
 
 ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, const engine::Localization& localization)
-    : sharedValues_(
+    : mapObjectFiles_(Core::ParsedDefinitionFile::ReadFolder(store, MapObjectsFolder)),
+      sharedValues_(
           store,
           [](const DefinitionReader& r) {
               auto value = std::make_shared<SharedValue>();
@@ -121,37 +122,33 @@ ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, co
               return product;
           },
           ProductsFolder),
-      atlases_(
-          store,
-          [](const DefinitionReader& r) -> std::shared_ptr<TileAtlasDefinition> {
-              if (!IsKind(r, "TileAtlasDefinition")) return nullptr;
-              auto atlas = std::make_shared<TileAtlasDefinition>();
-              atlas->Texture = r.Required<std::string>("texture");
-              const auto size = r.RequiredList<int32_t>("size");
-              if (size.size() != 2 || size[0] < 1 || size[1] < 1)
-                  r.Fail("size", "must be two tile counts of 1 or more");
-              atlas->SizeX = size[0];
-              atlas->SizeY = size[1];
-              return atlas;
-          },
-          MapObjectsFolder),
-      patches_(
-          store,
-          [this, &localization](const DefinitionReader& r) -> std::shared_ptr<ResourcePatchDefinition> {
-              if (!IsKind(r, "ResourcePatchDefinition")) return nullptr;
-              auto patch = std::make_shared<ResourcePatchDefinition>();
-              ReadMapObject(r, *patch, localization);
-              patch->ExtractableProductDefinition =
-                  Lookup(products_, r, "extractableProduct", r.Required<std::string>("extractableProduct"), "product");
-              const int32_t type = r.Required<int32_t>("resourceType");
-              if (type != 0 && type != 1) r.Fail("resourceType", "must be 0 (Scattered) or 1 (Continuous)");
-              patch->ResourceType = static_cast<ResourcePatchType>(type);
-              patch->TextureAtlas = OptionalLookup(atlases_, r, "textureAtlas", "tile atlas");
-              patch->AtlasOffset = r.Optional<int32_t>("atlasOffset", 0);
-              patch->AtlasTileCount = r.Optional<int32_t>("atlasTileCount", 1);
-              return patch;
-          },
-          MapObjectsFolder),
+      atlases_(mapObjectFiles_,
+               [](const DefinitionReader& r) -> std::shared_ptr<TileAtlasDefinition> {
+                   if (!IsKind(r, "TileAtlasDefinition")) return nullptr;
+                   auto atlas = std::make_shared<TileAtlasDefinition>();
+                   atlas->Texture = r.Required<std::string>("texture");
+                   const auto size = r.RequiredList<int32_t>("size");
+                   if (size.size() != 2 || size[0] < 1 || size[1] < 1)
+                       r.Fail("size", "must be two tile counts of 1 or more");
+                   atlas->SizeX = size[0];
+                   atlas->SizeY = size[1];
+                   return atlas;
+               }),
+      patches_(mapObjectFiles_,
+               [this, &localization](const DefinitionReader& r) -> std::shared_ptr<ResourcePatchDefinition> {
+                   if (!IsKind(r, "ResourcePatchDefinition")) return nullptr;
+                   auto patch = std::make_shared<ResourcePatchDefinition>();
+                   ReadMapObject(r, *patch, localization);
+                   patch->ExtractableProductDefinition = Lookup(
+                       products_, r, "extractableProduct", r.Required<std::string>("extractableProduct"), "product");
+                   const int32_t type = r.Required<int32_t>("resourceType");
+                   if (type != 0 && type != 1) r.Fail("resourceType", "must be 0 (Scattered) or 1 (Continuous)");
+                   patch->ResourceType = static_cast<ResourcePatchType>(type);
+                   patch->TextureAtlas = OptionalLookup(atlases_, r, "textureAtlas", "tile atlas");
+                   patch->AtlasOffset = r.Optional<int32_t>("atlasOffset", 0);
+                   patch->AtlasTileCount = r.Optional<int32_t>("atlasTileCount", 1);
+                   return patch;
+               }),
       recipes_(
           store,
           [this](const DefinitionReader& r) {
@@ -163,93 +160,87 @@ ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, co
               return recipe;
           },
           RecipesFolder),
-      pricingModels_(
-          store,
-          [](const DefinitionReader& r) -> std::shared_ptr<CurrencyPricingModelDefinition> {
-              if (!IsKind(r, "CurrencyPricingModelDefinition")) return nullptr;
-              auto model = std::make_shared<CurrencyPricingModelDefinition>();
-              for (const DefinitionReader& row : r.Array("pricing")) {
-                  CurrencyPricingDefinition pricing;
-                  pricing.Currency = ReadCurrency(row, "currencyType");
-                  const int32_t scaling = row.Required<int32_t>("priceScaling");
-                  if (scaling < 0 || scaling > 2)
-                      row.Fail("priceScaling", "must be 0 (Linear), 1 (Geometric) or 2 (Exponential)");
-                  pricing.Scaling = static_cast<PriceScaling>(scaling);
-                  pricing.BasePrice = row.Required<float>("basePrice");
-                  pricing.PriceFactor = row.Required<float>("priceFactor");
-                  model->Pricing.push_back(pricing);
-              }
-              if (model->Pricing.empty()) r.Fail("pricing", "needs at least one row");
-              return model;
-          },
-          MapObjectsFolder),
-      purchasables_(
-          store,
-          [this](const DefinitionReader& r) -> std::shared_ptr<PurchasableData> {
-              if (!IsKind(r, "PurchasableData")) return nullptr;
-              auto data = std::make_shared<PurchasableData>();
-              data->PurchaseTimeValue =
-                  Lookup(sharedValues_, r, "purchaseTime", r.Required<std::string>("purchaseTime"), "shared value");
-              data->SellTimeValue =
-                  Lookup(sharedValues_, r, "sellTime", r.Required<std::string>("sellTime"), "shared value");
-              data->CostCurrency = ReadCurrency(r, "costCurrencyType");
-              data->CostValue = Lookup(sharedValues_, r, "cost", r.Required<std::string>("cost"), "shared value");
-              return data;
-          },
-          MapObjectsFolder),
-      upgradables_(
-          store,
-          [this](const DefinitionReader& r) -> std::shared_ptr<UpgradableDefinition> {
-              if (!IsKind(r, "UpgradableDefinition")) return nullptr;
-              auto upgradable = std::make_shared<UpgradableDefinition>();
-              upgradable->UpgradeTimeSeconds = r.Required<float>("upgradeTime");
-              upgradable->Pricing =
-                  Lookup(pricingModels_, r, "pricingModel", r.Required<std::string>("pricingModel"), "pricing model");
-              upgradable->MaximumLevel = r.Required<int32_t>("maxLevel");
-              upgradable->EffectsModel = r.Optional<std::string>("applicableEffectsModel", "");
-              return upgradable;
-          },
-          MapObjectsFolder),
-      buildings_(
-          store,
-          [this, &localization](const DefinitionReader& r) -> std::shared_ptr<BuildingDefinition> {
-              if (IsKind(r, "FuelStationBuildingDefinition")) {
-                  auto station = std::make_shared<FuelStationBuildingDefinition>();
-                  ReadBuilding(r, *station, localization);
-                  station->SpeedIncreaseFraction = r.Required<float>("speedIncrease");
-                  station->RadiusKm = r.Required<float>("radius");
-                  return station;
-              }
-              if (IsKind(r, "RegionAccessBuildingDefinition"))
-                  return ReadPlainBuilding<RegionAccessBuildingDefinition>(r, localization);
-              if (IsKind(r, "TradeCenterBuildingDefinition"))
-                  return ReadPlainBuilding<TradeCenterBuildingDefinition>(r, localization);
-              if (IsKind(r, "WholesalerBuildingDefinition"))
-                  return ReadPlainBuilding<WholesalerBuildingDefinition>(r, localization);
-              if (IsKind(r, "ProductExtractorBuildingDefinition")) {
-                  auto extractor = std::make_shared<ProductExtractorBuildingDefinition>();
-                  ReadBuilding(r, *extractor, localization);
-                  extractor->ExtractionAmount = r.Required<float>("extractionAmount");
-                  extractor->MinigameType = r.Optional<int32_t>("type", 0);
-                  extractor->ExtractionTime = Lookup(sharedValues_, r, "extractionTime",
-                                                     r.Required<std::string>("extractionTime"), "shared value");
-                  extractor->ResourcePatch =
-                      Lookup(patches_, r, "resourcePatchDefinition", r.Required<std::string>("resourcePatchDefinition"),
-                             "resource patch");
-                  return extractor;
-              }
-              if (IsKind(r, "ProductProcessorBuildingDefinition")) {
-                  auto processor = std::make_shared<ProductProcessorBuildingDefinition>();
-                  ReadBuilding(r, *processor, localization);
-                  processor->Recipe =
-                      Lookup(recipes_, r, "craftingRecipe", r.Required<std::string>("craftingRecipe"), "recipe");
-                  processor->ProductionTimeValue = Lookup(sharedValues_, r, "productionTime",
-                                                          r.Required<std::string>("productionTime"), "shared value");
-                  return processor;
-              }
-              return nullptr; // a kind the map objects read elsewhere
-          },
-          MapObjectsFolder),
+      pricingModels_(mapObjectFiles_,
+                     [](const DefinitionReader& r) -> std::shared_ptr<CurrencyPricingModelDefinition> {
+                         if (!IsKind(r, "CurrencyPricingModelDefinition")) return nullptr;
+                         auto model = std::make_shared<CurrencyPricingModelDefinition>();
+                         for (const DefinitionReader& row : r.Array("pricing")) {
+                             CurrencyPricingDefinition pricing;
+                             pricing.Currency = ReadCurrency(row, "currencyType");
+                             const int32_t scaling = row.Required<int32_t>("priceScaling");
+                             if (scaling < 0 || scaling > 2)
+                                 row.Fail("priceScaling", "must be 0 (Linear), 1 (Geometric) or 2 (Exponential)");
+                             pricing.Scaling = static_cast<PriceScaling>(scaling);
+                             pricing.BasePrice = row.Required<float>("basePrice");
+                             pricing.PriceFactor = row.Required<float>("priceFactor");
+                             model->Pricing.push_back(pricing);
+                         }
+                         if (model->Pricing.empty()) r.Fail("pricing", "needs at least one row");
+                         return model;
+                     }),
+      purchasables_(mapObjectFiles_,
+                    [this](const DefinitionReader& r) -> std::shared_ptr<PurchasableData> {
+                        if (!IsKind(r, "PurchasableData")) return nullptr;
+                        auto data = std::make_shared<PurchasableData>();
+                        data->PurchaseTimeValue = Lookup(sharedValues_, r, "purchaseTime",
+                                                         r.Required<std::string>("purchaseTime"), "shared value");
+                        data->SellTimeValue =
+                            Lookup(sharedValues_, r, "sellTime", r.Required<std::string>("sellTime"), "shared value");
+                        data->CostCurrency = ReadCurrency(r, "costCurrencyType");
+                        data->CostValue =
+                            Lookup(sharedValues_, r, "cost", r.Required<std::string>("cost"), "shared value");
+                        return data;
+                    }),
+      upgradables_(mapObjectFiles_,
+                   [this](const DefinitionReader& r) -> std::shared_ptr<UpgradableDefinition> {
+                       if (!IsKind(r, "UpgradableDefinition")) return nullptr;
+                       auto upgradable = std::make_shared<UpgradableDefinition>();
+                       upgradable->UpgradeTimeSeconds = r.Required<float>("upgradeTime");
+                       upgradable->Pricing = Lookup(pricingModels_, r, "pricingModel",
+                                                    r.Required<std::string>("pricingModel"), "pricing model");
+                       upgradable->MaximumLevel = r.Required<int32_t>("maxLevel");
+                       upgradable->EffectsModel = r.Optional<std::string>("applicableEffectsModel", "");
+                       return upgradable;
+                   }),
+      buildings_(mapObjectFiles_,
+                 [this, &localization](const DefinitionReader& r) -> std::shared_ptr<BuildingDefinition> {
+                     if (IsKind(r, "FuelStationBuildingDefinition")) {
+                         auto station = std::make_shared<FuelStationBuildingDefinition>();
+                         ReadBuilding(r, *station, localization);
+                         station->SpeedIncreaseFraction = r.Required<float>("speedIncrease");
+                         station->RadiusKm = r.Required<float>("radius");
+                         return station;
+                     }
+                     if (IsKind(r, "RegionAccessBuildingDefinition"))
+                         return ReadPlainBuilding<RegionAccessBuildingDefinition>(r, localization);
+                     if (IsKind(r, "TradeCenterBuildingDefinition"))
+                         return ReadPlainBuilding<TradeCenterBuildingDefinition>(r, localization);
+                     if (IsKind(r, "WholesalerBuildingDefinition"))
+                         return ReadPlainBuilding<WholesalerBuildingDefinition>(r, localization);
+                     if (IsKind(r, "ProductExtractorBuildingDefinition")) {
+                         auto extractor = std::make_shared<ProductExtractorBuildingDefinition>();
+                         ReadBuilding(r, *extractor, localization);
+                         extractor->ExtractionAmount = r.Required<float>("extractionAmount");
+                         extractor->MinigameType = r.Optional<int32_t>("type", 0);
+                         extractor->ExtractionTime = Lookup(sharedValues_, r, "extractionTime",
+                                                            r.Required<std::string>("extractionTime"), "shared value");
+                         extractor->ResourcePatch =
+                             Lookup(patches_, r, "resourcePatchDefinition",
+                                    r.Required<std::string>("resourcePatchDefinition"), "resource patch");
+                         return extractor;
+                     }
+                     if (IsKind(r, "ProductProcessorBuildingDefinition")) {
+                         auto processor = std::make_shared<ProductProcessorBuildingDefinition>();
+                         ReadBuilding(r, *processor, localization);
+                         processor->Recipe =
+                             Lookup(recipes_, r, "craftingRecipe", r.Required<std::string>("craftingRecipe"), "recipe");
+                         processor->ProductionTimeValue =
+                             Lookup(sharedValues_, r, "productionTime", r.Required<std::string>("productionTime"),
+                                    "shared value");
+                         return processor;
+                     }
+                     return nullptr; // a kind the map objects read elsewhere
+                 }),
       chains_(
           store,
           [this](const DefinitionReader& r) {
@@ -277,67 +268,62 @@ ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, co
               return chain;
           },
           ChainsFolder),
-      cities_(
-          store,
-          [&localization](const DefinitionReader& r) -> std::shared_ptr<CityDefinition> {
-              if (!IsKind(r, "CityDefinition")) return nullptr;
-              auto city = std::make_shared<CityDefinition>();
-              ReadMapObject(r, *city, localization);
-              city->IconEmoji = r.Required<std::string>("icon");
-              return city;
-          },
-          MapObjectsFolder),
-      vehicles_(
-          store,
-          [this, &localization](const DefinitionReader& r) -> std::shared_ptr<VehicleDefinition> {
-              std::shared_ptr<VehicleDefinition> vehicle;
-              std::shared_ptr<TransporterDefinition> transporter;
-              std::shared_ptr<PurchasableVehicleDefinition> purchasable;
-              if (IsKind(r, "TransporterDefinition")) {
-                  purchasable = transporter = std::make_shared<TransporterDefinition>();
-                  vehicle = transporter;
-              } else if (IsKind(r, "PurchasableVehicleDefinition")) {
-                  vehicle = purchasable = std::make_shared<PurchasableVehicleDefinition>();
-              } else if (IsKind(r, "VehicleDefinition")) {
-                  vehicle = std::make_shared<VehicleDefinition>();
-              } else {
-                  return nullptr;
-              }
-              ReadVehicle(r, *vehicle, localization);
-              if (purchasable) {
-                  if (r.Has("purchasableData")) {
-                      const DefinitionReader data = r.Object("purchasableData");
-                      ManualPurchasableDataDefinition manual;
-                      manual.PurchaseTimeSeconds = data.Required<float>("purchaseTime");
-                      manual.SellTimeSeconds = data.Required<float>("sellTime");
-                      // Older data stored the currency under its first name.
-                      manual.CostCurrency =
-                          ReadCurrency(data, data.Has("costCurrencyType") ? "costCurrencyType" : "costResourceType");
-                      manual.BaseCost = data.Required<int32_t>("cost");
-                      purchasable->Purchase = manual;
-                  }
-                  purchasable->VehicleTierValue = r.Optional<int32_t>("vehicleTier", 0);
-              }
-              if (transporter) {
-                  transporter->BaseCapacity = r.Required<float>("baseCapacity");
-                  transporter->CapacitoSpeed = r.Optional<float>("CapacitoSpeed", 0);
-                  transporter->CostEfficiency = r.Optional<float>("CostEfficiency", 0);
-                  transporter->UnlockedWithFlag = r.RequiredEnum<Core::ProgressUnlockType>("unlockedWith");
-              }
-              return vehicle;
-          },
-          MapObjectsFolder),
-      borderLines_(
-          store,
-          [](const DefinitionReader& r) -> std::shared_ptr<BorderLineDefinition> {
-              if (!IsKind(r, "BorderLineDefinition")) return nullptr;
-              auto line = std::make_shared<BorderLineDefinition>();
-              line->LineMaterial = r.Required<std::string>("LineMaterial");
-              line->WidthMultiplier = r.Optional<float>("WidthMultiplier", 1);
-              return line;
-          },
-          MapObjectsFolder)
+      cities_(mapObjectFiles_,
+              [&localization](const DefinitionReader& r) -> std::shared_ptr<CityDefinition> {
+                  if (!IsKind(r, "CityDefinition")) return nullptr;
+                  auto city = std::make_shared<CityDefinition>();
+                  ReadMapObject(r, *city, localization);
+                  city->IconEmoji = r.Required<std::string>("icon");
+                  return city;
+              }),
+      vehicles_(mapObjectFiles_,
+                [this, &localization](const DefinitionReader& r) -> std::shared_ptr<VehicleDefinition> {
+                    std::shared_ptr<VehicleDefinition> vehicle;
+                    std::shared_ptr<TransporterDefinition> transporter;
+                    std::shared_ptr<PurchasableVehicleDefinition> purchasable;
+                    if (IsKind(r, "TransporterDefinition")) {
+                        purchasable = transporter = std::make_shared<TransporterDefinition>();
+                        vehicle = transporter;
+                    } else if (IsKind(r, "PurchasableVehicleDefinition")) {
+                        vehicle = purchasable = std::make_shared<PurchasableVehicleDefinition>();
+                    } else if (IsKind(r, "VehicleDefinition")) {
+                        vehicle = std::make_shared<VehicleDefinition>();
+                    } else {
+                        return nullptr;
+                    }
+                    ReadVehicle(r, *vehicle, localization);
+                    if (purchasable) {
+                        if (r.Has("purchasableData")) {
+                            const DefinitionReader data = r.Object("purchasableData");
+                            ManualPurchasableDataDefinition manual;
+                            manual.PurchaseTimeSeconds = data.Required<float>("purchaseTime");
+                            manual.SellTimeSeconds = data.Required<float>("sellTime");
+                            // Older data stored the currency under its first name.
+                            manual.CostCurrency = ReadCurrency(data, data.Has("costCurrencyType") ? "costCurrencyType"
+                                                                                                  : "costResourceType");
+                            manual.BaseCost = data.Required<int32_t>("cost");
+                            purchasable->Purchase = manual;
+                        }
+                        purchasable->VehicleTierValue = r.Optional<int32_t>("vehicleTier", 0);
+                    }
+                    if (transporter) {
+                        transporter->BaseCapacity = r.Required<float>("baseCapacity");
+                        transporter->CapacitoSpeed = r.Optional<float>("CapacitoSpeed", 0);
+                        transporter->CostEfficiency = r.Optional<float>("CostEfficiency", 0);
+                        transporter->UnlockedWithFlag = r.RequiredEnum<Core::ProgressUnlockType>("unlockedWith");
+                    }
+                    return vehicle;
+                }),
+      borderLines_(mapObjectFiles_, [](const DefinitionReader& r) -> std::shared_ptr<BorderLineDefinition> {
+          if (!IsKind(r, "BorderLineDefinition")) return nullptr;
+          auto line = std::make_shared<BorderLineDefinition>();
+          line->LineMaterial = r.Required<std::string>("LineMaterial");
+          line->WidthMultiplier = r.Optional<float>("WidthMultiplier", 1);
+          return line;
+      })
 {
+    // Each map-object kind read the folder's files from one parse; they are not needed any more.
+    mapObjectFiles_ = {};
     ValidateMapObjects();
 }
 

@@ -73,6 +73,8 @@ private:
     void ReadVehicle(const engine::DefinitionReader& r, VehicleDefinition& vehicle,
                      const engine::Localization& localization) const;
 
+    // Parsed once for the many kinds that share the map-objects folder; emptied after loading.
+    std::vector<Core::ParsedDefinitionFile> mapObjectFiles_;
     // In load order: each reads references only to those above it.
     Core::DefinitionLibrary<SharedValue> sharedValues_;
     Core::DefinitionLibrary<ProductDefinition> products_;

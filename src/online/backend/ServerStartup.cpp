@@ -65,6 +65,12 @@ CfApiHelper::CfApiHelper(std::string apiBase, platform::Dispatcher dispatcher)
     connection_->SetReadTimeout(std::chrono::seconds(10));
 }
 
+void CfApiHelper::Close()
+{
+    lifetime_.End();
+    connection_->Close();
+}
+
 engine::Task<std::optional<ServerStartupData>> CfApiHelper::GetStartupData(int timeoutMs, int delayMs, int retryAttempt,
                                                                            engine::CancellationToken token)
 {

@@ -43,6 +43,8 @@ public:
                                                                   engine::CancellationToken token = {});
     /// Requests sent so far (any thread may ask; tests use it to tell when an answer is still on the wire).
     int RequestsMade() const { return requestsMade_.load(); }
+    /// Ends the retries and the connection: at quit, while those waiting for the answer still live.
+    void Close();
 
 private:
     std::atomic<int> requestsMade_{0};

@@ -26,6 +26,11 @@ HttpBlobTransfer::HttpBlobTransfer(platform::Dispatcher dispatcher, std::chrono:
 
 HttpBlobTransfer::~HttpBlobTransfer()
 {
+    Close();
+}
+
+void HttpBlobTransfer::Close()
+{
     std::lock_guard lock(mutex_);
     for (auto& request : running_)
         request.wait();

@@ -20,6 +20,8 @@ public:
     explicit HttpBlobTransfer(platform::Dispatcher dispatcher, std::chrono::seconds timeout = std::chrono::seconds(30));
     /// Waits for requests still on the wire (each bounded by the time-out).
     ~HttpBlobTransfer() override;
+    /// The same wait, earlier: at quit, while those waiting for the answers still live.
+    void Close();
 
     engine::Task<BlobResponse> Put(std::string url, BlobHeaders headers, std::string body) override;
     BlobResponse PutBlocking(std::string url, BlobHeaders headers, std::string body) override;

@@ -80,6 +80,11 @@ BackendConnection::BackendConnection(std::string baseUrl, Dispatcher dispatcher,
 
 BackendConnection::~BackendConnection()
 {
+    Close();
+}
+
+void BackendConnection::Close()
+{
     std::deque<std::function<void(void*)>> dropped; // requests not yet sent go with the connection
     {
         std::lock_guard lock(mutex_);
@@ -100,7 +105,7 @@ BackendConnection::~BackendConnection()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (auto& t : workers_)
-        t.join();
+        if (t.joinable()) t.join();
 }
 
 bool BackendConnection::Stopping()

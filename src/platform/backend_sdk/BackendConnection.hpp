@@ -41,6 +41,9 @@ public:
     /// `baseUrl` like "http://127.0.0.1:8080". Without a dispatcher, completions run on a worker thread.
     explicit BackendConnection(std::string baseUrl, Dispatcher dispatcher = {}, std::size_t workers = 4);
     ~BackendConnection();
+    /// Drops the requests not yet sent, stops the ones on the wire (their callbacks report the failure through
+    /// the dispatcher) and ends the workers; later requests fail at once. The destructor does it too.
+    void Close();
     BackendConnection(const BackendConnection&) = delete;
     BackendConnection& operator=(const BackendConnection&) = delete;
 

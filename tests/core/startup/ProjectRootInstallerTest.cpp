@@ -19,6 +19,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/components/WorkUnit.hpp"
 #include "support/TestFolder.hpp"
 
 namespace {
@@ -147,6 +148,7 @@ TEST(ProjectRootInstaller, BindsInTheFixedOrderAndTicksTheClockFirstAndTheLoadin
         EXPECT_EQ(features[3], "IdentifiableSystem");
         EXPECT_EQ(features[25], "PremiumShopInstaller");
         EXPECT_EQ(features.back(), "PlayerActionsInstaller");
+        EXPECT_TRUE(scene->IsBound<QMX::MapObjects::WorkUnitFactory>()); // the map-object components' step
         scene->Dispose();
         project.Dispose();
     }

@@ -69,6 +69,22 @@ protected:
     Journal journal;
 };
 
+TEST_F(ContainerTest, TryGetCreatedAnswersOnlyWhatWasMadeAndNeverMakesIt)
+{
+    Container parent;
+    Bind<1>(parent, "one");
+    auto child = parent.CreateChild();
+    child->BindSingle<IWallet, Wallet>();
+    EXPECT_EQ(child->TryGetCreated<Named<1>>(), nullptr);
+    EXPECT_EQ(child->TryGetCreated<IWallet>(), nullptr);
+    EXPECT_EQ(child->TryGetCreated<IBank>(), nullptr) << "unbound";
+    EXPECT_TRUE(Only("new ").empty()) << "asking made nothing";
+    Named<1>& one = parent.Get<Named<1>>();
+    IWallet& wallet = child->Get<IWallet>();
+    EXPECT_EQ(child->TryGetCreated<Named<1>>(), &one) << "found in the parent";
+    EXPECT_EQ(child->TryGetCreated<IWallet>(), &wallet) << "cast to the interface it is bound under";
+}
+
 TEST_F(ContainerTest, InitTickAndDisposeFollowTheirOrders)
 {
     {

@@ -71,10 +71,11 @@ struct TestBuilding final : MapObject
 /// The factory's fixed order: map object, storage, buffer, unloader, targetable, each initialised at once.
 struct Composer
 {
-    motest::World world;
-    engine::SignalBus bus;
+    // The registries and the definition outlive the scene, as the game's services do.
     QMX::Core::MapObjectSystem<MapObject> registry;
     TestDefinition definition;
+    engine::SignalBus bus;
+    motest::World world;
     engine::SceneObject* parent = &world.Object("Buildings");
 
     TestBuilding& Compose(const motest::TestObjectSaveModel* saved)

@@ -1,10 +1,13 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "core/config/GameConfig.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -55,9 +58,58 @@ TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
         EXPECT_TRUE(patch->IsDefinitionValid()) << id;
     for (const auto& [id, building] : definitions.Buildings().Definitions())
         EXPECT_TRUE(building->IsDefinitionValid()) << id;
+    EXPECT_EQ(definitions.ValidateMapObjects(), 0);
 
+    // Every building the game places or offers, by its type id and kind.
+    for (const char* id : {"MainRegionAccessBuilding", "SecondaryRegionAccessBuilding"})
+        EXPECT_TRUE(std::dynamic_pointer_cast<RegionAccessBuildingDefinition>(definitions.Buildings().Find(id))) << id;
+    EXPECT_TRUE(std::dynamic_pointer_cast<FuelStationBuildingDefinition>(definitions.Buildings().Find("FuelStation")));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<WholesalerBuildingDefinition>(definitions.Buildings().Find("WholesalerBuilding")));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<TradeCenterBuildingDefinition>(definitions.Buildings().Find("TradeCenterBuilding")));
+    EXPECT_TRUE(definitions.Buildings().Find("MainRegionAccessBuilding")->IsASpawnPoint());
+    EXPECT_EQ(definitions.Buildings().Find("MainRegionAccessBuilding")->MaxInRegion(), 1);
+    // The upgrade effects of the producing buildings are groups the effect system loads.
+    const QMX::Economy::EffectDefinitions effectDefinitions(store);
+    const QMX::Economy::EffectLevelScalingLibrary scaling(store, effectDefinitions);
+    for (const auto* producer : definitions.ProducerBuildings()) {
+        const auto* building = dynamic_cast<const BuildingDefinition*>(producer);
+        ASSERT_NE(building, nullptr);
+        EXPECT_NE(scaling.Find(building->ApplicableEffectsModel()), nullptr) << building->BuildingTypeId();
+    }
+    for (const char* id : {"SmallCity", "MediumCity", "LargeCity"}) {
+        ASSERT_TRUE(definitions.Cities().Find(id)) << id;
+        EXPECT_TRUE(definitions.Cities().Find(id)->IsDefinitionValid()) << id;
+    }
+    for (const auto& [id, building] : definitions.Buildings().Definitions()) {
+        EXPECT_TRUE(building->GameModel().IsSet()) << id;
+        EXPECT_GT(building->PurchasableDataDefinition()->PurchaseTime(), 0) << id;
+        EXPECT_GT(building->PurchasableDataDefinition()->Cost(), 0) << id;
+        EXPECT_GT(building->UpgradeTime(), 0) << id;
+        EXPECT_GE(building->MaxLevel(), 1) << id;
+        EXPECT_GE(building->MaxInRegion(), 1) << id;
+        EXPECT_FALSE(building->PricingModel()->GetPriceForLevel(building->MaxLevel()).empty()) << id;
+    }
+
+    // The game's highest product tier is the highest tier the regional chains make.
+    int32_t highestTier = 0;
+    for (const auto& [id, product] : definitions.AvailableProducts().Definitions())
+        if (product->Tier() < 20) highestTier = std::max(highestTier, product->Tier());
+    EXPECT_EQ(QMX::Core::GameConfig{}.HighestPossibleProductTier(), highestTier);
+    EXPECT_EQ(highestTier, 6);
+
+    // The six region chains: tiers 0 to 5 without a gap, each product tier made once, a closing macro product.
+    const std::vector<std::string> closing{"Cake", "Car", "House", "Drill", "Processor", "Medicine"};
     std::set<std::string> producedOnce;
     for (int32_t tier = 0; tier < 6; ++tier) {
+        ASSERT_NE(library.GetProductionChainByTier(tier), nullptr) << tier;
+        EXPECT_EQ(library.GetProductionChainByTier(tier)->FinalProduct()->ProductId(), closing[tier]);
+        std::map<int32_t, int> perTier;
+        for (const auto* p : library.GetProductionChainByTier(tier)->ProductsInChain())
+            ++perTier[p->Tier()];
+        for (const auto& [productTier, count] : perTier)
+            EXPECT_EQ(count, 1) << "chain " << tier << " product tier " << productTier;
         const auto* chain = library.GetProductionChainByTier(tier);
         ASSERT_NE(chain, nullptr) << tier;
         EXPECT_TRUE(chain->IsDefinitionValid());
@@ -127,8 +179,14 @@ TEST(ProductionDefinitions, EveryIconIsInTheEmojiFont)
     std::vector<std::pair<std::string, std::string>> icons;
     for (const auto& [id, product] : definitions.AvailableProducts().Definitions())
         icons.emplace_back(id, product->Icon());
-    for (const auto& [id, building] : definitions.Buildings().Definitions())
+    for (const auto& [id, building] : definitions.Buildings().Definitions()) {
         icons.emplace_back(id, building->BuildingIconEmoji);
+        icons.emplace_back(id + " picture", building->GameModel().Emoji);
+    }
+    for (const auto& [id, city] : definitions.Cities().Definitions()) {
+        icons.emplace_back(id, city->Icon());
+        icons.emplace_back(id + " picture", city->GameModel().Emoji);
+    }
     const QMX::Economy::CurrencyDefinitions currencies(store);
     for (const auto& [type, currency] : currencies.All())
         icons.emplace_back(currency.Id, currency.CurrencyIcon);

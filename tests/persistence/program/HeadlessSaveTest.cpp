@@ -70,7 +70,7 @@ TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
 {
     TempDir data;
     AcceptPrivacy(data.Path());
-    const std::vector<std::string> args{"--headless", "--frames", "120", "--data-dir", data.Path().string()};
+    const std::vector<std::string> args{"--headless", "--frames", "1200", "--data-dir", data.Path().string()};
     const auto first = RunProgram(kProgram, {.args = args, .unsetEnv = {"QMX_SAVE_CLIENT_KEY"}});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("No save found in local storage."), std::string::npos) << first.output;

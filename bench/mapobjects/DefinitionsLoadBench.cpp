@@ -1,0 +1,75 @@
+// Loading and validating the committed designer definitions (shared values, products, patches, recipes, pricing,
+// purchase data, buildings, chains, cities, vehicles), against parsing the same files with nlohmann-json alone.
+
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+
+namespace {
+
+const engine::AssetStore& Store()
+{
+    static const engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    return store;
+}
+
+const engine::Localization& Texts()
+{
+    static const engine::Localization l10n = [] {
+        engine::Localization l;
+        l.LoadFromAssets(Store());
+        return l;
+    }();
+    return l10n;
+}
+
+void BM_LoadAndValidateDefinitions(benchmark::State& state)
+{
+    const auto& store = Store();
+    const auto& l10n = Texts();
+    int failed = 0;
+    for (auto _ : state) {
+        QMX::MapObjects::ProductionDefinitions definitions(store, l10n);
+        failed = definitions.ValidateMapObjects();
+        benchmark::DoNotOptimize(definitions.Buildings().Definitions().size());
+    }
+    state.counters["invalid"] = failed;
+}
+BENCHMARK(BM_LoadAndValidateDefinitions)->Unit(benchmark::kMillisecond);
+
+// The peer: every file of the same folders read and parsed once, nothing resolved or checked.
+void BM_ParseSameFilesOnly(benchmark::State& state)
+{
+    const auto& store = Store();
+    std::vector<std::string> files;
+    for (const char* folder : {"Definitions/SharedValues", "Definitions/Products", "Definitions/Recipes",
+                               "Definitions/ProductionChains", "Definitions/MapObjects"})
+        for (const auto& path : store.List(folder, true, ".json"))
+            files.push_back(path);
+    for (auto _ : state) {
+        size_t keys = 0;
+        for (const auto& path : files)
+            keys += nlohmann::json::parse(store.ReadText(path)).size();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_ParseSameFilesOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
