@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "OrderKit.hpp"
+#include <filesystem>
+
 #include "core/shared/Errors.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 
@@ -272,6 +276,23 @@ TEST_F(RerollFixture, TheFreeTimerSurvivesASaveAndAMissingRecordLeavesTheRerollF
     fresh.OnLoadSignal(QMX::Persistence::LoadSignal{&empty});
     EXPECT_EQ(fresh.LastRerollTime(), -900);
     EXPECT_TRUE(fresh.IsFreeRerollAvailable());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProductOrderNames, EveryCategoryHasAnEnglishName)
+{
+    engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    engine::Localization l10n;
+    l10n.LoadFromAssets(store);
+    for (auto category : {QMX::Core::ProductOrderCategory::Filler, QMX::Core::ProductOrderCategory::Standard,
+                          QMX::Core::ProductOrderCategory::Greater, QMX::Core::ProductOrderCategory::Custom}) {
+        const std::string name = QMX::Economy::ProductOrder::GetNameFromCategory(category, &l10n);
+        EXPECT_FALSE(name.empty());
+        EXPECT_NE(name, QMX::Economy::ProductOrder::GetNameKeyFromCategory(category));
+    }
 }
 
 } // namespace
