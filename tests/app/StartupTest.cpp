@@ -105,7 +105,9 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     ProgramOptions second;
-    second.args = {"--headless", "--frames", "1200", "--data-dir", data.Path().string(), "--log-level", "debug"};
+    second.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"};
+    second.input = "quit\n";
+    second.inputWhen = "Game initialized. Ready to finish.";
     second.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, second);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -162,13 +164,12 @@ TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScr
 
     std::filesystem::copy_file(first.Path() / "settings.json", second.Path() / "settings.json");
     ProgramOptions other;
-    other.args = {"--headless",
-                  "--frames",
-                  "1200",
-                  "--data-dir",
-                  second.Path().string(),
-                  "--backend",
-                  game.Project().Get<platform::BackendConnection>().BaseUrl()};
+    other.args = {"--headless",  "--console",
+                  "--log-level", "debug",
+                  "--data-dir",  second.Path().string(),
+                  "--backend",   game.Project().Get<platform::BackendConnection>().BaseUrl()};
+    other.input = "quit\n";
+    other.inputWhen = "Game initialized. Ready to finish."; // its session is open by then
     other.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, other);
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -70,8 +70,13 @@ TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
 {
     TempDir data;
     AcceptPrivacy(data.Path());
-    const std::vector<std::string> args{"--headless", "--frames", "1200", "--data-dir", data.Path().string()};
-    const auto first = RunProgram(kProgram, {.args = args, .unsetEnv = {"QMX_SAVE_CLIENT_KEY"}});
+    // Each run quits once the game is loaded (the quit save writes "Current").
+    const apptest::ProgramOptions run{
+        .args = {"--headless", "--console", "--log-level", "debug", "--data-dir", data.Path().string()},
+        .unsetEnv = {"QMX_SAVE_CLIENT_KEY"},
+        .input = "quit\n",
+        .inputWhen = "Game initialized. Ready to finish."};
+    const auto first = RunProgram(kProgram, run);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("No save found in local storage."), std::string::npos) << first.output;
 
@@ -113,7 +118,7 @@ TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
     EXPECT_EQ(rootKeys.back(), "TF");
     const std::int64_t firstRevision = packed.MetaData().Revision;
 
-    const auto second = RunProgram(kProgram, {.args = args, .unsetEnv = {"QMX_SAVE_CLIENT_KEY"}});
+    const auto second = RunProgram(kProgram, run);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("Loaded save from local storage"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("Executing save load"), std::string::npos) << second.output;
