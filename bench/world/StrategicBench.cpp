@@ -234,4 +234,23 @@ void BM_StrategicMapFrame_Software1280x720(benchmark::State& state)
 }
 BENCHMARK(BM_StrategicMapFrame_Software1280x720)->Unit(benchmark::kMillisecond);
 
+/// The same picture with the camera at rest: the projections are reused, what is left is drawing.
+void BM_StrategicMapFrame_Software1280x720_CameraAtRest(benchmark::State& state)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    World::AssetStoreAtlas atlas(store);
+    atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    MapWorld world(atlas);
+    world.BuildVisuals();
+    auto device = engine::RenderDevice::CreateOffscreen(1280, 720);
+    engine::RenderSystem renderer;
+    for (auto _ : state) {
+        world.Frame();
+        renderer.Render(*device);
+    }
+    state.counters["triangles"] = static_cast<double>(renderer.Stats().Triangles);
+}
+BENCHMARK(BM_StrategicMapFrame_Software1280x720_CameraAtRest)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -73,8 +73,10 @@ void StrategicRegionVisualizer::Initialize(IStrategicRegion& region, engine::Sig
 
     // The overlay is the one mesh made at run time; the region object sits at the origin of the plane.
     if (OverlayObject) {
-        auto mesh = std::make_shared<engine::Mesh>(Core::EngineMesh::Make(
-            Core::Triangulator::Triangulate(region.Info().Border(), InnerPoints(region.Info().Border()))));
+        // As simplified as the border drawn over it.
+        const Core::Geometry outline = region.Info().Border().SimplifyPreserveTopology(BorderBand::SimplifyKm);
+        auto mesh = std::make_shared<engine::Mesh>(
+            Core::EngineMesh::Make(Core::Triangulator::Triangulate(outline, InnerPoints(outline))));
         engine::SceneObject* parent = Object().Parent();
         for (engine::Vec3& v : mesh->Vertices) {
             if (parent) v = parent->Transform().InverseTransformPoint(v);

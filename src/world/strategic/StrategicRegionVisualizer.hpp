@@ -35,7 +35,7 @@ class StrategicRegionVisualizer final : public engine::Component
 {
 public:
     /// Spacing of the inner points of the overlay mesh, km.
-    static constexpr double OverlayGridKm = 40;
+    static constexpr double OverlayGridKm = 60;
 
     float openRegionAlpha = 0.15f;
     float closedRegionAlpha = 0.6f;

@@ -14,7 +14,7 @@ TEST(BorderBand, ABandOfEvenWidthAlongEveryRing)
 {
     const std::vector<Core::Coord> shell{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
     const std::vector<std::vector<Core::Coord>> holes{{{40, 40}, {60, 40}, {60, 60}, {40, 60}, {40, 40}}};
-    const engine::Mesh mesh = BorderBand::Build(Core::Geometry::MakePolygon(shell, holes), 4);
+    const engine::Mesh mesh = BorderBand::Build(Core::Geometry::MakePolygon(shell, holes), 4, 0);
     ASSERT_EQ(mesh.Vertices.size(), 16u) << "two vertices per ring point";
     EXPECT_EQ(mesh.Indices.size(), 48u) << "two triangles per ring edge";
     EXPECT_TRUE(mesh.IsValid());
@@ -23,6 +23,18 @@ TEST(BorderBand, ABandOfEvenWidthAlongEveryRing)
     EXPECT_NEAR(std::fabs(mesh.Vertices[0].y), 2, 1e-4);
     for (const auto& v : mesh.Vertices)
         EXPECT_EQ(v.z, 0);
+}
+
+TEST(BorderBand, RingsAreSimplifiedForTheStrategicMap)
+{
+    // A square whose bottom edge wobbles by 0.1 km: the wobble is below what the map shows.
+    std::vector<Core::Coord> ring{{0, 0}};
+    for (int i = 1; i < 100; ++i)
+        ring.push_back({i * 1.0, (i % 2) * 0.1});
+    ring.insert(ring.end(), {{100, 0}, {100, 100}, {0, 100}, {0, 0}});
+    const auto polygon = Core::Geometry::MakePolygon(ring);
+    EXPECT_EQ(BorderBand::Build(polygon, 2, 0).Vertices.size(), 2 * (ring.size() - 1));
+    EXPECT_EQ(BorderBand::Build(polygon).Vertices.size(), 8u);
 }
 
 TEST(BorderBand, BakedBytesRoundTripAndAreTheSameEveryTime)
