@@ -7,4 +7,9 @@ engine::Task<bool> NoPremiumShop::SpendDiamonds(int32_t, DiamondSpendReason)
     co_return false;
 }
 
+engine::Task<bool> NoPremiumShop::RefundDiamonds(int32_t, DiamondSpendReason)
+{
+    co_return false;
+}
+
 } // namespace QMX::UI

@@ -89,7 +89,7 @@ void InternetImage::StartDownload()
 
 void InternetImage::Fetch(const std::string& url, Download& into)
 {
-    std::optional<engine::PngImage> picture;
+    std::optional<std::string> body;
     std::string error;
     try {
         // "http://host[:port]/path"
@@ -107,15 +107,13 @@ void InternetImage::Fetch(const std::string& url, Download& into)
             error = "request failed: " + httplib::to_string(response.error());
         else if (response->status != 200)
             error = "HTTP " + std::to_string(response->status);
-        else {
-            const std::string& body = response->body;
-            picture = engine::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
-        }
+        else
+            body = response->body;
     } catch (const std::exception& ex) {
         error = ex.what();
     }
     std::lock_guard lock(into.Mutex);
-    into.Picture = std::move(picture);
+    into.Body = std::move(body);
     into.Error = std::move(error);
     into.Done = true;
 }
@@ -127,12 +125,23 @@ void InternetImage::Update()
     std::lock_guard lock(download->Mutex);
     if (!download->Done) return;
     download_.reset();
-    if (!download->Picture) {
+    std::optional<engine::PngImage> picture;
+    std::string error = download->Error;
+    if (download->Body) {
+        try {
+            // Decoded here, not on the request's thread: the image library keeps per-thread state.
+            const std::string& body = *download->Body;
+            picture = engine::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+        } catch (const std::exception& ex) {
+            error = ex.what();
+        }
+    }
+    if (!picture) {
         // The busy indicator stays: nothing is retried or cached until the address is set again.
-        Log().Error("Image download from {Url} failed: {Error}", downloadingUrl_, download->Error);
+        Log().Error("Image download from {Url} failed: {Error}", downloadingUrl_, error);
         return;
     }
-    engine::PngImage& png = *download->Picture;
+    engine::PngImage& png = *picture;
     engine::Sprite sprite =
         engine::Sprite::Whole(engine::Texture::FromPixels(png.Width, png.Height, std::move(png.Rgba)));
     OnlineSpriteCache::SetSprite(downloadingUrl_, sprite);

@@ -64,7 +64,7 @@ private:
     {
         std::mutex Mutex;
         bool Done = false;
-        std::optional<engine::PngImage> Picture;
+        std::optional<std::string> Body; // the PNG bytes, decoded on the main thread
         std::string Error;
     };
     void StartDownload();

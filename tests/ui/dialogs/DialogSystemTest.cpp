@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/stats/GameStatsSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
@@ -73,6 +74,17 @@ struct Job final : IPremiumBoostable
     bool CanUseFreeBoosts() const override { return acceptsFree; }
 };
 
+struct Stats final : QMX::Economy::IGameStatsSystem
+{
+    QMX::Economy::IGlobalStats global;
+    QMX::Economy::IRegionalStats regional;
+    QMX::Economy::IGlobalStats& Global() override { return global; }
+    QMX::Economy::IRegionalStats& Regional(int32_t) override { return regional; }
+    void OnLoadSignal(const QMX::Persistence::LoadSignal&) override {}
+    void OnSaveSignal(const QMX::Persistence::SaveSignal&) override {}
+    int Boosts() { return global.Premium->BoostsPurchased; }
+};
+
 struct Toasts final : IToastSystem
 {
     std::vector<std::pair<std::string, float>> shown;
@@ -93,6 +105,7 @@ struct DialogTest : test::UiTest
     engine::MainThreadScheduler scheduler{clock, monotonic};
     engine::SignalBus bus;
     ScriptedShop shop;
+    Stats stats;
     Toasts toasts;
     Opener opener;
     std::unique_ptr<IDialogSystem> dialogs;
@@ -107,7 +120,7 @@ struct DialogTest : test::UiTest
         onTrigger = bus.Subscribe<SpecialOfferHotTriggerSignal>(
             [this](const SpecialOfferHotTriggerSignal& s) { triggers.push_back(s.Type); });
         dialogs = std::make_unique<DialogSystem>(*canvasObject,
-                                                 DialogSystem::Services{shop, toasts, opener, bus, tweens, nullptr});
+                                                 DialogSystem::Services{shop, toasts, opener, bus, tweens, &stats});
         onTick = [this] { scheduler.Pump(); };
     }
     ~DialogTest() override { Translator::SetStringDatabase(nullptr); }
@@ -200,6 +213,7 @@ TEST_F(DialogTest, BoostDialogPausesTheJobChargesThePriceAtThePressAndResumes)
     EXPECT_EQ(job.boosts, 1);
     EXPECT_FALSE(job.paused);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
+    EXPECT_EQ(stats.Boosts(), 1);
 }
 
 TEST_F(DialogTest, PaymentLocksTheButtonsAndARefusalKeepsTheDialogAndTheJobPaused)
@@ -278,6 +292,7 @@ TEST_F(DialogTest, ABoostTheJobRefusesGivesThePaymentBack)
     Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
     EXPECT_EQ(shop.freeBoosts, 1);
     EXPECT_FALSE(job.paused);
+    EXPECT_EQ(stats.Boosts(), 0); // a refused boost is not counted
 }
 
 TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)

@@ -152,8 +152,9 @@ TEST_F(SharedTest, RecipeSignsAndTheListingWindow)
     EXPECT_EQ(TextOf(window.ItemsHost().Child(1), "Text"), "Planes +5%");
     window.Initialize("Bonuses", {{"🚚", "Cars +20%"}});
     EXPECT_EQ(window.ItemsHost().ChildCount(), 1u);
+    engine::Ref<GenericItemsListingWindowUI> ref(window);
     Tap(window.CloseButton().Object());
-    EXPECT_TRUE(window.Object().IsDestroying() || canvasObject->ChildCount() == 2);
+    EXPECT_FALSE(ref);
 }
 
 } // namespace

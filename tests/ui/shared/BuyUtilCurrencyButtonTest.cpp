@@ -1,0 +1,82 @@
+#include "ui/shared/BuyUtilCurrencyButton.hpp"
+
+#include <gtest/gtest.h>
+
+#include "economy/currencies/CurrencySystem.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "ui/contracts/CollectionSignals.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/support/UiTest.hpp"
+
+using namespace QMX;
+using namespace QMX::UI;
+
+namespace {
+
+struct Wallet final : Economy::ICurrencyManipulation
+{
+    double money = 1500, lands = 0;
+    Economy::CurrencyChangedEvent changed;
+    Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return changed; }
+    double GetAbsoluteValue(Core::CurrencyType type, int32_t) override
+    {
+        return type == Core::CurrencyType::Money ? money : lands;
+    }
+    bool Spend(Core::CurrencyType, double amount, Core::CurrencySpendingReason, int32_t) override
+    {
+        if (money < amount) return false;
+        money -= amount;
+        return true;
+    }
+    void Deposit(Core::CurrencyType, double amount, Core::CurrencyDepositReason, int32_t) override { lands += amount; }
+};
+
+struct Dialogs final : IDialogSystem
+{
+    std::vector<std::pair<int32_t, Core::CurrencyType>> topUps;
+    void ShowMessageDialog(const std::string&, const std::string&, DialogAction, DialogValidation) override {}
+    void ShowConfirmDialog(const std::string&, const std::string&, DialogAction, DialogAction, DialogValidation,
+                           DialogValidation) override
+    {}
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, IPremiumBoostable&) override {}
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, int32_t, DiamondSpendReason,
+                                          DialogAction) override
+    {}
+    void ShowTopUpDialog(int32_t price, Core::CurrencyType type, bool) override { topUps.emplace_back(price, type); }
+};
+
+TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)
+{
+    struct Fixture : test::UiTest
+    {
+        void TestBody() override {}
+    } ui;
+    Wallet wallet;
+    Dialogs dialogs;
+    engine::SignalBus bus;
+    bus.Declare<EmitCurrencyIconsSignal>(true);
+    std::vector<EmitCurrencyIconsSignal> flown;
+    auto sub = bus.Subscribe<EmitCurrencyIconsSignal>([&](const EmitCurrencyIconsSignal& s) { flown.push_back(s); });
+    engine::UiBuilder b = engine::UiBuilder(*ui.canvasObject).AddButton("Buy", "", {});
+    auto& buy = b.Add<BuyUtilCurrencyButton>();
+    buy.PurchasedCurrencyType = Core::CurrencyType::Lands;
+    buy.Bind(*b.Get<engine::Button>(), *b.Object().Child(0).GetComponent<engine::Text>(), {wallet, dialogs, bus});
+    ui.Tap(b.Object());
+    EXPECT_DOUBLE_EQ(wallet.money, 0);
+    EXPECT_DOUBLE_EQ(wallet.lands, 1);
+    ASSERT_EQ(flown.size(), 1u);
+    EXPECT_EQ(flown[0].CurrencyType, Core::CurrencyType::Lands);
+    EXPECT_FLOAT_EQ(flown[0].Amount, 1);
+    auto* flight = dynamic_cast<const FlyFromTransformAnimation*>(flown[0].AnimationSettings.get());
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->StartSize, (engine::Vec2{150, 150}));
+    wallet.money = 1499;
+    ui.Tap(b.Object());
+    EXPECT_DOUBLE_EQ(wallet.lands, 1);
+    ASSERT_EQ(dialogs.topUps.size(), 1u);
+    EXPECT_EQ(dialogs.topUps[0], std::make_pair(1500, Core::CurrencyType::Money));
+}
+
+} // namespace
