@@ -42,12 +42,14 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "online/backend/ServerStartup.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 #include "ui/localisation/TranslationsCheck.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/SpriteAssets.hpp"
 
 #ifndef QMX_SOURCE_DIR
 #define QMX_SOURCE_DIR ""
@@ -156,6 +158,13 @@ public:
         texts_.LoadFromAssets(assets_);
         UI::Translator::SetStringDatabase(&texts_);
         UI::TranslationsCheck::RunAndLog(assets_, texts_);
+        if (engine::UiResources* ui = engine::UiResources::Current()) {
+            try {
+                UI::SpriteAssets::LoadTextIcons(assets_, ui->Fonts(), ui->Sheets());
+            } catch (const std::exception& ex) {
+                engine::Logger{"Sprites"}.Error("In-text icons not loaded: {Reason}", ex.what());
+            }
+        }
         project_.BindInstance<engine::FrameClock>(clock_);
         project_.BindInstance<engine::IFrameClock>(clock_);
         project_.BindInstance<engine::IDeviceClock>(systemClock_);

@@ -5,10 +5,13 @@
 
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/startup/OnlineAdapters.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/effects/EffectFactory.hpp"
 #include "economy/effects/EffectSystem.hpp"
 #include "economy/effects/EffectSystemDebugTools.hpp"
 #include "economy/effects/EffectSystemInstaller.hpp"
+#include "economy/rewardcommands/EffectRewardDebugTools.hpp"
+#include "economy/rewards/RewardInstaller.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -118,6 +121,13 @@ void EffectSystemBinding(engine::Container& c)
      }).NonLazy();
 }
 
+/// The reward boxes, and the console commands that hand out an effect as a reward or in a box.
+void DropStashBinding(engine::Container& c)
+{
+    Economy::DropStashSystemInstaller::Install(c);
+    if (c.IsBound<engine::ConsoleRegistry>()) Economy::EffectRewardDebugToolsInstaller::Install(c);
+}
+
 void IdentifiableSystemBinding(engine::Container& c)
 {
     c.BindSingle<IdentifiableSystem>().NonLazy();
@@ -142,8 +152,8 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"IdentifiableSystem", &IdentifiableSystemBinding},
         {"ProductsInstaller", &NotBuiltYet},
         {"EffectSystemInstaller", &EffectSystemBinding},
-        {"RewardInstaller", &NotBuiltYet},
-        {"DropStashSystemInstaller", &NotBuiltYet},
+        {"RewardInstaller", &Economy::RewardInstaller::Install},
+        {"DropStashSystemInstaller", &DropStashBinding},
         {"CurrencySystemInstaller", &NotBuiltYet},
         {"UtilityCurrencyDropInstaller", &NotBuiltYet},
         {"PointerSystemInstaller", &NotBuiltYet},

@@ -24,6 +24,7 @@
 #include "core/time/TimeSystem.hpp"
 #include "core/util/FileCacheProvider.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/assets/Definitions.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -429,8 +430,25 @@ void ProjectRootInstaller::BindPremiumCatalog(engine::Container&)
 
 void ProjectRootInstaller::BindCameraAndUiConfig(engine::Container& c)
 {
-    c.BindSingle<ICameraConfig, CameraConfig>();
-    c.BindSingle<IMapViewUIConfig, UIConfig>();
+    // The designers' values, packaged with the game; a broken file stops the start with its name and field.
+    const auto read = [](engine::Resolver& r, const char* path) {
+        const auto& assets = r.Get<engine::AssetStore>();
+        try {
+            return nlohmann::json::parse(assets.ReadText(path));
+        } catch (const nlohmann::json::exception& e) {
+            throw engine::DefinitionError(path, "", e.what());
+        }
+    };
+    c.BindSingle<ICameraConfig, CameraConfig>([read](engine::Resolver& r) {
+        const nlohmann::json json = read(r, "Prefabs/Camera/CameraConfig.json");
+        return std::make_unique<CameraConfig>(
+            CameraConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/CameraConfig.json")));
+    });
+    c.BindSingle<IMapViewUIConfig, UIConfig>([read](engine::Resolver& r) {
+        const nlohmann::json json = read(r, "Prefabs/Camera/UIConfig.json");
+        return std::make_unique<UIConfig>(
+            UIConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/UIConfig.json")));
+    });
 }
 
 void ProjectRootInstaller::BindBackendClients(engine::Container& c)

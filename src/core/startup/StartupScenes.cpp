@@ -32,6 +32,7 @@
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -83,6 +84,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
 
     BuildMainSceneView(scene, project.Get<engine::Localization>());
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
+    World::MapCameraSetup::Build(scene, context, world);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();

@@ -132,10 +132,9 @@ Persistence::EffectSaveModel Effect::GetSaveSnapshot() const
 
 std::string Effect::ToString() const
 {
-    return "Effect_" + std::string(EnumName(address_.ApplicableGameProperty())) + "_" +
-           std::string(EnumName(address_.EffectValueType())) + "_" +
-           std::string(EnumName(address_.EffectTargetType())) + "_Val_" + engine::FormatFloat(value_, "N2") +
-           "_Expirable_" + Flag(isExpirable_) + "_IsExpired_" + Flag(isExpired_);
+    return "Effect_" + NameOrNumber(address_.ApplicableGameProperty()) + "_" +
+           NameOrNumber(address_.EffectValueType()) + "_" + NameOrNumber(address_.EffectTargetType()) + "_Val_" +
+           engine::FormatFloat(value_, "N2") + "_Expirable_" + Flag(isExpirable_) + "_IsExpired_" + Flag(isExpired_);
 }
 
 } // namespace QMX::Economy

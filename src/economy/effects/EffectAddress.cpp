@@ -14,11 +14,11 @@ std::string EffectAddress::ToString() const
 {
     std::string text = targetId_;
     text += '_';
-    text += EnumName(property_);
+    text += NameOrNumber(property_);
     text += '_';
-    text += EnumName(valueType_);
+    text += NameOrNumber(valueType_);
     text += '_';
-    text += EnumName(targetType_);
+    text += NameOrNumber(targetType_);
     return text;
 }
 

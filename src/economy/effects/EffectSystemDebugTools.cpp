@@ -284,9 +284,9 @@ std::string EffectSystemDebugTools::EffectsCsv(const EffectSystem& system)
     for (const EffectPtr& effect : system.RegisteredEffectsList()) {
         const EffectAddress& a = effect->EffectAddress();
         const std::string cells[] = {effect->Id(),
-                                     std::string(EnumName(a.ApplicableGameProperty())),
-                                     std::string(EnumName(a.EffectValueType())),
-                                     std::string(EnumName(a.EffectTargetType())),
+                                     NameOrNumber(a.ApplicableGameProperty()),
+                                     NameOrNumber(a.EffectValueType()),
+                                     NameOrNumber(a.EffectTargetType()),
                                      a.TargetId(),
                                      effect->OwnerId(),
                                      engine::FormatFloat(effect->EffectValue(), "0.00##"),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/shared/SharedEnums.hpp"
@@ -72,6 +73,13 @@ inline constexpr std::array<EffectValueType, 2> AllEffectValueTypes = {EffectVal
 std::string_view EnumName(ApplicableGameProperty value);
 std::string_view EnumName(EffectValueType value);
 std::string_view EnumName(EffectTargetType value);
+
+/// The member name, or the number for a value outside the enumeration (a save may hold one).
+template <class E> std::string NameOrNumber(E value)
+{
+    const std::string_view name = EnumName(value);
+    return name.empty() ? std::to_string(static_cast<int32_t>(value)) : std::string(name);
+}
 
 /// Whether the number is a member of the enumeration (saves and definition files store numbers).
 bool IsDefined(ApplicableGameProperty value);

@@ -1,6 +1,7 @@
 #include "economy/rewards/EffectReward.hpp"
 
 #include "core/shared/Errors.hpp"
+#include "economy/effects/EffectDescriptionResolver.hpp"
 
 namespace QMX::Economy {
 
@@ -19,7 +20,7 @@ EffectReward::EffectReward(EffectRewardServices services, const Persistence::Eff
 
 std::string EffectReward::RewardIcon() const
 {
-    return effect_->EffectIcon();
+    return EffectDescriptionResolver::GetEffectIcon(*effect_, services_.SharedResources);
 }
 
 std::string EffectReward::DisplayValue() const
@@ -31,12 +32,18 @@ std::string EffectReward::DisplayValue() const
 
 std::string EffectReward::DisplayShortName() const
 {
-    return {}; // PENDING-RESOLVER
+    const Core::ApplicableGameProperty property = effect_->EffectAddress().ApplicableGameProperty();
+    if (!services_.Localization) return EffectDescriptionResolver::GetEffectShortNameString(property).Entry;
+    return EffectDescriptionResolver::GetEffectShortName(property, *services_.Localization);
 }
 
 std::string EffectReward::Description() const
 {
-    return {}; // PENDING-RESOLVER
+    if (!services_.Localization)
+        return EffectDescriptionResolver::GetStandardEffectDescriptionString(
+                   effect_->EffectAddress().ApplicableGameProperty(), effect_->EffectAddress().EffectTargetType())
+            .Entry;
+    return EffectDescriptionResolver::GetEffectDescription(*effect_, {}, *services_.Localization);
 }
 
 void EffectReward::ApplyReward()

@@ -9,11 +9,16 @@ namespace engine {
 class Localization;
 }
 
+namespace QMX::Core {
+class ISharedResources;
+}
+
 namespace QMX::Economy {
 
 struct EffectRewardServices
 {
     const engine::Localization* Localization = nullptr;
+    Core::ISharedResources* SharedResources = nullptr;
 };
 
 class EffectReward final : public RewardBase

@@ -92,8 +92,9 @@ std::shared_ptr<ExperienceReward> RewardFactory::CreateExperienceReward(float am
 
 std::shared_ptr<EffectReward> RewardFactory::CreateEffectReward(EffectPtr effect)
 {
-    return std::make_shared<EffectReward>(EffectRewardServices{container_.TryGet<engine::Localization>()},
-                                          std::move(effect));
+    return std::make_shared<EffectReward>(
+        EffectRewardServices{container_.TryGet<engine::Localization>(), container_.TryGet<Core::ISharedResources>()},
+        std::move(effect));
 }
 
 std::shared_ptr<VehicleReward> RewardFactory::CreateVehicleReward(std::string vehicleId)
@@ -153,8 +154,9 @@ RewardFactory::CreateExperienceRewardFromSave(const P::ExperienceRewardSaveModel
 std::shared_ptr<EffectReward> RewardFactory::CreateEffectRewardFromSave(const P::EffectRewardSaveModel& save)
 {
     if (!save.Effect) throw Core::ArgumentNullError("Effect");
-    return std::make_shared<EffectReward>(EffectRewardServices{container_.TryGet<engine::Localization>()}, save,
-                                          container_.Get<IEffectFactory>().CreateEffect(*save.Effect));
+    return std::make_shared<EffectReward>(
+        EffectRewardServices{container_.TryGet<engine::Localization>(), container_.TryGet<Core::ISharedResources>()},
+        save, container_.Get<IEffectFactory>().CreateEffect(*save.Effect));
 }
 
 std::shared_ptr<PremiumItemReward>

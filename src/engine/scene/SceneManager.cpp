@@ -128,11 +128,13 @@ void SceneManager::DestroyScene(Scene& scene)
     scene.unloading_ = scene.tearingDown_ = true;
     HoldFaults hold(*this);
     Ref<Scene> ref(scene);
+    // Newest first, as C++ ends its members: what a scene made first (its context, the services the later
+    // objects use) goes last.
     for (;;) {
         if (!ref) return;
         const auto it =
-            std::find_if(scene.roots_.begin(), scene.roots_.end(), [](const auto& o) { return !o->dying_; });
-        if (it == scene.roots_.end()) break;
+            std::find_if(scene.roots_.rbegin(), scene.roots_.rend(), [](const auto& o) { return !o->dying_; });
+        if (it == scene.roots_.rend()) break;
         DestroyObjectNow(**it);
     }
     if (!scene.roots_.empty()) {

@@ -87,7 +87,9 @@ CameraPose VirtualCamera::State(float aspect) const
     CameraPose pose;
     pose.FieldOfView = FieldOfView;
     const SceneObject* follow = Follow.Get();
-    pose.Position = follow ? follow->Transform().Position() + FollowOffset : Object().Transform().Position();
+    const Vec3 offset =
+        orbitDegrees_ == 0 ? FollowOffset : Quaternion::AngleAxis(orbitDegrees_, WorldUp) * FollowOffset;
+    pose.Position = follow ? follow->Transform().Position() + offset : Object().Transform().Position();
     const SceneObject* lookAt = LookAt.Get();
     if (!lookAt) {
         pose.Rotation = Object().Transform().Rotation();
@@ -139,6 +141,20 @@ Cue Locate(const std::vector<BlendListCamera::Instruction>& list, double time, b
 }
 
 } // namespace
+
+void BlendListCamera::Advance(float dt)
+{
+    time_ += dt;
+    for (auto& i : instructions_)
+        if (VirtualCamera* c = i.Camera.Get()) c->Advance(dt);
+}
+
+void BlendListCamera::Reset()
+{
+    time_ = 0;
+    for (auto& i : instructions_)
+        if (VirtualCamera* c = i.Camera.Get()) c->Reset();
+}
 
 int BlendListCamera::CurrentIndex() const
 {

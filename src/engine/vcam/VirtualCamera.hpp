@@ -71,8 +71,15 @@ public:
     float ComposerScreenY = 0.5f;
     /// The map's up: heights grow towards -z.
     Vec3 WorldUp{0, 0, -1};
+    /// Turns the follow offset about the world's up, degrees per second (a fly-around).
+    float OrbitDegreesPerSecond = 0;
 
     CameraPose State(float aspect) const override;
+    void Advance(float dt) override { orbitDegrees_ += OrbitDegreesPerSecond * dt; }
+    void Reset() override { orbitDegrees_ = 0; }
+
+private:
+    float orbitDegrees_ = 0;
 };
 
 /// Plays its cameras in order: each is held, then the next is blended in; the last one stays.
@@ -94,8 +101,9 @@ public:
     bool Loop = false;
 
     CameraPose State(float aspect) const override;
-    void Advance(float dt) override { time_ += dt; }
-    void Reset() override { time_ = 0; }
+    /// Moves its own time and its cameras' on.
+    void Advance(float dt) override;
+    void Reset() override;
     double Time() const { return time_; }
     /// The camera shown now (the one blended into while a blend runs), or -1 without any.
     int CurrentIndex() const;

@@ -83,6 +83,20 @@ engine::Mesh BorderBand::Build(Core::GeometryView border, float widthKm)
     return mesh;
 }
 
+engine::Mesh BorderBand::BuildInland(std::span<const Core::GeometryView> borders, float widthKm)
+{
+    engine::Mesh mesh;
+    for (const Core::GeometryView border : borders) {
+        engine::Mesh one = Build(border, widthKm);
+        const auto base = static_cast<uint32_t>(mesh.Vertices.size());
+        mesh.Vertices.insert(mesh.Vertices.end(), one.Vertices.begin(), one.Vertices.end());
+        for (uint32_t i : one.Indices)
+            mesh.Indices.push_back(base + i);
+    }
+    mesh.MarkChanged();
+    return mesh;
+}
+
 std::vector<uint8_t> BorderBand::Encode(const engine::Mesh& mesh)
 {
     std::vector<uint8_t> out(kMagic, kMagic + 4);

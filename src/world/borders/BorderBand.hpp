@@ -35,6 +35,10 @@ public:
 
     /// "Graphics/Baked/Borders/border{id}".
     static std::string ResourcePath(int32_t regionId);
+    /// "Graphics/Baked/Borders/inland": the thin lines of every region border, drawn under the regions' own.
+    static constexpr const char* InlandResourcePath = "Graphics/Baked/Borders/inland";
+    static constexpr float InlandWidthKm = 1.0f;
+    static engine::Mesh BuildInland(std::span<const Core::GeometryView> borders, float widthKm = InlandWidthKm);
     static constexpr const char* FileExtension = ".bin";
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/input/InputProbes.hpp"
 #include "core/shared/SharedEnums.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Event.hpp"

@@ -42,6 +42,7 @@ struct StartMapViewSignal
 enum class TutorialTrigger : int32_t
 {
     RegionActivation = 2,
+    CameraZoom = 3,
     StrategicRegionDetailsOpened = 45,
 };
 

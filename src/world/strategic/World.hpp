@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/IWorld.hpp"
 
 namespace engine {
@@ -24,14 +25,6 @@ namespace QMX::World {
 
 class IAtlas;
 
-/// Stops the map camera's centring animation (the map camera comes later).
-class IMapCameraController
-{
-public:
-    virtual ~IMapCameraController() = default;
-    virtual void CancelCenteringAnimation() = 0;
-};
-
 struct WorldServices
 {
     engine::SignalBus* Bus = nullptr;
@@ -42,6 +35,8 @@ struct WorldServices
     /// A whole number from min inclusive to max exclusive, and a float from min to max.
     std::function<int(int, int)> RandomInt;
     std::function<float(float, float)> RandomFloat;
+    /// The crash reporter's tracing span around the visual build.
+    std::function<void(const std::string&)> StartTrace, FinishTrace;
     /// The shared analytics context's three world values, written every frame.
     std::function<void(std::optional<int32_t> regionId, std::optional<int32_t> index, std::optional<int32_t> level)>
         WriteAnalyticsContext;
@@ -78,6 +73,8 @@ public:
     /// The "region" command: an inactive region is first opened with force; an unknown id is answered on
     /// the console; a failing switch is logged.
     void RegionCommand(int regionId);
+    /// The map camera, once the scene has put it on the main camera.
+    void SetMapCamera(IMapCameraController* camera) { services_.Camera = camera; }
     /// The job of the switch under way, for tests.
     const std::shared_ptr<Core::TimedLoadingJob>& SwitchJob() const { return switchJob_; }
 

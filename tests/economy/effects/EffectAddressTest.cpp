@@ -38,6 +38,8 @@ TEST(EffectAddress, TextFormNamesIdPropertyValueTypeAndTarget)
               "B1_StorageBufferSize_Flat_SpecificObjectId");
     EXPECT_EQ(EffectAddress(P::VehiclesSpeedIncrease, V::Percentage, T::Global, "x").ToString(),
               "Global_VehiclesSpeedIncrease_Percentage_Global");
+    // A number a save may hold that no member has reads as the number.
+    EXPECT_EQ(EffectAddress(static_cast<P>(99), V::Flat, static_cast<T>(1), "B").ToString(), "B_99_Flat_1");
 }
 
 TEST(EffectTypes, NamesParseBackAndEveryPropertyHasOne)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.hpp"
+#include "engine/font/FontLibrary.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "support/TestFolder.hpp"
 
@@ -55,6 +56,27 @@ TEST(EffectDefinitions, TheGameDefinesEveryPairItsReadersUse)
         EXPECT_EQ(id, std::string(EnumName(d.ApplicableGameProperty())) + std::string(EnumName(d.EffectValueType())));
         EXPECT_FALSE(d.EffectIcon().empty()) << id;
     }
+}
+
+char32_t FirstCodePoint(const std::string& text)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    if (b[0] < 0x80) return b[0];
+    if (b[0] < 0xE0) return (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu);
+    if (b[0] < 0xF0) return (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
+    return (b[0] & 0x07u) << 18 | (b[1] & 0x3Fu) << 12 | (b[2] & 0x3Fu) << 6 | (b[3] & 0x3Fu);
+}
+
+// Effect icons show on reward tiles and perk lists: each must have its glyph in the colour emoji font.
+TEST(EffectDefinitions, EveryIconIsInTheEmojiFont)
+{
+    engine::FontLibrary fonts;
+    if (!fonts.FileOf(engine::FontFace::Emoji)) GTEST_SKIP() << "no emoji font on this machine";
+    const EffectDefinitions definitions(GameAssets());
+    ASSERT_FALSE(definitions.All().empty());
+    for (const auto& [id, definition] : definitions.All())
+        EXPECT_TRUE(fonts.HasGlyph(engine::FontFace::Emoji, FirstCodePoint(definition.EffectIcon())))
+            << id << " " << definition.EffectIcon();
 }
 
 TEST(EffectDefinitions, TheGamesScalingGroupsLoadAndValidate)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/effects/EffectLevelScaling.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
@@ -114,6 +115,41 @@ TEST(Effect, SaveFormRoundTripsAndInfinityReadsAsTheMaximum)
     Persistence::EffectSaveModel global = saved;
     global.EffectTargetType = EffectTargetType::Global;
     EXPECT_EQ(w.factory.CreateEffect(global)->EffectAddress().TargetId(), "Global");
+}
+
+} // namespace
+} // namespace QMX::Economy
+
+namespace QMX::Economy {
+namespace {
+
+TEST(EffectFactory, ScalingGroupEffectsAimObjectKeysAtTheReceiver)
+{
+    Testing::EffectWorld w;
+    const auto def = [](P p, V v) { return EffectDefinition(std::string(EnumName(p)), p, v, ""); };
+    EffectLevelScalingModelGroup group(
+        "G", {},
+        {RepeatableEffectLevelScaling(
+             {1, def(P::ExtractionSpeedIncrease, V::Percentage), 0.05f, EffectTargetType::SpecificObjectId, "Effect"},
+             {1, false, 0, EffectGradeDisplay::Normal}),
+         RepeatableEffectLevelScaling(
+             {2, def(P::VehiclesSpeedIncrease, V::Percentage), 0.1f, EffectTargetType::Global, "Effect"},
+             {2, false, 0, EffectGradeDisplay::Normal})});
+
+    EXPECT_TRUE(w.factory.CreateEffectsFromScalingModelGroup(0, "Owner", "Mine", group).empty());
+    const auto effects = w.factory.CreateEffectsFromScalingModelGroup(4, std::nullopt, "Mine", group);
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0]->EffectAddress(),
+              EffectAddress(P::ExtractionSpeedIncrease, V::Percentage, EffectTargetType::SpecificObjectId, "Mine"));
+    EXPECT_FLOAT_EQ(effects[0]->EffectValue(), 0.2f);
+    EXPECT_EQ(effects[0]->OwnerId(), "");
+    EXPECT_EQ(effects[0]->EffectIcon(), "⛏️"); // from the factory's table, not the group's copy
+    EXPECT_EQ(effects[1]->EffectAddress().TargetId(), "Global");
+    EXPECT_FLOAT_EQ(effects[1]->EffectValue(), 0.2f);
+    EXPECT_TRUE(w.system.RegisteredEffectsList().empty()); // returned unregistered
+    EXPECT_EQ(w.factory.CreateEffectsFromScalingModelGroup(4, "Up", "Mine", group)[0]->OwnerId(), "Up");
+    EXPECT_TRUE(w.factory.ContainsValueTypeVariant(P::StorageBufferSize, V::Flat));
+    EXPECT_FALSE(w.factory.ContainsValueTypeVariant(P::StorageBufferSize, V::Percentage));
 }
 
 } // namespace

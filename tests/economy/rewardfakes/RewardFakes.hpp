@@ -12,6 +12,7 @@
 #include "core/shared/Errors.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "economy/rewards/RegionalRewardWaitingRoom.hpp"
@@ -156,7 +157,8 @@ struct RewardKit
     std::vector<ExperienceGrantedSignal> Experience;
     engine::Subscription onExperience;
 
-    RewardKit()
+    /// With a real effect system and factory in place of the effect sums.
+    explicit RewardKit(IEffectSystem* effects = nullptr, IEffectFactory* effectFactory = nullptr)
     {
         Definitions.Add({"Money", CurrencyScope::Region, CurrencyType::Money, {}, 0, "🪙"});
         Definitions.Add({"BusinessPoints", CurrencyScope::Region, CurrencyType::BusinessPoints, {}, 0, "💼"});
@@ -168,7 +170,11 @@ struct RewardKit
         Container.BindInstance<IPremiumCurrencyGrants>(Premium);
         Container.BindInstance<IPremiumItemData>(Items);
         Container.BindInstance<IVehicleRewardServices>(Vehicles);
-        Container.BindInstance<IEffectSystem>(Effects);
+        if (effects)
+            Container.BindInstance<IEffectSystem>(*effects);
+        else
+            Container.BindInstance<IEffectSystem>(Effects);
+        if (effectFactory) Container.BindInstance<IEffectFactory>(*effectFactory);
         RewardInstaller::Install(Container);
         onExperience = Bus.Subscribe<ExperienceGrantedSignal>(
             [this](const ExperienceGrantedSignal& s) { Experience.push_back(s); });

@@ -70,7 +70,9 @@ struct StashKit : RewardKit
     std::vector<std::string> Signals;
     engine::Subscription onGranted, onOpened, onLoaded;
 
-    explicit StashKit(bool withCatalog = true)
+    explicit StashKit(bool withCatalog = true, IEffectSystem* effects = nullptr,
+                      IEffectFactory* effectFactory = nullptr)
+        : RewardKit(effects, effectFactory)
     {
         Bus.Declare<DropStashGrantedSignal>(true);
         Bus.Declare<DropStashOpenedSignal>(true);

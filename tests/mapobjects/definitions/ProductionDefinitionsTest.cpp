@@ -99,6 +99,31 @@ TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
     EXPECT_EQ(QMX::Core::GameConfig{}.HighestPossibleProductTier(), highestTier);
     EXPECT_EQ(highestTier, 6);
 
+    // Each region's stages in order: the building of product tier 0, 1, ... 6 of its chain.
+    const std::vector<std::vector<std::string>> stages{
+        {"BeetrootExtractor", "SugarProcessingBuilding", "SaltExtractor", "WheatExtractor", "FlourProcessingBuilding",
+         "YeastProcessingBuilding", "DoughProcessingBuilding"},
+        {"CoalExtractor", "SootProcessingBuilding", "AluminumExtractor", "RubberExtractor", "TiresProcessingBuilding",
+         "WheelHubsProcessingBuilding", "WheelsProcessingBuilding"},
+        {"IronExtractor", "NailProcessingBuilding", "HingeProcessingBuilding", "LogExtractor",
+         "PlanksProcessingBuilding", "WoodenFrameProcessingBuilding", "FurnitureProcessingBuilding"},
+        {"IronExtractor", "SteelProcessingBuilding", "CopperExtractor", "RubberExtractor",
+         "CopperFoilProcessingBuilding", "CableProcessingBuilding", "TransformerProcessingBuilding"},
+        {"CoalExtractor", "ClayExtractor", "CopperExtractor", "CeramicsProcessingBuilding",
+         "GraphiteProcessingBuilding", "TransistorsProcessingBuilding", "PrintedCircuitBoardsProcessingBuilding"},
+        {"BeetrootExtractor", "SugarProcessingBuilding", "CornExtractor", "MeatProcessingBuilding",
+         "GelatinProcessingBuilding", "GlucoseProcessingBuilding", "EdibleCapsulesProcessingBuilding"}};
+    for (int32_t tier = 0; tier < 6; ++tier) {
+        const auto* chain = library.GetProductionChainByTier(tier);
+        ASSERT_NE(chain, nullptr);
+        std::vector<std::string> byTier(7);
+        for (const auto* e : chain->ExtractorBuildingsList())
+            byTier.at(static_cast<size_t>(e->ProducedProduct()->Tier())) = e->BuildingTypeId();
+        for (const auto* p : chain->ProcessorBuildingsList())
+            byTier.at(static_cast<size_t>(p->ProducedProduct()->Tier())) = p->BuildingTypeId();
+        EXPECT_EQ(byTier, stages[static_cast<size_t>(tier)]) << "region " << tier;
+    }
+
     // The six region chains: tiers 0 to 5 without a gap, each product tier made once, a closing macro product.
     const std::vector<std::string> closing{"Cake", "Car", "House", "Drill", "Processor", "Medicine"};
     std::set<std::string> producedOnce;

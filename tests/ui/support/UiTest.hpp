@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -23,8 +25,16 @@ struct UiTest : engine::test::UiFixture
     engine::TweenManager tweens;
     engine::FrameClock clock;
     std::function<void()> onTick; // services that tick each frame
+    engine::Container container;  // what components inject: the tweens, and what a test binds
 
-    UiTest() { input.SetScreenSize(2560, 1440); }
+    UiTest()
+    {
+        input.SetScreenSize(2560, 1440);
+        container.BindInstance<engine::TweenManager>(tweens);
+        scenes.ActiveScene().SetContainer(&container);
+    }
+    // Objects go before the tweens and services they may still use when destroyed.
+    ~UiTest() override { scenes.UnloadAll(); }
 
     /// Frames of the given length: input, ticks, events, updates, tweens, layout.
     void Step(int frames = 1, double dt = 1.0 / 60)
@@ -48,6 +58,26 @@ struct UiTest : engine::test::UiFixture
         ui.Update(0);
         const engine::Rect r = rt.ScreenRect();
         return {r.X + r.Width / 2, r.Y + r.Height / 2};
+    }
+    /// Presses or releases the mouse at a point, in the next frame.
+    void Pointer(engine::InputEvent::Kind kind, engine::Vec2 at)
+    {
+        engine::InputEvent e;
+        e.Type = kind;
+        e.Position = at;
+        input.Queue(e, 0);
+    }
+    void PointerDown(engine::SceneObject& target)
+    {
+        const engine::Vec2 at = Centre(*target.GetComponent<engine::RectTransform>());
+        Pointer(engine::InputEvent::Kind::MouseMove, at);
+        Pointer(engine::InputEvent::Kind::MouseDown, at);
+        Step();
+    }
+    void PointerUp(engine::SceneObject& target)
+    {
+        Pointer(engine::InputEvent::Kind::MouseUp, Centre(*target.GetComponent<engine::RectTransform>()));
+        Step();
     }
     /// Taps the centre of an object's rectangle and runs the frames the tap takes.
     void Tap(engine::SceneObject& target)

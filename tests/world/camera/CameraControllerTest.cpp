@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/log/MemorySink.hpp"
 #include "world/camera/CameraRig.hpp"
 
 namespace QMX::World {
@@ -203,6 +205,24 @@ TEST_F(MapCamera, MovedIsRaisedOncePerFrameOfMovement)
     EXPECT_EQ(moved, 1);
     rig.Frame();
     EXPECT_EQ(moved, 1);
+}
+
+TEST(MapCameraConsole, DebugPointerTogglesThePointerTrace)
+{
+    CameraRig rig;
+    engine::ConsoleRegistry console;
+    MapCameraServices s = rig.Services();
+    s.Console = &console;
+    engine::SceneObject& o = rig.scene->CreateObject("Camera");
+    o.AddComponent<engine::Camera>();
+    o.AddComponent<PerspectiveCameraController>(s);
+    engine::ScopedMemorySink log;
+    ASSERT_TRUE(console.Execute("debug_pointer").Ok);
+    EXPECT_TRUE(Core::InputHelper::DebugPointerState);
+    rig.Frame();
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Debug, "Pointer state: "));
+    ASSERT_TRUE(console.Execute("debug_pointer").Ok);
+    EXPECT_FALSE(Core::InputHelper::DebugPointerState);
 }
 
 TEST_F(MapCamera, ViewChangesSetTheFarClipPlane)

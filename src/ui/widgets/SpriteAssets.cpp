@@ -1,0 +1,205 @@
+#include "ui/widgets/SpriteAssets.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/products/IProductDefinitions.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/assets/Definitions.hpp"
+#include "engine/font/FontLibrary.hpp"
+#include "engine/ui/text/SpriteSheets.hpp"
+
+namespace QMX::UI {
+
+namespace {
+
+using Polygon = std::vector<engine::Vec2>; // in 0..1, y down
+
+bool Inside(const Polygon& poly, float x, float y)
+{
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const engine::Vec2 a = poly[i], b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+/// White, anti-aliased by 4 x 4 samples a pixel.
+std::shared_ptr<engine::Texture> Fill(const std::vector<Polygon>& polygons, int size)
+{
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(size * size) * 4, 255);
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4) / size;
+                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4) / size;
+                    for (const Polygon& p : polygons)
+                        if (Inside(p, x, y)) {
+                            ++hits;
+                            break;
+                        }
+                }
+            rgba[(static_cast<size_t>(py) * size + px) * 4 + 3] = static_cast<std::uint8_t>(hits * 255 / 16);
+        }
+    return engine::Texture::FromPixels(size, size, std::move(rgba));
+}
+
+Polygon Star()
+{
+    Polygon p;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? 0.48f : 0.2f;
+        const float a = static_cast<float>(std::numbers::pi) * (static_cast<float>(i) / 5 - 0.5f);
+        p.push_back({0.5f + r * std::cos(a), 0.53f + r * std::sin(a)});
+    }
+    return p;
+}
+
+Polygon UpArrow()
+{
+    return {{0.5f, 0.05f}, {0.92f, 0.5f}, {0.64f, 0.5f}, {0.64f, 0.95f}, {0.36f, 0.95f}, {0.36f, 0.5f}, {0.08f, 0.5f}};
+}
+
+Polygon Rotate90(const Polygon& p) // up becomes right
+{
+    Polygon out;
+    for (const engine::Vec2 v : p)
+        out.push_back({1 - v.y, v.x});
+    return out;
+}
+
+/// A rectangle with rounded corners (radius 0 keeps a corner square): top-left, top-right, bottom-right,
+/// bottom-left.
+Polygon RoundedRect(float tl, float tr, float br, float bl)
+{
+    Polygon p;
+    auto corner = [&p](float cx, float cy, float r, float startDeg) {
+        if (r <= 0) {
+            p.push_back({cx, cy});
+            return;
+        }
+        for (int i = 0; i <= 6; ++i) {
+            const float a = (startDeg + 15.0f * static_cast<float>(i)) * static_cast<float>(std::numbers::pi) / 180;
+            p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+    };
+    // y down: top-left arc from 180 to 270 degrees, and so on clockwise.
+    corner(tl > 0 ? tl : 0, tl > 0 ? tl : 0, tl, 180);
+    corner(tr > 0 ? 1 - tr : 1, tr > 0 ? tr : 0, tr, 270);
+    corner(br > 0 ? 1 - br : 1, br > 0 ? 1 - br : 1, br, 0);
+    corner(bl > 0 ? bl : 0, bl > 0 ? 1 - bl : 1, bl, 90);
+    return p;
+}
+
+std::optional<engine::Sprite> Named(std::shared_ptr<engine::Texture> texture, std::string_view name)
+{
+    if (!texture) return std::nullopt;
+    engine::Sprite sprite = engine::Sprite::Whole(std::move(texture));
+    sprite.Name = std::string(name);
+    return sprite;
+}
+
+std::optional<engine::Sprite> FromNode(const nlohmann::json& node, engine::FontLibrary& fonts)
+{
+    if (node.contains("Shape")) return SpriteAssets::Shape(node.at("Shape").get<std::string>());
+    if (node.contains("Emoji")) return SpriteAssets::Emoji(fonts, node.at("Emoji").get<std::string>());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<engine::Sprite> SpriteAssets::Shape(std::string_view name, int pixels)
+{
+    if (name == "star") return Named(Fill({Star()}, pixels), name);
+    if (name == "uparrow") return Named(Fill({UpArrow()}, pixels), name);
+    if (name == "arrow") return Named(Fill({Rotate90(UpArrow())}, pixels), name);
+    // Tab backgrounds: square, rounded on the outer (left) side, rounded on both sides.
+    if (name == "tab") return Named(Fill({RoundedRect(0, 0, 0, 0)}, pixels), name);
+    if (name == "tabcorner") return Named(Fill({RoundedRect(0.3f, 0, 0, 0.3f)}, pixels), name);
+    if (name == "tabdoublecorner") return Named(Fill({RoundedRect(0.3f, 0.3f, 0.3f, 0.3f)}, pixels), name);
+    if (name == "plus")
+        return Named(Fill({{{0.38f, 0.08f}, {0.62f, 0.08f}, {0.62f, 0.92f}, {0.38f, 0.92f}},
+                           {{0.08f, 0.38f}, {0.92f, 0.38f}, {0.92f, 0.62f}, {0.08f, 0.62f}}},
+                          pixels),
+                     name);
+    return std::nullopt;
+}
+
+std::optional<engine::Sprite> SpriteAssets::Emoji(engine::FontLibrary& fonts, const std::string& emoji, int pixels)
+{
+    if (emoji.empty()) return std::nullopt;
+    return Named(fonts.RasterizeEmoji(emoji, pixels), emoji);
+}
+
+engine::Sprite SpriteAssets::Load(const engine::AssetStore& assets, engine::FontLibrary& fonts, std::string_view path)
+{
+    const std::string file = std::string(path) + ".json";
+    std::optional<engine::Sprite> sprite;
+    try {
+        sprite = FromNode(nlohmann::json::parse(assets.ReadText(file)), fonts);
+    } catch (const std::exception& ex) {
+        throw engine::DefinitionError(file, "", ex.what());
+    }
+    if (!sprite) throw engine::DefinitionError(file, "", "draws no picture (needs an Emoji the font has or a Shape)");
+    return *sprite;
+}
+
+void SpriteAssets::LoadTextIcons(const engine::AssetStore& assets, engine::FontLibrary& fonts,
+                                 engine::SpriteSheetLibrary& sheets)
+{
+    const std::string file = "Sprites/Sheets/TextIcons.json";
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(assets.ReadText(file));
+    } catch (const std::exception& ex) {
+        throw engine::DefinitionError(file, "", ex.what());
+    }
+    engine::SpriteSheet sheet("TextIcons");
+    for (const auto& node : doc.value("Sprites", nlohmann::json::array())) {
+        const std::string name = node.value("Name", std::string());
+        auto sprite = FromNode(node, fonts);
+        if (name.empty() || !sprite) throw engine::DefinitionError(file, name, "draws no picture");
+        sprite->Name = name;
+        sheet.Add(std::move(*sprite));
+    }
+    sheets.Add(std::move(sheet));
+}
+
+int SpriteAssets::BuildProductSheets(const Economy::IProductDefinitionSource& definitions, engine::FontLibrary& fonts,
+                                     engine::SpriteSheetLibrary& sheets)
+{
+    int made = 0;
+    engine::SpriteSheet macro("MacroProducts");
+    std::map<int32_t, engine::SpriteSheet> chains;
+    for (const Economy::IProductionChainDefinition* chain : definitions.ProductionChains()) {
+        auto [it, fresh] =
+            chains.try_emplace(chain->ChainTier(), "ProductionChain" + std::to_string(chain->ChainTier()));
+        for (const Economy::IProductDefinition* product : chain->ProductsInChain()) {
+            const std::string name = "product-" + std::to_string(product->Tier());
+            if (it->second.Find(name)) continue; // one product per tier of a chain
+            if (auto sprite = Emoji(fonts, product->Icon())) {
+                sprite->Name = name;
+                it->second.Add(std::move(*sprite));
+                ++made;
+            }
+        }
+        if (const Economy::IProductDefinition* final = chain->FinalProduct())
+            if (auto sprite = Emoji(fonts, final->Icon())) {
+                sprite->Name = final->ProductId();
+                macro.Add(std::move(*sprite));
+                ++made;
+            }
+    }
+    for (auto& [tier, sheet] : chains)
+        sheets.Add(std::move(sheet));
+    sheets.Add(std::move(macro));
+    return made;
+}
+
+} // namespace QMX::UI

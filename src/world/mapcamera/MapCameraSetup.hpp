@@ -1,0 +1,68 @@
+#pragma once
+/// Puts the map camera into the main scene: the controllers on the world's main camera, an input for taps in
+/// each view, and the picture-in-picture inset, from the camera content in assets.
+
+#include <functional>
+#include <string>
+
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/signals/Subscription.hpp"
+
+namespace engine {
+class AssetStore;
+class Container;
+class Scene;
+} // namespace engine
+
+namespace QMX::World {
+
+class CameraController;
+class MainCameraStateController;
+class PipSystem;
+class PerspectiveCameraController;
+class WorldMapInput;
+struct WorldSceneObjects;
+
+/// The main camera's look, from "Prefabs/Camera/MapCamera.json".
+struct MapCameraSettings
+{
+    static constexpr const char* Path = "Prefabs/Camera/MapCamera.json";
+    float TiltDegrees = -20;
+    float FieldOfView = 40;
+    float StartingHeightKm = 300;
+    std::function<float(float)> TransitionCurve;
+    engine::Vec2 GlobalPanLimitLeftTopCorner, GlobalPanLimitRightBottomCorner;
+
+    /// Errors name the file and the field.
+    static MapCameraSettings Load(const engine::AssetStore& assets);
+};
+
+/// Keeps only the tap input of the view shown awake.
+class MapInputViewSwitch final : public engine::Component
+{
+public:
+    WorldMapInput* Local = nullptr;
+    WorldMapInput* Global = nullptr;
+    void Show(int mapViewState);
+
+private:
+    friend struct MapCameraSetup;
+    engine::Subscription onMapViewChanged_;
+};
+
+struct MapCameraSceneObjects
+{
+    PerspectiveCameraController* Controller = nullptr;
+    MainCameraStateController* State = nullptr;
+    PipSystem* Pip = nullptr;
+};
+
+struct MapCameraSetup
+{
+    /// After the world's scene objects are built, from the scene's container.
+    static MapCameraSceneObjects Build(engine::Scene& scene, engine::Container& container,
+                                       const WorldSceneObjects& world);
+};
+
+} // namespace QMX::World

@@ -1,0 +1,85 @@
+#pragma once
+/// What a tap on the map reaches in other subsystems, as narrow faces until they land here: vehicles, fortune
+/// tellers, map objects with a details view, the HUD's mode and its signal, and the two tap sounds.
+
+#include <cstdint>
+
+#include "core/shared/SharedEnums.hpp"
+
+namespace QMX::World {
+
+enum class WorldPresenceState : int32_t
+{
+    OutOfWorld = 0,
+    InTheGameWorld = 1,
+};
+
+/// A vehicle as a tap sees it (a component on the vehicle's object).
+class ITappableVehicle
+{
+public:
+    virtual ~ITappableVehicle() = default;
+    virtual WorldPresenceState GetWorldPresenceState() const = 0;
+    /// The view in which taps boost it.
+    virtual Core::MapViewState TapableAtViewState() const = 0;
+    /// A short speed boost, only while the vehicle is in the game world.
+    virtual void TapBoost(float duration) = 0;
+};
+
+/// The marker of a spawned fortune-teller figure.
+class IFortuneTellerObject
+{
+public:
+    virtual ~IFortuneTellerObject() = default;
+};
+
+/// The current region's fortune tellers.
+class IFortuneTellerClicks
+{
+public:
+    virtual ~IFortuneTellerClicks() = default;
+    virtual void FortuneTellerClicked(IFortuneTellerObject& fortuneTeller) = 0;
+};
+
+/// A map object whose details view a tap may open.
+class IObjectDetails
+{
+public:
+    virtual ~IObjectDetails() = default;
+    virtual bool CanBeOpened() const = 0;
+};
+
+enum class HUDViewState : int32_t
+{
+    MapView = 0,
+};
+
+class IHudState
+{
+public:
+    virtual ~IHudState() = default;
+    virtual HUDViewState CurrentHUDViewState() const = 0;
+};
+
+/// Which object the details view opens, and on which tab (none: the default tab).
+struct ObjectDetailViewOpenIntent
+{
+    IObjectDetails* DetailedObject = nullptr;
+    int32_t TabToOpen = -1;
+};
+
+/// Asks the HUD to open the object-details mode.
+struct StartObjectDetailsViewSignal
+{
+    ObjectDetailViewOpenIntent OpenIntent;
+};
+
+class ITapSounds
+{
+public:
+    virtual ~ITapSounds() = default;
+    virtual void PlayTapBoostCarSfx() = 0;
+    virtual void PlayFortuneTellerSelectionSfx() = 0;
+};
+
+} // namespace QMX::World

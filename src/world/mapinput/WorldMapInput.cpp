@@ -1,0 +1,122 @@
+#include "world/mapinput/WorldMapInput.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/input/InputProbes.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/StrategicSignals.hpp"
+
+namespace QMX::World {
+namespace {
+
+/// The first component of type T on the collider's object or above it.
+template <class T> T* OwnerOf(const engine::RayHit2D& hit)
+{
+    engine::Collider2D* collider = engine::Physics2D::ColliderOf(hit.Collider);
+    if (!collider) return nullptr;
+    for (engine::SceneObject* o = &collider->Object(); o; o = o->Parent())
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i)
+            if (T* t = dynamic_cast<T*>(&o->ComponentAt(i))) return t;
+    return nullptr;
+}
+
+} // namespace
+
+void WorldMapInput::Update()
+{
+    if (!InputEnabled || !services_.Input) return;
+    const engine::Input& input = *services_.Input;
+    if (services_.IsMobilePlatform) {
+        if (input.TouchCount() < 1) return;
+        const engine::Touch& touch = input.GetTouch(0);
+        if (touch.Phase == engine::TouchPhase::Began) pointerPressStartPos_ = touch.Position;
+        if (touch.Phase != engine::TouchPhase::Ended) return;
+        if (engine::Vec2::Distance(touch.Position, pointerPressStartPos_) > DragDistanceThresholdMobile) return;
+        CheckForHits(touch.Position);
+        return;
+    }
+    if (input.GetMouseButtonDown(0)) pointerPressStartPos_ = input.MousePosition();
+    if (!input.GetMouseButtonUp(0)) return;
+    if (engine::Vec2::Distance(input.MousePosition(), pointerPressStartPos_) > DragDistanceThresholdPc) return;
+    CheckForHits(input.MousePosition());
+}
+
+std::size_t WorldMapInput::Cast(const engine::Ray3& ray, engine::LayerMask mask)
+{
+    engine::QueryFilter filter;
+    filter.Mask = mask;
+    return engine::Physics2D::GetRayIntersectionAll(ray, RayLength, hits_, filter);
+}
+
+void WorldMapInput::CheckForHits(engine::Vec2 screen)
+{
+    if (services_.Input && services_.Events && services_.Frames &&
+        Core::InputHelper::IsPointerOverUI(*services_.Input, *services_.Events, *services_.Frames))
+        return;
+    engine::Camera* camera = services_.MainCamera ? services_.MainCamera() : nullptr;
+    if (!camera) return;
+    const engine::Ray r = camera->ScreenPointToRay(screen);
+    const engine::Ray3 ray{r.Origin, r.Direction};
+    engine::Physics2D::SyncTransforms();
+    if (HandleVehicleTaps(ray) || HandleFortuneTellerTaps(ray) || HandleObjectDetailsSelection(ray)) return;
+    if (services_.Hud && services_.Hud->CurrentHUDViewState() != HUDViewState::MapView && services_.Bus)
+        services_.Bus->TryFire(StartMapViewSignal{});
+}
+
+bool WorldMapInput::HandleVehicleTaps(const engine::Ray3& ray)
+{
+    const std::size_t count = Cast(ray, engine::LayerBit(VehiclesLayer));
+    const Core::MapViewState view = services_.World ? services_.World->CurrentMapViewState() : inputState;
+    std::vector<ITappableVehicle*> boosted;
+    for (std::size_t i = 0; i < count; ++i) {
+        ITappableVehicle* vehicle = OwnerOf<ITappableVehicle>(hits_[i]);
+        if (!vehicle || std::find(boosted.begin(), boosted.end(), vehicle) != boosted.end()) continue;
+        if (vehicle->GetWorldPresenceState() != WorldPresenceState::InTheGameWorld) continue;
+        if (vehicle->TapableAtViewState() != view) continue;
+        vehicle->TapBoost(TapBoostDuration);
+        if (services_.Sounds) services_.Sounds->PlayTapBoostCarSfx();
+        boosted.push_back(vehicle);
+    }
+    return !boosted.empty();
+}
+
+bool WorldMapInput::HandleFortuneTellerTaps(const engine::Ray3& ray)
+{
+    if (!services_.World || services_.World->CurrentMapViewState() != Core::MapViewState::Local ||
+        !services_.World->CurrentRegion())
+        return false;
+    IFortuneTellerClicks* tellers = services_.FortuneTellers ? services_.FortuneTellers() : nullptr;
+    if (!tellers) return false;
+    const std::size_t count = Cast(ray, engine::LayerBit(FortuneTellersLayer));
+    for (std::size_t i = 0; i < count; ++i) // nearest first
+        if (IFortuneTellerObject* teller = OwnerOf<IFortuneTellerObject>(hits_[i])) {
+            tellers->FortuneTellerClicked(*teller);
+            if (services_.Sounds) services_.Sounds->PlayFortuneTellerSelectionSfx();
+            return true;
+        }
+    return false;
+}
+
+bool WorldMapInput::HandleObjectDetailsSelection(const engine::Ray3& ray)
+{
+    const engine::LayerMask mask = inputState == Core::MapViewState::Local ? engine::LayerBit(LocalSelectableLayerA) |
+                                                                                 engine::LayerBit(LocalSelectableLayerB)
+                                                                           : engine::LayerBit(GlobalSelectableLayer);
+    const std::size_t count = Cast(ray, mask);
+    for (std::size_t i = 0; i < count; ++i) {
+        IObjectDetails* details = OwnerOf<IObjectDetails>(hits_[i]);
+        if (!details || !details->CanBeOpened()) continue;
+        if (ObjectDetailsSelectionLimiter && !ObjectDetailsSelectionLimiter(*details)) continue;
+        if (services_.Bus) services_.Bus->TryFire(StartObjectDetailsViewSignal{{details, -1}});
+        return true;
+    }
+    return false;
+}
+
+} // namespace QMX::World

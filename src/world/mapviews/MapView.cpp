@@ -1,0 +1,88 @@
+#include "world/mapviews/MapView.hpp"
+
+#include <algorithm>
+
+#include "core/config/GameConfig.hpp"
+#include "core/shared/IIdentifiable.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "world/camera/CameraController.hpp"
+#include "world/strategic/StrategicCurvatureHandler.hpp"
+
+namespace QMX::World {
+
+void MapView::InitMapView(engine::SceneObject& trackedObject, engine::SceneObject& viewHost)
+{
+    Object().SetLayer(UiLayer);
+    Object().SetParent(&viewHost, true);
+    if (cameras_) SetMainCamera(cameras_->MainCamera());
+    tracked_ = &trackedObject;
+}
+
+void MapView::LateUpdate()
+{
+    engine::SceneObject* tracked = tracked_.Get();
+    engine::Camera* camera = MainCamera();
+    if (!tracked || !camera) return;
+    BillboardStep();
+    const engine::Vec3 p = tracked->Transform().Position();
+    const engine::Vec2 shift = PlanarShift();
+    const engine::Vec3 screen = camera->WorldToScreenPoint({p.x + shift.x, p.y + shift.y, p.z - MapViewHeight()});
+    const engine::Vec2 bent = curvature_ ? curvature_->Project({screen.x, screen.y}) : engine::Vec2{screen.x, screen.y};
+    SetScreenPosition(bent);
+}
+
+float MapObjectMapView::MapViewHeight() const
+{
+    return config_.DefaultMapViewHeight();
+}
+
+void MapObjectMapView::Initialize(const Core::IIdentifiable& mapObject, engine::SceneObject& viewHost,
+                                  engine::SceneObject& trackedObject)
+{
+    Object().SetName(mapObject.Id() + "_" + mapObject.ObjectName() + "_MapView");
+    InitMapView(trackedObject, viewHost);
+}
+
+void GroundView::Awake()
+{
+    for (std::size_t i = 0; i < Object().ComponentCount() && !fade_; ++i)
+        fade_ = dynamic_cast<IFadeVisibility*>(&Object().ComponentAt(i));
+    if (engine::SceneObject* ground = Object().FindChild("Ground")) groundView_ = ground;
+    const std::vector<IProgressBar*> bars = Object().GetComponentsInChildren<IProgressBar>(true);
+    bar_ = bars.empty() ? nullptr : bars.front();
+}
+
+void GroundView::Initialize(IProgressable& progressable, engine::SceneObject& hostingObject)
+{
+    watched_ = &progressable;
+    const engine::Collider2D* collider = hostingObject.GetComponentInChildren<engine::Collider2D>(true);
+    if (collider && groundView_) {
+        const engine::Vec3 scale = collider->Object().Transform().LossyScale();
+        const float s = std::max(scale.x / TemplateWidth, scale.y / TemplateHeight);
+        groundView_->Transform().SetLocalScale({s, s, 0});
+    }
+    if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) group->SetAlpha(0);
+    if (bar_) bar_->SetProgress(progressable.Progress());
+    ShowFor(progressable.ProgressStatus(), false);
+    onProgress_ = progressable.OnProgressChanged().Subscribe([this](Core::ProgressionStatus) {
+        if (bar_ && watched_) bar_->SetProgress(watched_->Progress());
+    });
+    onStatus_ = progressable.OnStatusChanged().Subscribe([this](Core::ProgressionStatus s) { ShowFor(s, true); });
+}
+
+void GroundView::ShowFor(Core::ProgressionStatus status, bool animate)
+{
+    if (fade_) fade_->Show(status != Core::ProgressionStatus::Paused, animate);
+}
+
+void GroundView::OnDestroy()
+{
+    if (fade_) fade_->StopFade();
+    onProgress_ = {};
+    onStatus_ = {};
+}
+
+} // namespace QMX::World

@@ -1,0 +1,103 @@
+#include "ui/widgets/SpriteAssets.hpp"
+
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetStore.hpp"
+#include "engine/assets/Definitions.hpp"
+#include "engine/font/FontLibrary.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/ui/text/SpriteSheets.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+
+using namespace QMX::UI;
+
+namespace {
+
+const engine::AssetStore& Assets()
+{
+    static const engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    return assets;
+}
+
+/// A real picture: a fair share of visible pixels, and for emoji more than one colour.
+void ExpectPicture(const engine::Sprite& sprite, bool white, const std::string& what)
+{
+    ASSERT_TRUE(sprite.Image) << what;
+    const auto& px = sprite.Image->Pixels();
+    size_t visible = 0;
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        if (px[i + 3] > 128) {
+            ++visible;
+            colours.insert((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | px[i + 2] >> 4);
+        }
+    const size_t total = px.size() / 4;
+    EXPECT_GT(visible, total / 10) << what;
+    if (white)
+        EXPECT_EQ(colours.size(), 1u) << what;
+    else
+        EXPECT_GT(colours.size(), 3u) << what;
+}
+
+TEST(SpriteAssets, TheInTextIconsAreRealPictures)
+{
+    engine::FontLibrary fonts;
+    engine::SpriteSheetLibrary sheets;
+    SpriteAssets::LoadTextIcons(Assets(), fonts, sheets);
+    engine::SpriteSheet* sheet = sheets.Find("TextIcons");
+    ASSERT_TRUE(sheet);
+    for (const char* name : {"coin", "bp", "land", "certificate", "premium", "adticket", "experience"}) {
+        const engine::Sprite* s = sheet->Find(name);
+        ASSERT_TRUE(s) << name;
+        ExpectPicture(*s, false, name);
+    }
+    // Tinted by their tags: white shapes.
+    for (const char* name : {"star", "uparrow"})
+        ExpectPicture(*sheet->Find(name), true, name);
+    ExpectPicture(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/plus"), true, "plus");
+    ExpectPicture(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/arrow"), true, "arrow");
+    EXPECT_THROW(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/none"), engine::DefinitionError);
+}
+
+TEST(SpriteAssets, EverySharedSpriteDrawsAPicture)
+{
+    engine::FontLibrary fonts;
+    int count = 0;
+    for (const auto& path : Assets().List("Definitions/SharedSprites", true, ".json")) {
+        const auto doc = nlohmann::json::parse(Assets().ReadText(path));
+        const auto sprite = SpriteAssets::Emoji(fonts, doc.at("Emoji").get<std::string>());
+        ASSERT_TRUE(sprite) << path;
+        ExpectPicture(*sprite, false, path);
+        ++count;
+    }
+    EXPECT_EQ(count, 43);
+    EXPECT_EQ(Assets().List("Definitions/SharedColors", true, ".json").size(), 33u);
+}
+
+TEST(SpriteAssets, ProductSheetsAreBuiltFromTheDefinitions)
+{
+    engine::Localization texts;
+    texts.LoadFromAssets(Assets());
+    QMX::MapObjects::ProductionDefinitions definitions(Assets(), texts);
+    engine::FontLibrary fonts;
+    engine::SpriteSheetLibrary sheets;
+    EXPECT_GT(SpriteAssets::BuildProductSheets(definitions, fonts, sheets), 10);
+    engine::SpriteSheet* macro = sheets.Find("MacroProducts");
+    ASSERT_TRUE(macro);
+    for (const auto* chain : definitions.ProductionChains()) {
+        ASSERT_TRUE(chain->FinalProduct());
+        const engine::Sprite* s = macro->Find(chain->FinalProduct()->ProductId());
+        ASSERT_TRUE(s) << chain->FinalProduct()->ProductId();
+        ExpectPicture(*s, false, chain->FinalProduct()->ProductId());
+        engine::SpriteSheet* sheet = sheets.Find("ProductionChain" + std::to_string(chain->ChainTier()));
+        ASSERT_TRUE(sheet);
+        for (const auto* product : chain->ProductsInChain())
+            EXPECT_TRUE(sheet->Find("product-" + std::to_string(product->Tier()))) << product->ProductId();
+    }
+}
+
+} // namespace
