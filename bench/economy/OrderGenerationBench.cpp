@@ -83,8 +83,7 @@ struct CommittedContent
 
 void OrderGeneration(benchmark::State& state, ProductOrderCategory category)
 {
-    // Built once and kept to the end of the run: the content is large and every category reads the same.
-    static CommittedContent& content = *std::make_unique<CommittedContent>().release();
+    CommittedContent content;
     auto& factory = content.products.Get<IProductFactory>();
     const auto& config = content.configs->GetConfig(category);
     const ProductOrderNeedsInputData input{15, &content.region, {}};
