@@ -238,6 +238,12 @@ TEST(ProductOrderSystem, MultiOrderSpawnLogsFiftyOrdersAndActsOnTheLiveSystem)
     EXPECT_EQ(orders, 50);
     EXPECT_FALSE(log->Contains("There is a duplicated product in the order."));
     EXPECT_EQ(k.system->ActiveOrders().size(), 1u);
+    // Discarding one of the orders that never registered leaves the registered one in place.
+    auto* registered = k.system->GetActiveOrderForMapObject("city0");
+    auto others = k.mapObjects.GetMapObjectById("city0")->Object().GetComponents<ProductOrder>();
+    ASSERT_EQ(others.size(), 50u);
+    others.back()->Discard();
+    EXPECT_EQ(k.system->GetActiveOrderForMapObject("city0"), registered);
 
     // A second region's system replaces the command; destroyed, the first one answers again, then none.
     auto* first = k.system;
