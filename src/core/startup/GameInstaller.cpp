@@ -124,6 +124,7 @@ void EffectSystemBinding(engine::Container& c)
 /// The reward boxes, and the console commands that hand out an effect as a reward or in a box.
 void DropStashBinding(engine::Container& c)
 {
+    c.BindSingle<Economy::IGameEventQueue, DropStashAnalytics>();
     Economy::DropStashSystemInstaller::Install(c);
     if (c.IsBound<engine::ConsoleRegistry>()) Economy::EffectRewardDebugToolsInstaller::Install(c);
 }

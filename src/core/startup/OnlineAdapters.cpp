@@ -6,6 +6,7 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/shared/Errors.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "online/analytics/QmxAnalytics.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
@@ -30,6 +31,20 @@ void LocalMeasurementPartner::Init(const std::string&)
     if (started_) return;
     started_ = true;
     partner_.Start(platform::AttributionConfig{});
+}
+
+void DropStashAnalytics::PushEvent(const std::string& name, Economy::GameEventLevel level,
+                                   std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::GameEventProperties converted;
+    converted.reserve(properties.size());
+    for (auto& property : properties)
+        converted.emplace_back(std::move(property.Key),
+                               std::visit([](const auto& v) { return Online::GameEventValue(v); }, property.Value));
+    if (level == Economy::GameEventLevel::Trace)
+        Online::QmxAnalytics::Queue().PushTraceEvent(name, std::move(converted));
+    else
+        Online::QmxAnalytics::Queue().PushTelemetryEvent(name, std::move(converted));
 }
 
 engine::Task<> EmptyPremiumShop::Init()

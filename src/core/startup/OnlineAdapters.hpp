@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "economy/dropstashes/DropStashSystem.hpp"
 #include "engine/tasks/Task.hpp"
 #include "online/account/PlatformManagementProcessHandler.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
@@ -86,6 +87,14 @@ class EmptyPremiumShop final : public IPremiumShopSystem
 {
 public:
     engine::Task<> Init() override;
+};
+
+/// The reward boxes' "drop_stash" events, sent through the game's analytics queue.
+class DropStashAnalytics final : public Economy::IGameEventQueue
+{
+public:
+    void PushEvent(const std::string& name, Economy::GameEventLevel level,
+                   std::vector<Economy::AnalyticsProperty> properties) override;
 };
 
 /// The logged-in account as the save store needs it, over the account system and the account properties.
