@@ -29,9 +29,9 @@ const engine::Logger& OrdersLog()
 
 /// The review request a second after a greater claim. It holds the platform service, which lives for the game
 /// scene, never the order, which is gone by then.
-engine::Task<> RequestReviewLater(IOrderReviewPlatform* platform)
+engine::Task<> RequestReviewLater(IOrderReviewPlatform* platform, engine::CancellationToken lifetime)
 {
-    co_await engine::DelaySeconds(1.0f);
+    co_await engine::DelaySeconds(1.0f, lifetime);
     platform->TryRequestingReview(false);
 }
 
@@ -160,7 +160,7 @@ void ProductOrder::ClaimOrderRewards()
     for (const auto& need : needs_)
         connectedStorage_->Withdraw(need->ProductDefinition().ProductId(), std::max<int64_t>(0, need->Amount()));
     if (orderCategory_ == Core::ProductOrderCategory::Greater && services_.Platform)
-        RequestReviewLater(services_.Platform).Forget();
+        RequestReviewLater(services_.Platform, services_.Lifetime).Forget();
     if (services_.Analytics)
         services_.Analytics->PushTelemetryEvent("order_completion", GetAnalyticalProperties("granted"));
     rewards_->ApplyRewards();
