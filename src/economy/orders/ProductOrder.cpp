@@ -82,13 +82,6 @@ void ProductOrder::Initialize(const Persistence::ProductOrderSaveModel& saveMode
             if (record)
                 originalNeeds_.push_back(
                     services_.Products->Create(record->ProductId.value_or(""), record->ProductAmount));
-    // The tracker adds the city's own delivery mark onto a need; where the city holds one, it is the same mark
-    // the need was saved with, so it must not count twice.
-    for (auto& need : needs_) {
-        const std::string& id = need->ProductDefinition().ProductId();
-        if (need->DeliveredAmount() > 0 && fulfillmentStorage.GetStoredProduct(id).DeliveredAmount() > 0)
-            need->FreeDelivery(need->DeliveredAmount());
-    }
     StartTracking(fulfillmentStorage);
     if (!saveModel.RewardPackage) throw Core::ArgumentNullError("RewardPackage");
     rewards_.emplace(*saveModel.RewardPackage, *services_.Rewards, *services_.Stashes);
