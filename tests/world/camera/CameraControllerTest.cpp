@@ -225,6 +225,20 @@ TEST(MapCameraConsole, DebugPointerTogglesThePointerTrace)
     EXPECT_FALSE(Core::InputHelper::DebugPointerState);
 }
 
+TEST_F(MapCamera, FingersPanAndSpreadingThemZoomsIn)
+{
+    rig.input.SetTouchSupported(true);
+    rig.input.SetMousePresent(false);
+    const engine::Vec2 start = Xy(cam->Object());
+    rig.inject.Drag({100, 100}, {160, 100}, 3);
+    rig.Frame(5);
+    EXPECT_LT(Xy(cam->Object()).x, start.x) << "one finger drags the map";
+    cam->ChangeCameraZoomLimits(0.5, 10, 1);
+    rig.inject.Pinch({150, 180}, 40, 80, 2);
+    rig.Frame(2);
+    EXPECT_GT(cam->ZoomMomentum(), 0) << "spreading two fingers zooms in";
+}
+
 TEST_F(MapCamera, ViewChangesSetTheFarClipPlane)
 {
     rig.bus.Fire(Core::MapViewChanged{Core::MapViewState::Global});
