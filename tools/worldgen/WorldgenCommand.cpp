@@ -9,6 +9,7 @@
 #include "world/debugview/WorldDebugView.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/roads/RoadMeshPicture.hpp"
+#include "worldgen/BorderBaker.hpp"
 #include "worldgen/SourceData.hpp"
 #include "worldgen/WorldGenerator.hpp"
 #include "worldgen/WorldValidator.hpp"
@@ -21,6 +22,7 @@ const char* Usage = R"(usage:
   quorblen-worldgen generate [--sources DIR] [--out DIR] [--countries DE,AT,...] [--seed N] [--no-neighbours]
   quorblen-worldgen validate [--out DIR]
   quorblen-worldgen render [--out DIR] [--region ID [--road-mesh]] --png FILE [--size PIXELS]
+  quorblen-worldgen borders [--out DIR] [--borders DIR]
 
   --sources  folder filled by tools/worldgen/fetch-sources (default ~/.cache/quorblen-worldgen)
   --out      the WorldData folder to write or check (default assets/WorldData)
@@ -29,6 +31,8 @@ const char* Usage = R"(usage:
   --region   draw this region's border, roads, cities and plots (default: every region's border)
   --road-mesh  draw the region's road surface and shoulders as the game builds them, instead
   --size     width and height of the picture in pixels, 1 to 8192 (default 1024)
+  --borders  where the baked strategic-map borders go (default: Graphics/Baked/Borders beside the
+             WorldData folder); generate writes them too
 )";
 
 fs::path DefaultSources()
@@ -76,6 +80,7 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
     int32_t region = 0;
     int size = 1024;
     bool roadMesh = false;
+    fs::path borders;
     options.Countries = {"DE", "AT", "CH", "BE", "NL", "LU"};
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -100,6 +105,8 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
                 region = std::stoi(value());
             else if (arg == "--road-mesh")
                 roadMesh = true;
+            else if (arg == "--borders")
+                borders = value();
             else if (arg == "--size")
                 size = ParseSize(value());
             else
@@ -111,6 +118,7 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
     dir = fs::absolute(dir).lexically_normal();
     if (dir.filename().empty()) dir = dir.parent_path();
+    if (borders.empty()) borders = dir.parent_path() / "Graphics/Baked/Borders";
     try {
         if (command == "generate") {
             err << "Reading sources from " << sources << "\n";
@@ -120,6 +128,12 @@ int RunWorldgenCommand(const std::vector<std::string>& args, std::ostream& out, 
             auto world = GenerateWorld(regions, cities, options);
             WriteWorld(world, dir);
             err << "Wrote " << world.RegionFiles.size() << " regions to " << dir << "\n";
+            const int baked = BakeBorders(dir, borders);
+            err << "Baked " << baked << " region borders and the inland borders into " << borders << "\n";
+        } else if (command == "borders") {
+            const int baked = BakeBorders(dir, borders);
+            out << "Baked " << baked << " region borders and the inland borders into " << borders << "\n";
+            return 0;
         } else if (command == "render") {
             if (png.empty()) throw std::invalid_argument("render needs --png FILE");
             QMX::World::FolderWorldDataSource source(dir.parent_path());

@@ -155,7 +155,8 @@ public:
     float defaultLocalViewZoomFactor = 3;
     float globalViewZoomMin = 0.1f, globalViewZoomMax = 0.5f;
     float defaultGlobalViewZoomFactor = 0.3f;
-    engine::Vec2 defaultGlobalCameraPosition{-11665, 3324};
+    // The centre of the playable world in game-plane km: the strategic map opens on the whole world border.
+    engine::Vec2 defaultGlobalCameraPosition{1116, 6740};
 
     static CameraConfig FromJson(const engine::DefinitionReader& reader);
 

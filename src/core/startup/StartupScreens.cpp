@@ -22,7 +22,6 @@ const engine::Color kSoftInk{0.32f, 0.35f, 0.42f, 1};
 const engine::Color kLink{0.13f, 0.4f, 0.78f, 1};
 const engine::Color kAccept{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kBar{0.1f, 0.13f, 0.2f, 1};
-const engine::Color kMap{0.55f, 0.74f, 0.86f, 1};
 const engine::Color kCard{0.98f, 0.98f, 0.96f, 0.94f};
 
 } // namespace
@@ -107,8 +106,7 @@ engine::SceneObject& BuildMainSceneView(engine::Scene& scene, const engine::Loca
 {
     auto text = [&texts](const char* key) { return texts.Get(kTable, key); };
     engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "MainSceneCanvas", 0);
-    engine::UiBuilder map = canvas.Child("MapArea");
-    map.Stretch().Image(kMap);
+    // The world's camera draws the map under this canvas: only the top bar covers it.
     engine::UiBuilder bar = canvas.Child("TopBar");
     bar.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Image(kBar);
     bar.Child("Logo").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Position({60, 0}).Size({140, 0}).Label("🚚", 90);
@@ -118,19 +116,6 @@ engine::SceneObject& BuildMainSceneView(engine::Scene& scene, const engine::Loca
         .Position({220, 0})
         .Size({1200, 0})
         .Label(text("MainSceneCompanyName"), 64, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-    engine::UiBuilder card = canvas.Child("WelcomeCard");
-    card.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, -40}).Size({1500, 560}).Image(kCard);
-    card.Child("Icon").Anchors({0.5f, 1}, {0.5f, 1}).Position({0, -110}).Size({300, 200}).Label("🗺️", 130);
-    card.Child("Headline")
-        .Anchors({0.5f, 1}, {0.5f, 1})
-        .Position({0, -270})
-        .Size({1400, 100})
-        .Label(text("MainSceneWelcomeTitle"), 68, kInk);
-    card.Child("Text")
-        .Anchors({0.5f, 0}, {0.5f, 0})
-        .Position({0, 130})
-        .Size({1350, 200})
-        .Label(text("MainSceneWelcomeText"), 42, kSoftInk);
     return canvas.Object();
 }
 

@@ -68,16 +68,33 @@ void BorderBand::AppendRing(std::span<const Core::Coord> ring, float widthKm, en
     }
 }
 
-engine::Mesh BorderBand::Build(Core::GeometryView border, float widthKm)
+engine::Mesh BorderBand::Build(Core::GeometryView input, float widthKm, double simplifyKm)
 {
     engine::Mesh mesh;
-    if (!border) return mesh;
+    if (!input) return mesh;
+    Core::Geometry simplified;
+    if (simplifyKm > 0) simplified = input.SimplifyPreserveTopology(simplifyKm);
+    const Core::GeometryView border = simplifyKm > 0 ? Core::GeometryView(simplified) : input;
     const int parts = border.NumGeometries();
     for (int g = 0; g < parts; ++g) {
         const Core::GeometryView polygon = border.Part(g);
         AppendRing(polygon.ExteriorRing().Coordinates(), widthKm, mesh);
         for (int h = 0; h < polygon.NumInteriorRings(); ++h)
             AppendRing(polygon.InteriorRing(h).Coordinates(), widthKm, mesh);
+    }
+    mesh.MarkChanged();
+    return mesh;
+}
+
+engine::Mesh BorderBand::BuildInland(std::span<const Core::GeometryView> borders, float widthKm, double simplifyKm)
+{
+    engine::Mesh mesh;
+    for (const Core::GeometryView border : borders) {
+        engine::Mesh one = Build(border, widthKm, simplifyKm);
+        const auto base = static_cast<uint32_t>(mesh.Vertices.size());
+        mesh.Vertices.insert(mesh.Vertices.end(), one.Vertices.begin(), one.Vertices.end());
+        for (uint32_t i : one.Indices)
+            mesh.Indices.push_back(base + i);
     }
     mesh.MarkChanged();
     return mesh;

@@ -22,8 +22,13 @@ public:
     /// Corners sharper than this stretch no further than the limit times the half width.
     static constexpr float MiterLimit = 2.5f;
 
-    /// A band along every ring (outer and holes) of a polygon or multipolygon, z = 0.
-    static engine::Mesh Build(Core::GeometryView border, float widthKm = DefaultWidthKm);
+    /// The strategic map shows several km per pixel: rings are simplified this far before they are drawn.
+    static constexpr double SimplifyKm = 2.0;
+
+    /// A band along every ring (outer and holes) of a polygon or multipolygon, simplified by `simplifyKm`
+    /// (0 keeps every point), z = 0.
+    static engine::Mesh Build(Core::GeometryView border, float widthKm = DefaultWidthKm,
+                              double simplifyKm = SimplifyKm);
     /// A band along one closed ring (the last point may repeat the first).
     static void AppendRing(std::span<const Core::Coord> ring, float widthKm, engine::Mesh& out);
 
@@ -35,6 +40,13 @@ public:
 
     /// "Graphics/Baked/Borders/border{id}".
     static std::string ResourcePath(int32_t regionId);
+    /// "Graphics/Baked/Borders/inland": the thin lines of every region border, drawn under the regions' own.
+    static constexpr const char* InlandResourcePath = "Graphics/Baked/Borders/inland";
+    static constexpr float InlandWidthKm = 1.0f;
+    /// The inland lines lie under the regions' own borders: a coarse drawing is enough.
+    static constexpr double InlandSimplifyKm = 5.0;
+    static engine::Mesh BuildInland(std::span<const Core::GeometryView> borders, float widthKm = InlandWidthKm,
+                                    double simplifyKm = InlandSimplifyKm);
     static constexpr const char* FileExtension = ".bin";
 };
 

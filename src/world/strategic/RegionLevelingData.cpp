@@ -27,12 +27,21 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
 
 } // namespace
 
-int64_t RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(int64_t level)
+namespace {
+
+/// 10 L² + 10 without overflow: it passes the 64-bit range after level 960,383,883.
+__int128 Required(int64_t level)
 {
     if (level < 1) return 0;
-    // 10 L² + 10 passes the 64-bit range near level 960 million.
-    if (level > 960'000'000) return kMax;
-    return 10 * level * level + 10;
+    return __int128{10} * level * level + 10;
+}
+
+} // namespace
+
+int64_t RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(int64_t level)
+{
+    const __int128 r = Required(level);
+    return r > kMax ? kMax : static_cast<int64_t>(r);
 }
 
 int32_t RegionLevelingData::LevelForExperience(int64_t experience)
@@ -40,9 +49,9 @@ int32_t RegionLevelingData::LevelForExperience(int64_t experience)
     if (experience < 20) return 0;
     int64_t level = static_cast<int64_t>(std::sqrt(static_cast<long double>(experience - 10) / 10));
     // The square root in floating point may land one off either way.
-    while (level > 0 && GetRequiredAccumulatedExperienceForLevel(level) > experience)
+    while (level > 0 && Required(level) > experience)
         --level;
-    while (level < MaxLevel && GetRequiredAccumulatedExperienceForLevel(level + 1) <= experience)
+    while (level < MaxLevel && Required(level + 1) <= experience)
         ++level;
     return static_cast<int32_t>(std::min<int64_t>(level, MaxLevel));
 }

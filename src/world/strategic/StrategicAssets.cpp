@@ -64,11 +64,7 @@ AnimationCurve StrategicAssets::LoadCurvature(const engine::AssetStore& assets)
 StrategicCameraSettings StrategicAssets::LoadCamera(const engine::AssetStore& assets)
 {
     const nlohmann::json j = Read(assets, CameraPath);
-    if (!j.contains("defaultGlobalCameraPosition") || !j["defaultGlobalCameraPosition"].is_object())
-        throw std::runtime_error(std::string(CameraPath) + ": 'defaultGlobalCameraPosition' must be {x, y}");
-    const auto& p = j["defaultGlobalCameraPosition"];
     StrategicCameraSettings s;
-    s.DefaultGlobalCameraPosition = {Number(p, "x", CameraPath), Number(p, "y", CameraPath)};
     s.GlobalHeightKm = Number(j, "globalHeightKm", CameraPath);
     s.FieldOfView = Number(j, "fieldOfView", CameraPath);
     if (s.GlobalHeightKm <= 0 || s.FieldOfView <= 0 || s.FieldOfView >= 180)

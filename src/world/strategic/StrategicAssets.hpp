@@ -18,8 +18,6 @@ namespace QMX::World {
 
 struct StrategicCameraSettings
 {
-    /// Where the strategic map's camera looks, game-plane km.
-    engine::Vec2 DefaultGlobalCameraPosition;
     /// Its height above the map, km (the camera sits at z = -height).
     float GlobalHeightKm = 1200;
     float FieldOfView = 60;

@@ -50,10 +50,9 @@ StrategicRegion::StrategicRegion(const IRegionInformation& info, StrategicServic
     : info_(info), services_(std::move(services))
 {}
 
-StrategicRegion::~StrategicRegion()
-{
-    if (registered_ && services_.Identifiables) services_.Identifiables->UnregisterIdentifiable(id_);
-}
+// Regions live as long as their scene, and so does the registry; the scene's container may already be gone
+// when the scene's objects are freed, so nothing is unregistered here.
+StrategicRegion::~StrategicRegion() = default;
 
 void StrategicRegion::OnCreated()
 {

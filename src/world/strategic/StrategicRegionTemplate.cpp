@@ -2,10 +2,12 @@
 
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/RegionStandIns.hpp"
+#include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
 namespace QMX::World {
@@ -32,8 +34,17 @@ engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<engine::Me
 
 } // namespace
 
-engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materials,
-                                                std::function<std::shared_ptr<engine::Mesh>(int32_t)> bakedBorders)
+StrategicRegion& StrategicRegionTemplate::Create(engine::Scene& scene, const IRegionInformation& info,
+                                                 StrategicServices services, const StrategicRegionMaterials& materials,
+                                                 const BakedBorders& bakedBorders)
+{
+    engine::SceneObject& object = scene.Instantiate("StrategicRegion", Build(materials, bakedBorders));
+    StrategicRegion& region = object.AddComponent<StrategicRegion>(info, std::move(services));
+    region.OnCreated();
+    return region;
+}
+
+engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materials, BakedBorders bakedBorders)
 {
     return [materials = std::move(materials), bakedBorders = std::move(bakedBorders)](engine::SceneObject& root) {
         root.SetLayer(RegionsLayer);

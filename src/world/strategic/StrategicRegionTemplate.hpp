@@ -8,8 +8,16 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "world/strategic/StrategicRegionVisualizer.hpp"
+#include "world/strategic/StrategicServices.hpp"
+
+namespace engine {
+class Scene;
+}
 
 namespace QMX::World {
+
+class IRegionInformation;
+class StrategicRegion;
 
 class StrategicRegionTemplate
 {
@@ -21,14 +29,15 @@ public:
     static constexpr int OverlaySortingOrder = 0;
     static constexpr int BorderSortingOrder = 1;
     static constexpr int PinSortingOrder = 2;
-    /// The baked file of the inland borders shares the region borders' naming.
-    static constexpr int32_t InlandBordersId = 0;
-    static constexpr float InlandBorderWidthKm = 1.0f;
     /// The pin: a small diamond of this half size, km.
-    static constexpr float PinSizeKm = 5.0f;
+    static constexpr float PinSizeKm = 8.0f;
 
-    static engine::Template Build(StrategicRegionMaterials materials,
-                                  std::function<std::shared_ptr<engine::Mesh>(int32_t)> bakedBorders);
+    using BakedBorders = std::function<std::shared_ptr<engine::Mesh>(int32_t)>;
+
+    static engine::Template Build(StrategicRegionMaterials materials, BakedBorders bakedBorders);
+    /// The factory's work: a new copy of the template with the region information given, past its creation step.
+    static StrategicRegion& Create(engine::Scene& scene, const IRegionInformation& info, StrategicServices services,
+                                   const StrategicRegionMaterials& materials, const BakedBorders& bakedBorders);
 };
 
 } // namespace QMX::World

@@ -1,5 +1,7 @@
 #include "world/strategic/StrategicRegionVisualizer.hpp"
 
+#include <cmath>
+
 #include "core/diagnostics/Profiling.hpp"
 #include "core/geometry/mesh/EngineMesh.hpp"
 #include "core/geometry/mesh/Triangulator.hpp"
@@ -20,6 +22,21 @@ namespace QMX::World {
 namespace {
 
 const engine::Logger kLog{"World"};
+
+/// Points on a grid inside the border: the overlay's triangles stay small enough for the globe curvature,
+/// which bends vertices, to bend their insides too.
+Core::Geometry InnerPoints(Core::GeometryView border)
+{
+    const Core::Envelope e = border.GetEnvelope();
+    std::vector<Core::Coord> points;
+    const double step = StrategicRegionVisualizer::OverlayGridKm;
+    for (double y = std::floor(e.minY / step) * step + step / 2; y < e.maxY; y += step)
+        for (double x = std::floor(e.minX / step) * step + step / 2; x < e.maxX; x += step)
+            if (border.Contains(Core::Geometry::MakePoint({x, y})) &&
+                border.ExteriorRing().Distance(Core::Geometry::MakePoint({x, y})) > step / 4)
+                points.push_back({x, y});
+    return Core::Geometry::MakeMultiPoint(points);
+}
 
 } // namespace
 
@@ -56,8 +73,10 @@ void StrategicRegionVisualizer::Initialize(IStrategicRegion& region, engine::Sig
 
     // The overlay is the one mesh made at run time; the region object sits at the origin of the plane.
     if (OverlayObject) {
+        // As simplified as the border drawn over it.
+        const Core::Geometry outline = region.Info().Border().SimplifyPreserveTopology(BorderBand::SimplifyKm);
         auto mesh = std::make_shared<engine::Mesh>(
-            Core::EngineMesh::Make(Core::Triangulator::Triangulate(region.Info().Border())));
+            Core::EngineMesh::Make(Core::Triangulator::Triangulate(outline, InnerPoints(outline))));
         engine::SceneObject* parent = Object().Parent();
         for (engine::Vec3& v : mesh->Vertices) {
             if (parent) v = parent->Transform().InverseTransformPoint(v);

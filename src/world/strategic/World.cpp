@@ -136,8 +136,14 @@ const IRegionInformation* World::FindRegionByPosition(float x, float y, float) c
 
 engine::Task<> World::InitializeVisualizersAsync(int timeSliceMs)
 {
-    // The crash reporter's span is opened by the caller's trace hooks.
-    co_await Map->InitializeVisualizersAsync(timeSliceMs);
+    if (services_.StartTrace) services_.StartTrace("strategic_map");
+    try {
+        co_await Map->InitializeVisualizersAsync(timeSliceMs);
+    } catch (...) {
+        if (services_.FinishTrace) services_.FinishTrace("strategic_map");
+        throw;
+    }
+    if (services_.FinishTrace) services_.FinishTrace("strategic_map");
 }
 
 std::vector<Persistence::StrategicRegionSaveModel> World::GetAllPlayableRegionsData() const

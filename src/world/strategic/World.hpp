@@ -35,6 +35,8 @@ struct WorldServices
     /// A whole number from min inclusive to max exclusive, and a float from min to max.
     std::function<int(int, int)> RandomInt;
     std::function<float(float, float)> RandomFloat;
+    /// The crash reporter's tracing span around the visual build.
+    std::function<void(const std::string&)> StartTrace, FinishTrace;
     /// The shared analytics context's three world values, written every frame.
     std::function<void(std::optional<int32_t> regionId, std::optional<int32_t> index, std::optional<int32_t> level)>
         WriteAnalyticsContext;

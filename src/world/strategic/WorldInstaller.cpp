@@ -3,6 +3,8 @@
 #include <chrono>
 #include <random>
 
+#include "core/config/GameConfig.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
@@ -109,6 +111,19 @@ private:
     MapObjects::ProductionDefinitions definitions_;
     std::vector<const Economy::IProductionChainDefinition*> chains_;
 };
+
+/// A baked border mesh, or null when it is missing or unreadable (logged).
+std::shared_ptr<engine::Mesh> LoadBaked(const engine::AssetStore& assets, const std::string& path)
+{
+    if (!assets.Exists(path)) return nullptr;
+    std::string error;
+    auto mesh = BorderBand::Decode(assets.ReadBytes(path), &error);
+    if (!mesh) {
+        kLog.Error("Baked border {Path} cannot be read: {Error}", path, error);
+        return nullptr;
+    }
+    return std::make_shared<engine::Mesh>(std::move(*mesh));
+}
 
 /// Random draws of the region switch; seeded by the device, as the switch's timing is not content.
 struct SwitchRandom
@@ -266,6 +281,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     worldServices.RandomFloat = [random](float min, float max) {
         return std::uniform_real_distribution<float>(min, max)(random->bits);
     };
+    worldServices.StartTrace = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
+    worldServices.FinishTrace = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
     worldServices.WriteAnalyticsContext = [](std::optional<int32_t> id, std::optional<int32_t> index,
                                              std::optional<int32_t> level) {
         auto& context = Online::QmxAnalytics::Context();
@@ -283,16 +300,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     world.VehicleParent = &root.AddChild("VehicleParent").Transform();
 
     const StrategicRegionMaterials materials = StrategicAssets::LoadMaterials(assets);
-    const auto baked = [&assets](int32_t regionId) -> std::shared_ptr<engine::Mesh> {
-        const std::string path = BorderBand::ResourcePath(regionId) + BorderBand::FileExtension;
-        if (!assets.Exists(path)) return nullptr;
-        std::string error;
-        auto mesh = BorderBand::Decode(assets.ReadBytes(path), &error);
-        if (!mesh) {
-            kLog.Error("Baked border {Path} cannot be read: {Error}", path, error);
-            return nullptr;
-        }
-        return std::make_shared<engine::Mesh>(std::move(*mesh));
+    const auto baked = [&assets](int32_t regionId) {
+        return LoadBaked(assets, BorderBand::ResourcePath(regionId) + BorderBand::FileExtension);
     };
     engine::SceneObject& mapObject = root.AddChild("StrategicMap");
     StrategicMap::Factory factory = [&scene, &mapObject, materials, baked,
@@ -310,14 +319,13 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     if (bus) {
         engine::SceneObject& inland = scene.CreateObject("InlandBorders");
         inland.SetLayer(StrategicRegionTemplate::RegionsLayer);
-        auto mesh = baked(StrategicRegionTemplate::InlandBordersId);
+        auto mesh = LoadBaked(assets, std::string(BorderBand::InlandResourcePath) + BorderBand::FileExtension);
         if (!mesh) {
             kLog.Warning("No baked inland borders: building them now");
-            engine::Mesh built;
+            std::vector<Core::GeometryView> borders;
             for (const IRegionInformation* info : atlas.Regions())
-                for (const auto& ring : info->Border().Rings())
-                    BorderBand::AppendRing(ring, StrategicRegionTemplate::InlandBorderWidthKm, built);
-            mesh = std::make_shared<engine::Mesh>(std::move(built));
+                borders.push_back(info->Border());
+            mesh = std::make_shared<engine::Mesh>(BorderBand::BuildInland(borders));
         }
         inland.AddComponent<engine::MeshFilter>().Mesh = mesh;
         auto& renderer = inland.AddComponent<engine::MeshRenderer>();
@@ -329,9 +337,10 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     const StrategicCameraSettings cameraSettings = StrategicAssets::LoadCamera(assets);
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.Transform().SetPosition({cameraSettings.DefaultGlobalCameraPosition.x,
-                                          cameraSettings.DefaultGlobalCameraPosition.y,
-                                          -cameraSettings.GlobalHeightKm});
+    const Core::ICameraConfig* cameraConfig = c.TryGet<Core::ICameraConfig>();
+    const engine::Vec2 centre =
+        cameraConfig ? cameraConfig->DefaultGlobalCameraPosition() : Core::CameraConfig{}.DefaultGlobalCameraPosition();
+    cameraObject.Transform().SetPosition({centre.x, centre.y, -cameraSettings.GlobalHeightKm});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.FieldOfView = cameraSettings.FieldOfView;
     camera.NearClipPlane = 1;

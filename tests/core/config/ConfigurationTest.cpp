@@ -63,7 +63,8 @@ TEST(GameConfig, ReadsAnAssetOverTheDefaults)
         EXPECT_NE(std::string(e.what()).find("saveDataLoadingMode"), std::string::npos);
     }
     const CameraConfig camera;
-    EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().x, -11665);
+    EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().x, 1116);
+    EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().y, 6740);
     EXPECT_FLOAT_EQ(UIConfig().VehiclesMapViewHeight(), 4.5f);
 }
 

@@ -1,6 +1,8 @@
 #include "worldgen/WorldgenCommand.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "engine/render/Png.hpp"
 #include "support/FileSizeLimit.hpp"
 #include "support/TestFolder.hpp"
+#include "world/borders/BorderBand.hpp"
 
 namespace QMX::Worldgen {
 namespace {
@@ -96,4 +99,46 @@ TEST(WorldgenCommand, RoadMeshDrawsTheRegionsRoadSurfaceAndShoulders)
     EXPECT_NE(r.err.find("--road-mesh needs --region ID"), std::string::npos) << r.err;
 }
 
+} // namespace QMX::Worldgen
+
+namespace QMX::Worldgen {
+namespace {
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WorldgenCommand, BordersBakesEveryRegionAndTheInlandBordersTheSameEveryTime)
+{
+    qmxtest::TestFolder folder;
+    const auto out = folder / "Borders";
+    CommandRun r = Worldgen({"borders", "--out", FixtureWorld.string(), "--borders", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        ++files;
+        EXPECT_EQ(entry.path().extension(), ".bin");
+        EXPECT_TRUE(World::BorderBand::Decode(Bytes(entry.path()))) << entry.path();
+    }
+    ASSERT_GE(files, 2u);
+    EXPECT_TRUE(std::filesystem::exists(out / "inland.bin"));
+    EXPECT_TRUE(std::filesystem::exists(out / "border101.bin"));
+    const auto first = Bytes(out / "border101.bin");
+    r = Worldgen({"borders", "--out", FixtureWorld.string(), "--borders", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Bytes(out / "border101.bin"), first) << "reproducible";
+}
+
+TEST(WorldgenCommand, BordersOfAMissingWorldFailWithoutWritingAnything)
+{
+    qmxtest::TestFolder folder;
+    const auto out = folder / "Borders";
+    const CommandRun r = Worldgen({"borders", "--out", (folder / "NoWorld").string(), "--borders", out.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(out / "inland.bin"));
+}
+
+} // namespace
 } // namespace QMX::Worldgen

@@ -1,0 +1,132 @@
+#include "world/strategic/StrategicRegionTargetable.hpp"
+
+#include "StrategicFixture.hpp"
+#include "core/shared/Errors.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+
+namespace QMX::World::testing {
+namespace {
+
+class FakeProducts final : public Economy::IProductLibrary
+{
+public:
+    explicit FakeProducts(const FakeChains& chains)
+    {
+        for (const auto& p : chains.products)
+            map[p->ProductId()] = p.get();
+    }
+    const std::map<std::string, const Economy::IProductDefinition*>& AvailableProducts() const override { return map; }
+    const Economy::IProductDefinition& GetProductDefinitionById(const std::string& id) const override
+    {
+        return *map.at(id);
+    }
+    const Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
+    std::map<std::string, const Economy::IProductDefinition*> map;
+};
+
+class Transfers : public StrategicFixture
+{
+protected:
+    void SetUp() override
+    {
+        bus.Declare<Economy::ProgressChangedEvent>(true);
+        MakeWorld();
+        Region(1).UnlockRegion(false);
+        Persistence::TieredExperienceLevelSaveModel m;
+        m.Level = 30;
+        Region(1).LevelInformation().OnLoadSignal(&m);
+        Region(2).UnlockRegion(false); // index 1: needs 20 of Final0
+    }
+    StrategicRegionTargetable& T(int32_t id) { return Region(id).Targetable(); }
+};
+
+TEST_F(Transfers, WhatARegionInOpeningTakesAndOffers)
+{
+    EXPECT_TRUE(T(1).GetMovedProducts(MissionDirection::Push).empty()) << "an empty storage offers nothing";
+    EXPECT_EQ(T(2).GetMovedProducts(MissionDirection::Pull), (std::vector<ProductTransfer>{{"Final0", 20}}));
+    EXPECT_EQ(T(2).GetStillNeededForFulfillment(), (std::vector<ProductTransfer>{{"Final0", 20}}));
+    Region(2).Components().Storage()->GetStoredProduct("Final0").DeliveredAmount = 20;
+    EXPECT_TRUE(T(2).GetMovedProducts(MissionDirection::Pull).empty()) << "all of it is on its way";
+    Region(1).Components().Storage()->Add("Final0", 5);
+    EXPECT_FALSE(T(2).CanReceiveFrom(T(1))) << "nothing is still needed";
+    try {
+        T(1).GetStillNeededForFulfillment();
+        FAIL();
+    } catch (const Core::InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "Cannot get needed for fulfillment for region that is not in the opening state.");
+    }
+    EXPECT_EQ(T(1).GetMovedProducts(MissionDirection::Push), (std::vector<ProductTransfer>{{"Final0", 5}}));
+    EXPECT_EQ(T(1).AnalyticalType(), "strategic_region.1");
+    EXPECT_EQ(T(1).EntrancePosition(), (engine::Vec3{5, 5, 0})) << "planes land at the biggest city";
+}
+
+TEST_F(Transfers, WhoMayReceiveATransfer)
+{
+    // 3: inactive; 2: in opening, needs Final0; 1: playable; 4: frozen.
+    Region(4).UnlockRegion(true);
+    Region(4).FreezeRegion();
+    struct Case
+    {
+        int32_t receiver, sender;
+        bool senderHoldsFinal0, may;
+    } const cases[] = {
+        {1, 1, false, false}, {3, 1, true, false},  {1, 4, false, true},
+        {4, 1, false, true},  {2, 1, false, false}, {2, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        Region(c.sender).Components().Storage()->GetStoredProduct("Final0").Amount = c.senderHoldsFinal0 ? 3 : 0;
+        EXPECT_EQ(T(c.receiver).CanReceiveFrom(T(c.sender)), c.may) << c.receiver << " from " << c.sender;
+    }
+}
+
+TEST_F(Transfers, SelectionIsDecidedOnTheSignalAndClearedOnReturnToTheMap)
+{
+    Region(1).Components().Storage()->Add("Final0", 3);
+    T(1).StartTargetSelection(MissionDirection::Push);
+    EXPECT_TRUE(T(2).CanBeSelected());
+    EXPECT_FALSE(T(1).CanBeSelected());
+    EXPECT_FALSE(T(3).CanBeSelected());
+    bus.Fire(StartMapViewSignal{});
+    for (int32_t id : {1, 2, 3, 4})
+        EXPECT_FALSE(T(id).CanBeSelected()) << id;
+}
+
+TEST_F(Transfers, PullingFromAnOpenRegionTakesEveryProduct)
+{
+    FakeProducts products(chains);
+    StrategicServices s = Services();
+    s.Products = &products;
+    StrategicRegion& extra = StrategicRegionTemplate::Create(scene, *atlas.order[3], s, TestMaterials(), {});
+    extra.Initialize();
+    extra.UnlockRegion(true);
+    const auto pulled = extra.Targetable().GetMovedProducts(MissionDirection::Pull);
+    ASSERT_EQ(pulled.size(), 6u);
+    EXPECT_EQ(pulled.front().Amount, std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(Transfers, TheGlobalExtractorUnlockSwitchesOnlyItsRegionsExtractor)
+{
+    auto& extractor = *Region(1).Components().RegionExtractor();
+    EXPECT_EQ(Region(1).Components().GlobalStorageBuffer->BaseBufferSize(), 80);
+    EXPECT_EQ(extractor.Producer(), chains.GetProductionChainByTier(0));
+    bus.Fire(Economy::ProgressChangedEvent{Core::ProgressUnlockType::RegionGlobalExtractor, 2, true});
+    EXPECT_FALSE(extractor.IsOn());
+    bus.Fire(Economy::ProgressChangedEvent{Core::ProgressUnlockType::RegionGlobalExtractor, 1, true});
+    EXPECT_TRUE(extractor.IsOn());
+    EXPECT_EQ(extractor.State(), Persistence::ProductExtractorState::TurnedOn);
+}
+
+TEST_F(Transfers, ARegionWithoutItsChainCannotStartItsExtractor)
+{
+    try {
+        Region(3).Components().PostActivationInitialization(Region(3));
+        FAIL();
+    } catch (const Core::InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "Tried to initialize RegionComponentData without prior initialization of "
+                               "RegionProductionChain for StrategicRegion with RegionId: 3");
+    }
+}
+
+} // namespace
+} // namespace QMX::World::testing

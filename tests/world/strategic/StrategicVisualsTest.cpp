@@ -1,0 +1,106 @@
+#include "world/strategic/StrategicRegionVisualizer.hpp"
+
+#include "StrategicFixture.hpp"
+#include "engine/render/Renderers.hpp"
+#include "world/strategic/RegionColors.hpp"
+#include "world/strategic/StrategicRegionTargetable.hpp"
+
+namespace QMX::World::testing {
+namespace {
+
+class Visuals : public StrategicFixture
+{
+protected:
+    void SetUp() override
+    {
+        MakeWorld();
+        engine::Task<> t = world->InitializeVisualizersAsync(50);
+        Frame(3);
+        ASSERT_TRUE(t.IsCompletedSuccessfully());
+    }
+    StrategicRegionVisualizer& V(int32_t id)
+    {
+        return *Region(id).Object().FindChild("Visualizer")->GetComponent<StrategicRegionVisualizer>();
+    }
+    engine::MeshRenderer& R(int32_t id, const char* child)
+    {
+        return *V(id).Object().FindChild(child)->GetComponent<engine::MeshRenderer>();
+    }
+    engine::Color Overlay(int32_t id) { return R(id, "Overlay").PropertyBlock().GetColor(engine::Material::BaseColor); }
+};
+
+TEST_F(Visuals, TheOverlayFollowsTheRegionsState)
+{
+    const engine::Color pastel = RegionColors::PastelColor(2);
+    EXPECT_EQ(Overlay(2).a, 0.6f) << "closed";
+    EXPECT_EQ(Overlay(2).r, pastel.r);
+    EXPECT_EQ(R(2, "Overlay").SharedMaterial->Name, "closed");
+    Region(1).UnlockRegion(false);
+    EXPECT_EQ(Overlay(1).a, 0.15f) << "open";
+    Persistence::TieredExperienceLevelSaveModel m;
+    m.Level = 30;
+    Region(1).LevelInformation().OnLoadSignal(&m);
+    Region(2).UnlockRegion(false);
+    EXPECT_EQ(R(2, "Overlay").SharedMaterial->Name, "opening");
+    EXPECT_EQ(Overlay(2).a, 0.6f) << "a region in opening keeps its closed opacity";
+    Persistence::StrategicRegionSaveModel saved(3, 2);
+    saved.RegionState = RegionState::Frozen;
+    saved.RegionActivationOrderIndex = 2;
+    Region(3).LoadSignal(saved);
+    EXPECT_EQ(Overlay(3).a, 0.15f) << "a loaded open region shows open at once";
+}
+
+TEST_F(Visuals, BordersAndPinsGetTheRegionsColours)
+{
+    const engine::Color pastel = RegionColors::PastelColor(1);
+    engine::Color dark = RegionColors::Darker(pastel);
+    dark.a = 0.7f;
+    EXPECT_EQ(R(1, "Border").PropertyBlock().GetColor(engine::Material::BaseColor), dark);
+    EXPECT_EQ(V(1).Object().FindChild("Pin/Top")->GetComponent<engine::MeshRenderer>()->PropertyBlock().GetColor(
+                  engine::Material::BaseColor),
+              pastel);
+    EXPECT_EQ(V(1).MainCityVisualization()->Transform().Position().x, 5.0f);
+    EXPECT_NE(R(1, "Border").GetComponent<engine::MeshFilter>()->Mesh, nullptr) << "built at run time without a bake";
+    EXPECT_TRUE(log->Contains("No baked border for region 1"));
+    EXPECT_EQ(TestMaterials().NormalBorder->RenderQueue, 3100) << "shared materials stay as they are";
+}
+
+TEST_F(Visuals, NeighbouringBordersDrawInDifferentQueues)
+{
+    const int q1 = R(1, "Border").RenderQueue(), q2 = R(2, "Border").RenderQueue(), q3 = R(3, "Border").RenderQueue();
+    EXPECT_NE(q1, q2);
+    EXPECT_NE(q2, q3);
+    EXPECT_EQ(world->Map->BorderColors(), (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 1}, {3, 2}, {4, -1}}));
+}
+
+TEST_F(Visuals, SelectableRegionsAreRaisedAndLitDuringATransfer)
+{
+    Region(1).UnlockRegion(true);
+    Region(2).UnlockRegion(true);
+    const float z = V(2).Object().FindChild("Border")->Transform().LocalPosition().z;
+    Region(1).Targetable().StartTargetSelection(MissionDirection::Push);
+    EXPECT_TRUE(V(2).IsHighlighted());
+    EXPECT_FALSE(V(3).IsHighlighted()) << "inactive";
+    EXPECT_EQ(V(2).Object().FindChild("Border")->Transform().LocalPosition().z, z - 2);
+    EXPECT_EQ(R(2, "Border").SharedMaterial->Name, "selected");
+    EXPECT_FALSE(R(2, "Border").HasPropertyBlock());
+    bus.Fire(StartMapViewSignal{});
+    EXPECT_FALSE(V(2).IsHighlighted());
+    EXPECT_EQ(V(2).Object().FindChild("Border")->Transform().LocalPosition().z, z);
+    EXPECT_TRUE(R(2, "Border").HasPropertyBlock());
+}
+
+using StrategicMapEmpty = StrategicFixture;
+
+TEST_F(StrategicMapEmpty, AnAtlasWithoutRegions)
+{
+    World& w = MakeWorld(150, 0.5f, false);
+    engine::Task<> t = w.InitializeVisualizersAsync(50);
+    EXPECT_TRUE(t.IsCompletedSuccessfully());
+    EXPECT_TRUE(w.Map->StrategicRegions().empty());
+    EXPECT_TRUE(w.Map->BorderColors().empty());
+    EXPECT_EQ(w.Map->GetStrategicRegionById(1), nullptr);
+}
+
+} // namespace
+} // namespace QMX::World::testing
