@@ -195,6 +195,30 @@ TEST_F(MapCamera, TiltedCameraLooksAtTheGroundPointItWasCentredOn)
     EXPECT_LT(c.Object().Transform().Position().y, 300) << "tilted north, the camera stands south of its point";
 }
 
+TEST_F(MapCamera, InputIsTakenLateInTheFrameAndItsMoveReportedInTheNext)
+{
+    int moved = 0;
+    auto sub = cam->CameraMoved.Subscribe([&] { ++moved; });
+    rig.Mouse(K::MouseMove, {100, 100});
+    rig.Mouse(K::MouseDown, {100, 100});
+    rig.Frame();
+    rig.Mouse(K::MouseMove, {130, 100});
+    const auto step = [&](auto&& between) {
+        rig.frames.Advance(CameraRig::Dt);
+        rig.input.BeginFrame();
+        rig.ui.Update(CameraRig::Dt);
+        rig.events.Process(rig.frames.Time());
+        rig.scenes.Update();
+        between();
+        rig.scenes.LateUpdate();
+    };
+    const engine::Vec2 before = Xy(cam->Object());
+    step([&] { EXPECT_EQ(Xy(cam->Object()), before) << "per-frame updates see last frame's camera"; });
+    EXPECT_LT(Xy(cam->Object()).x, before.x) << "the drag moved it in the late update";
+    EXPECT_EQ(moved, 0);
+    step([&] { EXPECT_EQ(moved, 1) << "reported in the next frame's update"; });
+}
+
 TEST_F(MapCamera, MovedIsRaisedOncePerFrameOfMovement)
 {
     int moved = 0;
