@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/config/GameConfig.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
@@ -62,6 +63,13 @@ public:
     }
     void OnDestroy() override
     {
+        // The scene's other objects use its services until they are gone (regions unregister their ids as they
+        // go): when the scene unloads with this one first among its roots, they go before the services do.
+        std::vector<engine::Ref<engine::SceneObject>> others;
+        for (engine::SceneObject& root : Object().Scene().RootObjects())
+            if (&root != &Object()) others.emplace_back(&root);
+        for (const auto& other : others)
+            if (engine::SceneObject* o = other.Get()) o->DestroyImmediate();
         loop_.RemoveContainer(*container_);
         container_->Dispose();
     }
