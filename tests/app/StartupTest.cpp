@@ -125,6 +125,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
         at = next;
     }
     EXPECT_NE(Find(out, "Time skip of "), std::string::npos) << "the offline break is skipped\n" << out;
+    EXPECT_EQ(Find(out, "Attempted to finish process"), std::string::npos) << "the start-up trace closes once\n" << out;
     EXPECT_NE(Find(out, "Loading complete @ "), std::string::npos) << out;
 }
 
