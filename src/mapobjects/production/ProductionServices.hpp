@@ -54,6 +54,12 @@ public:
     virtual MapObject* FindMapObject(const std::string& id) const = 0;
 };
 
+struct ProductionNotificationPriority
+{
+    /// Asks for the display time's ticks as the priority within the key.
+    static constexpr int64_t DisplayTimeTicks = -1;
+};
+
 /// The local notifications production schedules, by template id.
 class IProductionNotifications
 {

@@ -14,6 +14,7 @@
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
+#include "mapobjects/production/ProductionSignals.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -171,8 +172,7 @@ struct Kit
 
     Kit()
     {
-        bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
-        bus.Declare<QMX::Economy::EmitSimpleItemDropSignal>(true);
+        QMX::MapObjects::ProductionSignals::Declare(bus);
         subs.push_back(bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
         subs.push_back(
@@ -206,6 +206,21 @@ struct Kit
         world.scenes.LateUpdate();
         world.scenes.EndOfFrame();
     }
+};
+
+} // namespace prodtest
+
+namespace prodtest {
+
+/// A building of a given definition, found by id through the world view.
+struct TestBuilding final : QMX::MapObjects::MapObject
+{
+    std::string Analytical = "test_building";
+    std::string Icon() const override { return "🏭"; }
+    bool ShouldDisplayUpgradableTab() const override { return true; }
+    bool CanBeOpened() const override { return true; }
+    std::string AnalyticalType() const override { return Analytical; }
+    std::string Name() const override { return "Test building"; }
 };
 
 } // namespace prodtest
