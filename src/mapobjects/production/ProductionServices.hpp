@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/shared/SharedEnums.hpp"
+#include "engine/math/Vector.hpp"
+#include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 
 namespace engine {
@@ -81,6 +83,16 @@ public:
     virtual std::string GrantBox(Core::DropStashType type, std::optional<float> bonusValue, double bonusDuration) = 0;
 };
 
+/// The words and colours of the flying texts production shows over the map.
+class IFlyingTextStyle
+{
+public:
+    virtual ~IFlyingTextStyle() = default;
+    /// The translated main-table entry, its "{0}" replaced by the argument when one is given.
+    virtual std::string Translate(const std::string& key, const std::optional<std::string>& argument) const = 0;
+    virtual engine::Color RarityColor(Core::Rarity rarity) const = 0;
+};
+
 struct ProductionServices
 {
     engine::SignalBus* Bus = nullptr;
@@ -96,11 +108,17 @@ struct ProductionServices
     IProductionNotifications* Notifications = nullptr;
     IProductionWorld* World = nullptr;
     IProcessingBoxDrops* BoxDrops = nullptr;
+    IFlyingTextStyle* Texts = nullptr;
+    /// The region whose statistics count the products; region 0 when none.
+    IParentHasRegionInformation* RegionInformation = nullptr;
     /// Each component draws from its own source when none is given here.
     World::IRandomnessSource* Random = nullptr;
 
     WorkUnitServices WorkUnits() const { return WorkUnitServices{EffectFactory, Effects, Clock}; }
 };
+
+/// The regional statistics' key of the owner.
+int32_t StatsRegionOf(const ProductionServices& services);
 
 /// The chance of a property: its percentage effects, global and targeted at the owner, at a time.
 float ChanceOf(const Economy::IEffectSystem& effects, Core::ApplicableGameProperty property, const std::string& ownerId,

@@ -153,6 +153,36 @@ struct ScriptedRandom final : QMX::World::IRandomnessSource
     std::unique_ptr<IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
 };
 
+struct Producer final : QMX::Economy::IProducerDefinition
+{
+    int64_t Amount = 5;
+    float Time = 10;
+    const QMX::Economy::IProductDefinition* Product = nullptr;
+    std::string Asset = "TestProducer";
+    int64_t ProductionAmount() const override { return Amount; }
+    float ProductionTime() const override { return Time; }
+    const QMX::Economy::IProductDefinition* ProducedProduct() const override { return Product; }
+    const std::string& ProducerAssetName() const override { return Asset; }
+};
+
+struct Texts final : QMX::MapObjects::IFlyingTextStyle
+{
+    std::string Translate(const std::string& key, const std::optional<std::string>& arg) const override
+    {
+        return key + (arg ? "(" + *arg + ")" : "");
+    }
+    engine::Color RarityColor(QMX::Core::Rarity rarity) const override
+    {
+        return {static_cast<float>(rarity) / 1000.0f, 0, 0, 1};
+    }
+};
+
+struct Region final : QMX::MapObjects::IParentHasRegionInformation
+{
+    int32_t Id = 7;
+    int32_t RegionId() const override { return Id; }
+};
+
 /// The test world plus every production service, wired; the signals are recorded in order.
 struct Kit
 {
@@ -166,6 +196,8 @@ struct Kit
     Notifications notifications;
     WorldView view;
     ScriptedRandom random;
+    Texts texts;
+    Region region;
     std::vector<int> tutorial;
     std::vector<QMX::Economy::EmitSimpleItemDropSignal> drops;
     std::vector<engine::Subscription> subs;
@@ -195,6 +227,8 @@ struct Kit
         s.Notifications = &notifications;
         s.World = &view;
         s.Random = &random;
+        s.Texts = &texts;
+        s.RegionInformation = &region;
         return s;
     }
 
