@@ -74,13 +74,22 @@ public:
     virtual void CancelByTemplateId(const std::string& templateId) = 0;
 };
 
-/// The drop of a reward box from a finished processing job; the drop-stash system keeps it unopened.
+struct GrantedBox
+{
+    std::string Title;
+    /// The closed box's icon.
+    std::string Icon;
+};
+
+/// The drop of a reward box from a finished processing job; the drop-stash system keeps it unopened, at the end
+/// of the list.
 class IProcessingBoxDrops
 {
 public:
     virtual ~IProcessingBoxDrops() = default;
-    /// Grants a default stash of the type, with a speed bonus when `bonusValue` is set; returns the box title.
-    virtual std::string GrantBox(Core::DropStashType type, std::optional<float> bonusValue, double bonusDuration) = 0;
+    /// Grants the default stash of the type; with a bonus, it also holds a global production-speed effect
+    /// reward of that value and duration (rarity Bonus).
+    virtual GrantedBox GrantBox(Core::DropStashType type, std::optional<float> bonusValue, double bonusDuration) = 0;
 };
 
 /// The words and colours of the flying texts production shows over the map.

@@ -2,6 +2,7 @@
 
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/contracts/Tutorial.hpp"
 
@@ -18,6 +19,7 @@ void ProductionSignals::Declare(engine::SignalBus& bus)
 {
     DeclareOnce<UpgradableStateChangedSignal>(bus);
     DeclareOnce<UpgradableLevelUpSignal>(bus);
+    DeclareOnce<OnProductProcessingCompletion>(bus);
     DeclareOnce<UI::FireTutorialTriggerSignal>(bus);
     DeclareOnce<Economy::EmitSimpleItemDropSignal>(bus);
 }
