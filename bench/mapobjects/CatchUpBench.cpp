@@ -73,10 +73,7 @@ struct Library final : E::IProductLibrary
     Product raw{"Raw"}, made{"Made"};
     std::map<std::string, const E::IProductDefinition*> byId{{"Raw", &raw}, {"Made", &made}};
     const std::map<std::string, const E::IProductDefinition*>& AvailableProducts() const override { return byId; }
-    const E::IProductDefinition& GetProductDefinitionById(const std::string& id) const override
-    {
-        return *byId.at(id);
-    }
+    const E::IProductDefinition& GetProductDefinitionById(const std::string& id) const override { return *byId.at(id); }
     const E::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
 };
 
@@ -142,7 +139,7 @@ struct Region
     Upgrade upgrade;
     CustomPurchasableDefinition construction{40000, 100, QMX::Core::CurrencyType::Money, 0};
 
-    Region()
+    explicit Region(int32_t bufferSize)
     {
         bus.Declare<E::OnEffectChangedSignal>(true);
         bus.Declare<E::OnLateEffectChangedSignal>(true);
@@ -154,8 +151,8 @@ struct Region
         effects.SetEffectFactory(effectFactory);
         // One boost ends every hour for 30 days: the catch-up crosses a speed change each hour.
         for (int hour = 1; hour <= 720; ++hour)
-            for (auto property : {ApplicableGameProperty::ExtractionSpeedIncrease,
-                                  ApplicableGameProperty::ProductionSpeedIncrease}) {
+            for (auto property :
+                 {ApplicableGameProperty::ExtractionSpeedIncrease, ApplicableGameProperty::ProductionSpeedIncrease}) {
                 E::EffectPtr effect = effectFactory.CreateEffect(
                     "Bench", E::EffectAddress(property, EffectValueType::Percentage, EffectTargetType::Global, ""),
                     0.001f);
@@ -180,7 +177,7 @@ struct Region
             storage.Initialize(id);
             auto& buffer = object.AddComponent<StorageBuffer>(
                 StorageBufferServices{&products, &bus, &effects, &clock, nullptr, nullptr, nullptr});
-            buffer.Initialize(id, 1000000, storage);
+            buffer.Initialize(id, bufferSize, storage);
             auto& extractor = object.AddComponent<ProductExtractor>(s);
             extractor.Initialize(extractorKind, id, buffer);
             extractor.TurnOnOff(true);
@@ -215,12 +212,12 @@ struct Region
     }
 };
 
-void CatchUp(benchmark::State& state, double seconds, double frame)
+void CatchUp(benchmark::State& state, double seconds, double frame, int32_t bufferSize)
 {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     for (auto _ : state) {
         state.PauseTiming();
-        auto region = std::make_unique<Region>();
+        auto region = std::make_unique<Region>(bufferSize);
         state.ResumeTiming();
         if (frame <= 0) {
             region->Frame(seconds);
@@ -234,8 +231,30 @@ void CatchUp(benchmark::State& state, double seconds, double frame)
     }
 }
 
-BENCHMARK_CAPTURE(CatchUp, OnePass/3h, 3 * 3600.0, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CatchUp, OnePass/30d, 30 * 86400.0, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CatchUp, Stepped/3h, 3 * 3600.0, 0.5)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Buffers of 2000 units fill within the gap, as a player's do; the unbounded cases keep every extractor running
+// for the whole gap (80 × 86 400 cycles over 30 days, each with its own rolls).
+const bool registered = [] {
+    struct Case
+    {
+        const char* name;
+        double seconds;
+        double frame;
+        int32_t buffer;
+    } const cases[] = {
+        {"CatchUp/OnePass/3h", 3 * 3600.0, 0, 2000},
+        {"CatchUp/OnePass/30d", 30 * 86400.0, 0, 2000},
+        {"CatchUp/Stepped/3h", 3 * 3600.0, 0.5, 2000},
+        {"CatchUp/OnePass/3h/Unbounded", 3 * 3600.0, 0, 100000000},
+        {"CatchUp/OnePass/30d/Unbounded", 30 * 86400.0, 0, 100000000},
+        {"CatchUp/Stepped/3h/Unbounded", 3 * 3600.0, 0.5, 100000000},
+    };
+    for (const Case& c : cases) {
+        auto* b = benchmark::RegisterBenchmark(
+            c.name, [c](benchmark::State& state) { CatchUp(state, c.seconds, c.frame, c.buffer); });
+        b->Unit(benchmark::kMillisecond);
+        if (c.frame > 0) b->Iterations(1);
+    }
+    return true;
+}();
 
 } // namespace
