@@ -2,6 +2,7 @@
 
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Upgradable.hpp"
@@ -22,6 +23,7 @@ void ProductionSignals::Declare(engine::SignalBus& bus)
     DeclareOnce<UpgradableLevelUpSignal>(bus);
     DeclareOnce<OnProductProcessingCompletion>(bus);
     DeclareOnce<OnProductSaleStateChanged>(bus);
+    DeclareOnce<ExpShareEffectEmitRequestSignal>(bus);
     DeclareOnce<UI::FireTutorialTriggerSignal>(bus);
     DeclareOnce<Economy::EmitSimpleItemDropSignal>(bus);
 }

@@ -17,10 +17,10 @@ TEST(UpgradeEffectGroups, EveryBuildingGroupLoadsAndValidates)
     engine::ScopedMemorySink log(engine::LogLevel::Warning);
     const QMX::Economy::EffectLevelScalingLibrary library(assets, definitions);
     EXPECT_EQ(log->Count(), 0u) << (log->Messages().empty() ? "" : log->Messages()[0]);
-    for (const char* id : {"HeadquartersUpgradeEffectsScaling", "DepotUpgradeEffectsScaling",
-                           "FuelStationUpgradeEffectsScaling", "WholesalerUpgradeEffectsScaling",
-                           "TradeCenterUpgradeEffectsScaling", "ExtractorUpgradeEffectsScaling",
-                           "ProcessorUpgradeEffectsScaling"}) {
+    for (const char* id :
+         {"HeadquartersUpgradeEffectsScaling", "DepotUpgradeEffectsScaling", "FuelStationUpgradeEffectsScaling",
+          "WholesalerUpgradeEffectsScaling", "TradeCenterUpgradeEffectsScaling", "ExtractorUpgradeEffectsScaling",
+          "ProcessorUpgradeEffectsScaling"}) {
         const QMX::Economy::EffectLevelScalingModelGroup* group = library.Find(id);
         ASSERT_NE(group, nullptr) << id;
         QMX::Economy::EffectLevelScalingModelGroup copy = *group;
