@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/shared/Errors.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -184,6 +185,26 @@ TEST_F(ExtractorFixture, SavedRunningExtractorCatchesUpAndRoundTrips)
     EXPECT_TRUE(loaded.TurnOnSwitch());
     later.kit.Frame(0);
     EXPECT_EQ(buf.GetBufferedProduct("A").Amount(), 50);
+}
+
+TEST_F(ExtractorFixture, ReloadTakesTheSavedStateButKeepsTheLeftoverAndRaisesNoEvent)
+{
+    ProductExtractor& e = Make(1000);
+    int events = 0;
+    auto sub = e.OnStateChanged().Subscribe([&](ProductExtractor&) { ++events; });
+    QMX::Persistence::ProductExtractorComponentSaveModel save;
+    save.Id = std::string("REGIONEXTRACTOR1");
+    save.AttachedToObjectId = std::string("0003");
+    save.TurnOnSwitch = false;
+    save.ExtractorState = St::TurnedOff;
+    save.ProductionLeftOver = 0.5f;
+    e.Reload(save);
+    EXPECT_EQ(e.Id(), "REGIONEXTRACTOR1");
+    EXPECT_EQ(e.CurrentState(), St::TurnedOff);
+    EXPECT_EQ(e.ProductionLeftover(), 0);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(kit.world.ids.TryGetIdentifiableById("REGIONEXTRACTOR1"), &e);
+    EXPECT_THROW(e.GoToState(QMX::Core::ProductExtractorState::NotInitialized), QMX::Core::ArgumentOutOfRangeError);
 }
 
 } // namespace
