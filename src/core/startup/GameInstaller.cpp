@@ -18,6 +18,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
+#include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -165,7 +166,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"HUDInstaller", &NotBuiltYet},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
-        {"ProductSalesInstaller", &NotBuiltYet},
+        {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &NotBuiltYet},
         {"ConstructionSelectionInstaller", &NotBuiltYet},
         {"ProductOrderSystemInstaller", &NotBuiltYet},
