@@ -1,0 +1,31 @@
+#pragma once
+
+/// The game-wide signals of a building's construction; each carries the building.
+
+namespace QMX::MapObjects {
+
+class Building;
+
+struct BuildingConstructionStartedSignal
+{
+    Building* ConstructedBuilding = nullptr;
+};
+struct BuildingConstructionReadyToClaimSignal
+{
+    Building* ConstructedBuilding = nullptr;
+};
+struct BuildingConstructionFinishedSignal
+{
+    Building* ConstructedBuilding = nullptr;
+};
+struct BuildingConstructionCancelledSignal
+{
+    Building* ConstructedBuilding = nullptr;
+};
+/// A building's sale finished; the cached counts of its type go stale.
+struct BuildingSoldSignal
+{
+    Building* SoldBuilding = nullptr;
+};
+
+} // namespace QMX::MapObjects
