@@ -20,6 +20,8 @@ using A = Building::BuildingAction;
 void Building::Initialize(const std::string& id, const IMapObjectDefinition& definition)
 {
     MapObject::Initialize(id, definition);
+    // The map object's loading initialiser ends in this one: the loading path below does the rest.
+    if (loading_) return;
     CommonSetup();
     currentState_ = S::Init;
     if (services_.System) services_.System->RegisterBuilding(Object());
@@ -28,7 +30,9 @@ void Building::Initialize(const std::string& id, const IMapObjectDefinition& def
 
 void Building::Initialize(const Persistence::MapObjectSaveModel& saveModel, const IMapObjectDefinition& definition)
 {
+    loading_ = true;
     MapObject::Initialize(saveModel, definition);
+    loading_ = false;
     CommonSetup();
     if (auto* record = dynamic_cast<const Persistence::BuildingSaveModel*>(&saveModel))
         currentState_ = record->CurrentState;

@@ -96,6 +96,7 @@ private:
     Purchasable* purchasable_ = nullptr;
     engine::Subscription onPurchasable_;
     bool registered_ = false;
+    bool loading_ = false;
     std::unique_ptr<Core::StateMachine<BuildingState, BuildingAction>> machine_;
     std::optional<Core::TriggerWithParameters<BuildingAction, ConstructAction>> constructTrigger_;
     std::optional<Core::TriggerWithParameters<BuildingAction, DeconstructAction>> deconstructTrigger_;

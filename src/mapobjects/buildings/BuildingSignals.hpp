@@ -29,3 +29,17 @@ struct BuildingSoldSignal
 };
 
 } // namespace QMX::MapObjects
+
+namespace engine {
+class SignalBus;
+}
+
+namespace QMX::MapObjects {
+
+struct BuildingSignals
+{
+    /// Each as an optional-subscriber signal; one already declared is left as it is.
+    static void Declare(engine::SignalBus& bus);
+};
+
+} // namespace QMX::MapObjects
