@@ -21,6 +21,7 @@ void BuildingSignals::Declare(engine::SignalBus& bus)
     DeclareOnce<BuildingConstructionCancelledSignal>(bus);
     DeclareOnce<BuildingConstructionReadyToClaimSignal>(bus);
     DeclareOnce<BuildingSoldSignal>(bus);
+    DeclareOnce<BuildingsLoadedSignal>(bus);
     DeclareOnce<MapSpawnPointsChanged>(bus);
 }
 

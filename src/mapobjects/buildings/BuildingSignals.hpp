@@ -27,6 +27,11 @@ struct BuildingSoldSignal
 {
     Building* SoldBuilding = nullptr;
 };
+/// A region's buildings were replaced from its record; every cached count goes stale.
+struct BuildingsLoadedSignal
+{
+    int RegionId = 0;
+};
 
 } // namespace QMX::MapObjects
 
