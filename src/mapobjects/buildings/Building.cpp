@@ -150,6 +150,36 @@ Persistence::BuildingSaveModel Building::SaveBuilding() const
     return save;
 }
 
+namespace {
+
+template <class Record>
+void Append(Persistence::List<Persistence::Box<Record>>& list, const Persistence::BuildingSaveModel& base)
+{
+    Record record;
+    static_cast<Persistence::BuildingSaveModel&>(record) = base;
+    list->push_back(Persistence::Box<Record>(std::move(record)));
+}
+
+} // namespace
+
+void Building::SaveInto(Persistence::BuildingSystemSaveModel& lists) const
+{
+    const Persistence::BuildingSaveModel base = SaveBuilding();
+    const BuildingDefinition* d = &BuildingDefinitionData();
+    if (dynamic_cast<const FuelStationBuildingDefinition*>(d))
+        Append(lists.FuelStationBuildings, base);
+    else if (dynamic_cast<const ProductProcessorBuildingDefinition*>(d))
+        Append(lists.ProcessorBuildings, base);
+    else if (dynamic_cast<const ProductExtractorBuildingDefinition*>(d))
+        Append(lists.ExtractorBuildings, base);
+    else if (dynamic_cast<const RegionAccessBuildingDefinition*>(d))
+        Append(lists.RegionAccessBuildings, base);
+    else if (dynamic_cast<const WholesalerBuildingDefinition*>(d))
+        Append(lists.WholesalerBuildings, base);
+    else
+        Append(lists.TradeCenterBuildings, base);
+}
+
 void Building::OnPurchasableStateChanged(PurchasableState state)
 {
     engine::SignalBus* bus = services_.Production.Bus;

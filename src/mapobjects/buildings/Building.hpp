@@ -60,6 +60,8 @@ public:
     void Initialize(const Persistence::MapObjectSaveModel& saveModel, const IMapObjectDefinition& definition) override;
     /// The building's own record; kinds extend it.
     virtual Persistence::BuildingSaveModel SaveBuilding() const;
+    /// Appends the record, as its kind's save class, to the kind's list; kinds add their components' parts.
+    virtual void SaveInto(Persistence::BuildingSystemSaveModel& lists) const;
 
     void ConstructBuilding(bool skipClaiming, bool skipCost);
     void ConstructBuildingImmediate(bool skipClaiming, bool skipCost);
