@@ -102,6 +102,14 @@ public:
     virtual engine::Color RarityColor(Core::Rarity rarity) const = 0;
 };
 
+/// The player's money value of one unit of a product.
+class IProductMoneyValuation
+{
+public:
+    virtual ~IProductMoneyValuation() = default;
+    virtual float GetMoneyValuationForPlayer(const std::string& productId) const = 0;
+};
+
 struct ProductionServices
 {
     engine::SignalBus* Bus = nullptr;
@@ -118,6 +126,8 @@ struct ProductionServices
     IProductionWorld* World = nullptr;
     IProcessingBoxDrops* BoxDrops = nullptr;
     IFlyingTextStyle* Texts = nullptr;
+    Economy::IProductFactory* Products = nullptr;
+    IProductMoneyValuation* Valuation = nullptr;
     /// The region whose statistics count the products; region 0 when none.
     IParentHasRegionInformation* RegionInformation = nullptr;
     /// Each component draws from its own source when none is given here.

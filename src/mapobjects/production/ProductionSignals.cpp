@@ -3,6 +3,7 @@
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/contracts/Tutorial.hpp"
 
@@ -20,6 +21,7 @@ void ProductionSignals::Declare(engine::SignalBus& bus)
     DeclareOnce<UpgradableStateChangedSignal>(bus);
     DeclareOnce<UpgradableLevelUpSignal>(bus);
     DeclareOnce<OnProductProcessingCompletion>(bus);
+    DeclareOnce<OnProductSaleStateChanged>(bus);
     DeclareOnce<UI::FireTutorialTriggerSignal>(bus);
     DeclareOnce<Economy::EmitSimpleItemDropSignal>(bus);
 }

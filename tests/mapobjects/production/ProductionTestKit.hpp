@@ -257,4 +257,47 @@ struct TestBuilding final : QMX::MapObjects::MapObject
     std::string Name() const override { return "Test building"; }
 };
 
+struct Inspector final : QMX::Economy::IProductInspector
+{
+    const QMX::Economy::IProductDefinition* Def;
+    int64_t N;
+    Inspector(const QMX::Economy::IProductDefinition* d, int64_t n) : Def(d), N(n) {}
+    const QMX::Economy::IProductDefinition& Product() const override { return *Def; }
+    int64_t Amount() const override { return N; }
+};
+
+struct Recipe final : QMX::Economy::IRecipeDefinition
+{
+    std::vector<Inspector> In;
+    Inspector Out;
+    std::string Id = "Recipe";
+    Recipe(std::vector<Inspector> in, Inspector out) : In(std::move(in)), Out(out) {}
+    const std::string& RecipeTypeId() const override { return Id; }
+    std::vector<const QMX::Economy::IProductInspector*> Inputs() const override
+    {
+        std::vector<const QMX::Economy::IProductInspector*> v;
+        for (const auto& i : In)
+            v.push_back(&i);
+        return v;
+    }
+    const QMX::Economy::IProductInspector* Output() const override { return &Out; }
+};
+
+struct ProcessorDefinition final : QMX::Economy::IProductProcessorDefinition
+{
+    const Recipe* R;
+    float Time = 3600;
+    std::string Text = "Processor";
+    explicit ProcessorDefinition(const Recipe* r) : R(r) {}
+    int64_t ProductionAmount() const override { return R->Out.N; }
+    float ProductionTime() const override { return Time; }
+    const QMX::Economy::IProductDefinition* ProducedProduct() const override { return R->Out.Def; }
+    const std::string& ProducerAssetName() const override { return Text; }
+    const std::string& BuildingTypeId() const override { return Text; }
+    std::string Name() const override { return Text; }
+    const std::string& BuildingIcon() const override { return Text; }
+    QMX::Core::ProgressUnlockType UnlockedWith() const override { return QMX::Core::ProgressUnlockType::GameStarted; }
+    const QMX::Economy::IRecipeDefinition* CraftingRecipe() const override { return R; }
+};
+
 } // namespace prodtest
