@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/region/HiddenArea.hpp"
+#include "world/region/ResourceSystem.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
@@ -82,6 +83,8 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     SpawnCities(atlasRegion);
     NameObject();
     systems_ = Copy(regionSaveModel.RegionalSystemsSaveModel);
+    if (systems_ && systems_->ResourceSystem)
+        if (auto* resources = Object().GetComponent<ResourceSystem>()) resources->Load(*systems_->ResourceSystem);
     buffer_ = Copy(regionSaveModel.LocalRegionStorageBuffer);
     unloader_ = Copy(regionSaveModel.LocalStorageBufferUnloader);
 }
@@ -99,7 +102,34 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     if (CentroidTransform) CentroidTransform->SetPosition(position);
     if (Ground* ground = Object().GetComponentInChildren<Ground>(true))
         ground->Object().Transform().Translate(position);
+    InitializeSystems();
     isBuilt_ = true;
+}
+
+std::optional<engine::Vec3> Region::HqPosition() const
+{
+    if (!atlas_ || !roads_ || !roads_->Graph()) return std::nullopt;
+    const std::vector<ReservedGeometry> plots = atlas_->GetReservationsFilteredAsGeometries("hq");
+    if (plots.empty()) return std::nullopt;
+    const Core::Coord centre = plots.front().Localized.WorldCentroid();
+    const ClosestPiece piece = roads_->FindClosestPiece(float(centre.x), float(centre.y));
+    const double dx = piece.Closest.x - centre.x, dy = piece.Closest.y - centre.y;
+    if (dx * dx + dy * dy > HqRoadToleranceKm * HqRoadToleranceKm) return std::nullopt;
+    return engine::Vec3{float(piece.Closest.x), float(piece.Closest.y), 0};
+}
+
+void Region::InitializeSystems()
+{
+    auto* resources = Object().GetComponent<ResourceSystem>();
+    engine::SceneObject* anchor = ResourcesParentObject ? ResourcesParentObject : Object().FindChild("Resources");
+    if (!resources || !anchor || !atlas_) return;
+    resources->Initialize(strategic_ ? strategic_->RegionProductionChain() : nullptr, *atlas_, loadOrder_.Resources,
+                          *anchor);
+    const std::optional<engine::Vec3> hq = HqPosition();
+    resources->SetRouteDistanceToHq([hq, route = routeDistance_](Core::Coord from) -> std::optional<double> {
+        if (!hq || !route) return std::nullopt;
+        return route({float(from.x), float(from.y), 0}, *hq);
+    });
 }
 
 void Region::BuildRegion(const AtlasRegion& atlasRegion)

@@ -3,6 +3,7 @@
 /// region's geodata on a first entry, or rebuilt from the snapshot its strategic region kept.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/geometry/geos/Geometry.hpp"
+#include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "persistence/records/WorldRecords.hpp"
@@ -20,6 +22,7 @@
 namespace engine {
 class ConsoleRegistry;
 class PolygonCollider2D;
+class SceneObject;
 class SignalBus;
 class Transform;
 } // namespace engine
@@ -46,7 +49,13 @@ public:
     static constexpr int32_t BaseBufferSize = 1000000000;
     static constexpr const char* PlayableRanks[] = {"main", "big", "small"};
 
-    explicit Region(engine::ConsoleRegistry* console) : console_(console) {}
+    using RouteDistance = std::function<std::optional<double>(engine::Vec3, engine::Vec3)>;
+    /// The farthest the headquarters' road may lie from its plot.
+    static constexpr double HqRoadToleranceKm = 50;
+
+    explicit Region(engine::ConsoleRegistry* console, RouteDistance routeDistance = {})
+        : console_(console), routeDistance_(std::move(routeDistance))
+    {}
 
     engine::Event<const Region&, bool> VisibilityChanged;
 
@@ -55,6 +64,7 @@ public:
     engine::Transform* VehicleParentObject = nullptr;
     engine::Transform* MiscParentObject = nullptr;
     engine::Transform* CentroidTransform = nullptr;
+    engine::SceneObject* ResourcesParentObject = nullptr;
 
     /// Builds a region entered for the first time.
     void Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion);
@@ -93,7 +103,12 @@ private:
     void AddSubCitiesData(const AtlasRegion& atlasRegion);
     void NameObject();
 
+    /// Where the main headquarters stands: beside the road nearest the first "hq" plot.
+    std::optional<engine::Vec3> HqPosition() const;
+    void InitializeSystems();
+
     engine::ConsoleRegistry* console_;
+    RouteDistance routeDistance_;
     const AtlasRegion* atlas_ = nullptr;
     const IRegionInformation* info_ = nullptr;
     IStrategicRegion* strategic_ = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/region/Region.hpp"
+#include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/World.hpp"
@@ -44,6 +45,20 @@ Region* RegionHandle::Get() const
 void RegionHandle::DestroyRegion()
 {
     if (Region* region = region_.Get()) region->DestroyRegion();
+}
+
+std::optional<double> RegionRouteFinder::GetRouteDistanceKm(engine::Vec3 start, engine::Vec3 end) const
+{
+    const RoadNetwork* roads = RoadNetwork::Current();
+    if (!roads || !roads->Graph()) return std::nullopt;
+    const engine::Vec3 from = roads->FindClosestNode(start.x, start.y);
+    const engine::Vec3 to = roads->FindClosestNode(end.x, end.y);
+    const engine::PathResult path = pathfinder_.FindPath(engine::Int3::FromVec3(from), engine::Int3::FromVec3(to));
+    if (!path.Ok()) return std::nullopt;
+    double km = engine::Vec2::Distance(from.xy(), start.xy()) + engine::Vec2::Distance(end.xy(), to.xy());
+    for (std::size_t i = 1; i < path.Points.size(); ++i)
+        km += (path.Points[i] - path.Points[i - 1]).Magnitude() / engine::Int3::Precision;
+    return km;
 }
 
 RegionFactory::RegionFactory(IAtlas& atlas, std::function<IWorld*()> world, RegionTemplateServices services)
@@ -92,7 +107,8 @@ std::unique_ptr<IRegion> RegionFactory::CreateFromSnapshot(IStrategicRegion& own
 void RegionInstaller::Install(engine::Container& c)
 {
     if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
-    c.BindSingle<RegionRouteFinder>();
+    c.BindSingle<RegionRouteFinder>(
+        [](engine::Resolver& r) { return std::make_unique<RegionRouteFinder>(r.Get<engine::Pathfinder>()); });
     c.BindSingle<RegionFallbacks>();
     c.BindSingle<IRegionFactory, RegionFactory>([](engine::Resolver& r) {
         auto& fallbacks = r.Get<RegionFallbacks>();
@@ -102,10 +118,17 @@ void RegionInstaller::Install(engine::Container& c)
         RegionTemplateServices services{
             RoadNetworkServices{r.Get<engine::Pathfinder>(), console ? *console : fallbacks.Console,
                                 clipboard ? *clipboard : fallbacks.Clipboard, r.Get<RegionRouteFinder>(), loading},
-            HiddenAreaServices{}};
+            HiddenAreaServices{},
+            ResourceSystemServices{},
+            {}};
         services.Fog.Bus = r.TryGet<engine::SignalBus>();
         services.Fog.LoadingScreen = &loading;
         services.Fog.Console = console;
+        services.Resources.Console = console;
+        RegionRouteFinder* routes = &r.Get<RegionRouteFinder>();
+        services.RouteDistanceKm = [routes](engine::Vec3 a, engine::Vec3 b) {
+            return routes->GetRouteDistanceKm(a, b);
+        };
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

@@ -3,6 +3,9 @@
 /// the snapshot its strategic region kept; and the installer that binds it in the game scene.
 
 #include <memory>
+#include <optional>
+
+#include "engine/math/Vector.hpp"
 
 #include "engine/scene/Ref.hpp"
 #include "world/region/RegionTemplate.hpp"
@@ -10,7 +13,8 @@
 
 namespace engine {
 class Container;
-}
+class Pathfinder;
+} // namespace engine
 
 namespace QMX::World {
 
@@ -33,15 +37,18 @@ private:
     int32_t regionId_;
 };
 
-/// The route finder of the roads until transport lands: the road network's graph changes clear nothing.
+/// The route finder until transport lands: one A* over the current road graph per question, nothing cached.
 class RegionRouteFinder final : public IRouteFinder
 {
 public:
-    void ClearSegmentCache() override { ++clears_; }
-    int Clears() const { return clears_; }
+    explicit RegionRouteFinder(engine::Pathfinder& pathfinder) : pathfinder_(pathfinder) {}
+    void ClearSegmentCache() override {}
+    /// Driving distance (km) from `start` to `end`: to the nearest graph node, along the graph, from the
+    /// node nearest `end`. None without a road graph or a path.
+    std::optional<double> GetRouteDistanceKm(engine::Vec3 start, engine::Vec3 end) const;
 
 private:
-    int clears_ = 0;
+    engine::Pathfinder& pathfinder_;
 };
 
 class RegionFactory final : public IRegionFactory

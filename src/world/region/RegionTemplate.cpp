@@ -85,13 +85,17 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     fogRenderer.SortingOrder = FogSortingOrder;
     fog.AddComponent<HiddenArea>(services.Fog, true);
 
+    engine::SceneObject& resources = root.AddChild("Resources");
+    root.AddComponent<ResourceSystem>(services.Resources);
+    (void)resources;
+
     engine::SceneObject& cities = root.AddChild("Cities");
     engine::SceneObject& buildings = root.AddChild("Buildings");
     engine::SceneObject& vehicles = root.AddChild("Vehicles");
     engine::SceneObject& misc = root.AddChild("Misc");
     engine::SceneObject& centroid = root.AddChild("Centroid");
 
-    auto& region = root.AddComponent<Region>(services.Fog.Console);
+    auto& region = root.AddComponent<Region>(services.Fog.Console, services.RouteDistanceKm);
     region.CityParentObject = &cities.Transform();
     region.BuildingParentObject = &buildings.Transform();
     region.VehicleParentObject = &vehicles.Transform();

@@ -9,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/region/HiddenArea.hpp"
+#include "world/region/ResourceSystem.hpp"
 #include "world/roads/RoadNetwork.hpp"
 
 namespace QMX::World {
@@ -19,6 +20,9 @@ struct RegionTemplateServices
 {
     RoadNetworkServices Roads;
     HiddenAreaServices Fog;
+    ResourceSystemServices Resources;
+    /// Driving distance (km) between two points; none without a route.
+    std::function<std::optional<double>(engine::Vec3, engine::Vec3)> RouteDistanceKm;
 };
 
 class RegionTemplate
