@@ -227,6 +227,9 @@ Persistence::RegionSaveModel Region::GetSaveSnapshot() const
     Persistence::RegionSaveModel save(RegionId());
     save.RegionalSystemsSaveModel =
         systems_ ? Copy(systems_) : Persistence::Box<Persistence::RegionalSystemsSaveModel>::Make();
+    if (const auto* resources = Object().GetComponent<ResourceSystem>())
+        save.RegionalSystemsSaveModel->ResourceSystem =
+            Persistence::Box<Persistence::ResourceSystemSaveModel>::Make(resources->Save());
     save.LocalRegionStorageBuffer = Copy(buffer_);
     save.LocalStorageBufferUnloader = Copy(unloader_);
     return save;
