@@ -23,8 +23,6 @@ namespace {
 const engine::Logger kLog{"Fog"};
 using Core::Coord;
 
-constexpr engine::Color FogColor{0.16f, 0.20f, 0.24f, 1};
-
 /// The single polygon of a buffer (the largest part, should a buffer ever fall apart).
 Core::Geometry LargestPolygon(Core::Geometry g)
 {
@@ -99,7 +97,7 @@ void HiddenArea::SwitchFogQuality(int value)
         material_->EnableKeyword(LowQualityKeyword);
     else
         material_->DisableKeyword(LowQualityKeyword);
-    if (filter_ && filter_->Mesh) Shade(*filter_->Mesh, value == 1);
+    if (filter_ && filter_->Mesh) Shade(*filter_->Mesh, value == 1, Tint);
 }
 
 void HiddenArea::Initialize(Core::GeometryView border, float bufferZoneScale)
@@ -151,12 +149,13 @@ void HiddenArea::SetMesh(FogMesh fog)
     mesh->UV0.reserve(fog.Uvs.size());
     for (const engine::Vec2 uv : fog.Uvs)
         mesh->UV0.push_back({uv.x, uv.y, 0});
-    Shade(*mesh, material_ && material_->IsKeywordEnabled(LowQualityKeyword));
+    Shade(*mesh, material_ && material_->IsKeywordEnabled(LowQualityKeyword), Tint);
     if (filter_) filter_->Mesh = std::move(mesh);
     if (renderer_) renderer_->MarkDirty();
+    MeshAssigned.Invoke();
 }
 
-void HiddenArea::Shade(engine::Mesh& mesh, bool lowQuality)
+void HiddenArea::Shade(engine::Mesh& mesh, bool lowQuality, engine::Color tint)
 {
     mesh.Colors.resize(mesh.Vertices.size());
     for (std::size_t i = 0; i < mesh.Vertices.size(); ++i) {
@@ -164,7 +163,7 @@ void HiddenArea::Shade(engine::Mesh& mesh, bool lowQuality)
         // The soft edge runs from the inner margin (-0.5) to the outer one (0.8); low quality cuts it hard.
         float alpha = std::clamp((u + 0.5f) / 1.3f, 0.0f, 1.0f);
         if (lowQuality) alpha = alpha > 0.5f ? 1.0f : 0.0f;
-        engine::Color c = FogColor;
+        engine::Color c = tint;
         c.a = 0.15f + 0.85f * alpha;
         if (u <= InnerUv.x) c.a = 0;
         mesh.Colors[i] = c;

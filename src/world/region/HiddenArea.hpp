@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tasks/Task.hpp"
 #include "world/region/OwnedConsoleCommand.hpp"
@@ -65,6 +66,10 @@ public:
     {}
 
     const bool isVisibleInRegionViewOnly;
+    /// The colour the fog shades its mesh with.
+    engine::Color Tint{0.16f, 0.20f, 0.24f, 1};
+    /// Raised on the main thread when a run's mesh was assigned.
+    engine::Event<> MeshAssigned;
 
     /// Builds the fog mesh on the thread pool; the `Fog` loading job is up meanwhile. A failed run logs its
     /// error and finishes the job; a fog destroyed before its mesh arrives drops it and finishes the job.
@@ -79,7 +84,7 @@ public:
     /// Douglas-Peucker keeping topology; the largest part when it falls apart.
     static Core::Geometry SimplifyBorder(Core::GeometryView border, float qualityKmResolution);
     /// Vertex colours of the fog from its UVs: clear inside the margin, opaque on the frame.
-    static void Shade(engine::Mesh& mesh, bool lowQuality);
+    static void Shade(engine::Mesh& mesh, bool lowQuality, engine::Color tint = {0.16f, 0.20f, 0.24f, 1});
 
     std::shared_ptr<engine::Material> OwnMaterial() const { return material_; }
 
