@@ -20,6 +20,7 @@
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/region/RegionFactory.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
@@ -140,6 +141,13 @@ void PremiumShopInstaller(engine::Container& c)
     c.BindSingle<IPremiumShopSystem, EmptyPremiumShop>().NonLazy();
 }
 
+/// The world, with the regional map's factory bound first so that the world builds real regions.
+void WorldBinding(engine::Container& c)
+{
+    World::RegionInstaller::Install(c);
+    World::WorldInstaller::Install(c);
+}
+
 /// A feature whose installer does not exist yet: its place in the order is kept.
 void NotBuiltYet(engine::Container&) {}
 
@@ -162,7 +170,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"TutorialSystemInstaller", &NotBuiltYet},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &NotBuiltYet},
-        {"WorldInstaller", &World::WorldInstaller::Install},
+        {"WorldInstaller", &WorldBinding},
         {"HUDInstaller", &NotBuiltYet},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},

@@ -34,6 +34,7 @@
 #include "platform/os/OperatingSystem.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
+#include "world/region/Ocean.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -92,6 +93,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
 
     BuildMainSceneView(scene, project.Get<engine::Localization>());
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
+    World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
