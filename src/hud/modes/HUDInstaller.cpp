@@ -1,5 +1,7 @@
 #include "hud/modes/HUDInstaller.hpp"
 
+#include <memory>
+
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -41,6 +43,8 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     container.BindSingle<IHud, HudScene>();
     container.BindSingle<UI::IViewHosts, HudScene>();
     container.BindSingle<UI::IPopupWindowTracker, HudScene>();
+    container.BindSingle<World::IHudState, HudScene::WorldFace>(
+        [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
 }
 
 } // namespace QMX::Hud

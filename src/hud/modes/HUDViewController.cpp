@@ -7,6 +7,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "ui/contracts/Tutorial.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::Hud {
@@ -51,10 +52,20 @@ void HUDViewController::Start()
     auto tutorialTrigger = [this] {
         bus_.TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::TargetSelectionViewStarted});
     };
-    subscriptions_.push_back(bus_.Subscribe<UI::StartMapViewSignal>([this](const UI::StartMapViewSignal&) {
-        if (state_ == HUDViewState::MapView) return;
-        GoToState(HUDViewState::MapView, *views_.Map, {});
-    }));
+    subscriptions_.push_back(
+        bus_.Subscribe<UI::StartMapViewSignal>([this](const UI::StartMapViewSignal&) { ToMap(); }));
+    // The world's tap input speaks its own copies of the map and details signals (the world sits below the UI).
+    if (bus_.IsDeclared<World::StartMapViewSignal>())
+        subscriptions_.push_back(
+            bus_.Subscribe<World::StartMapViewSignal>([this](const World::StartMapViewSignal&) { ToMap(); }));
+    if (bus_.IsDeclared<World::StartObjectDetailsViewSignal>())
+        subscriptions_.push_back(
+            bus_.Subscribe<World::StartObjectDetailsViewSignal>([this](const World::StartObjectDetailsViewSignal& s) {
+                auto* owner = dynamic_cast<engine::Component*>(s.OpenIntent.DetailedObject);
+                UI::ObjectDetailViewOpenIntent intent;
+                if (owner) intent.DetailedObject = engine::Ref<engine::SceneObject>(&owner->Object());
+                ToDetails(intent);
+            }));
     subscriptions_.push_back(bus_.Subscribe<MapObjects::TargetSelectionStartedSignal>(
         [this, tutorialTrigger](const MapObjects::TargetSelectionStartedSignal& s) {
             auto& view = *views_.TargetSelection;
@@ -89,16 +100,8 @@ void HUDViewController::Start()
                           [&view, &s] { view.StartTargetSelection(s.Targetable); });
                 tutorialTrigger();
             }));
-    subscriptions_.push_back(
-        bus_.Subscribe<UI::StartObjectDetailsViewSignal>([this](const UI::StartObjectDetailsViewSignal& s) {
-            if (!s.Intent.DetailedObject) {
-                kLog.Warning("Tried to open details view without specifying the detailed object (null). Aborting "
-                             "HUD view state change.");
-                return;
-            }
-            auto& view = *views_.ObjectDetails;
-            GoToState(HUDViewState::ObjectDetailsView, view, [&view, &s] { view.Initialize(s.Intent); });
-        }));
+    subscriptions_.push_back(bus_.Subscribe<UI::StartObjectDetailsViewSignal>(
+        [this](const UI::StartObjectDetailsViewSignal& s) { ToDetails(s.Intent); }));
     subscriptions_.push_back(
         bus_.Subscribe<UI::StartPremiumStoreViewSignal>([this](const UI::StartPremiumStoreViewSignal& s) {
             auto& view = *views_.PremiumStore;
@@ -106,6 +109,23 @@ void HUDViewController::Start()
         }));
     subscriptions_.push_back(bus_.Subscribe<EnableHUDSignal>([this](const EnableHUDSignal&) { SetCanvases(true); }));
     subscriptions_.push_back(bus_.Subscribe<DisableHUDSignal>([this](const DisableHUDSignal&) { SetCanvases(false); }));
+}
+
+void HUDViewController::ToMap()
+{
+    if (state_ == HUDViewState::MapView) return;
+    GoToState(HUDViewState::MapView, *views_.Map, {});
+}
+
+void HUDViewController::ToDetails(const UI::ObjectDetailViewOpenIntent& intent)
+{
+    if (!intent.DetailedObject) {
+        kLog.Warning("Tried to open details view without specifying the detailed object (null). Aborting "
+                     "HUD view state change.");
+        return;
+    }
+    auto& view = *views_.ObjectDetails;
+    GoToState(HUDViewState::ObjectDetailsView, view, [&view, &intent] { view.Initialize(intent); });
 }
 
 void HUDViewController::SetCanvases(bool enable)

@@ -52,6 +52,8 @@ public:
     void Start() override;
 
 private:
+    void ToMap();
+    void ToDetails(const UI::ObjectDetailViewOpenIntent& intent);
     void SetCanvases(bool enable);
 
     engine::SignalBus& bus_;

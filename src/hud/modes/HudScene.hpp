@@ -5,12 +5,24 @@
 
 #include "hud/modes/HUDViewController.hpp"
 #include "ui/contracts/ViewHosts.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Hud {
 
 class HudScene final : public IHud, public UI::IViewHosts, public UI::IPopupWindowTracker
 {
 public:
+    /// The world's tap input only asks whether the map mode shows.
+    struct WorldFace final : World::IHudState
+    {
+        explicit WorldFace(const HudScene& hud) : Hud(hud) {}
+        World::HUDViewState CurrentHUDViewState() const override
+        {
+            return static_cast<World::HUDViewState>(Hud.CurrentHUDViewState());
+        }
+        const HudScene& Hud;
+    };
+
     /// Called by the HUD template; both live as long as the main scene.
     void Attach(HUDViewController& controller, UI::ViewHosts hosts);
     bool IsAttached() const { return controller_ != nullptr; }

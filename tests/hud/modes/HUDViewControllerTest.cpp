@@ -14,6 +14,7 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/support/UiTest.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 using namespace QMX::Hud;
@@ -38,6 +39,8 @@ struct HudTest : UiTest
         HUDInstaller::DeclareSignals(bus);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
         bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::World::StartObjectDetailsViewSignal>(true);
+        bus.Declare<QMX::World::StartMapViewSignal>(true);
         subs.push_back(bus.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal& s) {
             log.push_back("changed " + std::to_string(static_cast<int>(s.CurrentState)) + " in " +
                           std::to_string(static_cast<int>(controller->CurrentHUDViewState())));
@@ -241,6 +244,33 @@ TEST_F(HudTest, TheSlowTickRunsActionsEveryHalfSecondFromTheNextTick)
     EXPECT_EQ(a, 3) << "one removal removes one of the two";
     Seconds(0.2);
     EXPECT_EQ(a, 3) << "nothing between ticks";
+}
+
+} // namespace
+
+namespace {
+
+struct TappedBuilding final : engine::Component, QMX::World::IObjectDetails
+{
+    bool CanBeOpened() const override { return true; }
+};
+
+TEST_F(HudTest, TheWorldsTapSignalsReachTheSameModes)
+{
+    engine::UiBuilder building = root.Child("Depot");
+    auto& tapped = building.Add<TappedBuilding>();
+    bus.Fire(QMX::World::StartObjectDetailsViewSignal{{&tapped, -1}});
+    EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
+    EXPECT_EQ(details->DetailedObject().Get(), &building.Object());
+    HudScene hud;
+    HudScene::WorldFace face(hud);
+    hud.Attach(*controller, QMX::UI::ViewHosts(building.Object(), building.Object(), building.Object(),
+                                               building.Object(), building.Object()));
+    EXPECT_EQ(face.CurrentHUDViewState(), QMX::World::HUDViewState{6}) << "what the tap input reads";
+    bus.Fire(QMX::World::StartMapViewSignal{});
+    EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::MapView);
+    bus.Fire(QMX::World::StartObjectDetailsViewSignal{});
+    EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::MapView) << "no object: refused";
 }
 
 } // namespace
