@@ -17,6 +17,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
@@ -171,7 +172,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &NotBuiltYet},
         {"WorldInstaller", &WorldBinding},
-        {"HUDInstaller", &NotBuiltYet},
+        {"HUDInstaller", &Hud::HUDInstaller::InstallBindings},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},

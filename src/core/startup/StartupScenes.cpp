@@ -28,6 +28,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "hud/templates/HudTemplates.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
@@ -91,10 +92,10 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     engine::SceneObject& root = scene.CreateObject("SceneContext");
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
 
-    BuildMainSceneView(scene, project.Get<engine::Localization>());
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
+    Hud::HudTemplates::Build(scene, context, world.WorldRoot);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();

@@ -21,7 +21,6 @@ const engine::Color kInk{0.12f, 0.14f, 0.2f, 1};
 const engine::Color kSoftInk{0.32f, 0.35f, 0.42f, 1};
 const engine::Color kLink{0.13f, 0.4f, 0.78f, 1};
 const engine::Color kAccept{0.16f, 0.62f, 0.38f, 1};
-const engine::Color kBar{0.1f, 0.13f, 0.2f, 1};
 const engine::Color kCard{0.98f, 0.98f, 0.96f, 0.94f};
 
 } // namespace
@@ -100,23 +99,6 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
     ui.SetAcceptButton(*accept.Get<engine::Button>());
     window.Object().SetActive(false);
     return ui;
-}
-
-engine::SceneObject& BuildMainSceneView(engine::Scene& scene, const engine::Localization& texts)
-{
-    auto text = [&texts](const char* key) { return texts.Get(kTable, key); };
-    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "MainSceneCanvas", 0);
-    // The world's camera draws the map under this canvas: only the top bar covers it.
-    engine::UiBuilder bar = canvas.Child("TopBar");
-    bar.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Image(kBar);
-    bar.Child("Logo").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Position({60, 0}).Size({140, 0}).Label("🚚", 90);
-    bar.Child("Title")
-        .Anchors({0, 0}, {0, 1})
-        .Pivot({0, 0.5f})
-        .Position({220, 0})
-        .Size({1200, 0})
-        .Label(text("MainSceneCompanyName"), 64, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-    return canvas.Object();
 }
 
 } // namespace QMX::Core

@@ -37,7 +37,4 @@ engine::SceneObject& BuildPopupWindowsHost(engine::Scene& scene);
 /// Creates the privacy window under the host, hidden until Show.
 PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, const engine::Localization& texts);
 
-/// The main scene's screen: the company's top bar and the map area, which the world fills.
-engine::SceneObject& BuildMainSceneView(engine::Scene& scene, const engine::Localization& texts);
-
 } // namespace QMX::Core

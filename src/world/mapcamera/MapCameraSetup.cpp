@@ -199,6 +199,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     input.Frames = services.Frames;
     input.Bus = bus;
     input.World = world.WorldRoot;
+    input.Hud = c.TryGet<IHudState>();
     engine::Ref<engine::Camera> cameraRef(camera);
     input.MainCamera = [cameraRef] { return cameraRef.Get(); };
     engine::SceneObject& inputs = scene.CreateObject("WorldMapInputs");

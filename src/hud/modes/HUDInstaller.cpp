@@ -1,0 +1,50 @@
+#include "hud/modes/HUDInstaller.hpp"
+
+#include <memory>
+
+#include "engine/di/Container.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "hud/modes/HudScene.hpp"
+#include "hud/modes/HudSignals.hpp"
+#include "ui/contracts/CollectionSignals.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+template <class S> void DeclareOptional(engine::SignalBus& bus)
+{
+    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
+}
+
+} // namespace
+
+void HUDInstaller::DeclareSignals(engine::SignalBus& bus)
+{
+    DeclareOptional<MapObjects::TargetSelectionStartedSignal>(bus);
+    DeclareOptional<UI::StartMapViewSignal>(bus);
+    DeclareOptional<StartConstructionPlacementViewSignal>(bus);
+    DeclareOptional<StartConstructionSelectionViewSignal>(bus);
+    DeclareOptional<HUDStateChangedSignal>(bus);
+    DeclareOptional<HudViewClosingSignal>(bus);
+    DeclareOptional<EnableHUDSignal>(bus);
+    DeclareOptional<DisableHUDSignal>(bus);
+    DeclareOptional<ProductOrderFulfillmentVehicleSelectionStartedSignal>(bus);
+    DeclareOptional<UI::StartObjectDetailsViewSignal>(bus);
+    DeclareOptional<UI::StartPremiumStoreViewSignal>(bus);
+    DeclareOptional<PremiumStoreSelectionChangedSignal>(bus);
+    DeclareOptional<UI::EmitCurrencyIconsSignal>(bus);
+}
+
+void HUDInstaller::InstallBindings(engine::Container& container)
+{
+    DeclareSignals(container.Get<engine::SignalBus>());
+    container.BindSingle<HudScene>();
+    container.BindSingle<IHud, HudScene>();
+    container.BindSingle<UI::IViewHosts, HudScene>();
+    container.BindSingle<UI::IPopupWindowTracker, HudScene>();
+    container.BindSingle<World::IHudState, HudScene::WorldFace>(
+        [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
+}
+
+} // namespace QMX::Hud

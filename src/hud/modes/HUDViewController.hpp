@@ -1,0 +1,66 @@
+#pragma once
+
+/// The one HUD controller: holds the eight mode views and switches between them on the HUD signals.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "hud/modes/HudSignals.hpp"
+#include "hud/modes/ModeViews.hpp"
+
+namespace engine {
+class SignalBus;
+}
+
+namespace QMX::Hud {
+
+/// The read side of the HUD.
+class IHud
+{
+public:
+    virtual ~IHud() = default;
+    virtual HUDViewState CurrentHUDViewState() const = 0;
+    virtual HUDViewBase* CurrentActiveHudView() const = 0;
+};
+
+class HUDViewController final : public engine::Component, public IHud
+{
+public:
+    struct Views
+    {
+        ConstructionSelectionViewController* ConstructionSelection = nullptr;
+        ConstructionPlacementView* ConstructionPlacement = nullptr;
+        MapViewController* Map = nullptr;
+        TargetSelectionViewController* TargetSelection = nullptr;
+        OrderFulfillmentView* OrderFulfillment = nullptr;
+        StrategicRegionTargetSelectionViewController* StrategicRegionTargetSelection = nullptr;
+        ObjectDetailsView* ObjectDetails = nullptr;
+        PremiumStoreViewUI* PremiumStore = nullptr;
+    };
+
+    HUDViewController(engine::SignalBus& bus, Views views);
+
+    HUDViewState CurrentHUDViewState() const override { return state_; }
+    HUDViewBase* CurrentActiveHudView() const override { return current_.Get(); }
+
+    /// The one way the mode changes: close the current view, open the new one, start it, announce it.
+    void GoToState(HUDViewState newState, HUDViewBase& view, const std::function<void()>& viewInitFunc);
+
+    void Start() override;
+
+private:
+    void ToMap();
+    void ToDetails(const UI::ObjectDetailViewOpenIntent& intent);
+    void SetCanvases(bool enable);
+
+    engine::SignalBus& bus_;
+    Views views_;
+    engine::Ref<HUDViewBase> current_;
+    HUDViewState state_ = HUDViewState::MapView;
+    std::vector<engine::Subscription> subscriptions_;
+};
+
+} // namespace QMX::Hud

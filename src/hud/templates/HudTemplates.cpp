@@ -1,0 +1,198 @@
+#include "hud/templates/HudTemplates.hpp"
+
+#include <array>
+#include <string>
+
+#include "economy/currencies/CurrencySystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "hud/counters/ItemCollectionReceiver.hpp"
+#include "hud/counters/ResourceCounters.hpp"
+#include "hud/modes/HudScene.hpp"
+#include "hud/modes/HudUpdateSynchronization.hpp"
+#include "hud/templates/ViewToggleButton.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/contracts/Tutorial.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+const engine::Color kBar{0.1f, 0.13f, 0.2f, 1};
+const engine::Color kCounter{0.17f, 0.21f, 0.31f, 1};
+const engine::Color kTopUp{0.16f, 0.62f, 0.38f, 1};
+const engine::Color kMapButton{0.1f, 0.13f, 0.2f, 0.9f};
+
+/// The counters of the map mode, left to right, with the receivers their icons fly to.
+struct CounterRow
+{
+    Core::CurrencyType Currency;
+    const char* Receiver;
+    const char* Icon;
+};
+constexpr std::array<CounterRow, 5> kCounters = {{
+    {Core::CurrencyType::Money, "MoneyCounter", "💰"},
+    {Core::CurrencyType::BusinessPoints, "BusinessPointsCounter", "💼"},
+    {Core::CurrencyType::Lands, "LandsCounter", "🌄"},
+    {Core::CurrencyType::Certificates, "CertificatesCounter", "📜"},
+    {Core::CurrencyType::Premium, "PremiumCounter", "💎"},
+}};
+
+template <class V>
+V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBus& bus, engine::TweenManager& tweens)
+{
+    engine::UiBuilder view = parent.Child(name);
+    view.Stretch();
+    auto& canvas = view.Add<engine::Canvas>();
+    auto& group = view.Add<engine::CanvasGroup>();
+    auto& v = view.Add<V>();
+    v.Setup(canvas, group, bus, tweens);
+    view.Object().SetActive(false);
+    return v;
+}
+
+engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
+{
+    engine::UiBuilder host = canvas.Child(name);
+    host.Stretch();
+    return host;
+}
+
+/// A back button in the top-left corner of a mode that returns to the map.
+void BackToMap(engine::UiBuilder& view, engine::SignalBus& bus)
+{
+    engine::SignalBus* b = &bus;
+    view.AddButton(
+            "Back", "✖", [b] { b->TryFire(UI::StartMapViewSignal{}); }, kMapButton)
+        .Anchors({0, 1}, {0, 1})
+        .Pivot({0, 1})
+        .Position({40, -190})
+        .Size({130, 130});
+}
+
+void BuildTopBar(engine::UiBuilder& map, const engine::Localization* texts)
+{
+    engine::UiBuilder bar = map.Child("TopBar");
+    bar.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Image(kBar);
+    bar.Child("Logo").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Position({60, 0}).Size({140, 0}).Label("🚚", 90);
+    const std::string name = texts ? texts->Get("QMXLang", "MainSceneCompanyName") : std::string();
+    bar.Child("Title")
+        .Anchors({0, 0}, {0, 1})
+        .Pivot({0, 0.5f})
+        .Position({220, 0})
+        .Size({700, 0})
+        .Label(name, 56, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+}
+
+void BuildCounters(engine::UiBuilder& map, engine::Container& context, CounterServices services, HudSceneObjects& made)
+{
+    engine::UiBuilder row = map.Child("Counters");
+    row.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -20}).Size({1646, 110});
+    auto* currencies = context.TryGet<Economy::ICurrencyInformation>();
+    auto* clock = context.TryGet<engine::IFrameClock>();
+    float x = 0;
+    for (const CounterRow& c : kCounters) {
+        engine::UiBuilder counter = row.Child(c.Receiver);
+        counter.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({x, 0}).Size({310, 110}).Image(kCounter);
+        x += 334;
+        counter.Child("Icon")
+            .Anchors({0, 0.5f}, {0, 0.5f})
+            .Pivot({0, 0.5f})
+            .Position({8, 0})
+            .Size({96, 110})
+            .Label(c.Icon, 60);
+        engine::UiBuilder value = counter.Child("Value");
+        value.Stretch({110, 96, 0, 0}).Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+        engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
+        topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
+        auto& receiver = counter.Add<ItemCollectionReceiver>(c.Receiver, c.Currency);
+        made.Receivers.push_back(&receiver);
+        engine::Text& label = *value.Get<engine::Text>();
+        engine::Button* button = topUp.Get<engine::Button>();
+        if (c.Currency == Core::CurrencyType::Premium && clock)
+            made.Counters.push_back(&counter.Add<DiamondsCounterViewModel>(services, label, button, &receiver, *clock));
+        else
+            made.Counters.push_back(
+                &counter.Add<ResourceCounterViewModel>(services, c.Currency, label, button, &receiver, currencies));
+    }
+}
+
+void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::IWorld* world, IHud& hud,
+                     engine::SignalBus& bus, engine::TweenManager& tweens)
+{
+    if (!world) return;
+    engine::UiBuilder column = map.Child("MapButtons");
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 40}).Size({150, 150});
+    engine::UiBuilder toggle = column.AddButton("ViewToggle", "", {}, kMapButton);
+    toggle.Stretch();
+    engine::UiBuilder foreground = toggle.Child("Foreground");
+    foreground.Stretch().Label("", 96);
+    auto& controller = toggle.Add<ViewToggleButtonViewController>(bus, *world, hud, context.TryGet<engine::Input>(),
+                                                                  tweens, *foreground.Get<engine::Text>());
+    engine::Ref<ViewToggleButtonViewController> ref(&controller);
+    toggle.OnClick([ref] {
+        if (ref) ref->ToggleView();
+    });
+}
+
+} // namespace
+
+HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world)
+{
+    auto& bus = context.Get<engine::SignalBus>();
+    auto& tweens = context.Get<engine::TweenManager>();
+    HudSceneObjects made;
+
+    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD", CanvasSortingOrder);
+    made.Canvas = &canvas.Object();
+    engine::UiBuilder ground = Host(canvas, "GroundViews");
+    engine::UiBuilder modes = Host(canvas, "ModeViews");
+    engine::UiBuilder main = Host(canvas, "MainHUD");
+    engine::UiBuilder pointers = Host(canvas, "Pointers");
+    engine::UiBuilder arrows = Host(canvas, "LeadingArrows");
+    engine::UiBuilder popups = Host(canvas, "PopupElements");
+
+    HUDViewController::Views& v = made.Views;
+    v.Map = &ModeView<MapViewController>(modes, "MapView", bus, tweens);
+    v.ObjectDetails = &ModeView<ObjectDetailsView>(modes, "ObjectDetailsView", bus, tweens);
+    v.ConstructionSelection =
+        &ModeView<ConstructionSelectionViewController>(modes, "ConstructionSelectionView", bus, tweens);
+    v.ConstructionPlacement = &ModeView<ConstructionPlacementView>(modes, "ConstructionPlacementView", bus, tweens);
+    v.TargetSelection = &ModeView<TargetSelectionViewController>(modes, "TargetSelectionView", bus, tweens);
+    v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
+    v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
+        modes, "StrategicRegionTargetSelectionView", bus, tweens);
+    v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
+    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.ObjectDetails, v.ConstructionSelection,
+                                                                 v.ConstructionPlacement, v.PremiumStore}) {
+        engine::UiBuilder b(view->Object());
+        BackToMap(b, bus);
+    }
+
+    engine::UiBuilder map(v.Map->Object());
+    BuildTopBar(map, context.TryGet<engine::Localization>());
+    CounterServices services{bus, tweens, context.TryGet<UI::IPremiumShopSystem>(),
+                             context.TryGet<UI::ITutorialState>()};
+    BuildCounters(map, context, services, made);
+
+    made.Controller = &canvas.Add<HUDViewController>(bus, v);
+    if (auto* clock = context.TryGet<engine::IFrameClock>()) canvas.Add<HudUpdateSynchronization>(*clock);
+    HudScene* hud = context.TryGet<HudScene>();
+    if (hud)
+        hud->Attach(*made.Controller,
+                    UI::ViewHosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object()));
+    BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
+    return made;
+}
+
+} // namespace QMX::Hud

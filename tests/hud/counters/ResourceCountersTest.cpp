@@ -1,0 +1,170 @@
+#include "hud/counters/ResourceCounters.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "economy/currencies/CurrencySystem.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "hud/counters/ItemCollectionReceiver.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/support/UiTest.hpp"
+
+using namespace QMX::Hud;
+using QMX::Core::CurrencyType;
+using QMX::UI::test::UiTest;
+
+namespace {
+
+class Balances final : public QMX::Economy::ICurrencyInformation
+{
+public:
+    QMX::Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return changed_; }
+    double GetAbsoluteValue(CurrencyType type, int32_t) override { return values[type]; }
+    std::map<CurrencyType, double> values;
+
+private:
+    QMX::Economy::CurrencyChangedEvent changed_;
+};
+
+class Store final : public QMX::UI::IPremiumShopSystem
+{
+public:
+    bool IsReady() const override { return ready; }
+    std::optional<int64_t> Diamonds() const override { return diamonds; }
+    bool CanPurchase(int64_t) const override { return true; }
+    int32_t FreeBoosts() const override { return 0; }
+    void SetFreeBoosts(int32_t) override {}
+    engine::Task<bool> SpendDiamonds(int32_t, QMX::UI::DiamondSpendReason) override { co_return false; }
+    engine::Task<bool> RefundDiamonds(int32_t, QMX::UI::DiamondSpendReason) override { co_return false; }
+    bool ready = true;
+    std::optional<int64_t> diamonds;
+};
+
+struct CounterTest : UiTest
+{
+    engine::SignalBus bus;
+    Balances balances;
+    Store store;
+    engine::UiBuilder root{*canvasObject};
+    std::optional<QMX::UI::PremiumShopOpenIntent> opened;
+    engine::Subscription onStore;
+
+    CounterTest()
+    {
+        bus.Declare<QMX::UI::StartPremiumStoreViewSignal>(true);
+        onStore = bus.Subscribe<QMX::UI::StartPremiumStoreViewSignal>(
+            [this](const QMX::UI::StartPremiumStoreViewSignal& s) { opened = s.Intent; });
+    }
+    struct Parts
+    {
+        engine::UiBuilder counter;
+        engine::Text* label;
+        engine::Button* topUp;
+        ItemCollectionReceiver* receiver;
+    };
+    Parts Make(CurrencyType type, const char* receiverName)
+    {
+        engine::UiBuilder counter = root.Child(receiverName);
+        counter.Size({400, 100});
+        engine::UiBuilder value = counter.Child("Value");
+        value.Label("", 40);
+        engine::UiBuilder top = counter.AddButton("TopUp", "+", {});
+        top.Anchors({1, 0.5f}, {1, 0.5f}).Size({80, 80});
+        auto& receiver = counter.Add<ItemCollectionReceiver>(receiverName, type);
+        return {counter, value.Get<engine::Text>(), top.Get<engine::Button>(), &receiver};
+    }
+    CounterServices Services() { return {bus, tweens, &store, nullptr}; }
+};
+
+TEST_F(CounterTest, ShowsTheBalanceMinusWhatIconsStillCarry)
+{
+    balances.values[CurrencyType::Money] = 1500;
+    Parts p = Make(CurrencyType::Money, "MoneyCounter");
+    p.counter.Add<ResourceCounterViewModel>(Services(), CurrencyType::Money, *p.label, p.topUp, p.receiver, &balances);
+    Step();
+    EXPECT_EQ(p.label->GetText(), "1500");
+    // The reward is credited at once; its icons are still on their way.
+    balances.values[CurrencyType::Money] = 1600;
+    p.receiver->RegisterIncoming(100);
+    Step();
+    EXPECT_EQ(p.label->GetText(), "1500");
+    p.receiver->UnregisterIncoming(60);
+    Step();
+    EXPECT_EQ(p.label->GetText(), "1560");
+    p.receiver->UnregisterIncoming(40);
+    Step();
+    EXPECT_EQ(p.label->GetText(), "1600") << "ends at the full balance";
+}
+
+TEST_F(CounterTest, DiamondsIgnoreIncomingAndShowLoadingDotsUntilTheBalanceArrives)
+{
+    Parts p = Make(CurrencyType::Premium, "PremiumCounter");
+    p.counter.Add<DiamondsCounterViewModel>(Services(), *p.label, p.topUp, p.receiver, clock);
+    Step();
+    EXPECT_EQ(p.label->GetText(), ".");
+    Seconds(0.55);
+    EXPECT_EQ(p.label->GetText(), "..");
+    Seconds(0.55);
+    EXPECT_EQ(p.label->GetText(), "...");
+    Seconds(0.55);
+    EXPECT_EQ(p.label->GetText(), ".") << "back to one after three";
+    store.diamonds = 120;
+    p.receiver->RegisterIncoming(20);
+    Step();
+    EXPECT_EQ(p.label->GetText(), "120") << "the store keeps the diamonds: nothing is subtracted";
+}
+
+TEST_F(CounterTest, TopUpOpensTheStoreOnTheCurrencysPageWhenTheStoreIsReady)
+{
+    Parts p = Make(CurrencyType::Lands, "LandsCounter");
+    p.counter.Add<ResourceCounterViewModel>(Services(), CurrencyType::Lands, *p.label, p.topUp, p.receiver, &balances);
+    store.ready = false;
+    Step();
+    EXPECT_FALSE(p.topUp->Interactable());
+    Tap(p.topUp->Object());
+    EXPECT_FALSE(opened) << "no store while the store is not ready";
+    store.ready = true;
+    Step();
+    Tap(p.topUp->Object());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Type, QMX::UI::PremiumShopOpenIntentType::Lands);
+}
+
+TEST_F(CounterTest, RiseAndFallFlashTheLabelAndRestartOnePunch)
+{
+    balances.values[CurrencyType::BusinessPoints] = 10;
+    Parts p = Make(CurrencyType::BusinessPoints, "BusinessPointsCounter");
+    p.counter.Add<ResourceCounterViewModel>(Services(), CurrencyType::BusinessPoints, *p.label, p.topUp, p.receiver,
+                                            &balances);
+    Step(2);
+    const engine::Color start = p.label->GetColor();
+    balances.values[CurrencyType::BusinessPoints] = 20;
+    Step(2);
+    EXPECT_TRUE(tweens.IsTweening("ResourceCounterUIBase.AmountChangeTween"));
+    EXPECT_TRUE(tweens.IsTweening("ResourceCounterUIBase.PunchTween"));
+    balances.values[CurrencyType::BusinessPoints] = 5;
+    Step(2);
+    EXPECT_FALSE(tweens.IsTweening("ResourceCounterUIBase.AmountChangeTween")) << "killed by the fall";
+    EXPECT_TRUE(tweens.IsTweening("ResourceCounterUIBase.AmountChangeSequence"));
+    EXPECT_FALSE(tweens.IsTweening("ResourceCounterUIBase.Punch")) << "the rise's punch is reused";
+    Seconds(0.5);
+    EXPECT_NE(p.label->GetColor(), start) << "ends on the light secondary colour";
+}
+
+TEST_F(CounterTest, ACounterWithoutATopUpButtonFailsToStart)
+{
+    Parts p = Make(CurrencyType::Money, "Broken");
+    auto& counter = p.counter.Add<ResourceCounterViewModel>(Services(), CurrencyType::Money, *p.label, nullptr,
+                                                            p.receiver, &balances);
+    try {
+        counter.Start();
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Counter: Broken has no TopUp button reference.");
+    }
+}
+
+} // namespace
