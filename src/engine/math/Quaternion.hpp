@@ -26,6 +26,9 @@ struct Quaternion
         return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
     }
     static Quaternion Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+    /// The rotation whose forward (+z) is `forward` and whose up leans towards `up`; identity for a zero
+    /// forward, any perpendicular up when `up` is parallel to it.
+    static Quaternion LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
 
     /// Euler angles in degrees, each in [0, 360), the inverse of Euler().
     Vec3 EulerAngles() const

@@ -20,8 +20,6 @@ struct CameraPose
     float FieldOfView = 60;
 };
 
-/// The rotation whose forward (+z) points along `forward` with its up (+y) as near `up` as it can be.
-Quaternion LookRotation(Vec3 forward, Vec3 up);
 CameraPose BlendPoses(const CameraPose& from, const CameraPose& to, float t);
 
 /// Anything a brain can make live: a single virtual camera or a blend list.
