@@ -4,6 +4,7 @@
 #include "engine/render/Renderers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
+#include "world/region/RegionStateHandler.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/roads/RoadNetworkTemplate.hpp"
 
@@ -94,6 +95,9 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     engine::SceneObject& vehicles = root.AddChild("Vehicles");
     engine::SceneObject& misc = root.AddChild("Misc");
     engine::SceneObject& centroid = root.AddChild("Centroid");
+
+    // Region content is drawn only while its region is looked at in the Local view.
+    root.AddComponent<RegionStateHandler>(services.Fog.World, services.Fog.Bus).DisableGraphics = true;
 
     auto& region = root.AddComponent<Region>(services.Fog.Console, services.RouteDistanceKm);
     region.CityParentObject = &cities.Transform();
