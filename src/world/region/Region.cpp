@@ -1,5 +1,7 @@
 #include "world/region/Region.hpp"
 
+#include <random>
+
 #include <fmt/format.h>
 
 #include "core/diagnostics/CrashReportProfiler.hpp"
@@ -102,6 +104,9 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     if (CentroidTransform) CentroidTransform->SetPosition(position);
     if (Ground* ground = Object().GetComponentInChildren<Ground>(true))
         ground->Object().Transform().Translate(position);
+    // The indeterministic source's seed stands for the engine's global random draw.
+    locationFinder_ = std::make_unique<RegionalLocationFinder>(RegionId(), bounds_, Object().Scene(),
+                                                               static_cast<int32_t>(std::random_device{}()));
     InitializeSystems();
     isBuilt_ = true;
 }

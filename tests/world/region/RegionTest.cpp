@@ -31,6 +31,7 @@
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionStateHandler.hpp"
 #include "world/region/RegionTemplate.hpp"
+#include "world/region/RegionalLocationFinder.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourcePlacement.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -352,6 +353,46 @@ TEST_F(RegionFixture, TooFewPlotsForTheChain)
     region.Initialize(atlas, strategic);
     EXPECT_ANY_THROW(region.Object().GetComponent<ResourceSystem>()->Start());
     EXPECT_FALSE(region.LoadOrder().Resources.Completed());
+}
+
+TEST_F(RegionFixture, IsInsideRegionAndRandomlyPlacedCircle)
+{
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    RegionalLocationFinder& finder = *region.LocationFinder();
+    engine::Physics2D::SyncTransforms();
+    struct Case
+    {
+        engine::Vec2 at;
+        float radius;
+        bool inside;
+    } const cases[] = {{{50, 50}, 1, true}, {{100.5f, 50}, 2, true}, {{150, 50}, 2, false}};
+    for (const Case& c : cases) {
+        engine::SceneObject& probe = scene.CreateObject("Probe");
+        auto& circle = probe.AddComponent<engine::CircleCollider2D>();
+        circle.SetRadius(c.radius);
+        probe.Transform().SetPosition({c.at.x, c.at.y, 0});
+        engine::Physics2D::SyncTransforms();
+        EXPECT_EQ(finder.IsInsideRegion(circle), c.inside) << c.at.x;
+        probe.DestroyImmediate();
+    }
+
+    // The deterministic source gives the same spot for the same region in every run.
+    const auto first = finder.RandomlyPlacedCircle(1, true);
+    ASSERT_TRUE(first.has_value());
+    RegionalLocationFinder again(7, region.Bounds(), scene, 12345);
+    EXPECT_EQ(again.RandomlyPlacedCircle(1, true), first);
+
+    // Covered by an obstacle: none after every try, and the probe goes at the end of the frame.
+    engine::SceneObject& block = scene.CreateObject("Block");
+    block.SetLayer(Layers::Collidables);
+    auto& box = block.AddComponent<engine::BoxCollider2D>();
+    box.SetSize({400, 400});
+    engine::Physics2D::SyncTransforms();
+    EXPECT_FALSE(finder.RandomlyPlacedCircle(1, false).has_value());
+    scenes.EndOfFrame();
+    EXPECT_EQ(scene.Find("LocationFinderProbe"), nullptr);
 }
 
 /// Content of the region with its own handler: a plain renderer, a split one and a collider.
