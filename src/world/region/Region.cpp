@@ -12,6 +12,7 @@
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/atlas/AtlasRegion.hpp"
+#include "world/region/GroundBlockers.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/regional/Ground.hpp"
@@ -125,6 +126,8 @@ std::optional<engine::Vec3> Region::HqPosition() const
 
 void Region::InitializeSystems()
 {
+    if (auto* blocking = Object().GetComponent<GroundBlockingSystem>(); blocking && atlas_)
+        blocking->Initialize(*atlas_);
     auto* resources = Object().GetComponent<ResourceSystem>();
     engine::SceneObject* anchor = ResourcesParentObject ? ResourcesParentObject : Object().FindChild("Resources");
     if (!resources || !anchor || !atlas_) return;

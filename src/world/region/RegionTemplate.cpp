@@ -2,6 +2,7 @@
 
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
+#include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionStateHandler.hpp"
@@ -88,6 +89,7 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
 
     engine::SceneObject& resources = root.AddChild("Resources");
     root.AddComponent<ResourceSystem>(services.Resources);
+    root.AddComponent<GroundBlockingSystem>();
     (void)resources;
 
     engine::SceneObject& cities = root.AddChild("Cities");
