@@ -1,5 +1,7 @@
 #include "world/region/Region.hpp"
 
+#include <random>
+
 #include <fmt/format.h>
 
 #include "core/diagnostics/CrashReportProfiler.hpp"
@@ -10,6 +12,7 @@
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/atlas/AtlasRegion.hpp"
+#include "world/region/GroundBlockers.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/regional/Ground.hpp"
@@ -102,6 +105,9 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     if (CentroidTransform) CentroidTransform->SetPosition(position);
     if (Ground* ground = Object().GetComponentInChildren<Ground>(true))
         ground->Object().Transform().Translate(position);
+    // The indeterministic source's seed stands for the engine's global random draw.
+    locationFinder_ = std::make_unique<RegionalLocationFinder>(RegionId(), bounds_, Object().Scene(),
+                                                               static_cast<int32_t>(std::random_device{}()));
     InitializeSystems();
     isBuilt_ = true;
 }
@@ -120,6 +126,8 @@ std::optional<engine::Vec3> Region::HqPosition() const
 
 void Region::InitializeSystems()
 {
+    if (auto* blocking = Object().GetComponent<GroundBlockingSystem>(); blocking && atlas_)
+        blocking->Initialize(*atlas_);
     auto* resources = Object().GetComponent<ResourceSystem>();
     engine::SceneObject* anchor = ResourcesParentObject ? ResourcesParentObject : Object().FindChild("Resources");
     if (!resources || !anchor || !atlas_) return;

@@ -17,6 +17,7 @@
 #include "persistence/records/WorldRecords.hpp"
 #include "world/region/OwnedConsoleCommand.hpp"
 #include "world/region/RegionLoadOrdering.hpp"
+#include "world/region/RegionalLocationFinder.hpp"
 #include "world/regional/RasterLayer.hpp"
 
 namespace engine {
@@ -82,6 +83,7 @@ public:
     RegionLoadOrdering& LoadOrder() { return loadOrder_; }
     const Core::Envelope& Bounds() const { return bounds_; }
     engine::PolygonCollider2D* Collider() const { return collider_; }
+    RegionalLocationFinder* LocationFinder() const { return locationFinder_.get(); }
     std::map<std::string, RasterLayer>& RasterLayers() { return rasterLayers_; }
 
     /// Reads the live region; changes nothing.
@@ -118,6 +120,7 @@ private:
     std::vector<SpawnedCity> cities_;
     std::map<std::string, RasterLayer> rasterLayers_;
     RegionLoadOrdering loadOrder_;
+    std::unique_ptr<RegionalLocationFinder> locationFinder_;
     /// What the systems that have not landed saved, handed back unchanged on the next snapshot.
     Persistence::Box<Persistence::RegionalSystemsSaveModel> systems_;
     Persistence::Box<Persistence::StorageBufferSaveModel> buffer_;

@@ -2,8 +2,10 @@
 
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
+#include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
+#include "world/region/RegionStateHandler.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/roads/RoadNetworkTemplate.hpp"
 
@@ -87,6 +89,7 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
 
     engine::SceneObject& resources = root.AddChild("Resources");
     root.AddComponent<ResourceSystem>(services.Resources);
+    root.AddComponent<GroundBlockingSystem>();
     (void)resources;
 
     engine::SceneObject& cities = root.AddChild("Cities");
@@ -94,6 +97,9 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     engine::SceneObject& vehicles = root.AddChild("Vehicles");
     engine::SceneObject& misc = root.AddChild("Misc");
     engine::SceneObject& centroid = root.AddChild("Centroid");
+
+    // Region content is drawn only while its region is looked at in the Local view.
+    root.AddComponent<RegionStateHandler>(services.Fog.World, services.Fog.Bus).DisableGraphics = true;
 
     auto& region = root.AddComponent<Region>(services.Fog.Console, services.RouteDistanceKm);
     region.CityParentObject = &cities.Transform();

@@ -8,6 +8,7 @@
 
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
@@ -16,8 +17,10 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/MeshSplitter.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
@@ -26,7 +29,9 @@
 #include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/region/RegionStateHandler.hpp"
 #include "world/region/RegionTemplate.hpp"
+#include "world/region/RegionalLocationFinder.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourcePlacement.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -95,9 +100,14 @@ protected:
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Main");
     StrategicStub strategic;
+    engine::SignalBus bus;
+    Testing::FakeWorld world{bus};
 
     RegionFixture()
     {
+        bus.Declare<Core::MapViewChanged>(true);
+        world.AddRegion(7, {}, {});
+        world.AddRegion(8, {}, {});
         strategic.InfoData.Id = 7;
         strategic.InfoData.Text = "Testburg";
     }
@@ -126,7 +136,7 @@ protected:
     {
         RegionTemplateServices services{
             RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
-            HiddenAreaServices{nullptr, nullptr, &loading, &console}, ResourceSystemServices{&console, {}},
+            HiddenAreaServices{&bus, &world, &loading, &console}, ResourceSystemServices{&console, {}},
             [this](engine::Vec3 a, engine::Vec3 b) { return routes.GetRouteDistanceKm(a, b); }};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }
@@ -343,6 +353,130 @@ TEST_F(RegionFixture, TooFewPlotsForTheChain)
     region.Initialize(atlas, strategic);
     EXPECT_ANY_THROW(region.Object().GetComponent<ResourceSystem>()->Start());
     EXPECT_FALSE(region.LoadOrder().Resources.Completed());
+}
+
+TEST_F(RegionFixture, IsInsideRegionAndRandomlyPlacedCircle)
+{
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    RegionalLocationFinder& finder = *region.LocationFinder();
+    engine::Physics2D::SyncTransforms();
+    struct Case
+    {
+        engine::Vec2 at;
+        float radius;
+        bool inside;
+    } const cases[] = {{{50, 50}, 1, true}, {{100.5f, 50}, 2, true}, {{150, 50}, 2, false}};
+    for (const Case& c : cases) {
+        engine::SceneObject& probe = scene.CreateObject("Probe");
+        auto& circle = probe.AddComponent<engine::CircleCollider2D>();
+        circle.SetRadius(c.radius);
+        probe.Transform().SetPosition({c.at.x, c.at.y, 0});
+        engine::Physics2D::SyncTransforms();
+        EXPECT_EQ(finder.IsInsideRegion(circle), c.inside) << c.at.x;
+        probe.DestroyImmediate();
+    }
+
+    // The deterministic source gives the same spot for the same region in every run.
+    const auto first = finder.RandomlyPlacedCircle(1, true);
+    ASSERT_TRUE(first.has_value());
+    RegionalLocationFinder again(7, region.Bounds(), scene, 12345);
+    EXPECT_EQ(again.RandomlyPlacedCircle(1, true), first);
+
+    // Covered by an obstacle: none after every try, and the probe goes at the end of the frame.
+    engine::SceneObject& block = scene.CreateObject("Block");
+    block.SetLayer(Layers::Collidables);
+    auto& box = block.AddComponent<engine::BoxCollider2D>();
+    box.SetSize({400, 400});
+    engine::Physics2D::SyncTransforms();
+    EXPECT_FALSE(finder.RandomlyPlacedCircle(1, false).has_value());
+    scenes.EndOfFrame();
+    EXPECT_EQ(scene.Find("LocationFinderProbe"), nullptr);
+}
+
+/// Content of the region with its own handler: a plain renderer, a split one and a collider.
+struct Content
+{
+    engine::SceneObject* Object;
+    engine::MeshRenderer* Drawn;
+    engine::MeshRenderer* Split;
+    engine::CircleCollider2D* Collider;
+    RegionStateHandler* Handler;
+};
+
+Content AddContent(Region& region, IWorld& world, engine::SignalBus& bus, bool everything, bool graphics,
+                   bool colliders)
+{
+    engine::SceneObject& object = region.Object().AddChild("Content");
+    Content c{&object, &object.AddComponent<engine::MeshRenderer>(), nullptr,
+              &object.AddComponent<engine::CircleCollider2D>(), nullptr};
+    engine::SceneObject& pieces = object.AddChild("Split");
+    c.Split = &pieces.AddComponent<engine::MeshRenderer>();
+    pieces.AddComponent<engine::MeshSplitter>();
+    c.Handler = &object.AddComponent<RegionStateHandler>(&world, &bus);
+    c.Handler->DisableEverything = everything;
+    c.Handler->DisableGraphics = graphics;
+    c.Handler->DisableColliders = colliders;
+    return c;
+}
+
+TEST_F(RegionFixture, ContentFollowsTheLocalViewOfItsRegion)
+{
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    const Content c = AddContent(region, world, bus, false, true, false);
+    auto* ground = region.Object().FindChild("Ground")->GetComponent<engine::MeshRenderer>();
+    Frame(); // starts: no current region, hidden
+    EXPECT_FALSE(c.Drawn->Enabled());
+    EXPECT_FALSE(ground->Enabled()) << "the template hides the region's graphics too";
+    world.Enter(7);
+    Frame();
+    EXPECT_TRUE(c.Drawn->Enabled());
+    EXPECT_TRUE(ground->Enabled());
+    EXPECT_FALSE(c.Split->Enabled()) << "a split renderer is never enabled";
+    world.TransitionToView(Core::MapViewState::Global);
+    EXPECT_FALSE(c.Drawn->Enabled());
+    EXPECT_TRUE(c.Collider->Enabled()) << "graphics only";
+    world.TransitionToView(Core::MapViewState::Local);
+    region.RaiseVisibilityChanged(false);
+    EXPECT_FALSE(c.Drawn->Enabled());
+    Frame(); // the per-frame check acts only when the local view changes
+    EXPECT_FALSE(c.Drawn->Enabled());
+    world.Enter(8);
+    Frame();
+    EXPECT_FALSE(c.Drawn->Enabled());
+}
+
+TEST_F(RegionFixture, StateHandlerSwitches)
+{
+    struct Case
+    {
+        bool everything, graphics, colliders;
+        bool activeWhenHidden, drawnWhenHidden;
+    } const cases[] = {
+        {true, true, true, false, true},   // the whole object goes, its parts untouched
+        {false, false, true, true, true},  // no 3D colliders in our engine: nothing switches
+        {false, false, false, true, true}, // no switch: nothing changes
+        {false, true, true, true, false},
+    };
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    // The template's own handler would switch the content's renderers as well.
+    region.Object().GetComponent<RegionStateHandler>()->SetEnabled(false);
+    for (const Case& c : cases) {
+        const Content content = AddContent(region, world, bus, c.everything, c.graphics, c.colliders);
+        Frame();
+        EXPECT_EQ(content.Object->ActiveSelf(), c.activeWhenHidden) << c.everything << c.graphics << c.colliders;
+        EXPECT_EQ(content.Drawn->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
+        EXPECT_TRUE(content.Collider->Enabled());
+        content.Handler->SetVisibility(true);
+        EXPECT_TRUE(content.Object->ActiveSelf());
+        EXPECT_TRUE(content.Drawn->Enabled());
+        content.Object->DestroyImmediate();
+    }
 }
 
 } // namespace
