@@ -157,12 +157,9 @@ void RegionSpawn(benchmark::State& state, int32_t regionId)
 {
     Game& game = Game::Get();
     // The region's files are read once, before the measured builds: a first build of the game finds them loaded.
-    try
-    {
+    try {
         game.atlas.GetRegionData(regionId);
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
