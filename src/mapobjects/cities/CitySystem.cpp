@@ -6,6 +6,7 @@
 #include "core/shared/IdGenerator.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
@@ -44,6 +45,12 @@ City& CityFactory::Compose(const CityDefinition& definition, const std::string& 
     return *object.GetComponent<City>();
 }
 
+void CityFactory::AddArea(City& city)
+{
+    if (!services_.AreaRegistry) return;
+    city.Object().AddChild("CityArea").AddComponent<CityArea>(services_.AreaRegistry).Initialize(city);
+}
+
 City& CityFactory::Create(const CityDefinition& definition, const World::CityProps& props, engine::SceneObject& parent,
                           IParentRegion* region, ICitySystemManipulation& system)
 {
@@ -65,6 +72,7 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
     const engine::Vec2 aim{static_cast<float>(props.Loc().x + ux * reach),
                            static_cast<float>(props.Loc().y + uy * reach)};
     if (services_.ClosestRoadNode) targetable->SetEntrancePosition(services_.ClosestRoadNode(aim));
+    AddArea(city);
     return city;
 }
 
@@ -86,6 +94,7 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
         object.GetComponent<RegionalTargetable>()->Initialize(*save.TargetableComponent);
     else
         object.GetComponent<RegionalTargetable>()->Initialize(id);
+    AddArea(city);
     return city;
 }
 

@@ -25,6 +25,8 @@ class SignalBus;
 
 namespace QMX::MapObjects {
 
+class CityAreaRegistry;
+
 struct CityLibrary
 {
     const CityDefinition* SmallCity = nullptr;
@@ -44,6 +46,8 @@ struct CityFactoryServices
     std::function<bool()> HasCurrentRegion;
     /// The road-graph node closest to a point of the game plane.
     std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
+    /// The region's registry the cities' areas join; none leaves cities without areas.
+    CityAreaRegistry* AreaRegistry = nullptr;
 };
 
 /// Composes cities; its one random source, seeded once, serves the cities of every region built in a run.
@@ -64,6 +68,7 @@ public:
 private:
     City& Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
                   IParentRegion* region, ICitySystemManipulation& system);
+    void AddArea(City& city);
 
     CityFactoryServices services_;
     CityLibrary library_;
