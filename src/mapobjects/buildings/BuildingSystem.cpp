@@ -173,7 +173,6 @@ engine::SceneObject& BuildingSystem::BuyBuilding(const BuildingDefinition& defin
 {
     Building& building = ComposeRaw(definition, position, rotationDegrees, entrance);
     building.ConstructBuilding(false, false);
-    // A refused purchase leaves the building in construction without a running purchase: nothing to watch then.
     if (Purchasable* p = building.PurchasableComponent()) {
         Watch(*p);
         ++buildingsInConstructionCount_;

@@ -1,0 +1,184 @@
+// A first build of every committed region: the building system over the atlas' roads places the main
+// headquarters through the real factory and the committed definitions. A region that fails reports its error.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "core/shared/IdentifiableSystem.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
+#include "economy/effects/EffectFactory.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "economy/effects/EffectSystem.hpp"
+#include "economy/products/ProductFactory.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
+#include "mapobjects/buildings/BuildingFactory.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/ProductionSignals.hpp"
+#include "world/atlas/Atlas.hpp"
+#include "world/atlas/AtlasRegion.hpp"
+#include "world/atlas/IWorldDataSource.hpp"
+#include "world/geodata/StorageConstants.hpp"
+
+namespace {
+
+using namespace QMX::MapObjects;
+namespace E = QMX::Economy;
+
+struct Clock final : QMX::Core::ITimeSystem
+{
+    float TimeSpeed() const override { return 1; }
+    void SetTimeSpeed(float) override {}
+    float DeltaTime() const override { return 0; }
+    double RealTime() const override { return 1000; }
+    double PlayTime() const override { return 1000; }
+    double SessionTime() const override { return 1000; }
+    bool BlockTimeJumps() const override { return false; }
+    void SetBlockTimeJumps(bool) override {}
+    std::chrono::duration<double> BreakTime() const override { return {}; }
+    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override
+    {
+        throw std::logic_error("unused");
+    }
+    void BeginPause() override {}
+    void EndPause() override {}
+    void QueueJumpForward(float) override {}
+};
+
+struct Wallet final : E::ICurrencyManipulation
+{
+    E::CurrencyChangedEvent changed;
+    E::CurrencyChangedEvent& OnCurrencyChanged() override { return changed; }
+    double GetAbsoluteValue(QMX::Core::CurrencyType, int32_t) override { return 1e12; }
+    bool Spend(QMX::Core::CurrencyType, double, QMX::Core::CurrencySpendingReason, int32_t) override { return true; }
+    void Deposit(QMX::Core::CurrencyType, double, QMX::Core::CurrencyDepositReason, int32_t) override {}
+};
+
+struct NoRegion final : IRegion, IParentRegion
+{
+    int32_t Id = 0;
+    int32_t RegionId() const override { return Id; }
+    void EnqueueRoadNodeAddition(const engine::Vec3&) override {}
+    IRegion* Region() const override { return const_cast<NoRegion*>(this); }
+};
+
+/// The game scene's services and the committed content, made once for the run.
+struct Game
+{
+    std::filesystem::path root = std::filesystem::path(QMX_SOURCE_DIR) / "assets";
+    engine::AssetStore store{root};
+    engine::Localization l10n;
+    std::unique_ptr<ProductionDefinitions> definitions;
+    std::unique_ptr<BuildingLibrary> library;
+    Clock clock;
+    engine::SignalBus bus;
+    engine::FrameClock frames;
+    E::EffectDefinitions effectDefinitions;
+    E::EffectSystem effects{bus, clock, frames};
+    E::EffectFactory effectFactory{effects, clock, frames, effectDefinitions};
+    QMX::Core::IdentifiableSystem ids;
+    Wallet wallet;
+    E::DiamondTimeValueConversion diamonds;
+    NoRegion region;
+    engine::SceneManager scenes;
+    engine::Scene& scene = scenes.CreateScene("Region");
+    std::unique_ptr<BuildingFactory> factory;
+    BuildingSystem* system = nullptr;
+    QMX::World::FolderWorldDataSource source{root};
+    QMX::World::Atlas atlas{source};
+
+    Game()
+    {
+        l10n.LoadFromAssets(store);
+        definitions = std::make_unique<ProductionDefinitions>(store, l10n);
+        library = std::make_unique<BuildingLibrary>(definitions->Buildings());
+        bus.Declare<E::OnEffectChangedSignal>(true);
+        ProductionSignals::Declare(bus);
+        BuildingSignals::Declare(bus);
+        effects.SetEffectFactory(effectFactory);
+        BuildingFactoryServices s;
+        s.Production.Bus = &bus;
+        s.Production.Clock = &clock;
+        s.Production.Ids = &ids;
+        s.Production.Currencies = &wallet;
+        s.Production.Diamonds = &diamonds;
+        s.Production.Effects = &effects;
+        s.Production.EffectFactory = &effectFactory;
+        s.RegionOf = [this](engine::SceneObject&) { return BuildingRegionParts{system, &region, nullptr}; };
+        factory = std::make_unique<BuildingFactory>(s, *library);
+        atlas.Load(QMX::World::StoragePaths::WorldMetaFileAddress);
+    }
+
+    /// One first build; the region's objects are gone when it returns.
+    void FirstBuild(int32_t regionId)
+    {
+        const QMX::World::AtlasRegion& data = atlas.GetRegionData(regionId);
+        engine::SceneObject& object = scene.CreateObject("Region");
+        AtlasBuildingRegionContext context(data, object.AddChild("Buildings"), 0);
+        BuildingSystemServices services;
+        services.Factory = factory.get();
+        services.Bus = &bus;
+        services.Currencies = &wallet;
+        services.Region = &context;
+        system = &object.AddComponent<BuildingSystem>(
+            services, library->GetBuildingDefinitionOfTypeId("MainRegionAccessBuilding"));
+        region.Id = regionId;
+        try {
+            system->SpawnMainBuilding();
+        } catch (...) {
+            object.DestroyImmediate();
+            system = nullptr;
+            throw;
+        }
+        object.DestroyImmediate();
+        system = nullptr;
+    }
+
+    static Game& Get()
+    {
+        static Game game;
+        return game;
+    }
+};
+
+void RegionSpawn(benchmark::State& state, int32_t regionId)
+{
+    Game& game = Game::Get();
+    // The region's files are read once, before the measured builds: a first build of the game finds them loaded.
+    try {
+        game.atlas.GetRegionData(regionId);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (auto _ : state) {
+        try {
+            game.FirstBuild(regionId);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+const bool registered = [] {
+    Game& game = Game::Get();
+    for (const auto& [id, region] : game.atlas.Model().RegionIndex)
+        benchmark::RegisterBenchmark(("RegionSpawn/" + region.FolderName).c_str(), RegionSpawn, id)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+/// The one place that knows each kind's components, their order and their initialisation, new or from a record.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/IBuildingFactory.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/Purchasable.hpp"
+
+namespace QMX::Economy {
+class EffectLevelScalingModelGroup;
+class IProductLibrary;
+class IProductFactory;
+} // namespace QMX::Economy
+
+namespace QMX::MapObjects {
+
+class BuildingSystem;
+class Storage;
+
+/// The price a building was composed with, kept on the building for its purchasable.
+class BuildingCost final : public engine::Component
+{
+public:
+    explicit BuildingCost(CustomPurchasableDefinition cost) : cost_(cost) {}
+    const CustomPurchasableDefinition& Cost() const { return cost_; }
+
+private:
+    CustomPurchasableDefinition cost_;
+};
+
+/// What a building needs of the region it is composed in.
+struct BuildingRegionParts
+{
+    BuildingSystem* System = nullptr;
+    IParentRegion* ParentRegion = nullptr;
+    /// The strategic region's storage: processors take inputs from it, wholesalers sell from it.
+    Storage* RegionStorage = nullptr;
+};
+
+struct BuildingFactoryServices
+{
+    ProductionServices Production;
+    StorageBufferServices Buffers;
+    Economy::IProductLibrary* Products = nullptr;
+    Economy::IProductFactory* ProductFactory = nullptr;
+    /// The region of a building parent object.
+    std::function<BuildingRegionParts(engine::SceneObject& parent)> RegionOf;
+    /// The level scaling group of a definition's applicable effects; none when it names none.
+    std::function<const Economy::EffectLevelScalingModelGroup*(const std::string&)> ScalingGroup;
+};
+
+class BuildingFactory final : public IBuildingFactory
+{
+public:
+    BuildingFactory(BuildingFactoryServices services, const BuildingLibrary& library);
+
+    Building& Create(const BuildingDefinition& definition, engine::SceneObject& parent) override;
+    Building* Create(const Persistence::BuildingSaveModel& record, engine::SceneObject& parent) override;
+
+    /// Priced and timed by the region's building system at composition.
+    static CustomPurchasableDefinition GetBuildingUpdatedCostDefinition(const BuildingSystem& system,
+                                                                        const BuildingDefinition& definition);
+    /// ProductionAmount × 4 × (3 − tier, clamped to 1…3), in single precision, truncated.
+    static int32_t GetBaseBufferSize(const ProductExtractorBuildingDefinition& definition);
+    /// 2 when the recipe's output is of tier 2 or less, else 1.
+    static int32_t GetBaseProcessorQueueSize(const ProductProcessorBuildingDefinition& definition);
+
+private:
+    Building* Compose(const BuildingDefinition& definition, engine::SceneObject& parent, const std::string& id,
+                      const Persistence::BuildingSaveModel* record);
+    void AddUpgradable(engine::SceneObject& object, const BuildingDefinition& definition, const std::string& ownerId,
+                       const Persistence::BuildingSaveModel* record);
+    template <class Kind> Kind& AddBuilding(engine::SceneObject& object, const BuildingRegionParts& region);
+    void AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region, const std::string& ownerId,
+                       const Persistence::BuildingSaveModel* record);
+
+    BuildingFactoryServices services_;
+    const BuildingLibrary& library_;
+};
+
+} // namespace QMX::MapObjects

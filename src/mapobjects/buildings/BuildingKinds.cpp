@@ -1,0 +1,80 @@
+#include "mapobjects/buildings/BuildingKinds.hpp"
+
+#include "economy/shared/EnumNames.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
+#include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/ProductSales.hpp"
+#include "mapobjects/production/RadialSpeedBooster.hpp"
+
+namespace QMX::MapObjects {
+
+namespace P = Persistence;
+
+namespace {
+
+template <class Record> Record KindRecord(const Building& building)
+{
+    Record record;
+    static_cast<P::BuildingSaveModel&>(record) = building.SaveBuilding();
+    return record;
+}
+
+template <class Snapshot, class Component> P::Box<Snapshot> SnapshotOf(const Building& building)
+{
+    if (auto* c = building.GetComponent<Component>()) return P::Box<Snapshot>(c->GetSaveSnapshot());
+    return nullptr;
+}
+
+std::string ProducedWord(const char* prefix, const Economy::IProductDefinition* product)
+{
+    return std::string(prefix) + (product ? Economy::LowerSnakeCase(product->ProductId()) : std::string());
+}
+
+} // namespace
+
+void WholesalerBuilding::SaveInto(P::BuildingSystemSaveModel& lists) const
+{
+    auto record = KindRecord<P::WholesalerBuildingSaveModel>(*this);
+    record.ProductSellerComponent = SnapshotOf<P::ProductSellerComponentSaveModel, ProductSeller>(*this);
+    lists.WholesalerBuildings->push_back(P::Box<P::WholesalerBuildingSaveModel>(std::move(record)));
+}
+
+void FuelStationBuilding::SaveInto(P::BuildingSystemSaveModel& lists) const
+{
+    auto record = KindRecord<P::FuelStationBuildingSaveModel>(*this);
+    record.RadialSpeedBooster = SnapshotOf<P::RadialSpeedBoosterSaveModel, RadialSpeedBooster>(*this);
+    lists.FuelStationBuildings->push_back(P::Box<P::FuelStationBuildingSaveModel>(std::move(record)));
+}
+
+std::string ProductExtractorBuilding::AnalyticalType() const
+{
+    auto* d = dynamic_cast<const ProductExtractorBuildingDefinition*>(MapObjectDefinitionData());
+    return ProducedWord("extractor.", d ? d->ProducedProduct() : nullptr);
+}
+
+void ProductExtractorBuilding::SaveInto(P::BuildingSystemSaveModel& lists) const
+{
+    auto record = KindRecord<P::ExtractorBuildingSaveModel>(*this);
+    record.StorageComponent = SnapshotOf<P::StorageComponentSaveModel, Storage>(*this);
+    record.StorageBufferComponent = SnapshotOf<P::StorageBufferSaveModel, StorageBuffer>(*this);
+    record.ProductExtractorComponent = SnapshotOf<P::ProductExtractorComponentSaveModel, ProductExtractor>(*this);
+    lists.ExtractorBuildings->push_back(P::Box<P::ExtractorBuildingSaveModel>(std::move(record)));
+}
+
+std::string ProductProcessorBuilding::AnalyticalType() const
+{
+    auto* d = dynamic_cast<const ProductProcessorBuildingDefinition*>(MapObjectDefinitionData());
+    return ProducedWord("processor.", d ? d->ProducedProduct() : nullptr);
+}
+
+void ProductProcessorBuilding::SaveInto(P::BuildingSystemSaveModel& lists) const
+{
+    auto record = KindRecord<P::ProcessorBuildingSaveModel>(*this);
+    record.ProductProcessorComponent = SnapshotOf<P::ProductProcessorComponentSaveModel, ProductProcessor>(*this);
+    record.StorageComponent = SnapshotOf<P::StorageComponentSaveModel, Storage>(*this);
+    lists.ProcessorBuildings->push_back(P::Box<P::ProcessorBuildingSaveModel>(std::move(record)));
+}
+
+} // namespace QMX::MapObjects

@@ -1,0 +1,72 @@
+#pragma once
+
+/// The buildable circle around a city and the region's registry that decides which area owns which processor.
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Component.hpp"
+
+namespace QMX::MapObjects {
+
+class City;
+class CityAreaRegistry;
+
+class CityArea final : public engine::Component
+{
+public:
+    /// Eight segments per quarter circle, as the geometry library buffers a point.
+    static constexpr int QuadrantSegments = 8;
+
+    explicit CityArea(CityAreaRegistry* registry) : registry_(registry) {}
+
+    void Initialize(City& city);
+    /// Inside the area's polygon.
+    bool Overlaps(engine::Vec2 point) const;
+    int MaxProcessorBuildingsOwned() const;
+    int ProductProcessorBuildingsOwned() const;
+    bool CanFitAdditionalProductProcessorBuilding() const
+    {
+        return ProductProcessorBuildingsOwned() < MaxProcessorBuildingsOwned();
+    }
+    City* OwnerCity() const { return city_; }
+    engine::Vec2 Centre() const;
+    const std::vector<engine::Vec2>& Polygon() const { return polygon_; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    CityAreaRegistry* registry_;
+    City* city_ = nullptr;
+    std::vector<engine::Vec2> polygon_;
+};
+
+class CityAreaRegistry final : public engine::Component
+{
+public:
+    void RegisterCityArea(CityArea& area) { areas_.push_back(&area); }
+    void UnregisterCityArea(CityArea& area);
+    /// The nearest area with room that covers the entrance; on equal distance the city whose name sorts first.
+    CityArea* FindFreeOwningCityForEntrance(engine::Vec2 entrance) const;
+    int GetProcessorCountForArea(const CityArea& area) const;
+    /// Runs the refresh on the next frame with the latest list.
+    void RefreshOwnershipDelayed(std::vector<engine::SceneObject*> buildings) { pending_ = std::move(buildings); }
+    /// Processors in building-id order take the free areas covering their entrances.
+    void RefreshOwnership(const std::vector<engine::SceneObject*>& buildings);
+    /// A processor may stand here: a free area covers it and it lies beyond the city's radius + 18.
+    bool IsAcceptableProcessorEntrance(engine::Vec2 entrance) const;
+    const std::vector<CityArea*>& Areas() const { return areas_; }
+
+protected:
+    void Update() override;
+
+private:
+    std::vector<CityArea*> areas_;
+    std::map<const CityArea*, std::vector<engine::SceneObject*>> processorsPerCity_;
+    std::optional<std::vector<engine::SceneObject*>> pending_;
+};
+
+} // namespace QMX::MapObjects

@@ -1,0 +1,263 @@
+// Each kind's components in their order, new and from its record; buffer and queue sizes; records the factory
+// refuses; prices of loaded buildings in their saved order.
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "economy/effects/EffectSignals.hpp"
+#include "mapobjects/buildings/BuildingFactory.hpp"
+#include "mapobjects/buildings/BuildingKinds.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/BuildingsTestKit.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
+#include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/ProductSales.hpp"
+#include "mapobjects/production/RadialSpeedBooster.hpp"
+#include "mapobjects/production/Upgradable.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
+
+namespace {
+
+using namespace QMX::MapObjects;
+using namespace bldtest;
+namespace P = QMX::Persistence;
+
+struct PlainRegion final : IBuildingRegionContext
+{
+    engine::SceneObject* Parent = nullptr;
+    int32_t RegionId() const override { return 7; }
+    int32_t ChainTier() const override { return 0; }
+    engine::SceneObject& BuildingParent() override { return *Parent; }
+    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 p) const override { return engine::Vec2{p.x, 0}; }
+    std::optional<engine::Vec2> HqReservationCentroid() const override { return std::nullopt; }
+};
+
+/// The short names of an object's components, in order.
+std::vector<std::string> Parts(const engine::SceneObject& object)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const engine::Component& c = object.ComponentAt(i);
+        std::string name = typeid(c).name();
+        // Mangled nested names end in the class name after its length digits, then "E".
+        if (!name.empty() && name.back() == 'E') name.pop_back();
+        std::size_t end = name.size() - 1;
+        std::size_t start = end;
+        while (start > 0 && !std::isdigit(static_cast<unsigned char>(name[start - 1])))
+            --start;
+        // Timers belong to the purchasable and the upgradable that add them.
+        if (name.substr(start) != "WorkUnit") out.push_back(name.substr(start, end - start + 1));
+    }
+    return out;
+}
+
+struct FactoryFixture : ::testing::Test
+{
+    FakeRegion region;
+    PlainRegion plain;
+    prodtest::Kit kit;
+    QMX::MapObjects::SharedValue sixty, thirty, thousand, hundred;
+    PurchasableData purchase;
+    PurchasableData stationPurchase;
+    ProductDefinition ore, bread;
+    ResourcePatchDefinition patch;
+    CraftingRecipeDefinition recipe;
+    RegionAccessBuildingDefinition hq;
+    FuelStationBuildingDefinition station;
+    WholesalerBuildingDefinition wholesaler;
+    TradeCenterBuildingDefinition trade;
+    ProductExtractorBuildingDefinition extractor;
+    ProductProcessorBuildingDefinition processor;
+    std::optional<BuildingLibrary> library;
+    std::optional<BuildingFactory> factory;
+    engine::SceneObject* regionObject = nullptr;
+    Storage* regionStorage = nullptr;
+    BuildingSystem* system = nullptr;
+
+    FactoryFixture()
+    {
+        BuildingSignals::Declare(kit.bus);
+        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
+        kit.bus.Declare<QMX::Economy::MapSpeedModifiedSignal>(true);
+        sixty.Value = 60;
+        thirty.Value = 30;
+        thousand.Value = 1000;
+        hundred.Value = 100;
+        for (PurchasableData* p : {&purchase, &stationPurchase}) {
+            p->PurchaseTimeValue = &sixty;
+            p->SellTimeValue = &thirty;
+        }
+        purchase.CostValue = &hundred;
+        stationPurchase.CostValue = &thousand;
+        ore.SetName("A");
+        bread.SetName("B");
+        bread.ProductTier = 3;
+        patch.ExtractableProductDefinition = &ore;
+        recipe.InputProducts = {ProductInspector{&ore, 1}};
+        recipe.OutputProduct = ProductInspector{&bread, 1};
+        recipe.Initialize();
+        extractor.ExtractionAmount = 2;
+        extractor.ExtractionTime = &sixty;
+        extractor.ResourcePatch = &patch;
+        processor.Recipe = &recipe;
+        processor.ProductionTimeValue = &sixty;
+        station.SpeedIncreaseFraction = 0.25f;
+        station.RadiusKm = 5;
+        struct Named
+        {
+            BuildingDefinition* d;
+            const char* name;
+        } const named[] = {{&hq, "MainRegionAccessBuilding"},   {&station, "FuelStation"},
+                           {&wholesaler, "WholesalerBuilding"}, {&trade, "TradeCenterBuilding"},
+                           {&extractor, "OreExtractor"},        {&processor, "Bakery"}};
+        for (const Named& n : named) {
+            n.d->SetName(n.name);
+            n.d->Purchase = n.d == &station ? &stationPurchase : &purchase;
+        }
+        hq.SpawnPoint = true;
+
+        regionObject = &kit.world.Object("Region");
+        plain.Parent = &regionObject->AddChild("Buildings");
+        regionStorage = &regionObject->AddComponent<Storage>(kit.world.products, kit.world.factory, kit.world.ids);
+        regionStorage->Initialize("region");
+
+        BuildingFactoryServices services;
+        services.Production = kit.Services();
+        services.Buffers.Factory = &kit.world.factory;
+        services.Buffers.Bus = &kit.bus;
+        services.Buffers.Effects = &kit.world.effects;
+        services.Buffers.Clock = &kit.world.clock;
+        services.Buffers.Stats = &kit.stats;
+        services.Products = &kit.world.products;
+        services.ProductFactory = &kit.world.factory;
+        services.RegionOf = [this](engine::SceneObject&) {
+            return BuildingRegionParts{system, &region, regionStorage};
+        };
+        library.emplace(Library());
+        factory.emplace(services, *library);
+
+        BuildingSystemServices systemServices;
+        systemServices.Factory = &*factory;
+        systemServices.Bus = &kit.bus;
+        systemServices.Currencies = &kit.currencies;
+        systemServices.Region = &plain;
+        system = &regionObject->AddComponent<BuildingSystem>(systemServices, &hq);
+        kit.Frame(0);
+    }
+
+    BuildingLibrary Library()
+    {
+        return BuildingLibrary(
+            std::vector<const BuildingDefinition*>{&hq, &station, &wholesaler, &trade, &extractor, &processor});
+    }
+};
+
+TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
+{
+    struct Case
+    {
+        const BuildingDefinition* definition;
+        std::vector<std::string> created, loaded;
+    };
+    const std::vector<std::string> upgrade{"EffectScalingModelGroupApplicator", "Upgradable"};
+    auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> out{"BuildingCost", "Purchasable"};
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const Case cases[] = {
+        {&hq, join({{"RegionAccessBuilding"}, upgrade, {"RegionalTargetable", "SpawnPoint"}}),
+         join({{"RegionAccessBuilding"}, upgrade, {"RegionalTargetable", "SpawnPoint"}})},
+        {&station, join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade}),
+         join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade})},
+        {&wholesaler, join({{"RegionalTargetable", "WholesalerBuilding", "ProductSeller"}, upgrade}),
+         join({{"RegionalTargetable", "WholesalerBuilding"}, upgrade, {"ProductSeller"}})},
+        {&extractor,
+         join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
+               upgrade,
+               {"RegionalTargetable"}}),
+         join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
+               upgrade,
+               {"RegionalTargetable"}})},
+        {&processor,
+         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"}, upgrade, {"RegionalTargetable"}}),
+         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"}, upgrade, {"RegionalTargetable"}})},
+        {&trade, join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade}),
+         join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade})},
+    };
+    for (const Case& c : cases) {
+        engine::SceneObject& made = system->SpawnBuilding(*c.definition, {1, 2, 0}, 0, std::nullopt);
+        EXPECT_EQ(Parts(made), c.created) << c.definition->Name();
+        P::BuildingSystemSaveModel lists;
+        made.GetComponent<Building>()->SaveInto(lists);
+        ASSERT_EQ(lists.AllBuildings().size(), 1u) << c.definition->Name();
+        P::BuildingSystemSaveModel copy = lists;
+        const auto bytes = P::SaveSerializer::Serialize(copy);
+        auto decoded = P::SaveSerializer::Deserialize<P::BuildingSystemSaveModel>(bytes);
+        Building* loaded = factory->Create(*decoded.AllBuildings()[0], *plain.Parent);
+        ASSERT_NE(loaded, nullptr) << c.definition->Name();
+        EXPECT_EQ(Parts(loaded->Object()), c.loaded) << c.definition->Name();
+        EXPECT_EQ(loaded->Id(), made.GetComponent<Building>()->Id());
+        EXPECT_EQ(loaded->CurrentState(), BuildingState::Operating);
+        EXPECT_EQ(loaded->GetComponent<RegionalTargetable>()->EntrancePosition(), (engine::Vec3{1, 2, 0}));
+        P::BuildingSystemSaveModel again;
+        loaded->SaveInto(again);
+        EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes) << c.definition->Name();
+    }
+}
+
+TEST_F(FactoryFixture, BufferAndQueueSizesFollowTheProductTier)
+{
+    struct Case
+    {
+        int32_t tier, buffer;
+    } const cases[] = {{0, 120}, {1, 80}, {2, 40}, {5, 40}};
+    extractor.ExtractionAmount = 2; // a production amount of 10
+    for (const Case& c : cases) {
+        ore.ProductTier = c.tier;
+        EXPECT_EQ(BuildingFactory::GetBaseBufferSize(extractor), c.buffer) << c.tier;
+    }
+    bread.ProductTier = 2;
+    EXPECT_EQ(BuildingFactory::GetBaseProcessorQueueSize(processor), 2);
+    bread.ProductTier = 3;
+    EXPECT_EQ(BuildingFactory::GetBaseProcessorQueueSize(processor), 1);
+}
+
+TEST_F(FactoryFixture, RecordsOfNoDefinitionOrTheWrongClassAreRefused)
+{
+    P::RegionAccessBuildingSaveModel unknown;
+    unknown.Id = "u";
+    unknown.BuildingTypeId = "Castle";
+    EXPECT_EQ(factory->Create(unknown, *plain.Parent), nullptr);
+    P::BuildingSaveModel plainRecord;
+    plainRecord.Id = "w";
+    plainRecord.BuildingTypeId = "MainRegionAccessBuilding";
+    EXPECT_EQ(factory->Create(plainRecord, *plain.Parent), nullptr);
+    EXPECT_EQ(plain.Parent->Children().size(), 0u);
+
+    TargetableBuildingDefinition none;
+    none.SetName("Nothing");
+    none.Purchase = &purchase;
+    EXPECT_THROW(factory->Create(none, *plain.Parent), std::invalid_argument);
+}
+
+TEST_F(FactoryFixture, LoadedFuelStationsArePricedInTheirSavedOrder)
+{
+    for (int i = 0; i < 3; ++i)
+        system->SpawnBuilding(station, {0, 0, 0}, 0, std::nullopt);
+    P::BuildingSystemSaveModel saved = system->SaveSignal();
+    system->LoadSignal(saved);
+    kit.Frame(0);
+    std::vector<float> costs;
+    for (engine::SceneObject* o : system->SpawnedBuildings())
+        costs.push_back(o->GetComponent<Purchasable>()->Definition()->Cost());
+    EXPECT_EQ(costs, (std::vector<float>{1000, 6000, 17900}));
+}
+
+} // namespace
