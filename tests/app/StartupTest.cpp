@@ -107,7 +107,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
     ProgramOptions second;
     second.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"};
     second.input = "quit\n";
-    second.inputWhen = "Game initialized. Ready to finish.";
+    second.inputWhen = "Time skip of "; // the skip runs a tick after the game is ready
     second.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, second);
     ASSERT_EQ(run.exitCode, 0) << run.output;
