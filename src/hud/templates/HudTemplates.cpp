@@ -20,6 +20,7 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -32,6 +33,8 @@ const engine::Color kBar{0.1f, 0.13f, 0.2f, 1};
 const engine::Color kCounter{0.17f, 0.21f, 0.31f, 1};
 const engine::Color kTopUp{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kMapButton{0.1f, 0.13f, 0.2f, 0.9f};
+const engine::Color kPanel{0.97f, 0.96f, 0.93f, 0.97f};
+const engine::Color kClose{0.75f, 0.25f, 0.22f, 1};
 
 /// The counters of the map mode, left to right, with the receivers their icons fly to.
 struct CounterRow
@@ -78,6 +81,31 @@ void BackToMap(engine::UiBuilder& view, engine::SignalBus& bus)
         .Pivot({0, 1})
         .Position({40, -190})
         .Size({130, 130});
+}
+
+/// A panel along the bottom: the object's icon and name, a close button, and the host of its details.
+void BuildObjectDetails(ObjectDetailsView& view, const engine::Input* input)
+{
+    engine::UiBuilder root(view.Object());
+    engine::UiBuilder panel = root.Child("DetailsPanel");
+    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 30}).Size({1500, 640}).Image(kPanel);
+    engine::UiBuilder basic = panel.Child("BasicDetailsPanel");
+    basic.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 140}).Image(kBar);
+    engine::UiBuilder icon = basic.Child("Icon");
+    icon.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({30, 0}).Size({130, 130}).Label("", 90);
+    engine::UiBuilder name = basic.Child("Name");
+    name.Stretch({180, 180, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder close = basic.AddButton("Close", "✖", {}, kClose);
+    close.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({110, 110});
+    engine::UiBuilder extended = panel.Child("ExtendedDetailsPanel");
+    extended.Stretch({0, 0, 140, 0});
+    engine::UiBuilder content = extended.Child("TabContent");
+    content.Stretch({30, 30, 30, 30});
+    view.SetParts({.ObjectNameLabel = name.Get<engine::Text>(),
+                   .ObjectIcon = icon.Get<engine::Text>(),
+                   .TabContentHost = &content.Object(),
+                   .CloseButtons = {close.Get<engine::Button>()}},
+                  input);
 }
 
 void BuildTopBar(engine::UiBuilder& map, const engine::Localization* texts)
@@ -173,8 +201,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
-    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.ObjectDetails, v.ConstructionSelection,
-                                                                 v.ConstructionPlacement, v.PremiumStore}) {
+    BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
+    for (HUDViewBase* view :
+         std::initializer_list<HUDViewBase*>{v.ConstructionSelection, v.ConstructionPlacement, v.PremiumStore}) {
         engine::UiBuilder b(view->Object());
         BackToMap(b, bus);
     }
