@@ -7,6 +7,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -41,14 +43,13 @@ struct CounterRow
 {
     Core::CurrencyType Currency;
     const char* Receiver;
-    const char* Icon;
 };
 constexpr std::array<CounterRow, 5> kCounters = {{
-    {Core::CurrencyType::Money, "MoneyCounter", "💰"},
-    {Core::CurrencyType::BusinessPoints, "BusinessPointsCounter", "💼"},
-    {Core::CurrencyType::Lands, "LandsCounter", "🌄"},
-    {Core::CurrencyType::Certificates, "CertificatesCounter", "📜"},
-    {Core::CurrencyType::Premium, "PremiumCounter", "💎"},
+    {Core::CurrencyType::Money, "MoneyCounter"},
+    {Core::CurrencyType::BusinessPoints, "BusinessPointsCounter"},
+    {Core::CurrencyType::Lands, "LandsCounter"},
+    {Core::CurrencyType::Certificates, "CertificatesCounter"},
+    {Core::CurrencyType::Premium, "PremiumCounter"},
 }};
 
 template <class V>
@@ -138,12 +139,12 @@ void BuildCounters(engine::UiBuilder& map, engine::Container& context, CounterSe
             .Pivot({0, 0.5f})
             .Position({8, 0})
             .Size({96, 110})
-            .Label(c.Icon, 60);
+            .Label(CurrencyIconEmoji(c.Currency), 60);
         engine::UiBuilder value = counter.Child("Value");
         value.Stretch({110, 96, 0, 0}).Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
         engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
         topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
-        auto& receiver = counter.Add<ItemCollectionReceiver>(c.Receiver, c.Currency);
+        auto& receiver = counter.Add<ItemCollectionReceiver>(c.Receiver);
         made.Receivers.push_back(&receiver);
         engine::Text& label = *value.Get<engine::Text>();
         engine::Button* button = topUp.Get<engine::Button>();
@@ -175,7 +176,8 @@ void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::
 
 } // namespace
 
-HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world)
+HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world,
+                                    engine::Camera* mainCamera)
 {
     auto& bus = context.Get<engine::SignalBus>();
     auto& tweens = context.Get<engine::TweenManager>();
@@ -215,6 +217,15 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildCounters(map, context, services, made);
 
     made.Controller = &canvas.Add<HUDViewController>(bus, v);
+    engine::Ref<engine::Camera> camera(mainCamera);
+    made.Emitter = &canvas.Add<ItemCollectionEmitter>(bus, tweens, main.Object(),
+                                                      [camera](engine::Vec3 world) -> std::optional<engine::Vec2> {
+                                                          if (!camera) return std::nullopt;
+                                                          const engine::Vec3 screen = camera->WorldToScreenPoint(world);
+                                                          return engine::Vec2{screen.x, screen.y};
+                                                      });
+    for (ItemCollectionReceiver* receiver : made.Receivers)
+        made.Emitter->RegisterItemCollectionReceiver(*receiver);
     if (auto* clock = context.TryGet<engine::IFrameClock>()) canvas.Add<HudUpdateSynchronization>(*clock);
     HudScene* hud = context.TryGet<HudScene>();
     if (hud)

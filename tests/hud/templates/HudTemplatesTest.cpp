@@ -68,7 +68,7 @@ TEST_F(HudTemplatesTest, TheMapModeShowsACounterPerCurrencyWithItsReceiver)
     EXPECT_EQ(Counter("PremiumCounter"), ".") << "no store: the diamonds never arrive";
     std::vector<std::string> receivers;
     for (ItemCollectionReceiver* r : hud.Receivers)
-        receivers.push_back(r->ReceiverName());
+        receivers.push_back(r->ItemCollectionReceiverId());
     EXPECT_EQ(receivers, (std::vector<std::string>{"MoneyCounter", "BusinessPointsCounter", "LandsCounter",
                                                    "CertificatesCounter", "PremiumCounter"}));
     EXPECT_EQ(TextOf(*canvas, "ModeViews/MapView/Counters/MoneyCounter/Icon"), "💰");
