@@ -28,17 +28,6 @@ namespace {
 using namespace QMX::Economy;
 using QMX::Core::ProductOrderCategory;
 
-class Valuation final : public IOrderProductValuation
-{
-public:
-    explicit Valuation(const ProductValueEstimatorSystem& e) : e_(e) {}
-    double GetTimeValuationSec(const std::string& id) const override { return e_.GetTimeValuationSec(id); }
-    float GetMoneyValuationForPlayer(const std::string& id) const override { return e_.GetMoneyValuationForPlayer(id); }
-
-private:
-    const ProductValueEstimatorSystem& e_;
-};
-
 struct CommittedContent
 {
     rewardtest::StashKit kit;
@@ -50,7 +39,7 @@ struct CommittedContent
     engine::Container products;
     ordertest::FakeChainConfig chainConfig;
     RegionUnlockProgress unlocks;
-    std::unique_ptr<Valuation> valuation;
+    std::unique_ptr<CachedProductValuation> valuation;
     std::unique_ptr<ProductOrderNeedsGenerator> needs;
     std::unique_ptr<ProductOrderConfigDatabase> configs;
     std::unique_ptr<ProductOrderRewardsGenerator> rewards;
@@ -78,7 +67,7 @@ struct CommittedContent
         products.Initialize();
 
         auto& chains = products.Get<IProductionChainLibrary>();
-        valuation = std::make_unique<Valuation>(products.Get<ProductValueEstimatorSystem>());
+        valuation = std::make_unique<CachedProductValuation>(products.Get<ProductValueEstimatorSystem>());
         needs = std::make_unique<ProductOrderNeedsGenerator>(chainConfig, chains, unlocks);
         configs = std::make_unique<ProductOrderConfigDatabase>(*valuation, *needs);
         rewards = std::make_unique<ProductOrderRewardsGenerator>(kit.Factory(), kit.Stashes());

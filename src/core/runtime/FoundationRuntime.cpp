@@ -89,14 +89,9 @@ void FoundationRuntime::BuildBootstrapScene()
     engine::Localization fallbackTexts;
     const engine::Localization& texts = options_.Texts ? *options_.Texts : fallbackTexts;
 
+    // The start-up trace is finished by the main scene's loader when the loading screen has gone; a second
+    // finish here would be a mismatch that switches tracing off for the rest of the run.
     BuildLoadingScreen(bootstrap, Loading(), clock, console, texts);
-    if (crashReportFile_) {
-        // The start-up trace ends when the loading screen has gone for the first time.
-        loadingGone_ = Loading().Disappeared.Subscribe([this] {
-            loadingGone_.Unsubscribe();
-            CrashReportProfiler::FinishLoading();
-        });
-    }
 
     ExceptionHandlerServices crash;
     crash.HardCrashOnException = options_.HardCrashOnException;

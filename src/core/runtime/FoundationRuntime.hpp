@@ -82,7 +82,6 @@ private:
     std::unique_ptr<CrashReportFile> crashReportFile_;
     std::unique_ptr<CrashReportOptionsConfiguration> crashReportOptions_;
     std::shared_ptr<CrashReportLogSink> crashReportSink_;
-    engine::Subscription loadingGone_;
 };
 
 } // namespace QMX::Core

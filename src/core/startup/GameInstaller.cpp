@@ -19,7 +19,9 @@
 #include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
+#include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/region/RegionFactory.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
@@ -140,6 +142,13 @@ void PremiumShopInstaller(engine::Container& c)
     c.BindSingle<IPremiumShopSystem, EmptyPremiumShop>().NonLazy();
 }
 
+/// The world, with the regional map's factory bound first so that the world builds real regions.
+void WorldBinding(engine::Container& c)
+{
+    World::RegionInstaller::Install(c);
+    World::WorldInstaller::Install(c);
+}
+
 /// A feature whose installer does not exist yet: its place in the order is kept.
 void NotBuiltYet(engine::Container&) {}
 
@@ -162,11 +171,11 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"TutorialSystemInstaller", &NotBuiltYet},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &NotBuiltYet},
-        {"WorldInstaller", &World::WorldInstaller::Install},
+        {"WorldInstaller", &WorldBinding},
         {"HUDInstaller", &Hud::HUDInstaller::InstallBindings},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
-        {"ProductSalesInstaller", &NotBuiltYet},
+        {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &NotBuiltYet},
         {"ConstructionSelectionInstaller", &NotBuiltYet},
         {"ProductOrderSystemInstaller", &NotBuiltYet},

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/config/GameConfig.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
@@ -34,6 +35,7 @@
 #include "platform/os/OperatingSystem.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
+#include "world/region/Ocean.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -63,6 +65,13 @@ public:
     }
     void OnDestroy() override
     {
+        // The scene's other objects use its services until they are gone (regions unregister their ids as they
+        // go): when the scene unloads with this one first among its roots, they go before the services do.
+        std::vector<engine::Ref<engine::SceneObject>> others;
+        for (engine::SceneObject& root : Object().Scene().RootObjects())
+            if (&root != &Object()) others.emplace_back(&root);
+        for (const auto& other : others)
+            if (engine::SceneObject* o = other.Get()) o->DestroyImmediate();
         loop_.RemoveContainer(*container_);
         container_->Dispose();
     }
@@ -84,6 +93,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
 
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
+    World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
 

@@ -29,9 +29,9 @@ const engine::Logger& OrdersLog()
 
 /// The review request a second after a greater claim. It holds the platform service, which lives for the game
 /// scene, never the order, which is gone by then.
-engine::Task<> RequestReviewLater(IOrderReviewPlatform* platform)
+engine::Task<> RequestReviewLater(IOrderReviewPlatform* platform, engine::CancellationToken lifetime)
 {
-    co_await engine::DelaySeconds(1.0f);
+    co_await engine::DelaySeconds(1.0f, lifetime);
     platform->TryRequestingReview(false);
 }
 
@@ -82,13 +82,6 @@ void ProductOrder::Initialize(const Persistence::ProductOrderSaveModel& saveMode
             if (record)
                 originalNeeds_.push_back(
                     services_.Products->Create(record->ProductId.value_or(""), record->ProductAmount));
-    // The tracker adds the city's own delivery mark onto a need; where the city holds one, it is the same mark
-    // the need was saved with, so it must not count twice.
-    for (auto& need : needs_) {
-        const std::string& id = need->ProductDefinition().ProductId();
-        if (need->DeliveredAmount() > 0 && fulfillmentStorage.GetStoredProduct(id).DeliveredAmount() > 0)
-            need->FreeDelivery(need->DeliveredAmount());
-    }
     StartTracking(fulfillmentStorage);
     if (!saveModel.RewardPackage) throw Core::ArgumentNullError("RewardPackage");
     rewards_.emplace(*saveModel.RewardPackage, *services_.Rewards, *services_.Stashes);
@@ -160,7 +153,7 @@ void ProductOrder::ClaimOrderRewards()
     for (const auto& need : needs_)
         connectedStorage_->Withdraw(need->ProductDefinition().ProductId(), std::max<int64_t>(0, need->Amount()));
     if (orderCategory_ == Core::ProductOrderCategory::Greater && services_.Platform)
-        RequestReviewLater(services_.Platform).Forget();
+        RequestReviewLater(services_.Platform, services_.Lifetime).Forget();
     if (services_.Analytics)
         services_.Analytics->PushTelemetryEvent("order_completion", GetAnalyticalProperties("granted"));
     rewards_->ApplyRewards();

@@ -8,8 +8,10 @@
 #include "core/shared/Errors.hpp"
 #include "core/util/Ensure.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
+#include "economy/orders/ProductOrderNeedsGenerator.hpp"
 #include "economy/orders/ProductOrderNeedsStrategy.hpp"
 #include "economy/products/Product.hpp"
+#include "economy/products/ProductValueEstimatorSystem.hpp"
 #include "economy/shared/EnumNames.hpp"
 
 namespace QMX::Economy {
@@ -44,6 +46,20 @@ std::string ProductOrderRewardsInputData::ToString() const
         << ", RelatedMapObjectPosition = (" << RelatedMapObjectPosition.x << ", " << RelatedMapObjectPosition.y << ", "
         << RelatedMapObjectPosition.z << ") }";
     return out.str();
+}
+
+double CachedProductValuation::GetTimeValuationSec(const std::string& productId) const
+{
+    auto it = time_.find(productId);
+    if (it == time_.end()) it = time_.emplace(productId, estimator_.GetTimeValuationSec(productId)).first;
+    return it->second;
+}
+
+float CachedProductValuation::GetMoneyValuationForPlayer(const std::string& productId) const
+{
+    auto it = money_.find(productId);
+    if (it == money_.end()) it = money_.emplace(productId, estimator_.GetMoneyValuationForPlayer(productId)).first;
+    return it->second;
 }
 
 ProductOrderConfig::ProductOrderConfig() = default;
@@ -115,7 +131,7 @@ float ProductOrderConfigDatabase::GetStandardCurrencyValueFromProducts(const Pro
         const IProductDefinition& product = need->ProductDefinition();
         float value =
             valueEstimator_.GetMoneyValuationForPlayer(product.ProductId()) * static_cast<float>(need->Amount());
-        if (Product::IsImportedProduct(data.RelatedRegion->StrategicRegion(), product)) value *= 10.0f;
+        if (needsGenerator_.IsImported(*data.RelatedRegion, product)) value *= 10.0f;
         if (IsMacro(product)) value *= 0.5f;
         sum += value;
     }
@@ -124,9 +140,8 @@ float ProductOrderConfigDatabase::GetStandardCurrencyValueFromProducts(const Pro
 
 int32_t ProductOrderConfigDatabase::ImportedStacks(const ProductOrderRewardsInputData& data) const
 {
-    const auto& region = data.RelatedRegion->StrategicRegion();
     return static_cast<int32_t>(std::count_if(data.NeededProducts.begin(), data.NeededProducts.end(), [&](auto* p) {
-        return Product::IsImportedProduct(region, p->ProductDefinition());
+        return needsGenerator_.IsImported(*data.RelatedRegion, p->ProductDefinition());
     }));
 }
 

@@ -32,6 +32,23 @@ public:
     virtual float GetMoneyValuationForPlayer(const std::string& productId) const = 0;
 };
 
+class ProductValueEstimatorSystem;
+
+/// The estimator's valuations, worked out once per product: the designers' data does not change during a run,
+/// and the estimator walks the producer lists on every call.
+class CachedProductValuation final : public IOrderProductValuation
+{
+public:
+    explicit CachedProductValuation(const ProductValueEstimatorSystem& estimator) : estimator_(estimator) {}
+    double GetTimeValuationSec(const std::string& productId) const override;
+    float GetMoneyValuationForPlayer(const std::string& productId) const override;
+
+private:
+    const ProductValueEstimatorSystem& estimator_;
+    mutable std::map<std::string, double, std::less<>> time_;
+    mutable std::map<std::string, float, std::less<>> money_;
+};
+
 struct ProductOrderSpawnRules
 {
     float SpawnCooldownSec = 0;

@@ -39,7 +39,14 @@ ProductOrderFactory::ProductOrderFactory(ProductOrderServices services, const Ma
                                          ProductOrderConfigDatabase& ordersDatabase)
     : services_(services), mapObjectSystem_(mapObjectSystem), rewardsGenerator_(rewardsGenerator),
       ordersDatabase_(ordersDatabase)
-{}
+{
+    services_.Lifetime = lifetime_.Token();
+}
+
+ProductOrderFactory::~ProductOrderFactory()
+{
+    lifetime_.Cancel();
+}
 
 MapObjects::MapObject& ProductOrderFactory::FindMapObject(const std::string& id) const
 {

@@ -43,6 +43,8 @@ public:
 
     ProductOrderFactory(ProductOrderServices services, const MapObjects_& mapObjectSystem,
                         ProductOrderRewardsGenerator& rewardsGenerator, ProductOrderConfigDatabase& ordersDatabase);
+    /// Cancels the late work of the orders it made.
+    ~ProductOrderFactory();
 
     /// Exactly the given needs and package; the blacklist is not read. An unknown city or one without storage
     /// logs the failed assertion and throws InvalidOperationError, leaving no component behind.
@@ -62,6 +64,7 @@ public:
 private:
     MapObjects::MapObject& FindMapObject(const std::string& id) const;
 
+    engine::CancellationTokenSource lifetime_;
     ProductOrderServices services_;
     const MapObjects_& mapObjectSystem_;
     ProductOrderRewardsGenerator& rewardsGenerator_;

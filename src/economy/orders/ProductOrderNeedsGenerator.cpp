@@ -125,7 +125,7 @@ void ProductOrderNeedsGenerator::AddValidProductsFromOtherRegions(Definitions& n
         const int32_t maxTier = std::min(productionChainConfig_.HighestPossibleProductTier(), margin);
         const IProductionChainDefinition* chain = chainLibrary_.GetProductionChainByTier(t);
         if (!chain) continue;
-        for (const IProductDefinition* product : chain->ProductsInChain())
+        for (const IProductDefinition* product : ChainProducts(*chain))
             if (product && product->Tier() <= maxTier) candidates.push_back(product);
     }
     TakeCandidates(needs, std::move(candidates), inputData, howManyToTake);
@@ -142,7 +142,7 @@ void ProductOrderNeedsGenerator::AddValidLocalProducts(Definitions& needs, const
         return progress ? progress->GetProductState(p.ProductId()) : ProductionChainNodeState::Unavailable;
     };
     Definitions candidates;
-    for (const IProductDefinition* product : RegionChain(region).ProductsInChain()) {
+    for (const IProductDefinition* product : ChainProducts(RegionChain(region))) {
         if (!product) continue;
         bool valid = false;
         switch (validScope) {
@@ -167,6 +167,24 @@ void ProductOrderNeedsGenerator::AddValidLocalProducts(Definitions& needs, const
     }
     if (candidates.empty()) candidates.push_back(&FirstChainProductOfTier(region, minLocalProductTier));
     TakeCandidates(needs, std::move(candidates), inputData, howManyToTake);
+}
+
+const ProductOrderNeedsGenerator::Definitions&
+ProductOrderNeedsGenerator::ChainProducts(const IProductionChainDefinition& chain) const
+{
+    auto it = chainProducts_.find(&chain);
+    if (it == chainProducts_.end()) it = chainProducts_.emplace(&chain, chain.ProductsInChain()).first;
+    return it->second;
+}
+
+bool ProductOrderNeedsGenerator::IsImported(const IProductOrderRegion& region, const IProductDefinition& product) const
+{
+    const IProductionChainDefinition* chain = region.StrategicRegion().ProductionChain;
+    if (!chain) throw Core::ArgumentError("The region has no production chain", "region");
+    for (const IProductDefinition* own : ChainProducts(*chain))
+        if (own == &product || (own && own->ProductId() == product.ProductId())) return false;
+    const IProductDefinition* final = chain->FinalProduct();
+    return !(final && (final == &product || final->ProductId() == product.ProductId()));
 }
 
 ProductOrderNeedsGenerator::Definitions

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "world/random/IRandomnessSource.hpp"
@@ -18,6 +19,7 @@ namespace QMX::Economy {
 
 class IProductDefinition;
 class IProductOrderRegion;
+class IProductionChainDefinition;
 class IProductionChainLibrary;
 class IRegionUnlockProgress;
 
@@ -63,6 +65,11 @@ public:
     void AddValidLocalProducts(Definitions& needs, const ProductOrderNeedsInputData& inputData,
                                ProductChainScope validScope, int32_t minLocalProductTier, int32_t howManyToTake);
 
+    /// The chain's products in chain order, read once per chain: definitions do not change during a run.
+    const Definitions& ChainProducts(const IProductionChainDefinition& chain) const;
+    /// Whether the product comes into the region from outside its own chain; a region without chain throws.
+    bool IsImported(const IProductOrderRegion& region, const IProductDefinition& product) const;
+
     static Definitions BlacklistProducts(const Definitions& products, const std::vector<std::string>& blacklist);
     static Definitions RemoveDuplicates(const Definitions& products);
 
@@ -74,6 +81,7 @@ private:
     const IProductionChainLibrary& chainLibrary_;
     const IRegionUnlockProgress& regionUnlockProgress_;
     std::unique_ptr<World::IRandomnessSource> randomnessSource_;
+    mutable std::unordered_map<const IProductionChainDefinition*, Definitions> chainProducts_;
 };
 
 /// The first product of the region's chain with that tier; throws InvalidOperationError when there is none.

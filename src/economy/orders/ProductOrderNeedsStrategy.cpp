@@ -52,7 +52,7 @@ float BaseProductOrderNeedsStrategy::CalculateDifficultyFactor(const ProductOrde
 {
     const float top = Clamp(static_cast<float>(data.OrderPower) + rangeStart, rangeStart, rangeEnd);
     const IProductionChainDefinition* chain = data.RelatedRegion->StrategicRegion().ProductionChain;
-    const auto n = static_cast<int32_t>(chain ? chain->ProductsInChain().size() : 0);
+    const auto n = static_cast<int32_t>(chain ? needsGenerator_.ChainProducts(*chain).size() : 0);
     if (n <= 0) return top;
     const int32_t k = std::clamp(n - 1 - productDefinition.Tier(), 1, n);
     return top - ((top - rangeStart) / static_cast<float>(n)) * static_cast<float>(k);
@@ -75,7 +75,7 @@ int64_t BaseProductOrderNeedsStrategy::CalculateAmountFromDifficultyFactor(int32
     const float d = std::ceil(powerScale * b * highPowerScale);
     const float noise = randomnessSource_->NextFloat(-0.1f * d, 0.1f * d);
     float x = d + noise;
-    if (Product::IsImportedProduct(relatedRegion.StrategicRegion(), productDefinition))
+    if (needsGenerator_.IsImported(relatedRegion, productDefinition))
         x = std::ceil(x * (1.0f / ProductOrderConfigDatabase::ImportedProductAmountNeedDivider));
     return ToAmount(x);
 }

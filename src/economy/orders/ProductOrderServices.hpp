@@ -12,6 +12,7 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/tasks/Cancellation.hpp"
 
 namespace engine {
 class Localization;
@@ -97,6 +98,8 @@ struct ProductOrderServices
     /// Gives back the diamonds of a paid reroll the order then refused.
     IPremiumCurrencyGrants* Premium = nullptr;
     const engine::Localization* Localization = nullptr;
+    /// Ends with the services: late work an order leaves behind (the review request) stops with it.
+    engine::CancellationToken Lifetime;
 };
 
 /// Marks the root of a built region's scene objects: orders on its cities find their region here.

@@ -1,6 +1,7 @@
 #include "economy/orders/ProductOrderSystem.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -219,10 +220,14 @@ void ProductOrderSystem::SpawnPass()
     const int32_t power = RegionLevel();
     const double now = services_.Clock->RealTime();
     std::vector<PlannedOrder> plan;
-    std::vector<std::pair<Core::ProductOrderCategory, double>> keys(lastOrderSpawnTime_.begin(),
-                                                                    lastOrderSpawnTime_.end());
+    // A snapshot of the keys without allocating: the pass runs every frame and usually finds nothing due.
+    std::array<std::pair<Core::ProductOrderCategory, double>, 3> keys{};
+    size_t keyCount = 0;
+    for (const auto& entry : lastOrderSpawnTime_)
+        if (keyCount < keys.size()) keys[keyCount++] = entry;
     bool stop = false;
-    for (const auto& [category, last] : keys) {
+    for (size_t k = 0; k < keyCount && !stop; ++k) {
+        const auto [category, last] = keys[k];
         const float cooldown = services_.Configs->GetConfig(category).OrderSpawningRules->SpawnCooldownSec;
         const auto due = static_cast<int64_t>((now - last) / cooldown);
         for (int64_t i = 1; i <= due; ++i) {
@@ -242,7 +247,6 @@ void ProductOrderSystem::SpawnPass()
             }
             plan.push_back({category, *city, last + static_cast<double>(i) * cooldown});
         }
-        if (stop) break;
     }
     if (plan.empty()) return;
     std::stable_sort(plan.begin(), plan.end(),

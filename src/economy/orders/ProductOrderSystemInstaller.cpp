@@ -28,24 +28,6 @@ namespace QMX::Economy {
 
 namespace {
 
-/// The product value estimator as the order formulas read it.
-class EstimatorValuation final : public IOrderProductValuation
-{
-public:
-    explicit EstimatorValuation(const ProductValueEstimatorSystem& estimator) : estimator_(estimator) {}
-    double GetTimeValuationSec(const std::string& productId) const override
-    {
-        return estimator_.GetTimeValuationSec(productId);
-    }
-    float GetMoneyValuationForPlayer(const std::string& productId) const override
-    {
-        return estimator_.GetMoneyValuationForPlayer(productId);
-    }
-
-private:
-    const ProductValueEstimatorSystem& estimator_;
-};
-
 template <class S> void DeclareOptional(engine::SignalBus& bus)
 {
     if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
@@ -94,8 +76,9 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
             return std::make_unique<ProductOrderRewardsGenerator>(r.Get<RewardFactory>(), r.Get<DropStashFactory>());
         })
         .NonLazy();
-    container.BindSingle<IOrderProductValuation, EstimatorValuation>(
-        [](engine::Resolver& r) { return std::make_unique<EstimatorValuation>(r.Get<ProductValueEstimatorSystem>()); });
+    container.BindSingle<IOrderProductValuation, CachedProductValuation>([](engine::Resolver& r) {
+        return std::make_unique<CachedProductValuation>(r.Get<ProductValueEstimatorSystem>());
+    });
     container
         .BindSingle<ProductOrderConfigDatabase>([](engine::Resolver& r) {
             return std::make_unique<ProductOrderConfigDatabase>(r.Get<IOrderProductValuation>(),

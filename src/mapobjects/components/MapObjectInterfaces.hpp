@@ -2,6 +2,7 @@
 
 /// The small shared faces of map-object components: progress, deposits, product transfers and the region above.
 
+#include "core/shared/Progressable.hpp"
 #include <cstdint>
 #include <string>
 
@@ -13,24 +14,8 @@ namespace QMX::MapObjects {
 
 using Core::ProgressionStatus;
 
-/// What a view binds to: a fraction done and a status.
-class IProgressable
-{
-public:
-    virtual ~IProgressable() = default;
-    virtual engine::Event<ProgressionStatus>& OnProgressChanged() = 0;
-    virtual engine::Event<ProgressionStatus>& OnStatusChanged() = 0;
-    virtual float Progress() const = 0;
-    virtual ProgressionStatus ProgressStatus() const = 0;
-};
-
-class ITimeProgressable
-{
-public:
-    virtual ~ITimeProgressable() = default;
-    /// Seconds of real time until the cycle ends.
-    virtual double RemainingProgressTime() const = 0;
-};
+using IProgressable = Core::IProgressable;
+using ITimeProgressable = Core::ITimeProgressable;
 
 /// Anything products can be dropped into: a storage or a buffer in front of one.
 class IProductDepositable

@@ -20,7 +20,8 @@ StorageFulfillmentTracker::StorageFulfillmentTracker(FulfillmentOwner attachedTo
             [this, first](const Economy::IProduct& stack, Core::ValueChangedArgs<int64_t>) {
                 MirrorDelivery(*first, stack);
             }));
-        if (stored.DeliveredAmount() > 0) first->LockDelivery(stored.DeliveredAmount());
+        // A need restored from a save already carries a mark: mirror the storage's, never add to it.
+        MirrorDelivery(*first, stored);
     }
     onStorageChanged_ =
         storage_->OnProductAmountChanged().Subscribe([this](Storage&, const Core::ProductAmountChangedArgs& args) {

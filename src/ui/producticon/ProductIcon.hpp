@@ -14,6 +14,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "ui/contracts/Progress.hpp"
 
 namespace engine {
 class Button;
@@ -28,7 +29,6 @@ class IProduct;
 namespace QMX::UI {
 
 class CircularProgressBar;
-class IProgressable;
 class ProductIconUI;
 class TooltipHandle;
 

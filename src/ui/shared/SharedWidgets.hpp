@@ -12,6 +12,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "ui/contracts/Progress.hpp"
 #include "ui/widgets/UiAnimations.hpp"
 
 namespace engine {
@@ -26,8 +27,6 @@ class Text;
 namespace QMX::UI {
 
 class DorVaneProgressBar;
-class IProgressable;
-class ITimeProgressable;
 class IconWithTextUI;
 
 class FadeVisibilityUI : public TweeningComponent

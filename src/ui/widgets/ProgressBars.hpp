@@ -8,6 +8,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "ui/contracts/Progress.hpp"
 
 namespace engine {
 class Behaviour;
@@ -16,8 +17,6 @@ class Text;
 } // namespace engine
 
 namespace QMX::UI {
-
-class IProgressable;
 
 class DorVaneProgressBar final : public engine::Component
 {

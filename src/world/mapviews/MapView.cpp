@@ -12,6 +12,57 @@
 #include "world/strategic/StrategicCurvatureHandler.hpp"
 
 namespace QMX::World {
+namespace {
+
+/// One camera's projection, rebuilt only when the camera moved or its lens or target changed; the many plates
+/// of a frame share it.
+struct SharedProjection
+{
+    const engine::Camera* Camera = nullptr;
+    std::uint32_t Version = 0;
+    float FieldOfView = 0, OrthographicSize = 0, Near = 0, Far = 0;
+    bool Orthographic = false;
+    int Width = 0, Height = 0;
+    engine::Rect Viewport;
+    engine::CameraProjection Projection;
+    engine::Mat4 WorldToCamera, Lens;
+    std::uint64_t Generation = 0;
+
+    void Refresh(const engine::Camera& c)
+    {
+        const std::uint32_t version = c.Object().Transform().Version();
+        const int w = c.PixelWidth(), h = c.PixelHeight();
+        if (Camera == &c && Version == version && FieldOfView == c.FieldOfView &&
+            OrthographicSize == c.OrthographicSize && Near == c.NearClipPlane && Far == c.FarClipPlane &&
+            Orthographic == c.Orthographic && Width == w && Height == h && Viewport == c.ViewportRect)
+            return;
+        Camera = &c;
+        Version = version;
+        FieldOfView = c.FieldOfView;
+        OrthographicSize = c.OrthographicSize;
+        Near = c.NearClipPlane;
+        Far = c.FarClipPlane;
+        Orthographic = c.Orthographic;
+        Width = w;
+        Height = h;
+        Viewport = c.ViewportRect;
+        Projection = c.Projection();
+        WorldToCamera = Projection.WorldToCameraMatrix();
+        Lens = Projection.ProjectionMatrix();
+        ++Generation;
+    }
+    engine::Vec3 ToScreen(engine::Vec3 world) const
+    {
+        const engine::Vec3 cam = WorldToCamera.MultiplyPoint3x4(world);
+        const engine::Vec4 clip = Lens * engine::Vec4{cam.x, cam.y, cam.z, 1};
+        const float w = Orthographic ? 1.0f : (clip.w != 0 ? clip.w : 1e-12f);
+        return Projection.ViewportToScreenPoint({(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, cam.z});
+    }
+};
+
+SharedProjection g_projection;
+
+} // namespace
 
 void MapView::InitMapView(engine::SceneObject& trackedObject, engine::SceneObject& viewHost)
 {
@@ -29,7 +80,13 @@ void MapView::LateUpdate()
     BillboardStep();
     const engine::Vec3 p = tracked->Transform().Position();
     const engine::Vec2 shift = PlanarShift();
-    const engine::Vec3 screen = camera->WorldToScreenPoint({p.x + shift.x, p.y + shift.y, p.z - MapViewHeight()});
+    const engine::Vec3 lifted{p.x + shift.x, p.y + shift.y, p.z - MapViewHeight()};
+    g_projection.Refresh(*camera);
+    // The strategic lens bends with the camera's height, which moves the camera too: same camera, same bend.
+    if (lifted == projectedFrom_ && g_projection.Generation == projectedWith_) return;
+    projectedFrom_ = lifted;
+    projectedWith_ = g_projection.Generation;
+    const engine::Vec3 screen = g_projection.ToScreen(lifted);
     const engine::Vec2 bent = curvature_ ? curvature_->Project({screen.x, screen.y}) : engine::Vec2{screen.x, screen.y};
     SetScreenPosition(bent);
 }

@@ -2,6 +2,7 @@
 /// Plates anchored to a place on the map: each frame the tracked place, lifted towards the camera, is projected
 /// onto the screen (bent like the strategic view's lens) and the plate's canvas placed there.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Ref.hpp"
@@ -45,6 +46,9 @@ protected:
 private:
     const StrategicCurvatureHandler* curvature_;
     engine::Ref<engine::SceneObject> tracked_;
+    // What the last projection was made from: unchanged, the plate stays where it is.
+    engine::Vec3 projectedFrom_{};
+    std::uint64_t projectedWith_ = 0;
 };
 
 /// The base of map-object name plates.

@@ -2,21 +2,13 @@
 /// What the plates use of map objects and of the UI kit, as narrow faces until those land here: a piece of
 /// work's progress, a fading element, a progress bar.
 
+#include "core/shared/Progressable.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "engine/signals/Event.hpp"
 
 namespace QMX::World {
 
-/// A fraction done and a status (construction, upgrades).
-class IProgressable
-{
-public:
-    virtual ~IProgressable() = default;
-    virtual engine::Event<Core::ProgressionStatus>& OnProgressChanged() = 0;
-    virtual engine::Event<Core::ProgressionStatus>& OnStatusChanged() = 0;
-    virtual float Progress() const = 0;
-    virtual Core::ProgressionStatus ProgressStatus() const = 0;
-};
+using IProgressable = Core::IProgressable;
 
 /// An element that fades in and out (ignoring repeats), deactivating once faded out.
 class IFadeVisibility

@@ -235,8 +235,10 @@ void WorldInstaller::Install(engine::Container& c)
     c.BindSingle<Economy::IWorldRegions, WorldRegions>([](engine::Resolver& r) {
         return std::make_unique<WorldRegions>(r.Get<WorldSlot>(), r.TryGet<engine::SignalBus>());
     });
-    c.BindSingle<IRegionFactory, AtlasRegionFactory>(
-        [](engine::Resolver& r) { return std::make_unique<AtlasRegionFactory>(r.Get<IAtlas>()); });
+    // The regional map's factory when its installer ran first; the atlas stand-in otherwise.
+    if (!c.IsBound<IRegionFactory>())
+        c.BindSingle<IRegionFactory, AtlasRegionFactory>(
+            [](engine::Resolver& r) { return std::make_unique<AtlasRegionFactory>(r.Get<IAtlas>()); });
     c.BindSingle<IStrategicAnalytics, QueueStrategicAnalytics>();
     c.BindSingle<RegionUnlockProgressSystem>([](engine::Resolver& r) {
          World** world = &r.Get<WorldSlot>().Value;

@@ -7,6 +7,7 @@
 
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/diagnostics/BuildInfo.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/VideoSettings.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -118,6 +119,7 @@ TEST(FoundationRuntime, ShippedBuildTracesTheStartUpIntoTheDataFolder)
             scenes.EndOfFrame();
         }
         ASSERT_TRUE(gone);
+        QMX::Core::CrashReportProfiler::FinishLoading(); // as the main scene's loader does
         engine::Log::Error("Something went wrong with {DeviceId}", std::string("dev-123"));
         scenes.UnloadAll();
         project.Dispose();

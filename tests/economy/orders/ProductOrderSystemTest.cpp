@@ -9,6 +9,8 @@
 #include "economy/dropstashes/DropStash.hpp"
 #include "economy/rewards/RewardKinds.hpp"
 #include "engine/log/MemorySink.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/records/WorldRecords.hpp"
 
 namespace {
 
@@ -236,6 +238,12 @@ TEST(ProductOrderSystem, MultiOrderSpawnLogsFiftyOrdersAndActsOnTheLiveSystem)
     EXPECT_EQ(orders, 50);
     EXPECT_FALSE(log->Contains("There is a duplicated product in the order."));
     EXPECT_EQ(k.system->ActiveOrders().size(), 1u);
+    // Discarding one of the orders that never registered leaves the registered one in place.
+    auto* registered = k.system->GetActiveOrderForMapObject("city0");
+    auto others = k.mapObjects.GetMapObjectById("city0")->Object().GetComponents<ProductOrder>();
+    ASSERT_EQ(others.size(), 50u);
+    others.back()->Discard();
+    EXPECT_EQ(k.system->GetActiveOrderForMapObject("city0"), registered);
 
     // A second region's system replaces the command; destroyed, the first one answers again, then none.
     auto* first = k.system;
@@ -247,6 +255,41 @@ TEST(ProductOrderSystem, MultiOrderSpawnLogsFiftyOrdersAndActsOnTheLiveSystem)
     first->Object().Destroy();
     k.Frame(0);
     EXPECT_FALSE(k.console.Has("multiorderspawn"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProductOrderSystem, OrdersComeBackFromTheSaveBytesAsTheyWere)
+{
+    ordertest::OrderKit k(12);
+    auto& system = k.MakeSystem();
+    auto& order = k.factory->CreateFromGenerator(12, k.region, {"city1", 12, ProductOrderCategory::Standard, {}});
+    const auto firstNeed = order.NeededProducts()[0]->ProductDefinition().ProductId();
+    k.CityStorage("city1").Deposit(firstNeed, 2);
+    const auto remaining = order.NeededProducts()[0]->Amount();
+    const auto money = order.Rewards().StandardCurrencyReward()->Amount();
+    const auto boxes = order.Rewards().DropStashReward()->Amount();
+
+    QMX::Persistence::RegionalSystemsSaveModel regional;
+    regional.ProductOrders = QMX::Persistence::Box<QMX::Persistence::ProductOrderSystemSaveModel>(system.SaveSignal());
+    const auto bytes = QMX::Persistence::SaveSerializer::Serialize(regional);
+    const auto reread =
+        QMX::Persistence::SaveSerializer::Deserialize<QMX::Persistence::RegionalSystemsSaveModel>(bytes);
+
+    system.LoadSignal(*reread.ProductOrders);
+    ASSERT_EQ(system.ActiveOrders().size(), 1u);
+    auto& restored = *system.GetActiveOrderForMapObject("city1");
+    EXPECT_NE(&restored, &order);
+    EXPECT_EQ(restored.NeededProducts()[0]->ProductDefinition().ProductId(), firstNeed);
+    EXPECT_EQ(restored.NeededProducts()[0]->Amount(), remaining);
+    EXPECT_EQ(restored.OrderOriginalNeedsList()[0]->Amount(), remaining + 2);
+    EXPECT_EQ(restored.Rewards().StandardCurrencyReward()->Amount(), money);
+    EXPECT_EQ(restored.Rewards().DropStashReward()->Amount(), boxes);
+    EXPECT_EQ(restored.Rewards().ExperienceReward()->Amount(), order.Rewards().ExperienceReward()->Amount());
+    EXPECT_EQ(*system.LastOrderSpawnTime().Find(ProductOrderCategory::Filler),
+              *reread.ProductOrders->LastOrderSpawnTime->Find(ProductOrderCategory::Filler));
 }
 
 } // namespace

@@ -121,6 +121,19 @@ TEST_F(ProductOrderFixture, AGreaterClaimAsksForAReviewASecondLaterAfterTheOrder
     }
 }
 
+TEST_F(ProductOrderFixture, AReviewStillWaitingWhenTheOrderServicesEndIsDropped)
+{
+    auto& order = k.Custom("city2", {{"c0t0", 1}}, ProductOrderCategory::Greater);
+    k.CityStorage("city2").Deposit("c0t0", 1);
+    k.Frame();
+    order.ClaimOrderRewards();
+    k.Frame();
+    k.factory.reset();
+    for (int i = 0; i < 90; ++i)
+        k.Frame();
+    EXPECT_EQ(k.platform.Requests, 0);
+}
+
 TEST_F(ProductOrderFixture, ARestoredOrderKeepsItsRemainingAmountsMarksAndOriginalNeeds)
 {
     auto& order = k.Custom("city1", {{"c0t0", 10}, {"c0t1", 4}}, ProductOrderCategory::Greater, 8, true);

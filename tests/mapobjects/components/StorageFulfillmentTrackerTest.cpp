@@ -99,6 +99,18 @@ TEST_F(TrackerFixture, IncomingMarksAreMirroredIntoTheNeeds)
     EXPECT_EQ(needs[0]->DeliveredAmount(), 0);
 }
 
+TEST_F(TrackerFixture, ARestoredNeedsIncomingMarkIsTheStoragesNotAddedToIt)
+{
+    city.LockProductDelivery("A", 8);
+    Need("A", 10);
+    needs[0]->LockDelivery(8); // saved with the mission's mark
+    Need("B", 5);
+    needs[1]->LockDelivery(4); // a mark whose mission is gone
+    Track();
+    EXPECT_EQ(needs[0]->DeliveredAmount(), 8);
+    EXPECT_EQ(needs[1]->DeliveredAmount(), 0);
+}
+
 // The tracker's withdrawal raises its own event inside the deposit's, before later listeners hear the deposit.
 TEST_F(TrackerFixture, NestedEventsArriveInsideTheDeposit)
 {

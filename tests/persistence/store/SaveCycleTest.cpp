@@ -1,5 +1,8 @@
 #include "StoreFixture.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include "core/shared/Errors.hpp"
 #include "persistence/container/SaveBase64.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
@@ -339,8 +342,13 @@ TEST_F(SaveCycle, AutosavePacksOnThePool)
     store->Tick();
     EXPECT_EQ(saveSignals, 1);
     EXPECT_EQ(store->SavesInFlight(), 1); // packing elsewhere; the frame goes on
-    for (int i = 0; i < 20000 && store->SavesInFlight() > 0; ++i)
+    // The pool's part takes what it takes on a busy machine: wait for it with a generous bound of real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (store->SavesInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
         scheduler.Pump();
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(store->SavesInFlight(), 0);
     EXPECT_EQ(completedOnMain, 1);
 }
 

@@ -195,6 +195,30 @@ TEST_F(MapCamera, TiltedCameraLooksAtTheGroundPointItWasCentredOn)
     EXPECT_LT(c.Object().Transform().Position().y, 300) << "tilted north, the camera stands south of its point";
 }
 
+TEST_F(MapCamera, InputIsTakenLateInTheFrameAndItsMoveReportedInTheNext)
+{
+    int moved = 0;
+    auto sub = cam->CameraMoved.Subscribe([&] { ++moved; });
+    rig.Mouse(K::MouseMove, {100, 100});
+    rig.Mouse(K::MouseDown, {100, 100});
+    rig.Frame();
+    rig.Mouse(K::MouseMove, {130, 100});
+    const auto step = [&](auto&& between) {
+        rig.frames.Advance(CameraRig::Dt);
+        rig.input.BeginFrame();
+        rig.ui.Update(CameraRig::Dt);
+        rig.events.Process(rig.frames.Time());
+        rig.scenes.Update();
+        between();
+        rig.scenes.LateUpdate();
+    };
+    const engine::Vec2 before = Xy(cam->Object());
+    step([&] { EXPECT_EQ(Xy(cam->Object()), before) << "per-frame updates see last frame's camera"; });
+    EXPECT_LT(Xy(cam->Object()).x, before.x) << "the drag moved it in the late update";
+    EXPECT_EQ(moved, 0);
+    step([&] { EXPECT_EQ(moved, 1) << "reported in the next frame's update"; });
+}
+
 TEST_F(MapCamera, MovedIsRaisedOncePerFrameOfMovement)
 {
     int moved = 0;
@@ -223,6 +247,20 @@ TEST(MapCameraConsole, DebugPointerTogglesThePointerTrace)
     EXPECT_TRUE(log->Contains(engine::LogLevel::Debug, "Pointer state: "));
     ASSERT_TRUE(console.Execute("debug_pointer").Ok);
     EXPECT_FALSE(Core::InputHelper::DebugPointerState);
+}
+
+TEST_F(MapCamera, FingersPanAndSpreadingThemZoomsIn)
+{
+    rig.input.SetTouchSupported(true);
+    rig.input.SetMousePresent(false);
+    const engine::Vec2 start = Xy(cam->Object());
+    rig.inject.Drag({100, 100}, {160, 100}, 3);
+    rig.Frame(5);
+    EXPECT_LT(Xy(cam->Object()).x, start.x) << "one finger drags the map";
+    cam->ChangeCameraZoomLimits(0.5, 10, 1);
+    rig.inject.Pinch({150, 180}, 40, 80, 2);
+    rig.Frame(2);
+    EXPECT_GT(cam->ZoomMomentum(), 0) << "spreading two fingers zooms in";
 }
 
 TEST_F(MapCamera, ViewChangesSetTheFarClipPlane)

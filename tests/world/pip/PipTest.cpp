@@ -258,6 +258,15 @@ TEST_F(Pip, SequencesDriveTheInsetCameraAndUnknownOnesAreRefused)
     EXPECT_THROW(handler->GetCameraAnimation<Unknown>(), Core::ArgumentError);
 }
 
+TEST_F(Pip, PendingHidesAndFadesEndQuietlyOnceTheInsetIsGone)
+{
+    ASSERT_TRUE(System().ShowPip({0, 0, 0}, PipPriority::VehicleLeaving, PipAnimation::Short, 1.0f));
+    Seconds(1.6f); // the automatic hide has started: a signal loss and a slide-out are pending
+    pip.System->Object().DestroyImmediate();
+    Seconds(3);
+    EXPECT_EQ(rig.scenes.Find("Pip"), nullptr);
+}
+
 TEST(PipProfiler, ReportsOneInTenWithTheInsetsFrameRate)
 {
     engine::FrameClock frames;

@@ -1,0 +1,182 @@
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/log/Log.hpp"
+#include "engine/render/Renderers.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/time/Clocks.hpp"
+
+namespace QMX::MapObjects {
+
+namespace {
+
+/// The 10 × 10 plane of the flat pieces, in the map's x-y plane.
+std::shared_ptr<engine::Mesh> PlaneMesh()
+{
+    static const std::shared_ptr<engine::Mesh> mesh = [] {
+        auto m = std::make_shared<engine::Mesh>();
+        m->Vertices = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+        m->UV0 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        m->Indices = {0, 1, 2, 0, 2, 3};
+        m->MarkChanged();
+        return m;
+    }();
+    return mesh;
+}
+
+float Clamped01Of20(float size)
+{
+    return std::clamp(size, 0.0f, 20.0f) / 20.0f;
+}
+
+} // namespace
+
+float SharedExpGlob::TrailWidthFor(float size)
+{
+    return 1 + 4 * Clamped01Of20(size);
+}
+
+float SharedExpGlob::TrailTimeFor(float size)
+{
+    return 0.1f + 0.4f * Clamped01Of20(size);
+}
+
+void SharedExpGlob::Launch(engine::Vec3 start, engine::Vec3 end, float height, float speed, float size,
+                           const engine::IFrameClock* clock)
+{
+    clock_ = clock;
+    start_ = start;
+    end_ = end;
+    height_ = height;
+    const float distance = (end - start).Length();
+    duration_ = speed > 0 ? std::max(distance / speed, 1e-3f) : 1e-3f;
+    progress_ = 0;
+    trailWidth_ = TrailWidthFor(size);
+    trailTime_ = TrailTimeFor(size);
+    Object().Transform().SetPosition(start);
+}
+
+void SharedExpGlob::Update()
+{
+    if (progress_ >= 1 || !clock_) return;
+    progress_ = std::min(1.0f, progress_ + clock_->DeltaTime() / duration_);
+    Object().Transform().SetPosition(MapObjectDecorSystem::Parabola(start_, end_, height_, progress_));
+}
+
+engine::Vec3 MapObjectDecorSystem::Parabola(engine::Vec3 start, engine::Vec3 end, float height, float t)
+{
+    engine::Vec3 p = start + (end - start) * t;
+    p.z -= height * 4 * t * (1 - t);
+    return p;
+}
+
+void MapObjectDecorSystem::Start()
+{
+    if (!bus_) return;
+    onRequest_ = bus_->Subscribe<ExpShareEffectEmitRequestSignal>([this](const ExpShareEffectEmitRequestSignal& s) {
+        SpawnSharedExpIndicator(s.StartPosition, s.ReceivePosition, ExpShareArcHeight, s.GlobletSize, ExpShareSpeed);
+    });
+}
+
+engine::SceneObject& MapObjectDecorSystem::FlatPiece(engine::SceneObject* parent, const char* name,
+                                                     const std::shared_ptr<engine::Material>& material,
+                                                     engine::Vec3 scale, engine::Vec3 localPosition)
+{
+    engine::SceneObject& piece = parent ? parent->AddChild(name) : Object().Scene().CreateObject(name);
+    piece.AddComponent<engine::MeshFilter>().Mesh = PlaneMesh();
+    piece.AddComponent<engine::MeshRenderer>().SharedMaterial = material;
+    piece.Transform().SetLocalScale(scale);
+    piece.Transform().SetLocalPosition(localPosition);
+    return piece;
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnObjectSelectionHighlight(engine::SceneObject& parent, float scaleFactor)
+{
+    return FlatPiece(&parent, "ObjectSelection", library_.ObjectSelection, {scaleFactor, scaleFactor, 1},
+                     {0, 0, -0.15f});
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnEntranceMissionIndicator(engine::SceneObject& parent, float scaleFactor)
+{
+    return FlatPiece(&parent, "ObjectSelection", library_.TargetHighlight, {scaleFactor, scaleFactor, 1},
+                     {0, 0, -0.15f});
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnTargetHighlight(engine::SceneObject& parent, float scaleFactor)
+{
+    return FlatPiece(&parent, "TargetHighlight", library_.TargetHighlight, {scaleFactor, scaleFactor, 1},
+                     {0, 0, -0.15f});
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnRangeIndicator(float range, engine::SceneObject* parent, bool animated)
+{
+    // Each piece gets its own copy, so its animation switch is its own.
+    auto material = library_.RangeIndicator ? std::make_shared<engine::Material>(*library_.RangeIndicator)
+                                            : std::make_shared<engine::Material>();
+    material->SetFloat("_AnimationEnabled", animated ? 1.0f : 0.0f);
+    return FlatPiece(parent, "RangeIndicator", material, {range / 5, range / 5, 0.1f}, {0, 0, -0.05f});
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnRoadLineConnection(engine::Vec3 startPoint, engine::Vec3 endPoint)
+{
+    engine::SceneObject& line = Object().Scene().CreateObject("RoadLineConnection");
+    auto& renderer = line.AddComponent<engine::LineRenderer>();
+    renderer.SharedMaterial = library_.RoadLineConnection;
+    renderer.SetWidth(2, 2);
+    renderer.SetUseWorldSpace(true);
+    renderer.SetTextureMode(engine::LineTextureMode::Tile);
+    renderer.SortingOrder = 5;
+    if (!roads_) {
+        engine::Log::Warning("MapObjectDecorSystem could not find the road line connection between specified points.");
+        return line;
+    }
+    engine::Ref<engine::LineRenderer> weak(&renderer);
+    roads_->FindPath(startPoint, endPoint, [weak](std::optional<std::vector<engine::Vec3>> path) {
+        engine::LineRenderer* target = weak.Get();
+        if (!target) return; // the line went before the answer came
+        if (!path) {
+            engine::Log::Warning(
+                "MapObjectDecorSystem could not find the road line connection between specified points.");
+            return;
+        }
+        for (engine::Vec3& p : *path)
+            p.z -= 0.3f;
+        target->SetPositions(std::move(*path));
+    });
+    return line;
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnParabolicTargetIndicator(engine::Vec3 startPoint, engine::Vec3 endPoint,
+                                                                         float height, float paraboleThickness,
+                                                                         engine::Color paraboleColor)
+{
+    engine::SceneObject& line = Object().Scene().CreateObject("ParabolicIndicator");
+    auto& renderer = line.AddComponent<engine::LineRenderer>();
+    auto material = library_.ParabolicIndicator ? std::make_shared<engine::Material>(*library_.ParabolicIndicator)
+                                                : std::make_shared<engine::Material>();
+    material->SetVector("_paraboleThickness", {paraboleThickness, 1, 0, 0});
+    renderer.SharedMaterial = material;
+    std::vector<engine::Vec3> points;
+    points.reserve(ParabolaPoints);
+    for (int i = 0; i < ParabolaPoints; ++i)
+        points.push_back(Parabola(startPoint, endPoint, height, static_cast<float>(i) / (ParabolaPoints - 1)));
+    renderer.SetPositions(std::move(points));
+    renderer.SetWidth(paraboleThickness, paraboleThickness);
+    renderer.SetColors(paraboleColor, paraboleColor);
+    renderer.SetUseWorldSpace(true);
+    renderer.SetTextureMode(engine::LineTextureMode::Tile);
+    renderer.SortingOrder = 5;
+    return line;
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnSharedExpIndicator(engine::Vec3 startPoint, engine::Vec3 endPoint,
+                                                                   float height, float size, float speed)
+{
+    engine::SceneObject& glob = Object().Scene().CreateObject("SharedExpGlob");
+    glob.AddComponent<SharedExpGlob>().Launch(startPoint, endPoint, height, speed, size, frames_);
+    return glob;
+}
+
+} // namespace QMX::MapObjects

@@ -1,0 +1,118 @@
+#pragma once
+
+/// The small visual kit that marks things on the regional map: highlights, the range circle, the road line, the
+/// flight arc and the flying glob of shared experience. Whoever spawns a piece owns it and destroys it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vector.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/signals/SignalBus.hpp"
+
+namespace engine {
+class IFrameClock;
+class SceneObject;
+class Scene;
+} // namespace engine
+
+namespace QMX::MapObjects {
+
+/// Asks to fly a shared-experience glob from one point to another.
+struct ExpShareEffectEmitRequestSignal
+{
+    engine::Vec3 StartPosition;
+    engine::Vec3 ReceivePosition;
+    float GlobletSize = 0;
+};
+
+/// A road path between two map points, answered later; none when no path exists.
+class IRoadPathSearch
+{
+public:
+    virtual ~IRoadPathSearch() = default;
+    virtual void FindPath(engine::Vec3 start, engine::Vec3 end,
+                          std::function<void(std::optional<std::vector<engine::Vec3>>)> done) = 0;
+};
+
+/// The materials the pieces are drawn with (the art's choice).
+struct MapObjectDecorLibrary
+{
+    std::shared_ptr<engine::Material> ObjectSelection;
+    std::shared_ptr<engine::Material> TargetHighlight;
+    std::shared_ptr<engine::Material> RangeIndicator;
+    std::shared_ptr<engine::Material> RoadLineConnection;
+    std::shared_ptr<engine::Material> ParabolicIndicator;
+    std::shared_ptr<engine::Material> SharedExperience;
+};
+
+/// A glob flying along a parabolic arc, its trail set by its size.
+class SharedExpGlob final : public engine::Component
+{
+public:
+    /// Flies on the frame clock's scaled time; without a clock it stays at the start.
+    void Launch(engine::Vec3 start, engine::Vec3 end, float height, float speed, float size,
+                const engine::IFrameClock* clock);
+    float TrailWidth() const { return trailWidth_; }
+    float TrailTime() const { return trailTime_; }
+    bool Arrived() const { return progress_ >= 1; }
+
+    /// Trail width 1 + 4·s and time 0.1 + 0.4·s seconds, s = the size clamped to 0..20 over 20.
+    static float TrailWidthFor(float size);
+    static float TrailTimeFor(float size);
+
+protected:
+    void Update() override;
+
+private:
+    const engine::IFrameClock* clock_ = nullptr;
+    engine::Vec3 start_, end_;
+    float height_ = 0, duration_ = 1, progress_ = 1, trailWidth_ = 1, trailTime_ = 0.1f;
+};
+
+class MapObjectDecorSystem final : public engine::Component
+{
+public:
+    static constexpr float ExpShareArcHeight = 70;
+    static constexpr float ExpShareSpeed = 300;
+    static constexpr int ParabolaPoints = 51;
+
+    MapObjectDecorSystem(MapObjectDecorLibrary library, engine::SignalBus* bus, IRoadPathSearch* roads,
+                         const engine::IFrameClock* frames)
+        : library_(std::move(library)), bus_(bus), roads_(roads), frames_(frames)
+    {}
+
+    engine::SceneObject& SpawnObjectSelectionHighlight(engine::SceneObject& parent, float scaleFactor);
+    engine::SceneObject& SpawnEntranceMissionIndicator(engine::SceneObject& parent, float scaleFactor);
+    engine::SceneObject& SpawnTargetHighlight(engine::SceneObject& parent, float scaleFactor);
+    /// A plane of scale range / 5 spans twice the range; free when no parent is given.
+    engine::SceneObject& SpawnRangeIndicator(float range, engine::SceneObject* parent, bool animated);
+    engine::SceneObject& SpawnRoadLineConnection(engine::Vec3 startPoint, engine::Vec3 endPoint);
+    engine::SceneObject& SpawnParabolicTargetIndicator(engine::Vec3 startPoint, engine::Vec3 endPoint, float height,
+                                                       float paraboleThickness, engine::Color paraboleColor);
+    engine::SceneObject& SpawnSharedExpIndicator(engine::Vec3 startPoint, engine::Vec3 endPoint, float height,
+                                                 float size, float speed);
+
+    /// The point at t of an arc of the given height between two points, lifted towards the viewer (−z).
+    static engine::Vec3 Parabola(engine::Vec3 start, engine::Vec3 end, float height, float t);
+
+protected:
+    void Start() override;
+    void OnDestroy() override { onRequest_ = {}; }
+
+private:
+    engine::SceneObject& FlatPiece(engine::SceneObject* parent, const char* name,
+                                   const std::shared_ptr<engine::Material>& material, engine::Vec3 scale,
+                                   engine::Vec3 localPosition);
+
+    MapObjectDecorLibrary library_;
+    engine::SignalBus* bus_;
+    IRoadPathSearch* roads_;
+    const engine::IFrameClock* frames_;
+    engine::Subscription onRequest_;
+};
+
+} // namespace QMX::MapObjects

@@ -1,0 +1,138 @@
+#include "world/region/RegionFactory.hpp"
+
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/Errors.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "world/atlas/Atlas.hpp"
+#include "world/region/Region.hpp"
+#include "world/roads/RoadNetwork.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+namespace QMX::World {
+namespace {
+
+/// What the region needs that a scene without a console or clipboard does not have.
+struct RegionFallbacks
+{
+    engine::ConsoleRegistry Console;
+    engine::MemoryClipboard Clipboard;
+};
+
+} // namespace
+
+RegionHandle::RegionHandle(Region& region, int32_t regionId) : region_(&region), regionId_(regionId) {}
+
+Persistence::Box<Persistence::RegionSaveModel> RegionHandle::GetSaveSnapshot() const
+{
+    if (const Region* region = region_.Get())
+        return Persistence::Box<Persistence::RegionSaveModel>::Make(region->GetSaveSnapshot());
+    return Persistence::Box<Persistence::RegionSaveModel>::Make(regionId_);
+}
+
+Region* RegionHandle::Get() const
+{
+    return region_.Get();
+}
+
+void RegionHandle::DestroyRegion()
+{
+    if (Region* region = region_.Get()) region->DestroyRegion();
+}
+
+std::optional<double> RegionRouteFinder::GetRouteDistanceKm(engine::Vec3 start, engine::Vec3 end) const
+{
+    const RoadNetwork* roads = RoadNetwork::Current();
+    if (!roads || !roads->Graph()) return std::nullopt;
+    const engine::Vec3 from = roads->FindClosestNode(start.x, start.y);
+    const engine::Vec3 to = roads->FindClosestNode(end.x, end.y);
+    const engine::PathResult path = pathfinder_.FindPath(engine::Int3::FromVec3(from), engine::Int3::FromVec3(to));
+    if (!path.Ok()) return std::nullopt;
+    double km = engine::Vec2::Distance(from.xy(), start.xy()) + engine::Vec2::Distance(end.xy(), to.xy());
+    for (std::size_t i = 1; i < path.Points.size(); ++i)
+        km += (path.Points[i] - path.Points[i - 1]).Magnitude() / engine::Int3::Precision;
+    return km;
+}
+
+RegionFactory::RegionFactory(IAtlas& atlas, std::function<IWorld*()> world, RegionTemplateServices services)
+    : atlas_(atlas), world_(std::move(world)), services_(std::move(services))
+{}
+
+Region& RegionFactory::Instantiate()
+{
+    IWorld* world = world_ ? world_() : nullptr;
+    engine::Transform* anchor = world ? world->RegionAnchorTransform() : nullptr;
+    if (!anchor) throw Core::InvalidOperationError("The world has no region anchor to build a region under.");
+    engine::SceneObject& root = anchor->Object().AddChild("Region");
+    RegionTemplateServices services = services_;
+    services.Fog.World = world;
+    return RegionTemplate::Build(root, services);
+}
+
+std::unique_ptr<IRegion> RegionFactory::CreateFresh(IStrategicRegion& owner)
+{
+    const AtlasRegion& data = atlas_.GetRegionData(owner.Info().RegionId());
+    Region& region = Instantiate();
+    try {
+        region.Initialize(data, owner);
+    } catch (...) {
+        // Nothing is undone; the half-built map goes with the failure, so no second map stays around.
+        region.DestroyRegion();
+        throw;
+    }
+    return std::make_unique<RegionHandle>(region, owner.Info().RegionId());
+}
+
+std::unique_ptr<IRegion> RegionFactory::CreateFromSnapshot(IStrategicRegion& owner,
+                                                           const Persistence::RegionSaveModel& snapshot)
+{
+    const AtlasRegion& data = atlas_.GetRegionData(snapshot.RegionId);
+    Region& region = Instantiate();
+    try {
+        region.Initialize(data, owner, snapshot);
+    } catch (...) {
+        region.DestroyRegion();
+        throw;
+    }
+    return std::make_unique<RegionHandle>(region, snapshot.RegionId);
+}
+
+void RegionInstaller::Install(engine::Container& c)
+{
+    if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
+    c.BindSingle<RegionRouteFinder>(
+        [](engine::Resolver& r) { return std::make_unique<RegionRouteFinder>(r.Get<engine::Pathfinder>()); });
+    c.BindSingle<RegionFallbacks>();
+    c.BindSingle<IRegionFactory, RegionFactory>([](engine::Resolver& r) {
+        auto& fallbacks = r.Get<RegionFallbacks>();
+        engine::ConsoleRegistry* console = r.TryGet<engine::ConsoleRegistry>();
+        engine::IClipboard* clipboard = r.TryGet<engine::IClipboard>();
+        Core::LoadingScreenSystem& loading = r.Get<Core::LoadingScreenSystem>();
+        RegionTemplateServices services{
+            RoadNetworkServices{r.Get<engine::Pathfinder>(), console ? *console : fallbacks.Console,
+                                clipboard ? *clipboard : fallbacks.Clipboard, r.Get<RegionRouteFinder>(), loading},
+            HiddenAreaServices{},
+            ResourceSystemServices{},
+            {}};
+        services.Fog.Bus = r.TryGet<engine::SignalBus>();
+        services.Fog.LoadingScreen = &loading;
+        services.Fog.Console = console;
+        services.Resources.Console = console;
+        RegionRouteFinder* routes = &r.Get<RegionRouteFinder>();
+        services.RouteDistanceKm = [routes](engine::Vec3 a, engine::Vec3 b) {
+            return routes->GetRouteDistanceKm(a, b);
+        };
+        WorldSlot* slot = &r.Get<WorldSlot>();
+        return std::make_unique<RegionFactory>(
+            r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));
+    });
+}
+
+} // namespace QMX::World

@@ -1,0 +1,45 @@
+#pragma once
+/// The region template ("Prefabs/World/Region"): the root with the region, its border collider on the
+/// regions layer, and the children: road network, fog (Local view only), ground, border line, the parents of
+/// the region's map objects and the centroid.
+
+#include <functional>
+#include <memory>
+
+#include "engine/render/Material.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "world/region/HiddenArea.hpp"
+#include "world/region/ResourceSystem.hpp"
+#include "world/roads/RoadNetwork.hpp"
+
+namespace QMX::World {
+
+class Region;
+
+struct RegionTemplateServices
+{
+    RoadNetworkServices Roads;
+    HiddenAreaServices Fog;
+    ResourceSystemServices Resources;
+    /// Driving distance (km) between two points; none without a route.
+    std::function<std::optional<double>(engine::Vec3, engine::Vec3)> RouteDistanceKm;
+};
+
+class RegionTemplate
+{
+public:
+    static constexpr const char* Path = "Prefabs/World/Region";
+    /// Half the side of the ground plane around the region's centroid.
+    static constexpr float GroundHalfSizeKm = 600;
+    static constexpr int GroundCells = 60;
+    static constexpr int GroundSortingOrder = -10, BorderSortingOrder = 5, FogSortingOrder = 10;
+
+    /// Builds the region's tree on `root` and returns its region component.
+    static Region& Build(engine::SceneObject& root, const RegionTemplateServices& services);
+
+    static std::shared_ptr<engine::Material> GroundMaterial();
+    static std::shared_ptr<engine::Material> FogMaterial();
+    static std::shared_ptr<engine::Material> BorderMaterial();
+};
+
+} // namespace QMX::World

@@ -1,0 +1,349 @@
+// The regional map built from a small hand-made region: first build against rebuild, the rank filter and
+// sub-cities, the gates, the border collider, resource patches placed and restored, and the build's errors.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/diagnostics/DeviceInfo.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/time/Clocks.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "world/atlas/AtlasRegion.hpp"
+#include "world/camera/WorldFakes.hpp"
+#include "world/region/Layers.hpp"
+#include "world/region/Region.hpp"
+#include "world/region/RegionFactory.hpp"
+#include "world/region/RegionTemplate.hpp"
+#include "world/region/ResourcePatch.hpp"
+#include "world/region/ResourcePlacement.hpp"
+#include "world/region/ResourceSystem.hpp"
+
+namespace QMX::World {
+namespace {
+
+using Testing::FakeRegionInfo;
+
+/// A strategic region with a chain; nothing else of it is used by the regional map.
+class StrategicStub final : public IStrategicRegion
+{
+public:
+    FakeRegionInfo InfoData;
+    const Economy::IProductionChainDefinition* Chain = nullptr;
+    [[noreturn]] static void No() { throw std::logic_error("not in this stub"); }
+
+    std::string Id() const override { return std::to_string(InfoData.Id); }
+    std::string ObjectName() const override { return Id(); }
+    std::string AnalyticalType() const override { return "region"; }
+    RegionState State() const override { return RegionState::Playable; }
+    const IRegionInformation& Info() const override { return InfoData; }
+    IRegion* ChildRegion() const override { return nullptr; }
+    std::optional<int32_t> RegionActivationOrderIndex() const override { return 0; }
+    const Economy::IProductionChainDefinition* RegionProductionChain() const override { return Chain; }
+    RegionComponentData& Components() const override { No(); }
+    RegionLevelingData& LevelInformation() const override { No(); }
+    engine::Vec3 Centroid() const override { return {}; }
+    const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }
+    void UnlockRegion(bool) override {}
+    void UnfreezeRegion() override {}
+    void FreezeRegion() override {}
+    const Persistence::FrozenRegionSaveModel* FrozenRegionData() const override { return nullptr; }
+    Persistence::StrategicRegionSaveModel GetSaveSnapshot() const override { return {}; }
+    void LoadSignal(const Persistence::StrategicRegionSaveModel&) override {}
+    StrategicRegionVisualizer* InitializeVisualizer() override { return nullptr; }
+};
+
+GeoFeature Feature(const std::string& wkt, nlohmann::json attributes)
+{
+    return {Core::Geometry::ReadWkt(wkt), std::move(attributes)};
+}
+
+std::string Square(double x, double y, double side)
+{
+    return "POLYGON((" + std::to_string(x) + " " + std::to_string(y) + ", " + std::to_string(x) + " " +
+           std::to_string(y + side) + ", " + std::to_string(x + side) + " " + std::to_string(y + side) + ", " +
+           std::to_string(x + side) + " " + std::to_string(y) + ", " + std::to_string(x) + " " + std::to_string(y) +
+           "))";
+}
+
+class RegionFixture : public ::testing::Test
+{
+protected:
+    engine::ScopedMemorySink logs;
+    engine::FrameClock frames;
+    engine::ManualClock clock;
+    engine::Pathfinder pathfinder;
+    engine::ConsoleRegistry console;
+    engine::MemoryClipboard clipboard;
+    Core::DeviceInfo device;
+    Core::LoadingScreenSystem loading{frames, device, [](int, int max) { return max - 1; }};
+    RegionRouteFinder routes{pathfinder};
+    engine::MainThreadScheduler scheduler{frames, clock};
+    engine::SchedulerScope scope{scheduler};
+    engine::SceneManager scenes;
+    engine::Scene& scene = scenes.CreateScene("Main");
+    StrategicStub strategic;
+
+    RegionFixture()
+    {
+        strategic.InfoData.Id = 7;
+        strategic.InfoData.Text = "Testburg";
+    }
+
+    /// A 100 km square with a road grid; three "resource" plots along the road, farther and farther from the
+    /// "hq" plot near the origin.
+    AtlasRegion MakeAtlas(const std::string& roads = "MULTILINESTRING((0 10, 100 10), (10 0, 10 100))")
+    {
+        FeatureCollection cities;
+        cities.push_back(Feature("POINT(10 10)", {{"name", "Main"}, {"rank", "main"}}));
+        cities.push_back(Feature("POINT(20 20)", {{"name", "NoRank"}}));
+        cities.push_back(Feature("POINT(30 30)", {{"name", "Village"}, {"rank", "village"}}));
+        cities.push_back(Feature("POINT(40 40)", {{"name", "Big"}, {"rank", "big"}}));
+        cities.push_back(Feature("POINT(41 41)", {{"name", "Sub"}, {"parent", "1"}}));
+        cities.push_back(Feature("POINT(42 42)", {{"name", "Orphan"}, {"parent", 5}}));
+        FeatureCollection plots;
+        plots.push_back(Feature(Square(80, 12, 4), {{"Name", "resource0"}}));
+        plots.push_back(Feature(Square(20, 12, 4), {{"Name", "resource1"}}));
+        plots.push_back(Feature(Square(50, 12, 4), {{"Name", "resource2"}}));
+        plots.push_back(Feature(Square(12, 12, 2), {{"Name", "hq0"}}));
+        return AtlasRegion(strategic.InfoData, Core::Geometry::ReadWkt("POLYGON((0 0, 0 100, 100 100, 100 0, 0 0))"),
+                           Core::Geometry::ReadWkt(roads), std::move(cities), std::move(plots));
+    }
+
+    Region& MakeRegion()
+    {
+        RegionTemplateServices services{
+            RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
+            HiddenAreaServices{nullptr, nullptr, &loading, &console}, ResourceSystemServices{&console, {}},
+            [this](engine::Vec3 a, engine::Vec3 b) { return routes.GetRouteDistanceKm(a, b); }};
+        return RegionTemplate::Build(scene.CreateObject("Region"), services);
+    }
+    bool FogJobOpen() const
+    {
+        const auto job = loading.FindJob(Core::LoadingJobType::Fog);
+        return job && job->TimeTokens().TokenCount > 0;
+    }
+    void Frame()
+    {
+        scenes.Update();
+        scheduler.Pump();
+    }
+};
+
+TEST_F(RegionFixture, FirstBuild)
+{
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+
+    EXPECT_TRUE(region.IsBuilt());
+    EXPECT_EQ(region.Object().Name(), "Region #7 with Testburg");
+    EXPECT_TRUE(region.LoadOrder().Roads.Completed());
+    EXPECT_TRUE(region.LoadOrder().Cities.Completed());
+    EXPECT_FALSE(region.LoadOrder().Resources.Completed()); // the resource system places on its start
+    EXPECT_TRUE(FogJobOpen());
+
+    // Only the three playable ranks, in feature order; "Sub" joins the city at index 1, "Orphan" is skipped.
+    ASSERT_EQ(region.Cities().size(), 2u);
+    EXPECT_EQ(region.Cities()[0].Name, "Main");
+    EXPECT_EQ(region.Cities()[1].Name, "Big");
+    EXPECT_TRUE(region.Cities()[0].SubCityFeatures.empty());
+    EXPECT_EQ(region.Cities()[1].SubCityFeatures, std::vector<int>{4});
+
+    ASSERT_NE(region.Collider(), nullptr);
+    EXPECT_EQ(region.Object().Layer(), Layers::Regions);
+    EXPECT_FALSE(region.Collider()->IsTrigger());
+    EXPECT_EQ(region.Collider()->PathCount(), 1);
+    EXPECT_EQ(region.Collider()->GetPath(0).size(), 5u);
+    EXPECT_EQ(region.Bounds(), (Core::Envelope{0, 0, 100, 100}));
+}
+
+TEST_F(RegionFixture, RegionIdMustBePositive)
+{
+    strategic.InfoData.Id = 0;
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    try {
+        region.Initialize(atlas, strategic);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Region Id needs to be a positive number.");
+    }
+    EXPECT_FALSE(region.IsBuilt());
+    EXPECT_EQ(region.Roads(), nullptr);
+    EXPECT_FALSE(FogJobOpen());
+}
+
+TEST_F(RegionFixture, FailingRoadNetworkLeavesRoadsOpenAndStartsNoFog)
+{
+    const AtlasRegion atlas = MakeAtlas("POLYGON((0 0, 0 1, 1 1, 0 0))");
+    Region& region = MakeRegion();
+    EXPECT_ANY_THROW(region.Initialize(atlas, strategic));
+    EXPECT_FALSE(region.LoadOrder().Roads.Completed());
+    EXPECT_FALSE(FogJobOpen());
+    EXPECT_FALSE(region.IsBuilt());
+}
+
+TEST_F(RegionFixture, ConsoleCommandsLeaveWithTheirRegion)
+{
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    console.Execute("cities 0");
+    EXPECT_FALSE(region.CityParentObject->Object().ActiveSelf());
+    console.Execute("cities 1");
+    EXPECT_TRUE(region.CityParentObject->Object().ActiveSelf());
+    region.DestroyRegion();
+    EXPECT_FALSE(console.Has("cities"));
+    EXPECT_FALSE(console.Has("buildings"));
+    EXPECT_FALSE(console.Has("fog"));
+}
+
+TEST(ResourcePlacement, AssignTable)
+{
+    using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case
+    {
+        std::vector<std::optional<double>> distances;
+        std::size_t definitions;
+        Pairs expected;
+    } const cases[] = {
+        // Three plots, two tiers: the nearest gets the lowest tier, the definitions repeat.
+        {{30.0, 10.0, 20.0}, 2, {{0, 1}, {1, 2}, {0, 0}}},
+        // Ties keep the file order; a plot without a route goes last.
+        {{std::nullopt, 5.0, 5.0}, 3, {{0, 1}, {1, 2}, {2, 0}}},
+        {{}, 0, {}},
+        {{1.0, 2.0}, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResourcePlacement::Assign(c.distances, c.definitions), c.expected) << c.definitions;
+    try {
+        ResourcePlacement::Assign({1.0}, 2);
+        FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Not enough resource patches to fit all required products.");
+    }
+}
+
+/// The committed definitions, for a chain whose patches are real.
+struct Definitions
+{
+    engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization texts;
+    std::unique_ptr<MapObjects::ProductionDefinitions> production;
+    Definitions()
+    {
+        texts.LoadFromAssets(store);
+        production = std::make_unique<MapObjects::ProductionDefinitions>(store, texts);
+    }
+    /// A chain of at most `maxPatches` extractor patches.
+    const Economy::IProductionChainDefinition* ChainWithPatches(std::size_t min, std::size_t max) const
+    {
+        for (const auto& [name, chain] : production->AvailableProductionChains().Definitions()) {
+            const std::size_t n = ResourceSystem::PatchDefinitions(chain.get()).size();
+            if (n >= min && n <= max) return chain.get();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
+{
+    const Definitions definitions;
+    strategic.Chain = definitions.ChainWithPatches(2, 3);
+    ASSERT_NE(strategic.Chain, nullptr);
+    const auto patchDefinitions = ResourceSystem::PatchDefinitions(strategic.Chain);
+    for (std::size_t i = 1; i < patchDefinitions.size(); ++i)
+        EXPECT_LE(patchDefinitions[i - 1]->ExtractableProduct()->Tier(),
+                  patchDefinitions[i]->ExtractableProduct()->Tier());
+
+    const AtlasRegion atlas = MakeAtlas();
+    Persistence::RegionSaveModel snapshot;
+    {
+        Region& region = MakeRegion();
+        region.Initialize(atlas, strategic);
+        Frame();
+        EXPECT_TRUE(region.LoadOrder().Resources.Completed());
+        auto* resources = region.Object().GetComponent<ResourceSystem>();
+        const auto patches = resources->ResourcePatches();
+        ASSERT_EQ(patches.size(), 3u);
+        // Nearest the headquarters first: resource1 (20 km), resource2 (50 km), resource0 (80 km).
+        EXPECT_EQ(patches[0]->ReservationId(), "resource1");
+        EXPECT_EQ(patches[1]->ReservationId(), "resource2");
+        EXPECT_EQ(patches[2]->ReservationId(), "resource0");
+        EXPECT_EQ(patches[0]->ExtractableProduct(), patchDefinitions[0]->ExtractableProduct());
+        EXPECT_EQ(patches[1]->ExtractableProduct(), patchDefinitions[1]->ExtractableProduct());
+        EXPECT_EQ(patches[0]->Object().GetComponent<engine::PolygonCollider2D>()->GetPath(0).size(), 5u);
+        EXPECT_EQ(patches[0]
+                      ->Object()
+                      .FindChild("Highlight/Outline")
+                      ->GetComponent<engine::LineRenderer>()
+                      ->Positions()
+                      .size(),
+                  4u);
+        for (ResourcePatch* patch : patches) {
+            EXPECT_NE(patch->Object().GetComponent<engine::MeshFilter>()->Mesh, nullptr);
+            EXPECT_EQ(patch->IsScattered(),
+                      patch->Object().FindChild("Background")->GetComponent<engine::MeshFilter>()->Mesh != nullptr);
+        }
+        // Highlight by product: the patches of that product only; the map view hides them all.
+        patches[0]->OnBeginBuilding(patches[1]->ExtractableProduct());
+        EXPECT_FALSE(patches[0]->Object().FindChild("Highlight")->ActiveSelf());
+        patches[1]->OnBeginBuilding(patches[1]->ExtractableProduct());
+        EXPECT_TRUE(patches[1]->Object().FindChild("Highlight")->ActiveSelf());
+        patches[1]->OnEndBuilding();
+        EXPECT_FALSE(patches[1]->Object().FindChild("Highlight")->ActiveSelf());
+
+        snapshot = region.GetSaveSnapshot();
+        region.DestroyRegion();
+    }
+    ASSERT_TRUE(snapshot.RegionalSystemsSaveModel && snapshot.RegionalSystemsSaveModel->ResourceSystem);
+    EXPECT_EQ(snapshot.RegionalSystemsSaveModel->ResourceSystem->Resources->size(), 3u);
+
+    // A saved patch whose plot is gone is skipped with a warning.
+    auto lost = Persistence::Box<Persistence::ResourcePatchSaveModel>::Make();
+    lost->ReservationId = "resource99";
+    lost->ExtractedProductId = patchDefinitions[0]->ExtractableProduct()->ProductId();
+    snapshot.RegionalSystemsSaveModel->ResourceSystem->Resources->push_back(std::move(lost));
+
+    Region& rebuilt = MakeRegion();
+    rebuilt.Initialize(atlas, strategic, snapshot);
+    EXPECT_TRUE(rebuilt.LoadOrder().Resources.Completed()); // during the rebuild, not on start
+    Frame();
+    const auto patches = rebuilt.Object().GetComponent<ResourceSystem>()->ResourcePatches();
+    ASSERT_EQ(patches.size(), 3u);
+    EXPECT_EQ(patches[0]->ReservationId(), "resource1");
+    EXPECT_EQ(patches[0]->ExtractableProduct(), patchDefinitions[0]->ExtractableProduct());
+    EXPECT_EQ(patches[2]->ReservationId(), "resource0");
+    int warnings = 0;
+    for (const auto& m : logs.Sink().Messages())
+        warnings += m.find("resource99") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RegionFixture, TooFewPlotsForTheChain)
+{
+    const Definitions definitions;
+    strategic.Chain = definitions.ChainWithPatches(4, 100);
+    if (!strategic.Chain) GTEST_SKIP() << "no chain with four patches in the content";
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    EXPECT_ANY_THROW(region.Object().GetComponent<ResourceSystem>()->Start());
+    EXPECT_FALSE(region.LoadOrder().Resources.Completed());
+}
+
+} // namespace
+} // namespace QMX::World
