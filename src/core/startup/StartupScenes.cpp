@@ -95,7 +95,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
-    Hud::HudTemplates::Build(scene, context, world.WorldRoot);
+    Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();

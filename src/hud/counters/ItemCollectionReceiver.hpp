@@ -1,34 +1,49 @@
 #pragma once
 
-/// Where flying collection icons land (a counter, a button): how much they still carry to it.
+/// Where flying collection icons land (a counter, the stars): what they still carry to it, and its punch.
 
 #include <string>
+#include <unordered_map>
 
 #include "core/shared/SharedEnums.hpp"
+#include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace QMX::Hud {
+
+/// The receiver ids of the currency counters.
+struct DefinedReceiverIds
+{
+    /// Throws std::out_of_range for a currency without a counter.
+    static const char* GetCurrencyReceiverId(Core::CurrencyType currency);
+    static constexpr const char* RegionExperienceReceiver = "RegionExperienceReceiver";
+};
 
 class ItemCollectionReceiver final : public engine::Component
 {
 public:
-    ItemCollectionReceiver(std::string receiverName, Core::CurrencyType currency)
-        : name_(std::move(receiverName)), currency_(currency)
-    {}
+    explicit ItemCollectionReceiver(std::string receiverId) : id_(std::move(receiverId)) {}
 
-    const std::string& ReceiverName() const { return name_; }
-    Core::CurrencyType Currency() const { return currency_; }
-    /// The amount icons registered on this receiver still carry.
+    const std::string& ItemCollectionReceiverId() const { return id_; }
+    bool IsActive() const;
+    /// The centre of its rectangle in screen pixels, and its size there.
+    engine::Vec2 ReceiverPosition() const;
+    engine::Vec2 ReceiverSize() const;
+    /// The sum of what the icons flying here carry.
     float IncomingAmount() const { return incomingAmount_; }
 
-    void RegisterIncoming(float amount) { incomingAmount_ += amount; }
-    /// Never below zero, whatever order icons land in.
-    void UnregisterIncoming(float amount) { incomingAmount_ = incomingAmount_ > amount ? incomingAmount_ - amount : 0; }
+    void RegisterIncomingParticle(const std::string& guid, float amount);
+    void UnregisterIncomingParticle(const std::string& guid);
+    void PunchReceiverIcon(engine::TweenManager& tweens);
+
+    void OnDestroy() override { punch_.Kill(); }
 
 private:
-    std::string name_;
-    Core::CurrencyType currency_;
+    std::string id_;
+    std::unordered_map<std::string, float> incoming_;
     float incomingAmount_ = 0;
+    engine::TweenHandle punch_;
 };
 
 } // namespace QMX::Hud

@@ -10,6 +10,7 @@
 #include "engine/signals/Subscription.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/modes/ModeViews.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 
 namespace engine {
 class SignalBus;

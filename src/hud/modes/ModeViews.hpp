@@ -88,20 +88,4 @@ private:
     std::optional<UI::PremiumShopOpenIntent> intent_;
 };
 
-/// The details of a tapped map object.
-class ObjectDetailsView : public HUDViewBase
-{
-public:
-    /// The general tab, opened when an intent names none.
-    static constexpr const char* DetailsTabKey = "Details";
-
-    virtual void Initialize(const UI::ObjectDetailViewOpenIntent& intent);
-    const engine::Ref<engine::SceneObject>& DetailedObject() const { return detailed_; }
-    const std::string& OpenTab() const { return tab_; }
-
-private:
-    engine::Ref<engine::SceneObject> detailed_;
-    std::string tab_ = DetailsTabKey;
-};
-
 } // namespace QMX::Hud

@@ -7,6 +7,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -16,10 +17,12 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -32,20 +35,21 @@ const engine::Color kBar{0.1f, 0.13f, 0.2f, 1};
 const engine::Color kCounter{0.17f, 0.21f, 0.31f, 1};
 const engine::Color kTopUp{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kMapButton{0.1f, 0.13f, 0.2f, 0.9f};
+const engine::Color kPanel{0.97f, 0.96f, 0.93f, 0.97f};
+const engine::Color kClose{0.75f, 0.25f, 0.22f, 1};
 
 /// The counters of the map mode, left to right, with the receivers their icons fly to.
 struct CounterRow
 {
     Core::CurrencyType Currency;
     const char* Receiver;
-    const char* Icon;
 };
 constexpr std::array<CounterRow, 5> kCounters = {{
-    {Core::CurrencyType::Money, "MoneyCounter", "💰"},
-    {Core::CurrencyType::BusinessPoints, "BusinessPointsCounter", "💼"},
-    {Core::CurrencyType::Lands, "LandsCounter", "🌄"},
-    {Core::CurrencyType::Certificates, "CertificatesCounter", "📜"},
-    {Core::CurrencyType::Premium, "PremiumCounter", "💎"},
+    {Core::CurrencyType::Money, "MoneyCounter"},
+    {Core::CurrencyType::BusinessPoints, "BusinessPointsCounter"},
+    {Core::CurrencyType::Lands, "LandsCounter"},
+    {Core::CurrencyType::Certificates, "CertificatesCounter"},
+    {Core::CurrencyType::Premium, "PremiumCounter"},
 }};
 
 template <class V>
@@ -80,6 +84,31 @@ void BackToMap(engine::UiBuilder& view, engine::SignalBus& bus)
         .Size({130, 130});
 }
 
+/// A panel along the bottom: the object's icon and name, a close button, and the host of its details.
+void BuildObjectDetails(ObjectDetailsView& view, const engine::Input* input)
+{
+    engine::UiBuilder root(view.Object());
+    engine::UiBuilder panel = root.Child("DetailsPanel");
+    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 30}).Size({1500, 640}).Image(kPanel);
+    engine::UiBuilder basic = panel.Child("BasicDetailsPanel");
+    basic.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 140}).Image(kBar);
+    engine::UiBuilder icon = basic.Child("Icon");
+    icon.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({30, 0}).Size({130, 130}).Label("", 90);
+    engine::UiBuilder name = basic.Child("Name");
+    name.Stretch({180, 180, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder close = basic.AddButton("Close", "✖", {}, kClose);
+    close.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({110, 110});
+    engine::UiBuilder extended = panel.Child("ExtendedDetailsPanel");
+    extended.Stretch({0, 0, 140, 0});
+    engine::UiBuilder content = extended.Child("TabContent");
+    content.Stretch({30, 30, 30, 30});
+    view.SetParts({.ObjectNameLabel = name.Get<engine::Text>(),
+                   .ObjectIcon = icon.Get<engine::Text>(),
+                   .TabContentHost = &content.Object(),
+                   .CloseButtons = {close.Get<engine::Button>()}},
+                  input);
+}
+
 void BuildTopBar(engine::UiBuilder& map, const engine::Localization* texts)
 {
     engine::UiBuilder bar = map.Child("TopBar");
@@ -110,12 +139,12 @@ void BuildCounters(engine::UiBuilder& map, engine::Container& context, CounterSe
             .Pivot({0, 0.5f})
             .Position({8, 0})
             .Size({96, 110})
-            .Label(c.Icon, 60);
+            .Label(CurrencyIconEmoji(c.Currency), 60);
         engine::UiBuilder value = counter.Child("Value");
         value.Stretch({110, 96, 0, 0}).Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
         engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
         topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
-        auto& receiver = counter.Add<ItemCollectionReceiver>(c.Receiver, c.Currency);
+        auto& receiver = counter.Add<ItemCollectionReceiver>(c.Receiver);
         made.Receivers.push_back(&receiver);
         engine::Text& label = *value.Get<engine::Text>();
         engine::Button* button = topUp.Get<engine::Button>();
@@ -147,7 +176,8 @@ void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::
 
 } // namespace
 
-HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world)
+HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world,
+                                    engine::Camera* mainCamera)
 {
     auto& bus = context.Get<engine::SignalBus>();
     auto& tweens = context.Get<engine::TweenManager>();
@@ -173,8 +203,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
-    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.ObjectDetails, v.ConstructionSelection,
-                                                                 v.ConstructionPlacement, v.PremiumStore}) {
+    BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
+    for (HUDViewBase* view :
+         std::initializer_list<HUDViewBase*>{v.ConstructionSelection, v.ConstructionPlacement, v.PremiumStore}) {
         engine::UiBuilder b(view->Object());
         BackToMap(b, bus);
     }
@@ -186,6 +217,15 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildCounters(map, context, services, made);
 
     made.Controller = &canvas.Add<HUDViewController>(bus, v);
+    engine::Ref<engine::Camera> camera(mainCamera);
+    made.Emitter = &canvas.Add<ItemCollectionEmitter>(bus, tweens, main.Object(),
+                                                      [camera](engine::Vec3 world) -> std::optional<engine::Vec2> {
+                                                          if (!camera) return std::nullopt;
+                                                          const engine::Vec3 screen = camera->WorldToScreenPoint(world);
+                                                          return engine::Vec2{screen.x, screen.y};
+                                                      });
+    for (ItemCollectionReceiver* receiver : made.Receivers)
+        made.Emitter->RegisterItemCollectionReceiver(*receiver);
     if (auto* clock = context.TryGet<engine::IFrameClock>()) canvas.Add<HudUpdateSynchronization>(*clock);
     HudScene* hud = context.TryGet<HudScene>();
     if (hud)

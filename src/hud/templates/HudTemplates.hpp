@@ -8,6 +8,7 @@
 #include "hud/modes/HUDViewController.hpp"
 
 namespace engine {
+class Camera;
 class Container;
 class Scene;
 class SceneObject;
@@ -19,6 +20,7 @@ class IWorld;
 
 namespace QMX::Hud {
 
+class ItemCollectionEmitter;
 class ItemCollectionReceiver;
 class ResourceCounterUIBase;
 
@@ -29,6 +31,7 @@ struct HudSceneObjects
     HUDViewController::Views Views;
     std::vector<ResourceCounterUIBase*> Counters;
     std::vector<ItemCollectionReceiver*> Receivers;
+    ItemCollectionEmitter* Emitter = nullptr;
 };
 
 struct HudTemplates
@@ -36,8 +39,10 @@ struct HudTemplates
     /// The HUD canvas draws over the map and under the loading and popup windows of the start-up.
     static constexpr int CanvasSortingOrder = 100;
 
-    /// `world` may be null (no map in the scene): the view toggle is then left out.
-    static HudSceneObjects Build(engine::Scene& scene, engine::Container& context, World::IWorld* world);
+    /// `world` may be null (no map in the scene): the view toggle is then left out. Icons that start at a
+    /// point of the map are placed on the screen through `mainCamera` (none: they are not flown).
+    static HudSceneObjects Build(engine::Scene& scene, engine::Container& context, World::IWorld* world,
+                                 engine::Camera* mainCamera = nullptr);
 };
 
 } // namespace QMX::Hud

@@ -3,8 +3,14 @@
 /// tellers, map objects with a details view, the HUD's mode and its signal, and the two tap sounds.
 
 #include <cstdint>
+#include <string>
 
 #include "core/shared/SharedEnums.hpp"
+#include "engine/math/Vector.hpp"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace QMX::World {
 
@@ -47,6 +53,15 @@ class IObjectDetails
 public:
     virtual ~IObjectDetails() = default;
     virtual bool CanBeOpened() const = 0;
+    // What the HUD's details view shows of it.
+    virtual std::string Id() const { return {}; }
+    virtual engine::Vec3 Position() const { return {}; }
+    virtual std::string Name() const { return {}; }
+    /// An emoji.
+    virtual std::string Icon() const { return {}; }
+    virtual bool ShouldDisplayUpgradableTab() const { return false; }
+    /// Creates the object's own details view as a child of `host` and initialises it.
+    virtual void GetDetailsView(engine::SceneObject& /*host*/) {}
 };
 
 enum class HUDViewState : int32_t

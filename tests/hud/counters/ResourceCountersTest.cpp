@@ -65,7 +65,7 @@ struct CounterTest : UiTest
         engine::Button* topUp;
         ItemCollectionReceiver* receiver;
     };
-    Parts Make(CurrencyType type, const char* receiverName)
+    Parts Make(CurrencyType, const char* receiverName)
     {
         engine::UiBuilder counter = root.Child(receiverName);
         counter.Size({400, 100});
@@ -73,7 +73,7 @@ struct CounterTest : UiTest
         value.Label("", 40);
         engine::UiBuilder top = counter.AddButton("TopUp", "+", {});
         top.Anchors({1, 0.5f}, {1, 0.5f}).Size({80, 80});
-        auto& receiver = counter.Add<ItemCollectionReceiver>(receiverName, type);
+        auto& receiver = counter.Add<ItemCollectionReceiver>(receiverName);
         return {counter, value.Get<engine::Text>(), top.Get<engine::Button>(), &receiver};
     }
     CounterServices Services() { return {bus, tweens, &store, nullptr}; }
@@ -88,13 +88,14 @@ TEST_F(CounterTest, ShowsTheBalanceMinusWhatIconsStillCarry)
     EXPECT_EQ(p.label->GetText(), "1500");
     // The reward is credited at once; its icons are still on their way.
     balances.values[CurrencyType::Money] = 1600;
-    p.receiver->RegisterIncoming(100);
+    p.receiver->RegisterIncomingParticle("a", 60);
+    p.receiver->RegisterIncomingParticle("b", 40);
     Step();
     EXPECT_EQ(p.label->GetText(), "1500");
-    p.receiver->UnregisterIncoming(60);
+    p.receiver->UnregisterIncomingParticle("a");
     Step();
     EXPECT_EQ(p.label->GetText(), "1560");
-    p.receiver->UnregisterIncoming(40);
+    p.receiver->UnregisterIncomingParticle("b");
     Step();
     EXPECT_EQ(p.label->GetText(), "1600") << "ends at the full balance";
 }
@@ -112,7 +113,7 @@ TEST_F(CounterTest, DiamondsIgnoreIncomingAndShowLoadingDotsUntilTheBalanceArriv
     Seconds(0.55);
     EXPECT_EQ(p.label->GetText(), ".") << "back to one after three";
     store.diamonds = 120;
-    p.receiver->RegisterIncoming(20);
+    p.receiver->RegisterIncomingParticle("a", 20);
     Step();
     EXPECT_EQ(p.label->GetText(), "120") << "the store keeps the diamonds: nothing is subtracted";
 }

@@ -137,7 +137,7 @@ TEST_F(HudTest, SameModeReopenRestartsTheViewWithTheNewData)
     EXPECT_EQ(log, (std::vector<std::string>{"closing Details in 6", "changed 6 in 6"}));
     EXPECT_FLOAT_EQ(details->Group()->Alpha(), 0) << "the fade restarts at 0";
     EXPECT_EQ(details->DetailedObject().Get(), &second);
-    EXPECT_EQ(details->OpenTab(), "Upgrades");
+    EXPECT_EQ(details->OpenTab(), "Details") << "a tab this object does not offer falls back to the general tab";
     Seconds(0.3);
     EXPECT_TRUE(details->Object().ActiveSelf()) << "the killed fade-out never hides the reopened view";
     EXPECT_FLOAT_EQ(details->Group()->Alpha(), 1);

@@ -1,0 +1,232 @@
+#include "hud/counters/ItemCollectionEmitter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/UiTweens.hpp"
+#include "hud/counters/ItemCollectionReceiver.hpp"
+#include "hud/modes/HudSignals.hpp"
+#include "ui/contracts/CollectionSignals.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+const engine::Logger kLog{"HUD"};
+constexpr float kIconSize = 90;
+
+} // namespace
+
+const char* CurrencyIconEmoji(Core::CurrencyType currency)
+{
+    switch (currency) {
+    case Core::CurrencyType::Money:
+        return "💰";
+    case Core::CurrencyType::Medals:
+        return "🏅";
+    case Core::CurrencyType::BusinessPoints:
+        return "💼";
+    case Core::CurrencyType::Lands:
+        return "🌄";
+    case Core::CurrencyType::Certificates:
+        return "📜";
+    case Core::CurrencyType::Premium:
+        return "💎";
+    case Core::CurrencyType::AdTickets:
+        return "🎟️";
+    }
+    return "⭐";
+}
+
+ItemCollectionEmitter::ItemCollectionEmitter(engine::SignalBus& bus, engine::TweenManager& tweens,
+                                             engine::SceneObject& iconHost, WorldToScreen worldToScreen)
+    : bus_(bus), tweens_(tweens), host_(&iconHost), worldToScreen_(std::move(worldToScreen))
+{}
+
+int ItemCollectionEmitter::CapForQuality(int qualityLevel, int levelCount)
+{
+    const float t = levelCount <= 1 ? 0.75f : static_cast<float>(qualityLevel) / static_cast<float>(levelCount - 1);
+    const float scale = 0.25f + (1.5f - 0.25f) * std::clamp(t, 0.0f, 1.0f);
+    return static_cast<int>(MaxParticlesInSingleEmissionBaseline * scale);
+}
+
+void ItemCollectionEmitter::RegisterItemCollectionReceiver(ItemCollectionReceiver& receiver)
+{
+    auto& list = receivers_[receiver.ItemCollectionReceiverId()];
+    for (auto& r : list)
+        if (r.Get() == &receiver) return;
+    list.emplace_back(&receiver);
+}
+
+void ItemCollectionEmitter::UnregisterItemCollectionReceiver(ItemCollectionReceiver& receiver)
+{
+    auto it = receivers_.find(receiver.ItemCollectionReceiverId());
+    if (it == receivers_.end()) return;
+    std::erase_if(it->second, [&](const engine::Ref<ItemCollectionReceiver>& r) { return r.Get() == &receiver; });
+}
+
+ItemCollectionReceiver* ItemCollectionEmitter::FirstActive(const std::string& receiverId) const
+{
+    auto it = receivers_.find(receiverId);
+    if (it == receivers_.end()) return nullptr;
+    for (const auto& r : it->second)
+        if (r && r->IsActive()) return r.Get();
+    return nullptr;
+}
+
+engine::SceneObject& ItemCollectionEmitter::TakeIcon()
+{
+    while (!pool_.empty()) {
+        engine::Ref<engine::SceneObject> icon = pool_.back();
+        pool_.pop_back();
+        if (icon && !icon->IsDestroying()) return *icon;
+    }
+    engine::UiBuilder icon = engine::UiBuilder(*host_).Child("FlyingIcon");
+    icon.Anchors({0, 0}, {0, 0}).Size({kIconSize, kIconSize}).Label("", 70);
+    if (auto* text = icon.Get<engine::Text>()) text->RaycastTarget = false;
+    return icon.Object();
+}
+
+int ItemCollectionEmitter::EmitIcons(const std::string& receiverId, float amount, const std::string& icon,
+                                     engine::Vec2 screenStart)
+{
+    if (!(amount > 0) || !host_) return 0;
+    ItemCollectionReceiver* receiver = FirstActive(receiverId);
+    if (!receiver) {
+        kLog.Warning("IconCollectionEmitter: Could not find an active ItemCollectionReceiver with Id: {ReceiverId}. "
+                     "Skipping emission.",
+                     receiverId);
+        return 0;
+    }
+    auto* canvas = host_->GetComponentInParent<engine::Canvas>();
+    const float scale = canvas && canvas->RootCanvas() ? canvas->RootCanvas()->ScaleFactor() : 1.0f;
+    const engine::Vec2 end = receiver->ReceiverPosition();
+    const float count = std::min(amount, static_cast<float>(cap_));
+    const float share = std::ceil(amount / count);
+    float remaining = amount;
+    int launched = 0;
+    engine::Ref<ItemCollectionEmitter> self(this);
+    for (int i = 0; count > static_cast<float>(i); ++i) {
+        const float value = share <= remaining ? share : remaining;
+        remaining = share > remaining ? 0 : remaining - share;
+        engine::SceneObject& object = TakeIcon();
+        object.SetActive(true);
+        object.GetComponent<engine::Text>()->SetText(icon);
+        auto& rect = *object.GetComponent<engine::RectTransform>();
+        rect.SetAnchoredPosition({screenStart.x / scale, screenStart.y / scale});
+        Flight flight{.Guid = std::to_string(nextGuid_++),
+                      .Amount = value,
+                      .ReceiverId = receiverId,
+                      .RegisteredOn = engine::Ref<ItemCollectionReceiver>(receiver),
+                      .Icon = engine::Ref<engine::SceneObject>(&object),
+                      .Tween = {}};
+        // Icons leave one after another, so the counter rises in steps as they land.
+        const std::string guid = flight.Guid;
+        flight.Tween = engine::UiTweens(tweens_).AnchorPos(rect, {end.x / scale, end.y / scale}, FlightSeconds);
+        flight.Tween.SetDelay(0.03f * static_cast<float>(i)).SetEase(engine::Ease::InQuad).OnComplete([self, guid] {
+            if (self) self->Land(guid);
+        });
+        receiver->RegisterIncomingParticle(flight.Guid, value);
+        flights_.push_back(std::move(flight));
+        ++launched;
+    }
+    return launched;
+}
+
+void ItemCollectionEmitter::Land(const std::string& guid)
+{
+    auto it = std::find_if(flights_.begin(), flights_.end(), [&](const Flight& f) { return f.Guid == guid; });
+    if (it == flights_.end()) return;
+    Flight flight = std::move(*it);
+    flights_.erase(it);
+    // Unregister where it registered, even if that receiver was hidden meanwhile: else its incoming amount
+    // would stay and its counter show too little for good.
+    if (flight.RegisteredOn) flight.RegisteredOn->UnregisterIncomingParticle(flight.Guid);
+    if (ItemCollectionReceiver* punched = FirstActive(flight.ReceiverId)) punched->PunchReceiverIcon(tweens_);
+    if (flight.Icon) {
+        flight.Icon->SetActive(false);
+        pool_.push_back(flight.Icon);
+    }
+}
+
+void ItemCollectionEmitter::CancelAll()
+{
+    std::vector<Flight> flights = std::move(flights_);
+    flights_.clear();
+    for (Flight& flight : flights) {
+        flight.Tween.Kill();
+        if (flight.RegisteredOn) flight.RegisteredOn->UnregisterIncomingParticle(flight.Guid);
+        if (flight.Icon) {
+            flight.Icon->SetActive(false);
+            pool_.push_back(flight.Icon);
+        }
+    }
+}
+
+std::vector<float> ItemCollectionEmitter::AmountsInFlight() const
+{
+    std::vector<float> out;
+    out.reserve(flights_.size());
+    for (const Flight& f : flights_)
+        out.push_back(f.Amount);
+    return out;
+}
+
+std::optional<engine::Vec2> ItemCollectionEmitter::ScreenStart(engine::Vec3 point, bool inWorldSpace) const
+{
+    if (!inWorldSpace) return engine::Vec2{point.x, point.y};
+    if (!worldToScreen_) return std::nullopt;
+    return worldToScreen_(point);
+}
+
+void ItemCollectionEmitter::Start()
+{
+    auto currency = [this](Core::CurrencyType type, float amount, engine::Vec3 start, bool world) {
+        if (type == Core::CurrencyType::AdTickets) return; // a drop, not a counter
+        const std::optional<engine::Vec2> from = ScreenStart(start, world);
+        if (!from) return;
+        EmitIcons(DefinedReceiverIds::GetCurrencyReceiverId(type), amount, CurrencyIconEmoji(type), *from);
+    };
+    if (bus_.IsDeclared<UI::EmitCurrencyIconsSignal>())
+        subscriptions_.push_back(
+            bus_.Subscribe<UI::EmitCurrencyIconsSignal>([currency](const UI::EmitCurrencyIconsSignal& s) {
+                if (!s.AnimationSettings) return;
+                currency(s.CurrencyType, s.Amount, s.AnimationSettings->StartPoint,
+                         s.AnimationSettings->IsStartPointInWorldSpace);
+            }));
+    // The rewards' own copy of the signal, fired by the reward animation.
+    if (bus_.IsDeclared<Economy::EmitCurrencyIconsSignal>())
+        subscriptions_.push_back(
+            bus_.Subscribe<Economy::EmitCurrencyIconsSignal>([currency](const Economy::EmitCurrencyIconsSignal& s) {
+                currency(s.CurrencyType, s.Amount, s.AnimationSettings.StartPoint,
+                         s.AnimationSettings.IsStartPointInWorldSpace);
+            }));
+    if (bus_.IsDeclared<Economy::EmitExperienceCollectionSignal>())
+        subscriptions_.push_back(bus_.Subscribe<Economy::EmitExperienceCollectionSignal>(
+            [this](const Economy::EmitExperienceCollectionSignal& s) {
+                const std::optional<engine::Vec2> from =
+                    ScreenStart(s.AnimationSettings.StartPoint, s.AnimationSettings.IsStartPointInWorldSpace);
+                if (from) EmitIcons(s.ReceiverId, s.Amount, "⭐", *from);
+            }));
+    if (bus_.IsDeclared<HUDStateChangedSignal>())
+        subscriptions_.push_back(
+            bus_.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal&) { CancelAll(); }));
+}
+
+void ItemCollectionEmitter::OnDestroy()
+{
+    subscriptions_.clear();
+    for (Flight& f : flights_)
+        f.Tween.Kill();
+    flights_.clear();
+}
+
+} // namespace QMX::Hud

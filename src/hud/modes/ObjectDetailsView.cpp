@@ -1,0 +1,73 @@
+#include "hud/modes/ObjectDetailsView.hpp"
+
+#include "engine/input/Input.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "world/mapinput/MapInputServices.hpp"
+
+namespace QMX::Hud {
+
+void ObjectDetailsView::SetParts(Parts parts, const engine::Input* input)
+{
+    nameLabel_ = engine::Ref<engine::Text>(parts.ObjectNameLabel);
+    icon_ = engine::Ref<engine::Text>(parts.ObjectIcon);
+    contentHost_ = engine::Ref<engine::SceneObject>(parts.TabContentHost);
+    input_ = input;
+    closeClicks_.clear();
+    for (engine::Button* button : parts.CloseButtons)
+        if (button) closeClicks_.push_back(button->OnClick.Subscribe([this] { EndDetails(); }));
+}
+
+void ObjectDetailsView::Initialize(const UI::ObjectDetailViewOpenIntent& intent)
+{
+    detailed_ = intent.DetailedObject;
+    World::IObjectDetails* details = detailed_ ? detailed_->GetComponent<World::IObjectDetails>() : nullptr;
+    if (nameLabel_) nameLabel_->SetText(details ? details->Name() : (detailed_ ? detailed_->Name() : ""));
+    if (icon_) icon_->SetText(details ? details->Icon() : "");
+    tab_ = SelectStartingTab(intent.TabToOpen.value_or(ObjectDetailViewTabs::GeneralTabKey), details);
+    LoadContentView(tab_, details);
+}
+
+std::string ObjectDetailsView::SelectStartingTab(const std::string& requested,
+                                                 const World::IObjectDetails* details) const
+{
+    // Only the general tab is offered here; the upgrade and regional production tabs plug in when they exist.
+    (void)details;
+    if (requested == ObjectDetailViewTabs::GeneralTabKey) return requested;
+    return ObjectDetailViewTabs::GeneralTabKey;
+}
+
+void ObjectDetailsView::LoadContentView(const std::string& tab, World::IObjectDetails* details)
+{
+    ClearTabContent();
+    if (!contentHost_ || !details) return;
+    if (tab == ObjectDetailViewTabs::GeneralTabKey) details->GetDetailsView(*contentHost_);
+}
+
+void ObjectDetailsView::ClearTabContent()
+{
+    if (!contentHost_) return;
+    for (engine::SceneObject& child : contentHost_->Children())
+        if (!child.IsDestroying()) child.Destroy();
+}
+
+void ObjectDetailsView::EndDetails()
+{
+    if (input_ && input_->TouchCount() >= 2) return;
+    engine::SignalBus* bus = Bus();
+    if (!bus) return;
+    bus->TryFire(UI::StartMapViewSignal{});
+    bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::DetailsViewClosed});
+    bus->TryFire(UI::FireTutorialBackTriggerSignal{UI::TutorialTrigger::RegionActivation});
+}
+
+void ObjectDetailsView::OnDisable()
+{
+    detailed_ = nullptr;
+    ClearTabContent();
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,71 @@
+#pragma once
+
+/// The details of a tapped map object: its name and icon, and the object's own details view under the tab
+/// content host.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "hud/modes/HUDViewBase.hpp"
+#include "ui/contracts/HudSignals.hpp"
+
+namespace engine {
+class Button;
+class Input;
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace QMX::World {
+class IObjectDetails;
+}
+
+namespace QMX::Hud {
+
+struct ObjectDetailViewTabs
+{
+    static constexpr const char* GeneralTabKey = "Details";
+    static constexpr const char* UpgradeTabkey = "Upgradable";
+    static constexpr const char* GlobalProductionTabKey = "RegionProductionTab";
+};
+
+class ObjectDetailsView : public HUDViewBase
+{
+public:
+    struct Parts
+    {
+        engine::Text* ObjectNameLabel = nullptr;
+        engine::Text* ObjectIcon = nullptr;
+        engine::SceneObject* TabContentHost = nullptr;
+        std::vector<engine::Button*> CloseButtons; // the close button and the overlay
+    };
+
+    void SetParts(Parts parts, const engine::Input* input);
+
+    virtual void Initialize(const UI::ObjectDetailViewOpenIntent& intent);
+    /// Closes the mode, unless two fingers are on the screen.
+    void EndDetails();
+
+    const engine::Ref<engine::SceneObject>& DetailedObject() const { return detailed_; }
+    /// The tab whose content shows.
+    const std::string& OpenTab() const { return tab_; }
+
+    void OnDisable() override;
+
+private:
+    /// The tabs this object offers; a requested one it does not offer falls back to the general tab.
+    std::string SelectStartingTab(const std::string& requested, const World::IObjectDetails* details) const;
+    void LoadContentView(const std::string& tab, World::IObjectDetails* details);
+    void ClearTabContent();
+
+    engine::Ref<engine::SceneObject> detailed_;
+    std::string tab_ = ObjectDetailViewTabs::GeneralTabKey;
+    engine::Ref<engine::Text> nameLabel_, icon_;
+    engine::Ref<engine::SceneObject> contentHost_;
+    const engine::Input* input_ = nullptr;
+    std::vector<engine::Subscription> closeClicks_;
+};
+
+} // namespace QMX::Hud

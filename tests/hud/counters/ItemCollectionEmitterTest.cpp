@@ -1,0 +1,131 @@
+#include "hud/counters/ItemCollectionEmitter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "hud/counters/ItemCollectionReceiver.hpp"
+#include "hud/modes/HUDInstaller.hpp"
+#include "hud/modes/HudSignals.hpp"
+#include "ui/contracts/CollectionSignals.hpp"
+#include "ui/support/UiTest.hpp"
+
+using namespace QMX::Hud;
+using QMX::UI::test::UiTest;
+
+namespace {
+
+struct EmitterTest : UiTest
+{
+    engine::SignalBus bus;
+    engine::UiBuilder root{*canvasObject};
+    ItemCollectionEmitter* emitter = nullptr;
+
+    EmitterTest()
+    {
+        HUDInstaller::DeclareSignals(bus);
+        engine::UiBuilder layer = root.Child("Icons");
+        layer.Stretch();
+        emitter = &root.Add<ItemCollectionEmitter>(bus, tweens, layer.Object(), nullptr);
+        Step();
+    }
+    ItemCollectionReceiver& Receiver(const char* object, const char* id, engine::Vec2 at)
+    {
+        engine::UiBuilder b = root.Child(object);
+        b.Anchors({0, 0}, {0, 0}).Position(at).Size({200, 100});
+        auto& r = b.Add<ItemCollectionReceiver>(id);
+        emitter->RegisterItemCollectionReceiver(r);
+        return r;
+    }
+};
+
+TEST(ItemCollectionEmitterCaps, FollowTheQuality)
+{
+    struct Case
+    {
+        int level, levels, cap;
+    };
+    for (const Case& c :
+         {Case{0, 5, 5}, Case{1, 5, 11}, Case{2, 5, 17}, Case{3, 5, 23}, Case{4, 5, 30}, Case{0, 1, 23}})
+        EXPECT_EQ(ItemCollectionEmitter::CapForQuality(c.level, c.levels), c.cap) << c.level << "/" << c.levels;
+}
+
+TEST_F(EmitterTest, SplitsTheAmountOverTheCappedIcons)
+{
+    struct Case
+    {
+        float amount;
+        std::vector<float> icons;
+    };
+    std::vector<float> sixteenSixesAndAFour(16, 6);
+    sixteenSixesAndAFour.push_back(4);
+    std::vector<float> elevenThreesATwoAndFiveZeros(11, 3);
+    elevenThreesATwoAndFiveZeros.push_back(2);
+    elevenThreesATwoAndFiveZeros.insert(elevenThreesATwoAndFiveZeros.end(), 5, 0);
+    const std::vector<Case> cases = {
+        {100, sixteenSixesAndAFour}, {35, elevenThreesATwoAndFiveZeros}, {2.5f, {1, 1, 0.5f}}, {0, {}}, {-3, {}}};
+    auto& money = Receiver("Money", "MoneyCounter", {1000, 1300});
+    emitter->SetQuality(2, 5); // cap 17
+    for (const Case& c : cases) {
+        bus.Fire(HUDStateChangedSignal{HUDViewState::MapView}); // a mode change stops every icon in flight
+        emitter->EmitIcons("MoneyCounter", c.amount, "💰", {100, 100});
+        EXPECT_EQ(emitter->AmountsInFlight(), c.icons) << c.amount;
+        EXPECT_FLOAT_EQ(money.IncomingAmount(), c.amount > 0 ? c.amount : 0) << c.amount;
+    }
+}
+
+TEST_F(EmitterTest, TheReceiverCountsUpAsIconsLandAndPunches)
+{
+    auto& money = Receiver("Money", "MoneyCounter", {1000, 1300});
+    bus.Fire(QMX::UI::EmitCurrencyIconsSignal{
+        QMX::Core::CurrencyType::Money, 40,
+        std::make_shared<QMX::UI::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
+    EXPECT_FLOAT_EQ(money.IncomingAmount(), 40);
+    Seconds(0.9);
+    EXPECT_GT(money.IncomingAmount(), 0) << "the later icons are still on their way";
+    EXPECT_LT(money.IncomingAmount(), 40);
+    EXPECT_TRUE(tweens.IsTweening("VisuallyPunchableItem.Punch"));
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(money.IncomingAmount(), 0);
+    EXPECT_TRUE(emitter->AmountsInFlight().empty());
+}
+
+TEST_F(EmitterTest, AnIconUnregistersFromTheReceiverItLeftForEvenWhenItWasHidden)
+{
+    auto& first = Receiver("MapCounter", "MoneyCounter", {1000, 1300});
+    auto& second = Receiver("StoreCounter", "MoneyCounter", {1000, 200});
+    emitter->EmitIcons("MoneyCounter", 10, "💰", {100, 100});
+    EXPECT_FLOAT_EQ(first.IncomingAmount(), 10);
+    first.Object().SetActive(false); // its mode was left mid-flight
+    Seconds(1.5);
+    EXPECT_FLOAT_EQ(first.IncomingAmount(), 0) << "no stale amount when it shows again";
+    EXPECT_FLOAT_EQ(second.IncomingAmount(), 0);
+    EXPECT_TRUE(tweens.IsTweening("VisuallyPunchableItem.Punch")) << "the punch goes to the active one";
+
+    emitter->EmitIcons("MoneyCounter", 10, "💰", {100, 100});
+    EXPECT_FLOAT_EQ(second.IncomingAmount(), 10);
+    second.Object().SetActive(false);
+    bus.Fire(HUDStateChangedSignal{HUDViewState::MapView});
+    EXPECT_FLOAT_EQ(second.IncomingAmount(), 0) << "cancelled icons unregister too";
+}
+
+TEST_F(EmitterTest, NoActiveReceiverSkipsTheEmission)
+{
+    auto& hidden = Receiver("Hidden", "LandsCounter", {0, 0});
+    hidden.Object().SetActive(false);
+    EXPECT_EQ(emitter->EmitIcons("LandsCounter", 5, "🌄", {0, 0}), 0);
+    EXPECT_EQ(emitter->EmitIcons("NoSuchReceiver", 5, "🌄", {0, 0}), 0);
+    EXPECT_FLOAT_EQ(hidden.IncomingAmount(), 0);
+}
+
+TEST(DefinedReceiverIds, NameTheCurrencyCounters)
+{
+    EXPECT_STREQ(DefinedReceiverIds::GetCurrencyReceiverId(QMX::Core::CurrencyType::Money), "MoneyCounter");
+    EXPECT_STREQ(DefinedReceiverIds::GetCurrencyReceiverId(QMX::Core::CurrencyType::Premium), "PremiumCounter");
+    EXPECT_THROW(DefinedReceiverIds::GetCurrencyReceiverId(QMX::Core::CurrencyType::AdTickets), std::out_of_range);
+}
+
+} // namespace
