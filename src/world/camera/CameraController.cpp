@@ -395,7 +395,9 @@ void OrthoCameraController::Awake()
 
 float OrthoCameraController::GetCameraHeightFromZoom(double) const
 {
-    throw Core::InvalidOperationError("Not implemented: an orthographic camera has no height for a zoom.");
+    // Zooming an orthographic camera changes its size, never its height: a centring with a zoom stays at the
+    // height the camera stands at (a throw here ended such a centring, and its caller, with an error).
+    return Object().Transform().Position().z;
 }
 
 void OrthoCameraController::ApplyCameraZoom()

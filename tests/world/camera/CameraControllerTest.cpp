@@ -117,6 +117,22 @@ TEST_F(MapCamera, AnAnimatedCentringMayEndOutsideTheLimitsAndTheNextDragBringsIt
     EXPECT_LE(Xy(cam->Object()).x, 10.0f);
 }
 
+TEST(OrthoMapCamera, CentringWithAZoomKeepsTheHeightAndSizesTheView)
+{
+    CameraRig rig;
+    OrthoCameraController& cam = rig.AddOrthoCamera({0, 0, -60}, 10);
+    rig.Frame();
+    cam.CenterCameraOn({20, 5}, false, 2.0f);
+    const engine::Vec3 p = cam.Object().Transform().Position();
+    EXPECT_NEAR(p.x, 20, 1e-3);
+    EXPECT_NEAR(p.y, 5, 1e-3);
+    EXPECT_NEAR(p.z, -60, 1e-3) << "zooming sizes an orthographic view, it does not move it";
+    EXPECT_NEAR(cam.Object().GetComponent<engine::Camera>()->OrthographicSize, 5, 1e-3);
+    cam.CenterCameraOn({0, 0}, true, 1.0f, 2);
+    rig.Frame(31);
+    EXPECT_NEAR(cam.Object().Transform().Position().z, -60, 1e-3);
+}
+
 TEST_F(MapCamera, ACentringAnimationBlocksInputAndDropsZoomMomentum)
 {
     rig.inject.Scroll(3);

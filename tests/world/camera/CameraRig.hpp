@@ -98,6 +98,16 @@ struct CameraRig
         return o.AddComponent<PerspectiveCameraController>(Services());
     }
 
+    OrthoCameraController& AddOrthoCamera(engine::Vec3 at = {0, 0, -60}, float size = 10)
+    {
+        engine::SceneObject& o = scene->CreateObject("Ortho Camera");
+        o.Transform().SetPosition(at);
+        auto& camera = o.AddComponent<engine::Camera>();
+        camera.Orthographic = true;
+        camera.OrthographicSize = size;
+        return o.AddComponent<OrthoCameraController>(Services());
+    }
+
     void Frame(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
