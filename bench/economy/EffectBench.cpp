@@ -18,6 +18,7 @@
 #include "economy/effects/EffectFactory.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/effects/EffectSystem.hpp"
+#include "economy/effects/EffectTestClocks.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 
@@ -28,31 +29,7 @@ using namespace QMX::Economy;
 using P = ApplicableGameProperty;
 using V = EffectValueType;
 
-class BenchClock final : public Core::ITimeSystem
-{
-public:
-    double Real = 0;
-    float TimeSpeed() const override { return 1; }
-    void SetTimeSpeed(float) override {}
-    float DeltaTime() const override { return 0; }
-    double RealTime() const override { return Real; }
-    double PlayTime() const override { return Real; }
-    double SessionTime() const override { return Real; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override { return monotonic_; }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float) override {}
-
-private:
-    struct Monotonic final : Core::IMonotonicTimeProvider
-    {
-        void Initialize() override {}
-        int64_t GetTimeMs() const override { return 0; }
-    } monotonic_;
-};
+using BenchClock = Testing::HandTimeSystem;
 
 struct Effects
 {

@@ -19,6 +19,7 @@
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/effects/EffectTestClocks.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/rewards/RewardInstaller.hpp"
 #include "economy/shared/IWorldRegions.hpp"
@@ -34,30 +35,7 @@ using namespace QMX::Economy;
 using Core::CurrencyType;
 using Core::DropStashType;
 
-class BenchClock final : public Core::ITimeSystem
-{
-public:
-    float TimeSpeed() const override { return 1; }
-    void SetTimeSpeed(float) override {}
-    float DeltaTime() const override { return 0; }
-    double RealTime() const override { return 1000; }
-    double PlayTime() const override { return 1000; }
-    double SessionTime() const override { return 1000; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override { return monotonic_; }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float) override {}
-
-private:
-    struct Monotonic final : Core::IMonotonicTimeProvider
-    {
-        void Initialize() override {}
-        int64_t GetTimeMs() const override { return 0; }
-    } monotonic_;
-};
+using BenchClock = Testing::HandTimeSystem;
 
 struct Balances final : ICurrencyManipulation
 {
@@ -115,6 +93,7 @@ struct Scene
 
     Scene()
     {
+        clock.Real = 1000;
         bus.Declare<Persistence::SaveSignal>();
         bus.Declare<Persistence::LoadSignal>();
         for (auto type : {CurrencyType::Money, CurrencyType::BusinessPoints, CurrencyType::Lands,

@@ -24,13 +24,13 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
+#include "world/camera/WorldFakes.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/ResourceSystem.hpp"
-#include "world/strategic/IStrategicRegion.hpp"
 
 namespace {
 
@@ -41,39 +41,6 @@ using Clock = std::chrono::steady_clock;
 
 const fs::path AssetRoot = fs::path(QMX_SOURCE_DIR) / "assets";
 constexpr int32_t Bavaria = 1591;
-
-/// The strategic side of the region as the regional map reads it: its facts and its chain.
-class BenchStrategic final : public IStrategicRegion
-{
-public:
-    BenchStrategic(const IRegionInformation& info, const Economy::IProductionChainDefinition* chain)
-        : info_(info), chain_(chain)
-    {}
-    [[noreturn]] static void No() { throw std::logic_error("not in this bench"); }
-    std::string Id() const override { return "1591"; }
-    std::string ObjectName() const override { return Id(); }
-    std::string AnalyticalType() const override { return "region"; }
-    RegionState State() const override { return RegionState::Playable; }
-    const IRegionInformation& Info() const override { return info_; }
-    IRegion* ChildRegion() const override { return nullptr; }
-    std::optional<int32_t> RegionActivationOrderIndex() const override { return 0; }
-    const Economy::IProductionChainDefinition* RegionProductionChain() const override { return chain_; }
-    RegionComponentData& Components() const override { No(); }
-    RegionLevelingData& LevelInformation() const override { No(); }
-    engine::Vec3 Centroid() const override { return {}; }
-    const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }
-    void UnlockRegion(bool) override {}
-    void UnfreezeRegion() override {}
-    void FreezeRegion() override {}
-    const Persistence::FrozenRegionSaveModel* FrozenRegionData() const override { return nullptr; }
-    Persistence::StrategicRegionSaveModel GetSaveSnapshot() const override { return {}; }
-    void LoadSignal(const Persistence::StrategicRegionSaveModel&) override {}
-    StrategicRegionVisualizer* InitializeVisualizer() override { return nullptr; }
-
-private:
-    const IRegionInformation& info_;
-    const Economy::IProductionChainDefinition* chain_;
-};
 
 struct World
 {
@@ -119,7 +86,10 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
     engine::SchedulerScope scope{scheduler};
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Main");
-    BenchStrategic strategic(*w.atlas.Region(Bavaria), w.chain);
+    // The strategic side as the regional map reads it: its facts and its chain.
+    Testing::FakeRegion strategic;
+    strategic.Information = w.atlas.Region(Bavaria);
+    strategic.Chain = w.chain;
     const AtlasRegion& data = w.atlas.GetRegionData(Bavaria);
 
     const auto open = [&](Core::LoadingJobType type) {

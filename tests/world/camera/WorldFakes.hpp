@@ -36,20 +36,24 @@ public:
     std::string ToString() const override { return Text; }
 };
 
+/// A playable strategic region of its facts and chain; whatever else is asked of it throws.
 class FakeRegion final : public IStrategicRegion
 {
 public:
     FakeRegionInfo InfoData;
+    /// The facts the region answers with: its own, or a real region's.
+    const IRegionInformation* Information = &InfoData;
+    const Economy::IProductionChainDefinition* Chain = nullptr;
     [[noreturn]] static void No() { throw std::logic_error("not in this fake"); }
 
-    std::string Id() const override { return std::to_string(InfoData.Id); }
+    std::string Id() const override { return std::to_string(Information->RegionId()); }
     std::string ObjectName() const override { return Id(); }
     std::string AnalyticalType() const override { return "region"; }
     RegionState State() const override { return RegionState::Playable; }
-    const IRegionInformation& Info() const override { return InfoData; }
+    const IRegionInformation& Info() const override { return *Information; }
     IRegion* ChildRegion() const override { return nullptr; }
     std::optional<int32_t> RegionActivationOrderIndex() const override { return 0; }
-    const Economy::IProductionChainDefinition* RegionProductionChain() const override { return nullptr; }
+    const Economy::IProductionChainDefinition* RegionProductionChain() const override { return Chain; }
     RegionComponentData& Components() const override { No(); }
     RegionLevelingData& LevelInformation() const override { No(); }
     engine::Vec3 Centroid() const override { return {}; }

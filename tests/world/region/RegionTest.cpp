@@ -39,37 +39,6 @@
 namespace QMX::World {
 namespace {
 
-using Testing::FakeRegionInfo;
-
-/// A strategic region with a chain; nothing else of it is used by the regional map.
-class StrategicStub final : public IStrategicRegion
-{
-public:
-    FakeRegionInfo InfoData;
-    const Economy::IProductionChainDefinition* Chain = nullptr;
-    [[noreturn]] static void No() { throw std::logic_error("not in this stub"); }
-
-    std::string Id() const override { return std::to_string(InfoData.Id); }
-    std::string ObjectName() const override { return Id(); }
-    std::string AnalyticalType() const override { return "region"; }
-    RegionState State() const override { return RegionState::Playable; }
-    const IRegionInformation& Info() const override { return InfoData; }
-    IRegion* ChildRegion() const override { return nullptr; }
-    std::optional<int32_t> RegionActivationOrderIndex() const override { return 0; }
-    const Economy::IProductionChainDefinition* RegionProductionChain() const override { return Chain; }
-    RegionComponentData& Components() const override { No(); }
-    RegionLevelingData& LevelInformation() const override { No(); }
-    engine::Vec3 Centroid() const override { return {}; }
-    const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }
-    void UnlockRegion(bool) override {}
-    void UnfreezeRegion() override {}
-    void FreezeRegion() override {}
-    const Persistence::FrozenRegionSaveModel* FrozenRegionData() const override { return nullptr; }
-    Persistence::StrategicRegionSaveModel GetSaveSnapshot() const override { return {}; }
-    void LoadSignal(const Persistence::StrategicRegionSaveModel&) override {}
-    StrategicRegionVisualizer* InitializeVisualizer() override { return nullptr; }
-};
-
 GeoFeature Feature(const std::string& wkt, nlohmann::json attributes)
 {
     return {Core::Geometry::ReadWkt(wkt), std::move(attributes)};
@@ -99,7 +68,7 @@ protected:
     engine::SchedulerScope scope{scheduler};
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Main");
-    StrategicStub strategic;
+    Testing::FakeRegion strategic; // only its facts and chain are read by the regional map
     engine::SignalBus bus;
     Testing::FakeWorld world{bus};
 
