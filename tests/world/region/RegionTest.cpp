@@ -83,7 +83,9 @@ protected:
 
     /// A 100 km square with a road grid; three "resource" plots along the road, farther and farther from the
     /// "hq" plot near the origin.
-    AtlasRegion MakeAtlas(const std::string& roads = "MULTILINESTRING((0 10, 100 10), (10 0, 10 100))")
+    /// Three resource plots unless fewer are asked for.
+    AtlasRegion MakeAtlas(const std::string& roads = "MULTILINESTRING((0 10, 100 10), (10 0, 10 100))",
+                          std::size_t resourcePlots = 3)
     {
         FeatureCollection cities;
         cities.push_back(Feature("POINT(10 10)", {{"name", "Main"}, {"rank", "main"}}));
@@ -93,9 +95,9 @@ protected:
         cities.push_back(Feature("POINT(41 41)", {{"name", "Sub"}, {"parent", "1"}}));
         cities.push_back(Feature("POINT(42 42)", {{"name", "Orphan"}, {"parent", 5}}));
         FeatureCollection plots;
-        plots.push_back(Feature(Square(80, 12, 4), {{"Name", "resource0"}}));
-        plots.push_back(Feature(Square(20, 12, 4), {{"Name", "resource1"}}));
-        plots.push_back(Feature(Square(50, 12, 4), {{"Name", "resource2"}}));
+        const double resourceAt[] = {80, 20, 50};
+        for (std::size_t i = 0; i < std::min<std::size_t>(resourcePlots, 3); ++i)
+            plots.push_back(Feature(Square(resourceAt[i], 12, 4), {{"Name", "resource" + std::to_string(i)}}));
         plots.push_back(Feature(Square(12, 12, 2), {{"Name", "hq0"}}));
         return AtlasRegion(strategic.InfoData, Core::Geometry::ReadWkt("POLYGON((0 0, 0 100, 100 100, 100 0, 0 0))"),
                            Core::Geometry::ReadWkt(roads), std::move(cities), std::move(plots));
@@ -315,9 +317,10 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
 TEST_F(RegionFixture, TooFewPlotsForTheChain)
 {
     const Definitions definitions;
-    strategic.Chain = definitions.ChainWithPatches(4, 100);
-    if (!strategic.Chain) GTEST_SKIP() << "no chain with four patches in the content";
-    const AtlasRegion atlas = MakeAtlas();
+    strategic.Chain = definitions.ChainWithPatches(2, 100);
+    ASSERT_NE(strategic.Chain, nullptr);
+    const AtlasRegion atlas = MakeAtlas("MULTILINESTRING((0 10, 100 10), (10 0, 10 100))", 1); // one plot for two+
+
     Region& region = MakeRegion();
     region.Initialize(atlas, strategic);
     EXPECT_ANY_THROW(region.Object().GetComponent<ResourceSystem>()->Start());
