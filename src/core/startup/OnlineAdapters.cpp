@@ -47,6 +47,33 @@ void DropStashAnalytics::PushEvent(const std::string& name, Economy::GameEventLe
         Online::QmxAnalytics::Queue().PushTelemetryEvent(name, std::move(converted));
 }
 
+namespace {
+
+Online::GameEventProperties Converted(std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::GameEventProperties converted;
+    converted.reserve(properties.size());
+    for (auto& property : properties)
+        converted.emplace_back(std::move(property.Key),
+                               std::visit([](const auto& v) { return Online::GameEventValue(v); }, property.Value),
+                               property.Privacy == Economy::AnalyticsPrivacy::Marketing
+                                   ? Online::AnalyticalPrivacy::Marketing
+                                   : Online::AnalyticalPrivacy::Internal);
+    return converted;
+}
+
+} // namespace
+
+void EconomyAnalytics::PushTelemetryEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::QmxAnalytics::Queue().PushTelemetryEvent(name, Converted(std::move(properties)));
+}
+
+void EconomyAnalytics::PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::QmxAnalytics::Queue().PushActionableEvent(name, Converted(std::move(properties)));
+}
+
 engine::Task<> EmptyPremiumShop::Init()
 {
     co_return;

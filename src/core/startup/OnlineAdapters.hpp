@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/shared/IEconomyAnalytics.hpp"
 #include "engine/tasks/Task.hpp"
 #include "online/account/PlatformManagementProcessHandler.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
@@ -95,6 +96,15 @@ class DropStashAnalytics final : public Economy::IGameEventQueue
 public:
     void PushEvent(const std::string& name, Economy::GameEventLevel level,
                    std::vector<Economy::AnalyticsProperty> properties) override;
+};
+
+/// The economy's telemetry and actionable events (currencies, unlock flags), sent through the game's analytics
+/// queue with each property's privacy class.
+class EconomyAnalytics final : public Economy::IEconomyAnalytics
+{
+public:
+    void PushTelemetryEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties) override;
+    void PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties) override;
 };
 
 /// The logged-in account as the save store needs it, over the account system and the account properties.

@@ -18,6 +18,7 @@
 #include "core/startup/SceneLoadOperation.hpp"
 #include "core/startup/StartupScreens.hpp"
 #include "core/time/ITimeSystem.hpp"
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -28,11 +29,13 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/Ocean.hpp"
@@ -88,6 +91,10 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     engine::Container& context = *owned;
     GameInstaller{}.Install(context);
     context.Initialize();
+    // The in-text product icons come from the scene's product definitions.
+    if (engine::UiResources* ui = engine::UiResources::Current())
+        if (auto* products = context.TryGet<Economy::IProductDefinitionSource>())
+            UI::SpriteAssets::BuildProductSheets(*products, ui->Fonts(), ui->Sheets());
     scene.SetContainer(&context);
     engine::SceneObject& root = scene.CreateObject("SceneContext");
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
