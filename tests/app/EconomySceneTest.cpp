@@ -1,5 +1,5 @@
 // The game's economy in the real composition, headless: the counters show the balances the currencies start
-// with, and a balance the player changed comes back from the save on the next start.
+// with, and a balance the player changed and a daily box claimed come back from the save on the next start.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "core/startup/SceneAdapters.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/shared/IWorldRegions.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
@@ -26,6 +28,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "ui/audio/AudioSystem.hpp"
 
 using apptest::TempDir;
 using QMX::Core::CurrencyType;
@@ -106,6 +109,11 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         game.RunFrame();
         EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2225");
         EXPECT_EQ(CounterTexts(game).at(CurrencyType::Lands), "2");
+
+        auto* systems = game.Scenes().FindObjectOfType<QMX::Core::EconomySceneSystems>();
+        ASSERT_NE(systems, nullptr);
+        ASSERT_TRUE(systems->DailyBoxes().Claim(systems->DailyBoxes().FreeBox()));
+        EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "a new game starts with one stack";
         game.Quit();
     }
     {
@@ -119,5 +127,22 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         EXPECT_EQ(shown.at(CurrencyType::Money), "2225");
         EXPECT_EQ(shown.at(CurrencyType::Lands), "2");
         EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
+        auto* systems = game.Scenes().FindObjectOfType<QMX::Core::EconomySceneSystems>();
+        ASSERT_NE(systems, nullptr);
+        EXPECT_TRUE(systems->DailyBoxes().FreeBox().IsClaimed) << "the daily boxes' branch is kept";
+        EXPECT_FALSE(systems->DailyBoxes().AdBox().IsClaimed);
+        EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "the saved buff, not a second one";
     }
+}
+
+// Sound is a service of the game scene; the headless run has no audio device and plays into silence.
+TEST(EconomyScene, TheGameSceneHasItsSoundsAndPlaysMusicWithoutADevice)
+{
+    TempDir data;
+    AcceptPrivacyBeforeStart(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    StartAndWaitReady(game);
+    auto& audio = SceneContext(game).Get<QMX::UI::AudioSystem>();
+    EXPECT_TRUE(RunUntil(game, [&] { return audio.IsMusicPlaying(); }));
+    EXPECT_TRUE(audio.Library().Ambience1.Source->IsPlaying()) << "the strategic map's ambience";
 }

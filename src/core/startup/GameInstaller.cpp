@@ -197,6 +197,7 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
 void PremiumShopInstaller(engine::Container& c)
 {
     c.BindSingle<IPremiumShopSystem, EmptyPremiumShop>().NonLazy();
+    c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
 }
 
 /// The world, with the regional map's factory bound first so that the world builds real regions.

@@ -5,6 +5,7 @@
 #include "core/config/SettingsStorage.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/shared/Errors.hpp"
+#include "engine/log/Log.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
 #include "online/backend/AccountProperties.hpp"
@@ -72,6 +73,14 @@ void EconomyAnalytics::PushTelemetryEvent(const std::string& name, std::vector<E
 void EconomyAnalytics::PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties)
 {
     Online::QmxAnalytics::Queue().PushActionableEvent(name, Converted(std::move(properties)));
+}
+
+void NoPremiumCurrencyGrants::GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason,
+                                            std::function<void(bool)> done)
+{
+    engine::Logger{"Premium"}.Warning("No premium shop: {Amount} diamonds ({Reason}) are not granted", amountToGrant,
+                                      static_cast<int32_t>(reason));
+    if (done) done(false);
 }
 
 engine::Task<> EmptyPremiumShop::Init()

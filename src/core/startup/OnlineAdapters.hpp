@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/rewards/RewardServices.hpp"
 #include "economy/shared/IEconomyAnalytics.hpp"
 #include "engine/tasks/Task.hpp"
 #include "online/account/PlatformManagementProcessHandler.hpp"
@@ -88,6 +89,14 @@ class EmptyPremiumShop final : public IPremiumShopSystem
 {
 public:
     engine::Task<> Init() override;
+};
+
+/// Diamonds come from the premium shop, which is not built yet: a grant is refused (logged), so no reward or
+/// refund counts diamonds the player never got.
+class NoPremiumCurrencyGrants final : public Economy::IPremiumCurrencyGrants
+{
+public:
+    void GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason, std::function<void(bool)> done) override;
 };
 
 /// The reward boxes' "drop_stash" events, sent through the game's analytics queue.

@@ -15,6 +15,7 @@
 #include "core/startup/LifecycleHandler.hpp"
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/OnlineAdapters.hpp"
+#include "core/startup/SceneAdapters.hpp"
 #include "core/startup/SceneLoadOperation.hpp"
 #include "core/startup/StartupScreens.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -35,6 +36,9 @@
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "ui/audio/AudioInstaller.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Minigames.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
@@ -85,11 +89,31 @@ private:
     engine::FrameLoop& loop_;
 };
 
+template <class S> void DeclareOptional(engine::SignalBus& bus)
+{
+    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
+}
+
+/// The game's sounds and music, a service of the scene. Without an audio device the engine plays into
+/// silence, so a headless run needs none.
+void AudioBinding(engine::Container& context)
+{
+    auto& bus = context.Get<engine::SignalBus>();
+    // Signals of features that may not be installed (construction selection, minigames): the sounds that follow
+    // them stay quiet until they are.
+    DeclareOptional<UI::BuildingSelectionChangedSignal>(bus);
+    DeclareOptional<UI::MinigameStateChangedSignal>(bus);
+    DeclareOptional<UI::StartObjectDetailsViewSignal>(bus);
+    BindSceneAdapters(context);
+    UI::AudioInstaller::Install(context);
+}
+
 void BuildMainScene(engine::Container& project, engine::Scene& scene)
 {
     std::unique_ptr<engine::Container> owned = project.CreateChild();
     engine::Container& context = *owned;
     GameInstaller{}.Install(context);
+    AudioBinding(context);
     context.Initialize();
     // The in-text product icons come from the scene's product definitions.
     if (engine::UiResources* ui = engine::UiResources::Current())
@@ -103,6 +127,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();
