@@ -6,6 +6,7 @@
 #include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
@@ -82,6 +83,10 @@ void EconomySceneSystems::Update()
 
 void BindSceneAdapters(engine::Container& context)
 {
+    // The shared colours, sprites and values the rewards, views and flying texts look up by key.
+    if (!context.IsBound<ISharedResources>())
+        context.BindSingle<ISharedResources, SharedResources>(
+            [](engine::Resolver& r) { return std::make_unique<SharedResources>(r.Get<engine::AssetStore>()); });
     if (!context.IsBound<UI::IMapViewState>())
         context.BindSingle<UI::IMapViewState, WorldMapViewState>(
             [](engine::Resolver& r) { return std::make_unique<WorldMapViewState>(r.Get<World::WorldSlot>()); });

@@ -15,6 +15,7 @@
 #include "core/startup/LifecycleHandler.hpp"
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/OnlineAdapters.hpp"
+#include "core/startup/ProductionAdapters.hpp"
 #include "core/startup/SceneAdapters.hpp"
 #include "core/startup/SceneLoadOperation.hpp"
 #include "core/startup/StartupScreens.hpp"
@@ -114,6 +115,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     engine::Container& context = *owned;
     GameInstaller{}.Install(context);
     AudioBinding(context);
+    BindProductionAdapters(context);
     context.Initialize();
     // The in-text product icons come from the scene's product definitions.
     if (engine::UiResources* ui = engine::UiResources::Current())
