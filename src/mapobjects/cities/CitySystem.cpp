@@ -31,9 +31,11 @@ const CityDefinition* CityLibrary::ForRank(CityRank rank) const
 }
 
 CityFactory::CityFactory(CityFactoryServices services, CityLibrary library)
-    : services_(std::move(services)), library_(library),
-      random_(std::make_unique<World::DefaultRandomnessSource>(CitiesSpatialSeed))
-{}
+    : services_(std::move(services)), library_(library)
+{
+    if (!services_.Random) ownRandom_ = std::make_unique<World::DefaultRandomnessSource>(CitiesSpatialSeed);
+    random_ = services_.Random ? services_.Random : ownRandom_.get();
+}
 
 City& CityFactory::Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
                            IParentRegion* region, ICitySystemManipulation& system)
@@ -45,14 +47,15 @@ City& CityFactory::Compose(const CityDefinition& definition, const std::string& 
     return *object.GetComponent<City>();
 }
 
-void CityFactory::AddArea(City& city)
+void CityFactory::AddArea(City& city, const CityRegionParts& parts)
 {
-    if (!services_.AreaRegistry) return;
-    city.Object().AddChild("CityArea").AddComponent<CityArea>(services_.AreaRegistry).Initialize(city);
+    CityAreaRegistry* registry = parts.AreaRegistry ? parts.AreaRegistry : services_.AreaRegistry;
+    if (!registry) return;
+    city.Object().AddChild("CityArea").AddComponent<CityArea>(registry).Initialize(city);
 }
 
 City& CityFactory::Create(const CityDefinition& definition, const World::CityProps& props, engine::SceneObject& parent,
-                          IParentRegion* region, ICitySystemManipulation& system)
+                          IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts)
 {
     const std::string id = Core::IdGenerator::GenerateNewUniqueId(16);
     City& city = Compose(definition, id, parent, region, system);
@@ -71,13 +74,15 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
     const double reach = props.Radius() * 0.5;
     const engine::Vec2 aim{static_cast<float>(props.Loc().x + ux * reach),
                            static_cast<float>(props.Loc().y + uy * reach)};
-    if (services_.ClosestRoadNode) targetable->SetEntrancePosition(services_.ClosestRoadNode(aim));
-    AddArea(city);
+    const auto& closest = parts.ClosestRoadNode ? parts.ClosestRoadNode : services_.ClosestRoadNode;
+    if (closest) targetable->SetEntrancePosition(closest(aim));
+    AddArea(city, parts);
     return city;
 }
 
 City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::CityProps& props,
-                          engine::SceneObject& parent, IParentRegion* region, ICitySystemManipulation& system)
+                          engine::SceneObject& parent, IParentRegion* region, ICitySystemManipulation& system,
+                          const CityRegionParts& parts)
 {
     const CityDefinition* definition = library_.ForRank(props.Rank());
     if (!definition)
@@ -94,7 +99,7 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
         object.GetComponent<RegionalTargetable>()->Initialize(*save.TargetableComponent);
     else
         object.GetComponent<RegionalTargetable>()->Initialize(id);
-    AddArea(city);
+    AddArea(city, parts);
     return city;
 }
 
@@ -106,7 +111,7 @@ std::vector<City*> CitySystem::SpawnCitiesFromGeoData(const std::vector<const Wo
         const World::CityProps props(*feature);
         const CityDefinition* definition = factory_.Library().ForRank(props.Rank());
         if (!definition) continue;
-        out.push_back(&factory_.Create(*definition, props, parent, region_, *this));
+        out.push_back(&factory_.Create(*definition, props, parent, region_, *this, parts_));
     }
     return out;
 }
@@ -126,12 +131,12 @@ std::vector<City*> CitySystem::LoadSignal(const Persistence::CitySystemSaveModel
                     break;
                 }
         if (saved) {
-            out.push_back(&factory_.Create(*saved, props, parent, region_, *this));
+            out.push_back(&factory_.Create(*saved, props, parent, region_, *this, parts_));
             continue;
         }
         // A city the geodata gained since the save is made as at a first build.
         if (const CityDefinition* definition = factory_.Library().ForRank(props.Rank()))
-            out.push_back(&factory_.Create(*definition, props, parent, region_, *this));
+            out.push_back(&factory_.Create(*definition, props, parent, region_, *this, parts_));
     }
     return out;
 }
