@@ -41,6 +41,9 @@ struct BuildingRegionParts
     IParentRegion* ParentRegion = nullptr;
     /// The strategic region's storage: processors take inputs from it, wholesalers sell from it.
     Storage* RegionStorage = nullptr;
+    /// The region's unloading buffer, through which headquarters deliveries reach the region's storage; none until
+    /// the region has made it.
+    std::function<IProductDepositable*()> UnloadingBuffer;
 };
 
 struct BuildingFactoryServices
@@ -77,8 +80,9 @@ private:
     void AddUpgradable(engine::SceneObject& object, const BuildingDefinition& definition, const std::string& ownerId,
                        const Persistence::BuildingSaveModel* record);
     template <class Kind> Kind& AddBuilding(engine::SceneObject& object, const BuildingRegionParts& region);
+    template <class Kind, class... Args>
     void AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region, const std::string& ownerId,
-                       const Persistence::BuildingSaveModel* record);
+                       const Persistence::BuildingSaveModel* record, Args&&... args);
 
     BuildingFactoryServices services_;
     const BuildingLibrary& library_;

@@ -181,6 +181,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     CityRegionParts parts;
     parts.AreaRegistry = &areas;
     parts.ClosestRoadNode = region.ClosestRoadNode;
+    parts.Targetables.ActiveOrderNeeds = region.ActiveOrderNeeds;
+    parts.Targetables.StartOrderFulfilment = region.StartOrderFulfilment;
     if (!parts.ClosestRoadNode)
         parts.ClosestRoadNode = [roads](engine::Vec2 p) {
             const engine::Vec2 road = roads->ClosestRoadPoint(p).value_or(p);
@@ -189,7 +191,7 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     auto& citySystem = object.AddComponent<CitySystem>(link.Cities(), region.ParentRegion, std::move(parts));
 
     registry.Add(regionId, *region.BuildingParent,
-                 BuildingRegionParts{&buildings, region.ParentRegion, region.RegionStorage});
+                 BuildingRegionParts{&buildings, region.ParentRegion, region.RegionStorage, region.UnloadingBuffer});
     return RegionBuildingSystems{&buildings, &citySystem, &areas};
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/math/Vector.hpp"
 
@@ -22,7 +23,10 @@ class BuildingSystem;
 class CityAreaRegistry;
 class CitySystem;
 class IParentRegion;
+class IProductDepositable;
 class Storage;
+class StorageFulfillmentTracker;
+class Targetable;
 
 /// What a built region hands its building and city systems.
 struct RegionBuildingSetup
@@ -37,6 +41,12 @@ struct RegionBuildingSetup
     int32_t ChainTier = 0;
     /// The strategic region's storage: processors take their inputs from it, wholesalers sell from it.
     Storage* RegionStorage = nullptr;
+    /// The region's unloading buffer, where deliveries to its headquarters go; none until the region made it.
+    std::function<IProductDepositable*()> UnloadingBuffer;
+    /// The tracker of a city's active order, by city id: the city's pull list is what it lacks.
+    std::function<const StorageFulfillmentTracker*(const std::string& cityId)> ActiveOrderNeeds;
+    /// Opens the order-fulfilment selection at a city; the plain target selection when not given.
+    std::function<void(Targetable& city)> StartOrderFulfilment;
     /// The road-graph node closest to a point (a city's entrance); the closest road point when not given.
     std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
 };

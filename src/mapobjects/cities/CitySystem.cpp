@@ -38,12 +38,14 @@ CityFactory::CityFactory(CityFactoryServices services, CityLibrary library)
 }
 
 City& CityFactory::Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
-                           IParentRegion* region, ICitySystemManipulation& system)
+                           IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts)
 {
     engine::SceneObject& object = parent.AddChild(definition.AssetName() + "_" + id);
     object.AddComponent<Storage>(*services_.Products, *services_.ProductFactory, *services_.Ids);
     object.AddComponent<City>(CityServices{&system, region, services_.HasCurrentRegion});
-    object.AddComponent<RegionalTargetable>(*services_.ProductFactory, region, services_.Bus);
+    CityTargetableServices targetables = parts.Targetables;
+    if (!targetables.Products) targetables.Products = services_.Products;
+    object.AddComponent<CityTargetable>(*services_.ProductFactory, region, services_.Bus, std::move(targetables));
     return *object.GetComponent<City>();
 }
 
@@ -58,11 +60,11 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
                           IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts)
 {
     const std::string id = Core::IdGenerator::GenerateNewUniqueId(16);
-    City& city = Compose(definition, id, parent, region, system);
+    City& city = Compose(definition, id, parent, region, system, parts);
     engine::SceneObject& object = city.Object();
     object.GetComponent<Storage>()->Initialize(id);
     city.Initialize(id, definition, props);
-    auto* targetable = object.GetComponent<RegionalTargetable>();
+    auto* targetable = object.GetComponent<CityTargetable>();
     targetable->Initialize(id);
 
     const float turn = random_->NextFloat(0.0f, 360.0f);
@@ -88,7 +90,7 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
     if (!definition)
         throw std::invalid_argument("No city definition for the rank of city " + std::to_string(props.Id()));
     const std::string id = save.Id.value_or("");
-    City& city = Compose(*definition, id, parent, region, system);
+    City& city = Compose(*definition, id, parent, region, system, parts);
     engine::SceneObject& object = city.Object();
     if (save.StorageComponent.get())
         object.GetComponent<Storage>()->Initialize(*save.StorageComponent);
@@ -96,9 +98,9 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
         object.GetComponent<Storage>()->Initialize(id);
     city.Initialize(save, *definition, props);
     if (save.TargetableComponent.get())
-        object.GetComponent<RegionalTargetable>()->Initialize(*save.TargetableComponent);
+        object.GetComponent<CityTargetable>()->Initialize(*save.TargetableComponent);
     else
-        object.GetComponent<RegionalTargetable>()->Initialize(id);
+        object.GetComponent<CityTargetable>()->Initialize(id);
     AddArea(city, parts);
     return city;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/cities/CityTargetable.hpp"
 #include "world/geodata/QMXGeoJsonReader.hpp"
 #include "world/random/IRandomnessSource.hpp"
 
@@ -57,6 +58,8 @@ struct CityRegionParts
 {
     std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
     CityAreaRegistry* AreaRegistry = nullptr;
+    /// What the region's cities ask for and how their order selection opens.
+    CityTargetableServices Targetables;
 };
 
 /// Composes cities; its one random source, seeded once, serves the cities of every region built in a run.
@@ -76,7 +79,7 @@ public:
 
 private:
     City& Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
-                  IParentRegion* region, ICitySystemManipulation& system);
+                  IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts);
     void AddArea(City& city, const CityRegionParts& parts);
 
     CityFactoryServices services_;

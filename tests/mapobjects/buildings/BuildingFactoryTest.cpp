@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <typeinfo>
 
 #include "economy/effects/EffectSignals.hpp"
@@ -12,6 +13,7 @@
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -136,7 +138,7 @@ struct FactoryFixture : ::testing::Test
         services.Products = &kit.world.products;
         services.ProductFactory = &kit.world.factory;
         services.RegionOf = [this](engine::SceneObject&) {
-            return BuildingRegionParts{system, &region, regionStorage};
+            return BuildingRegionParts{system, &region, regionStorage, {}};
         };
         library.emplace(Library());
         factory.emplace(services, *library);
@@ -172,8 +174,8 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         return out;
     };
     const Case cases[] = {
-        {&hq, join({{"RegionAccessBuilding"}, upgrade, {"RegionalTargetable", "SpawnPoint"}}),
-         join({{"RegionAccessBuilding"}, upgrade, {"RegionalTargetable", "SpawnPoint"}})},
+        {&hq, join({{"RegionAccessBuilding"}, upgrade, {"RegionAccessBuildingTargetable", "SpawnPoint"}}),
+         join({{"RegionAccessBuilding"}, upgrade, {"RegionAccessBuildingTargetable", "SpawnPoint"}})},
         {&station, join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade}),
          join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade})},
         {&wholesaler, join({{"RegionalTargetable", "WholesalerBuilding", "ProductSeller"}, upgrade}),
@@ -181,13 +183,17 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         {&extractor,
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"RegionalTargetable"}}),
+               {"ProductExtractorBuildingTargetable"}}),
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"RegionalTargetable"}})},
+               {"ProductExtractorBuildingTargetable"}})},
         {&processor,
-         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"}, upgrade, {"RegionalTargetable"}}),
-         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"}, upgrade, {"RegionalTargetable"}})},
+         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
+               upgrade,
+               {"ProductProcessorBuildingTargetable"}}),
+         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
+               upgrade,
+               {"ProductProcessorBuildingTargetable"}})},
         {&trade, join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade}),
          join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade})},
     };
@@ -258,6 +264,59 @@ TEST_F(FactoryFixture, LoadedFuelStationsArePricedInTheirSavedOrder)
     for (engine::SceneObject* o : system->SpawnedBuildings())
         costs.push_back(o->GetComponent<Purchasable>()->Definition()->Cost());
     EXPECT_EQ(costs, (std::vector<float>{1000, 6000, 17900}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FactoryFixture, PushAndPullTablesOfTheKinds)
+{
+    using D = MissionDirection;
+    using T = std::vector<ProductTransfer>;
+    auto& hqObject = system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
+    auto& extractorObject = system->SpawnBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    auto& processorObject = system->SpawnBuilding(processor, {40, 0, 0}, 0, std::nullopt);
+    auto& tradeObject = system->SpawnBuilding(trade, {60, 0, 0}, 0, std::nullopt);
+    Targetable& headquarters = *hqObject.GetComponent<Targetable>();
+    Targetable& mine = *extractorObject.GetComponent<Targetable>();
+    Targetable& bakery = *processorObject.GetComponent<Targetable>();
+
+    // An empty region storage: nothing either way.
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Push), T{});
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Pull), T{});
+    regionStorage->Deposit("B", 4);
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Push), (T{{"B", 4}}));
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Pull), (T{{"B", std::numeric_limits<int64_t>::max()}}));
+    ASSERT_EQ(headquarters.GetMovedProductDefinitions(D::Pull).size(), 1u);
+    EXPECT_EQ(headquarters.AttachedStorage(), regionStorage);
+
+    // The extractor pushes its product even at 0 and pulls nothing; deliveries land in its output buffer.
+    EXPECT_EQ(mine.GetMovedProducts(D::Push), (T{{"A", 0}}));
+    EXPECT_EQ(mine.GetMovedProducts(D::Pull), T{});
+    EXPECT_EQ(mine.GetMovedProductDefinitions(D::Push), (std::vector<const QMX::Economy::IProductDefinition*>{&ore}));
+    EXPECT_TRUE(mine.GetMovedProductDefinitions(D::Pull).empty());
+    auto* buffer = extractorObject.GetComponent<StorageBuffer>();
+    const int64_t free = buffer->GetFreeBufferSpace("A");
+    mine.DropProducts(T{{"A", 3}});
+    EXPECT_EQ(buffer->GetFreeBufferSpace("A"), free - 3);
+    EXPECT_EQ(mine.AttachedStorage()->GetStoredProductAmount("A"), 0);
+
+    // The processor pushes its output, pulls its inputs by the cycle; deliveries reach the region's storage.
+    EXPECT_EQ(bakery.GetMovedProducts(D::Push), (T{{"B", 0}}));
+    ASSERT_EQ(recipe.Inputs().size(), 1u);
+    EXPECT_EQ(bakery.GetMovedProducts(D::Pull), (T{{"A", recipe.Inputs()[0]->Amount()}}));
+    EXPECT_EQ(recipe.Inputs()[0]->Amount(), 3) << "the recipe's amount per cycle, multiplied by the output's tier";
+    bakery.DropProducts(T{{"A", 3}});
+    EXPECT_EQ(regionStorage->GetStoredProductAmount("A"), 3);
+    EXPECT_EQ(bakery.AttachedStorage()->GetStoredProductAmount("A"), 0);
+
+    // Deliveries to the headquarters go to the region's storage until its unloading buffer exists.
+    headquarters.DropProducts(T{{"B", 2}});
+    EXPECT_EQ(regionStorage->GetStoredProductAmount("B"), 6);
+
+    // A trade centre's plain targetable moves nothing.
+    EXPECT_EQ(tradeObject.GetComponent<Targetable>()->GetMovedProducts(D::Pull), T{});
 }
 
 } // namespace
