@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "economy/effects/EffectSignals.hpp"
@@ -317,6 +318,56 @@ TEST_F(FactoryFixture, PushAndPullTablesOfTheKinds)
 
     // A trade centre's plain targetable moves nothing.
     EXPECT_EQ(tradeObject.GetComponent<Targetable>()->GetMovedProducts(D::Pull), T{});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProductExtractorBuilding, StorageFullDelayOfAnEmptyBuffer)
+{
+    struct Case
+    {
+        double cycle;
+        int64_t buffer;
+        float amount;
+        std::optional<double> delay;
+    } const cases[] = {
+        {40, 20, 2, 400}, {40, 10, 2, std::nullopt}, {40, 15, 2, 320}, {60, 24, 2, 720}, {10, 100, 0, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductExtractorBuilding::StorageFullDelay(c.cycle, c.buffer, c.amount), c.delay)
+            << c.cycle << " " << c.buffer << " " << c.amount;
+}
+
+TEST_F(FactoryFixture, AnExtractorProducesWhileOperatingAndSchedulesStorageFullOnEachDeposit)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1000;
+    engine::SceneObject& bought = *system->BuyBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    auto* production = bought.GetComponent<ProductExtractor>();
+    kit.Frame(1);
+    EXPECT_FALSE(production->TurnOnSwitch()) << "under construction";
+    kit.Frame(60);
+    bought.GetComponent<Purchasable>()->ClaimPurchase();
+    kit.Frame(0);
+    EXPECT_TRUE(production->TurnOnSwitch());
+
+    // The only building of the region: no notification yet.
+    kit.notifications.Log.clear();
+    auto* targetable = bought.GetComponent<Targetable>();
+    targetable->DropProducts(std::vector<ProductTransfer>{{"A", 1}});
+    EXPECT_TRUE(kit.notifications.Log.empty());
+
+    // A cycle of 60 s, 2 a cycle, a buffer of 24: full 720 s after each deposit, however full it is.
+    system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
+    targetable->DropProducts(std::vector<ProductTransfer>{{"A", 1}});
+    targetable->DropProducts(std::vector<ProductTransfer>{{"A", 5}});
+    const std::string line = "schedule StorageFull +720 " + bought.GetComponent<Building>()->Id() + " p0 body " +
+                             bought.GetComponent<Building>()->Name();
+    EXPECT_EQ(kit.notifications.Log, (std::vector<std::string>{line, line}));
+
+    bought.GetComponent<Building>()->DeconstructBuilding();
+    kit.Frame(0);
+    EXPECT_FALSE(production->TurnOnSwitch()) << "being sold";
 }
 
 } // namespace
