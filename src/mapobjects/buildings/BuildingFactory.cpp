@@ -192,7 +192,9 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
             booster.Initialize(BoostOf(*station), *saved->RadialSpeedBooster);
         else
             booster.Initialize(BoostOf(*station), id);
-        building = &AddBuilding<FuelStationBuilding>(object, region);
+        building = &object.AddComponent<FuelStationBuilding>(
+            BuildingServices{services_.Production, region.System, region.ParentRegion},
+            FuelStationServices{services_.FrameClock, region.Cars, services_.FuelStationPresentation});
         initialize(*building);
         AddUpgradable(object, definition, id, record);
     } else if (dynamic_cast<const WholesalerBuildingDefinition*>(&definition)) {

@@ -9,9 +9,13 @@
 
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/IBuildingFactory.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 
+namespace engine {
+class IFrameClock;
+}
 namespace QMX::Economy {
 class EffectLevelScalingModelGroup;
 class IProductLibrary;
@@ -44,6 +48,8 @@ struct BuildingRegionParts
     /// The region's unloading buffer, through which headquarters deliveries reach the region's storage; none until
     /// the region has made it.
     std::function<IProductDepositable*()> UnloadingBuffer;
+    /// The region's cars, which its fuel stations tap-boost.
+    RegionCars Cars;
 };
 
 struct BuildingFactoryServices
@@ -56,6 +62,9 @@ struct BuildingFactoryServices
     std::function<BuildingRegionParts(engine::SceneObject& parent)> RegionOf;
     /// The level scaling group of a definition's applicable effects; none when it names none.
     std::function<const Economy::EffectLevelScalingModelGroup*(const std::string&)> ScalingGroup;
+    /// The engine's frame clock of the fuel stations' rolls; none leaves them idle.
+    const engine::IFrameClock* FrameClock = nullptr;
+    IFuelStationPresentation* FuelStationPresentation = nullptr;
 };
 
 class BuildingFactory final : public IBuildingFactory

@@ -3,6 +3,7 @@
 /// The six kinds of building: what each reports of itself and the parts its record adds.
 
 #include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/FuelStationBuilding.hpp"
 
 namespace QMX::MapObjects {
 
@@ -29,14 +30,6 @@ class WholesalerBuilding final : public Building
 public:
     using Building::Building;
     std::string AnalyticalType() const override { return "wholesaler"; }
-    void SaveInto(Persistence::BuildingSystemSaveModel& lists) const override;
-};
-
-class FuelStationBuilding final : public Building
-{
-public:
-    using Building::Building;
-    std::string AnalyticalType() const override { return "fuel_station"; }
     void SaveInto(Persistence::BuildingSystemSaveModel& lists) const override;
 };
 

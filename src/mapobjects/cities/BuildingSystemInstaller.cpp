@@ -18,6 +18,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
 #include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLookupSystem.hpp"
@@ -128,6 +129,8 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         services.ProductFactory = services.Production.Products;
         auto& registry = r.Get<RegionBuildingRegistry>();
         services.RegionOf = [&registry](engine::SceneObject& parent) { return registry.PartsOf(parent); };
+        services.FrameClock = r.TryGet<engine::IFrameClock>();
+        services.FuelStationPresentation = r.TryGet<IFuelStationPresentation>();
         if (auto* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>())
             services.ScalingGroup = [scaling](const std::string& id) { return scaling->Find(id); };
         return std::make_unique<BuildingFactory>(std::move(services), r.Get<BuildingLibrary>());
@@ -191,7 +194,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     auto& citySystem = object.AddComponent<CitySystem>(link.Cities(), region.ParentRegion, std::move(parts));
 
     registry.Add(regionId, *region.BuildingParent,
-                 BuildingRegionParts{&buildings, region.ParentRegion, region.RegionStorage, region.UnloadingBuffer});
+                 BuildingRegionParts{&buildings, region.ParentRegion, region.RegionStorage, region.UnloadingBuffer,
+                                     region.Cars});
     return RegionBuildingSystems{&buildings, &citySystem, &areas};
 }
 

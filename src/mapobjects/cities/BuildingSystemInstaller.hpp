@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Vector.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 
 namespace engine {
 class Container;
@@ -43,6 +44,8 @@ struct RegionBuildingSetup
     Storage* RegionStorage = nullptr;
     /// The region's unloading buffer, where deliveries to its headquarters go; none until the region made it.
     std::function<IProductDepositable*()> UnloadingBuffer;
+    /// The region's own cars, which its fuel stations tap-boost.
+    RegionCars Cars;
     /// The tracker of a city's active order, by city id: the city's pull list is what it lacks.
     std::function<const StorageFulfillmentTracker*(const std::string& cityId)> ActiveOrderNeeds;
     /// Opens the order-fulfilment selection at a city; the plain target selection when not given.

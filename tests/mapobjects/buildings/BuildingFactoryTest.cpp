@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "economy/effects/EffectSignals.hpp"
+#include "engine/time/Clocks.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -81,6 +82,8 @@ struct FactoryFixture : ::testing::Test
     engine::SceneObject* regionObject = nullptr;
     Storage* regionStorage = nullptr;
     BuildingSystem* system = nullptr;
+    engine::FrameClock frameClock;
+    std::vector<ITapBoostableVehicle*> cars;
 
     FactoryFixture()
     {
@@ -139,8 +142,9 @@ struct FactoryFixture : ::testing::Test
         services.Products = &kit.world.products;
         services.ProductFactory = &kit.world.factory;
         services.RegionOf = [this](engine::SceneObject&) {
-            return BuildingRegionParts{system, &region, regionStorage, {}};
+            return BuildingRegionParts{system, &region, regionStorage, {}, [this] { return cars; }};
         };
+        services.FrameClock = &frameClock;
         library.emplace(Library());
         factory.emplace(services, *library);
 
@@ -368,6 +372,109 @@ TEST_F(FactoryFixture, AnExtractorProducesWhileOperatingAndSchedulesStorageFullO
     bought.GetComponent<Building>()->DeconstructBuilding();
     kit.Frame(0);
     EXPECT_FALSE(production->TurnOnSwitch()) << "being sold";
+}
+
+} // namespace
+
+namespace {
+
+/// A car as a fuel station sees it, recording its boosts.
+struct Car final : ITapBoostableVehicle
+{
+    engine::Vec3 At{0, 0, 0};
+    engine::Vec3 Towards{1, 0, 0};
+    float Velocity = 10;
+    bool Moving = true, Player = true, Boosted = false, Incoming = false;
+    std::vector<float> Boosts;
+    bool IsMoving() const override { return Moving; }
+    bool IsPlayerVehicle() const override { return Player; }
+    bool IsShortBoosted() const override { return Boosted; }
+    bool IsBoostProjectileIncoming() const override { return Incoming; }
+    void SetBoostProjectileIncoming(bool incoming) override { Incoming = incoming; }
+    engine::Vec3 Position() const override { return At; }
+    engine::Vec3 Heading() const override { return Towards; }
+    float Speed() const override { return Velocity; }
+    void ShortSpeedBoost(float seconds) override { Boosts.push_back(seconds); }
+};
+
+struct StationFixture : FactoryFixture
+{
+    using E = motest::ScriptedEffects::Entry;
+    FuelStationBuilding* fuel = nullptr;
+    Car car;
+
+    StationFixture()
+    {
+        fuel = system->SpawnBuilding(station, {0, 0, 0}, 0, std::nullopt).GetComponent<FuelStationBuilding>();
+        cars = {&car};
+        car.At = {2, 0, 0};
+        Step(0);
+    }
+    void Chance(float value)
+    {
+        kit.world.effects.Entries.push_back(E(QMX::Core::ApplicableGameProperty::FuelStationRandomTapBoostChance,
+                                              QMX::Core::EffectValueType::Percentage, value));
+    }
+    void Step(double seconds)
+    {
+        frameClock.Advance(seconds);
+        kit.Frame(seconds);
+    }
+};
+
+TEST_F(StationFixture, RollsBoostOnlyWithAChanceAndTheBoostLastsByItsEffects)
+{
+    for (int i = 0; i < 12; ++i)
+        Step(5);
+    EXPECT_TRUE(car.Boosts.empty()) << "chance 0";
+    EXPECT_FALSE(car.Incoming);
+
+    Chance(1);
+    Step(5);
+    EXPECT_TRUE(car.Incoming) << "a projectile is on its way";
+    EXPECT_TRUE(car.Boosts.empty());
+    Step(1.6);
+    EXPECT_EQ(car.Boosts, (std::vector<float>{1.5f}));
+    EXPECT_FALSE(car.Incoming);
+
+    kit.world.effects.Entries.push_back(E(QMX::Core::ApplicableGameProperty::FuelStationTapBoostDurationIncrease,
+                                          QMX::Core::EffectValueType::Percentage, 1, -1e300, 1e300, fuel->Id()));
+    Step(1);
+    Step(5);
+    Step(5);
+    ASSERT_EQ(car.Boosts.size(), 2u) << "one roll every 5 s";
+    EXPECT_FLOAT_EQ(car.Boosts[1], 3.0f);
+}
+
+TEST_F(StationFixture, CandidatesAreMovingPlayerCarsInRangeWithoutABoostOrAProjectile)
+{
+    Car stopped, far, foreign, boosted, targeted, eligible;
+    stopped.Moving = false;
+    far.At = {50, 0, 0};
+    foreign.Player = false;
+    boosted.Boosted = true;
+    targeted.Incoming = true;
+    cars = {&stopped, &far, &foreign, &boosted, &targeted, &eligible};
+    EXPECT_EQ(fuel->Candidates(), (std::vector<ITapBoostableVehicle*>{&eligible}));
+    fuel->TapBoostRoutine(eligible);
+    EXPECT_TRUE(fuel->Candidates().empty()) << "its projectile is on its way";
+}
+
+TEST_F(StationFixture, TheProjectileLeadsTheCarAndACarGoneInFlightIsNotBoosted)
+{
+    car.At = {5, 5, 0};
+    car.Towards = {2, 0, 0};
+    car.Velocity = 10;
+    EXPECT_EQ(FuelStationBuilding::LeadPoint(car), (engine::Vec3{22, 5, 0})) << "17 units ahead";
+    car.Towards = {0, 0, 0};
+    EXPECT_EQ(FuelStationBuilding::LeadPoint(car), (engine::Vec3{5, 5, 0}));
+
+    Car leaving;
+    cars = {&car, &leaving};
+    fuel->TapBoostRoutine(leaving);
+    cars = {&car};
+    Step(2);
+    EXPECT_TRUE(leaving.Boosts.empty());
 }
 
 } // namespace
