@@ -22,6 +22,7 @@
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
@@ -179,7 +180,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"VehicleSystemInstaller", &NotBuiltYet},
         {"ConstructionSelectionInstaller", &NotBuiltYet},
         {"ProductOrderSystemInstaller", &NotBuiltYet},
-        {"RegionalSystemInstaller", &NotBuiltYet},
+        {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &NotBuiltYet},
         {"ProgressSystemInstaller", &NotBuiltYet},
         {"PremiumShopInstaller", &PremiumShopInstaller},

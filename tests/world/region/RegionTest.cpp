@@ -105,10 +105,10 @@ protected:
 
     Region& MakeRegion()
     {
-        RegionTemplateServices services{
-            RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
-            HiddenAreaServices{&bus, &world, &loading, &console}, ResourceSystemServices{&console, {}},
-            [this](engine::Vec3 a, engine::Vec3 b) { return routes.GetRouteDistanceKm(a, b); }};
+        RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
+                                        HiddenAreaServices{&bus, &world, &loading, &console},
+                                        ResourceSystemServices{&console, {}},
+                                        {}};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }
     bool FogJobOpen() const
