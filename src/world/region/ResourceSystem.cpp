@@ -58,13 +58,18 @@ void ResourceSystem::RefreshDefinitions()
                                       locations_[i].ReservationId);
 }
 
-void ResourceSystem::Start()
+void ResourceSystem::Awake()
 {
-    if (freshPatchesNeedCreation_) PlaceFresh();
+    // There as soon as the region is, like the region's own commands.
     if (services_.Console)
         command_.RegisterInt(*services_.Console, "resources", "Turns resources on or off", [this](int on) {
             if (sceneAnchor_) sceneAnchor_->SetActive(on == 1);
         });
+}
+
+void ResourceSystem::Start()
+{
+    if (freshPatchesNeedCreation_) PlaceFresh();
 }
 
 void ResourceSystem::OnDestroy()

@@ -66,6 +66,7 @@ public:
     static std::vector<const MapObjects::ResourcePatchDefinition*>
     PatchDefinitions(const Economy::IProductionChainDefinition* chain);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -23,6 +23,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/Image.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
@@ -375,14 +376,17 @@ struct Content
     engine::MeshRenderer* Split;
     engine::CircleCollider2D* Collider;
     RegionStateHandler* Handler;
+    engine::Image* Label;
 };
 
 Content AddContent(Region& region, IWorld& world, engine::SignalBus& bus, bool everything, bool graphics,
                    bool colliders)
 {
     engine::SceneObject& object = region.Object().AddChild("Content");
-    Content c{&object, &object.AddComponent<engine::MeshRenderer>(), nullptr,
-              &object.AddComponent<engine::CircleCollider2D>(), nullptr};
+    Content c{&object, &object.AddComponent<engine::MeshRenderer>(),
+              nullptr, &object.AddComponent<engine::CircleCollider2D>(),
+              nullptr, nullptr};
+    c.Label = &object.AddChild("Label").AddComponent<engine::Image>();
     engine::SceneObject& pieces = object.AddChild("Split");
     c.Split = &pieces.AddComponent<engine::MeshRenderer>();
     pieces.AddComponent<engine::MeshSplitter>();
@@ -443,10 +447,12 @@ TEST_F(RegionFixture, StateHandlerSwitches)
         Frame();
         EXPECT_EQ(content.Object->ActiveSelf(), c.activeWhenHidden) << c.everything << c.graphics << c.colliders;
         EXPECT_EQ(content.Drawn->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
+        EXPECT_EQ(content.Label->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
         EXPECT_TRUE(content.Collider->Enabled());
         content.Handler->SetVisibility(true);
         EXPECT_TRUE(content.Object->ActiveSelf());
         EXPECT_TRUE(content.Drawn->Enabled());
+        EXPECT_TRUE(content.Label->Enabled());
         content.Object->DestroyImmediate();
     }
 }

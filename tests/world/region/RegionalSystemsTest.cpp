@@ -10,6 +10,7 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/effects/EffectSignals.hpp"
+#include "economy/orders/OrderKit.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -243,6 +244,45 @@ TEST_F(RegionalSystemsFixture, WithoutSystemsTheSavedBranchesAreKept)
     // The resource system is there and writes its own branch; everything else comes back as it was.
     again.RegionalSystemsSaveModel->ResourceSystem = {};
     EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes);
+}
+
+TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithIt)
+{
+    ordertest::OrderKit orders(6, {});
+    RegionalSystemServices services;
+    services.Bus = &orders.kit.Bus;
+    services.Orders.Factory = orders.factory.get();
+    services.Orders.Bus = &orders.kit.Bus;
+    services.Orders.Clock = &orders.kit.Clock;
+    services.Orders.Configs = &orders.configs;
+    services.Orders.Commands = &orders.commands;
+    const RegionalSystemComposer composer(services);
+
+    P::RegionSaveModel saved(kBavaria);
+    saved.RegionalSystemsSaveModel.Emplace();
+    P::ProductOrderSystemSaveModel branch;
+    branch.OrdersClaimed = 4;
+    branch.LastOrderSpawnTime->Set(Core::ProductOrderCategory::Standard, 812.5);
+    saved.RegionalSystemsSaveModel->ProductOrders = P::Box<P::ProductOrderSystemSaveModel>::Make(branch);
+    P::ProductOrderSystemSaveModel copy = branch;
+    const auto bytes = P::SaveSerializer::Serialize(copy);
+
+    Region& region = MakeRegion(false);
+    composer.AddSystems(region.Object(), region);
+    region.Initialize(bavaria, strategic, saved);
+    Economy::ProductOrderSystem* system = region.Systems()->ProductOrderSystem();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->IsInitialized());
+    EXPECT_EQ(orders.commands.Current(), system);
+    EXPECT_NE(region.Object().GetComponent<Economy::ProductOrderRegionAnchor>(), nullptr);
+    EXPECT_EQ(system->OrdersClaimed(), 4);
+    P::RegionSaveModel again = region.GetSaveSnapshot();
+    ASSERT_TRUE(again.RegionalSystemsSaveModel->ProductOrders);
+    EXPECT_EQ(P::SaveSerializer::Serialize(*again.RegionalSystemsSaveModel->ProductOrders), bytes);
+
+    // The developer command goes with the region's system.
+    region.DestroyRegion();
+    EXPECT_EQ(orders.commands.Current(), nullptr);
 }
 
 TEST(RegionRouteFinder, RoutesAndTheirModes)
