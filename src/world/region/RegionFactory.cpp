@@ -119,6 +119,7 @@ void RegionInstaller::Install(engine::Container& c)
         services.Fog.LoadingScreen = &loading;
         services.Fog.Console = console;
         services.Resources.Console = console;
+        services.Resources.Bus = services.Fog.Bus;
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

@@ -140,7 +140,7 @@ void ResourceSystem::CreatePatch(const MapObjects::ResourcePatchDefinition& defi
     info.ReservationId = location.ReservationId;
     kLog.Information("Creating resource {0} at {1}", info.ExtractableProduct->ProductId(), location.ReservationId);
     engine::SceneObject& object = sceneAnchor_->AddChild(definition.Name());
-    ResourcePatch& patch = ResourcePatch::Create(object, std::move(info));
+    ResourcePatch& patch = ResourcePatch::Create(object, std::move(info), services_.Bus);
     patch.SetReservationId(location.ReservationId);
     patches_.emplace_back(&patch);
 }

@@ -24,7 +24,9 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/Image.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "ui/contracts/HudSignals.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/region/Layers.hpp"
@@ -76,6 +78,8 @@ protected:
     RegionFixture()
     {
         bus.Declare<Core::MapViewChanged>(true);
+        bus.Declare<UI::StartConstructionPlacementViewSignal>(true);
+        bus.Declare<UI::StartMapViewSignal>(true);
         world.AddRegion(7, {}, {});
         world.AddRegion(8, {}, {});
         strategic.InfoData.Id = 7;
@@ -108,7 +112,7 @@ protected:
     {
         RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
                                         HiddenAreaServices{&bus, &world, &loading, &console},
-                                        ResourceSystemServices{&console, {}},
+                                        ResourceSystemServices{&console, {}, &bus},
                                         {}};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }
@@ -280,13 +284,33 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
             EXPECT_EQ(patch->IsScattered(),
                       patch->Object().FindChild("Background")->GetComponent<engine::MeshFilter>()->Mesh != nullptr);
         }
-        // Highlight by product: the patches of that product only; the map view hides them all.
-        patches[0]->OnBeginBuilding(patches[1]->ExtractableProduct());
-        EXPECT_FALSE(patches[0]->Object().FindChild("Highlight")->ActiveSelf());
-        patches[1]->OnBeginBuilding(patches[1]->ExtractableProduct());
-        EXPECT_TRUE(patches[1]->Object().FindChild("Highlight")->ActiveSelf());
-        patches[1]->OnEndBuilding();
-        EXPECT_FALSE(patches[1]->Object().FindChild("Highlight")->ActiveSelf());
+        // Placing an extractor highlights the patches of its product only; any other building nothing; the map
+        // view hides them all.
+        auto highlighted = [&] {
+            std::vector<bool> on;
+            for (ResourcePatch* patch : patches)
+                on.push_back(patch->Object().FindChild("Highlight")->ActiveSelf());
+            return on;
+        };
+        const MapObjects::BuildingDefinition* extractor = nullptr;
+        const MapObjects::BuildingDefinition* other = nullptr;
+        for (const auto& [name, building] : definitions.production->Buildings().Definitions()) {
+            const auto* e = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(building.get());
+            if (e && e->ResourcePatch && e->ResourcePatch->ExtractableProduct() == patches[1]->ExtractableProduct())
+                extractor = e;
+            if (!e) other = building.get();
+        }
+        ASSERT_NE(extractor, nullptr);
+        ASSERT_NE(other, nullptr);
+        bus.Fire(UI::StartConstructionPlacementViewSignal{other});
+        EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
+        bus.Fire(UI::StartConstructionPlacementViewSignal{extractor});
+        std::vector<bool> expected;
+        for (ResourcePatch* patch : patches)
+            expected.push_back(patch->ExtractableProduct() == patches[1]->ExtractableProduct());
+        EXPECT_EQ(highlighted(), expected);
+        bus.Fire(UI::StartMapViewSignal{});
+        EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
 
         snapshot = region.GetSaveSnapshot();
         region.DestroyRegion();
