@@ -35,6 +35,7 @@
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
@@ -237,7 +238,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"VehicleSystemInstaller", &NotBuiltYet},
         {"ConstructionSelectionInstaller", &NotBuiltYet},
         {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
-        {"RegionalSystemInstaller", &NotBuiltYet},
+        {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &NotBuiltYet},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
         {"PremiumShopInstaller", &PremiumShopInstaller},
