@@ -106,6 +106,7 @@ protected:
     VehicleSystem* regional = nullptr;
     VehicleSystem* global = nullptr;
     engine::SceneObject* regionObject = nullptr;
+    MapObjects::IProductionNotifications* notificationSink = nullptr;
     std::vector<int> tutorial;
     engine::Subscription tutorialWatch;
 
@@ -139,7 +140,7 @@ protected:
         missionServices = MissionServices{&world, &kit.ids, &bus, nullptr, nullptr};
         missionFactory = std::make_unique<MissionFactory>(missionServices);
         manager = std::make_unique<TransportManager>(
-            TransportManagerServices{missionFactory.get(), &routes, nullptr, &world, nullptr});
+            TransportManagerServices{missionFactory.get(), &routes, nullptr, &world, notificationSink});
 
         services.Clock = &kit.clock;
         services.EngineTime = &frames;
