@@ -17,6 +17,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
@@ -177,7 +178,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &NotBuiltYet},
-        {"ConstructionSelectionInstaller", &NotBuiltYet},
+        {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
         {"ProductOrderSystemInstaller", &NotBuiltYet},
         {"RegionalSystemInstaller", &NotBuiltYet},
         {"MissionsInstaller", &NotBuiltYet},

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -17,6 +20,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/construction/ConstructionRegion.hpp"
+#include "hud/construction/ConstructionSelectionView.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
@@ -24,8 +29,10 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
 
 namespace QMX::Hud {
 
@@ -52,17 +59,41 @@ constexpr std::array<CounterRow, 5> kCounters = {{
     {Core::CurrencyType::Premium, "PremiumCounter"},
 }};
 
-template <class V>
-V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBus& bus, engine::TweenManager& tweens)
+template <class V, class... A>
+V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBus& bus, engine::TweenManager& tweens,
+            A&&... args)
 {
     engine::UiBuilder view = parent.Child(name);
     view.Stretch();
     auto& canvas = view.Add<engine::Canvas>();
     auto& group = view.Add<engine::CanvasGroup>();
-    auto& v = view.Add<V>();
+    auto& v = view.Add<V>(std::forward<A>(args)...);
     v.Setup(canvas, group, bus, tweens);
     view.Object().SetActive(false);
     return v;
+}
+
+/// Keeps the world's construction region for as long as the HUD lives.
+class OwnedConstructionRegion final : public engine::Component
+{
+public:
+    explicit OwnedConstructionRegion(World::IWorld& world) : region(world) {}
+    WorldConstructionRegion region;
+};
+
+ConstructionSelectionServices SelectionServices(engine::Container& context, engine::SceneObject& canvas,
+                                                World::IWorld* world)
+{
+    ConstructionSelectionServices s;
+    s.Bus = &context.Get<engine::SignalBus>();
+    s.Region = context.TryGet<IConstructionRegion>();
+    if (!s.Region && world) s.Region = &canvas.AddComponent<OwnedConstructionRegion>(*world).region;
+    s.Library = context.TryGet<MapObjects::BuildingLibrary>();
+    s.Progress = context.TryGet<Economy::IProgressSystem>();
+    s.Levels = context.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.Stars = context.TryGet<Economy::ILevelStarText>();
+    s.Dialogs = context.TryGet<UI::IDialogSystem>();
+    return s;
 }
 
 engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
@@ -195,8 +226,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     HUDViewController::Views& v = made.Views;
     v.Map = &ModeView<MapViewController>(modes, "MapView", bus, tweens);
     v.ObjectDetails = &ModeView<ObjectDetailsView>(modes, "ObjectDetailsView", bus, tweens);
-    v.ConstructionSelection =
-        &ModeView<ConstructionSelectionViewController>(modes, "ConstructionSelectionView", bus, tweens);
+    auto& selection = ModeView<ConstructionSelectionMode>(modes, "ConstructionSelectionView", bus, tweens,
+                                                          SelectionServices(context, canvas.Object(), world));
+    v.ConstructionSelection = &selection;
     v.ConstructionPlacement = &ModeView<ConstructionPlacementView>(modes, "ConstructionPlacementView", bus, tweens);
     v.TargetSelection = &ModeView<TargetSelectionViewController>(modes, "TargetSelectionView", bus, tweens);
     v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
@@ -204,8 +236,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
-    for (HUDViewBase* view :
-         std::initializer_list<HUDViewBase*>{v.ConstructionSelection, v.ConstructionPlacement, v.PremiumStore}) {
+    selection.Build();
+    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.ConstructionPlacement, v.PremiumStore}) {
         engine::UiBuilder b(view->Object());
         BackToMap(b, bus);
     }
@@ -226,7 +258,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                                       });
     for (ItemCollectionReceiver* receiver : made.Receivers)
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
-    if (auto* clock = context.TryGet<engine::IFrameClock>()) canvas.Add<HudUpdateSynchronization>(*clock);
+    if (auto* clock = context.TryGet<engine::IFrameClock>())
+        selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     HudScene* hud = context.TryGet<HudScene>();
     if (hud)
         hud->Attach(*made.Controller,
