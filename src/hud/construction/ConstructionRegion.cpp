@@ -4,6 +4,7 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 
@@ -43,10 +44,13 @@ std::optional<int32_t> WorldConstructionRegion::RegionId() const
     return strategic->Info().RegionId();
 }
 
-const World::RoadNetwork* WorldConstructionRegion::Roads() const
+std::optional<engine::Vec2> WorldConstructionRegion::ClosestRoadPoint(engine::Vec2 point) const
 {
     World::Region* region = Built(world_);
-    return region ? region->Roads() : nullptr;
+    const World::RoadNetwork* roads = region ? region->Roads() : nullptr;
+    if (!roads || roads->AllSegments().empty()) return std::nullopt;
+    const World::ClosestPiece piece = roads->FindClosestPiece(point.x, point.y);
+    return engine::Vec2{static_cast<float>(piece.Closest.x), static_cast<float>(piece.Closest.y)};
 }
 
 engine::SceneObject* WorldConstructionRegion::RegionObject() const

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/math/Vector.hpp"
+
 namespace engine {
 class SceneObject;
 }
@@ -30,7 +32,8 @@ public:
     virtual MapObjects::BuildingSystem* BuildingSystem() const = 0;
     virtual const Economy::IProductionChainDefinition* ProductionChain() const = 0;
     virtual std::optional<int32_t> RegionId() const = 0;
-    virtual const World::RoadNetwork* Roads() const = 0;
+    /// The point of the region's roads nearest a ground point; none without roads.
+    virtual std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 point) const = 0;
     /// The regional map's root object; the shadow of a building being placed stands under it.
     virtual engine::SceneObject* RegionObject() const = 0;
 };
@@ -43,7 +46,7 @@ public:
     MapObjects::BuildingSystem* BuildingSystem() const override;
     const Economy::IProductionChainDefinition* ProductionChain() const override;
     std::optional<int32_t> RegionId() const override;
-    const World::RoadNetwork* Roads() const override;
+    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 point) const override;
     engine::SceneObject* RegionObject() const override;
 
 private:

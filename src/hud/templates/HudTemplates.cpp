@@ -7,6 +7,7 @@
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionSelectionView.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
@@ -30,9 +32,12 @@
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
+#include "world/camera/IMapCameraController.hpp"
+#include "world/strategic/StrategicAssets.hpp"
 
 namespace QMX::Hud {
 
@@ -93,6 +98,27 @@ ConstructionSelectionServices SelectionServices(engine::Container& context, engi
     s.Levels = context.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
     s.Stars = context.TryGet<Economy::ILevelStarText>();
     s.Dialogs = context.TryGet<UI::IDialogSystem>();
+    return s;
+}
+
+ConstructionPlacementServices PlacementServices(engine::Container& context, IConstructionRegion* region,
+                                                engine::Camera* mainCamera)
+{
+    ConstructionPlacementServices s;
+    s.Bus = &context.Get<engine::SignalBus>();
+    s.Region = region;
+    s.MainCamera = mainCamera;
+    s.Clock = context.TryGet<engine::IFrameClock>();
+    s.MapCamera = context.TryGet<World::IMapCameraController>();
+    s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    if (auto* assets = context.TryGet<engine::AssetStore>()) {
+        // Both must exist: a placement without its tints would hide where a building may stand.
+        s.ValidMaterial =
+            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowValidMaterial.json");
+        s.InvalidMaterial =
+            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowInvalidMaterial.json");
+    }
     return s;
 }
 
@@ -229,7 +255,10 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     auto& selection = ModeView<ConstructionSelectionMode>(modes, "ConstructionSelectionView", bus, tweens,
                                                           SelectionServices(context, canvas.Object(), world));
     v.ConstructionSelection = &selection;
-    v.ConstructionPlacement = &ModeView<ConstructionPlacementView>(modes, "ConstructionPlacementView", bus, tweens);
+    auto& placement =
+        ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
+                                            PlacementServices(context, selection.Services().Region, mainCamera));
+    v.ConstructionPlacement = &placement;
     v.TargetSelection = &ModeView<TargetSelectionViewController>(modes, "TargetSelectionView", bus, tweens);
     v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
@@ -237,7 +266,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     selection.Build();
-    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.ConstructionPlacement, v.PremiumStore}) {
+    placement.Build();
+    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.PremiumStore}) {
         engine::UiBuilder b(view->Object());
         BackToMap(b, bus);
     }

@@ -12,6 +12,8 @@
 #include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/modes/HUDInstaller.hpp"
@@ -46,12 +48,12 @@ struct FakeRegion final : QMX::Hud::IConstructionRegion
 {
     QMX::MapObjects::BuildingSystem* System = nullptr;
     const QMX::Economy::IProductionChainDefinition* Chain = nullptr;
-    const QMX::World::RoadNetwork* RoadsOf = nullptr;
     engine::SceneObject* Root = nullptr;
     QMX::MapObjects::BuildingSystem* BuildingSystem() const override { return System; }
     const QMX::Economy::IProductionChainDefinition* ProductionChain() const override { return Chain; }
     std::optional<int32_t> RegionId() const override { return 7; }
-    const QMX::World::RoadNetwork* Roads() const override { return RoadsOf; }
+    /// One road along the x axis.
+    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 p) const override { return engine::Vec2{p.x, 0}; }
     engine::SceneObject* RegionObject() const override { return Root; }
 };
 
@@ -122,6 +124,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     FakeRegion region;
     Dialogs dialogs;
     QMX::Hud::HudSceneObjects hud;
+    engine::Camera* camera = nullptr;
     std::vector<int> tutorial;
 
     HudWithBuildings()
@@ -159,10 +162,19 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::Hud::IConstructionRegion>(region);
         container.BindInstance<BuildingLibrary>(*defs.library);
         container.BindInstance<QMX::UI::IDialogSystem>(dialogs);
+        container.BindInstance<engine::AssetStore>(defs.store);
+        // The map camera looks down on the ground from above its centre, 100 km to each side vertically.
+        engine::Screen::SetSize(2560, 1440);
+        engine::SceneObject& cameraObject = scenes.ActiveScene().CreateObject("MainCamera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.Transform().SetPosition({0, 0, -100});
+        camera = &cameraObject.AddComponent<engine::Camera>();
+        camera->Orthographic = true;
+        camera->OrthographicSize = 100;
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         container.Initialize();
-        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, nullptr);
+        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, nullptr, camera);
         onTick = [this] { kit.Frame(1.0 / 60); };
         Step(2);
     }
