@@ -21,6 +21,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionSelectionView.hpp"
@@ -31,12 +32,20 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "world/camera/IMapCameraController.hpp"
+#include "world/region/Region.hpp"
+#include "world/region/RegionFactory.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicAssets.hpp"
 
 namespace QMX::Hud {
@@ -118,6 +127,46 @@ ConstructionPlacementServices PlacementServices(engine::Container& context, ICon
             World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowValidMaterial.json");
         s.InvalidMaterial =
             World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowInvalidMaterial.json");
+    }
+    return s;
+}
+
+/// The services of the buildings' details content, kept for as long as the HUD lives.
+class BuildingViewsHolder final : public engine::Component
+{
+public:
+    explicit BuildingViewsHolder(BuildingViewServices s) : services(std::move(s))
+    {
+        if (!services.Collection) services.Collection = &immediate;
+    }
+    ImmediateCollection immediate;
+    BuildingViewServices services;
+};
+
+BuildingViewServices BuildingServices(engine::Container& context, World::IWorld* world)
+{
+    BuildingViewServices s;
+    s.Bus = &context.Get<engine::SignalBus>();
+    s.Dialogs = context.TryGet<UI::IDialogSystem>();
+    s.Collection = context.TryGet<IResourceCollectionLauncher>();
+    if (auto* region = context.TryGet<IBuildingViewRegion>()) {
+        s.RegionStorage = [region] { return region->RegionStorage(); };
+        s.RegionBuffer = [region] { return region->RegionBuffer(); };
+    } else if (world) {
+        // The strategic region's storage and the regional map's local buffer, wherever their systems put them.
+        s.RegionStorage = [world]() -> MapObjects::Storage* {
+            World::IStrategicRegion* region = world->CurrentRegion();
+            return region ? region->Components().Object().GetComponentInChildren<MapObjects::Storage>(true) : nullptr;
+        };
+        s.RegionBuffer = [world]() -> MapObjects::StorageBuffer* {
+            World::IStrategicRegion* region = world->CurrentRegion();
+            auto* handle = region ? dynamic_cast<World::RegionHandle*>(region->ChildRegion()) : nullptr;
+            World::Region* map = handle ? handle->Get() : nullptr;
+            if (!map) return nullptr;
+            for (auto* buffer : map->Object().GetComponentsInChildren<MapObjects::StorageBuffer>(true))
+                if (!buffer->Object().GetComponentInParent<MapObjects::Building>(true)) return buffer;
+            return nullptr;
+        };
     }
     return s;
 }
@@ -265,6 +314,11 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
+    auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
+    v.ObjectDetails->SetContentFactory([&buildingViews](engine::SceneObject& detailed, engine::SceneObject& host) {
+        auto* building = detailed.GetComponent<MapObjects::Building>();
+        return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
+    });
     selection.Build();
     placement.Build();
     for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.PremiumStore}) {

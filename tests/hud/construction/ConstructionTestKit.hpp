@@ -14,6 +14,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/modes/HUDInstaller.hpp"
@@ -22,6 +23,7 @@
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
+#include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -65,10 +67,12 @@ struct Dialogs final : QMX::UI::IDialogSystem
     {
         Log.push_back("message " + title);
     }
-    void ShowConfirmDialog(const std::string& title, const std::string&, QMX::UI::DialogAction, QMX::UI::DialogAction,
-                           QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
+    QMX::UI::DialogAction LastConfirm;
+    void ShowConfirmDialog(const std::string& title, const std::string&, QMX::UI::DialogAction confirm,
+                           QMX::UI::DialogAction, QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
     {
         Log.push_back("confirm " + title);
+        LastConfirm = std::move(confirm);
     }
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string&,
                                           QMX::UI::IPremiumBoostable&) override
@@ -113,8 +117,18 @@ struct Definitions
     }
 };
 
+/// The region's storage as the headquarters' details read it.
+struct ViewRegion final : QMX::Hud::IBuildingViewRegion
+{
+    QMX::MapObjects::Storage* Storage = nullptr;
+    QMX::MapObjects::Storage* RegionStorage() const override { return Storage; }
+    QMX::MapObjects::StorageBuffer* RegionBuffer() const override { return nullptr; }
+};
+
 struct HudWithBuildings : QMX::UI::test::UiTest
 {
+    ViewRegion viewRegion;
+    QMX::MapObjects::Storage* regionStorage = nullptr;
     Definitions& defs = Definitions::Get();
     prodtest::Kit kit;
     bldtest::FakeRegion buildingRegion;
@@ -138,6 +152,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         services.Production = kit.Services();
         services.Products = &kit.world.products;
         services.ProductFactory = &kit.world.factory;
+        services.Buffers.Factory = &kit.world.factory;
+        services.Buffers.Bus = &kit.bus;
         services.RegionOf = [this](engine::SceneObject&) {
             return BuildingRegionParts{system, &buildingRegion, nullptr};
         };
@@ -171,6 +187,12 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         camera = &cameraObject.AddComponent<engine::Camera>();
         camera->Orthographic = true;
         camera->OrthographicSize = 100;
+        engine::SceneObject& storageObject = kit.world.Object("RegionStorage");
+        regionStorage =
+            &storageObject.AddComponent<QMX::MapObjects::Storage>(kit.world.products, kit.world.factory, kit.world.ids);
+        regionStorage->Initialize("region");
+        viewRegion.Storage = regionStorage;
+        container.BindInstance<QMX::Hud::IBuildingViewRegion>(viewRegion);
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         container.Initialize();
