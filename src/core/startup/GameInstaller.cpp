@@ -27,6 +27,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "mapobjects/components/MapObject.hpp"
@@ -236,7 +237,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"ExpShareEffectEmitRequestSignal", &ExpShareEffectEmitRequestSignalDeclaration},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &NotBuiltYet},
-        {"ConstructionSelectionInstaller", &NotBuiltYet},
+        {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
         {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
         {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &NotBuiltYet},
