@@ -122,23 +122,32 @@ void UiSystem::Update(float unscaledDeltaSeconds)
     roots_.clear();
     for (Canvas* c : Canvas::All())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots_.push_back(c);
+    laidOut_.clear();
     for (Canvas* c : roots_) {
         PlaceRoot(*c, screenW_, screenH_);
         if (c->LayoutDirty()) {
             RunLayout(*c);
+            laidOut_.push_back(c);
             ++stats_.LayoutPasses;
         }
     }
+    // A nested canvas marks itself; its root does the pass, once however many of its canvases moved (and not
+    // again when it ran above: that pass saw the same marks).
+    dirtyRoots_.clear();
     for (Canvas* c : Canvas::All())
         if (!c->IsRootCanvas() && c->LayoutDirty()) {
-            // A nested canvas marks itself; its root does the pass.
             c->ClearLayoutDirty();
             Canvas* root = c->RootCanvas();
             while (!root->IsRootCanvas())
                 root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
-            RunLayout(*root);
-            ++stats_.LayoutPasses;
+            if (std::find(dirtyRoots_.begin(), dirtyRoots_.end(), root) == dirtyRoots_.end() &&
+                std::find(laidOut_.begin(), laidOut_.end(), root) == laidOut_.end())
+                dirtyRoots_.push_back(root);
         }
+    for (Canvas* root : dirtyRoots_) {
+        RunLayout(*root);
+        ++stats_.LayoutPasses;
+    }
     lists_.clear();
     for (Canvas* c : roots_)
         Collect(*c);

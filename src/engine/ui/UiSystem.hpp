@@ -99,6 +99,7 @@ private:
 
     std::vector<UiDrawList> lists_;
     std::vector<Canvas*> roots_;
+    std::vector<Canvas*> laidOut_, dirtyRoots_; // reused each update
     UiRenderStats stats_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

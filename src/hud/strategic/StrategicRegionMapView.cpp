@@ -50,6 +50,13 @@ engine::Color TierColour(int32_t tier)
     }
 }
 
+/// The star picture, drawn once for every plate.
+const std::optional<engine::Sprite>& StarSprite()
+{
+    static const std::optional<engine::Sprite> star = UI::SpriteAssets::Shape("star", 48);
+    return star;
+}
+
 template <class E, class F> engine::Subscription On(E& event, F&& f)
 {
     return event.Subscribe(std::forward<F>(f));
@@ -313,7 +320,7 @@ StrategicRegionMapView& StrategicRegionMapViewTemplate::Create(engine::Scene& sc
     for (int i = 0; i < RegionStarsUI::StarCount; ++i) {
         engine::UiBuilder star = starsRow.Child("Star" + std::to_string(i));
         star.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Position({i * 28.0f, 0}).Size({28, 0});
-        star.Image(UI::TierDefinitions::NoTierColor, UI::SpriteAssets::Shape("star", 48));
+        star.Image(UI::TierDefinitions::NoTierColor, StarSprite());
         stars.stars.push_back(star.Get<engine::Image>());
     }
     starsRow.Object().SetActive(false); // until bound

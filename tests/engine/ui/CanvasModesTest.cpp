@@ -124,3 +124,24 @@ TEST_F(CanvasModesTest, ScrollbarsFollowTheirScrollView)
 }
 
 } // namespace
+
+TEST_F(CanvasModesTest, ManyMovedNestedCanvasesCostTheirRootOnePass)
+{
+    std::vector<RectTransform*> plates;
+    for (int i = 0; i < 20; ++i) {
+        RectTransform& rt = Rect(*canvasObject, "Plate", {0, 0}, {0, 0}, {0.5f, 0}, {10.0f * i, 0}, {100, 40});
+        rt.Object().AddComponent<Canvas>();
+        plates.push_back(&rt);
+    }
+    Frame();
+    const float before = plates[3]->ScreenRect().Y;
+    for (size_t i = 0; i < plates.size(); ++i)
+        plates[i]->SetAnchoredPosition({10.0f * static_cast<float>(i), 5});
+    Frame();
+    EXPECT_EQ(ui.Stats().LayoutPasses, 1);
+    EXPECT_GT(plates[3]->ScreenRect().Y, before) << "the pass placed every one of them";
+    canvasObject->GetComponent<RectTransform>()->SetSizeDelta({10, 10}); // the root itself is dirty too
+    plates[0]->SetAnchoredPosition({0, 7});
+    Frame();
+    EXPECT_EQ(ui.Stats().LayoutPasses, 1) << "the root's own pass saw the nested marks";
+}
