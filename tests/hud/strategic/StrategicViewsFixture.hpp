@@ -11,6 +11,7 @@
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
@@ -27,6 +28,7 @@ using namespace QMX::World::testing;
 
 struct StrategicViewsTest : UI::test::UiTest
 {
+    engine::UiResources resources; // fonts, so that the screenshots show the texts
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     engine::Localization texts;
     engine::ManualClock monotonic;

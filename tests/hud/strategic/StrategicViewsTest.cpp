@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/RenderDevice.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
@@ -221,6 +222,58 @@ TEST_F(StrategicViewsTest, PlatesShowOnlyOnTheStrategicMap)
     world->TransitionToView(World::MapViewState::Global);
     Step();
     EXPECT_TRUE(Plate(2).Object().ActiveSelf());
+}
+
+} // namespace
+} // namespace QMX::Hud::testing
+
+namespace QMX::Hud::testing {
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+/// The HUD drawn into an offscreen frame of the test's screen.
+struct Shot
+{
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    Rgb At(engine::Vec2 p, int height) const
+    {
+        // Screen points count from the bottom; the frame's rows from the top.
+        const std::size_t i =
+            (static_cast<std::size_t>(height - 1 - static_cast<int>(p.y)) * width + static_cast<std::size_t>(p.x)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+TEST_F(StrategicViewsTest, ScreenshotOfARegionsDetails)
+{
+    TapRegion(1);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    Shot frame{device->ReadPixelsRgb(), 2560};
+    const engine::Rect b = Find(*Details(), "InactiveRegionDetails/ActivationAction/Activate")
+                               ->GetComponent<engine::RectTransform>()
+                               ->ScreenRect();
+    const Rgb button = frame.At({b.X + 12, b.Y + 12}, 1440); // beside its label
+    EXPECT_NEAR(button.r, 41, 4);
+    EXPECT_NEAR(button.g, 158, 4);
+    EXPECT_NEAR(button.b, 97, 4);
+    engine::RectTransform& card =
+        *Find(*Details(), "InactiveRegionDetails/Specialization")->GetComponent<engine::RectTransform>();
+    const engine::Rect r = card.ScreenRect();
+    const Rgb edge = frame.At({r.X + 8, r.Y + 8}, 1440);
+    EXPECT_GT(edge.r, 200) << "the light specialisation card";
+    // The card's name is written in dark text: some dark pixels inside it.
+    int dark = 0;
+    for (float x = r.X + 160; x < r.X + r.Width - 20; x += 3)
+        dark += frame.At({x, r.Y + r.Height / 2}, 1440).r < 100;
+    EXPECT_GT(dark, 3);
 }
 
 } // namespace
