@@ -6,7 +6,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudSignals.hpp"
-#include "hud/strategic/HudWindowsInstaller.hpp"
+#include "hud/notifications/HudWindowsInstaller.hpp"
 #include "ui/contracts/CollectionSignals.hpp"
 
 namespace QMX::Hud {

@@ -22,6 +22,7 @@ enum class TutorialTrigger : int32_t
     ExtractorProductionFinish = 14,
     TargetSelectionViewStarted = 17,
     DetailsViewClosed = 26,
+    UnlockWindowConfirmButton = 29,
     DropStashWindowOpened = 30,
     T1BuildingConstructionSelected = 32,
     ProcessorCraftQueued = 37,
@@ -43,6 +44,12 @@ struct FireTutorialTriggerSignal
 struct FireTutorialBackTriggerSignal
 {
     TutorialTrigger Trigger{};
+};
+
+/// Asks the tutorial system to start a tutorial by its id.
+struct StartTutorialSignal
+{
+    std::string TutorialId;
 };
 
 class ITutorialState

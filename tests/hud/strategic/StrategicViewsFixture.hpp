@@ -3,11 +3,14 @@
 // strategic views and the HUD's dialogs, driven by frames and taps.
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/UserMode.hpp"
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -21,10 +24,50 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/strategic/StrategicFixture.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud::testing {
 
 using namespace QMX::World::testing;
+
+/// The level table as the views read it: one unlock level, a given building per level.
+class FakeLevelTable final : public Economy::IStrategicRegionLevelProgressionSystem, Economy::IEffectScalingApplicator
+{
+public:
+    int32_t T1BuildingsLevel = 3;
+    std::map<int32_t, std::vector<Economy::Unlock>> Unlocks;
+    std::vector<Economy::UnlockableBuilding> Buildings;
+
+    Economy::IEffectScalingApplicator& EffectScalingModelApplicator() override { return *this; }
+    void ApplyEffects(int, const std::string&, const std::string&) override {}
+    int32_t EffectModelApplicationThreshold() const override { return 10; }
+    std::vector<Economy::Unlock> GetUnlocksForLevel(int32_t level) const override
+    {
+        const auto it = Unlocks.find(level);
+        return it == Unlocks.end() ? std::vector<Economy::Unlock>{} : it->second;
+    }
+    void OnStrategicRegionLevelUp(int32_t, int32_t) override {}
+    int32_t GetRequiredLevelForUnlock(Core::ProgressUnlockType type) const override
+    {
+        return type == Core::ProgressUnlockType::T1Buildings ? T1BuildingsLevel : -1;
+    }
+    std::vector<Economy::UnlockableBuilding>
+    GetBuildingDefinitionsForUnlockType(Core::ProgressUnlockType type,
+                                        const Economy::IProductionChainDefinition*) const override
+    {
+        std::vector<Economy::UnlockableBuilding> out;
+        for (const auto& b : Buildings)
+            if (b.UnlockedWith == type) out.push_back(b);
+        return out;
+    }
+};
+
+class FakeTutorial final : public UI::ITutorialState
+{
+public:
+    std::optional<std::string> Running;
+    std::optional<std::string> CurrentTutorial() const override { return Running; }
+};
 
 struct StrategicViewsTest : UI::test::UiTest
 {
@@ -52,6 +95,9 @@ struct StrategicViewsTest : UI::test::UiTest
     FakeRegionFactory regions;
     Core::UIConfig uiConfig;
     Core::DummyUserModeSystem* userMode = nullptr;
+    FakeLevelTable levelTable;
+    FakeTutorial tutorialState;
+    World::WorldSlot worldSlot;
     World::World* world = nullptr;
     HudSceneObjects hud;
     StrategicRegionViews* views = nullptr;
@@ -91,9 +137,13 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
+        container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
+        container.BindInstance<UI::ITutorialState>(tutorialState);
+        container.BindInstance<World::WorldSlot>(worldSlot);
         HUDInstaller::InstallBindings(container);
         container.Initialize();
         MakeWorld();
+        worldSlot.Value = world;
         hud = HudTemplates::Build(scenes.ActiveScene(), container, world);
         views = hud.StrategicViews;
         Step(2);

@@ -1,16 +1,22 @@
-#include "hud/strategic/HudWindowsInstaller.hpp"
+#include "hud/notifications/HudWindowsInstaller.hpp"
 
 #include <memory>
 
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "ui/contracts/Premium.hpp"
+#include "ui/contracts/Tutorial.hpp"
 #include "ui/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud {
 
@@ -53,6 +59,17 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                                                                               : r.Get<UI::NoPremiumShop>(),
                                            r.Get<UI::IToastSystem>(), r.Get<UI::IPremiumOfferOpener>(),
                                            r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
+        });
+    if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<UI::IViewHosts>())
+        c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {
+            World::WorldSlot* slot = r.TryGet<World::WorldSlot>();
+            return std::make_unique<UnlockDisplayWindowSpawner>(
+                r.Get<UI::IViewHosts>(), r.TryGet<UI::ITutorialState>(),
+                UnlockDisplayWindow::Services{r.TryGet<engine::SignalBus>(),
+                                              [slot]() -> World::IWorld* { return slot ? slot->Value : nullptr; },
+                                              [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {
+                                                  return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+                                              }});
         });
 }
 

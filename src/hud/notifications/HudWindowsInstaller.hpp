@@ -1,6 +1,7 @@
 #pragma once
 
-/// The HUD's windows: dialogs and toasts under the HUD's popup host, where the game has none of its own.
+/// The HUD's windows under its popup host, where the game has none of its own: dialogs, toasts and the unlock
+/// window.
 
 namespace engine {
 class Container;
