@@ -31,6 +31,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
@@ -349,6 +350,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         hud->Attach(*made.Controller,
                     UI::ViewHosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object()));
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
+    if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
     return made;
 }
 
