@@ -28,7 +28,9 @@
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "ui/contracts/ViewHosts.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 #include "world/strategic/IWorld.hpp"
 
@@ -130,6 +132,9 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         auto& registry = r.Get<RegionBuildingRegistry>();
         services.RegionOf = [&registry](engine::SceneObject& parent) { return registry.PartsOf(parent); };
         services.FrameClock = r.TryGet<engine::IFrameClock>();
+        services.Visuals = BuildingVisualizerServices{r.TryGet<BuildingViewLibrary>(), r.TryGet<MapObjectDecorSystem>(),
+                                                      r.TryGet<IBuildingSounds>(), services.Production.Bus,
+                                                      r.TryGet<UI::IViewHosts>()};
         services.FuelStationPresentation = r.TryGet<IFuelStationPresentation>();
         if (auto* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>())
             services.ScalingGroup = [scaling](const std::string& id) { return scaling->Find(id); };
