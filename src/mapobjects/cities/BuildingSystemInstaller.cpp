@@ -168,6 +168,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     if (IProductionWorld* world = production.World)
         cityServices.HasCurrentRegion = [world] { return world->CurrentRegionId().has_value(); };
     cityServices.Random = &c.Get<CitiesSpatialRandom>().Random;
+    cityServices.Visuals = CityVisualizerServices{c.TryGet<CityViewLibrary>(), c.TryGet<MapObjectDecorSystem>(),
+                                                  c.TryGet<ICityFireworks>(), production.Bus};
     auto cityFactory = std::make_unique<CityFactory>(cityServices, cities);
 
     auto& link =
@@ -191,6 +193,7 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     parts.ClosestRoadNode = region.ClosestRoadNode;
     parts.Targetables.ActiveOrderNeeds = region.ActiveOrderNeeds;
     parts.Targetables.StartOrderFulfilment = region.StartOrderFulfilment;
+    parts.RegionLevel = region.RegionLevel;
     if (!parts.ClosestRoadNode)
         parts.ClosestRoadNode = [roads](engine::Vec2 p) {
             const engine::Vec2 road = roads->ClosestRoadPoint(p).value_or(p);

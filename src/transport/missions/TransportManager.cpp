@@ -134,7 +134,8 @@ void TransportManager::ScheduleNotification(TransportMission& mission)
         return;
     }
     services_.Notifications->Schedule(templateId, estimate + NotificationMargin, templateId,
-                                      MapObjects::ProductionNotificationPriority::DisplayTimeTicks, std::nullopt);
+                                      MapObjects::ProductionNotificationPriority::DisplayTimeTicks,
+                                      MapObjects::NotificationArguments{});
 }
 
 void TransportManager::OnMissionCancelled(TransportMission& mission)

@@ -83,7 +83,10 @@ void BindBuildings(engine::Container& c)
          s.RegionOf = [](engine::SceneObject& parent) {
              Region* region = FindRegionalSystem<Region>(parent);
              return MapObjects::BuildingRegionParts{FindRegionalSystem<MapObjects::BuildingSystem>(parent),
-                                                    region ? &region->ParentRegion() : nullptr, nullptr};
+                                                    region ? &region->ParentRegion() : nullptr,
+                                                    nullptr,
+                                                    {},
+                                                    {}};
          };
          const Economy::EffectLevelScalingLibrary* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>();
          s.ScalingGroup = [scaling](const std::string& id) -> const Economy::EffectLevelScalingModelGroup* {

@@ -75,7 +75,8 @@ protected:
 TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTime)
 {
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 120, "Upgrade",
-                      ProductionNotificationPriority::DisplayTimeTicks, std::string("Sawmill"));
+                      ProductionNotificationPriority::DisplayTimeTicks,
+                      QMX::MapObjects::NotificationArguments{std::string("Sawmill"), std::nullopt});
     const auto scheduled = parts->Service->Scheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].Title, "Sawmill is upgraded");
@@ -89,11 +90,24 @@ TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTim
     EXPECT_EQ(parts->Service->Shown().size(), 1u);
 }
 
+TEST_F(ProductionNotifications, AFinishedConstructionNamesTheBuildingInTheBody)
+{
+    adapter->Schedule("CompletedBuilding", 120, "BuildingCompleted_b1",
+                      ProductionNotificationPriority::DisplayTimeTicks,
+                      QMX::MapObjects::NotificationArguments{std::nullopt, std::string("Bakery")});
+    const auto scheduled = parts->Service->Scheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].Title, "Construction finished");
+    EXPECT_EQ(scheduled[0].Text, "Bakery is built and ready to start work.");
+}
+
 TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 {
-    adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0, std::nullopt);
+    adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0,
+                      QMX::MapObjects::NotificationArguments{});
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 60, "Upgrade",
-                      ProductionNotificationPriority::DisplayTimeTicks, std::string("Bakery"));
+                      ProductionNotificationPriority::DisplayTimeTicks,
+                      QMX::MapObjects::NotificationArguments{std::string("Bakery"), std::nullopt});
     ASSERT_EQ(parts->Service->Scheduled().size(), 2u);
     adapter->CancelByUniqueId("processor-1");
     ASSERT_EQ(parts->Service->Scheduled().size(), 1u);
@@ -104,7 +118,7 @@ TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 
 TEST_F(ProductionNotifications, AnUnknownTemplateIsSkipped)
 {
-    adapter->Schedule("NoSuchTemplate", 60, "key", 0, std::nullopt);
+    adapter->Schedule("NoSuchTemplate", 60, "key", 0, QMX::MapObjects::NotificationArguments{});
     EXPECT_TRUE(parts->Service->Scheduled().empty());
 }
 

@@ -155,7 +155,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         services.Buffers.Factory = &kit.world.factory;
         services.Buffers.Bus = &kit.bus;
         services.RegionOf = [this](engine::SceneObject&) {
-            return BuildingRegionParts{system, &buildingRegion, nullptr};
+            return BuildingRegionParts{system, &buildingRegion, nullptr, {}, {}};
         };
         factory = std::make_unique<BuildingFactory>(services, *defs.library);
         engine::SceneObject& regionObject = kit.world.Object("Region");
