@@ -144,6 +144,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     HudWithBuildings()
     {
         QMX::UI::Translator::SetStringDatabase(&defs.l10n);
+        // Operating extractors produce, so the committed products must be known.
+        for (const QMX::Economy::IProductDefinition* product : defs.production->Products())
+            kit.world.products.ById[product->ProductId()] = product;
         BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
