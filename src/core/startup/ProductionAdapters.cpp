@@ -118,8 +118,8 @@ void ProductionNotifications::Schedule(const std::string& templateId, double del
     Online::NotificationTextArgs args;
     if (arguments.Title) args.TitleArgs = std::vector<engine::LogValue>{engine::LogValue(*arguments.Title)};
     if (arguments.Body) args.BodyArgs = std::vector<engine::LogValue>{engine::LogValue(*arguments.Body)};
-    const bool any = arguments.Title || arguments.Body;
-    notifications_.ScheduleNotification(notification.get(), at, uniqueKey, priority, any ? &args : nullptr);
+    const bool anyArgument = arguments.Title || arguments.Body;
+    notifications_.ScheduleNotification(notification.get(), at, uniqueKey, priority, anyArgument ? &args : nullptr);
 }
 
 void ProductionNotifications::CancelByUniqueId(const std::string& uniqueKey)

@@ -134,8 +134,7 @@ void TransportManager::ScheduleNotification(TransportMission& mission)
         return;
     }
     services_.Notifications->Schedule(templateId, estimate + NotificationMargin, templateId,
-                                      MapObjects::ProductionNotificationPriority::DisplayTimeTicks,
-                                      MapObjects::NotificationArguments{});
+                                      MapObjects::ProductionNotificationPriority::DisplayTimeTicks, {});
 }
 
 void TransportManager::OnMissionCancelled(TransportMission& mission)

@@ -76,7 +76,7 @@ TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTim
 {
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 120, "Upgrade",
                       ProductionNotificationPriority::DisplayTimeTicks,
-                      QMX::MapObjects::NotificationArguments{std::string("Sawmill"), std::nullopt});
+                      {.Title = std::string("Sawmill"), .Body = std::nullopt});
     const auto scheduled = parts->Service->Scheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].Title, "Sawmill is upgraded");
@@ -94,7 +94,7 @@ TEST_F(ProductionNotifications, AFinishedConstructionNamesTheBuildingInTheBody)
 {
     adapter->Schedule("CompletedBuilding", 120, "BuildingCompleted_b1",
                       ProductionNotificationPriority::DisplayTimeTicks,
-                      QMX::MapObjects::NotificationArguments{std::nullopt, std::string("Bakery")});
+                      {.Title = std::nullopt, .Body = std::string("Bakery")});
     const auto scheduled = parts->Service->Scheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].Title, "Construction finished");
@@ -103,11 +103,10 @@ TEST_F(ProductionNotifications, AFinishedConstructionNamesTheBuildingInTheBody)
 
 TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 {
-    adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0,
-                      QMX::MapObjects::NotificationArguments{});
+    adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0, {});
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 60, "Upgrade",
                       ProductionNotificationPriority::DisplayTimeTicks,
-                      QMX::MapObjects::NotificationArguments{std::string("Bakery"), std::nullopt});
+                      {.Title = std::string("Bakery"), .Body = std::nullopt});
     ASSERT_EQ(parts->Service->Scheduled().size(), 2u);
     adapter->CancelByUniqueId("processor-1");
     ASSERT_EQ(parts->Service->Scheduled().size(), 1u);
@@ -118,7 +117,7 @@ TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 
 TEST_F(ProductionNotifications, AnUnknownTemplateIsSkipped)
 {
-    adapter->Schedule("NoSuchTemplate", 60, "key", 0, QMX::MapObjects::NotificationArguments{});
+    adapter->Schedule("NoSuchTemplate", 60, "key", 0, {});
     EXPECT_TRUE(parts->Service->Scheduled().empty());
 }
 

@@ -158,7 +158,10 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         services.Buffers.Factory = &kit.world.factory;
         services.Buffers.Bus = &kit.bus;
         services.RegionOf = [this](engine::SceneObject&) {
-            return BuildingRegionParts{system, &buildingRegion, nullptr, {}, {}};
+            BuildingRegionParts parts;
+            parts.System = system;
+            parts.ParentRegion = &buildingRegion;
+            return parts;
         };
         factory = std::make_unique<BuildingFactory>(services, *defs.library);
         engine::SceneObject& regionObject = kit.world.Object("Region");
