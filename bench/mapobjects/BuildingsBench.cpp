@@ -25,6 +25,8 @@
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -74,6 +76,15 @@ struct NoRegion final : IRegion, IParentRegion
     IRegion* Region() const override { return const_cast<NoRegion*>(this); }
 };
 
+/// The committed products, by id.
+struct Products final : E::IProductLibrary
+{
+    std::map<std::string, const E::IProductDefinition*> ById;
+    const std::map<std::string, const E::IProductDefinition*>& AvailableProducts() const override { return ById; }
+    const E::IProductDefinition& GetProductDefinitionById(const std::string& id) const override { return *ById.at(id); }
+    const E::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
+};
+
 /// The game scene's services and the committed content, made once for the run.
 struct Game
 {
@@ -96,6 +107,10 @@ struct Game
     engine::Scene& scene = scenes.CreateScene("Region");
     std::unique_ptr<BuildingFactory> factory;
     BuildingSystem* system = nullptr;
+    Products products;
+    E::ProductFactory productFactory{products};
+    // One for the run, as in the game: each region's cities continue the draws of the last.
+    std::unique_ptr<CityFactory> cities;
     QMX::World::FolderWorldDataSource source{root};
     QMX::World::Atlas atlas{source};
 
@@ -118,6 +133,16 @@ struct Game
         s.Production.EffectFactory = &effectFactory;
         s.RegionOf = [this](engine::SceneObject&) { return BuildingRegionParts{system, &region, nullptr, {}, {}}; };
         factory = std::make_unique<BuildingFactory>(s, *library);
+        for (const E::IProductDefinition* product : definitions->Products())
+            products.ById[product->ProductId()] = product;
+        CityFactoryServices c;
+        c.Products = &products;
+        c.ProductFactory = &productFactory;
+        c.Ids = &ids;
+        c.Bus = &bus;
+        const auto& kinds = definitions->Cities();
+        cities = std::make_unique<CityFactory>(
+            c, CityLibrary{kinds.Find("SmallCity").get(), kinds.Find("MediumCity").get(), kinds.Find("LargeCity").get()});
         atlas.Load(QMX::World::StoragePaths::WorldMetaFileAddress);
     }
 
@@ -135,8 +160,20 @@ struct Game
         system = &object.AddComponent<BuildingSystem>(
             services, library->GetBuildingDefinitionOfTypeId("MainRegionAccessBuilding"));
         region.Id = regionId;
+        auto& areas = object.AddComponent<CityAreaRegistry>();
+        CityRegionParts parts;
+        parts.AreaRegistry = &areas;
+        parts.ClosestRoadNode = [&context](engine::Vec2 p) {
+            const engine::Vec2 road = context.ClosestRoadPoint(p).value_or(p);
+            return engine::Vec3{road.x, road.y, 0};
+        };
+        auto& citySystem = object.AddComponent<CitySystem>(*cities, &region, std::move(parts));
+        std::vector<const QMX::World::GeoFeature*> features;
+        for (const QMX::World::GeoFeature& f : data.Cities())
+            if (QMX::World::CityProps(f).Rank() != QMX::World::CityRank::Outer) features.push_back(&f);
         try {
             system->SpawnMainBuilding();
+            citySystem.SpawnCitiesFromGeoData(features, object.AddChild("Cities"));
         } catch (...) {
             object.DestroyImmediate();
             system = nullptr;

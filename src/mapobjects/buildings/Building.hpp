@@ -77,6 +77,8 @@ public:
     bool ShouldDisplayUpgradableTab() const override { return currentState_ == BuildingState::Operating; }
     bool CanBeOpened() const override;
     IParentRegion* ParentRegion() const { return services_.ParentRegion; }
+    /// The region's building system the building registered with; none outside a region.
+    IBuildingSystemInformation* SystemInformation() const { return services_.System; }
     int32_t RegionId() const;
     std::string ToString() const;
     Purchasable* PurchasableComponent() const { return purchasable_; }

@@ -10,6 +10,7 @@
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingTargetables.hpp"
+#include "mapobjects/buildings/FuelStationVisualizer.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -141,6 +142,16 @@ void BuildingFactory::AddUpgradable(engine::SceneObject& object, const BuildingD
         upgradable.Initialize(definition, ownerId);
 }
 
+void BuildingFactory::AddVisualizer(engine::SceneObject& object, const BuildingDefinition& definition, bool loaded)
+{
+    const BuildingVisualizerKind kind = BuildingVisualizerKind::For(definition);
+    BuildingVisualizer& visualizer =
+        dynamic_cast<const FuelStationBuildingDefinition*>(&definition)
+            ? static_cast<BuildingVisualizer&>(object.AddComponent<FuelStationVisualizer>(services_.Visuals, kind))
+            : object.AddComponent<BuildingVisualizer>(services_.Visuals, kind);
+    visualizer.Initialize(loaded);
+}
+
 template <class Kind, class... Args>
 void BuildingFactory::AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region,
                                     const std::string& ownerId, const P::BuildingSaveModel* record, Args&&... args)
@@ -182,6 +193,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         building = &AddBuilding<RegionAccessBuilding>(object, region);
         initialize(*building);
         AddUpgradable(object, definition, id, record);
+        AddVisualizer(object, definition, record != nullptr);
         AddTargetable<RegionAccessBuildingTargetable>(object, region, id, record, region.RegionStorage,
                                                       region.UnloadingBuffer);
     } else if (auto* station = dynamic_cast<const FuelStationBuildingDefinition*>(&definition)) {
@@ -197,6 +209,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
             FuelStationServices{services_.FrameClock, region.Cars, services_.FuelStationPresentation});
         initialize(*building);
         AddUpgradable(object, definition, id, record);
+        AddVisualizer(object, definition, record != nullptr);
     } else if (dynamic_cast<const WholesalerBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
         building = &AddBuilding<WholesalerBuilding>(object, region);
@@ -218,6 +231,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
             addSeller();
             AddUpgradable(object, definition, id, record);
         }
+        AddVisualizer(object, definition, record != nullptr);
     } else if (auto* extractor = dynamic_cast<const ProductExtractorBuildingDefinition*>(&definition)) {
         auto* saved = As<P::ExtractorBuildingSaveModel>(record);
         auto& storage =
@@ -241,6 +255,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         initialize(*building);
         AddUpgradable(object, definition, id, record);
         AddTargetable<ProductExtractorBuildingTargetable>(object, region, id, record);
+        AddVisualizer(object, definition, record != nullptr);
     } else if (auto* processor = dynamic_cast<const ProductProcessorBuildingDefinition*>(&definition)) {
         auto* saved = As<P::ProcessorBuildingSaveModel>(record);
         auto& storage =
@@ -260,11 +275,13 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         initialize(*building);
         AddUpgradable(object, definition, id, record);
         AddTargetable<ProductProcessorBuildingTargetable>(object, region, id, record, region.RegionStorage);
+        AddVisualizer(object, definition, record != nullptr);
     } else if (dynamic_cast<const TradeCenterBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
         building = &AddBuilding<TradeCenterBuilding>(object, region);
         initialize(*building);
         AddUpgradable(object, definition, id, record);
+        AddVisualizer(object, definition, record != nullptr);
     } else {
         object.DestroyImmediate();
         return nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/buildings/IBuildingFactory.hpp"
 #include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -65,6 +66,8 @@ struct BuildingFactoryServices
     /// The engine's frame clock of the fuel stations' rolls; none leaves them idle.
     const engine::IFrameClock* FrameClock = nullptr;
     IFuelStationPresentation* FuelStationPresentation = nullptr;
+    /// What the buildings' visualizers show with; an empty library shows nothing.
+    BuildingVisualizerServices Visuals;
 };
 
 class BuildingFactory final : public IBuildingFactory
@@ -88,6 +91,7 @@ private:
                       const Persistence::BuildingSaveModel* record);
     void AddUpgradable(engine::SceneObject& object, const BuildingDefinition& definition, const std::string& ownerId,
                        const Persistence::BuildingSaveModel* record);
+    void AddVisualizer(engine::SceneObject& object, const BuildingDefinition& definition, bool loaded);
     template <class Kind> Kind& AddBuilding(engine::SceneObject& object, const BuildingRegionParts& region);
     template <class Kind, class... Args>
     void AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region, const std::string& ownerId,

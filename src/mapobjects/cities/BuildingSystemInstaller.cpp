@@ -28,7 +28,9 @@
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "ui/contracts/ViewHosts.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 #include "world/strategic/IWorld.hpp"
 
@@ -130,6 +132,9 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         auto& registry = r.Get<RegionBuildingRegistry>();
         services.RegionOf = [&registry](engine::SceneObject& parent) { return registry.PartsOf(parent); };
         services.FrameClock = r.TryGet<engine::IFrameClock>();
+        services.Visuals = BuildingVisualizerServices{r.TryGet<BuildingViewLibrary>(), r.TryGet<MapObjectDecorSystem>(),
+                                                      r.TryGet<IBuildingSounds>(), services.Production.Bus,
+                                                      r.TryGet<UI::IViewHosts>()};
         services.FuelStationPresentation = r.TryGet<IFuelStationPresentation>();
         if (auto* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>())
             services.ScalingGroup = [scaling](const std::string& id) { return scaling->Find(id); };
@@ -163,6 +168,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     if (IProductionWorld* world = production.World)
         cityServices.HasCurrentRegion = [world] { return world->CurrentRegionId().has_value(); };
     cityServices.Random = &c.Get<CitiesSpatialRandom>().Random;
+    cityServices.Visuals = CityVisualizerServices{c.TryGet<CityViewLibrary>(), c.TryGet<MapObjectDecorSystem>(),
+                                                  c.TryGet<ICityFireworks>(), production.Bus};
     auto cityFactory = std::make_unique<CityFactory>(cityServices, cities);
 
     auto& link =
@@ -186,6 +193,7 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     parts.ClosestRoadNode = region.ClosestRoadNode;
     parts.Targetables.ActiveOrderNeeds = region.ActiveOrderNeeds;
     parts.Targetables.StartOrderFulfilment = region.StartOrderFulfilment;
+    parts.RegionLevel = region.RegionLevel;
     if (!parts.ClosestRoadNode)
         parts.ClosestRoadNode = [roads](engine::Vec2 p) {
             const engine::Vec2 road = roads->ClosestRoadPoint(p).value_or(p);

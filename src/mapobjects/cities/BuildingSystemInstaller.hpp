@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "core/shared/EventArgs.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/signals/Event.hpp"
 #include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 
 namespace engine {
@@ -50,6 +52,8 @@ struct RegionBuildingSetup
     std::function<const StorageFulfillmentTracker*(const std::string& cityId)> ActiveOrderNeeds;
     /// Opens the order-fulfilment selection at a city; the plain target selection when not given.
     std::function<void(Targetable& city)> StartOrderFulfilment;
+    /// The level changes of the region's strategic region: its cities play fireworks when it rises.
+    engine::Event<Core::ValueChangedArgs<int32_t>>* RegionLevel = nullptr;
     /// The road-graph node closest to a point (a city's entrance); the closest road point when not given.
     std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
 };

@@ -127,4 +127,12 @@ void CityAreaRegistry::Update()
     RefreshOwnership(buildings);
 }
 
+void CityAreaRegistry::HighlightOwnerOf(std::optional<engine::Vec2> entrance)
+{
+    for (CityArea* area : areas_)
+        area->SetHighlight(false);
+    if (!entrance) return;
+    if (CityArea* owner = FindFreeOwningCityForEntrance(*entrance)) owner->SetHighlight(true);
+}
+
 } // namespace QMX::MapObjects

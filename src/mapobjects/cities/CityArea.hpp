@@ -32,6 +32,9 @@ public:
         return ProductProcessorBuildingsOwned() < MaxProcessorBuildingsOwned();
     }
     City* OwnerCity() const { return city_; }
+    /// The highlighted look while a processor placed here would belong to this area.
+    void SetHighlight(bool highlighted) { highlighted_ = highlighted; }
+    bool IsHighlighted() const { return highlighted_; }
     engine::Vec2 Centre() const;
     const std::vector<engine::Vec2>& Polygon() const { return polygon_; }
 
@@ -42,6 +45,7 @@ private:
     CityAreaRegistry* registry_;
     City* city_ = nullptr;
     std::vector<engine::Vec2> polygon_;
+    bool highlighted_ = false;
 };
 
 class CityAreaRegistry final : public engine::Component
@@ -58,6 +62,9 @@ public:
     void RefreshOwnership(const std::vector<engine::SceneObject*>& buildings);
     /// A processor may stand here: a free area covers it and it lies beyond the city's radius + 18.
     bool IsAcceptableProcessorEntrance(engine::Vec2 entrance) const;
+    /// While a processor is placed: every highlight off, then on for the area that would own a valid placement at
+    /// `entrance`; none (an invalid place or no city constraint) leaves them all off.
+    void HighlightOwnerOf(std::optional<engine::Vec2> entrance);
     const std::vector<CityArea*>& Areas() const { return areas_; }
 
 protected:

@@ -46,6 +46,7 @@ City& CityFactory::Compose(const CityDefinition& definition, const std::string& 
     CityTargetableServices targetables = parts.Targetables;
     if (!targetables.Products) targetables.Products = services_.Products;
     object.AddComponent<CityTargetable>(*services_.ProductFactory, region, services_.Bus, std::move(targetables));
+    object.AddComponent<CityVisualizer>(services_.Visuals);
     return *object.GetComponent<City>();
 }
 
@@ -66,6 +67,7 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
     city.Initialize(id, definition, props);
     auto* targetable = object.GetComponent<CityTargetable>();
     targetable->Initialize(id);
+    object.GetComponent<CityVisualizer>()->Initialize(parts.RegionLevel);
 
     const float turn = random_->NextFloat(0.0f, 360.0f);
     object.Transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, turn));
@@ -101,6 +103,7 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
         object.GetComponent<CityTargetable>()->Initialize(*save.TargetableComponent);
     else
         object.GetComponent<CityTargetable>()->Initialize(id);
+    object.GetComponent<CityVisualizer>()->Initialize(parts.RegionLevel);
     AddArea(city, parts);
     return city;
 }

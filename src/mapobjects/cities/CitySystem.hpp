@@ -10,6 +10,7 @@
 #include "engine/scene/Component.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CityTargetable.hpp"
+#include "mapobjects/cities/CityVisualizer.hpp"
 #include "world/geodata/QMXGeoJsonReader.hpp"
 #include "world/random/IRandomnessSource.hpp"
 
@@ -49,6 +50,8 @@ struct CityFactoryServices
     std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
     /// The region's registry the cities' areas join; none leaves cities without areas.
     CityAreaRegistry* AreaRegistry = nullptr;
+    /// What the cities' visualizers show with; an empty library shows nothing.
+    CityVisualizerServices Visuals;
     /// The scene's one source when factories of several regions share it; the factory's own seeded one otherwise.
     World::IRandomnessSource* Random = nullptr;
 };
@@ -60,6 +63,8 @@ struct CityRegionParts
     CityAreaRegistry* AreaRegistry = nullptr;
     /// What the region's cities ask for and how their order selection opens.
     CityTargetableServices Targetables;
+    /// The level changes of the region's strategic region, which the cities celebrate.
+    CityVisualizer::LevelChanged* RegionLevel = nullptr;
 };
 
 /// Composes cities; its one random source, seeded once, serves the cities of every region built in a run.

@@ -173,7 +173,7 @@ void RegionalSystemInstaller::Install(engine::Container& c)
     if (auto* bus = c.TryGet<engine::SignalBus>()) {
         DeclareOnce<Core::RegionDecorRebuildRequired>(*bus);
         DeclareOnce<OnRegionLevelChanged>(*bus);
-        // The buildings a region composes fire these (spawn points among them).
+        // The construction signals and the spawn points' signal a region's buildings fire.
         MapObjects::BuildingSignals::Declare(*bus);
     }
 }

@@ -75,7 +75,8 @@ protected:
 TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTime)
 {
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 120, "Upgrade",
-                      ProductionNotificationPriority::DisplayTimeTicks, {.Title = std::string("Sawmill"), .Body = std::nullopt});
+                      ProductionNotificationPriority::DisplayTimeTicks,
+                      {.Title = std::string("Sawmill"), .Body = std::nullopt});
     const auto scheduled = parts->Service->Scheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].Title, "Sawmill is upgraded");
@@ -89,11 +90,23 @@ TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTim
     EXPECT_EQ(parts->Service->Shown().size(), 1u);
 }
 
+TEST_F(ProductionNotifications, AFinishedConstructionNamesTheBuildingInTheBody)
+{
+    adapter->Schedule("CompletedBuilding", 120, "BuildingCompleted_b1",
+                      ProductionNotificationPriority::DisplayTimeTicks,
+                      {.Title = std::nullopt, .Body = std::string("Bakery")});
+    const auto scheduled = parts->Service->Scheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].Title, "Construction finished");
+    EXPECT_EQ(scheduled[0].Text, "Bakery is built and ready to start work.");
+}
+
 TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 {
     adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0, {});
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 60, "Upgrade",
-                      ProductionNotificationPriority::DisplayTimeTicks, {.Title = std::string("Bakery"), .Body = std::nullopt});
+                      ProductionNotificationPriority::DisplayTimeTicks,
+                      {.Title = std::string("Bakery"), .Body = std::nullopt});
     ASSERT_EQ(parts->Service->Scheduled().size(), 2u);
     adapter->CancelByUniqueId("processor-1");
     ASSERT_EQ(parts->Service->Scheduled().size(), 1u);

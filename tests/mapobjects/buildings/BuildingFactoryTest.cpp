@@ -13,11 +13,13 @@
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
+#include "mapobjects/buildings/FuelStationVisualizer.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
@@ -84,6 +86,8 @@ struct FactoryFixture : ::testing::Test
     BuildingSystem* system = nullptr;
     engine::FrameClock frameClock;
     std::vector<ITapBoostableVehicle*> cars;
+    BuildingViewLibrary views;
+    MapObjectDecorSystem* decor = nullptr;
 
     FactoryFixture()
     {
@@ -145,6 +149,9 @@ struct FactoryFixture : ::testing::Test
             return BuildingRegionParts{system, &region, regionStorage, {}, [this] { return cars; }};
         };
         services.FrameClock = &frameClock;
+        decor = &kit.world.Object("Decor").AddComponent<MapObjectDecorSystem>(MapObjectDecorLibrary{}, &kit.bus,
+                                                                              nullptr, &frameClock);
+        services.Visuals = BuildingVisualizerServices{&views, decor, nullptr, &kit.bus, nullptr};
         library.emplace(Library());
         factory.emplace(services, *library);
 
@@ -179,28 +186,38 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         return out;
     };
     const Case cases[] = {
-        {&hq, join({{"RegionAccessBuilding"}, upgrade, {"RegionAccessBuildingTargetable", "SpawnPoint"}}),
-         join({{"RegionAccessBuilding"}, upgrade, {"RegionAccessBuildingTargetable", "SpawnPoint"}})},
-        {&station, join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade}),
-         join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade})},
-        {&wholesaler, join({{"RegionalTargetable", "WholesalerBuilding", "ProductSeller"}, upgrade}),
-         join({{"RegionalTargetable", "WholesalerBuilding"}, upgrade, {"ProductSeller"}})},
+        {&hq,
+         join({{"RegionAccessBuilding"},
+               upgrade,
+               {"BuildingVisualizer", "RegionAccessBuildingTargetable", "SpawnPoint"}}),
+         join({{"RegionAccessBuilding"},
+               upgrade,
+               {"BuildingVisualizer", "RegionAccessBuildingTargetable", "SpawnPoint"}})},
+        {&station,
+         join(
+             {{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade, {"FuelStationVisualizer"}}),
+         join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"},
+               upgrade,
+               {"FuelStationVisualizer"}})},
+        {&wholesaler,
+         join({{"RegionalTargetable", "WholesalerBuilding", "ProductSeller"}, upgrade, {"BuildingVisualizer"}}),
+         join({{"RegionalTargetable", "WholesalerBuilding"}, upgrade, {"ProductSeller", "BuildingVisualizer"}})},
         {&extractor,
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"ProductExtractorBuildingTargetable"}}),
+               {"ProductExtractorBuildingTargetable", "BuildingVisualizer"}}),
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"ProductExtractorBuildingTargetable"}})},
+               {"ProductExtractorBuildingTargetable", "BuildingVisualizer"}})},
         {&processor,
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
-               {"ProductProcessorBuildingTargetable"}}),
+               {"ProductProcessorBuildingTargetable", "BuildingVisualizer"}}),
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
-               {"ProductProcessorBuildingTargetable"}})},
-        {&trade, join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade}),
-         join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade})},
+               {"ProductProcessorBuildingTargetable", "BuildingVisualizer"}})},
+        {&trade, join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade, {"BuildingVisualizer"}}),
+         join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade, {"BuildingVisualizer"}})},
     };
     for (const Case& c : cases) {
         engine::SceneObject& made = system->SpawnBuilding(*c.definition, {1, 2, 0}, 0, std::nullopt);
@@ -475,6 +492,120 @@ TEST_F(StationFixture, TheProjectileLeadsTheCarAndACarGoneInFlightIsNotBoosted)
     cars = {&car};
     Step(2);
     EXPECT_TRUE(leaving.Boosts.empty());
+}
+
+} // namespace
+
+namespace {
+
+/// Templates that make a named object and record what they were asked for.
+struct VisualFixture : FactoryFixture
+{
+    std::vector<std::string> made;
+    BuildingViewLibrary::ViewTemplate Recorder(std::string name)
+    {
+        return [this, name](engine::SceneObject* parent, Building& building) -> engine::SceneObject* {
+            made.push_back(name + " " + building.BuildingDefinitionData().BuildingTypeId());
+            return parent ? &parent->AddChild(name) : &kit.world.Object(name);
+        };
+    }
+    VisualFixture()
+    {
+        views.ConstructionSiteTemplate = Recorder("Site");
+        views.ConstructionSiteMapViewTemplate = Recorder("SitePlate");
+        views.ConstructionSiteDetailsViewTemplate = Recorder("SiteDetails");
+        views.GameModel = Recorder("Model");
+        views.UpgradableMapView = Recorder("UpgradePlate");
+        views.ExtractorBuildingDetailsViewTemplate = Recorder("ExtractorDetails");
+        views.ExtractorBuildingMapViewTemplate = Recorder("ExtractorPlate");
+        views.RegionAccessBuildingDetailsViewTemplate = Recorder("HqDetails");
+        views.RegionAccessBuildingMapViewTemplate = Recorder("HqPlate");
+        views.GenericBuildingMapViewTemplate = Recorder("GenericPlate");
+    }
+    BuildingVisualizer& Visual(engine::SceneObject& o) { return *o.GetComponent<BuildingVisualizer>(); }
+};
+
+TEST_F(VisualFixture, TheViewFollowsThePurchaseNewLoadedAndPlaced)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1000;
+    engine::SceneObject& bought = *system->BuyBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    BuildingVisualizer& visual = Visual(bought);
+    EXPECT_EQ(visual.VisualState(), BuildingState::InConstruction);
+    EXPECT_EQ(made, (std::vector<std::string>{"Site OreExtractor", "SitePlate OreExtractor"}));
+    kit.Frame(60);
+    EXPECT_EQ(visual.VisualState(), BuildingState::InConstruction) << "finished, waiting for its claim";
+    ASSERT_NE(visual.SpawnedModel(), nullptr);
+    EXPECT_EQ(visual.SpawnedModel()->Name(), "Site");
+
+    made.clear();
+    bought.GetComponent<Purchasable>()->ClaimPurchase();
+    kit.Frame(0);
+    EXPECT_EQ(visual.VisualState(), BuildingState::Operating);
+    EXPECT_EQ(made, (std::vector<std::string>{"Model OreExtractor", "UpgradePlate OreExtractor",
+                                              "ExtractorPlate OreExtractor"}));
+    EXPECT_EQ(visual.SpawnedModel()->Name(), "Model");
+
+    // Loaded, it shows its saved state at once.
+    P::BuildingSystemSaveModel saved = system->SaveSignal();
+    made.clear();
+    system->LoadSignal(saved);
+    kit.Frame(0);
+    ASSERT_EQ(system->SpawnedBuildings().size(), 1u);
+    EXPECT_EQ(Visual(*system->SpawnedBuildings()[0]).VisualState(), BuildingState::Operating);
+    EXPECT_EQ(made, (std::vector<std::string>{"Model OreExtractor", "UpgradePlate OreExtractor",
+                                              "ExtractorPlate OreExtractor"}));
+
+    // Placed by the game: through the site to the model within one call.
+    made.clear();
+    engine::SceneObject& hqObject = system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
+    EXPECT_EQ(Visual(hqObject).VisualState(), BuildingState::Operating);
+    EXPECT_EQ(made.front(), "Site MainRegionAccessBuilding");
+    EXPECT_EQ(made.back(), "HqPlate MainRegionAccessBuilding");
+}
+
+TEST_F(VisualFixture, DetailsViewsAndTheirTutorialTriggers)
+{
+    std::vector<int> before = kit.tutorial;
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1000;
+    engine::SceneObject& host = kit.world.Object("Host");
+    engine::SceneObject& building = *system->BuyBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    EXPECT_EQ(Visual(building).GetDetailsView(host)->Name(), "SiteDetails") << "under construction";
+    kit.Frame(60);
+    building.GetComponent<Purchasable>()->ClaimPurchase();
+    EXPECT_EQ(Visual(building).GetDetailsView(host)->Name(), "ExtractorDetails");
+
+    engine::SceneObject& main = system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
+    kit.tutorial.clear();
+    EXPECT_EQ(Visual(main).GetDetailsView(host)->Name(), "HqDetails");
+    EXPECT_EQ(kit.tutorial, (std::vector<int>{static_cast<int>(QMX::UI::TutorialTrigger::MainWarehouseDetailsOpen)}));
+
+    // A kind whose details view the HUD has not supplied shows none.
+    engine::SceneObject& centre = system->SpawnBuilding(trade, {60, 0, 0}, 0, std::nullopt);
+    EXPECT_EQ(Visual(centre).GetDetailsView(host), nullptr);
+}
+
+TEST_F(VisualFixture, SelectionHighlightsOnceAndAStationShowsEveryStationsRange)
+{
+    engine::SceneObject& a = system->SpawnBuilding(station, {0, 0, 0}, 0, std::nullopt);
+    system->SpawnBuilding(station, {30, 0, 0}, 0, std::nullopt);
+    system->SpawnBuilding(station, {60, 0, 0}, 0, std::nullopt);
+    system->SpawnBuilding(trade, {90, 0, 0}, 0, std::nullopt);
+    auto& visual = static_cast<FuelStationVisualizer&>(Visual(a));
+    visual.SelectMapObject();
+    visual.SelectMapObject();
+    ASSERT_NE(visual.SpawnedSelectionHighlight(), nullptr);
+    ASSERT_NE(visual.OwnRangeIndicator(), nullptr);
+    EXPECT_EQ(visual.OtherRangeIndicatorCount(), 2u) << "three ranges in all";
+    int ranges = 0;
+    for (const auto& child : a.Children())
+        ranges += child.Name() == "RangeIndicator";
+    EXPECT_EQ(ranges, 1) << "its own, once";
+
+    visual.DeselectMapObject();
+    kit.Frame(0);
+    EXPECT_EQ(visual.SpawnedSelectionHighlight(), nullptr);
+    EXPECT_EQ(visual.OwnRangeIndicator(), nullptr);
+    EXPECT_EQ(visual.OtherRangeIndicatorCount(), 0u);
 }
 
 } // namespace

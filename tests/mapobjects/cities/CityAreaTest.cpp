@@ -108,4 +108,21 @@ TEST_F(AreaFixture, ABigCityOwnsOneProcessor)
     EXPECT_EQ(city.CityAreaRadius(), 57);
 }
 
+TEST_F(AreaFixture, PlacementHighlightsTheAreaThatWouldOwnTheProcessor)
+{
+    Spawn(Feature(1, "West", "small", 0, 0));
+    Spawn(Feature(2, "East", "small", 200, 0));
+    CityArea* west = registry->Areas()[0];
+    CityArea* east = registry->Areas()[1];
+    registry->HighlightOwnerOf(engine::Vec2{190, 30});
+    EXPECT_FALSE(west->IsHighlighted());
+    EXPECT_TRUE(east->IsHighlighted());
+    registry->HighlightOwnerOf(engine::Vec2{10, 30});
+    EXPECT_TRUE(west->IsHighlighted());
+    EXPECT_FALSE(east->IsHighlighted());
+    registry->HighlightOwnerOf(std::nullopt);
+    EXPECT_FALSE(west->IsHighlighted());
+    EXPECT_FALSE(east->IsHighlighted());
+}
+
 } // namespace

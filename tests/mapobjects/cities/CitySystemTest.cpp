@@ -7,12 +7,15 @@
 
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Quaternion.hpp"
+#include "engine/time/Clocks.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "ui/contracts/Tutorial.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -240,6 +243,97 @@ TEST_F(CityFixture, PullListIsWhatTheActiveOrderLacks)
     targetable->DropProducts(T{{"A", 12}});
     EXPECT_EQ(targetable->GetMovedProducts(MissionDirection::Pull), (T{{"A", 18}}));
     tracker.reset();
+}
+
+} // namespace
+
+namespace {
+
+struct Fireworks final : ICityFireworks
+{
+    std::vector<std::string> Played;
+    void Play(int32_t intensity, engine::SceneObject& target) override
+    {
+        Played.push_back(target.Name().substr(0, 2) + " " + std::to_string(intensity));
+    }
+};
+
+struct CityViewFixture : CityFixture
+{
+    CityViewLibrary views;
+    Fireworks fireworks;
+    engine::FrameClock frames;
+    MapObjectDecorSystem* decor = nullptr;
+    CityVisualizer::LevelChanged level;
+    std::vector<int> triggers;
+    engine::Subscription onTrigger;
+
+    CityViewFixture()
+    {
+        bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
+        onTrigger = bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
+            [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
+        decor =
+            &world.Object("Decor").AddComponent<MapObjectDecorSystem>(MapObjectDecorLibrary{}, &bus, nullptr, &frames);
+        auto named = [this](const char* name) {
+            return [this, name](engine::SceneObject* parent, City&) -> engine::SceneObject* {
+                return parent ? &parent->AddChild(name) : &world.Object(name);
+            };
+        };
+        views.VisualTemplate = named("Model");
+        views.CityMapViewTemplate = named("Plate");
+        views.CityDetailsViewTemplate = named("Details");
+    }
+    std::vector<City*> Spawn(const std::vector<GeoFeature>& features)
+    {
+        CityFactoryServices s;
+        s.Products = &world.products;
+        s.ProductFactory = &world.factory;
+        s.Ids = &world.ids;
+        s.Bus = &bus;
+        s.Visuals = CityVisualizerServices{&views, decor, &fireworks, &bus};
+        factory = std::make_unique<CityFactory>(s, CityLibrary{&small, &medium, &large});
+        CityRegionParts parts;
+        parts.RegionLevel = &level;
+        return regionObject->AddComponent<CitySystem>(*factory, &region, parts)
+            .SpawnCitiesFromGeoData(Pointers(features), *regionObject);
+    }
+};
+
+TEST_F(CityViewFixture, ScaleDetailsHighlightAndFireworks)
+{
+    std::vector<GeoFeature> features =
+        List(Feature(1, "Zz", "main", 0, 0), Feature(2, "Bb", "big", 100, 0), Feature(3, "Aa", "small", 200, 0));
+    std::vector<City*> cities = Spawn(features);
+    ASSERT_EQ(cities.size(), 3u);
+    const float scales[] = {1.55f, 1.0f, 0.8f};
+    for (int i = 0; i < 3; ++i) {
+        auto* visual = cities[i]->GetComponent<CityVisualizer>();
+        ASSERT_NE(visual->SpawnedModel(), nullptr);
+        EXPECT_FLOAT_EQ(visual->SpawnedModel()->Transform().LocalScale().x, scales[i]);
+        EXPECT_NE(visual->SpawnedMapView(), nullptr);
+    }
+
+    // The main city's details tell the tutorial every time, the others never.
+    engine::SceneObject& host = world.Object("Host");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(cities[0]->GetComponent<CityVisualizer>()->GetDetailsView(host)->Name(), "Details");
+    cities[1]->GetComponent<CityVisualizer>()->GetDetailsView(host);
+    const int opened = static_cast<int>(QMX::UI::TutorialTrigger::LargeCityDetailsOpened);
+    EXPECT_EQ(triggers, (std::vector<int>{opened, opened}));
+
+    // One highlight, a quarter of the radius (26 for a main city).
+    auto* main = cities[0]->GetComponent<CityVisualizer>();
+    main->SelectMapObject();
+    main->SelectMapObject();
+    ASSERT_NE(main->SpawnedSelectionHighlight(), nullptr);
+    main->DeselectMapObject();
+    EXPECT_EQ(main->SpawnedSelectionHighlight(), nullptr);
+
+    level.Invoke({3, 4});
+    level.Invoke({4, 4});
+    level.Invoke({4, 2});
+    EXPECT_EQ(fireworks.Played, (std::vector<std::string>{"Zz 4", "Bb 4", "Aa 4"}));
 }
 
 } // namespace

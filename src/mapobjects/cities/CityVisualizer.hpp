@@ -1,0 +1,80 @@
+#pragma once
+
+/// How a city looks on the regional map: its model scaled by rank, its name plate, its details view, the
+/// selection highlight, and fireworks when its region's level rises.
+
+#include <functional>
+
+#include "core/shared/EventArgs.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Event.hpp"
+#include "engine/signals/Subscription.hpp"
+
+namespace engine {
+class SignalBus;
+}
+
+namespace QMX::MapObjects {
+
+class City;
+class MapObjectDecorSystem;
+
+/// The view templates of cities; each makes its view under a parent (none: at the top level) and initialises it
+/// with the city. One the HUD does not supply is left empty and nothing is shown.
+struct CityViewLibrary
+{
+    using ViewTemplate = std::function<engine::SceneObject*(engine::SceneObject* parent, City& city)>;
+    ViewTemplate CityMapViewTemplate;
+    ViewTemplate CityDetailsViewTemplate;
+    /// The city's model, from its definition's visual template.
+    ViewTemplate VisualTemplate;
+};
+
+/// The decor's fireworks, played at an object with an intensity.
+class ICityFireworks
+{
+public:
+    virtual ~ICityFireworks() = default;
+    virtual void Play(int32_t intensity, engine::SceneObject& target) = 0;
+};
+
+struct CityVisualizerServices
+{
+    const CityViewLibrary* Views = nullptr;
+    MapObjectDecorSystem* Decor = nullptr;
+    ICityFireworks* Fireworks = nullptr;
+    engine::SignalBus* Bus = nullptr;
+};
+
+class CityVisualizer final : public engine::Component
+{
+public:
+    using LevelChanged = engine::Event<Core::ValueChangedArgs<int32_t>>;
+
+    explicit CityVisualizer(CityVisualizerServices services) : services_(services) {}
+
+    /// `regionLevel` is the level information of the city's strategic region; none leaves out the fireworks.
+    void Initialize(LevelChanged* regionLevel);
+    /// The city's details; the main city's also tells the tutorial, every time.
+    engine::SceneObject* GetDetailsView(engine::SceneObject& host);
+    void SelectMapObject();
+    void DeselectMapObject();
+
+    /// 1.55 for a main city, 0.8 for a small one, 1 otherwise.
+    float VisualScale() const;
+    engine::SceneObject* SpawnedModel() const { return model_.Get(); }
+    engine::SceneObject* SpawnedMapView() const { return mapView_.Get(); }
+    engine::SceneObject* SpawnedSelectionHighlight() const { return highlight_.Get(); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    City* city_ = nullptr;
+    CityVisualizerServices services_;
+    engine::Ref<engine::SceneObject> model_, mapView_, highlight_;
+    engine::Subscription onLevel_;
+};
+
+} // namespace QMX::MapObjects
