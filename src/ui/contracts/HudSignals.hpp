@@ -5,24 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "core/shared/HudRequestSignals.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace QMX::UI {
 
-/// What the object-details mode is asked to show: an object of the map and, optionally, the tab to open.
-struct ObjectDetailViewOpenIntent
-{
-    engine::Ref<engine::SceneObject> DetailedObject;
-    std::optional<std::string> TabToOpen;
-};
-
-/// Asks the HUD to enter the object-details mode.
-struct StartObjectDetailsViewSignal
-{
-    ObjectDetailViewOpenIntent Intent;
-};
+// The mode requests are the shared ones, which the world's taps fire too.
+using Core::ObjectDetailViewOpenIntent;
+using Core::StartMapViewSignal;
+using Core::StartObjectDetailsViewSignal;
 
 /// A building card of the construction selection was chosen; `PlaySfx` is true when the player tapped it.
 struct BuildingSelectionChangedSignal
@@ -30,9 +23,5 @@ struct BuildingSelectionChangedSignal
     engine::Ref<engine::Component> SelectedBuildingView;
     bool PlaySfx = false;
 };
-
-/// Asks the HUD to go back to the map view.
-struct StartMapViewSignal
-{};
 
 } // namespace QMX::UI
