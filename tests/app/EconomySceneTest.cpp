@@ -19,6 +19,7 @@
 #include "core/startup/SceneAdapters.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/shared/IWorldRegions.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -132,6 +133,16 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         EXPECT_TRUE(systems->DailyBoxes().FreeBox().IsClaimed) << "the daily boxes' branch is kept";
         EXPECT_FALSE(systems->DailyBoxes().AdBox().IsClaimed);
         EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "the saved buff, not a second one";
+
+        // The statistics are the save's first branch: the region's earnings and spending came back too.
+        auto& regional = SceneContext(game).Get<QMX::Economy::IGameStatsSystem>().Regional(kRegion);
+        ASSERT_TRUE(regional.Currencies);
+        const double* received = regional.Currencies->CurrencyReceived->Find(CurrencyType::Money);
+        const double* spent = regional.Currencies->CurrencySpent->Find(CurrencyType::Lands);
+        ASSERT_NE(received, nullptr);
+        ASSERT_NE(spent, nullptr);
+        EXPECT_EQ(*received, 725);
+        EXPECT_EQ(*spent, 1);
     }
 }
 
