@@ -27,6 +27,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "mapobjects/components/MapObject.hpp"
@@ -35,6 +36,7 @@
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
@@ -235,9 +237,9 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"ExpShareEffectEmitRequestSignal", &ExpShareEffectEmitRequestSignalDeclaration},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &NotBuiltYet},
-        {"ConstructionSelectionInstaller", &NotBuiltYet},
+        {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
         {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
-        {"RegionalSystemInstaller", &NotBuiltYet},
+        {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &NotBuiltYet},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
         {"PremiumShopInstaller", &PremiumShopInstaller},

@@ -10,6 +10,10 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 
+namespace QMX::MapObjects {
+class BuildingDefinition;
+}
+
 namespace QMX::UI {
 
 // The mode requests are the shared ones, which the world's taps fire too.
@@ -22,6 +26,12 @@ struct BuildingSelectionChangedSignal
 {
     engine::Ref<engine::Component> SelectedBuildingView;
     bool PlaySfx = false;
+};
+
+/// Asks the HUD to let the player place a building of that definition; the map highlights where it may go.
+struct StartConstructionPlacementViewSignal
+{
+    const MapObjects::BuildingDefinition* BuildingDefinition = nullptr;
 };
 
 } // namespace QMX::UI
