@@ -16,19 +16,26 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "core/startup/BackButtonHandler.hpp"
 #include "core/startup/SceneAdapters.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/shared/IWorldRegions.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/loop/FrameLoop.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ResourceCounters.hpp"
 #include "ui/audio/AudioSystem.hpp"
+#include "ui/contracts/ViewHosts.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
 
 using apptest::TempDir;
 using QMX::Core::CurrencyType;
@@ -132,6 +139,16 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         EXPECT_TRUE(systems->DailyBoxes().FreeBox().IsClaimed) << "the daily boxes' branch is kept";
         EXPECT_FALSE(systems->DailyBoxes().AdBox().IsClaimed);
         EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "the saved buff, not a second one";
+
+        // The statistics are the save's first branch: the region's earnings and spending came back too.
+        auto& regional = SceneContext(game).Get<QMX::Economy::IGameStatsSystem>().Regional(kRegion);
+        ASSERT_TRUE(regional.Currencies);
+        const double* received = regional.Currencies->CurrencyReceived->Find(CurrencyType::Money);
+        const double* spent = regional.Currencies->CurrencySpent->Find(CurrencyType::Lands);
+        ASSERT_NE(received, nullptr);
+        ASSERT_NE(spent, nullptr);
+        EXPECT_EQ(*received, 725);
+        EXPECT_EQ(*spent, 1);
     }
 }
 
@@ -145,4 +162,38 @@ TEST(EconomyScene, TheGameSceneHasItsSoundsAndPlaysMusicWithoutADevice)
     auto& audio = SceneContext(game).Get<QMX::UI::AudioSystem>();
     EXPECT_TRUE(RunUntil(game, [&] { return audio.IsMusicPlaying(); }));
     EXPECT_TRUE(audio.Library().Ambience1.Source->IsPlaying()) << "the strategic map's ambience";
+}
+
+// Escape is the desktop's back button: on the map it asks whether to quit; again, it closes the question; a
+// confirmed quit ends the run (whose end saves the game).
+TEST(EconomyScene, EscapeOffersToQuitClosesTheQuestionAndAConfirmedQuitEndsTheRun)
+{
+    TempDir data;
+    AcceptPrivacyBeforeStart(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    StartAndWaitReady(game);
+    auto* back = game.Scenes().FindObjectOfType<QMX::Core::BackButtonHandler>();
+    ASSERT_NE(back, nullptr);
+    engine::SceneObject& popups = SceneContext(game).Get<QMX::UI::IViewHosts>().PopupElementsTransform();
+    engine::InputInjector keys(game.Project().Get<engine::Input>());
+    auto press = [&] {
+        keys.Key(engine::KeyCode::Escape);
+        game.RunFrame();
+        game.RunFrame();
+    };
+
+    press();
+    ASSERT_NE(back->QuitDialog(), nullptr) << "the map offers to quit";
+    EXPECT_EQ(popups.ChildCount(), 1u);
+    press();
+    EXPECT_TRUE(RunUntil(game, [&] { return back->QuitDialog() == nullptr; })) << "the back button closes it";
+    EXPECT_FALSE(game.Project().Get<engine::FrameLoop>().QuitRequested());
+
+    press();
+    ASSERT_NE(back->QuitDialog(), nullptr);
+    auto* dialog = back->QuitDialog()->GetComponent<QMX::UI::ConfirmDialogUI>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetParts().TitleLabel->GetText(), "Quit");
+    dialog->GetParts().ConfirmButton->Press();
+    EXPECT_TRUE(game.Project().Get<engine::FrameLoop>().QuitRequested());
 }

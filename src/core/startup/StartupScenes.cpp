@@ -10,6 +10,7 @@
 #include "core/input/InputProbes.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/startup/ApplicationEvents.hpp"
+#include "core/startup/BackButtonHandler.hpp"
 #include "core/startup/GameInstaller.hpp"
 #include "core/startup/GameSceneLoadingHandler.hpp"
 #include "core/startup/LifecycleHandler.hpp"
@@ -40,9 +41,11 @@
 #include "ui/audio/AudioInstaller.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Minigames.hpp"
+#include "ui/contracts/ViewHosts.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 #include "world/region/Ocean.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -130,6 +133,14 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
     scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
+    auto* input = context.TryGet<engine::Input>();
+    auto* os = context.TryGet<platform::IOperatingSystem>();
+    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* hud = context.TryGet<World::IHudState>();
+    if (input && os && hosts && hud)
+        scene.CreateObject("BackButton")
+            .AddComponent<BackButtonHandler>(BackButtonServices{
+                .Input = *input, .Bus = context.Get<engine::SignalBus>(), .Hosts = *hosts, .Hud = *hud, .Os = *os});
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();

@@ -25,10 +25,14 @@ void RewardCollectionGUIUtility::Drop(const std::string& sprite, const EmissionA
 void RewardCollectionGUIUtility::AnimateFlyingRewardCollection(const IGameReward* reward,
                                                                const EmissionAnimationSetting& settings)
 {
+    auto burst = [&settings] {
+        return std::make_shared<const ExplodeFromPointAnimation>(settings.StartPoint,
+                                                                 settings.IsStartPointInWorldSpace);
+    };
     if (auto* currency = dynamic_cast<const CurrencyReward*>(reward)) {
-        bus_.Fire(EmitCurrencyIconsSignal{currency->CurrencyType(), currency->Amount(), settings});
+        bus_.Fire(EmitCurrencyIconsSignal{currency->CurrencyType(), currency->Amount(), burst()});
     } else if (auto* diamonds = dynamic_cast<const PremiumCurrencyReward*>(reward)) {
-        bus_.Fire(EmitCurrencyIconsSignal{Core::CurrencyType::Premium, diamonds->Amount(), settings});
+        bus_.Fire(EmitCurrencyIconsSignal{Core::CurrencyType::Premium, diamonds->Amount(), burst()});
     } else if (auto* experience = dynamic_cast<const ExperienceReward*>(reward)) {
         // The same rule as where the experience itself goes.
         std::string receiver;
@@ -39,7 +43,7 @@ void RewardCollectionGUIUtility::AnimateFlyingRewardCollection(const IGameReward
         else
             receiver = std::string(WaitingRoomReceiverId);
         bus_.Fire(EmitExperienceCollectionSignal{
-            receiver, static_cast<float>(static_cast<int32_t>(experience->Amount())), settings});
+            receiver, static_cast<float>(static_cast<int32_t>(experience->Amount())), burst()});
     } else if (dynamic_cast<const PremiumItemReward*>(reward) || dynamic_cast<const VehicleReward*>(reward) ||
                dynamic_cast<const EffectReward*>(reward)) {
         Drop(reward->RewardIcon(), settings, 0.7f);
@@ -58,7 +62,7 @@ void RewardCollectionGUIUtility::AnimateFlyingRewardCollection(const IGameReward
 void RewardCollectionGUIUtility::AnimateProductOrderRewardsCollection(const IRewardedProductOrder& order)
 {
     if (order.State() != Core::ProductOrderState::ReadyToClaim) return;
-    const EmissionAnimationSetting burst{order.WorldPosition(), true};
+    const ExplodeFromPointAnimation burst{order.WorldPosition(), true};
     AnimateFlyingRewardCollection(order.StandardCurrencyReward().get(), burst);
     if (auto experience = order.ExperienceRewardOf()) AnimateFlyingRewardCollection(experience.get(), burst);
     if (auto package = order.DropStashRewardPackage()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "economy/rewards/GameReward.hpp"
 #include "engine/math/Vector.hpp"
@@ -19,26 +20,11 @@ class DropStashPackage;
 class ExperienceReward;
 class IWorldRegions;
 
-/// Where the icons start; they burst out of that point.
-struct EmissionAnimationSetting
-{
-    engine::Vec3 StartPoint;
-    bool IsStartPointInWorldSpace = false;
-};
-
-struct EmitCurrencyIconsSignal
-{
-    Core::CurrencyType CurrencyType = Core::CurrencyType::Money;
-    float Amount = 0;
-    EmissionAnimationSetting AnimationSettings;
-};
-
-struct EmitExperienceCollectionSignal
-{
-    std::string ReceiverId;
-    float Amount = 0;
-    EmissionAnimationSetting AnimationSettings;
-};
+// The shared flying-icon signals; the icons of a collected reward burst out of its start point.
+using Core::EmissionAnimationSetting;
+using Core::EmitCurrencyIconsSignal;
+using Core::EmitExperienceCollectionSignal;
+using Core::ExplodeFromPointAnimation;
 
 struct EmitSimpleItemDropSignal
 {

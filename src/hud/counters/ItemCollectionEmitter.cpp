@@ -202,18 +202,12 @@ void ItemCollectionEmitter::Start()
                 currency(s.CurrencyType, s.Amount, s.AnimationSettings->StartPoint,
                          s.AnimationSettings->IsStartPointInWorldSpace);
             }));
-    // The rewards' own copy of the signal, fired by the reward animation.
-    if (bus_.IsDeclared<Economy::EmitCurrencyIconsSignal>())
+    if (bus_.IsDeclared<UI::EmitExperienceCollectionSignal>())
         subscriptions_.push_back(
-            bus_.Subscribe<Economy::EmitCurrencyIconsSignal>([currency](const Economy::EmitCurrencyIconsSignal& s) {
-                currency(s.CurrencyType, s.Amount, s.AnimationSettings.StartPoint,
-                         s.AnimationSettings.IsStartPointInWorldSpace);
-            }));
-    if (bus_.IsDeclared<Economy::EmitExperienceCollectionSignal>())
-        subscriptions_.push_back(bus_.Subscribe<Economy::EmitExperienceCollectionSignal>(
-            [this](const Economy::EmitExperienceCollectionSignal& s) {
+            bus_.Subscribe<UI::EmitExperienceCollectionSignal>([this](const UI::EmitExperienceCollectionSignal& s) {
+                if (!s.AnimationSettings) return;
                 const std::optional<engine::Vec2> from =
-                    ScreenStart(s.AnimationSettings.StartPoint, s.AnimationSettings.IsStartPointInWorldSpace);
+                    ScreenStart(s.AnimationSettings->StartPoint, s.AnimationSettings->IsStartPointInWorldSpace);
                 if (from) EmitIcons(s.ReceiverId, s.Amount, "⭐", *from);
             }));
     if (bus_.IsDeclared<HUDStateChangedSignal>())

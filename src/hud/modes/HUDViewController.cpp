@@ -54,18 +54,6 @@ void HUDViewController::Start()
     };
     subscriptions_.push_back(
         bus_.Subscribe<UI::StartMapViewSignal>([this](const UI::StartMapViewSignal&) { ToMap(); }));
-    // The world's tap input speaks its own copies of the map and details signals (the world sits below the UI).
-    if (bus_.IsDeclared<World::StartMapViewSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<World::StartMapViewSignal>([this](const World::StartMapViewSignal&) { ToMap(); }));
-    if (bus_.IsDeclared<World::StartObjectDetailsViewSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<World::StartObjectDetailsViewSignal>([this](const World::StartObjectDetailsViewSignal& s) {
-                auto* owner = dynamic_cast<engine::Component*>(s.OpenIntent.DetailedObject);
-                UI::ObjectDetailViewOpenIntent intent;
-                if (owner) intent.DetailedObject = engine::Ref<engine::SceneObject>(&owner->Object());
-                ToDetails(intent);
-            }));
     subscriptions_.push_back(bus_.Subscribe<MapObjects::TargetSelectionStartedSignal>(
         [this, tutorialTrigger](const MapObjects::TargetSelectionStartedSignal& s) {
             auto& view = *views_.TargetSelection;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/shared/HudRequestSignals.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -15,18 +16,10 @@ class BuildingDefinition;
 
 namespace QMX::UI {
 
-/// What the object-details mode is asked to show: an object of the map and, optionally, the tab to open.
-struct ObjectDetailViewOpenIntent
-{
-    engine::Ref<engine::SceneObject> DetailedObject;
-    std::optional<std::string> TabToOpen;
-};
-
-/// Asks the HUD to enter the object-details mode.
-struct StartObjectDetailsViewSignal
-{
-    ObjectDetailViewOpenIntent Intent;
-};
+// The mode requests are the shared ones, which the world's taps fire too.
+using Core::ObjectDetailViewOpenIntent;
+using Core::StartMapViewSignal;
+using Core::StartObjectDetailsViewSignal;
 
 /// A building card of the construction selection was chosen; `PlaySfx` is true when the player tapped it.
 struct BuildingSelectionChangedSignal
@@ -34,10 +27,6 @@ struct BuildingSelectionChangedSignal
     engine::Ref<engine::Component> SelectedBuildingView;
     bool PlaySfx = false;
 };
-
-/// Asks the HUD to go back to the map view.
-struct StartMapViewSignal
-{};
 
 /// Asks the HUD to let the player place a building of that definition; the map highlights where it may go.
 struct StartConstructionPlacementViewSignal

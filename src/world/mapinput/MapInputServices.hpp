@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/shared/HudRequestSignals.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -76,18 +77,9 @@ public:
     virtual HUDViewState CurrentHUDViewState() const = 0;
 };
 
-/// Which object the details view opens, and on which tab (none: the default tab).
-struct ObjectDetailViewOpenIntent
-{
-    IObjectDetails* DetailedObject = nullptr;
-    int32_t TabToOpen = -1;
-};
-
-/// Asks the HUD to open the object-details mode.
-struct StartObjectDetailsViewSignal
-{
-    ObjectDetailViewOpenIntent OpenIntent;
-};
+/// Asks the HUD to open the object-details mode: the shared request, naming the tapped object's scene object.
+using Core::ObjectDetailViewOpenIntent;
+using Core::StartObjectDetailsViewSignal;
 
 class ITapSounds
 {

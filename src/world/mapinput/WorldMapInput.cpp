@@ -113,7 +113,10 @@ bool WorldMapInput::HandleObjectDetailsSelection(const engine::Ray3& ray)
         IObjectDetails* details = OwnerOf<IObjectDetails>(hits_[i]);
         if (!details || !details->CanBeOpened()) continue;
         if (ObjectDetailsSelectionLimiter && !ObjectDetailsSelectionLimiter(*details)) continue;
-        if (services_.Bus) services_.Bus->TryFire(StartObjectDetailsViewSignal{{details, -1}});
+        auto* owner = dynamic_cast<engine::Component*>(details);
+        if (services_.Bus && owner)
+            services_.Bus->TryFire(
+                StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&owner->Object()), std::nullopt}});
         return true;
     }
     return false;

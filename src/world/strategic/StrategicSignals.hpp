@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/shared/HudRequestSignals.hpp"
+
 namespace QMX::World {
 
 class IStrategicRegion;
@@ -35,9 +37,8 @@ struct ExperienceGrantedSignal
     std::string GrantedToEntityId;
 };
 
-/// The HUD returns to the map view.
-struct StartMapViewSignal
-{};
+/// The HUD returns to the map view: the shared request.
+using Core::StartMapViewSignal;
 
 enum class TutorialTrigger : int32_t
 {

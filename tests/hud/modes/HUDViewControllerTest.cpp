@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/signals/SignalBus.hpp"
@@ -39,8 +40,6 @@ struct HudTest : UiTest
         HUDInstaller::DeclareSignals(bus);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
         bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
-        bus.Declare<QMX::World::StartObjectDetailsViewSignal>(true);
-        bus.Declare<QMX::World::StartMapViewSignal>(true);
         subs.push_back(bus.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal& s) {
             log.push_back("changed " + std::to_string(static_cast<int>(s.CurrentState)) + " in " +
                           std::to_string(static_cast<int>(controller->CurrentHUDViewState())));
@@ -255,11 +254,13 @@ struct TappedBuilding final : engine::Component, QMX::World::IObjectDetails
     bool CanBeOpened() const override { return true; }
 };
 
-TEST_F(HudTest, TheWorldsTapSignalsReachTheSameModes)
+TEST_F(HudTest, TheWorldsTapSignalsAreTheHudsOwn)
 {
+    static_assert(std::is_same_v<QMX::World::StartObjectDetailsViewSignal, QMX::UI::StartObjectDetailsViewSignal>);
+    static_assert(std::is_same_v<QMX::World::StartMapViewSignal, QMX::UI::StartMapViewSignal>);
     engine::UiBuilder building = root.Child("Depot");
-    auto& tapped = building.Add<TappedBuilding>();
-    bus.Fire(QMX::World::StartObjectDetailsViewSignal{{&tapped, -1}});
+    building.Add<TappedBuilding>();
+    bus.Fire(QMX::World::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building.Object()), {}}});
     EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
     EXPECT_EQ(details->DetailedObject().Get(), &building.Object());
     HudScene hud;

@@ -213,7 +213,7 @@ struct StrategicViewsTest : UI::test::UiTest
     {
         auto* details = Region(id).Object().GetComponent<StrategicRegionObjectDetails>();
         ASSERT_NE(details, nullptr);
-        bus.Fire(World::StartObjectDetailsViewSignal{{details, -1}});
+        bus.Fire(World::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&details->Object()), {}}});
         Seconds(0.3);
     }
     engine::SceneObject* Details()

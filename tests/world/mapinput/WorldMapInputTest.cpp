@@ -65,8 +65,9 @@ struct MapTaps : ::testing::Test
     {
         rig.bus.Declare<StartObjectDetailsViewSignal>(true);
         rig.bus.Declare<StartMapViewSignal>(true);
-        s1 = rig.bus.Subscribe<StartObjectDetailsViewSignal>(
-            [this](const StartObjectDetailsViewSignal& s) { opened.push_back(s.OpenIntent.DetailedObject); });
+        s1 = rig.bus.Subscribe<StartObjectDetailsViewSignal>([this](const StartObjectDetailsViewSignal& s) {
+            opened.push_back(s.Intent.DetailedObject ? s.Intent.DetailedObject->GetComponent<FakeDetails>() : nullptr);
+        });
         s2 = rig.bus.Subscribe<StartMapViewSignal>([this](const StartMapViewSignal&) { ++mapViews; });
         world.AddRegion(1, {-100, -100, 100, 100}, {0, 0});
         world.Enter(1);
