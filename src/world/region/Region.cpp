@@ -155,6 +155,7 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
         buildingContext_ =
             std::make_unique<MapObjects::AtlasBuildingRegionContext>(atlasRegion, BuildingParentObject->Object(), 0);
     localBuffer_ = Object().GetComponent<RegionStorageBuffer>();
+    if (composeSystems_) composeSystems_(Object(), *this, atlasRegion);
     systems_ = std::make_unique<RegionalSystems>(Object());
     InitializeSystems();
     isBuilt_ = true;

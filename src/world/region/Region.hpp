@@ -118,6 +118,10 @@ public:
     RegionalLocationFinder* LocationFinder() const { return locationFinder_.get(); }
     std::map<std::string, RasterLayer>& RasterLayers() { return rasterLayers_; }
 
+    using SystemsComposer = std::function<void(engine::SceneObject& root, Region& region, const AtlasRegion& atlas)>;
+    /// Puts the per-region systems on the root when the region is built, before they are gathered.
+    void SetSystemsComposer(SystemsComposer composer) { composeSystems_ = std::move(composer); }
+
     /// Reads the live region; changes nothing.
     Persistence::RegionSaveModel GetSaveSnapshot() const;
     void RaiseVisibilityChanged(bool isVisible);
@@ -154,6 +158,7 @@ private:
     engine::ConsoleRegistry* console_;
     IRouteFinder* routes_;
     ParentLink parentLink_;
+    SystemsComposer composeSystems_;
     const AtlasRegion* atlas_ = nullptr;
     const IRegionInformation* info_ = nullptr;
     IStrategicRegion* strategic_ = nullptr;

@@ -111,10 +111,7 @@ void RegionInstaller::Install(engine::Container& c)
             ResourceSystemServices{},
             {}};
         // Bound by the regional system installer, which runs after this one; resolved on first use.
-        if (auto* composer = r.TryGet<RegionalSystemComposer>())
-            services.AddRegionalSystems = [composer](engine::SceneObject& root, Region& region) {
-                composer->AddSystems(root, region);
-            };
+        if (auto* composer = r.TryGet<RegionalSystemComposer>()) services.AddRegionalSystems = composer->Composer();
         services.Fog.Bus = r.TryGet<engine::SignalBus>();
         services.Fog.LoadingScreen = &loading;
         services.Fog.Console = console;

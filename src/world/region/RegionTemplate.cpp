@@ -110,7 +110,7 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     region.VehicleParentObject = &vehicles.Transform();
     region.MiscParentObject = &misc.Transform();
     region.CentroidTransform = &centroid.Transform();
-    if (services.AddRegionalSystems) services.AddRegionalSystems(root, region);
+    region.SetSystemsComposer(services.AddRegionalSystems);
     return region;
 }
 

@@ -116,7 +116,26 @@ void BindCities(engine::Container& c)
 
 } // namespace
 
-void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& region) const
+void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const
+{
+    const RegionalSystemServices& s = services_;
+    AddBuildingsAndCities(root, region, atlas);
+    if (s.Progress && s.Bus) root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
+    if (s.Orders.Factory && s.Orders.Configs && s.Orders.Clock && s.Orders.Bus) {
+        auto& source = root.AddComponent<RegionProductOrderSource>();
+        root.AddComponent<Economy::ProductOrderRegionAnchor>(source);
+        root.AddComponent<Economy::ProductOrderSystem>(s.Orders, source);
+    }
+}
+
+Region::SystemsComposer RegionalSystemComposer::Composer() const
+{
+    return [this](engine::SceneObject& root, Region& region, const AtlasRegion& atlas) {
+        AddSystems(root, region, atlas);
+    };
+}
+
+void RegionalSystemComposer::AddBuildingsAndCities(engine::SceneObject& root, Region& region, const AtlasRegion&) const
 {
     const RegionalSystemServices& s = services_;
     if (s.BuildingFactory && s.MainBuilding) {
@@ -128,12 +147,6 @@ void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& regio
         root.AddComponent<MapObjects::BuildingSystem>(buildings, s.MainBuilding);
     }
     if (s.CityFactory) root.AddComponent<MapObjects::CitySystem>(*s.CityFactory, &region.ParentRegion());
-    if (s.Progress && s.Bus) root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
-    if (s.Orders.Factory && s.Orders.Configs && s.Orders.Clock && s.Orders.Bus) {
-        auto& source = root.AddComponent<RegionProductOrderSource>();
-        root.AddComponent<Economy::ProductOrderRegionAnchor>(source);
-        root.AddComponent<Economy::ProductOrderSystem>(s.Orders, source);
-    }
 }
 
 void RegionalSystemInstaller::Install(engine::Container& c)

@@ -7,6 +7,7 @@
 
 #include "economy/orders/ProductOrderSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "world/region/Region.hpp"
 
 namespace engine {
 class Container;
@@ -23,8 +24,6 @@ class IBuildingFactory;
 } // namespace QMX::MapObjects
 
 namespace QMX::World {
-
-class Region;
 
 /// The first `T` on `object` or its nearest ancestor, inactive objects included; none without one.
 template <class T> T* FindRegionalSystem(const engine::SceneObject& object)
@@ -54,10 +53,15 @@ public:
     explicit RegionalSystemComposer(RegionalSystemServices services) : services_(services) {}
 
     /// Buildings, cities, chain progress and orders (with the order source and anchor) on the region's root.
-    void AddSystems(engine::SceneObject& root, Region& region) const;
+    void AddSystems(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const;
+    /// What `AddSystems` hands the region template.
+    Region::SystemsComposer Composer() const;
     const RegionalSystemServices& Services() const { return services_; }
 
 private:
+    /// The building and city systems: the one place to hand over to the buildings' own per-region installer.
+    void AddBuildingsAndCities(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const;
+
     RegionalSystemServices services_;
 };
 

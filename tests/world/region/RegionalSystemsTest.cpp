@@ -19,6 +19,7 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -39,6 +40,7 @@
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/region/RegionalSystems.hpp"
+#include "world/strategic/RegionStandIns.hpp"
 
 namespace QMX::World {
 namespace {
@@ -124,12 +126,7 @@ protected:
                                         HiddenAreaServices{&kit.bus, &world, &loading, &console},
                                         ResourceSystemServices{&console, {}},
                                         {}};
-        if (withSystems) {
-            auto* composer = &container.Get<RegionalSystemComposer>();
-            services.AddRegionalSystems = [composer](engine::SceneObject& root, Region& region) {
-                composer->AddSystems(root, region);
-            };
-        }
+        if (withSystems) services.AddRegionalSystems = container.Get<RegionalSystemComposer>().Composer();
         Region& region = RegionTemplate::Build(kit.world.Object("Region"), services);
         regions.emplace_back(&region);
         return region;
@@ -268,7 +265,7 @@ TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithI
     const auto bytes = P::SaveSerializer::Serialize(copy);
 
     Region& region = MakeRegion(false);
-    composer.AddSystems(region.Object(), region);
+    region.SetSystemsComposer(composer.Composer());
     region.Initialize(bavaria, strategic, saved);
     Economy::ProductOrderSystem* system = region.Systems()->ProductOrderSystem();
     ASSERT_NE(system, nullptr);
@@ -283,6 +280,24 @@ TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithI
     // The developer command goes with the region's system.
     region.DestroyRegion();
     EXPECT_EQ(orders.commands.Current(), nullptr);
+}
+
+TEST(FindRegionalSystem, TheAskingObjectThenItsNearestAncestorInactiveIncluded)
+{
+    engine::SceneManager scenes;
+    engine::Scene& scene = scenes.CreateScene("Region");
+    engine::SceneObject& region = scene.CreateObject("Region");
+    auto& regionBuffer = region.AddComponent<RegionStorageBuffer>();
+    engine::SceneObject& inner = region.AddChild("Inner");
+    auto& innerBuffer = inner.AddComponent<RegionStorageBuffer>();
+    inner.SetActive(false);
+    engine::SceneObject& leaf = inner.AddChild("Leaf");
+    engine::SceneObject& other = scene.CreateObject("Elsewhere");
+
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(leaf), &innerBuffer);
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(inner), &innerBuffer);
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(region), &regionBuffer);
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(other), nullptr);
 }
 
 TEST(RegionRouteFinder, RoutesAndTheirModes)
