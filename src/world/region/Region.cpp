@@ -97,6 +97,7 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     if (Economy::ProductOrderSystem* orders = systems_->ProductOrderSystem()) orders->SpawnTutorialProductOrder();
     InitializeLocalBuffer(nullptr);
     systems_->StartRegionProgress();
+    LogBuilt("new");
 }
 
 void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion,
@@ -113,6 +114,18 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     }
     InitializeLocalBuffer(&regionSaveModel);
     systems_->StartRegionProgress();
+    LogBuilt("from its snapshot");
+}
+
+void Region::LogBuilt(const char* how) const
+{
+    const MapObjects::CitySystem* cities = systems_->CitySystem();
+    const MapObjects::BuildingSystem* buildings = systems_->BuildingSystem();
+    const Economy::ProductOrderSystem* orders = systems_->ProductOrderSystem();
+    kLog.Debug("Region {RegionId} built {How}: {Cities} cities, {Buildings} buildings, {Orders} orders", RegionId(),
+               how, static_cast<int64_t>(cities ? cities->RegisteredCities().size() : 0),
+               static_cast<int64_t>(buildings ? buildings->SpawnedBuildings().size() : 0),
+               static_cast<int64_t>(orders ? orders->ActiveOrders().size() : 0));
 }
 
 void Region::InitializeLocalBuffer(const Persistence::RegionSaveModel* saved)

@@ -140,6 +140,7 @@ private:
     void SpawnCities(const AtlasRegion& atlasRegion, const Persistence::CitySystemSaveModel* saved);
     void AddSubCitiesData(const AtlasRegion& atlasRegion);
     void InitializeLocalBuffer(const Persistence::RegionSaveModel* saved);
+    void LogBuilt(const char* how) const;
     void NameObject();
 
     /// Where the main headquarters stands: its building once placed, else beside the road nearest the first

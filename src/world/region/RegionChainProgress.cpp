@@ -65,7 +65,8 @@ std::vector<const Economy::IProductDefinition*> RegionChainProgress::ProductsOfP
 void RegionChainProgress::Initialize()
 {
     // Only this region's constructions move its chain.
-    onFinished_ = bus_.Subscribe<MapObjects::BuildingConstructionFinishedSignal>(
+    if (bus_.IsDeclared<MapObjects::BuildingConstructionFinishedSignal>())
+        onFinished_ = bus_.Subscribe<MapObjects::BuildingConstructionFinishedSignal>(
         [this](const MapObjects::BuildingConstructionFinishedSignal& s) {
             if (s.ConstructedBuilding && s.ConstructedBuilding->RegionId() == RegionId())
                 OnBuildingConstructionFinished.Invoke();

@@ -13,12 +13,14 @@
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewards/RewardServices.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
@@ -43,6 +45,8 @@ template <class S> void DeclareOnce(engine::SignalBus& bus)
 /// The game scene's services a building is composed with; those not bound stay empty.
 MapObjects::ProductionServices ProductionServicesOf(engine::Resolver& r)
 {
+    // The scene's own assembly when it has one.
+    if (const auto* bound = r.TryGet<MapObjects::ProductionServices>()) return *bound;
     MapObjects::ProductionServices s;
     s.Bus = r.TryGet<engine::SignalBus>();
     s.Clock = r.TryGet<Core::ITimeSystem>();
@@ -67,6 +71,7 @@ MapObjects::ProductionServices ProductionServicesOf(engine::Resolver& r)
 /// installer once it exists.
 void BindBuildings(engine::Container& c)
 {
+    if (auto* bus = c.TryGet<engine::SignalBus>()) MapObjects::BuildingSignals::Declare(*bus);
     c.BindSingle<MapObjects::BuildingLibrary>([](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingLibrary>(r.Get<MapObjects::ProductionDefinitions>().Buildings());
     });
@@ -120,7 +125,8 @@ void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& regio
 {
     const RegionalSystemServices& s = services_;
     AddBuildingsAndCities(root, region, atlas);
-    if (s.Progress && s.Bus) root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
+    if (s.Progress && s.Bus && s.Bus->IsDeclared<Economy::ProgressChangedEvent>())
+        root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
     if (s.Orders.Factory && s.Orders.Configs && s.Orders.Clock && s.Orders.Bus) {
         auto& source = root.AddComponent<RegionProductOrderSource>();
         root.AddComponent<Economy::ProductOrderRegionAnchor>(source);

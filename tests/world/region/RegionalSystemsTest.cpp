@@ -35,7 +35,10 @@
 #include "world/atlas/IWorldDataSource.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/geodata/StorageConstants.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "world/region/Region.hpp"
+#include "world/region/RegionChainProgress.hpp"
 #include "world/region/RegionRouteFinder.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
@@ -48,6 +51,15 @@ namespace {
 namespace P = Persistence;
 
 constexpr int32_t kBavaria = 1591;
+
+/// Every flag unlocked everywhere.
+struct AllUnlocked final : Economy::IProgressSystem
+{
+    bool IsUnlocked(Core::ProgressUnlockType, int32_t) const override { return true; }
+    bool IsUnlockedAnywhere(Core::ProgressUnlockType) const override { return true; }
+    bool SetUnlocked(Core::ProgressUnlockType, int32_t, bool) override { return false; }
+    void DisableGameStateChecking() override {}
+};
 
 /// The committed definitions and world data, read once for every test here.
 struct CommittedData
@@ -88,6 +100,7 @@ protected:
     engine::SchedulerScope scope{scheduler};
     Testing::FakeRegion strategic;
     Testing::FakeWorld world{kit.bus};
+    AllUnlocked flags;
     engine::Container container;
     CommittedData& data = CommittedData::Get();
     const AtlasRegion& bavaria = data.atlas.GetRegionData(kBavaria);
@@ -98,6 +111,7 @@ protected:
         MapObjects::BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
         kit.bus.Declare<Core::MapViewChanged>(true);
+        kit.bus.Declare<Economy::ProgressChangedEvent>(true);
         strategic.Information = &bavaria.BasicInfo();
         container.BindInstance(kit.bus);
         container.BindInstance(*data.production);
@@ -108,6 +122,7 @@ protected:
         container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
         container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
         container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
+        container.BindInstance<Economy::IProgressSystem>(flags);
         RegionalSystemInstaller::Install(container);
         container.Initialize();
     }
@@ -157,6 +172,11 @@ TEST_F(RegionalSystemsFixture, FirstBuildPlacesTheHeadquartersAndTheCities)
     ASSERT_NE(systems->CitySystem(), nullptr);
     EXPECT_NE(systems->ResourceSystem(), nullptr);
     EXPECT_EQ(systems->ProductOrderSystem(), nullptr); // no order services in this scene
+    // The chain progress is evaluated once the headquarters stands; it makes none of the chain's products.
+    ASSERT_NE(systems->RegionProgressSystem(), nullptr);
+    ASSERT_NE(systems->RegionProgressSystem()->Progress(), nullptr);
+    EXPECT_TRUE(systems->RegionProgressSystem()->Progress()->IsReady());
+    EXPECT_TRUE(systems->RegionProgressSystem()->ProductsOfPurchasedProducers().empty());
 
     MapObjects::Building* hq = systems->BuildingSystem()->MainRegionAccessBuilding();
     ASSERT_NE(hq, nullptr);
