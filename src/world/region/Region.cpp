@@ -14,7 +14,6 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
-#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
@@ -164,9 +163,6 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     // The indeterministic source's seed stands for the engine's global random draw.
     locationFinder_ = std::make_unique<RegionalLocationFinder>(RegionId(), bounds_, Object().Scene(),
                                                                static_cast<int32_t>(std::random_device{}()));
-    if (BuildingParentObject)
-        buildingContext_ =
-            std::make_unique<MapObjects::AtlasBuildingRegionContext>(atlasRegion, BuildingParentObject->Object(), 0);
     localBuffer_ = Object().GetComponent<RegionStorageBuffer>();
     if (composeSystems_) composeSystems_(Object(), *this, atlasRegion);
     systems_ = std::make_unique<RegionalSystems>(Object());
@@ -397,16 +393,6 @@ engine::SceneObject& Region::BuildingParent()
 {
     if (!BuildingParentObject) throw Core::InvalidOperationError("The region template has no building parent object.");
     return BuildingParentObject->Object();
-}
-
-std::optional<engine::Vec2> Region::ClosestRoadPoint(engine::Vec2 position) const
-{
-    return buildingContext_ ? buildingContext_->ClosestRoadPoint(position) : std::nullopt;
-}
-
-std::optional<engine::Vec2> Region::HqReservationCentroid() const
-{
-    return buildingContext_ ? buildingContext_->HqReservationCentroid() : std::nullopt;
 }
 
 } // namespace QMX::World

@@ -14,7 +14,6 @@
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
-#include "mapobjects/buildings/IBuildingRegionContext.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "persistence/records/WorldRecords.hpp"
 #include "world/region/OwnedConsoleCommand.hpp"
@@ -33,7 +32,6 @@ class Transform;
 } // namespace engine
 
 namespace QMX::MapObjects {
-class AtlasBuildingRegionContext;
 class City;
 class RegionAccessBuilding;
 } // namespace QMX::MapObjects
@@ -59,8 +57,7 @@ struct SpawnedCity
 
 class Region final : public engine::Component,
                      public MapObjects::IRegion,
-                     public MapObjects::IParentHasRegionInformation,
-                     public MapObjects::IBuildingRegionContext
+                     public MapObjects::IParentHasRegionInformation
 {
 public:
     static constexpr int32_t BaseBufferSize = 1000000000;
@@ -106,11 +103,10 @@ public:
     MapObjects::RegionAccessBuilding* FindClosestRegionAccessBuilding(engine::Vec3 destinationPoint,
                                                                       DistanceCalculationMode mode) const;
 
-    // The building system's view of the region.
-    int32_t ChainTier() const override;
-    engine::SceneObject& BuildingParent() override;
-    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 position) const override;
-    std::optional<engine::Vec2> HqReservationCentroid() const override;
+    /// The tier of the strategic region's production chain; 0 without one.
+    int32_t ChainTier() const;
+    /// Throws InvalidOperationError when the template has no building parent.
+    engine::SceneObject& BuildingParent();
     const std::vector<SpawnedCity>& Cities() const { return cities_; }
     RegionLoadOrdering& LoadOrder() { return loadOrder_; }
     const Core::Envelope& Bounds() const { return bounds_; }
@@ -171,7 +167,6 @@ private:
     RegionLoadOrdering loadOrder_;
     std::unique_ptr<RegionalLocationFinder> locationFinder_;
     std::unique_ptr<RegionalSystems> systems_;
-    std::unique_ptr<MapObjects::AtlasBuildingRegionContext> buildingContext_;
     RegionStorageBuffer* localBuffer_ = nullptr;
     /// Handed back unchanged on the next snapshot while the unloader is not composed.
     Persistence::Box<Persistence::StorageBufferUnloaderSaveModel> unloader_;

@@ -1,6 +1,6 @@
 #pragma once
-/// Makes the per-region systems reachable: the game scene's building and city factories, and the composer
-/// that puts one region's building, city and order systems on its root when the region template is built.
+/// Makes the per-region systems reachable: the composer that puts one region's building, city, chain progress
+/// and order systems on its root as the region is built, and the scene's building side.
 /// Whatever sits below a region finds its region's systems on the nearest ancestor (`FindRegionalSystem`).
 
 #include <memory>
@@ -14,14 +14,8 @@ class Container;
 class SignalBus;
 } // namespace engine
 namespace QMX::Economy {
-class ICurrencyInformation;
 class IProgressSystem;
-} // namespace QMX::Economy
-namespace QMX::MapObjects {
-class BuildingDefinition;
-class CityFactory;
-class IBuildingFactory;
-} // namespace QMX::MapObjects
+}
 
 namespace QMX::World {
 
@@ -37,10 +31,8 @@ template <class T> T* FindRegionalSystem(const engine::SceneObject& object)
 struct RegionalSystemServices
 {
     engine::SignalBus* Bus = nullptr;
-    MapObjects::IBuildingFactory* BuildingFactory = nullptr;
-    const MapObjects::BuildingDefinition* MainBuilding = nullptr;
-    Economy::ICurrencyInformation* Currencies = nullptr;
-    MapObjects::CityFactory* CityFactory = nullptr;
+    /// The container the buildings' installer ran in; none leaves buildings and cities out.
+    engine::Container* Buildings = nullptr;
     /// Without its factory, configurations and clock the region gets no order system.
     Economy::ProductOrderSystemServices Orders;
     /// The unlock flags the region's chain progress follows; none leaves it out.
@@ -59,7 +51,7 @@ public:
     const RegionalSystemServices& Services() const { return services_; }
 
 private:
-    /// The building and city systems: the one place to hand over to the buildings' own per-region installer.
+    /// The building and city systems, by the buildings' own per-region installer.
     void AddBuildingsAndCities(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const;
 
     RegionalSystemServices services_;
@@ -67,7 +59,7 @@ private:
 
 struct RegionalSystemInstaller
 {
-    /// After the product orders' installer; binds the factories when the production data is bound.
+    /// After the product orders' installer; runs the buildings' installer when products and effects are bound.
     static void Install(engine::Container& container);
 };
 

@@ -24,6 +24,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -184,8 +185,9 @@ TEST_F(RegionalSystemsFixture, FirstBuildPlacesTheHeadquartersAndTheCities)
     EXPECT_EQ(hq->Object().Parent(), &region.BuildingParentObject->Object());
     EXPECT_EQ(hq->ParentRegion(), &region.ParentRegion());
     // Beside the road nearest the "hq" plot.
-    const engine::Vec2 plot = *region.HqReservationCentroid();
-    const engine::Vec2 road = *region.ClosestRoadPoint(plot);
+    const MapObjects::AtlasBuildingRegionContext roads(bavaria, region.BuildingParent(), 0);
+    const engine::Vec2 plot = *roads.HqReservationCentroid();
+    const engine::Vec2 road = *roads.ClosestRoadPoint(plot);
     const engine::Vec3 entrance = hq->GetComponent<MapObjects::RegionalTargetable>()->EntrancePosition();
     EXPECT_EQ(entrance.x, road.x);
     EXPECT_EQ(entrance.y, road.y);
