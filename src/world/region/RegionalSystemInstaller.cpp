@@ -13,6 +13,7 @@
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/cities/BuildingSystemInstaller.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionChainProgress.hpp"
@@ -98,6 +99,8 @@ void RegionalSystemInstaller::Install(engine::Container& c)
     if (auto* bus = c.TryGet<engine::SignalBus>()) {
         DeclareOnce<Core::RegionDecorRebuildRequired>(*bus);
         DeclareOnce<OnRegionLevelChanged>(*bus);
+        // The buildings a region composes fire these (spawn points among them).
+        MapObjects::BuildingSignals::Declare(*bus);
     }
     // Last, as the scene's building side: lookup, library, factories.
     if (production) MapObjects::BuildingSystemInstaller::Install(c);
