@@ -10,9 +10,11 @@
 
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
@@ -21,7 +23,9 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/ProductionTestKit.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
@@ -30,6 +34,7 @@
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionTemplate.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/region/ResourceSystem.hpp"
 
 namespace {
@@ -69,9 +74,38 @@ World& Shared()
     return world;
 }
 
+/// The installer's building and city systems over the production kit's services, made once.
+struct Systems
+{
+    prodtest::Kit kit;
+    engine::Container container;
+    Systems()
+    {
+        MapObjects::BuildingSignals::Declare(kit.bus);
+        kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
+        container.BindInstance(kit.bus);
+        container.BindInstance(*Shared().definitions);
+        container.BindInstance<Economy::IProductFactory>(kit.world.factory);
+        container.BindInstance<Economy::IProductLibrary>(kit.world.products);
+        container.BindInstance<Core::IdentifiableSystem>(kit.world.ids);
+        container.BindInstance<Core::ITimeSystem>(kit.world.clock);
+        container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
+        container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
+        container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
+        RegionalSystemInstaller::Install(container);
+        container.Initialize();
+    }
+};
+
+Systems& SharedSystems()
+{
+    static Systems systems;
+    return systems;
+}
+
 /// One build of the region in a fresh scene; answers the main thread's time and the total time (ms).
 std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::RegionSaveModel* snapshot,
-                                    Persistence::RegionSaveModel* taken)
+                                    Persistence::RegionSaveModel* taken, bool withSystems)
 {
     World& w = Shared();
     engine::FrameClock frames;
@@ -109,6 +143,8 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
                                         HiddenAreaServices{nullptr, nullptr, &loading, &console},
                                         ResourceSystemServices{&console, {}},
                                         {}};
+        if (withSystems)
+            services.AddRegionalSystems = SharedSystems().container.Get<RegionalSystemComposer>().Composer();
         region = &RegionTemplate::Build(scene.CreateObject("Region"), services);
         if (fromSnapshot)
             region->Initialize(data, strategic, *snapshot);
@@ -132,12 +168,15 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
 void Run(benchmark::State& state, bool mainThread)
 {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    const bool fromSnapshot = state.range(0) == 1;
-    state.SetLabel(fromSnapshot ? "DE-BY from snapshot" : "DE-BY fresh");
+    const bool fromSnapshot = state.range(0) % 2 == 1;
+    // 2 and 3: with the headquarters and the cities as map objects.
+    const bool withSystems = state.range(0) >= 2;
+    state.SetLabel(std::string(fromSnapshot ? "DE-BY from snapshot" : "DE-BY fresh") +
+                   (withSystems ? ", headquarters and cities" : ""));
     Persistence::RegionSaveModel snapshot;
-    BuildOnce(false, nullptr, &snapshot);
+    BuildOnce(false, nullptr, &snapshot, withSystems);
     for (auto _ : state) {
-        const auto [mainMs, totalMs] = BuildOnce(fromSnapshot, &snapshot, nullptr);
+        const auto [mainMs, totalMs] = BuildOnce(fromSnapshot, &snapshot, nullptr, withSystems);
         state.SetIterationTime((mainThread ? mainMs : totalMs) / 1000.0);
     }
 }
@@ -150,8 +189,8 @@ void BM_RegionBuildTotal(benchmark::State& state)
 {
     Run(state, false);
 }
-BENCHMARK(BM_RegionBuildMainThread)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RegionBuildTotal)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RegionBuildMainThread)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RegionBuildTotal)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OceanFogMesh(benchmark::State& state)
 {

@@ -14,7 +14,6 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
-#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
@@ -97,6 +96,7 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     if (Economy::ProductOrderSystem* orders = systems_->ProductOrderSystem()) orders->SpawnTutorialProductOrder();
     InitializeLocalBuffer(nullptr);
     systems_->StartRegionProgress();
+    LogBuilt("new");
 }
 
 void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion,
@@ -113,6 +113,18 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     }
     InitializeLocalBuffer(&regionSaveModel);
     systems_->StartRegionProgress();
+    LogBuilt("from its snapshot");
+}
+
+void Region::LogBuilt(const char* how) const
+{
+    const MapObjects::CitySystem* cities = systems_->CitySystem();
+    const MapObjects::BuildingSystem* buildings = systems_->BuildingSystem();
+    const Economy::ProductOrderSystem* orders = systems_->ProductOrderSystem();
+    kLog.Debug("Region {RegionId} built {How}: {Cities} cities, {Buildings} buildings, {Orders} orders", RegionId(),
+               how, static_cast<int64_t>(cities ? cities->RegisteredCities().size() : 0),
+               static_cast<int64_t>(buildings ? buildings->SpawnedBuildings().size() : 0),
+               static_cast<int64_t>(orders ? orders->ActiveOrders().size() : 0));
 }
 
 void Region::InitializeLocalBuffer(const Persistence::RegionSaveModel* saved)
@@ -151,10 +163,8 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     // The indeterministic source's seed stands for the engine's global random draw.
     locationFinder_ = std::make_unique<RegionalLocationFinder>(RegionId(), bounds_, Object().Scene(),
                                                                static_cast<int32_t>(std::random_device{}()));
-    if (BuildingParentObject)
-        buildingContext_ =
-            std::make_unique<MapObjects::AtlasBuildingRegionContext>(atlasRegion, BuildingParentObject->Object(), 0);
     localBuffer_ = Object().GetComponent<RegionStorageBuffer>();
+    if (composeSystems_) composeSystems_(Object(), *this, atlasRegion);
     systems_ = std::make_unique<RegionalSystems>(Object());
     InitializeSystems();
     isBuilt_ = true;
@@ -383,16 +393,6 @@ engine::SceneObject& Region::BuildingParent()
 {
     if (!BuildingParentObject) throw Core::InvalidOperationError("The region template has no building parent object.");
     return BuildingParentObject->Object();
-}
-
-std::optional<engine::Vec2> Region::ClosestRoadPoint(engine::Vec2 position) const
-{
-    return buildingContext_ ? buildingContext_->ClosestRoadPoint(position) : std::nullopt;
-}
-
-std::optional<engine::Vec2> Region::HqReservationCentroid() const
-{
-    return buildingContext_ ? buildingContext_->HqReservationCentroid() : std::nullopt;
 }
 
 } // namespace QMX::World

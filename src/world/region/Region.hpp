@@ -14,7 +14,6 @@
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
-#include "mapobjects/buildings/IBuildingRegionContext.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "persistence/records/WorldRecords.hpp"
 #include "world/region/OwnedConsoleCommand.hpp"
@@ -33,7 +32,6 @@ class Transform;
 } // namespace engine
 
 namespace QMX::MapObjects {
-class AtlasBuildingRegionContext;
 class City;
 class RegionAccessBuilding;
 } // namespace QMX::MapObjects
@@ -59,8 +57,7 @@ struct SpawnedCity
 
 class Region final : public engine::Component,
                      public MapObjects::IRegion,
-                     public MapObjects::IParentHasRegionInformation,
-                     public MapObjects::IBuildingRegionContext
+                     public MapObjects::IParentHasRegionInformation
 {
 public:
     static constexpr int32_t BaseBufferSize = 1000000000;
@@ -106,17 +103,20 @@ public:
     MapObjects::RegionAccessBuilding* FindClosestRegionAccessBuilding(engine::Vec3 destinationPoint,
                                                                       DistanceCalculationMode mode) const;
 
-    // The building system's view of the region.
-    int32_t ChainTier() const override;
-    engine::SceneObject& BuildingParent() override;
-    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 position) const override;
-    std::optional<engine::Vec2> HqReservationCentroid() const override;
+    /// The tier of the strategic region's production chain; 0 without one.
+    int32_t ChainTier() const;
+    /// Throws InvalidOperationError when the template has no building parent.
+    engine::SceneObject& BuildingParent();
     const std::vector<SpawnedCity>& Cities() const { return cities_; }
     RegionLoadOrdering& LoadOrder() { return loadOrder_; }
     const Core::Envelope& Bounds() const { return bounds_; }
     engine::PolygonCollider2D* Collider() const { return collider_; }
     RegionalLocationFinder* LocationFinder() const { return locationFinder_.get(); }
     std::map<std::string, RasterLayer>& RasterLayers() { return rasterLayers_; }
+
+    using SystemsComposer = std::function<void(engine::SceneObject& root, Region& region, const AtlasRegion& atlas)>;
+    /// Puts the per-region systems on the root when the region is built, before they are gathered.
+    void SetSystemsComposer(SystemsComposer composer) { composeSystems_ = std::move(composer); }
 
     /// Reads the live region; changes nothing.
     Persistence::RegionSaveModel GetSaveSnapshot() const;
@@ -136,6 +136,7 @@ private:
     void SpawnCities(const AtlasRegion& atlasRegion, const Persistence::CitySystemSaveModel* saved);
     void AddSubCitiesData(const AtlasRegion& atlasRegion);
     void InitializeLocalBuffer(const Persistence::RegionSaveModel* saved);
+    void LogBuilt(const char* how) const;
     void NameObject();
 
     /// Where the main headquarters stands: its building once placed, else beside the road nearest the first
@@ -154,6 +155,7 @@ private:
     engine::ConsoleRegistry* console_;
     IRouteFinder* routes_;
     ParentLink parentLink_;
+    SystemsComposer composeSystems_;
     const AtlasRegion* atlas_ = nullptr;
     const IRegionInformation* info_ = nullptr;
     IStrategicRegion* strategic_ = nullptr;
@@ -165,7 +167,6 @@ private:
     RegionLoadOrdering loadOrder_;
     std::unique_ptr<RegionalLocationFinder> locationFinder_;
     std::unique_ptr<RegionalSystems> systems_;
-    std::unique_ptr<MapObjects::AtlasBuildingRegionContext> buildingContext_;
     RegionStorageBuffer* localBuffer_ = nullptr;
     /// Handed back unchanged on the next snapshot while the unloader is not composed.
     Persistence::Box<Persistence::StorageBufferUnloaderSaveModel> unloader_;

@@ -96,25 +96,23 @@ void RegionInstaller::Install(engine::Container& c)
     if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
     c.BindSingle<RegionRouteFinder>(
         [](engine::Resolver& r) { return std::make_unique<RegionRouteFinder>(r.Get<engine::Pathfinder>()); });
-    // The one route finder of the scene, until the transport's replaces it.
-    if (!c.IsBound<IRouteFinder>()) c.BindSingle<IRouteFinder, RegionRouteFinder>();
     c.BindSingle<RegionFallbacks>();
     c.BindSingle<IRegionFactory, RegionFactory>([](engine::Resolver& r) {
         auto& fallbacks = r.Get<RegionFallbacks>();
         engine::ConsoleRegistry* console = r.TryGet<engine::ConsoleRegistry>();
         engine::IClipboard* clipboard = r.TryGet<engine::IClipboard>();
         Core::LoadingScreenSystem& loading = r.Get<Core::LoadingScreenSystem>();
+        // The scene's route finder (the transport's) when one is bound; one A* per question otherwise.
+        IRouteFinder* bound = r.TryGet<IRouteFinder>();
+        IRouteFinder& routes = bound ? *bound : r.Get<RegionRouteFinder>();
         RegionTemplateServices services{
             RoadNetworkServices{r.Get<engine::Pathfinder>(), console ? *console : fallbacks.Console,
-                                clipboard ? *clipboard : fallbacks.Clipboard, r.Get<RegionRouteFinder>(), loading},
+                                clipboard ? *clipboard : fallbacks.Clipboard, routes, loading},
             HiddenAreaServices{},
             ResourceSystemServices{},
             {}};
         // Bound by the regional system installer, which runs after this one; resolved on first use.
-        if (auto* composer = r.TryGet<RegionalSystemComposer>())
-            services.AddRegionalSystems = [composer](engine::SceneObject& root, Region& region) {
-                composer->AddSystems(root, region);
-            };
+        if (auto* composer = r.TryGet<RegionalSystemComposer>()) services.AddRegionalSystems = composer->Composer();
         services.Fog.Bus = r.TryGet<engine::SignalBus>();
         services.Fog.LoadingScreen = &loading;
         services.Fog.Console = console;

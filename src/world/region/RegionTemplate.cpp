@@ -99,9 +99,6 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     engine::SceneObject& misc = root.AddChild("Misc");
     engine::SceneObject& centroid = root.AddChild("Centroid");
 
-    // Region content is drawn only while its region is looked at in the Local view.
-    root.AddComponent<RegionStateHandler>(services.Fog.World, services.Fog.Bus).DisableGraphics = true;
-
     // The local buffer delivers into the strategic region's storage.
     root.AddComponent<RegionStorageBuffer>();
     auto& region = root.AddComponent<Region>(services.Fog.Console, &services.Roads.RouteFinder);
@@ -110,7 +107,9 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     region.VehicleParentObject = &vehicles.Transform();
     region.MiscParentObject = &misc.Transform();
     region.CentroidTransform = &centroid.Transform();
-    if (services.AddRegionalSystems) services.AddRegionalSystems(root, region);
+    // Region content is drawn only while its region is looked at in the Local view.
+    root.AddComponent<RegionStateHandler>(services.Fog.World, services.Fog.Bus, &region).DisableGraphics = true;
+    region.SetSystemsComposer(services.AddRegionalSystems);
     return region;
 }
 

@@ -14,6 +14,7 @@
 
 namespace QMX::World {
 
+class AtlasRegion;
 class Region;
 
 struct RegionTemplateServices
@@ -21,9 +22,9 @@ struct RegionTemplateServices
     RoadNetworkServices Roads;
     HiddenAreaServices Fog;
     ResourceSystemServices Resources;
-    /// Puts the per-region systems (buildings, cities, orders) on the root; none leaves them out and their
-    /// saved branches are kept as they are.
-    std::function<void(engine::SceneObject& root, Region& region)> AddRegionalSystems;
+    /// Puts the per-region systems (buildings, cities, orders) on the root as the region is built; none leaves
+    /// them out and their saved branches are kept as they are.
+    std::function<void(engine::SceneObject& root, Region& region, const AtlasRegion& atlas)> AddRegionalSystems;
 };
 
 class RegionTemplate

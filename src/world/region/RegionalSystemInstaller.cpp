@@ -1,37 +1,25 @@
 #include "world/region/RegionalSystemInstaller.hpp"
 
-#include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
-#include "economy/currencies/CurrencySystem.hpp"
-#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
+#include "economy/orders/ProductOrder.hpp"
 #include "economy/orders/ProductOrderConfig.hpp"
 #include "economy/orders/ProductOrderFactory.hpp"
 #include "economy/products/ProductFactory.hpp"
-#include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
-#include "economy/rewards/RewardServices.hpp"
-#include "economy/stats/GameStatsSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
-#include "mapobjects/buildings/Building.hpp"
-#include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
-#include "mapobjects/buildings/BuildingSystem.hpp"
-#include "mapobjects/cities/CitySystem.hpp"
-#include "mapobjects/definitions/ProductionDefinitions.hpp"
-#include "online/analytics/IAnalyticsQueue.hpp"
+#include "mapobjects/cities/BuildingSystemInstaller.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionChainProgress.hpp"
 #include "world/region/RegionProductOrderSource.hpp"
 #include "world/roads/RoadNetwork.hpp"
-#include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicSignals.hpp"
-#include "world/strategic/World.hpp"
-#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::World {
 namespace {
@@ -41,97 +29,14 @@ template <class S> void DeclareOnce(engine::SignalBus& bus)
     if (!bus.IsDeclared<S>()) bus.Declare<S>(false);
 }
 
-/// The game scene's services a building is composed with; those not bound stay empty.
-MapObjects::ProductionServices ProductionServicesOf(engine::Resolver& r)
-{
-    MapObjects::ProductionServices s;
-    s.Bus = r.TryGet<engine::SignalBus>();
-    s.Clock = r.TryGet<Core::ITimeSystem>();
-    s.Ids = r.TryGet<Core::IdentifiableSystem>();
-    s.Currencies = r.TryGet<Economy::ICurrencyManipulation>();
-    s.Diamonds = r.TryGet<Economy::IDiamondTimeValueConversion>();
-    s.PremiumGrants = r.TryGet<Economy::IPremiumCurrencyGrants>();
-    s.Effects = r.TryGet<Economy::IEffectSystem>();
-    s.EffectFactory = r.TryGet<Economy::IEffectFactory>();
-    s.Stats = r.TryGet<Economy::IGameStatsSystem>();
-    s.Analytics = r.TryGet<Online::IAnalyticsQueue>();
-    s.Notifications = r.TryGet<MapObjects::IProductionNotifications>();
-    s.World = r.TryGet<MapObjects::IProductionWorld>();
-    s.BoxDrops = r.TryGet<MapObjects::IProcessingBoxDrops>();
-    s.Texts = r.TryGet<MapObjects::IFlyingTextStyle>();
-    s.Products = r.TryGet<Economy::IProductFactory>();
-    s.Valuation = r.TryGet<MapObjects::IProductMoneyValuation>();
-    return s;
-}
-
-/// The building library and factory of the game scene. The one place to hand over to the buildings' own
-/// installer once it exists.
-void BindBuildings(engine::Container& c)
-{
-    c.BindSingle<MapObjects::BuildingLibrary>([](engine::Resolver& r) {
-        return std::make_unique<MapObjects::BuildingLibrary>(r.Get<MapObjects::ProductionDefinitions>().Buildings());
-    });
-    c.BindSingle<MapObjects::IBuildingFactory, MapObjects::BuildingFactory>([](engine::Resolver& r) {
-         MapObjects::BuildingFactoryServices s;
-         s.Production = ProductionServicesOf(r);
-         s.Buffers.Factory = r.TryGet<Economy::IProductFactory>();
-         s.Buffers.Bus = s.Production.Bus;
-         s.Buffers.Effects = s.Production.Effects;
-         s.Buffers.Clock = s.Production.Clock;
-         s.Buffers.Stats = s.Production.Stats;
-         s.Products = r.TryGet<Economy::IProductLibrary>();
-         s.ProductFactory = s.Buffers.Factory;
-         s.RegionOf = [](engine::SceneObject& parent) {
-             Region* region = FindRegionalSystem<Region>(parent);
-             MapObjects::BuildingRegionParts parts;
-             parts.System = FindRegionalSystem<MapObjects::BuildingSystem>(parent);
-             parts.ParentRegion = region ? &region->ParentRegion() : nullptr;
-             return parts;
-         };
-         const Economy::EffectLevelScalingLibrary* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>();
-         s.ScalingGroup = [scaling](const std::string& id) -> const Economy::EffectLevelScalingModelGroup* {
-             return scaling ? scaling->Find(id) : nullptr;
-         };
-         return std::make_unique<MapObjects::BuildingFactory>(s, r.Get<MapObjects::BuildingLibrary>());
-     }).NonLazy();
-}
-
-void BindCities(engine::Container& c)
-{
-    c.BindSingle<MapObjects::CityFactory>([](engine::Resolver& r) {
-         MapObjects::CityFactoryServices s;
-         s.Products = r.TryGet<Economy::IProductLibrary>();
-         s.ProductFactory = r.TryGet<Economy::IProductFactory>();
-         s.Ids = r.TryGet<Core::IdentifiableSystem>();
-         s.Bus = r.TryGet<engine::SignalBus>();
-         WorldSlot* slot = r.TryGet<WorldSlot>();
-         s.HasCurrentRegion = [slot] { return slot && slot->Value && slot->Value->CurrentRegion(); };
-         s.ClosestRoadNode = [](engine::Vec2 p) {
-             const RoadNetwork* roads = RoadNetwork::Current();
-             return roads ? roads->FindClosestNode(p.x, p.y) : engine::Vec3{p.x, p.y, 0};
-         };
-         const auto& cities = r.Get<MapObjects::ProductionDefinitions>().Cities();
-         const MapObjects::CityLibrary library{cities.Find("SmallCity").get(), cities.Find("MediumCity").get(),
-                                               cities.Find("LargeCity").get()};
-         return std::make_unique<MapObjects::CityFactory>(s, library);
-     }).NonLazy();
-}
-
 } // namespace
 
-void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& region) const
+void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const
 {
     const RegionalSystemServices& s = services_;
-    if (s.BuildingFactory && s.MainBuilding) {
-        MapObjects::BuildingSystemServices buildings;
-        buildings.Factory = s.BuildingFactory;
-        buildings.Bus = s.Bus;
-        buildings.Currencies = s.Currencies;
-        buildings.Region = &region;
-        root.AddComponent<MapObjects::BuildingSystem>(buildings, s.MainBuilding);
-    }
-    if (s.CityFactory) root.AddComponent<MapObjects::CitySystem>(*s.CityFactory, &region.ParentRegion());
-    if (s.Progress && s.Bus) root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
+    AddBuildingsAndCities(root, region, atlas);
+    if (s.Progress && s.Bus && s.Bus->IsDeclared<Economy::ProgressChangedEvent>())
+        root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
     if (s.Orders.Factory && s.Orders.Configs && s.Orders.Clock && s.Orders.Bus) {
         auto& source = root.AddComponent<RegionProductOrderSource>();
         root.AddComponent<Economy::ProductOrderRegionAnchor>(source);
@@ -139,25 +44,46 @@ void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& regio
     }
 }
 
+Region::SystemsComposer RegionalSystemComposer::Composer() const
+{
+    return [this](engine::SceneObject& root, Region& region, const AtlasRegion& atlas) {
+        AddSystems(root, region, atlas);
+    };
+}
+
+void RegionalSystemComposer::AddBuildingsAndCities(engine::SceneObject& root, Region& region,
+                                                   const AtlasRegion& atlas) const
+{
+    if (!services_.Buildings) return;
+    MapObjects::RegionBuildingSetup setup;
+    setup.RegionObject = &root;
+    setup.BuildingParent = &region.BuildingParent();
+    setup.Atlas = &atlas;
+    setup.ParentRegion = &region.ParentRegion();
+    setup.ChainTier = region.ChainTier();
+    // A city pulls what its active order still lacks.
+    setup.ActiveOrderNeeds = [&root](const std::string& cityId) -> const MapObjects::StorageFulfillmentTracker* {
+        const auto* orders = root.GetComponent<Economy::ProductOrderSystem>();
+        const Economy::ProductOrder* order = orders ? orders->GetActiveOrderForMapObject(cityId) : nullptr;
+        return order ? order->StorageFulfillment() : nullptr;
+    };
+    setup.ClosestRoadNode = [](engine::Vec2 p) {
+        const RoadNetwork* roads = RoadNetwork::Current();
+        return roads ? roads->FindClosestNode(p.x, p.y) : engine::Vec3{p.x, p.y, 0};
+    };
+    MapObjects::BuildingSystemInstaller::Install(*services_.Buildings, setup);
+}
+
 void RegionalSystemInstaller::Install(engine::Container& c)
 {
     // Buildings apply their level effects as they are composed.
-    const bool production = c.IsBound<MapObjects::ProductionDefinitions>() && c.IsBound<Economy::IProductFactory>() &&
-                            c.IsBound<Economy::IEffectSystem>() && c.IsBound<Economy::IEffectFactory>();
-    if (production) {
-        BindBuildings(c);
-        BindCities(c);
-    }
-    c.BindSingle<RegionalSystemComposer>([production](engine::Resolver& r) {
+    const bool production = c.IsBound<Economy::IProductFactory>() && c.IsBound<Economy::IEffectSystem>() &&
+                            c.IsBound<Economy::IEffectFactory>();
+    engine::Container* buildings = production ? &c : nullptr;
+    c.BindSingle<RegionalSystemComposer>([buildings](engine::Resolver& r) {
         RegionalSystemServices s;
         s.Bus = r.TryGet<engine::SignalBus>();
-        if (production) {
-            s.BuildingFactory = &r.Get<MapObjects::IBuildingFactory>();
-            s.MainBuilding = r.Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId(
-                MapObjects::Building::MainBuildingTypeId);
-            s.CityFactory = &r.Get<MapObjects::CityFactory>();
-        }
-        s.Currencies = r.TryGet<Economy::ICurrencyInformation>();
+        s.Buildings = buildings;
         s.Orders.Factory = r.TryGet<Economy::ProductOrderFactory>();
         s.Orders.Bus = s.Bus;
         s.Orders.Clock = r.TryGet<Core::ITimeSystem>();
@@ -176,6 +102,8 @@ void RegionalSystemInstaller::Install(engine::Container& c)
         // The construction signals and the spawn points' signal a region's buildings fire.
         MapObjects::BuildingSignals::Declare(*bus);
     }
+    // Last, as the scene's building side: lookup, library, factories.
+    if (production) MapObjects::BuildingSystemInstaller::Install(c);
 }
 
 } // namespace QMX::World

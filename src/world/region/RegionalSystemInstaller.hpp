@@ -1,30 +1,23 @@
 #pragma once
-/// Makes the per-region systems reachable: the game scene's building and city factories, and the composer
-/// that puts one region's building, city and order systems on its root when the region template is built.
+/// Makes the per-region systems reachable: the composer that puts one region's building, city, chain progress
+/// and order systems on its root as the region is built, and the scene's building side.
 /// Whatever sits below a region finds its region's systems on the nearest ancestor (`FindRegionalSystem`).
 
 #include <memory>
 
 #include "economy/orders/ProductOrderSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "world/region/Region.hpp"
 
 namespace engine {
 class Container;
 class SignalBus;
 } // namespace engine
 namespace QMX::Economy {
-class ICurrencyInformation;
 class IProgressSystem;
-} // namespace QMX::Economy
-namespace QMX::MapObjects {
-class BuildingDefinition;
-class CityFactory;
-class IBuildingFactory;
-} // namespace QMX::MapObjects
+}
 
 namespace QMX::World {
-
-class Region;
 
 /// The first `T` on `object` or its nearest ancestor, inactive objects included; none without one.
 template <class T> T* FindRegionalSystem(const engine::SceneObject& object)
@@ -38,10 +31,8 @@ template <class T> T* FindRegionalSystem(const engine::SceneObject& object)
 struct RegionalSystemServices
 {
     engine::SignalBus* Bus = nullptr;
-    MapObjects::IBuildingFactory* BuildingFactory = nullptr;
-    const MapObjects::BuildingDefinition* MainBuilding = nullptr;
-    Economy::ICurrencyInformation* Currencies = nullptr;
-    MapObjects::CityFactory* CityFactory = nullptr;
+    /// The container the buildings' installer ran in; none leaves buildings and cities out.
+    engine::Container* Buildings = nullptr;
     /// Without its factory, configurations and clock the region gets no order system.
     Economy::ProductOrderSystemServices Orders;
     /// The unlock flags the region's chain progress follows; none leaves it out.
@@ -54,16 +45,21 @@ public:
     explicit RegionalSystemComposer(RegionalSystemServices services) : services_(services) {}
 
     /// Buildings, cities, chain progress and orders (with the order source and anchor) on the region's root.
-    void AddSystems(engine::SceneObject& root, Region& region) const;
+    void AddSystems(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const;
+    /// What `AddSystems` hands the region template.
+    Region::SystemsComposer Composer() const;
     const RegionalSystemServices& Services() const { return services_; }
 
 private:
+    /// The building and city systems, by the buildings' own per-region installer.
+    void AddBuildingsAndCities(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const;
+
     RegionalSystemServices services_;
 };
 
 struct RegionalSystemInstaller
 {
-    /// After the product orders' installer; binds the factories when the production data is bound.
+    /// After the product orders' installer; runs the buildings' installer when products and effects are bound.
     static void Install(engine::Container& container);
 };
 

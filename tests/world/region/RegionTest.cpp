@@ -154,6 +154,10 @@ TEST_F(RegionFixture, FirstBuild)
     EXPECT_EQ(region.Collider()->PathCount(), 1);
     EXPECT_EQ(region.Collider()->GetPath(0).size(), 5u);
     EXPECT_EQ(region.Bounds(), (Core::Envelope{0, 0, 100, 100}));
+
+    // The template hands its own state handler the region.
+    Frame();
+    EXPECT_FALSE(logs.Sink().Contains("found through the scene"));
 }
 
 TEST_F(RegionFixture, RegionIdMustBePositive)

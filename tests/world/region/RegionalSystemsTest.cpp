@@ -11,6 +11,8 @@
 #include "core/shared/SharedSignals.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/orders/OrderKit.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -19,8 +21,10 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -35,10 +39,12 @@
 #include "world/camera/WorldFakes.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/region/Region.hpp"
+#include "world/region/RegionChainProgress.hpp"
 #include "world/region/RegionRouteFinder.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/region/RegionalSystems.hpp"
+#include "world/strategic/RegionStandIns.hpp"
 
 namespace QMX::World {
 namespace {
@@ -46,6 +52,15 @@ namespace {
 namespace P = Persistence;
 
 constexpr int32_t kBavaria = 1591;
+
+/// Every flag unlocked everywhere.
+struct AllUnlocked final : Economy::IProgressSystem
+{
+    bool IsUnlocked(Core::ProgressUnlockType, int32_t) const override { return true; }
+    bool IsUnlockedAnywhere(Core::ProgressUnlockType) const override { return true; }
+    bool SetUnlocked(Core::ProgressUnlockType, int32_t, bool) override { return false; }
+    void DisableGameStateChecking() override {}
+};
 
 /// The committed definitions and world data, read once for every test here.
 struct CommittedData
@@ -86,6 +101,7 @@ protected:
     engine::SchedulerScope scope{scheduler};
     Testing::FakeRegion strategic;
     Testing::FakeWorld world{kit.bus};
+    AllUnlocked flags;
     engine::Container container;
     CommittedData& data = CommittedData::Get();
     const AtlasRegion& bavaria = data.atlas.GetRegionData(kBavaria);
@@ -96,6 +112,7 @@ protected:
         MapObjects::BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
         kit.bus.Declare<Core::MapViewChanged>(true);
+        kit.bus.Declare<Economy::ProgressChangedEvent>(true);
         strategic.Information = &bavaria.BasicInfo();
         container.BindInstance(kit.bus);
         container.BindInstance(*data.production);
@@ -106,6 +123,7 @@ protected:
         container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
         container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
         container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
+        container.BindInstance<Economy::IProgressSystem>(flags);
         RegionalSystemInstaller::Install(container);
         container.Initialize();
     }
@@ -124,12 +142,7 @@ protected:
                                         HiddenAreaServices{&kit.bus, &world, &loading, &console},
                                         ResourceSystemServices{&console, {}},
                                         {}};
-        if (withSystems) {
-            auto* composer = &container.Get<RegionalSystemComposer>();
-            services.AddRegionalSystems = [composer](engine::SceneObject& root, Region& region) {
-                composer->AddSystems(root, region);
-            };
-        }
+        if (withSystems) services.AddRegionalSystems = container.Get<RegionalSystemComposer>().Composer();
         Region& region = RegionTemplate::Build(kit.world.Object("Region"), services);
         regions.emplace_back(&region);
         return region;
@@ -160,6 +173,11 @@ TEST_F(RegionalSystemsFixture, FirstBuildPlacesTheHeadquartersAndTheCities)
     ASSERT_NE(systems->CitySystem(), nullptr);
     EXPECT_NE(systems->ResourceSystem(), nullptr);
     EXPECT_EQ(systems->ProductOrderSystem(), nullptr); // no order services in this scene
+    // The chain progress is evaluated once the headquarters stands; it makes none of the chain's products.
+    ASSERT_NE(systems->RegionProgressSystem(), nullptr);
+    ASSERT_NE(systems->RegionProgressSystem()->Progress(), nullptr);
+    EXPECT_TRUE(systems->RegionProgressSystem()->Progress()->IsReady());
+    EXPECT_TRUE(systems->RegionProgressSystem()->ProductsOfPurchasedProducers().empty());
 
     MapObjects::Building* hq = systems->BuildingSystem()->MainRegionAccessBuilding();
     ASSERT_NE(hq, nullptr);
@@ -167,8 +185,9 @@ TEST_F(RegionalSystemsFixture, FirstBuildPlacesTheHeadquartersAndTheCities)
     EXPECT_EQ(hq->Object().Parent(), &region.BuildingParentObject->Object());
     EXPECT_EQ(hq->ParentRegion(), &region.ParentRegion());
     // Beside the road nearest the "hq" plot.
-    const engine::Vec2 plot = *region.HqReservationCentroid();
-    const engine::Vec2 road = *region.ClosestRoadPoint(plot);
+    const MapObjects::AtlasBuildingRegionContext roads(bavaria, region.BuildingParent(), 0);
+    const engine::Vec2 plot = *roads.HqReservationCentroid();
+    const engine::Vec2 road = *roads.ClosestRoadPoint(plot);
     const engine::Vec3 entrance = hq->GetComponent<MapObjects::RegionalTargetable>()->EntrancePosition();
     EXPECT_EQ(entrance.x, road.x);
     EXPECT_EQ(entrance.y, road.y);
@@ -268,7 +287,7 @@ TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithI
     const auto bytes = P::SaveSerializer::Serialize(copy);
 
     Region& region = MakeRegion(false);
-    composer.AddSystems(region.Object(), region);
+    region.SetSystemsComposer(composer.Composer());
     region.Initialize(bavaria, strategic, saved);
     Economy::ProductOrderSystem* system = region.Systems()->ProductOrderSystem();
     ASSERT_NE(system, nullptr);
@@ -283,6 +302,24 @@ TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithI
     // The developer command goes with the region's system.
     region.DestroyRegion();
     EXPECT_EQ(orders.commands.Current(), nullptr);
+}
+
+TEST(FindRegionalSystem, TheAskingObjectThenItsNearestAncestorInactiveIncluded)
+{
+    engine::SceneManager scenes;
+    engine::Scene& scene = scenes.CreateScene("Region");
+    engine::SceneObject& region = scene.CreateObject("Region");
+    auto& regionBuffer = region.AddComponent<RegionStorageBuffer>();
+    engine::SceneObject& inner = region.AddChild("Inner");
+    auto& innerBuffer = inner.AddComponent<RegionStorageBuffer>();
+    inner.SetActive(false);
+    engine::SceneObject& leaf = inner.AddChild("Leaf");
+    engine::SceneObject& other = scene.CreateObject("Elsewhere");
+
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(leaf), &innerBuffer);
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(inner), &innerBuffer);
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(region), &regionBuffer);
+    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(other), nullptr);
 }
 
 TEST(RegionRouteFinder, RoutesAndTheirModes)
