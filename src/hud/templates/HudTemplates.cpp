@@ -3,13 +3,17 @@
 #include <array>
 #include <string>
 
+#include "core/resources/SharedResources.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/IEffectSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -23,6 +27,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "ui/contracts/Premium.hpp"
@@ -175,6 +180,18 @@ void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::
     });
 }
 
+/// The strip of running boosts under the company bar, where the game has effects.
+void BuildTimedStatus(engine::UiBuilder& map, engine::Container& context, engine::SignalBus& bus)
+{
+    auto* effects = context.TryGet<Economy::IEffectSystem>();
+    auto* time = context.TryGet<Core::ITimeSystem>();
+    auto* frames = context.TryGet<engine::IFrameClock>();
+    if (!effects || !time || !frames) return;
+    TimedStatusDisplayUI::Build(map.Object(), *effects, bus, context.TryGet<engine::ISettingsStore>(),
+                                TimedStatusServices{*time, *frames, context.TryGet<Core::ISharedResources>(),
+                                                    context.TryGet<engine::Localization>()});
+}
+
 } // namespace
 
 HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world,
@@ -234,6 +251,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                     UI::ViewHosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object()));
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+    BuildTimedStatus(map, context, bus);
     return made;
 }
 
