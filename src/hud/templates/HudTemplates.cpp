@@ -1,12 +1,17 @@
 #include "hud/templates/HudTemplates.hpp"
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "core/resources/SharedResources.hpp"
 #include "core/time/ITimeSystem.hpp"
+#include "core/time/ServerTime.hpp"
+#include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/dailyboxes/DailyBoxesSystem.hpp"
 #include "economy/effects/IEffectSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -27,6 +32,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/notifications/SmartNotifications.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
@@ -192,6 +198,22 @@ void BuildTimedStatus(engine::UiBuilder& map, engine::Container& context, engine
                                                     context.TryGet<engine::Localization>()});
 }
 
+/// The badges of what is worth doing, under the counters.
+void BuildSmartNotifications(engine::UiBuilder& map, engine::Container& context, engine::SignalBus& bus)
+{
+    auto* frames = context.TryGet<engine::IFrameClock>();
+    if (!frames) return;
+    SmartNotifications::Services services = SmartNotifications::Services::From(
+        context.TryGet<Economy::DailyBoxesSystem>(), context.TryGet<Economy::AdStackBuffSystem>());
+    services.Bus = &bus;
+    services.Progress = context.TryGet<Economy::IProgressSystem>();
+    services.Offers = context.TryGet<ISpecialOffers>();
+    services.ServerNowUnixSeconds = [] {
+        return std::chrono::duration<double>(Core::ServerTime::UtcNow().time_since_epoch()).count();
+    };
+    SmartNotifications::Build(map.Object(), std::move(services), *frames);
+}
+
 } // namespace
 
 HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world,
@@ -252,6 +274,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
     BuildTimedStatus(map, context, bus);
+    BuildSmartNotifications(map, context, bus);
     return made;
 }
 
