@@ -1,6 +1,7 @@
 #include "hud/notifications/HudWindowsInstaller.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "core/resources/SharedResources.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -13,6 +14,7 @@
 #include "hud/adgate/AdDisplayGuiHandler.hpp"
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
+#include "hud/rewards/DailyBoxesWindowUI.hpp"
 #include "ui/contracts/Ads.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -77,6 +79,19 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
         c.BindSingle<Economy::IAdStackWindow, AdStackingWindowOpener>([](engine::Resolver& r) {
             return std::make_unique<AdStackingWindowOpener>(r.Get<UI::IViewHosts>(), r.Get<engine::IFrameClock>(),
                                                             [&r] { return r.TryGet<Economy::AdStackBuffSystem>(); });
+        });
+    if (!c.IsBound<Economy::IDailyBoxesWindow>() && c.IsBound<UI::IViewHosts>() && c.IsBound<engine::IFrameClock>())
+        c.BindSingle<Economy::IDailyBoxesWindow, DailyBoxesWindowOpener>([](engine::Resolver& r) {
+            auto services = std::make_shared<std::optional<DailyBoxServices>>();
+            return std::make_unique<DailyBoxesWindowOpener>(
+                r.Get<UI::IViewHosts>(), [&r, services]() -> DailyBoxServices* {
+                    if (!*services)
+                        if (auto* boxes = r.TryGet<Economy::DailyBoxesSystem>())
+                            services->emplace(
+                                DailyBoxServices{*boxes, r.TryGet<Economy::IAdGate>(), r.TryGet<engine::SignalBus>(),
+                                                 r.TryGet<UI::IPremiumOfferOpener>(), r.Get<engine::IFrameClock>()});
+                    return *services ? &**services : nullptr;
+                });
         });
     if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<UI::IViewHosts>())
         c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {
