@@ -52,7 +52,8 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
     if (!c.IsBound<UI::IPremiumOfferOpener>())
         c.BindSingle<UI::IPremiumOfferOpener, StoreViewOfferOpener>(
             [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
-    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>())
+    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>() && c.IsBound<engine::TweenManager>() &&
+        c.IsBound<engine::IFrameClock>())
         c.BindSingle<UI::IToastSystem, UI::ToastSystem>([](engine::Resolver& r) {
              return std::make_unique<UI::ToastSystem>(r.Get<engine::SceneManager>(), r.Get<engine::TweenManager>(),
                                                       r.Get<engine::IFrameClock>());
@@ -69,7 +70,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
         });
     // The ad gate; until adverts exist the platform answers that it has none.
     if (!c.IsBound<UI::IAdPlatform>()) c.BindSingle<UI::IAdPlatform, UI::NoAdPlatform>();
-    if (!c.IsBound<Economy::IAdGate>())
+    if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
         c.BindSingle<Economy::IAdGate, AdDisplayGuiHandler>([](engine::Resolver& r) {
              return std::make_unique<AdDisplayGuiHandler>(
                  r.Get<UI::IAdPlatform>(), r.TryGet<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
