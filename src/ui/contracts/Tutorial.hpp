@@ -21,6 +21,8 @@ enum class TutorialTrigger : int32_t
     AnyClaim = 13,
     ExtractorProductionFinish = 14,
     TargetSelectionViewStarted = 17,
+    VehicleProductsPick = 21,
+    VehicleProductsDrop = 22,
     DetailsViewClosed = 26,
     UnlockWindowConfirmButton = 29,
     DropStashWindowOpened = 30,
