@@ -144,6 +144,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     HudWithBuildings()
     {
         QMX::UI::Translator::SetStringDatabase(&defs.l10n);
+        // The extractors these tests build look their products up.
+        for (const char* product : {"Beetroot", "Salt", "Wheat"})
+            kit.world.products.Add(product, 0);
         BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
