@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <set>
 
 #include "economy/rewardfakes/StashFakes.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -130,6 +132,51 @@ TEST_F(DailyBoxesWindowTest, ThePremiumBoxAsksForAccess)
         window->CloseWindow();
         Step();
     }
+}
+
+} // namespace
+} // namespace QMX::Hud
+
+#include "engine/render/RenderDevice.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/text/UiResources.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+TEST_F(DailyBoxesWindowTest, ScreenshotOfTheWindowWithTheFreeBoxClaimed)
+{
+    engine::UiResources fonts;
+    Open();
+    Tap(*Find(Card("FreeBox"), "Claim"));
+    Seconds(0.6);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    const std::vector<std::uint8_t> px = device->ReadPixelsRgb();
+    const auto at = [&px](engine::Vec2 p) {
+        const std::size_t i =
+            (static_cast<std::size_t>(1439 - static_cast<int>(p.y)) * 2560 + static_cast<std::size_t>(p.x)) * 3;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    // The three cards stand on the light panel; the free box's claim button is greyed, the ad box's is blue.
+    for (const char* name : {"FreeBox", "AdBox", "PremiumBox"}) {
+        const engine::Rect r = Card(name).GetComponent<engine::RectTransform>()->ScreenRect();
+        const auto card = at({r.X + 6, r.Y + r.Height - 6});
+        EXPECT_GT(card[0], 200) << name;
+        // The box picture is an emoji: many colours in its square.
+        std::set<int> colours;
+        for (float x = r.X + r.Width * 0.3f; x < r.X + r.Width * 0.7f; x += 4)
+            for (float y = r.Y + r.Height - 250; y < r.Y + r.Height - 60; y += 4) {
+                const auto c = at({x, y});
+                colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
+            }
+        EXPECT_GE(colours.size(), 8u) << name;
+    }
+    const engine::Rect ad = Find(Card("AdBox"), "WatchAd")->GetComponent<engine::RectTransform>()->ScreenRect();
+    const auto blue = at({ad.X + 10, ad.Y + 10});
+    EXPECT_GT(blue[2], blue[0] + 40) << "the watch button is blue";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/shared/Errors.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
@@ -152,6 +154,42 @@ TEST_F(TimedStatusTest, ANonExpirableEffectIsRefused)
     TimedStatusDisplayItemUI& row =
         TimedStatusDisplayUI::CreateRow(*canvasObject, TimedStatusServices{w.clocks.Time, clock, nullptr, nullptr});
     EXPECT_THROW(row.Initialize(e, {}), Core::InvalidOperationError);
+}
+
+} // namespace
+} // namespace QMX::Hud
+
+#include "engine/render/RenderDevice.hpp"
+#include "engine/ui/text/UiResources.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+TEST_F(TimedStatusTest, ScreenshotOfTheStripWithTwoBoosts)
+{
+    engine::UiResources fonts;
+    Boost(600, 1);
+    Boost(3600, 2);
+    Step(2);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    const std::vector<std::uint8_t> px = device->ReadPixelsRgb();
+    for (const auto& row : strip->SpawnedStatusUIs()) {
+        const engine::Rect r = row->GetComponent<engine::RectTransform>()->ScreenRect();
+        const std::size_t corner =
+            (static_cast<std::size_t>(1439 - static_cast<int>(r.Y + 4)) * 2560 + static_cast<std::size_t>(r.X + 4)) * 3;
+        EXPECT_NEAR(px[corner], 26, 12) << "the dark row plate";
+        std::set<int> colours;
+        for (float x = r.X + 40; x < r.X + r.Width - 40; x += 3)
+            for (float y = r.Y + 60; y < r.Y + r.Height - 10; y += 3) {
+                const std::size_t i =
+                    (static_cast<std::size_t>(1439 - static_cast<int>(y)) * 2560 + static_cast<std::size_t>(x)) * 3;
+                colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+            }
+        EXPECT_GE(colours.size(), 8u) << "its emoji";
+    }
 }
 
 } // namespace
