@@ -98,7 +98,8 @@ engine::Task<> AdStackBuffSystem::AddStackWithAd(engine::Vec3 adDisplayPosition)
         if (*alive) kLog.Error("The ad stack advert failed: {Error}", error.what());
         co_return;
     }
-    if (!*alive || !rewarded) co_return;
+    // Other requests may have filled the stacks while this advert ran.
+    if (!*alive || !rewarded || GetCurrentlyWorkingAdStacks() >= MaxStackSize) co_return;
     AddEffectStack();
     OnStackApplied.Invoke(*this);
 }

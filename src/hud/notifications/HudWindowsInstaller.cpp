@@ -1,14 +1,21 @@
 #include "hud/notifications/HudWindowsInstaller.hpp"
 
 #include <memory>
+#include <optional>
 
+#include "core/resources/SharedResources.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "hud/adgate/AdDisplayGuiHandler.hpp"
+#include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
+#include "hud/rewards/DailyBoxesWindowUI.hpp"
+#include "ui/contracts/Ads.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/contracts/ViewHosts.hpp"
@@ -45,7 +52,8 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
     if (!c.IsBound<UI::IPremiumOfferOpener>())
         c.BindSingle<UI::IPremiumOfferOpener, StoreViewOfferOpener>(
             [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
-    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>() && c.IsBound<engine::TweenManager>())
+    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>() && c.IsBound<engine::TweenManager>() &&
+        c.IsBound<engine::IFrameClock>())
         c.BindSingle<UI::IToastSystem, UI::ToastSystem>([](engine::Resolver& r) {
              return std::make_unique<UI::ToastSystem>(r.Get<engine::SceneManager>(), r.Get<engine::TweenManager>(),
                                                       r.Get<engine::IFrameClock>());
@@ -59,6 +67,32 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                                                                               : r.Get<UI::NoPremiumShop>(),
                                            r.Get<UI::IToastSystem>(), r.Get<UI::IPremiumOfferOpener>(),
                                            r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
+        });
+    // The ad gate; until adverts exist the platform answers that it has none.
+    if (!c.IsBound<UI::IAdPlatform>()) c.BindSingle<UI::IAdPlatform, UI::NoAdPlatform>();
+    if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
+        c.BindSingle<Economy::IAdGate, AdDisplayGuiHandler>([](engine::Resolver& r) {
+             return std::make_unique<AdDisplayGuiHandler>(
+                 r.Get<UI::IAdPlatform>(), r.TryGet<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
+                 r.TryGet<UI::IToastSystem>(), r.TryGet<Core::ISharedResources>());
+         }).NonLazy();
+    if (!c.IsBound<Economy::IAdStackWindow>() && c.IsBound<UI::IViewHosts>() && c.IsBound<engine::IFrameClock>())
+        c.BindSingle<Economy::IAdStackWindow, AdStackingWindowOpener>([](engine::Resolver& r) {
+            return std::make_unique<AdStackingWindowOpener>(r.Get<UI::IViewHosts>(), r.Get<engine::IFrameClock>(),
+                                                            [&r] { return r.TryGet<Economy::AdStackBuffSystem>(); });
+        });
+    if (!c.IsBound<Economy::IDailyBoxesWindow>() && c.IsBound<UI::IViewHosts>() && c.IsBound<engine::IFrameClock>())
+        c.BindSingle<Economy::IDailyBoxesWindow, DailyBoxesWindowOpener>([](engine::Resolver& r) {
+            auto services = std::make_shared<std::optional<DailyBoxServices>>();
+            return std::make_unique<DailyBoxesWindowOpener>(
+                r.Get<UI::IViewHosts>(), [&r, services]() -> DailyBoxServices* {
+                    if (!*services)
+                        if (auto* boxes = r.TryGet<Economy::DailyBoxesSystem>())
+                            services->emplace(
+                                DailyBoxServices{*boxes, r.TryGet<Economy::IAdGate>(), r.TryGet<engine::SignalBus>(),
+                                                 r.TryGet<UI::IPremiumOfferOpener>(), r.Get<engine::IFrameClock>()});
+                    return *services ? &**services : nullptr;
+                });
         });
     if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<UI::IViewHosts>())
         c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {

@@ -1,9 +1,16 @@
 #include "hud/templates/HudTemplates.hpp"
 
 #include <array>
+#include <chrono>
 #include <string>
 
+#include "core/resources/SharedResources.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "core/time/ServerTime.hpp"
+#include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/dailyboxes/DailyBoxesSystem.hpp"
+#include "economy/effects/IEffectSystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -14,6 +21,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -31,6 +39,8 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/notifications/SmartNotifications.hpp"
+#include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -281,6 +291,34 @@ void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::
     });
 }
 
+/// The strip of running boosts under the company bar, where the game has effects.
+void BuildTimedStatus(engine::UiBuilder& map, engine::Container& context, engine::SignalBus& bus)
+{
+    auto* effects = context.TryGet<Economy::IEffectSystem>();
+    auto* time = context.TryGet<Core::ITimeSystem>();
+    auto* frames = context.TryGet<engine::IFrameClock>();
+    if (!effects || !time || !frames) return;
+    TimedStatusDisplayUI::Build(map.Object(), *effects, bus, context.TryGet<engine::ISettingsStore>(),
+                                TimedStatusServices{*time, *frames, context.TryGet<Core::ISharedResources>(),
+                                                    context.TryGet<engine::Localization>()});
+}
+
+/// The badges of what is worth doing, under the counters.
+void BuildSmartNotifications(engine::UiBuilder& map, engine::Container& context, engine::SignalBus& bus)
+{
+    auto* frames = context.TryGet<engine::IFrameClock>();
+    if (!frames) return;
+    SmartNotifications::Services services = SmartNotifications::Services::From(
+        context.TryGet<Economy::DailyBoxesSystem>(), context.TryGet<Economy::AdStackBuffSystem>());
+    services.Bus = &bus;
+    services.Progress = context.TryGet<Economy::IProgressSystem>();
+    services.Offers = context.TryGet<ISpecialOffers>();
+    services.ServerNowUnixSeconds = [] {
+        return std::chrono::duration<double>(Core::ServerTime::UtcNow().time_since_epoch()).count();
+    };
+    SmartNotifications::Build(map.Object(), std::move(services), *frames);
+}
+
 } // namespace
 
 HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& context, World::IWorld* world,
@@ -351,6 +389,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     if (hud) hud->Attach(*made.Controller, hosts);
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+    BuildTimedStatus(map, context, bus);
+    BuildSmartNotifications(map, context, bus);
     return made;
 }
 

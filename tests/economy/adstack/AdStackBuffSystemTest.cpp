@@ -191,3 +191,15 @@ TEST_F(AdStack, AnAdGateErrorIsLoggedAndAddsNothing)
 }
 
 } // namespace
+
+TEST_F(AdStack, AdvertsAnsweredTogetherNeverStackPastTheCap)
+{
+    // One stack runs; three requests start before any advert answers.
+    for (int i = 0; i < 3; ++i)
+        buff->AddStackWithAd({}).Forget();
+    ASSERT_EQ(ads.Pending.size(), 3u);
+    for (auto& advert : ads.Pending)
+        advert.SetResult(true);
+    EXPECT_EQ(buff->GetCurrentlyWorkingAdStacks(), AdStackBuffSystem::MaxStackSize);
+    EXPECT_EQ(stacksApplied, 2) << "the third answer found the stacks full";
+}

@@ -1,0 +1,86 @@
+#include "hud/adgate/AdDisplayGuiHandler.hpp"
+
+#include "core/resources/SharedResources.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+const engine::Logger kLog{"Ads"};
+
+std::string FailureText(const UI::AdException& e)
+{
+    using Type = UI::AdException::Type;
+    switch (e.ErrorType) {
+    case Type::LimitReached:
+    case Type::NoAd:
+        return UI::Translator::Get(UI::Translations::AdErrorNoAd);
+    case Type::Internal:
+        return UI::Translator::Get(UI::Translations::AdErrorInternal, e.ErrorCode);
+    case Type::Network:
+        return UI::Translator::Get(UI::Translations::AdErrorNetwork);
+    }
+    return UI::Translator::Get(UI::Translations::AdErrorGeneric);
+}
+
+} // namespace
+
+UI::AdCategory AdDisplayGuiHandler::ToPlatformCategory(Economy::AdCategory category)
+{
+    switch (category) {
+    case Economy::AdCategory::DailyBoxSelfRewarded:
+        return UI::AdCategory::DailyBoxSelfRewarded;
+    case Economy::AdCategory::AdStackingSelfRewarded:
+        return UI::AdCategory::AdStackingSelfRewarded;
+    }
+    return UI::AdCategory::DefaultSelfRewarded;
+}
+
+engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElementPosition,
+                                                     Economy::AdCategory adCategory)
+{
+    return TryDisplayAd(callingElementPosition, ToPlatformCategory(adCategory));
+}
+
+bool AdDisplayGuiHandler::CheckAdTicketSpend(engine::Vec3 callingElementPosition)
+{
+    if (!currencies_ || currencies_->GetAbsoluteValue(Core::CurrencyType::AdTickets, -1) <= 0) return false;
+    if (!currencies_->Spend(Core::CurrencyType::AdTickets, 1, Core::CurrencySpendingReason::AdRequest, -1))
+        return false;
+    Economy::EmitSimpleItemDropSignal drop;
+    drop.ItemSprite = shared_ ? shared_->GetSharedSprite("AdTicketIcon").Emoji() : std::string("🎟️");
+    drop.Position = callingElementPosition;
+    drop.IsPositionInWorldSpace = false;
+    drop.Scale = TicketIconScale;
+    bus_.TryFire(drop);
+    return true;
+}
+
+engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElementPosition, UI::AdCategory adCategory)
+{
+    if (CheckAdTicketSpend(callingElementPosition)) co_return true;
+    std::optional<UI::AdException> failure;
+    try {
+        engine::Task<UI::AdResult> advert = adPlatform_.ShowAd(adCategory);
+        const UI::AdResult result = co_await advert;
+        co_return result == UI::AdResult::RewardGranted;
+    } catch (const UI::AdException& e) {
+        failure = e;
+    }
+    kLog.Error(*failure, "Failed to display ad {AdErrorCode}: {AdErrorMessage}", failure->ErrorCode,
+               failure->DiagnosticError);
+    // No advert to show (none loaded, or the category's cap reached) is not the player's loss.
+    if (failure->ErrorType == UI::AdException::Type::LimitReached || failure->ErrorType == UI::AdException::Type::NoAd)
+        co_return true;
+    if (toasts_) toasts_->ShowToast(FailureText(*failure), ToastSeconds);
+    co_return false;
+}
+
+} // namespace QMX::Hud
