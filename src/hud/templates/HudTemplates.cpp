@@ -32,6 +32,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -394,6 +395,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                     UI::ViewHosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object()));
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
                     selection.Services().Region);
+    if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
     return made;
 }
 

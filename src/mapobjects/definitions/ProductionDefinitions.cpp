@@ -101,16 +101,23 @@ void ProductionDefinitions::ReadBuilding(const DefinitionReader& r, BuildingDefi
     building.ApplicableEffects = r.Optional<std::string>("applicableEffects", "");
 }
 
+std::vector<Core::ParsedDefinitionFile> ProductionDefinitions::ReadMapObjectFiles(const engine::AssetStore& store)
+{
+    std::vector<Core::ParsedDefinitionFile> files = Core::ParsedDefinitionFile::ReadFolder(store, MapObjectsFolder);
+    for (auto& vehicle : Core::ParsedDefinitionFile::ReadFolder(store, VehiclesFolder))
+        files.push_back(std::move(vehicle));
+    return files;
+}
+
 ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, const engine::Localization& localization)
-    : mapObjectFiles_(Core::ParsedDefinitionFile::ReadFolder(store, MapObjectsFolder)),
-      sharedValues_(
-          store,
-          [](const DefinitionReader& r) {
-              auto value = std::make_shared<SharedValue>();
-              value->Value = r.Required<float>("Value");
-              return value;
-          },
-          SharedValuesFolder),
+    : mapObjectFiles_(ReadMapObjectFiles(store)), sharedValues_(
+                                                      store,
+                                                      [](const DefinitionReader& r) {
+                                                          auto value = std::make_shared<SharedValue>();
+                                                          value->Value = r.Required<float>("Value");
+                                                          return value;
+                                                      },
+                                                      SharedValuesFolder),
       products_(
           store,
           [&localization](const DefinitionReader& r) {

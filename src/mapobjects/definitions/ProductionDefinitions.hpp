@@ -33,6 +33,8 @@ public:
     static constexpr std::string_view RecipesFolder = "Definitions/Recipes";
     static constexpr std::string_view ChainsFolder = "Definitions/ProductionChains";
     static constexpr std::string_view MapObjectsFolder = "Definitions/MapObjects";
+    /// Vehicle kinds are map objects too, kept in their own folder.
+    static constexpr std::string_view VehiclesFolder = "Definitions/Vehicles";
 
     /// A file that cannot be read, or that names a definition that does not exist, is logged naming the file
     /// and the field and left out. The map-object kinds are then validated, each failure logged.
@@ -65,6 +67,7 @@ public:
     std::vector<const Economy::IBuildingProducerDefinition*> ProducerBuildings() const;
 
 private:
+    static std::vector<Core::ParsedDefinitionFile> ReadMapObjectFiles(const engine::AssetStore& store);
     void ReadBuilding(const engine::DefinitionReader& r, BuildingDefinition& building,
                       const engine::Localization& localization) const;
     template <class T>

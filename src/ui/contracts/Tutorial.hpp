@@ -23,8 +23,11 @@ enum class TutorialTrigger : int32_t
     AnyClaim = 13,
     ExtractorProductionFinish = 14,
     TargetSelectionViewStarted = 17,
+    VehicleProductsPick = 21,
+    VehicleProductsDrop = 22,
     MainWarehouseDetailsOpen = 23,
     DetailsViewClosed = 26,
+    UnlockWindowConfirmButton = 29,
     DropStashWindowOpened = 30,
     T1BuildingConstructionSelected = 32,
     T1BuildingDetailsOpen = 36,
@@ -47,6 +50,12 @@ struct FireTutorialTriggerSignal
 struct FireTutorialBackTriggerSignal
 {
     TutorialTrigger Trigger{};
+};
+
+/// Asks the tutorial system to start a tutorial by its id.
+struct StartTutorialSignal
+{
+    std::string TutorialId;
 };
 
 class ITutorialState

@@ -14,6 +14,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
@@ -30,6 +31,7 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
+#include "ui/widgets/SpriteAssets.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/camera/WorldFakes.hpp"
 
@@ -155,6 +157,7 @@ struct ViewRegion final : QMX::Hud::IBuildingViewRegion
 
 struct HudWithBuildings : QMX::UI::test::UiTest
 {
+    engine::UiResources fonts; // so that screenshots show the texts
     ViewRegion viewRegion;
     Camera mapCamera;
     std::unique_ptr<QMX::World::Testing::FakeWorld> world;
@@ -174,6 +177,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     HudWithBuildings()
     {
         QMX::UI::Translator::SetStringDatabase(&defs.l10n);
+        QMX::UI::SpriteAssets::LoadTextIcons(defs.store, fonts.Fonts(), fonts.Sheets());
         BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
@@ -185,7 +189,10 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         services.Buffers.Factory = &kit.world.factory;
         services.Buffers.Bus = &kit.bus;
         services.RegionOf = [this](engine::SceneObject&) {
-            return BuildingRegionParts{system, &buildingRegion, nullptr};
+            BuildingRegionParts parts;
+            parts.System = system;
+            parts.ParentRegion = &buildingRegion;
+            return parts;
         };
         factory = std::make_unique<BuildingFactory>(services, *defs.library);
         engine::SceneObject& regionObject = kit.world.Object("Region");

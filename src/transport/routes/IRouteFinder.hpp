@@ -1,0 +1,24 @@
+#pragma once
+
+/// Which way, and how far, from here to there: road routes on the current region's road graph for cars, air
+/// routes for planes, and the speed multiplier of fuel-station zones at a point.
+
+#include "economy/effects/EffectTypes.hpp"
+#include "transport/routes/IRoute.hpp"
+#include "world/roads/IRouteFinder.hpp"
+
+namespace QMX::Transport {
+
+using Economy::DistanceCalculationMode;
+
+class IRouteFinder : public World::IRouteFinder
+{
+public:
+    /// None when no road connects the points. Throws ArgumentOutOfRangeError ("type") for an unknown mode.
+    virtual RoutePtr GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) = 0;
+    /// At least 1.
+    virtual float GetSpeedForLocation(engine::Vec3 position) = 0;
+    virtual void DrawRoutesInEditor() = 0;
+};
+
+} // namespace QMX::Transport

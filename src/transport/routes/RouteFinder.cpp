@@ -1,0 +1,201 @@
+#include "transport/routes/RouteFinder.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/shared/Errors.hpp"
+#include "core/util/Ensure.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "mapobjects/production/RadialSpeedBooster.hpp"
+#include "transport/routes/RoadRoute.hpp"
+#include "transport/routes/Route.hpp"
+#include "transport/routes/RouteLogging.hpp"
+#include "world/roads/RoadNetwork.hpp"
+
+namespace QMX::Transport {
+
+namespace {
+
+constexpr float PointEpsilon = 0.00001f;
+
+float SqrDistance2D(engine::Vec3 a, double x, double y)
+{
+    const double dx = a.x - x, dy = a.y - y;
+    return static_cast<float>(dx * dx + dy * dy);
+}
+
+struct FoundPath
+{
+    std::vector<engine::Vec3> Points;
+    float Length = 0;
+};
+
+std::optional<FoundPath> FindRoadRoutePath(engine::Pathfinder& pathfinder, engine::Vec3 from, engine::Vec3 to)
+{
+    engine::PathResult result = pathfinder.FindPath(engine::Int3::FromVec3(from), engine::Int3::FromVec3(to));
+    if (!result.Ok() || result.Points.empty()) {
+        engine::Log::Error("No path can be found for {Path}: {Error}", RouteLogging::FormatPath(from, to),
+                           result.Ok() ? std::string("empty path") : result.Error);
+        return std::nullopt;
+    }
+    FoundPath path;
+    path.Points.reserve(result.Points.size() + 2);
+    for (const engine::Int3& p : result.Points) {
+        const engine::Vec3 v = p.ToVec3();
+        if (!path.Points.empty()) path.Length += engine::Vec3::Distance(path.Points.back(), v);
+        path.Points.push_back(v);
+    }
+    return path;
+}
+
+} // namespace
+
+RoutePtr RoadRouteConstructor::GetRoadPath(engine::Vec3 start, engine::Vec3 end, IRouteFinder& routeFinder,
+                                           engine::Pathfinder& pathfinder, const World::RoadNetwork* network)
+{
+    if (engine::Vec3::Distance(start, end) < 0.01f)
+        return std::make_shared<RoadRoute>(std::vector<engine::Vec3>{start, end}, routeFinder);
+
+    Core::Ensure::That(network != nullptr, "There is no current road network.");
+    const World::ClosestPiece piece = network->FindClosestPiece(start.x, start.y);
+    const engine::Vec3 a{static_cast<float>(piece.Start.x), static_cast<float>(piece.Start.y), 0};
+    const engine::Vec3 b{static_cast<float>(piece.End.x), static_cast<float>(piece.End.y), 0};
+
+    std::optional<FoundPath> chosen;
+    if (SqrDistance2D(start, piece.Start.x, piece.Start.y) < 1e-10f) {
+        chosen = FindRoadRoutePath(pathfinder, a, end);
+    } else if (SqrDistance2D(start, piece.End.x, piece.End.y) < 1e-10f) {
+        chosen = FindRoadRoutePath(pathfinder, b, end);
+    } else {
+        std::optional<FoundPath> fromA = FindRoadRoutePath(pathfinder, a, end);
+        std::optional<FoundPath> fromB = FindRoadRoutePath(pathfinder, b, end);
+        if (fromA && fromB)
+            chosen = fromA->Length < fromB->Length ? std::move(fromA) : std::move(fromB);
+        else
+            chosen = fromA ? std::move(fromA) : std::move(fromB);
+    }
+    if (!chosen) return nullptr;
+
+    std::vector<engine::Vec3> waypoints;
+    waypoints.reserve(chosen->Points.size() + 2);
+    if (engine::Vec3::Distance(chosen->Points.front(), start) >= PointEpsilon) waypoints.push_back(start);
+    waypoints.insert(waypoints.end(), chosen->Points.begin(), chosen->Points.end());
+    if (engine::Vec3::Distance(chosen->Points.back(), end) >= PointEpsilon) waypoints.push_back(end);
+    if (waypoints.size() < 2) waypoints.push_back(waypoints.back());
+    return std::make_shared<RoadRoute>(std::move(waypoints), routeFinder);
+}
+
+float PlaneRouteConstructor::AscendCurve(float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+float PlaneRouteConstructor::DescendCurve(float t)
+{
+    return 1 - AscendCurve(t);
+}
+
+RoutePtr PlaneRouteConstructor::GetPlanePath(engine::Vec3 start, engine::Vec3 end)
+{
+    const float d = engine::Vec3::Distance(start, end);
+    if (d <= 0.0001f) return std::make_shared<AirborneRoute>(std::vector<engine::Vec3>{start, end});
+    const bool shortHop = d < 2 * FullAltitudeChangeDistance;
+    const float climb = shortHop ? d / 2 : FullAltitudeChangeDistance;
+    const float top = shortHop ? MaxPossibleAltitude * d / (2 * FullAltitudeChangeDistance) : MaxPossibleAltitude;
+    const float f = std::clamp(climb / d, 0.0f, 1.0f);
+    const engine::Vec3 climbEnd = engine::Vec3::Lerp(start, end, f);
+    const engine::Vec3 descentStart = engine::Vec3::Lerp(start, end, 1 - f);
+
+    std::vector<engine::Vec3> waypoints;
+    waypoints.reserve(22);
+    auto sample = [&](engine::Vec3 from, engine::Vec3 to, float (*curve)(float)) {
+        for (int i = 0; i <= 10; ++i) {
+            const float t = static_cast<float>(i) / 10.0f;
+            engine::Vec3 p = engine::Vec3::Lerp(from, to, t);
+            p.z -= curve(t) * top;
+            waypoints.push_back(p);
+        }
+    };
+    sample(start, climbEnd, &AscendCurve);
+    sample(descentStart, end, &DescendCurve);
+    return std::make_shared<AirborneRoute>(std::move(waypoints));
+}
+
+RouteFinder::RouteFinder(engine::Pathfinder& pathfinder, engine::SignalBus* bus) : pathfinder_(pathfinder), bus_(bus) {}
+
+void RouteFinder::Initialize()
+{
+    if (bus_ && bus_->IsDeclared<Economy::MapSpeedModifiedSignal>())
+        onSpeedModified_ = bus_->Subscribe<Economy::MapSpeedModifiedSignal>(
+            [this](const Economy::MapSpeedModifiedSignal&) { dirty_ = true; });
+}
+
+std::string RouteFinder::RouteKey(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
+{
+    return std::to_string(static_cast<int>(mode)) + "|" + RouteLogging::FormatVector(start, "F2") + "->" +
+           RouteLogging::FormatVector(end, "F2");
+}
+
+RoutePtr RouteFinder::GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
+{
+    if (mode != DistanceCalculationMode::Driving && mode != DistanceCalculationMode::Flying)
+        throw Core::ArgumentOutOfRangeError("type");
+    const std::string key = RouteKey(start, end, mode);
+    RoutePtr route;
+    // A pair without a road is cached as none, so a repeat neither searches nor logs again.
+    if (routes_.TryGet(key, route)) return route;
+    if (mode == DistanceCalculationMode::Flying)
+        route = PlaneRouteConstructor::GetPlanePath(start, end);
+    else
+        route = RoadRouteConstructor::GetRoadPath(start, end, *this, pathfinder_, World::RoadNetwork::Current());
+    routes_.Add(key, route);
+    return route;
+}
+
+float RouteFinder::GetSpeedForLocation(engine::Vec3 position)
+{
+    engine::QueryFilter filter;
+    filter.Mask = SpeedZoneLayerMask;
+    const std::size_t found = engine::Physics2D::OverlapPoint(position.xy(), zoneBuffer_, filter);
+    float speed = 1;
+    for (std::size_t i = 0; i < found; ++i) {
+        const engine::Collider2D* collider = zoneBuffer_[i];
+        float value = zoneValues_.Get(collider);
+        if (value == 0) {
+            auto* booster = collider->Object().GetComponentInParent<MapObjects::IRadialSpeedBoosterDefinition>(true);
+            value = 1 + (booster ? booster->SpeedIncrease() : 0);
+            if (!zoneValues_.Contains(collider)) zoneValues_.Add(collider, value);
+        }
+        speed = std::max(speed, value);
+    }
+    return speed;
+}
+
+void RouteFinder::DrawRoutesInEditor()
+{
+    debugLines_.clear();
+    for (const RoutePtr& route : routes_)
+        if (route) route->DrawPathInEditor(debugLines_);
+}
+
+void RouteFinder::ClearSegmentCache()
+{
+    routes_.Clear();
+}
+
+void RouteFinder::Tick()
+{
+    if (!dirty_) return;
+    dirty_ = false;
+    zoneValues_.Clear();
+    for (const RoutePtr& route : routes_)
+        if (route) route->RecalculateRouteWeights();
+}
+
+} // namespace QMX::Transport
