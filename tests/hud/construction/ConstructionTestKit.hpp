@@ -178,6 +178,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     {
         QMX::UI::Translator::SetStringDatabase(&defs.l10n);
         QMX::UI::SpriteAssets::LoadTextIcons(defs.store, fonts.Fonts(), fonts.Sheets());
+        // The committed products, for the buildings' storages and buffers.
+        for (const auto& [id, product] : defs.production->AvailableProducts().Definitions())
+            if (!kit.world.products.ById.count(id)) kit.world.products.Add(id, product->Tier());
         BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
