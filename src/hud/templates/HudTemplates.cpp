@@ -109,7 +109,6 @@ ConstructionSelectionServices SelectionServices(engine::Container& context, engi
     s.Progress = context.TryGet<Economy::IProgressSystem>();
     s.Levels = context.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
     s.Stars = context.TryGet<Economy::ILevelStarText>();
-    s.Dialogs = context.TryGet<UI::IDialogSystem>();
     return s;
 }
 
@@ -150,7 +149,6 @@ BuildingViewServices BuildingServices(engine::Container& context, World::IWorld*
 {
     BuildingViewServices s;
     s.Bus = &context.Get<engine::SignalBus>();
-    s.Dialogs = context.TryGet<UI::IDialogSystem>();
     s.Collection = context.TryGet<IResourceCollectionLauncher>();
     if (auto* region = context.TryGet<IBuildingViewRegion>()) {
         s.RegionStorage = [region] { return region->RegionStorage(); };
@@ -396,6 +394,10 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
                     selection.Services().Region);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+    // The dialogs open under the HUD's popup host, so they exist only now that the hosts are attached.
+    UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
+    selection.SetDialogs(dialogs);
+    buildingViews.services.Dialogs = dialogs;
     return made;
 }
 

@@ -82,8 +82,10 @@ void BindBuildings(engine::Container& c)
          s.ProductFactory = s.Buffers.Factory;
          s.RegionOf = [](engine::SceneObject& parent) {
              Region* region = FindRegionalSystem<Region>(parent);
-             return MapObjects::BuildingRegionParts{FindRegionalSystem<MapObjects::BuildingSystem>(parent),
-                                                    region ? &region->ParentRegion() : nullptr, nullptr, {}, {}};
+             MapObjects::BuildingRegionParts parts;
+             parts.System = FindRegionalSystem<MapObjects::BuildingSystem>(parent);
+             parts.ParentRegion = region ? &region->ParentRegion() : nullptr;
+             return parts;
          };
          const Economy::EffectLevelScalingLibrary* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>();
          s.ScalingGroup = [scaling](const std::string& id) -> const Economy::EffectLevelScalingModelGroup* {

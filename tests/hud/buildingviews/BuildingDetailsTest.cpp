@@ -57,7 +57,9 @@ TEST_F(BuildingDetails, TheHeadquartersShowTheRegionsStorageByTier)
 TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
 {
     system->SpawnMainBuilding();
-    engine::SceneObject& built = *system->BuyBuilding(Def("BeetrootExtractor"), {50, 12, 0}, 0, engine::Vec3{50, 0, 0});
+    engine::SceneObject* bought = system->BuyBuilding(Def("BeetrootExtractor"), {50, 12, 0}, 0, engine::Vec3{50, 0, 0});
+    ASSERT_NE(bought, nullptr);
+    engine::SceneObject& built = *bought;
     Step(2);
     Open(built);
     EXPECT_EQ(TextAt("BuildingConstructionDetailsView/MainHeadline"),
@@ -108,7 +110,9 @@ TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
 TEST_F(BuildingDetails, ACancelConfirmedAfterTheConstructionEndedDoesNothing)
 {
     system->SpawnMainBuilding();
-    engine::SceneObject& built = *system->BuyBuilding(Def("SaltExtractor"), {80, 12, 0}, 0, engine::Vec3{80, 0, 0});
+    engine::SceneObject* bought = system->BuyBuilding(Def("SaltExtractor"), {80, 12, 0}, 0, engine::Vec3{80, 0, 0});
+    ASSERT_NE(bought, nullptr);
+    engine::SceneObject& built = *bought;
     Step(2);
     Open(built);
     Tap(*In("BuildingConstructionDetailsView/ActionDecider/Cancel"));
