@@ -23,6 +23,8 @@ public:
         const HudScene& Hud;
     };
 
+    /// Called by the HUD template as soon as its hosts exist, before the views that open dialogs in them.
+    void AttachHosts(UI::ViewHosts hosts) { hosts_.emplace(hosts); }
     /// Called by the HUD template; both live as long as the main scene.
     void Attach(HUDViewController& controller, UI::ViewHosts hosts);
     bool IsAttached() const { return controller_ != nullptr; }

@@ -45,7 +45,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
     if (!c.IsBound<UI::IPremiumOfferOpener>())
         c.BindSingle<UI::IPremiumOfferOpener, StoreViewOfferOpener>(
             [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
-    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>())
+    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>() && c.IsBound<engine::TweenManager>())
         c.BindSingle<UI::IToastSystem, UI::ToastSystem>([](engine::Resolver& r) {
              return std::make_unique<UI::ToastSystem>(r.Get<engine::SceneManager>(), r.Get<engine::TweenManager>(),
                                                       r.Get<engine::IFrameClock>());

@@ -340,6 +340,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     engine::UiBuilder pointers = Host(canvas, "Pointers");
     engine::UiBuilder arrows = Host(canvas, "LeadingArrows");
     engine::UiBuilder popups = Host(canvas, "PopupElements");
+    const UI::ViewHosts hosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object());
+    HudScene* hud = context.TryGet<HudScene>();
+    if (hud) hud->AttachHosts(hosts);
 
     HUDViewController::Views& v = made.Views;
     v.Map = &ModeView<MapViewController>(modes, "MapView", bus, tweens);
@@ -387,10 +390,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
     if (auto* clock = context.TryGet<engine::IFrameClock>())
         selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
-    HudScene* hud = context.TryGet<HudScene>();
-    if (hud)
-        hud->Attach(*made.Controller,
-                    UI::ViewHosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object()));
+    if (hud) hud->Attach(*made.Controller, hosts);
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
                     selection.Services().Region);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);

@@ -134,7 +134,7 @@ void TransportManager::ScheduleNotification(TransportMission& mission)
         return;
     }
     services_.Notifications->Schedule(templateId, estimate + NotificationMargin, templateId,
-                                      MapObjects::ProductionNotificationPriority::DisplayTimeTicks, std::nullopt);
+                                      MapObjects::ProductionNotificationPriority::DisplayTimeTicks, {});
 }
 
 void TransportManager::OnMissionCancelled(TransportMission& mission)

@@ -19,6 +19,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
@@ -172,6 +173,8 @@ void RegionalSystemInstaller::Install(engine::Container& c)
     if (auto* bus = c.TryGet<engine::SignalBus>()) {
         DeclareOnce<Core::RegionDecorRebuildRequired>(*bus);
         DeclareOnce<OnRegionLevelChanged>(*bus);
+        // The buildings a region composes fire these (spawn points among them).
+        MapObjects::BuildingSignals::Declare(*bus);
     }
 }
 
