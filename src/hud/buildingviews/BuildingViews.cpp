@@ -20,6 +20,7 @@
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -531,6 +532,14 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
 bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneObject& host,
                                   const BuildingViewServices& services)
 {
+    if (services.Bus) {
+        const std::string& type = building.BuildingDefinitionData().BuildingTypeId();
+        const auto trigger = type == "BeetrootExtractor"          ? UI::TutorialTrigger::T0BuildingDetailsOpen
+                             : type == "SugarProcessingBuilding"  ? UI::TutorialTrigger::T1BuildingDetailsOpen
+                             : type == "MainRegionAccessBuilding" ? UI::TutorialTrigger::MainWarehouseDetailsOpen
+                                                                  : UI::TutorialTrigger{};
+        if (trigger != UI::TutorialTrigger{}) services.Bus->TryFire(UI::FireTutorialTriggerSignal{trigger});
+    }
     MapObjects::Purchasable* purchasable = building.PurchasableComponent();
     if (purchasable && purchasable->State() != PurchasableState::Purchased) {
         ConstructionDetails(building, host, services);

@@ -16,6 +16,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
+#include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -43,6 +44,11 @@ void ConstructionSelectionInstaller::InstallBindings(engine::SignalBus& bus)
 {
     // Not optional: a card chosen with nobody listening is a broken view.
     if (!bus.IsDeclared<BuildingSelectionChangedSignal>()) bus.Declare<BuildingSelectionChangedSignal>(false);
+}
+
+std::string PriceText(float price, Core::CurrencyType currency)
+{
+    return std::string(CurrencyIconEmoji(currency)) + "\u00A0" + Core::NumbersFormat::FormatNumber(price);
 }
 
 int CountBuildingsOfType(const IConstructionRegion& region, const MapObjects::BuildingDefinition& definition)
@@ -141,8 +147,8 @@ void BuildingSelectionCardUI::Initialize(const MapObjects::BuildingDefinition& d
         parts_.BuildTimeLabel->SetText(
             Core::TimeFormatter::SecondsToTimeString(system->GetFinalConstructionTime(definition)) + ".");
     if (system && parts_.BuildCostLabel && definition.PurchasableDataDefinition())
-        parts_.BuildCostLabel->SetText(Core::NumbersFormat::FormatCurrencyPrice(
-            system->GetFinalBuildingPrice(definition), definition.PurchasableDataDefinition()->CostCurrencyType()));
+        parts_.BuildCostLabel->SetText(PriceText(system->GetFinalBuildingPrice(definition),
+                                                 definition.PurchasableDataDefinition()->CostCurrencyType()));
 
     if (services_.Bus)
         onSelection_ = services_.Bus->Subscribe<BuildingSelectionChangedSignal>(
@@ -233,10 +239,11 @@ BuildingSelectionCardUI& BuildingSelectionCardUI::Template(engine::SceneObject& 
                                                            const ConstructionSelectionServices& services)
 {
     engine::UiBuilder card = engine::UiBuilder(parent).Child("BuildingCard");
-    card.Size({300, 400}).LayoutSize(300, 400).Image(kCard);
+    card.Size({300, 400}).LayoutSize(300, 400);
+    // A golden frame behind the card's face marks the chosen card.
     engine::UiBuilder selection = card.Child("Selection");
-    selection.Stretch({-8, -8, -8, -8}).Image(kSelected);
-    selection.Object().SetAsFirstSibling();
+    selection.Stretch().Image(kSelected);
+    card.Child("Face").Stretch({8, 8, 8, 8}).Image(kCard);
     engine::UiBuilder content = card.Child("Content");
     content.Stretch();
     engine::UiBuilder icon = content.AddButton("IconButton", "", {}, {0, 0, 0, 0});
@@ -250,7 +257,7 @@ BuildingSelectionCardUI& BuildingSelectionCardUI::Template(engine::SceneObject& 
     engine::UiBuilder time = unlocked.Child("BuildTime");
     time.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 40}).Label("", 28);
     engine::UiBuilder cost = unlocked.Child("Cost");
-    cost.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -44}).Size({0, 44}).Label("", 34);
+    cost.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -40}).Size({0, 56}).Label("", 32);
     engine::UiBuilder limits = unlocked.Child("Limits");
     limits.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 40});
     engine::UiBuilder limitsLabel = limits.Child("Label");

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
+#include "core/shared/SharedEnums.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -148,6 +150,9 @@ private:
     std::function<void()> lockTick_, costTick_;
     bool ticking_ = false;
 };
+
+/// The currency's emoji, a no-break space and the number, as the HUD's counters show the currencies.
+std::string PriceText(float price, Core::CurrencyType currency);
 
 /// How many of the region's spawned buildings have this type id.
 int CountBuildingsOfType(const IConstructionRegion& region, const MapObjects::BuildingDefinition& definition);

@@ -22,6 +22,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/events/PointerEventData.hpp"
 #include "engine/ui/events/Raycasters.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -242,14 +243,13 @@ void ConstructionPlacementMode::Build()
     engine::UiBuilder markers = root.Child("Markers");
     markers.Stretch();
     engine::UiBuilder entrance = markers.Child("EntrancePoint");
-    entrance.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0.5f}).Size({70, 70}).Label("🚪", 56);
+    entrance.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0.5f}).Size({90, 90}).Label("🚪", 56);
     engine::UiBuilder tip = markers.Child("HandleTip");
     tip.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0.5f}).Size({40, 40}).Image(kHandle);
     engine::UiBuilder handle = tip.Child("Handle");
-    handle.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot({0.5f, 0.5f}).Position({0, -170}).Size({150, 150});
-    handle.Image(kHandle).Label("✥", 90, kInk);
-    engine::UiBuilder line = tip.Child("Line");
-    line.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot({0.5f, 1}).Position({0, 0}).Size({10, 100}).Image(kHandle);
+    // Beside the tip, not below it: the shadow stands between the tip and the road.
+    handle.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot({0.5f, 0.5f}).Position({170, -120}).Size({150, 150});
+    handle.Image(kHandle).Label("✋", 90, kInk);
     tip_ = &tip.Rect();
     entrancePoint_ = &entrance.Rect();
     handle_ = &handle.Add<ConstructionShadowHandle>(services_.Bus, services_.MapCamera);
@@ -301,8 +301,8 @@ void ConstructionPlacementMode::StartConstruction(const MapObjects::BuildingDefi
     if (buildingIcon_) buildingIcon_->SetText(definition->Icon());
     if (buildingNameLabel_) buildingNameLabel_->SetText(definition->TranslatedName());
     if (system && costLabel_ && definition->PurchasableDataDefinition())
-        costLabel_->SetText(Core::NumbersFormat::FormatCurrencyPrice(
-            system->GetFinalBuildingPrice(*definition), definition->PurchasableDataDefinition()->CostCurrencyType()));
+        costLabel_->SetText(PriceText(system->GetFinalBuildingPrice(*definition),
+                                      definition->PurchasableDataDefinition()->CostCurrencyType()));
     if (system && builtTime_)
         builtTime_->SetText(
             "⏱ " + Core::TimeFormatter::SecondsToTimeString(system->GetFinalConstructionTime(*definition)) + ".");

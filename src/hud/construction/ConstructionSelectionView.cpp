@@ -416,6 +416,8 @@ void ConstructionSelectionMode::Build()
     engine::UiBuilder cancel = header.AddButton("Cancel", "✖", {}, kError);
     cancel.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({100, 100});
 
+    engine::UiBuilder band = panel.Child("TabBand");
+    band.Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Position({30, -135}).Size({700, 90}).Image(kDark);
     engine::UiBuilder strip = panel.Child("Tabs");
     strip.Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Position({30, -135}).Size({700, 90});
     engine::UiBuilder headers = strip.Child("Headers");

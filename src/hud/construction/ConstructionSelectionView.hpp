@@ -150,6 +150,7 @@ public:
     const ConstructionSelectionServices& Services() const { return services_; }
     /// The HUD's half-second tick, made after the views.
     void SetTicker(HudUpdateSynchronization* ticker) { services_.Ticker = ticker; }
+    void SetDialogs(UI::IDialogSystem* dialogs) { services_.Dialogs = dialogs; }
     const Parts& ViewParts() const { return parts_; }
 
     void OpenConstructionSelection(const ConstructionSelectionViewOpenIntent& intent) override;

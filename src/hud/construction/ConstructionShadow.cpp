@@ -190,7 +190,9 @@ std::pair<engine::Vec3, engine::Vec3> ConstructionShadow::UpdateBuildingShadow(e
 bool ConstructionShadow::CheckForCollisions()
 {
     if (!shadowCollider_) return true;
-    engine::Physics2D::SyncTransforms();
+    // Only the shadow moves while placing: syncing every collider of a large region each frame cost more than
+    // the queries themselves.
+    shadowCollider_->SyncTransform();
     std::array<engine::Collider2D*, 1> colliders{};
     if (engine::Physics2D::OverlapCollider(*shadowCollider_, colliders, Filter(CollidablesMask)) > 0) return true;
     return engine::Physics2D::OverlapCollider(*shadowCollider_, colliders, Filter(RegionMask)) == 0;

@@ -26,6 +26,7 @@
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -42,6 +43,7 @@
 #include "hud/notifications/SmartNotifications.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
+#include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
@@ -117,7 +119,6 @@ ConstructionSelectionServices SelectionServices(engine::Container& context, engi
     s.Progress = context.TryGet<Economy::IProgressSystem>();
     s.Levels = context.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
     s.Stars = context.TryGet<Economy::ILevelStarText>();
-    s.Dialogs = context.TryGet<UI::IDialogSystem>();
     return s;
 }
 
@@ -158,7 +159,6 @@ BuildingViewServices BuildingServices(engine::Container& context, World::IWorld*
 {
     BuildingViewServices s;
     s.Bus = &context.Get<engine::SignalBus>();
-    s.Dialogs = context.TryGet<UI::IDialogSystem>();
     s.Collection = context.TryGet<IResourceCollectionLauncher>();
     if (auto* region = context.TryGet<IBuildingViewRegion>()) {
         s.RegionStorage = [region] { return region->RegionStorage(); };
@@ -273,10 +273,52 @@ void BuildCounters(engine::UiBuilder& map, engine::Container& context, CounterSe
     }
 }
 
+/// A round map button in the column: its emoji and its handler.
+engine::UiBuilder MapButton(engine::UiBuilder& column, const char* name, const char* emoji, float y)
+{
+    engine::UiBuilder button = column.AddButton(name, emoji, {}, kMapButton);
+    button.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({0, y}).Size({150, 150});
+    if (auto* label = button.Object().GetComponentInChildren<engine::Text>()) label->SetFontSize(84);
+    return button;
+}
+
+void BuildRegionalButtons(engine::UiBuilder& map, engine::Container& context, World::IWorld& world,
+                          engine::SignalBus& bus, const IConstructionRegion* region)
+{
+    auto* camera = context.TryGet<World::IMapCameraController>();
+    engine::UiBuilder column = map.Child("RegionalButtons");
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 210}).Size({150, 680});
+    column.Add<MapViewStateVisibility>(bus, world, column.Object(), Core::MapViewState::Local);
+
+    engine::UiBuilder build = MapButton(column, "BuildButton", "🏗️", 530);
+    engine::UiBuilder slots = build.Child("Slots");
+    slots.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 10}).Size({-30, 16});
+    slots.Horizontal(8, {}, engine::TextAnchor::MiddleCenter, true, true);
+    std::array<engine::Image*, 3> slotImages{};
+    for (int i = 0; i < 3; ++i) {
+        engine::UiBuilder slot = slots.Child("Slot" + std::to_string(i + 1));
+        slot.Image(Core::TweenColors{}.PositiveColor);
+        slotImages[static_cast<size_t>(i)] = slot.Get<engine::Image>();
+    }
+    auto& builder = build.Add<BuildButtonUI>(bus, world, region, context.TryGet<engine::Input>(), slotImages);
+    build.OnClick([&builder] { builder.OnClick(); });
+
+    engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 360);
+    auto& focus = hq.Add<FocusHeadquartersButtonUI>(camera, region);
+    hq.OnClick([&focus] { focus.OnClick(); });
+    engine::UiBuilder zoomIn = MapButton(column, "ZoomIn", "➕", 180);
+    auto& in = zoomIn.Add<ViewZoomButtonsViewModel>(camera, true);
+    zoomIn.OnClick([&in] { in.OnClick(); });
+    engine::UiBuilder zoomOut = MapButton(column, "ZoomOut", "➖", 10);
+    auto& out = zoomOut.Add<ViewZoomButtonsViewModel>(camera, false);
+    zoomOut.OnClick([&out] { out.OnClick(); });
+}
+
 void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::IWorld* world, IHud& hud,
-                     engine::SignalBus& bus, engine::TweenManager& tweens)
+                     engine::SignalBus& bus, engine::TweenManager& tweens, const IConstructionRegion* region)
 {
     if (!world) return;
+    BuildRegionalButtons(map, context, *world, bus, region);
     engine::UiBuilder column = map.Child("MapButtons");
     column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 40}).Size({150, 150});
     engine::UiBuilder toggle = column.AddButton("ViewToggle", "", {}, kMapButton);
@@ -387,10 +429,15 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     if (auto* clock = context.TryGet<engine::IFrameClock>())
         selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     if (hud) hud->Attach(*made.Controller, hosts);
-    BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
+    BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
+                    selection.Services().Region);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
     BuildTimedStatus(map, context, bus);
     BuildSmartNotifications(map, context, bus);
+    // The dialogs open under the HUD's popup host, so they exist only now that the hosts are attached.
+    UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
+    selection.SetDialogs(dialogs);
+    buildingViews.services.Dialogs = dialogs;
     return made;
 }
 

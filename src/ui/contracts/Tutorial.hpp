@@ -12,6 +12,7 @@ enum class TutorialTrigger : int32_t
 {
     RegionDetailsOpen = 1,
     RegionActivation = 2,
+    BuildButtonTap = 5,
     ConstructionHandleMoved = 6,
     T0BuildingConstructionSelected = 7,
     BuildingConstructionSelectionConfirmation = 8,

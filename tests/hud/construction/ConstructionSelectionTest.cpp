@@ -79,8 +79,8 @@ TEST_F(ConstructionSelection, OpensOnTheProductionTabWithOneCardPerProductByTier
     BuildingSelectionCardUI& beet = *Card("BeetrootExtractor");
     EXPECT_EQ(TextOf(beet.Object(), "Content/Name"), Def("BeetrootExtractor").TranslatedName());
     EXPECT_EQ(TextOf(beet.Object(), "Content/Unlocked/Cost"),
-              QMX::Core::NumbersFormat::FormatCurrencyPrice(system->GetFinalBuildingPrice(Def("BeetrootExtractor")),
-                                                            QMX::Core::CurrencyType::Money));
+              "💰\u00A0" +
+                  QMX::Core::NumbersFormat::FormatNumber(system->GetFinalBuildingPrice(Def("BeetrootExtractor"))));
     EXPECT_EQ(
         TextOf(beet.Object(), "Content/Unlocked/BuildTime"),
         QMX::Core::TimeFormatter::SecondsToTimeString(system->GetFinalConstructionTime(Def("BeetrootExtractor"))) +

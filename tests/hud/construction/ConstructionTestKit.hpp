@@ -14,6 +14,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
@@ -30,6 +31,9 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
+#include "ui/widgets/SpriteAssets.hpp"
+#include "world/camera/IMapCameraController.hpp"
+#include "world/camera/WorldFakes.hpp"
 
 namespace hudtest {
 
@@ -91,6 +95,32 @@ struct Dialogs final : QMX::UI::IDialogSystem
     }
 };
 
+/// Records where the camera was asked to look.
+struct Camera final : QMX::World::IMapCameraController
+{
+    std::vector<std::string> Log;
+    bool Movable = true;
+    double Zoom = 1;
+    bool IsMovable() const override { return Movable; }
+    void SetIsMovable(bool movable) override { Movable = movable; }
+    bool TutorialCameraLock() const override { return false; }
+    void SetTutorialCameraLock(bool) override {}
+    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
+    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
+    engine::Vec3 CameraPosition() const override { return {}; }
+    double CurrentZoomFactor() const override { return Zoom; }
+    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
+    void CenterCameraOn(engine::Vec2 t, bool animate, std::optional<float> zoom, float speed) override
+    {
+        Log.push_back("centre " + std::to_string(static_cast<int>(t.x)) + " " + std::to_string(static_cast<int>(t.y)) +
+                      (animate ? " animated" : "") + (zoom ? " zoom " + std::to_string(*zoom).substr(0, 4) : "") +
+                      " speed " + std::to_string(static_cast<int>(speed)));
+    }
+    void TrackTransform(engine::Transform*) override {}
+    void SetCameraZoom(double z) override { Zoom = z; }
+    void CancelCenteringAnimation() override {}
+};
+
 /// The committed definitions, loaded once per test binary.
 struct Definitions
 {
@@ -127,7 +157,10 @@ struct ViewRegion final : QMX::Hud::IBuildingViewRegion
 
 struct HudWithBuildings : QMX::UI::test::UiTest
 {
+    engine::UiResources fonts; // so that screenshots show the texts
     ViewRegion viewRegion;
+    Camera mapCamera;
+    std::unique_ptr<QMX::World::Testing::FakeWorld> world;
     QMX::MapObjects::Storage* regionStorage = nullptr;
     Definitions& defs = Definitions::Get();
     prodtest::Kit kit;
@@ -144,9 +177,10 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     HudWithBuildings()
     {
         QMX::UI::Translator::SetStringDatabase(&defs.l10n);
-        // Operating extractors produce, so the committed products must be known.
-        for (const QMX::Economy::IProductDefinition* product : defs.production->Products())
-            kit.world.products.ById[product->ProductId()] = product;
+        QMX::UI::SpriteAssets::LoadTextIcons(defs.store, fonts.Fonts(), fonts.Sheets());
+        // The committed products, for the buildings' storages and buffers.
+        for (const auto& [id, product] : defs.production->AvailableProducts().Definitions())
+            if (!kit.world.products.ById.count(id)) kit.world.products.Add(id, product->Tier());
         BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
@@ -185,6 +219,11 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<BuildingLibrary>(*defs.library);
         container.BindInstance<QMX::UI::IDialogSystem>(dialogs);
         container.BindInstance<engine::AssetStore>(defs.store);
+        container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
+        if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
+        world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);
+        world->AddRegion(7, {}, {});
+        world->Enter(7);
         // The map camera looks down on the ground from above its centre, 100 km to each side vertically.
         engine::Screen::SetSize(2560, 1440);
         engine::SceneObject& cameraObject = scenes.ActiveScene().CreateObject("MainCamera");
@@ -202,7 +241,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         container.Initialize();
-        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, nullptr, camera);
+        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, world.get(), camera);
         onTick = [this] { kit.Frame(1.0 / 60); };
         Step(2);
     }

@@ -1,0 +1,67 @@
+#include "hud/templates/MapButtons.hpp"
+
+#include "core/shared/SharedSignals.hpp"
+#include "core/tweens/TweenLibrary.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Image.hpp"
+#include "hud/construction/ConstructionRegion.hpp"
+#include "hud/modes/HudSignals.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "world/camera/CameraController.hpp"
+#include "world/strategic/IWorld.hpp"
+
+namespace QMX::Hud {
+
+void MapViewStateVisibility::Start()
+{
+    target_->SetActive(world_.CurrentMapViewState() == activeOnState_);
+    if (!bus_.IsDeclared<Core::MapViewChanged>()) return;
+    subscription_ = bus_.Subscribe<Core::MapViewChanged>(
+        [this](const Core::MapViewChanged& s) { target_->SetActive(s.MapViewState == activeOnState_); });
+}
+
+void BuildButtonUI::OnClick()
+{
+    if (world_.CurrentMapViewState() != Core::MapViewState::Local) return;
+    if (input_ && input_->TouchCount() >= 2) return;
+    bus_.TryFire(StartConstructionSelectionViewSignal{
+        ConstructionSelectionViewOpenIntent(ConstructionSelectionViewTabs::ProductionTabKey, std::nullopt)});
+    bus_.TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::BuildButtonTap});
+}
+
+void BuildButtonUI::Update()
+{
+    MapObjects::BuildingSystem* system = region_ ? region_->BuildingSystem() : nullptr;
+    if (!system) return;
+    // The last slots fill first: with one construction running, slot 3 is busy.
+    const int busy = system->BuildingsInConstructionCount();
+    const Core::TweenColors colours;
+    for (int i = 0; i < 3; ++i)
+        if (slots_[i]) slots_[i]->SetColor(i >= 3 - busy ? colours.NegativeColor : colours.PositiveColor);
+}
+
+void FocusHeadquartersButtonUI::OnClick()
+{
+    MapObjects::BuildingSystem* system = region_ ? region_->BuildingSystem() : nullptr;
+    MapObjects::Building* hq = system ? system->MainRegionAccessBuilding() : nullptr;
+    if (!hq || !cameraController_) return;
+    const engine::Vec3 p = hq->Position();
+    cameraController_->CenterCameraOn({p.x, p.y}, true, std::nullopt, AnimationSpeed);
+}
+
+void ViewZoomButtonsViewModel::OnClick()
+{
+    if (!cameraController_) return;
+    // Centring on the point looked at with a new zoom keeps the view's middle and clamps to the camera's limits.
+    engine::Vec2 look{cameraController_->CameraPosition().x, cameraController_->CameraPosition().y};
+    if (auto* camera = dynamic_cast<World::CameraController*>(cameraController_)) look = camera->GroundPosition();
+    const double current = cameraController_->CurrentZoomFactor();
+    const double next = zoomIn_ ? current * Step : current / Step;
+    cameraController_->CenterCameraOn(look, true, static_cast<float>(next), 3.0f);
+}
+
+} // namespace QMX::Hud
