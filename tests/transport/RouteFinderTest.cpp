@@ -110,6 +110,21 @@ TEST_F(RouteFinderFixture, RoadRoutesSearchFromTheClosestPieceEnds)
     EXPECT_EQ(near->Waypoints().size(), 2u);
 }
 
+TEST_F(RouteFinderFixture, ANewRoadGraphEmptiesTheCacheOnTheNextTick)
+{
+    Build("LINESTRING (0 0, 50 0)");
+    finder.Tick();
+    const RoutePtr before = finder.GetRoute({0, 0, 0}, {50, 0, 0}, DistanceCalculationMode::Driving);
+    finder.Tick();
+    EXPECT_EQ(finder.GetRoute({0, 0, 0}, {50, 0, 0}, DistanceCalculationMode::Driving), before);
+    Build("LINESTRING (0 0, 25 10, 50 0)");
+    finder.Tick();
+    const RoutePtr after = finder.GetRoute({0, 0, 0}, {50, 0, 0}, DistanceCalculationMode::Driving);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_GT(after->RouteDistanceKm(), 50.5f);
+}
+
 TEST_F(RouteFinderFixture, SpeedZonesTakeTheLargestAndReachCachedRoutesOnTheNextTick)
 {
     Zone({0, 0, 0}, 3, 0.5f);

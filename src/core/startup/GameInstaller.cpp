@@ -21,6 +21,8 @@
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "transport/installers/TransportInstallers.hpp"
+#include "transport/missions/TransportManager.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -106,7 +108,14 @@ void PersistenceInstaller(engine::Container& c)
                  r.TryGet<World::WorldPersistence>()
                      ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
                      : static_cast<Persistence::IOrderedPersistence&>(kept.World),
-                 kept.GlobalVehicles, kept.Transport, kept.PlayerGuidance});
+                 r.TryGet<Transport::GlobalVehiclePersistence>()
+                     ? static_cast<Persistence::IGlobalVehiclePersistence&>(
+                           r.Get<Transport::GlobalVehiclePersistence>())
+                     : static_cast<Persistence::IGlobalVehiclePersistence&>(kept.GlobalVehicles),
+                 r.TryGet<Transport::TransportManager>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<Transport::TransportManager>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.Transport),
+                 kept.PlayerGuidance});
      }).NonLazy();
 }
 
@@ -176,11 +185,11 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
-        {"VehicleSystemInstaller", &NotBuiltYet},
+        {"VehicleSystemInstaller", &Transport::VehicleSystemInstaller::Install},
         {"ConstructionSelectionInstaller", &NotBuiltYet},
         {"ProductOrderSystemInstaller", &NotBuiltYet},
         {"RegionalSystemInstaller", &NotBuiltYet},
-        {"MissionsInstaller", &NotBuiltYet},
+        {"MissionsInstaller", &Transport::MissionsInstaller::Install},
         {"ProgressSystemInstaller", &NotBuiltYet},
         {"PremiumShopInstaller", &PremiumShopInstaller},
         {"PremiumFeatureTimingsInstaller", &NotBuiltYet},

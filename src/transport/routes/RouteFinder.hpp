@@ -20,8 +20,9 @@ class Pathfinder;
 class SignalBus;
 } // namespace engine
 namespace QMX::World {
+class RoadGraph;
 class RoadNetwork;
-}
+} // namespace QMX::World
 
 namespace QMX::Transport {
 
@@ -79,6 +80,8 @@ private:
     std::array<engine::Collider2D*, SpeedZoneCapacity> zoneBuffer_{};
     std::vector<RouteDebugLine> debugLines_;
     bool dirty_ = false;
+    const World::RoadGraph* seenGraph_ = nullptr;
+    std::size_t seenNodes_ = 0;
 };
 
 } // namespace QMX::Transport
