@@ -116,7 +116,7 @@ struct Game
         s.Production.Diamonds = &diamonds;
         s.Production.Effects = &effects;
         s.Production.EffectFactory = &effectFactory;
-        s.RegionOf = [this](engine::SceneObject&) { return BuildingRegionParts{system, &region, nullptr}; };
+        s.RegionOf = [this](engine::SceneObject&) { return BuildingRegionParts{system, &region, nullptr, {}, {}}; };
         factory = std::make_unique<BuildingFactory>(s, *library);
         atlas.Load(QMX::World::StoragePaths::WorldMetaFileAddress);
     }

@@ -35,6 +35,10 @@ using QMX::Core::Geometry;
 
 struct NoRoutes final : IRouteFinder
 {
+    std::shared_ptr<const IRoute> GetRoute(engine::Vec3, engine::Vec3, DistanceCalculationMode) override
+    {
+        return nullptr;
+    }
     void ClearSegmentCache() override {}
 };
 struct NoClipboard final : engine::IClipboard

@@ -311,7 +311,7 @@ void RoadRouteOurs(benchmark::State& state)
         b.routes.ClearSegmentCache();
         const auto t0 = std::chrono::steady_clock::now();
         for (const auto& [s, e] : b.pairs)
-            benchmark::DoNotOptimize(b.routes.GetRoute(s, e, DistanceCalculationMode::Driving));
+            benchmark::DoNotOptimize(b.routes.GetFullRoute(s, e, DistanceCalculationMode::Driving));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         queries += b.pairs.size();
     }

@@ -105,10 +105,10 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
     };
     Region* region = nullptr;
     timed([&] {
-        RegionTemplateServices services{
-            RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
-            HiddenAreaServices{nullptr, nullptr, &loading, &console}, ResourceSystemServices{&console, {}},
-            [&routes](engine::Vec3 a, engine::Vec3 b) { return routes.GetRouteDistanceKm(a, b); }};
+        RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
+                                        HiddenAreaServices{nullptr, nullptr, &loading, &console},
+                                        ResourceSystemServices{&console, {}},
+                                        {}};
         region = &RegionTemplate::Build(scene.CreateObject("Region"), services);
         if (fromSnapshot)
             region->Initialize(data, strategic, *snapshot);

@@ -52,6 +52,7 @@ size_t Count(const std::string& text, const std::string& what)
 TEST(EffectConsole, AddListPresetsRemoveAndClearInTheRunningGame)
 {
     TempDir data;
+    // A new game starts with the ad-stack buff, one effect of its own.
     const auto first = RunWithCommands(data,
                                        "effectlist\n"
                                        "effectpreset TestGroup\n"
@@ -62,19 +63,19 @@ TEST(EffectConsole, AddListPresetsRemoveAndClearInTheRunningGame)
                                        "Saving to local storage: Current");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::string& out = first.output;
-    EXPECT_NE(out.find("List of effects (count: 0) in CSV format copied to clipboard."), std::string::npos) << out;
+    EXPECT_NE(out.find("List of effects (count: 1) in CSV format copied to clipboard."), std::string::npos) << out;
     EXPECT_NE(out.find("TestGroup of effects registered."), std::string::npos) << out;
-    EXPECT_NE(out.find("List of effects (count: 5) in CSV format copied to clipboard."), std::string::npos) << out;
+    EXPECT_NE(out.find("List of effects (count: 6) in CSV format copied to clipboard."), std::string::npos) << out;
     std::smatch match;
     const std::regex added(
         "Effect works with Id: ([A-Za-z0-9]{16})\\. Command to remove effect copied to clipboard\\.");
     ASSERT_TRUE(std::regex_search(out, match, added)) << out;
     const std::string id = match[1];
     EXPECT_EQ(Count(out, "Effect works with Id: " + id + "."), 2u) << "the repeat merged and names the same effect";
-    EXPECT_NE(out.find("List of effects (count: 6) in CSV format copied to clipboard."), std::string::npos) << out;
+    EXPECT_NE(out.find("List of effects (count: 7) in CSV format copied to clipboard."), std::string::npos) << out;
     const std::string csv = ReadFile(data.Path() / "clipboard.txt");
     EXPECT_EQ(csv.rfind("Id,", 0), 0u) << csv;
-    EXPECT_EQ(Count(csv, "\n"), 7u) << "a header and six rows\n" << csv;
+    EXPECT_EQ(Count(csv, "\n"), 8u) << "a header and seven rows\n" << csv;
     EXPECT_NE(csv.find(id + ","), std::string::npos) << csv;
 
     // The effects were saved at the quit: the next run loads them, and the id still removes the plane boost.
@@ -93,15 +94,15 @@ TEST(EffectConsole, AddListPresetsRemoveAndClearInTheRunningGame)
                                         "Executing save load:");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     const std::string& again = second.output;
-    const size_t loaded = again.find("List of effects (count: 6) in CSV format copied to clipboard.");
+    const size_t loaded = again.find("List of effects (count: 7) in CSV format copied to clipboard.");
     ASSERT_NE(loaded, std::string::npos) << again;
-    EXPECT_NE(again.find("List of effects (count: 5) in CSV format copied to clipboard.", loaded), std::string::npos)
+    EXPECT_NE(again.find("List of effects (count: 6) in CSV format copied to clipboard.", loaded), std::string::npos)
         << again;
     EXPECT_NE(again.find("Added 1000 random extractor speed boost effects for 10s."), std::string::npos) << again;
     EXPECT_NE(again.find("No available preset with name NoSuchPreset."), std::string::npos) << again;
     EXPECT_NE(again.find("ApplicableGameProperty param is in a wrong format."), std::string::npos) << again;
     EXPECT_NE(again.find("EffectValueType param is in a wrong format."), std::string::npos) << again;
-    EXPECT_NE(again.find("List of effects (count: 0) in CSV format copied to clipboard."), std::string::npos)
-        << "nothing owned in a new game: the clear leaves none\n"
+    EXPECT_NE(again.find("List of effects (count: 1) in CSV format copied to clipboard."), std::string::npos)
+        << "the clear leaves only the owned ad-stack buff a new game starts with\n"
         << again;
 }

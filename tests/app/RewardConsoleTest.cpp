@@ -25,9 +25,10 @@ TEST(RewardConsole, GiftAppliesTheEffectAndBoxQueuesIt)
     const auto run = apptest::RunProgram(kProgram, options);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string& out = run.output;
-    const size_t none = out.find("List of effects (count: 0) in CSV format copied to clipboard.");
+    // A new game starts with the ad-stack buff's effect.
+    const size_t none = out.find("List of effects (count: 1) in CSV format copied to clipboard.");
     const size_t gift = out.find("Applied the effect using reward system.");
-    const size_t one = out.find("List of effects (count: 1) in CSV format copied to clipboard.");
+    const size_t one = out.find("List of effects (count: 2) in CSV format copied to clipboard.");
     const size_t box = out.find("Granted a box containing an expirable effect.");
     ASSERT_NE(none, std::string::npos) << out;
     ASSERT_NE(gift, std::string::npos) << out;
@@ -36,6 +37,6 @@ TEST(RewardConsole, GiftAppliesTheEffectAndBoxQueuesIt)
     EXPECT_LT(none, gift);
     EXPECT_LT(gift, one);
     EXPECT_LT(one, box);
-    // The box holds the effect until it is opened: the last list still counts the gift alone.
-    EXPECT_NE(out.find("List of effects (count: 1) in CSV format copied to clipboard.", box), std::string::npos) << out;
+    // The box holds the effect until it is opened: the last list still counts the buff and the gift alone.
+    EXPECT_NE(out.find("List of effects (count: 2) in CSV format copied to clipboard.", box), std::string::npos) << out;
 }

@@ -32,7 +32,7 @@ struct Notifications final : MapObjects::IProductionNotifications
 {
     std::vector<std::string> Log;
     void Schedule(const std::string& templateId, double delay, const std::string& key, int64_t,
-                  const std::optional<std::string>&) override
+                  const MapObjects::NotificationArguments&) override
     {
         Log.push_back(templateId + " +" + std::to_string(static_cast<int64_t>(std::lround(delay))) + " " + key);
     }

@@ -4,26 +4,41 @@
 #include <string>
 
 #include "core/shared/IdentifiableSystem.hpp"
+#include "core/shared/MapObjectSystem.hpp"
 #include "core/startup/OnlineAdapters.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/effects/EffectFactory.hpp"
 #include "economy/effects/EffectSystem.hpp"
 #include "economy/effects/EffectSystemDebugTools.hpp"
 #include "economy/effects/EffectSystemInstaller.hpp"
+#include "economy/orders/ProductOrderSystemInstaller.hpp"
+#include "economy/products/ProductsInstaller.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewardcommands/EffectRewardDebugTools.hpp"
 #include "economy/rewards/RewardInstaller.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
+#include "mapobjects/components/MapObject.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Core {
@@ -98,12 +113,14 @@ void PersistenceInstaller(engine::Container& c)
     c.BindSingle<KeptBranches>();
     c.BindSingle<Persistence::PersistenceOrdering>([](engine::Resolver& r) {
          KeptBranches& kept = r.Get<KeptBranches>();
+         Persistence::IOrderedPersistence* stats = r.TryGet<Economy::IGameStatsSystem>();
+         if (!stats) stats = &kept.Stats;
          Persistence::IOrderedPersistence* effects = r.TryGet<Economy::EffectSystem>();
          if (!effects) effects = &kept.Effects;
          return std::make_unique<Persistence::PersistenceOrdering>(
              r.Get<engine::SignalBus>(),
              Persistence::PersistenceOrdering::Participants{
-                 kept.Stats, *effects,
+                 *stats, *effects,
                  // The world's own participant once its installer ran; kept as it is otherwise.
                  r.TryGet<World::WorldPersistence>()
                      ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
@@ -146,14 +163,58 @@ void IdentifiableSystemBinding(engine::Container& c)
     c.BindSingle<IdentifiableSystem>().NonLazy();
 }
 
+/// The designers' production data, read once for the scene, and the products made from it.
+void ProductsBinding(engine::Container& c)
+{
+    c.BindSingle<MapObjects::ProductionDefinitions>([](engine::Resolver& r) {
+        return std::make_unique<MapObjects::ProductionDefinitions>(r.Get<engine::AssetStore>(),
+                                                                   r.Get<engine::Localization>());
+    });
+    c.BindSingle<Economy::IProductDefinitionSource, MapObjects::ProductionDefinitions>();
+    c.BindSingle<Economy::IBuildingLibraryInformation, MapObjects::ProducerBuildingLibrary>([](engine::Resolver& r) {
+        return std::make_unique<MapObjects::ProducerBuildingLibrary>(r.Get<MapObjects::ProductionDefinitions>(),
+                                                                     r.Get<Economy::IWorldRegions>(),
+                                                                     r.Get<Economy::IProgressSystem>());
+    });
+    Economy::ProductsInstaller::Install(c);
+}
+
+/// The balances, with the currencies' definitions and the economy's analytics they need.
+void CurrencySystemBinding(engine::Container& c)
+{
+    if (!c.IsBound<Economy::IEconomyAnalytics>()) c.BindSingle<Economy::IEconomyAnalytics, EconomyAnalytics>();
+    c.BindSingle<Economy::CurrencyDefinitions>([](engine::Resolver& r) {
+        return std::make_unique<Economy::CurrencyDefinitions>(r.Get<engine::AssetStore>());
+    });
+    Economy::CurrencySystemInstaller::Install(c);
+}
+
+/// The registry of the map objects spawned in the game, by id.
+void MapObjectSystemInstaller(engine::Container& c)
+{
+    using Registry = Core::MapObjectSystem<MapObjects::MapObject>;
+    c.BindSingle<Registry>().NonLazy();
+    c.BindSingle<Core::IMapObjectSystemManipulation<MapObjects::MapObject>, Registry>();
+    c.BindSingle<Core::IMapObjectSystemInformation<MapObjects::MapObject>, Registry>();
+}
+
+void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
+{
+    auto& bus = c.Get<engine::SignalBus>();
+    if (!bus.IsDeclared<MapObjects::ExpShareEffectEmitRequestSignal>())
+        bus.Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
+}
+
 void PremiumShopInstaller(engine::Container& c)
 {
     c.BindSingle<IPremiumShopSystem, EmptyPremiumShop>().NonLazy();
+    c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
 }
 
 /// The world, with the regional map's factory bound first so that the world builds real regions.
 void WorldBinding(engine::Container& c)
 {
+    Transport::VehicleSystemInstaller::BindRouteFinder(c);
     World::RegionInstaller::Install(c);
     World::WorldInstaller::Install(c);
 }
@@ -168,29 +229,29 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
     static const std::array<Step, 30> steps = {{
         {"PersistenceInstaller", &PersistenceInstaller},
         {"UserModeManagementInstaller", &NotBuiltYet},
-        {"GameStatsInstaller", &NotBuiltYet},
+        {"GameStatsInstaller", &Economy::GameStatsInstaller::Install},
         {"IdentifiableSystem", &IdentifiableSystemBinding},
-        {"ProductsInstaller", &NotBuiltYet},
+        {"ProductsInstaller", &ProductsBinding},
         {"EffectSystemInstaller", &EffectSystemBinding},
         {"RewardInstaller", &Economy::RewardInstaller::Install},
         {"DropStashSystemInstaller", &DropStashBinding},
-        {"CurrencySystemInstaller", &NotBuiltYet},
-        {"UtilityCurrencyDropInstaller", &NotBuiltYet},
+        {"CurrencySystemInstaller", &CurrencySystemBinding},
+        {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
         {"PointerSystemInstaller", &NotBuiltYet},
         {"TutorialSystemInstaller", &NotBuiltYet},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
-        {"MapObjectSystemInstaller", &NotBuiltYet},
+        {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},
         {"HUDInstaller", &Hud::HUDInstaller::InstallBindings},
         {"RegionUnlockProgressSystem", &NotBuiltYet},
-        {"ExpShareEffectEmitRequestSignal", &NotBuiltYet},
+        {"ExpShareEffectEmitRequestSignal", &ExpShareEffectEmitRequestSignalDeclaration},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &Transport::VehicleSystemInstaller::Install},
-        {"ConstructionSelectionInstaller", &NotBuiltYet},
-        {"ProductOrderSystemInstaller", &NotBuiltYet},
-        {"RegionalSystemInstaller", &NotBuiltYet},
+        {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
+        {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
+        {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &Transport::MissionsInstaller::Install},
-        {"ProgressSystemInstaller", &NotBuiltYet},
+        {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
         {"PremiumShopInstaller", &PremiumShopInstaller},
         {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
         {"MinigameInstaller", &NotBuiltYet},

@@ -5,6 +5,7 @@
 #include "core/config/SettingsStorage.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/shared/Errors.hpp"
+#include "engine/log/Log.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
 #include "online/backend/AccountProperties.hpp"
@@ -45,6 +46,41 @@ void DropStashAnalytics::PushEvent(const std::string& name, Economy::GameEventLe
         Online::QmxAnalytics::Queue().PushTraceEvent(name, std::move(converted));
     else
         Online::QmxAnalytics::Queue().PushTelemetryEvent(name, std::move(converted));
+}
+
+namespace {
+
+Online::GameEventProperties Converted(std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::GameEventProperties converted;
+    converted.reserve(properties.size());
+    for (auto& property : properties)
+        converted.emplace_back(std::move(property.Key),
+                               std::visit([](const auto& v) { return Online::GameEventValue(v); }, property.Value),
+                               property.Privacy == Economy::AnalyticsPrivacy::Marketing
+                                   ? Online::AnalyticalPrivacy::Marketing
+                                   : Online::AnalyticalPrivacy::Internal);
+    return converted;
+}
+
+} // namespace
+
+void EconomyAnalytics::PushTelemetryEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::QmxAnalytics::Queue().PushTelemetryEvent(name, Converted(std::move(properties)));
+}
+
+void EconomyAnalytics::PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties)
+{
+    Online::QmxAnalytics::Queue().PushActionableEvent(name, Converted(std::move(properties)));
+}
+
+void NoPremiumCurrencyGrants::GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason,
+                                            std::function<void(bool)> done)
+{
+    engine::Logger{"Premium"}.Warning("No premium shop: {Amount} diamonds ({Reason}) are not granted", amountToGrant,
+                                      static_cast<int32_t>(reason));
+    if (done) done(false);
 }
 
 engine::Task<> EmptyPremiumShop::Init()

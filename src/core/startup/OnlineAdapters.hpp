@@ -6,6 +6,8 @@
 #include <string>
 
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/rewards/RewardServices.hpp"
+#include "economy/shared/IEconomyAnalytics.hpp"
 #include "engine/tasks/Task.hpp"
 #include "online/account/PlatformManagementProcessHandler.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
@@ -89,12 +91,29 @@ public:
     engine::Task<> Init() override;
 };
 
+/// Diamonds come from the premium shop, which is not built yet: a grant is refused (logged), so no reward or
+/// refund counts diamonds the player never got.
+class NoPremiumCurrencyGrants final : public Economy::IPremiumCurrencyGrants
+{
+public:
+    void GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason, std::function<void(bool)> done) override;
+};
+
 /// The reward boxes' "drop_stash" events, sent through the game's analytics queue.
 class DropStashAnalytics final : public Economy::IGameEventQueue
 {
 public:
     void PushEvent(const std::string& name, Economy::GameEventLevel level,
                    std::vector<Economy::AnalyticsProperty> properties) override;
+};
+
+/// The economy's telemetry and actionable events (currencies, unlock flags), sent through the game's analytics
+/// queue with each property's privacy class.
+class EconomyAnalytics final : public Economy::IEconomyAnalytics
+{
+public:
+    void PushTelemetryEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties) override;
+    void PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties) override;
 };
 
 /// The logged-in account as the save store needs it, over the account system and the account properties.

@@ -195,9 +195,34 @@ public:
     explicit DesktopNotificationServices(std::unique_ptr<Online::DesktopNotifications> parts) : parts_(std::move(parts))
     {}
     void Tick() override { parts_->Ticker->Tick(); }
+    Online::INotificationSystem& System() { return *parts_->System; }
 
 private:
     std::unique_ptr<Online::DesktopNotifications> parts_;
+};
+
+/// The notification system for the game's features, while the desktop parts above own it.
+class NotificationSystemFace final : public Online::INotificationSystem
+{
+public:
+    explicit NotificationSystemFace(Online::INotificationSystem& system) : system_(system) {}
+    const Online::NotificationLibrary& Templates() const override { return system_.Templates(); }
+    engine::Task<> RequestPermissions() override { return system_.RequestPermissions(); }
+    void ScheduleNotification(const Online::NotificationDefinition* notification,
+                              Persistence::DateTimeOffset timeToDisplayLocal, const std::string& uniqueKey,
+                              int64_t perUniqueKeyPriority, const Online::NotificationTextArgs* textArgs) override
+    {
+        system_.ScheduleNotification(notification, timeToDisplayLocal, uniqueKey, perUniqueKeyPriority, textArgs);
+    }
+    void CancelByUniqueId(const std::string& uniqueId) override { system_.CancelByUniqueId(uniqueId); }
+    void CancelByTemplateId(const std::string& templateId) override { system_.CancelByTemplateId(templateId); }
+    void CancelByExclusionGroup(Online::NotificationExclusionGroup group) override
+    {
+        system_.CancelByExclusionGroup(group);
+    }
+
+private:
+    Online::INotificationSystem& system_;
 };
 
 const engine::Localization& Texts(engine::Container& c)
@@ -341,6 +366,9 @@ void ProjectRootInstaller::InstallNotifications(engine::Container& c)
             r.Get<Online::IServerConfig>(), r.Get<engine::ConsoleRegistry>(), r.Get<engine::IDeviceClock>(),
             Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
             r.Get<Online::ILocalPlatform>().GetDeviceId()));
+    });
+    c.BindSingle<Online::INotificationSystem, NotificationSystemFace>([](engine::Resolver& r) {
+        return std::make_unique<NotificationSystemFace>(r.Get<DesktopNotificationServices>().System());
     });
 }
 

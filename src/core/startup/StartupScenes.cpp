@@ -15,9 +15,12 @@
 #include "core/startup/LifecycleHandler.hpp"
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/OnlineAdapters.hpp"
+#include "core/startup/ProductionAdapters.hpp"
+#include "core/startup/SceneAdapters.hpp"
 #include "core/startup/SceneLoadOperation.hpp"
 #include "core/startup/StartupScreens.hpp"
 #include "core/time/ITimeSystem.hpp"
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -28,11 +31,16 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "ui/audio/AudioInstaller.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Minigames.hpp"
+#include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/Ocean.hpp"
@@ -82,12 +90,37 @@ private:
     engine::FrameLoop& loop_;
 };
 
+template <class S> void DeclareOptional(engine::SignalBus& bus)
+{
+    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
+}
+
+/// The game's sounds and music, a service of the scene. Without an audio device the engine plays into
+/// silence, so a headless run needs none.
+void AudioBinding(engine::Container& context)
+{
+    auto& bus = context.Get<engine::SignalBus>();
+    // Signals of features that may not be installed (construction selection, minigames): the sounds that follow
+    // them stay quiet until they are.
+    DeclareOptional<UI::BuildingSelectionChangedSignal>(bus);
+    DeclareOptional<UI::MinigameStateChangedSignal>(bus);
+    DeclareOptional<UI::StartObjectDetailsViewSignal>(bus);
+    BindSceneAdapters(context);
+    UI::AudioInstaller::Install(context);
+}
+
 void BuildMainScene(engine::Container& project, engine::Scene& scene)
 {
     std::unique_ptr<engine::Container> owned = project.CreateChild();
     engine::Container& context = *owned;
     GameInstaller{}.Install(context);
+    AudioBinding(context);
+    BindProductionAdapters(context);
     context.Initialize();
+    // The in-text product icons come from the scene's product definitions.
+    if (engine::UiResources* ui = engine::UiResources::Current())
+        if (auto* products = context.TryGet<Economy::IProductDefinitionSource>())
+            UI::SpriteAssets::BuildProductSheets(*products, ui->Fonts(), ui->Sheets());
     scene.SetContainer(&context);
     engine::SceneObject& root = scene.CreateObject("SceneContext");
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
@@ -96,6 +129,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<IPremiumShopSystem>();

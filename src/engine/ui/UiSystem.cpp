@@ -37,6 +37,16 @@ void RunLayout(Canvas& canvas)
     canvas.ClearLayoutDirty();
 }
 
+/// Whether a nested canvas's layout depends on nothing above it: its parent has no layout controller.
+bool IsLaidOutAlone(const Canvas& canvas)
+{
+    const SceneObject* parent = canvas.Object().Parent();
+    if (!parent || !parent->GetComponent<RectTransform>()) return false;
+    for (std::size_t i = 0; i < parent->ComponentCount(); ++i)
+        if (dynamic_cast<const ILayoutController*>(&parent->ComponentAt(i))) return false;
+    return true;
+}
+
 /// Sizes and places a root canvas on the screen or its camera.
 void PlaceRoot(Canvas& canvas, int screenW, int screenH)
 {
@@ -122,23 +132,43 @@ void UiSystem::Update(float unscaledDeltaSeconds)
     roots_.clear();
     for (Canvas* c : Canvas::All())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots_.push_back(c);
+    laidOut_.clear();
     for (Canvas* c : roots_) {
         PlaceRoot(*c, screenW_, screenH_);
         if (c->LayoutDirty()) {
             RunLayout(*c);
+            laidOut_.push_back(c);
             ++stats_.LayoutPasses;
         }
     }
-    for (Canvas* c : Canvas::All())
-        if (!c->IsRootCanvas() && c->LayoutDirty()) {
-            // A nested canvas marks itself; its root does the pass.
-            c->ClearLayoutDirty();
-            Canvas* root = c->RootCanvas();
-            while (!root->IsRootCanvas())
-                root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
-            RunLayout(*root);
-            ++stats_.LayoutPasses;
-        }
+    // A nested canvas marks itself. When nothing above it lays it out (its parent has no layout controller),
+    // its own subtree is the whole pass: a plate moving over the map costs its own objects only. Otherwise its
+    // root does the pass, once however many of its canvases moved (and not again when it ran above: that pass
+    // saw the same marks).
+    dirtyRoots_.clear();
+    alone_.clear();
+    for (Canvas* c : Canvas::All()) {
+        if (c->IsRootCanvas() || !c->LayoutDirty()) continue;
+        c->ClearLayoutDirty();
+        Canvas* root = c->RootCanvas();
+        while (!root->IsRootCanvas())
+            root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
+        if (std::find(laidOut_.begin(), laidOut_.end(), root) != laidOut_.end()) continue;
+        if (IsLaidOutAlone(*c))
+            alone_.emplace_back(c, root);
+        else if (std::find(dirtyRoots_.begin(), dirtyRoots_.end(), root) == dirtyRoots_.end())
+            dirtyRoots_.push_back(root);
+    }
+    for (Canvas* root : dirtyRoots_) {
+        RunLayout(*root);
+        ++stats_.LayoutPasses;
+    }
+    for (auto [canvas, root] : alone_) {
+        if (std::find(dirtyRoots_.begin(), dirtyRoots_.end(), root) != dirtyRoots_.end()) continue;
+        if (auto* rt = canvas->GetComponent<RectTransform>()) rt->UpdateRectFromParent();
+        RunLayout(*canvas);
+        ++stats_.LayoutPasses;
+    }
     lists_.clear();
     for (Canvas* c : roots_)
         Collect(*c);

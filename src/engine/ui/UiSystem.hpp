@@ -2,6 +2,7 @@
 /// Runs the UI each frame: layout passes of dirty canvases, sorted draw lists, and drawing them after the
 /// world cameras into the render device with batched triangles.
 
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -99,6 +100,8 @@ private:
 
     std::vector<UiDrawList> lists_;
     std::vector<Canvas*> roots_;
+    std::vector<Canvas*> laidOut_, dirtyRoots_; // reused each update
+    std::vector<std::pair<Canvas*, Canvas*>> alone_; // a nested canvas laid out by itself, and its root
     UiRenderStats stats_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

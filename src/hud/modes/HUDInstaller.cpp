@@ -6,6 +6,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudSignals.hpp"
+#include "hud/notifications/HudWindowsInstaller.hpp"
 #include "ui/contracts/CollectionSignals.hpp"
 
 namespace QMX::Hud {
@@ -45,6 +46,7 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     container.BindSingle<UI::IPopupWindowTracker, HudScene>();
     container.BindSingle<World::IHudState, HudScene::WorldFace>(
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
+    HudWindowsInstaller::InstallBindings(container);
 }
 
 } // namespace QMX::Hud

@@ -57,10 +57,7 @@ struct StartConstructionSelectionViewSignal
     ConstructionSelectionViewOpenIntent OpenIntent;
 };
 
-struct StartConstructionPlacementViewSignal
-{
-    const MapObjects::BuildingDefinition* BuildingDefinition = nullptr;
-};
+using StartConstructionPlacementViewSignal = UI::StartConstructionPlacementViewSignal;
 
 struct ProductOrderFulfillmentVehicleSelectionStartedSignal
 {

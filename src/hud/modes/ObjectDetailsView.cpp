@@ -5,6 +5,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "mapobjects/components/MapObject.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
@@ -25,8 +26,14 @@ void ObjectDetailsView::Initialize(const UI::ObjectDetailViewOpenIntent& intent)
 {
     detailed_ = intent.DetailedObject;
     World::IObjectDetails* details = detailed_ ? detailed_->GetComponent<World::IObjectDetails>() : nullptr;
-    if (nameLabel_) nameLabel_->SetText(details ? details->Name() : (detailed_ ? detailed_->Name() : ""));
-    if (icon_) icon_->SetText(details ? details->Icon() : "");
+    // A map object without a details face of its own still names itself.
+    auto* mapObject = detailed_ ? detailed_->GetComponent<MapObjects::MapObject>() : nullptr;
+    if (nameLabel_)
+        nameLabel_->SetText(details     ? details->Name()
+                            : mapObject ? mapObject->Name()
+                            : detailed_ ? detailed_->Name()
+                                        : "");
+    if (icon_) icon_->SetText(details ? details->Icon() : mapObject ? mapObject->Icon() : "");
     tab_ = SelectStartingTab(intent.TabToOpen.value_or(ObjectDetailViewTabs::GeneralTabKey), details);
     LoadContentView(tab_, details);
 }
@@ -43,8 +50,9 @@ std::string ObjectDetailsView::SelectStartingTab(const std::string& requested,
 void ObjectDetailsView::LoadContentView(const std::string& tab, World::IObjectDetails* details)
 {
     ClearTabContent();
-    if (!contentHost_ || !details) return;
-    if (tab == ObjectDetailViewTabs::GeneralTabKey) details->GetDetailsView(*contentHost_);
+    if (!contentHost_ || tab != ObjectDetailViewTabs::GeneralTabKey) return;
+    if (contentFactory_ && detailed_ && contentFactory_(*detailed_, *contentHost_)) return;
+    if (details) details->GetDetailsView(*contentHost_);
 }
 
 void ObjectDetailsView::ClearTabContent()

@@ -3,6 +3,7 @@
 /// The details of a tapped map object: its name and icon, and the object's own details view under the tab
 /// content host.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     };
 
     void SetParts(Parts parts, const engine::Input* input);
+    /// Builds the content of objects the HUD draws itself (buildings) under the host; false leaves it to the
+    /// object's own details view.
+    using ContentFactory = std::function<bool(engine::SceneObject& detailed, engine::SceneObject& host)>;
+    void SetContentFactory(ContentFactory factory) { contentFactory_ = std::move(factory); }
 
     virtual void Initialize(const UI::ObjectDetailViewOpenIntent& intent);
     /// Closes the mode, unless two fingers are on the screen.
@@ -65,6 +70,7 @@ private:
     engine::Ref<engine::Text> nameLabel_, icon_;
     engine::Ref<engine::SceneObject> contentHost_;
     const engine::Input* input_ = nullptr;
+    ContentFactory contentFactory_;
     std::vector<engine::Subscription> closeClicks_;
 };
 

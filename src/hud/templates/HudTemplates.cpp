@@ -4,6 +4,10 @@
 #include <string>
 
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -17,15 +21,33 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionRegion.hpp"
+#include "hud/construction/ConstructionSelectionView.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "world/camera/IMapCameraController.hpp"
+#include "world/region/Region.hpp"
+#include "world/region/RegionFactory.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/StrategicAssets.hpp"
 
 namespace QMX::Hud {
 
@@ -52,17 +74,102 @@ constexpr std::array<CounterRow, 5> kCounters = {{
     {Core::CurrencyType::Premium, "PremiumCounter"},
 }};
 
-template <class V>
-V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBus& bus, engine::TweenManager& tweens)
+template <class V, class... A>
+V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBus& bus, engine::TweenManager& tweens,
+            A&&... args)
 {
     engine::UiBuilder view = parent.Child(name);
     view.Stretch();
     auto& canvas = view.Add<engine::Canvas>();
     auto& group = view.Add<engine::CanvasGroup>();
-    auto& v = view.Add<V>();
+    auto& v = view.Add<V>(std::forward<A>(args)...);
     v.Setup(canvas, group, bus, tweens);
     view.Object().SetActive(false);
     return v;
+}
+
+/// Keeps the world's construction region for as long as the HUD lives.
+class OwnedConstructionRegion final : public engine::Component
+{
+public:
+    explicit OwnedConstructionRegion(World::IWorld& world) : region(world) {}
+    WorldConstructionRegion region;
+};
+
+ConstructionSelectionServices SelectionServices(engine::Container& context, engine::SceneObject& canvas,
+                                                World::IWorld* world)
+{
+    ConstructionSelectionServices s;
+    s.Bus = &context.Get<engine::SignalBus>();
+    s.Region = context.TryGet<IConstructionRegion>();
+    if (!s.Region && world) s.Region = &canvas.AddComponent<OwnedConstructionRegion>(*world).region;
+    s.Library = context.TryGet<MapObjects::BuildingLibrary>();
+    s.Progress = context.TryGet<Economy::IProgressSystem>();
+    s.Levels = context.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.Stars = context.TryGet<Economy::ILevelStarText>();
+    s.Dialogs = context.TryGet<UI::IDialogSystem>();
+    return s;
+}
+
+ConstructionPlacementServices PlacementServices(engine::Container& context, IConstructionRegion* region,
+                                                engine::Camera* mainCamera)
+{
+    ConstructionPlacementServices s;
+    s.Bus = &context.Get<engine::SignalBus>();
+    s.Region = region;
+    s.MainCamera = mainCamera;
+    s.Clock = context.TryGet<engine::IFrameClock>();
+    s.MapCamera = context.TryGet<World::IMapCameraController>();
+    s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    if (auto* assets = context.TryGet<engine::AssetStore>()) {
+        // Both must exist: a placement without its tints would hide where a building may stand.
+        s.ValidMaterial =
+            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowValidMaterial.json");
+        s.InvalidMaterial =
+            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowInvalidMaterial.json");
+    }
+    return s;
+}
+
+/// The services of the buildings' details content, kept for as long as the HUD lives.
+class BuildingViewsHolder final : public engine::Component
+{
+public:
+    explicit BuildingViewsHolder(BuildingViewServices s) : services(std::move(s))
+    {
+        if (!services.Collection) services.Collection = &immediate;
+    }
+    ImmediateCollection immediate;
+    BuildingViewServices services;
+};
+
+BuildingViewServices BuildingServices(engine::Container& context, World::IWorld* world)
+{
+    BuildingViewServices s;
+    s.Bus = &context.Get<engine::SignalBus>();
+    s.Dialogs = context.TryGet<UI::IDialogSystem>();
+    s.Collection = context.TryGet<IResourceCollectionLauncher>();
+    if (auto* region = context.TryGet<IBuildingViewRegion>()) {
+        s.RegionStorage = [region] { return region->RegionStorage(); };
+        s.RegionBuffer = [region] { return region->RegionBuffer(); };
+    } else if (world) {
+        // The strategic region's storage and the regional map's local buffer, wherever their systems put them.
+        s.RegionStorage = [world]() -> MapObjects::Storage* {
+            World::IStrategicRegion* region = world->CurrentRegion();
+            return region ? region->Components().Object().GetComponentInChildren<MapObjects::Storage>(true) : nullptr;
+        };
+        s.RegionBuffer = [world]() -> MapObjects::StorageBuffer* {
+            World::IStrategicRegion* region = world->CurrentRegion();
+            auto* handle = region ? dynamic_cast<World::RegionHandle*>(region->ChildRegion()) : nullptr;
+            World::Region* map = handle ? handle->Get() : nullptr;
+            if (!map) return nullptr;
+            for (auto* buffer : map->Object().GetComponentsInChildren<MapObjects::StorageBuffer>(true))
+                if (!buffer->Object().GetComponentInParent<MapObjects::Building>(true)) return buffer;
+            return nullptr;
+        };
+    }
+    return s;
 }
 
 engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
@@ -195,17 +302,27 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     HUDViewController::Views& v = made.Views;
     v.Map = &ModeView<MapViewController>(modes, "MapView", bus, tweens);
     v.ObjectDetails = &ModeView<ObjectDetailsView>(modes, "ObjectDetailsView", bus, tweens);
-    v.ConstructionSelection =
-        &ModeView<ConstructionSelectionViewController>(modes, "ConstructionSelectionView", bus, tweens);
-    v.ConstructionPlacement = &ModeView<ConstructionPlacementView>(modes, "ConstructionPlacementView", bus, tweens);
+    auto& selection = ModeView<ConstructionSelectionMode>(modes, "ConstructionSelectionView", bus, tweens,
+                                                          SelectionServices(context, canvas.Object(), world));
+    v.ConstructionSelection = &selection;
+    auto& placement =
+        ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
+                                            PlacementServices(context, selection.Services().Region, mainCamera));
+    v.ConstructionPlacement = &placement;
     v.TargetSelection = &ModeView<TargetSelectionViewController>(modes, "TargetSelectionView", bus, tweens);
     v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
-    for (HUDViewBase* view :
-         std::initializer_list<HUDViewBase*>{v.ConstructionSelection, v.ConstructionPlacement, v.PremiumStore}) {
+    auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
+    v.ObjectDetails->SetContentFactory([&buildingViews](engine::SceneObject& detailed, engine::SceneObject& host) {
+        auto* building = detailed.GetComponent<MapObjects::Building>();
+        return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
+    });
+    selection.Build();
+    placement.Build();
+    for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.PremiumStore}) {
         engine::UiBuilder b(view->Object());
         BackToMap(b, bus);
     }
@@ -226,12 +343,14 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                                       });
     for (ItemCollectionReceiver* receiver : made.Receivers)
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
-    if (auto* clock = context.TryGet<engine::IFrameClock>()) canvas.Add<HudUpdateSynchronization>(*clock);
+    if (auto* clock = context.TryGet<engine::IFrameClock>())
+        selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     HudScene* hud = context.TryGet<HudScene>();
     if (hud)
         hud->Attach(*made.Controller,
                     UI::ViewHosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object()));
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens);
+    if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
     return made;
 }
 

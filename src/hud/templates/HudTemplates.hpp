@@ -23,6 +23,7 @@ namespace QMX::Hud {
 class ItemCollectionEmitter;
 class ItemCollectionReceiver;
 class ResourceCounterUIBase;
+class StrategicRegionViews;
 
 struct HudSceneObjects
 {
@@ -32,6 +33,7 @@ struct HudSceneObjects
     std::vector<ResourceCounterUIBase*> Counters;
     std::vector<ItemCollectionReceiver*> Receivers;
     ItemCollectionEmitter* Emitter = nullptr;
+    StrategicRegionViews* StrategicViews = nullptr; // with a world only
 };
 
 struct HudTemplates

@@ -191,7 +191,8 @@ void Building::OnPurchasableStateChanged(PurchasableState state)
         if (!main) {
             if (notifications && purchasable_->Work())
                 notifications->Schedule(NotificationTemplate, purchasable_->Work()->RemainingProgressTime() + 60.0,
-                                        NotificationKey(), ProductionNotificationPriority::DisplayTimeTicks, Name());
+                                        NotificationKey(), ProductionNotificationPriority::DisplayTimeTicks,
+                                        NotificationArguments{std::nullopt, Name()});
             PushAnalytics("start", false, false);
         }
         break;

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/BuildingTargetables.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -140,11 +141,12 @@ void BuildingFactory::AddUpgradable(engine::SceneObject& object, const BuildingD
         upgradable.Initialize(definition, ownerId);
 }
 
+template <class Kind, class... Args>
 void BuildingFactory::AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region,
-                                    const std::string& ownerId, const P::BuildingSaveModel* record)
+                                    const std::string& ownerId, const P::BuildingSaveModel* record, Args&&... args)
 {
-    auto& targetable = object.AddComponent<RegionalTargetable>(*services_.ProductFactory, region.ParentRegion,
-                                                               services_.Production.Bus);
+    auto& targetable = object.AddComponent<Kind>(*services_.ProductFactory, region.ParentRegion,
+                                                 services_.Production.Bus, std::forward<Args>(args)...);
     if (record && record->TargetableComponent.get())
         targetable.Initialize(*record->TargetableComponent);
     else
@@ -180,20 +182,23 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         building = &AddBuilding<RegionAccessBuilding>(object, region);
         initialize(*building);
         AddUpgradable(object, definition, id, record);
-        AddTargetable(object, region, id, record);
+        AddTargetable<RegionAccessBuildingTargetable>(object, region, id, record, region.RegionStorage,
+                                                      region.UnloadingBuffer);
     } else if (auto* station = dynamic_cast<const FuelStationBuildingDefinition*>(&definition)) {
-        AddTargetable(object, region, id, record);
+        AddTargetable<RegionalTargetable>(object, region, id, record);
         auto& booster = object.AddComponent<RadialSpeedBooster>(services_.Production);
         auto* saved = As<P::FuelStationBuildingSaveModel>(record);
         if (saved && saved->RadialSpeedBooster.get())
             booster.Initialize(BoostOf(*station), *saved->RadialSpeedBooster);
         else
             booster.Initialize(BoostOf(*station), id);
-        building = &AddBuilding<FuelStationBuilding>(object, region);
+        building = &object.AddComponent<FuelStationBuilding>(
+            BuildingServices{services_.Production, region.System, region.ParentRegion},
+            FuelStationServices{services_.FrameClock, region.Cars, services_.FuelStationPresentation});
         initialize(*building);
         AddUpgradable(object, definition, id, record);
     } else if (dynamic_cast<const WholesalerBuildingDefinition*>(&definition)) {
-        AddTargetable(object, region, id, record);
+        AddTargetable<RegionalTargetable>(object, region, id, record);
         building = &AddBuilding<WholesalerBuilding>(object, region);
         initialize(*building);
         auto addSeller = [&] {
@@ -235,7 +240,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         building = &AddBuilding<ProductExtractorBuilding>(object, region);
         initialize(*building);
         AddUpgradable(object, definition, id, record);
-        AddTargetable(object, region, id, record);
+        AddTargetable<ProductExtractorBuildingTargetable>(object, region, id, record);
     } else if (auto* processor = dynamic_cast<const ProductProcessorBuildingDefinition*>(&definition)) {
         auto* saved = As<P::ProcessorBuildingSaveModel>(record);
         auto& storage =
@@ -254,9 +259,9 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         building = &AddBuilding<ProductProcessorBuilding>(object, region);
         initialize(*building);
         AddUpgradable(object, definition, id, record);
-        AddTargetable(object, region, id, record);
+        AddTargetable<ProductProcessorBuildingTargetable>(object, region, id, record, region.RegionStorage);
     } else if (dynamic_cast<const TradeCenterBuildingDefinition*>(&definition)) {
-        AddTargetable(object, region, id, record);
+        AddTargetable<RegionalTargetable>(object, region, id, record);
         building = &AddBuilding<TradeCenterBuilding>(object, region);
         initialize(*building);
         AddUpgradable(object, definition, id, record);

@@ -9,9 +9,13 @@
 
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/IBuildingFactory.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 
+namespace engine {
+class IFrameClock;
+}
 namespace QMX::Economy {
 class EffectLevelScalingModelGroup;
 class IProductLibrary;
@@ -41,6 +45,11 @@ struct BuildingRegionParts
     IParentRegion* ParentRegion = nullptr;
     /// The strategic region's storage: processors take inputs from it, wholesalers sell from it.
     Storage* RegionStorage = nullptr;
+    /// The region's unloading buffer, through which headquarters deliveries reach the region's storage; none until
+    /// the region has made it.
+    std::function<IProductDepositable*()> UnloadingBuffer;
+    /// The region's cars, which its fuel stations tap-boost.
+    RegionCars Cars;
 };
 
 struct BuildingFactoryServices
@@ -53,6 +62,9 @@ struct BuildingFactoryServices
     std::function<BuildingRegionParts(engine::SceneObject& parent)> RegionOf;
     /// The level scaling group of a definition's applicable effects; none when it names none.
     std::function<const Economy::EffectLevelScalingModelGroup*(const std::string&)> ScalingGroup;
+    /// The engine's frame clock of the fuel stations' rolls; none leaves them idle.
+    const engine::IFrameClock* FrameClock = nullptr;
+    IFuelStationPresentation* FuelStationPresentation = nullptr;
 };
 
 class BuildingFactory final : public IBuildingFactory
@@ -77,8 +89,9 @@ private:
     void AddUpgradable(engine::SceneObject& object, const BuildingDefinition& definition, const std::string& ownerId,
                        const Persistence::BuildingSaveModel* record);
     template <class Kind> Kind& AddBuilding(engine::SceneObject& object, const BuildingRegionParts& region);
+    template <class Kind, class... Args>
     void AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region, const std::string& ownerId,
-                       const Persistence::BuildingSaveModel* record);
+                       const Persistence::BuildingSaveModel* record, Args&&... args);
 
     BuildingFactoryServices services_;
     const BuildingLibrary& library_;

@@ -1,5 +1,8 @@
 #include "mapobjects/buildings/BuildingKinds.hpp"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "economy/shared/EnumNames.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -52,6 +55,67 @@ std::string ProductExtractorBuilding::AnalyticalType() const
 {
     auto* d = dynamic_cast<const ProductExtractorBuildingDefinition*>(MapObjectDefinitionData());
     return ProducedWord("extractor.", d ? d->ProducedProduct() : nullptr);
+}
+
+void ProductExtractorBuilding::Initialize(const std::string& id, const IMapObjectDefinition& definition)
+{
+    Building::Initialize(id, definition);
+    SetUpExtraction();
+}
+
+void ProductExtractorBuilding::Initialize(const P::MapObjectSaveModel& saveModel,
+                                          const IMapObjectDefinition& definition)
+{
+    Building::Initialize(saveModel, definition);
+    SetUpExtraction();
+}
+
+void ProductExtractorBuilding::SetUpExtraction()
+{
+    extractor_ = GetComponent<ProductExtractor>();
+    buffer_ = GetComponent<StorageBuffer>();
+    if (!extractor_ || !buffer_ || !GetComponent<Storage>())
+        throw std::logic_error("An extractor building needs its ProductExtractor, Storage and StorageBuffer.");
+    onDeposit_ = buffer_->OnDeposit().Subscribe([this](const DepositArgs&) { ScheduleStorageFull(); });
+    // On the frame the state changes, whichever component updates first; a loaded switch stays as saved.
+    onState_ = OnStateChanged().Subscribe([this](Building&, ValueChangedArgs<BuildingState> change) {
+        extractor_->TurnOnOff(change.CurrentValue == BuildingState::Operating);
+    });
+}
+
+void ProductExtractorBuilding::Update()
+{
+    Building::Update();
+    // Production runs only while the building operates: not while it is built or sold.
+    if (extractor_) extractor_->TurnOnOff(CurrentState() == BuildingState::Operating);
+}
+
+void ProductExtractorBuilding::OnDestroy()
+{
+    Building::OnDestroy();
+    onDeposit_ = {};
+    onState_ = {};
+}
+
+std::optional<double> ProductExtractorBuilding::StorageFullDelay(double cycleSeconds, int64_t bufferSize,
+                                                                 float amountPerCycle)
+{
+    if (!(amountPerCycle > 0)) return std::nullopt;
+    const double fill = cycleSeconds * std::ceil(static_cast<float>(bufferSize) / amountPerCycle);
+    if (fill < StorageFullMinimumSeconds) return std::nullopt;
+    return fill;
+}
+
+void ProductExtractorBuilding::ScheduleStorageFull()
+{
+    IProductionNotifications* notifications = Services().Production.Notifications;
+    // Every spawned building of the region counts here, as in the running game.
+    if (!notifications || !Services().System || Services().System->SpawnedBuildings().size() < 2) return;
+    if (!extractor_->Work()) return;
+    const std::optional<double> delay =
+        StorageFullDelay(extractor_->Work()->FullProgressTime(), buffer_->BufferSize(), extractor_->ProductionAmount());
+    if (!delay) return;
+    notifications->Schedule(StorageFullTemplate, *delay, Id(), 0, NotificationArguments{std::nullopt, Name()});
 }
 
 void ProductExtractorBuilding::SaveInto(P::BuildingSystemSaveModel& lists) const

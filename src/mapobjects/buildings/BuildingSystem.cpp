@@ -168,16 +168,23 @@ void BuildingSystem::Watch(Purchasable& purchasable)
     });
 }
 
-engine::SceneObject& BuildingSystem::BuyBuilding(const BuildingDefinition& definition, engine::Vec3 position,
+engine::SceneObject* BuildingSystem::BuyBuilding(const BuildingDefinition& definition, engine::Vec3 position,
                                                  float rotationDegrees, std::optional<engine::Vec3> entrance)
 {
+    // A refused spend would leave a construction that never ends counted against the limit: refuse before
+    // anything is composed.
+    if (!CanPlayerAffordBuilding(definition)) return nullptr;
     Building& building = ComposeRaw(definition, position, rotationDegrees, entrance);
     building.ConstructBuilding(false, false);
-    if (Purchasable* p = building.PurchasableComponent()) {
-        Watch(*p);
-        ++buildingsInConstructionCount_;
+    Purchasable* p = building.PurchasableComponent();
+    if (!p || p->State() == PurchasableState::ReadyForPurchase) {
+        // The currency refused the spend after all: the purchase never started, so the building goes again.
+        building.Object().DestroyImmediate();
+        return nullptr;
     }
-    return building.Object();
+    Watch(*p);
+    ++buildingsInConstructionCount_;
+    return &building.Object();
 }
 
 engine::SceneObject& BuildingSystem::SpawnBuilding(const BuildingDefinition& definition, engine::Vec3 position,

@@ -95,7 +95,7 @@ public:
     void RegisterBuilding(engine::SceneObject& building) override;
     void UnregisterBuilding(engine::SceneObject& building) override;
 
-    engine::SceneObject& BuyBuilding(const BuildingDefinition& definition, engine::Vec3 position, float rotationDegrees,
+    engine::SceneObject* BuyBuilding(const BuildingDefinition& definition, engine::Vec3 position, float rotationDegrees,
                                      std::optional<engine::Vec3> entrance) override;
     engine::SceneObject& SpawnBuilding(const BuildingDefinition& definition, engine::Vec3 position,
                                        float rotationDegrees, std::optional<engine::Vec3> entrance) override;

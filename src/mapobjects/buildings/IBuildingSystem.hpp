@@ -36,8 +36,8 @@ class IBuildingSpawner
 {
 public:
     virtual ~IBuildingSpawner() = default;
-    /// The player's purchase; the caller has checked the balance.
-    virtual engine::SceneObject& BuyBuilding(const BuildingDefinition& definition, engine::Vec3 position,
+    /// The player's purchase; none, with nothing changed, when the balance does not cover the price.
+    virtual engine::SceneObject* BuyBuilding(const BuildingDefinition& definition, engine::Vec3 position,
                                              float rotationDegrees, std::optional<engine::Vec3> entrance) = 0;
     /// Placed by the game: free, at once, without a claim.
     virtual engine::SceneObject& SpawnBuilding(const BuildingDefinition& definition, engine::Vec3 position,

@@ -31,35 +31,40 @@ const CityDefinition* CityLibrary::ForRank(CityRank rank) const
 }
 
 CityFactory::CityFactory(CityFactoryServices services, CityLibrary library)
-    : services_(std::move(services)), library_(library),
-      random_(std::make_unique<World::DefaultRandomnessSource>(CitiesSpatialSeed))
-{}
+    : services_(std::move(services)), library_(library)
+{
+    if (!services_.Random) ownRandom_ = std::make_unique<World::DefaultRandomnessSource>(CitiesSpatialSeed);
+    random_ = services_.Random ? services_.Random : ownRandom_.get();
+}
 
 City& CityFactory::Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
-                           IParentRegion* region, ICitySystemManipulation& system)
+                           IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts)
 {
     engine::SceneObject& object = parent.AddChild(definition.AssetName() + "_" + id);
     object.AddComponent<Storage>(*services_.Products, *services_.ProductFactory, *services_.Ids);
     object.AddComponent<City>(CityServices{&system, region, services_.HasCurrentRegion});
-    object.AddComponent<RegionalTargetable>(*services_.ProductFactory, region, services_.Bus);
+    CityTargetableServices targetables = parts.Targetables;
+    if (!targetables.Products) targetables.Products = services_.Products;
+    object.AddComponent<CityTargetable>(*services_.ProductFactory, region, services_.Bus, std::move(targetables));
     return *object.GetComponent<City>();
 }
 
-void CityFactory::AddArea(City& city)
+void CityFactory::AddArea(City& city, const CityRegionParts& parts)
 {
-    if (!services_.AreaRegistry) return;
-    city.Object().AddChild("CityArea").AddComponent<CityArea>(services_.AreaRegistry).Initialize(city);
+    CityAreaRegistry* registry = parts.AreaRegistry ? parts.AreaRegistry : services_.AreaRegistry;
+    if (!registry) return;
+    city.Object().AddChild("CityArea").AddComponent<CityArea>(registry).Initialize(city);
 }
 
 City& CityFactory::Create(const CityDefinition& definition, const World::CityProps& props, engine::SceneObject& parent,
-                          IParentRegion* region, ICitySystemManipulation& system)
+                          IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts)
 {
     const std::string id = Core::IdGenerator::GenerateNewUniqueId(16);
-    City& city = Compose(definition, id, parent, region, system);
+    City& city = Compose(definition, id, parent, region, system, parts);
     engine::SceneObject& object = city.Object();
     object.GetComponent<Storage>()->Initialize(id);
     city.Initialize(id, definition, props);
-    auto* targetable = object.GetComponent<RegionalTargetable>();
+    auto* targetable = object.GetComponent<CityTargetable>();
     targetable->Initialize(id);
 
     const float turn = random_->NextFloat(0.0f, 360.0f);
@@ -71,19 +76,21 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
     const double reach = props.Radius() * 0.5;
     const engine::Vec2 aim{static_cast<float>(props.Loc().x + ux * reach),
                            static_cast<float>(props.Loc().y + uy * reach)};
-    if (services_.ClosestRoadNode) targetable->SetEntrancePosition(services_.ClosestRoadNode(aim));
-    AddArea(city);
+    const auto& closest = parts.ClosestRoadNode ? parts.ClosestRoadNode : services_.ClosestRoadNode;
+    if (closest) targetable->SetEntrancePosition(closest(aim));
+    AddArea(city, parts);
     return city;
 }
 
 City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::CityProps& props,
-                          engine::SceneObject& parent, IParentRegion* region, ICitySystemManipulation& system)
+                          engine::SceneObject& parent, IParentRegion* region, ICitySystemManipulation& system,
+                          const CityRegionParts& parts)
 {
     const CityDefinition* definition = library_.ForRank(props.Rank());
     if (!definition)
         throw std::invalid_argument("No city definition for the rank of city " + std::to_string(props.Id()));
     const std::string id = save.Id.value_or("");
-    City& city = Compose(*definition, id, parent, region, system);
+    City& city = Compose(*definition, id, parent, region, system, parts);
     engine::SceneObject& object = city.Object();
     if (save.StorageComponent.get())
         object.GetComponent<Storage>()->Initialize(*save.StorageComponent);
@@ -91,10 +98,10 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
         object.GetComponent<Storage>()->Initialize(id);
     city.Initialize(save, *definition, props);
     if (save.TargetableComponent.get())
-        object.GetComponent<RegionalTargetable>()->Initialize(*save.TargetableComponent);
+        object.GetComponent<CityTargetable>()->Initialize(*save.TargetableComponent);
     else
-        object.GetComponent<RegionalTargetable>()->Initialize(id);
-    AddArea(city);
+        object.GetComponent<CityTargetable>()->Initialize(id);
+    AddArea(city, parts);
     return city;
 }
 
@@ -106,7 +113,7 @@ std::vector<City*> CitySystem::SpawnCitiesFromGeoData(const std::vector<const Wo
         const World::CityProps props(*feature);
         const CityDefinition* definition = factory_.Library().ForRank(props.Rank());
         if (!definition) continue;
-        out.push_back(&factory_.Create(*definition, props, parent, region_, *this));
+        out.push_back(&factory_.Create(*definition, props, parent, region_, *this, parts_));
     }
     return out;
 }
@@ -126,12 +133,12 @@ std::vector<City*> CitySystem::LoadSignal(const Persistence::CitySystemSaveModel
                     break;
                 }
         if (saved) {
-            out.push_back(&factory_.Create(*saved, props, parent, region_, *this));
+            out.push_back(&factory_.Create(*saved, props, parent, region_, *this, parts_));
             continue;
         }
         // A city the geodata gained since the save is made as at a first build.
         if (const CityDefinition* definition = factory_.Library().ForRank(props.Rank()))
-            out.push_back(&factory_.Create(*definition, props, parent, region_, *this));
+            out.push_back(&factory_.Create(*definition, props, parent, region_, *this, parts_));
     }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/cities/CityTargetable.hpp"
 #include "world/geodata/QMXGeoJsonReader.hpp"
 #include "world/random/IRandomnessSource.hpp"
 
@@ -48,6 +49,17 @@ struct CityFactoryServices
     std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
     /// The region's registry the cities' areas join; none leaves cities without areas.
     CityAreaRegistry* AreaRegistry = nullptr;
+    /// The scene's one source when factories of several regions share it; the factory's own seeded one otherwise.
+    World::IRandomnessSource* Random = nullptr;
+};
+
+/// What one region's cities take from their region, where it differs from the factory's own services.
+struct CityRegionParts
+{
+    std::function<engine::Vec3(engine::Vec2)> ClosestRoadNode;
+    CityAreaRegistry* AreaRegistry = nullptr;
+    /// What the region's cities ask for and how their order selection opens.
+    CityTargetableServices Targetables;
 };
 
 /// Composes cities; its one random source, seeded once, serves the cities of every region built in a run.
@@ -59,26 +71,29 @@ public:
     CityFactory(CityFactoryServices services, CityLibrary library);
 
     City& Create(const CityDefinition& definition, const World::CityProps& props, engine::SceneObject& parent,
-                 IParentRegion* region, ICitySystemManipulation& system);
+                 IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts = {});
     /// Throws std::invalid_argument for a rank with no definition.
     City& Create(const Persistence::CitySaveModel& save, const World::CityProps& props, engine::SceneObject& parent,
-                 IParentRegion* region, ICitySystemManipulation& system);
+                 IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts = {});
     const CityLibrary& Library() const { return library_; }
 
 private:
     City& Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
-                  IParentRegion* region, ICitySystemManipulation& system);
-    void AddArea(City& city);
+                  IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts);
+    void AddArea(City& city, const CityRegionParts& parts);
 
     CityFactoryServices services_;
     CityLibrary library_;
-    std::unique_ptr<World::IRandomnessSource> random_;
+    std::unique_ptr<World::IRandomnessSource> ownRandom_;
+    World::IRandomnessSource* random_;
 };
 
 class CitySystem final : public engine::Component, public ICitySystemManipulation
 {
 public:
-    CitySystem(CityFactory& factory, IParentRegion* region) : factory_(factory), region_(region) {}
+    CitySystem(CityFactory& factory, IParentRegion* region, CityRegionParts parts = {})
+        : factory_(factory), region_(region), parts_(std::move(parts))
+    {}
 
     /// The features are those of rank main, big or small, in geodata order.
     std::vector<City*> SpawnCitiesFromGeoData(const std::vector<const World::GeoFeature*>& features,
@@ -95,6 +110,7 @@ public:
 private:
     CityFactory& factory_;
     IParentRegion* region_;
+    CityRegionParts parts_;
     std::vector<City*> registeredCities_;
 };
 

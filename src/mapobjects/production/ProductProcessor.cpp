@@ -192,7 +192,7 @@ void ProductProcessor::QueueProduction(bool ignoreInputCost)
         MapObject* owner = services_.World->FindMapObject(attachedToObjectId_);
         if (owner && dynamic_cast<const ProductProcessorBuildingDefinition*>(owner->MapObjectDefinitionData()))
             services_.Notifications->Schedule(IdleNotificationTemplate, workUnit_->FullProgressTime(), id_, 0,
-                                              std::nullopt);
+                                              NotificationArguments{});
     }
     if (services_.Analytics)
         services_.Analytics->PushTraceEvent("processing", {{"action", "start"}, {"type", OutputId()}});

@@ -62,6 +62,13 @@ struct ProductionNotificationPriority
     static constexpr int64_t DisplayTimeTicks = -1;
 };
 
+/// What fills the "{0}" of a notification's title and of its body; none leaves that text as it stands.
+struct NotificationArguments
+{
+    std::optional<std::string> Title;
+    std::optional<std::string> Body;
+};
+
 /// The local notifications production schedules, by template id.
 class IProductionNotifications
 {
@@ -69,7 +76,7 @@ public:
     virtual ~IProductionNotifications() = default;
     /// Shows the template at the device's local time now plus `delaySeconds`.
     virtual void Schedule(const std::string& templateId, double delaySeconds, const std::string& uniqueKey,
-                          int64_t priority, const std::optional<std::string>& titleArgument) = 0;
+                          int64_t priority, const NotificationArguments& arguments) = 0;
     virtual void CancelByUniqueId(const std::string& uniqueKey) = 0;
     virtual void CancelByTemplateId(const std::string& templateId) = 0;
 };

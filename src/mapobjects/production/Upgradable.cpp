@@ -104,7 +104,7 @@ void Upgradable::BuildStateMachine()
                              dynamic_cast<const BuildingDefinition*>(entity->MapObjectDefinitionData()))
                              services_.Notifications->Schedule(NotificationTemplate, t + 60.0, NotificationKey,
                                                                ProductionNotificationPriority::DisplayTimeTicks,
-                                                               entity->Name());
+                                                               NotificationArguments{entity->Name(), std::nullopt});
                          FireTutorial(UI::TutorialTrigger::UpgradableUpgradeStarted);
                      })
         .OnUpdate([this] {

@@ -90,16 +90,23 @@ WorldAdapter& AdapterOf(engine::Resolver& r)
 
 } // namespace
 
-void VehicleSystemInstaller::Install(engine::Container& c)
+void VehicleSystemInstaller::BindRouteFinder(engine::Container& c)
 {
+    if (c.IsBound<RouteFinder>()) return;
     if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
-    if (!c.IsBound<WorldAdapterHolder>()) c.BindSingle<WorldAdapterHolder>();
-    c.BindSingle<GlobalVehicleSlot>();
-    c.BindSingle<GlobalVehiclePersistence>();
     c.BindSingle<RouteFinder>([](engine::Resolver& r) {
          return std::make_unique<RouteFinder>(r.Get<engine::Pathfinder>(), r.TryGet<engine::SignalBus>());
      }).NonLazy();
     c.BindSingle<IRouteFinder, RouteFinder>();
+    if (!c.IsBound<World::IRouteFinder>()) c.BindSingle<World::IRouteFinder, RouteFinder>();
+}
+
+void VehicleSystemInstaller::Install(engine::Container& c)
+{
+    BindRouteFinder(c);
+    if (!c.IsBound<WorldAdapterHolder>()) c.BindSingle<WorldAdapterHolder>();
+    c.BindSingle<GlobalVehicleSlot>();
+    c.BindSingle<GlobalVehiclePersistence>();
     c.BindSingle<VehicleDefinitionsSource>([](engine::Resolver& r) {
         auto source = std::make_unique<VehicleDefinitionsSource>();
         source->Definitions = r.TryGet<MapObjects::ProductionDefinitions>();

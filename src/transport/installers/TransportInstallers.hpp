@@ -30,6 +30,9 @@ private:
 
 struct VehicleSystemInstaller
 {
+    /// The scene's one route finder, as the map's and as its own; before the world's installer, whose road
+    /// networks take it.
+    static void BindRouteFinder(engine::Container& container);
     /// The route finder (also as the road network's), the vehicle library and the vehicle factory.
     static void Install(engine::Container& container);
     /// The "GlobalVehicleSystem" object of the game scene with the planes' system; bound as the save's

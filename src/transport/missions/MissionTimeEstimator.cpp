@@ -107,8 +107,8 @@ double MissionTimeEstimator::EstimateDeliveryTime(const TransportMission& missio
     if (team.empty() || !mission.PickPlace() || !mission.DropPlace()) return -1;
     double cargo = static_cast<double>(static_cast<float>(mission.LeftToTransport()));
     const RoutePtr main =
-        routeFinder.GetRoute(mission.PickPlace()->EntrancePosition(), mission.DropPlace()->EntrancePosition(),
-                             team.front()->Movement().MovementType());
+        routeFinder.GetFullRoute(mission.PickPlace()->EntrancePosition(), mission.DropPlace()->EntrancePosition(),
+                                 team.front()->Movement().MovementType());
     if (!main) return -1;
     std::vector<Trip> trips;
     for (const TransporterVehicle* vehicle : team) {
@@ -139,13 +139,13 @@ double MissionTimeEstimator::EstimateDeliveryTime(const TransportMissionConfig& 
     if (!config.PickPlace() || !config.DropPlace()) return -1;
     const engine::Vec3 pick = config.PickPlace()->EntrancePosition();
     const DistanceCalculationMode kind = vehicles.front()->Movement().MovementType();
-    const RoutePtr main = routeFinder.GetRoute(pick, config.DropPlace()->EntrancePosition(), kind);
+    const RoutePtr main = routeFinder.GetFullRoute(pick, config.DropPlace()->EntrancePosition(), kind);
     if (!main) return -1;
     std::vector<Trip> trips;
     for (std::size_t i = 0; i < vehicles.size() && cargo > 0; ++i) {
         TransporterVehicle& vehicle = *vehicles[i];
         const engine::Vec3 garage = vehicle.Movement().GetClosestMapEntranceSpot(pick);
-        const RoutePtr approachRoute = routeFinder.GetRoute(garage, pick, kind);
+        const RoutePtr approachRoute = routeFinder.GetFullRoute(garage, pick, kind);
         if (!approachRoute) return -1;
         const double approach = CalculateVehicleTripTime(vehicle, *approachRoute);
         const double mainTime = CalculateVehicleTripTime(vehicle, *main);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vector.hpp"
+#include "world/roads/IRouteFinder.hpp"
 
 namespace QMX::Transport {
 
@@ -20,14 +21,12 @@ struct RouteDebugLine
     float Duration = 60;
 };
 
-class IRoute
+/// The map's view of a route (length and waypoints) with what movement and estimates read of it.
+class IRoute : public World::IRoute
 {
 public:
-    virtual ~IRoute() = default;
     virtual engine::Vec3 Start() const = 0;
     virtual engine::Vec3 End() const = 0;
-    virtual std::span<const engine::Vec3> Waypoints() const = 0;
-    virtual float RouteDistanceKm() const = 0;
     virtual float AverageRouteWeightCost() const = 0;
     virtual void RecalculateRouteWeights() = 0;
     virtual float GetCostWeightForRouteDistance(float kilometerOnRoute) const = 0;

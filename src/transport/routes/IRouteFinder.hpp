@@ -11,11 +11,18 @@ namespace QMX::Transport {
 
 using Economy::DistanceCalculationMode;
 
+/// The map's route finder, with the full routes behind its answers for movement and estimates.
 class IRouteFinder : public World::IRouteFinder
 {
 public:
-    /// None when no road connects the points. Throws ArgumentOutOfRangeError ("type") for an unknown mode.
-    virtual RoutePtr GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) = 0;
+    /// The route `GetRoute` answers, with its positions and weights. None when no road connects the points.
+    /// Throws ArgumentOutOfRangeError ("type") for an unknown mode.
+    virtual RoutePtr GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) = 0;
+    std::shared_ptr<const World::IRoute> GetRoute(engine::Vec3 start, engine::Vec3 end,
+                                                  DistanceCalculationMode mode) override
+    {
+        return GetFullRoute(start, end, mode);
+    }
     /// At least 1.
     virtual float GetSpeedForLocation(engine::Vec3 position) = 0;
     virtual void DrawRoutesInEditor() = 0;

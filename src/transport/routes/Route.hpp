@@ -17,7 +17,7 @@ public:
 
     engine::Vec3 Start() const override { return waypoints_.front(); }
     engine::Vec3 End() const override { return waypoints_.back(); }
-    std::span<const engine::Vec3> Waypoints() const override { return waypoints_; }
+    const std::vector<engine::Vec3>& Waypoints() const override { return waypoints_; }
     float RouteDistanceKm() const override { return distanceKm_; }
     float AverageRouteWeightCost() const override { return averageWeight_; }
     engine::Vec3 GetRoutePositionFromProgress(float progress) const override;

@@ -142,7 +142,7 @@ std::string RouteFinder::RouteKey(engine::Vec3 start, engine::Vec3 end, Distance
            RouteLogging::FormatVector(end, "F2");
 }
 
-RoutePtr RouteFinder::GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
+RoutePtr RouteFinder::GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
 {
     if (mode != DistanceCalculationMode::Driving && mode != DistanceCalculationMode::Flying)
         throw Core::ArgumentOutOfRangeError("type");

@@ -56,7 +56,7 @@ public:
     /// Without a bus the speed zones are read afresh only when told (`MarkSpeedZonesDirty`).
     RouteFinder(engine::Pathfinder& pathfinder, engine::SignalBus* bus);
 
-    RoutePtr GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) override;
+    RoutePtr GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) override;
     float GetSpeedForLocation(engine::Vec3 position) override;
     void DrawRoutesInEditor() override;
     void ClearSegmentCache() override;

@@ -9,6 +9,10 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 
+namespace QMX::MapObjects {
+class BuildingDefinition;
+}
+
 namespace QMX::UI {
 
 /// What the object-details mode is asked to show: an object of the map and, optionally, the tab to open.
@@ -34,5 +38,11 @@ struct BuildingSelectionChangedSignal
 /// Asks the HUD to go back to the map view.
 struct StartMapViewSignal
 {};
+
+/// Asks the HUD to let the player place a building of that definition; the map highlights where it may go.
+struct StartConstructionPlacementViewSignal
+{
+    const MapObjects::BuildingDefinition* BuildingDefinition = nullptr;
+};
 
 } // namespace QMX::UI

@@ -24,6 +24,7 @@ enum class TutorialTrigger : int32_t
     VehicleProductsPick = 21,
     VehicleProductsDrop = 22,
     DetailsViewClosed = 26,
+    UnlockWindowConfirmButton = 29,
     DropStashWindowOpened = 30,
     T1BuildingConstructionSelected = 32,
     ProcessorCraftQueued = 37,
@@ -45,6 +46,12 @@ struct FireTutorialTriggerSignal
 struct FireTutorialBackTriggerSignal
 {
     TutorialTrigger Trigger{};
+};
+
+/// Asks the tutorial system to start a tutorial by its id.
+struct StartTutorialSignal
+{
+    std::string TutorialId;
 };
 
 class ITutorialState

@@ -1,23 +1,35 @@
 #include "world/region/Region.hpp"
 
+#include <limits>
 #include <random>
 
 #include <fmt/format.h>
 
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/shared/Errors.hpp"
+#include "economy/orders/ProductOrderSystem.hpp"
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
+#include "mapobjects/buildings/BuildingKinds.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
+#include "mapobjects/components/Targetable.hpp"
 #include "world/atlas/AtlasRegion.hpp"
+#include "world/geodata/CityProps.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionStandIns.hpp"
 
 namespace QMX::World {
 namespace {
@@ -39,6 +51,12 @@ std::optional<std::string> AttributeText(const nlohmann::json& attributes, const
 }
 
 } // namespace
+
+Region::Region(engine::ConsoleRegistry* console, IRouteFinder* routes)
+    : console_(console), routes_(routes), parentLink_(*this)
+{}
+
+Region::~Region() = default;
 
 void Region::Awake()
 {
@@ -72,10 +90,13 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
 {
     const Core::CrashReportProfiledOperation span("region_load");
     InitCommon(atlasRegion, strategicRegion);
-    SpawnCities(atlasRegion);
+    SpawnCities(atlasRegion, nullptr);
     NameObject();
-    // The headquarters, base vehicles and tutorial order come with the building, vehicle and order systems;
-    // until then a first build leaves the buffer and unloader unset, as their components do.
+    if (MapObjects::BuildingSystem* buildings = systems_->BuildingSystem()) buildings->SpawnMainBuilding();
+    // The base vehicles come with the vehicle system.
+    if (Economy::ProductOrderSystem* orders = systems_->ProductOrderSystem()) orders->SpawnTutorialProductOrder();
+    InitializeLocalBuffer(nullptr);
+    systems_->StartRegionProgress();
 }
 
 void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion,
@@ -83,13 +104,35 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
 {
     const Core::CrashReportProfiledOperation span("region_load");
     InitCommon(atlasRegion, strategicRegion);
-    SpawnCities(atlasRegion);
+    const auto& saved = regionSaveModel.RegionalSystemsSaveModel;
+    SpawnCities(atlasRegion, saved && saved->Cities ? saved->Cities.get() : nullptr);
     NameObject();
-    systems_ = Copy(regionSaveModel.RegionalSystemsSaveModel);
-    if (systems_ && systems_->ResourceSystem)
-        if (auto* resources = Object().GetComponent<ResourceSystem>()) resources->Load(*systems_->ResourceSystem);
-    buffer_ = Copy(regionSaveModel.LocalRegionStorageBuffer);
-    unloader_ = Copy(regionSaveModel.LocalStorageBufferUnloader);
+    if (saved) {
+        systems_->KeepCities(saved->Cities);
+        systems_->SpawnPlayerEntities(*saved);
+    }
+    InitializeLocalBuffer(&regionSaveModel);
+    systems_->StartRegionProgress();
+}
+
+void Region::InitializeLocalBuffer(const Persistence::RegionSaveModel* saved)
+{
+    unloader_ = saved ? Copy(saved->LocalStorageBufferUnloader)
+                      : Persistence::Box<Persistence::StorageBufferUnloaderSaveModel>{};
+    keptBuffer_ =
+        saved ? Copy(saved->LocalRegionStorageBuffer) : Persistence::Box<Persistence::StorageBufferSaveModel>{};
+    RegionStorage* storage = strategic_ ? strategic_->Components().Storage() : nullptr;
+    if (!localBuffer_ || !storage) return;
+    keptBuffer_ = {};
+    if (saved && saved->LocalRegionStorageBuffer) {
+        // The attached object comes from the save.
+        localBuffer_->Initialize({}, BaseBufferSize, *storage);
+        localBuffer_->Reload(saved->LocalRegionStorageBuffer.get());
+        return;
+    }
+    const MapObjects::BuildingSystem* buildings = systems_ ? systems_->BuildingSystem() : nullptr;
+    const MapObjects::Building* hq = buildings ? buildings->MainRegionAccessBuilding() : nullptr;
+    localBuffer_->Initialize(hq ? hq->Id() : std::string(), BaseBufferSize, *storage);
 }
 
 void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion)
@@ -108,12 +151,20 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     // The indeterministic source's seed stands for the engine's global random draw.
     locationFinder_ = std::make_unique<RegionalLocationFinder>(RegionId(), bounds_, Object().Scene(),
                                                                static_cast<int32_t>(std::random_device{}()));
+    if (BuildingParentObject)
+        buildingContext_ =
+            std::make_unique<MapObjects::AtlasBuildingRegionContext>(atlasRegion, BuildingParentObject->Object(), 0);
+    localBuffer_ = Object().GetComponent<RegionStorageBuffer>();
+    systems_ = std::make_unique<RegionalSystems>(Object());
     InitializeSystems();
     isBuilt_ = true;
 }
 
 std::optional<engine::Vec3> Region::HqPosition() const
 {
+    if (const MapObjects::BuildingSystem* buildings = systems_ ? systems_->BuildingSystem() : nullptr)
+        if (const MapObjects::Building* hq = buildings->MainRegionAccessBuilding())
+            return hq->Object().Transform().Position();
     if (!atlas_ || !roads_ || !roads_->Graph()) return std::nullopt;
     const std::vector<ReservedGeometry> plots = atlas_->GetReservationsFilteredAsGeometries("hq");
     if (plots.empty()) return std::nullopt;
@@ -133,10 +184,13 @@ void Region::InitializeSystems()
     if (!resources || !anchor || !atlas_) return;
     resources->Initialize(strategic_ ? strategic_->RegionProductionChain() : nullptr, *atlas_, loadOrder_.Resources,
                           *anchor);
-    const std::optional<engine::Vec3> hq = HqPosition();
-    resources->SetRouteDistanceToHq([hq, route = routeDistance_](Core::Coord from) -> std::optional<double> {
-        if (!hq || !route) return std::nullopt;
-        return route({float(from.x), float(from.y), 0}, *hq);
+    // Asked when the patches are placed, after the headquarters stands.
+    resources->SetRouteDistanceToHq([this](Core::Coord from) -> std::optional<double> {
+        const std::optional<engine::Vec3> hq = HqPosition();
+        if (!hq || !routes_) return std::nullopt;
+        const auto route = routes_->GetRoute({float(from.x), float(from.y), 0}, *hq, DistanceCalculationMode::Driving);
+        if (!route) return std::nullopt;
+        return route->RouteDistanceKm();
     });
 }
 
@@ -195,12 +249,28 @@ std::vector<int> Region::PlayableCityFeatures(const AtlasRegion& atlasRegion)
     return out;
 }
 
-void Region::SpawnCities(const AtlasRegion& atlasRegion)
+void Region::SpawnCities(const AtlasRegion& atlasRegion, const Persistence::CitySystemSaveModel* saved)
 {
-    // The city objects come with the cities' system; the region keeps which features it spawns.
+    std::vector<const GeoFeature*> features;
     for (const int index : PlayableCityFeatures(atlasRegion)) {
-        const auto name = AttributeText(atlasRegion.Cities()[static_cast<std::size_t>(index)].Attributes, "name");
-        cities_.push_back({index, name.value_or(""), {}});
+        const GeoFeature& feature = atlasRegion.Cities()[static_cast<std::size_t>(index)];
+        cities_.push_back({index, AttributeText(feature.Attributes, "name").value_or(""), {}, nullptr});
+        features.push_back(&feature);
+    }
+    if (MapObjects::CitySystem* system = systems_ ? systems_->CitySystem() : nullptr; system && CityParentObject) {
+        engine::SceneObject& parent = CityParentObject->Object();
+        const std::vector<MapObjects::City*> spawned =
+            saved ? system->LoadSignal(*saved, features, parent) : system->SpawnCitiesFromGeoData(features, parent);
+        // A rank without a definition spawns nothing, so the objects are matched by their feature id.
+        for (MapObjects::City* city : spawned)
+            for (SpawnedCity& record : cities_) {
+                const auto& attributes = atlasRegion.Cities()[static_cast<std::size_t>(record.FeatureIndex)].Attributes;
+                if (!record.Object &&
+                    static_cast<int64_t>(AttributeNumber(attributes, "id")) == city->Properties().Id()) {
+                    record.Object = city;
+                    break;
+                }
+            }
     }
     AddSubCitiesData(atlasRegion);
     loadOrder_.Cities.NotifyCompleted();
@@ -220,7 +290,14 @@ void Region::AddSubCitiesData(const AtlasRegion& atlasRegion)
             continue;
         }
         if (parent < 0 || parent >= static_cast<long long>(cities_.size())) continue;
-        cities_[static_cast<std::size_t>(parent)].SubCityFeatures.push_back(static_cast<int>(i));
+        SpawnedCity& city = cities_[static_cast<std::size_t>(parent)];
+        city.SubCityFeatures.push_back(static_cast<int>(i));
+        if (!city.Object) continue;
+        try {
+            city.Object->AddSubCity(CityProps(features[i]));
+        } catch (const std::exception& error) {
+            kLog.Warning("City feature {Index} cannot join its parent: {Error}", static_cast<int>(i), error.what());
+        }
     }
 }
 
@@ -234,11 +311,10 @@ Persistence::RegionSaveModel Region::GetSaveSnapshot() const
 {
     Persistence::RegionSaveModel save(RegionId());
     save.RegionalSystemsSaveModel =
-        systems_ ? Copy(systems_) : Persistence::Box<Persistence::RegionalSystemsSaveModel>::Make();
-    if (const auto* resources = Object().GetComponent<ResourceSystem>())
-        save.RegionalSystemsSaveModel->ResourceSystem =
-            Persistence::Box<Persistence::ResourceSystemSaveModel>::Make(resources->Save());
-    save.LocalRegionStorageBuffer = Copy(buffer_);
+        systems_ ? Persistence::Box<Persistence::RegionalSystemsSaveModel>::Make(systems_->GetSaveSnapshot())
+                 : Persistence::Box<Persistence::RegionalSystemsSaveModel>::Make();
+    save.LocalRegionStorageBuffer =
+        localBuffer_ && localBuffer_->Target() ? localBuffer_->GetSaveSnapshot() : Copy(keptBuffer_);
     save.LocalStorageBufferUnloader = Copy(unloader_);
     return save;
 }
@@ -251,6 +327,72 @@ void Region::RaiseVisibilityChanged(bool isVisible)
 void Region::DestroyRegion()
 {
     Object().DestroyImmediate();
+}
+
+void Region::EnqueueRoadNodeAddition(const engine::Vec3& position)
+{
+    if (roads_) roads_->EnqueueNodeAddition(position);
+}
+
+std::vector<engine::SceneObject*> Region::GetSpawnPoints() const
+{
+    std::vector<engine::SceneObject*> out;
+    const MapObjects::BuildingSystem* buildings = systems_ ? systems_->BuildingSystem() : nullptr;
+    if (!buildings) return out;
+    for (engine::SceneObject* object : buildings->SpawnedBuildings()) {
+        const auto* building = object->GetComponent<MapObjects::Building>();
+        if (object->GetComponent<MapObjects::SpawnPoint>() && building &&
+            building->CurrentState() == MapObjects::BuildingState::Operating)
+            out.push_back(object);
+    }
+    return out;
+}
+
+engine::SceneObject* Region::FindClosestSpawnPoint(engine::Vec3 destinationPoint, DistanceCalculationMode mode) const
+{
+    float best = std::numeric_limits<float>::max();
+    engine::SceneObject* closest = nullptr;
+    if (!routes_) return nullptr;
+    for (engine::SceneObject* spawnPoint : GetSpawnPoints()) {
+        const auto* targetable = spawnPoint->GetComponent<MapObjects::Targetable>();
+        if (!targetable) continue;
+        const auto route = routes_->GetRoute(destinationPoint, targetable->EntrancePosition(), mode);
+        if (!route) continue;
+        if (route->RouteDistanceKm() < best) {
+            best = route->RouteDistanceKm();
+            closest = spawnPoint;
+        }
+    }
+    return closest;
+}
+
+MapObjects::RegionAccessBuilding* Region::FindClosestRegionAccessBuilding(engine::Vec3 destinationPoint,
+                                                                          DistanceCalculationMode mode) const
+{
+    engine::SceneObject* closest = FindClosestSpawnPoint(destinationPoint, mode);
+    return closest ? closest->GetComponent<MapObjects::RegionAccessBuilding>() : nullptr;
+}
+
+int32_t Region::ChainTier() const
+{
+    const Economy::IProductionChainDefinition* chain = strategic_ ? strategic_->RegionProductionChain() : nullptr;
+    return chain ? chain->ChainTier() : 0;
+}
+
+engine::SceneObject& Region::BuildingParent()
+{
+    if (!BuildingParentObject) throw Core::InvalidOperationError("The region template has no building parent object.");
+    return BuildingParentObject->Object();
+}
+
+std::optional<engine::Vec2> Region::ClosestRoadPoint(engine::Vec2 position) const
+{
+    return buildingContext_ ? buildingContext_->ClosestRoadPoint(position) : std::nullopt;
+}
+
+std::optional<engine::Vec2> Region::HqReservationCentroid() const
+{
+    return buildingContext_ ? buildingContext_->HqReservationCentroid() : std::nullopt;
 }
 
 } // namespace QMX::World

@@ -14,11 +14,15 @@
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
+#include "mapobjects/buildings/IBuildingRegionContext.hpp"
+#include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "persistence/records/WorldRecords.hpp"
 #include "world/region/OwnedConsoleCommand.hpp"
 #include "world/region/RegionLoadOrdering.hpp"
 #include "world/region/RegionalLocationFinder.hpp"
+#include "world/region/RegionalSystems.hpp"
 #include "world/regional/RasterLayer.hpp"
+#include "world/roads/IRouteFinder.hpp"
 
 namespace engine {
 class ConsoleRegistry;
@@ -28,35 +32,45 @@ class SignalBus;
 class Transform;
 } // namespace engine
 
+namespace QMX::MapObjects {
+class AtlasBuildingRegionContext;
+class City;
+class RegionAccessBuilding;
+} // namespace QMX::MapObjects
+
 namespace QMX::World {
 
 class AtlasRegion;
 class GeoFeature;
 class IRegionInformation;
 class IStrategicRegion;
+class RegionStorageBuffer;
 class RoadNetwork;
 
-/// A city feature the region spawned: its index in the atlas's city features and its name.
+/// A city feature the region spawned: its index in the atlas's city features, its name and its map object
+/// (none while the scene composes no city system).
 struct SpawnedCity
 {
     int FeatureIndex = 0;
     std::string Name;
     std::vector<int> SubCityFeatures;
+    MapObjects::City* Object = nullptr;
 };
 
-class Region final : public engine::Component
+class Region final : public engine::Component,
+                     public MapObjects::IRegion,
+                     public MapObjects::IParentHasRegionInformation,
+                     public MapObjects::IBuildingRegionContext
 {
 public:
     static constexpr int32_t BaseBufferSize = 1000000000;
     static constexpr const char* PlayableRanks[] = {"main", "big", "small"};
 
-    using RouteDistance = std::function<std::optional<double>(engine::Vec3, engine::Vec3)>;
     /// The farthest the headquarters' road may lie from its plot.
     static constexpr double HqRoadToleranceKm = 50;
 
-    explicit Region(engine::ConsoleRegistry* console, RouteDistance routeDistance = {})
-        : console_(console), routeDistance_(std::move(routeDistance))
-    {}
+    explicit Region(engine::ConsoleRegistry* console, IRouteFinder* routes = nullptr);
+    ~Region() override;
 
     engine::Event<const Region&, bool> VisibilityChanged;
 
@@ -77,8 +91,26 @@ public:
     const IRegionInformation* Info() const { return info_; }
     IStrategicRegion* StrategicRegion() const { return strategic_; }
     bool IsBuilt() const { return isBuilt_; }
-    int32_t RegionId() const;
+    int32_t RegionId() const override;
     RoadNetwork* Roads() const { return roads_; }
+    RegionalSystems* Systems() const { return systems_.get(); }
+    RegionStorageBuffer* LocalRegionStorageBuffer() const { return localBuffer_; }
+    /// What map objects below the region are given as their parent region.
+    MapObjects::IParentRegion& ParentRegion() { return parentLink_; }
+    void EnqueueRoadNodeAddition(const engine::Vec3& position) override;
+
+    /// The spawned buildings carrying a spawn point, operating, in registry order; read afresh each call.
+    std::vector<engine::SceneObject*> GetSpawnPoints() const;
+    /// The spawn point with the shortest route to `destinationPoint` (the first of equals); none without one.
+    engine::SceneObject* FindClosestSpawnPoint(engine::Vec3 destinationPoint, DistanceCalculationMode mode) const;
+    MapObjects::RegionAccessBuilding* FindClosestRegionAccessBuilding(engine::Vec3 destinationPoint,
+                                                                      DistanceCalculationMode mode) const;
+
+    // The building system's view of the region.
+    int32_t ChainTier() const override;
+    engine::SceneObject& BuildingParent() override;
+    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 position) const override;
+    std::optional<engine::Vec2> HqReservationCentroid() const override;
     const std::vector<SpawnedCity>& Cities() const { return cities_; }
     RegionLoadOrdering& LoadOrder() { return loadOrder_; }
     const Core::Envelope& Bounds() const { return bounds_; }
@@ -101,16 +133,27 @@ public:
 private:
     void InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion);
     void BuildRegion(const AtlasRegion& atlasRegion);
-    void SpawnCities(const AtlasRegion& atlasRegion);
+    void SpawnCities(const AtlasRegion& atlasRegion, const Persistence::CitySystemSaveModel* saved);
     void AddSubCitiesData(const AtlasRegion& atlasRegion);
+    void InitializeLocalBuffer(const Persistence::RegionSaveModel* saved);
     void NameObject();
 
-    /// Where the main headquarters stands: beside the road nearest the first "hq" plot.
+    /// Where the main headquarters stands: its building once placed, else beside the road nearest the first
+    /// "hq" plot.
     std::optional<engine::Vec3> HqPosition() const;
     void InitializeSystems();
 
+    /// Hands the region to map objects as their parent region.
+    struct ParentLink final : MapObjects::IParentRegion
+    {
+        explicit ParentLink(World::Region& region) : Owner(&region) {}
+        MapObjects::IRegion* Region() const override { return Owner; }
+        World::Region* Owner;
+    };
+
     engine::ConsoleRegistry* console_;
-    RouteDistance routeDistance_;
+    IRouteFinder* routes_;
+    ParentLink parentLink_;
     const AtlasRegion* atlas_ = nullptr;
     const IRegionInformation* info_ = nullptr;
     IStrategicRegion* strategic_ = nullptr;
@@ -121,10 +164,13 @@ private:
     std::map<std::string, RasterLayer> rasterLayers_;
     RegionLoadOrdering loadOrder_;
     std::unique_ptr<RegionalLocationFinder> locationFinder_;
-    /// What the systems that have not landed saved, handed back unchanged on the next snapshot.
-    Persistence::Box<Persistence::RegionalSystemsSaveModel> systems_;
-    Persistence::Box<Persistence::StorageBufferSaveModel> buffer_;
+    std::unique_ptr<RegionalSystems> systems_;
+    std::unique_ptr<MapObjects::AtlasBuildingRegionContext> buildingContext_;
+    RegionStorageBuffer* localBuffer_ = nullptr;
+    /// Handed back unchanged on the next snapshot while the unloader is not composed.
     Persistence::Box<Persistence::StorageBufferUnloaderSaveModel> unloader_;
+    /// The saved buffer of a region whose strategic storage is missing, kept the same way.
+    Persistence::Box<Persistence::StorageBufferSaveModel> keptBuffer_;
     OwnedConsoleCommand citiesCommand_, buildingsCommand_;
     bool isBuilt_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/region/Region.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -45,20 +46,6 @@ Region* RegionHandle::Get() const
 void RegionHandle::DestroyRegion()
 {
     if (Region* region = region_.Get()) region->DestroyRegion();
-}
-
-std::optional<double> RegionRouteFinder::GetRouteDistanceKm(engine::Vec3 start, engine::Vec3 end) const
-{
-    const RoadNetwork* roads = RoadNetwork::Current();
-    if (!roads || !roads->Graph()) return std::nullopt;
-    const engine::Vec3 from = roads->FindClosestNode(start.x, start.y);
-    const engine::Vec3 to = roads->FindClosestNode(end.x, end.y);
-    const engine::PathResult path = pathfinder_.FindPath(engine::Int3::FromVec3(from), engine::Int3::FromVec3(to));
-    if (!path.Ok()) return std::nullopt;
-    double km = engine::Vec2::Distance(from.xy(), start.xy()) + engine::Vec2::Distance(end.xy(), to.xy());
-    for (std::size_t i = 1; i < path.Points.size(); ++i)
-        km += (path.Points[i] - path.Points[i - 1]).Magnitude() / engine::Int3::Precision;
-    return km;
 }
 
 RegionFactory::RegionFactory(IAtlas& atlas, std::function<IWorld*()> world, RegionTemplateServices services)
@@ -109,6 +96,8 @@ void RegionInstaller::Install(engine::Container& c)
     if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
     c.BindSingle<RegionRouteFinder>(
         [](engine::Resolver& r) { return std::make_unique<RegionRouteFinder>(r.Get<engine::Pathfinder>()); });
+    // The one route finder of the scene, until the transport's replaces it.
+    if (!c.IsBound<IRouteFinder>()) c.BindSingle<IRouteFinder, RegionRouteFinder>();
     c.BindSingle<RegionFallbacks>();
     c.BindSingle<IRegionFactory, RegionFactory>([](engine::Resolver& r) {
         auto& fallbacks = r.Get<RegionFallbacks>();
@@ -117,18 +106,20 @@ void RegionInstaller::Install(engine::Container& c)
         Core::LoadingScreenSystem& loading = r.Get<Core::LoadingScreenSystem>();
         RegionTemplateServices services{
             RoadNetworkServices{r.Get<engine::Pathfinder>(), console ? *console : fallbacks.Console,
-                                clipboard ? *clipboard : fallbacks.Clipboard, r.Get<RegionRouteFinder>(), loading},
+                                clipboard ? *clipboard : fallbacks.Clipboard, r.Get<IRouteFinder>(), loading},
             HiddenAreaServices{},
             ResourceSystemServices{},
             {}};
+        // Bound by the regional system installer, which runs after this one; resolved on first use.
+        if (auto* composer = r.TryGet<RegionalSystemComposer>())
+            services.AddRegionalSystems = [composer](engine::SceneObject& root, Region& region) {
+                composer->AddSystems(root, region);
+            };
         services.Fog.Bus = r.TryGet<engine::SignalBus>();
         services.Fog.LoadingScreen = &loading;
         services.Fog.Console = console;
         services.Resources.Console = console;
-        RegionRouteFinder* routes = &r.Get<RegionRouteFinder>();
-        services.RouteDistanceKm = [routes](engine::Vec3 a, engine::Vec3 b) {
-            return routes->GetRouteDistanceKm(a, b);
-        };
+        services.Resources.Bus = services.Fog.Bus;
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

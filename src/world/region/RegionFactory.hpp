@@ -8,6 +8,7 @@
 #include "engine/math/Vector.hpp"
 
 #include "engine/scene/Ref.hpp"
+#include "world/region/RegionRouteFinder.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/strategic/StrategicServices.hpp"
 
@@ -35,20 +36,6 @@ public:
 private:
     engine::Ref<Region> region_;
     int32_t regionId_;
-};
-
-/// The route finder until transport lands: one A* over the current road graph per question, nothing cached.
-class RegionRouteFinder final : public IRouteFinder
-{
-public:
-    explicit RegionRouteFinder(engine::Pathfinder& pathfinder) : pathfinder_(pathfinder) {}
-    void ClearSegmentCache() override {}
-    /// Driving distance (km) from `start` to `end`: to the nearest graph node, along the graph, from the
-    /// node nearest `end`. None without a road graph or a path.
-    std::optional<double> GetRouteDistanceKm(engine::Vec3 start, engine::Vec3 end) const;
-
-private:
-    engine::Pathfinder& pathfinder_;
 };
 
 class RegionFactory final : public IRegionFactory

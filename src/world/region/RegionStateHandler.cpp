@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/region/Region.hpp"
@@ -43,6 +44,9 @@ void RegionStateHandler::SetVisibility(bool visible)
         const bool split = renderer->Object().GetComponent<engine::MeshSplitter>() != nullptr;
         renderer->SetEnabled(visible && !split);
     }
+    // Name plates and other world-space UI of region content.
+    for (engine::Graphic* graphic : Object().GetComponentsInChildren<engine::Graphic>(true))
+        graphic->SetEnabled(visible);
 }
 
 void RegionStateHandler::Start()

@@ -1,6 +1,6 @@
 #pragma once
 /// Hides region content while its region is not the one looked at in the Local view: the whole object, or
-/// its renderers (colliders are the map's 2D ones, which it leaves alone).
+/// its renderers and UI graphics (colliders are the map's 2D ones, which it leaves alone).
 
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"

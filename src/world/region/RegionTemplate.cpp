@@ -8,6 +8,7 @@
 #include "world/region/RegionStateHandler.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/roads/RoadNetworkTemplate.hpp"
+#include "world/strategic/RegionStandIns.hpp"
 
 namespace QMX::World {
 namespace {
@@ -101,12 +102,15 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     // Region content is drawn only while its region is looked at in the Local view.
     root.AddComponent<RegionStateHandler>(services.Fog.World, services.Fog.Bus).DisableGraphics = true;
 
-    auto& region = root.AddComponent<Region>(services.Fog.Console, services.RouteDistanceKm);
+    // The local buffer delivers into the strategic region's storage.
+    root.AddComponent<RegionStorageBuffer>();
+    auto& region = root.AddComponent<Region>(services.Fog.Console, &services.Roads.RouteFinder);
     region.CityParentObject = &cities.Transform();
     region.BuildingParentObject = &buildings.Transform();
     region.VehicleParentObject = &vehicles.Transform();
     region.MiscParentObject = &misc.Transform();
     region.CentroidTransform = &centroid.Transform();
+    if (services.AddRegionalSystems) services.AddRegionalSystems(root, region);
     return region;
 }
 

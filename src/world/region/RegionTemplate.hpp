@@ -21,8 +21,9 @@ struct RegionTemplateServices
     RoadNetworkServices Roads;
     HiddenAreaServices Fog;
     ResourceSystemServices Resources;
-    /// Driving distance (km) between two points; none without a route.
-    std::function<std::optional<double>(engine::Vec3, engine::Vec3)> RouteDistanceKm;
+    /// Puts the per-region systems (buildings, cities, orders) on the root; none leaves them out and their
+    /// saved branches are kept as they are.
+    std::function<void(engine::SceneObject& root, Region& region)> AddRegionalSystems;
 };
 
 class RegionTemplate

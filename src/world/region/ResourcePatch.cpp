@@ -12,8 +12,10 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
+#include "ui/contracts/HudSignals.hpp"
 #include "world/region/Layers.hpp"
 
 namespace QMX::World {
@@ -41,7 +43,7 @@ void Fade(engine::Mesh& mesh, engine::Color color, float from, float to)
 
 } // namespace
 
-ResourcePatch& ResourcePatch::Create(engine::SceneObject& object, ResourceInformation info)
+ResourcePatch& ResourcePatch::Create(engine::SceneObject& object, ResourceInformation info, engine::SignalBus* bus)
 {
     object.SetLayer(Layers::Default);
     object.AddComponent<engine::MeshFilter>();
@@ -69,7 +71,7 @@ ResourcePatch& ResourcePatch::Create(engine::SceneObject& object, ResourceInform
     backgroundRenderer.SortingOrder = SortingOrder - 1;
     backgroundRenderer.SharedMaterial = std::make_shared<engine::Material>();
 
-    return object.AddComponent<ResourcePatch>(std::move(info));
+    return object.AddComponent<ResourcePatch>(std::move(info), bus);
 }
 
 bool ResourcePatch::IsScattered() const
@@ -158,6 +160,11 @@ void ResourcePatch::Start()
         collider->SetPaths({std::move(path)});
         collider->SetEnabled(true);
     }
+    if (bus_ && bus_->IsDeclared<UI::StartConstructionPlacementViewSignal>())
+        onBegin_ = bus_->Subscribe<UI::StartConstructionPlacementViewSignal>(
+            [this](const UI::StartConstructionPlacementViewSignal& s) { OnBeginBuilding(s.BuildingDefinition); });
+    if (bus_ && bus_->IsDeclared<UI::StartMapViewSignal>())
+        onEnd_ = bus_->Subscribe<UI::StartMapViewSignal>([this](const UI::StartMapViewSignal&) { OnEndBuilding(); });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     kLog.Debug("Generating geometry for {0} took {1} ms",
                info_.ExtractableProduct ? info_.ExtractableProduct->ProductName() : productId,
@@ -167,6 +174,18 @@ void ResourcePatch::Start()
 void ResourcePatch::OnBeginBuilding(const Economy::IProductDefinition* extractedByPlacedBuilding)
 {
     if (extractedByPlacedBuilding && extractedByPlacedBuilding == info_.ExtractableProduct) highlight_->SetActive(true);
+}
+
+void ResourcePatch::OnBeginBuilding(const MapObjects::BuildingDefinition* placed)
+{
+    const auto* extractor = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(placed);
+    if (extractor && extractor->ResourcePatch) OnBeginBuilding(extractor->ResourcePatch->ExtractableProduct());
+}
+
+void ResourcePatch::OnDestroy()
+{
+    onBegin_ = {};
+    onEnd_ = {};
 }
 
 void ResourcePatch::OnEndBuilding()

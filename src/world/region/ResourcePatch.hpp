@@ -9,18 +9,21 @@
 #include "engine/math/Vector.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/signals/Subscription.hpp"
 
 namespace QMX::Economy {
 class IProductDefinition;
 }
 
 namespace QMX::MapObjects {
+class BuildingDefinition;
 class ResourcePatchDefinition;
-}
+} // namespace QMX::MapObjects
 
 namespace engine {
 class SceneObject;
-}
+class SignalBus;
+} // namespace engine
 
 namespace QMX::World {
 
@@ -44,11 +47,14 @@ public:
     static constexpr float OutlineWidth = 0.7f;
     static constexpr int SortingOrder = 2;
 
-    explicit ResourcePatch(ResourceInformation info) : info_(std::move(info)) {}
+    explicit ResourcePatch(ResourceInformation info, engine::SignalBus* bus = nullptr)
+        : info_(std::move(info)), bus_(bus)
+    {}
 
     /// Builds the patch template's tree on `object`: renderer, collider, "Highlight" with its outline,
-    /// "Background"; then the patch itself.
-    static ResourcePatch& Create(engine::SceneObject& object, ResourceInformation info);
+    /// "Background"; then the patch itself, following building placement on `bus` when there is one.
+    static ResourcePatch& Create(engine::SceneObject& object, ResourceInformation info,
+                                 engine::SignalBus* bus = nullptr);
 
     const ResourceInformation& Info() const { return info_; }
     const std::string& ReservationId() const { return info_.ReservationId; }
@@ -58,6 +64,8 @@ public:
 
     /// Shows the highlight when the building placed extracts this patch's product.
     void OnBeginBuilding(const Economy::IProductDefinition* extractedByPlacedBuilding);
+    /// The same for the definition of the building being placed: only an extractor of this product.
+    void OnBeginBuilding(const MapObjects::BuildingDefinition* placed);
     void OnEndBuilding();
 
     /// The patch surface colour of a product: steady per product id.
@@ -65,10 +73,13 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     ResourceInformation info_;
+    engine::SignalBus* bus_;
     engine::SceneObject* highlight_ = nullptr;
+    engine::Subscription onBegin_, onEnd_;
 };
 
 } // namespace QMX::World

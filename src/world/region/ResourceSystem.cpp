@@ -58,13 +58,18 @@ void ResourceSystem::RefreshDefinitions()
                                       locations_[i].ReservationId);
 }
 
-void ResourceSystem::Start()
+void ResourceSystem::Awake()
 {
-    if (freshPatchesNeedCreation_) PlaceFresh();
+    // There as soon as the region is, like the region's own commands.
     if (services_.Console)
         command_.RegisterInt(*services_.Console, "resources", "Turns resources on or off", [this](int on) {
             if (sceneAnchor_) sceneAnchor_->SetActive(on == 1);
         });
+}
+
+void ResourceSystem::Start()
+{
+    if (freshPatchesNeedCreation_) PlaceFresh();
 }
 
 void ResourceSystem::OnDestroy()
@@ -135,7 +140,7 @@ void ResourceSystem::CreatePatch(const MapObjects::ResourcePatchDefinition& defi
     info.ReservationId = location.ReservationId;
     kLog.Information("Creating resource {0} at {1}", info.ExtractableProduct->ProductId(), location.ReservationId);
     engine::SceneObject& object = sceneAnchor_->AddChild(definition.Name());
-    ResourcePatch& patch = ResourcePatch::Create(object, std::move(info));
+    ResourcePatch& patch = ResourcePatch::Create(object, std::move(info), services_.Bus);
     patch.SetReservationId(location.ReservationId);
     patches_.emplace_back(&patch);
 }

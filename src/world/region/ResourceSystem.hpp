@@ -17,7 +17,8 @@
 
 namespace engine {
 class ConsoleRegistry;
-}
+class SignalBus;
+} // namespace engine
 
 namespace QMX::Economy {
 class IProductDefinition;
@@ -39,6 +40,8 @@ struct ResourceSystemServices
     engine::ConsoleRegistry* Console = nullptr;
     /// The road distance (km) from a point to the main headquarters; none when no route reaches it.
     std::function<std::optional<double>(Core::Coord from)> RouteDistanceToHq;
+    /// Where the patches hear of building placement; none leaves their highlights off.
+    engine::SignalBus* Bus = nullptr;
 };
 
 class ResourceSystem final : public engine::Component
@@ -66,6 +69,7 @@ public:
     static std::vector<const MapObjects::ResourcePatchDefinition*>
     PatchDefinitions(const Economy::IProductionChainDefinition* chain);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

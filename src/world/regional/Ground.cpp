@@ -4,7 +4,7 @@
 
 namespace QMX::World {
 
-void Ground::Start()
+void Ground::Awake()
 {
     console_.RegisterInt("ground", "Turns ground on or off", [this](int on) { Object().SetActive(on == 1); });
     registered_ = true;

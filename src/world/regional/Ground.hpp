@@ -11,8 +11,9 @@ class Ground final : public engine::Component
 public:
     explicit Ground(engine::ConsoleRegistry& console) : console_(console) {}
 
-    /// Registers "ground": the ground object is active exactly when the argument is 1.
-    void Start() override;
+    /// Registers "ground" as soon as the ground exists: the ground object is active exactly when the argument
+    /// is 1.
+    void Awake() override;
     /// Takes the command away again, so it never reaches a destroyed ground.
     void OnDestroy() override;
 

@@ -20,6 +20,10 @@ namespace {
 
 struct NoRouteFinder final : IRouteFinder
 {
+    std::shared_ptr<const IRoute> GetRoute(engine::Vec3, engine::Vec3, DistanceCalculationMode) override
+    {
+        return nullptr;
+    }
     void ClearSegmentCache() override {}
 };
 

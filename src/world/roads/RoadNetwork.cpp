@@ -61,11 +61,7 @@ void RoadNetwork::Awake()
 {
     // Taken now as well as at start: the region build initialises the network before its first frame.
     FindMeshHolders();
-}
-
-void RoadNetwork::Start()
-{
-    FindMeshHolders();
+    // The commands are there as soon as the network is, like the region's own.
     const engine::Ref<RoadNetwork> self(this);
     services_.Console.Register("graph_dump", "Dumps graph to clipboard as WKT", [self] {
         if (RoadNetwork* n = self.Get()) n->services_.Clipboard.SetText(n->GraphDumpWkt());
@@ -74,6 +70,11 @@ void RoadNetwork::Start()
     services_.Console.RegisterInt("roads", "Turns roads on or off", [object](int value) {
         if (engine::SceneObject* o = object.Get()) o->SetActive(value == 1);
     });
+}
+
+void RoadNetwork::Start()
+{
+    FindMeshHolders();
 }
 
 void RoadNetwork::OnDestroy()

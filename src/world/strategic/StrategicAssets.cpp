@@ -1,6 +1,7 @@
 #include "world/strategic/StrategicAssets.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -33,10 +34,15 @@ float Number(const nlohmann::json& j, const char* key, const std::string& path)
 std::shared_ptr<engine::Material> StrategicAssets::LoadMaterial(const engine::AssetStore& assets,
                                                                 const std::string& name)
 {
-    const std::string path = MaterialsFolder + name + ".json";
+    return LoadMaterialFile(assets, MaterialsFolder + name + ".json");
+}
+
+std::shared_ptr<engine::Material> StrategicAssets::LoadMaterialFile(const engine::AssetStore& assets,
+                                                                    const std::string& path)
+{
     const nlohmann::json j = Read(assets, path);
     auto m = std::make_shared<engine::Material>();
-    m->Name = j.value("Name", name);
+    m->Name = j.value("Name", std::filesystem::path(path).stem().string());
     const auto& c = j.contains("MainColor") ? j["MainColor"] : nlohmann::json{};
     if (!c.is_array() || c.size() != 4) throw std::runtime_error(path + ": 'MainColor' must be four numbers");
     float rgba[4];

@@ -32,6 +32,9 @@ public:
 
     /// {"Name", "MainColor": [r, g, b, a], "RenderQueue"}; errors name the file and field.
     static std::shared_ptr<engine::Material> LoadMaterial(const engine::AssetStore& assets, const std::string& name);
+    /// A material file anywhere under the assets: its colour and render queue, checked.
+    static std::shared_ptr<engine::Material> LoadMaterialFile(const engine::AssetStore& assets,
+                                                              const std::string& path);
     static StrategicRegionMaterials LoadMaterials(const engine::AssetStore& assets);
     static AnimationCurve LoadCurvature(const engine::AssetStore& assets);
     static StrategicCameraSettings LoadCamera(const engine::AssetStore& assets);

@@ -124,3 +124,45 @@ TEST_F(CanvasModesTest, ScrollbarsFollowTheirScrollView)
 }
 
 } // namespace
+
+TEST_F(CanvasModesTest, AMovedNestedCanvasIsLaidOutAloneUnlessAGroupAboveLaysItOut)
+{
+    // Plates on a plain host: each moved one lays out its own objects, and lands where it was moved to.
+    SceneObject& host = Rect(*canvasObject, "Host", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).Object();
+    std::vector<RectTransform*> plates;
+    for (int i = 0; i < 20; ++i) {
+        RectTransform& rt = Rect(host, "Plate", {0, 0}, {0, 0}, {0.5f, 0}, {10.0f * i, 0}, {100, 40});
+        rt.Object().AddComponent<Canvas>();
+        Rect(rt.Object(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        plates.push_back(&rt);
+    }
+    Frame();
+    for (size_t i = 0; i < plates.size(); ++i)
+        plates[i]->SetAnchoredPosition({10.0f * static_cast<float>(i), 5});
+    Frame();
+    EXPECT_EQ(ui.Stats().LayoutPasses, 20);
+    const float y = plates[3]->ScreenRect().Y;
+    EXPECT_FLOAT_EQ(plates[3]->Object().FindChild("Label")->GetComponent<RectTransform>()->ScreenRect().Y, y)
+        << "its children follow it";
+
+    // Canvases in a row that a layout group places: their root does one pass however many moved.
+    UiBuilder row = UiBuilder(*canvasObject).Child("Row");
+    row.Stretch().Horizontal(4);
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) {
+        UiBuilder cell = row.Child("Cell");
+        cell.LayoutSize(50, 50);
+        cell.Add<Canvas>();
+        cells.push_back(&cell.Rect());
+    }
+    Frame();
+    for (RectTransform* cell : cells)
+        cell->SetSizeDelta({60, 60});
+    plates[0]->SetAnchoredPosition({0, 9});
+    Frame();
+    EXPECT_EQ(ui.Stats().LayoutPasses, 1) << "the root's pass covers the plate too";
+    canvasObject->GetComponent<RectTransform>()->SetSizeDelta({10, 10}); // the root itself is dirty too
+    cells[0]->SetSizeDelta({70, 70});
+    Frame();
+    EXPECT_EQ(ui.Stats().LayoutPasses, 1) << "the root's own pass saw the nested marks";
+}

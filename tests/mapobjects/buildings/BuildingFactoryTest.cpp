@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "economy/effects/EffectSignals.hpp"
+#include "engine/time/Clocks.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -78,6 +82,8 @@ struct FactoryFixture : ::testing::Test
     engine::SceneObject* regionObject = nullptr;
     Storage* regionStorage = nullptr;
     BuildingSystem* system = nullptr;
+    engine::FrameClock frameClock;
+    std::vector<ITapBoostableVehicle*> cars;
 
     FactoryFixture()
     {
@@ -136,8 +142,9 @@ struct FactoryFixture : ::testing::Test
         services.Products = &kit.world.products;
         services.ProductFactory = &kit.world.factory;
         services.RegionOf = [this](engine::SceneObject&) {
-            return BuildingRegionParts{system, &region, regionStorage};
+            return BuildingRegionParts{system, &region, regionStorage, {}, [this] { return cars; }};
         };
+        services.FrameClock = &frameClock;
         library.emplace(Library());
         factory.emplace(services, *library);
 
@@ -172,8 +179,8 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         return out;
     };
     const Case cases[] = {
-        {&hq, join({{"RegionAccessBuilding"}, upgrade, {"RegionalTargetable", "SpawnPoint"}}),
-         join({{"RegionAccessBuilding"}, upgrade, {"RegionalTargetable", "SpawnPoint"}})},
+        {&hq, join({{"RegionAccessBuilding"}, upgrade, {"RegionAccessBuildingTargetable", "SpawnPoint"}}),
+         join({{"RegionAccessBuilding"}, upgrade, {"RegionAccessBuildingTargetable", "SpawnPoint"}})},
         {&station, join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade}),
          join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"}, upgrade})},
         {&wholesaler, join({{"RegionalTargetable", "WholesalerBuilding", "ProductSeller"}, upgrade}),
@@ -181,13 +188,17 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         {&extractor,
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"RegionalTargetable"}}),
+               {"ProductExtractorBuildingTargetable"}}),
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"RegionalTargetable"}})},
+               {"ProductExtractorBuildingTargetable"}})},
         {&processor,
-         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"}, upgrade, {"RegionalTargetable"}}),
-         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"}, upgrade, {"RegionalTargetable"}})},
+         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
+               upgrade,
+               {"ProductProcessorBuildingTargetable"}}),
+         join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
+               upgrade,
+               {"ProductProcessorBuildingTargetable"}})},
         {&trade, join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade}),
          join({{"RegionalTargetable", "TradeCenterBuilding"}, upgrade})},
     };
@@ -258,6 +269,212 @@ TEST_F(FactoryFixture, LoadedFuelStationsArePricedInTheirSavedOrder)
     for (engine::SceneObject* o : system->SpawnedBuildings())
         costs.push_back(o->GetComponent<Purchasable>()->Definition()->Cost());
     EXPECT_EQ(costs, (std::vector<float>{1000, 6000, 17900}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FactoryFixture, PushAndPullTablesOfTheKinds)
+{
+    using D = MissionDirection;
+    using T = std::vector<ProductTransfer>;
+    auto& hqObject = system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
+    auto& extractorObject = system->SpawnBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    auto& processorObject = system->SpawnBuilding(processor, {40, 0, 0}, 0, std::nullopt);
+    auto& tradeObject = system->SpawnBuilding(trade, {60, 0, 0}, 0, std::nullopt);
+    Targetable& headquarters = *hqObject.GetComponent<Targetable>();
+    Targetable& mine = *extractorObject.GetComponent<Targetable>();
+    Targetable& bakery = *processorObject.GetComponent<Targetable>();
+
+    // An empty region storage: nothing either way.
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Push), T{});
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Pull), T{});
+    regionStorage->Deposit("B", 4);
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Push), (T{{"B", 4}}));
+    EXPECT_EQ(headquarters.GetMovedProducts(D::Pull), (T{{"B", std::numeric_limits<int64_t>::max()}}));
+    ASSERT_EQ(headquarters.GetMovedProductDefinitions(D::Pull).size(), 1u);
+    EXPECT_EQ(headquarters.AttachedStorage(), regionStorage);
+
+    // The extractor pushes its product even at 0 and pulls nothing; deliveries land in its output buffer.
+    EXPECT_EQ(mine.GetMovedProducts(D::Push), (T{{"A", 0}}));
+    EXPECT_EQ(mine.GetMovedProducts(D::Pull), T{});
+    EXPECT_EQ(mine.GetMovedProductDefinitions(D::Push), (std::vector<const QMX::Economy::IProductDefinition*>{&ore}));
+    EXPECT_TRUE(mine.GetMovedProductDefinitions(D::Pull).empty());
+    auto* buffer = extractorObject.GetComponent<StorageBuffer>();
+    const int64_t free = buffer->GetFreeBufferSpace("A");
+    mine.DropProducts(T{{"A", 3}});
+    EXPECT_EQ(buffer->GetFreeBufferSpace("A"), free - 3);
+    EXPECT_EQ(mine.AttachedStorage()->GetStoredProductAmount("A"), 0);
+
+    // The processor pushes its output, pulls its inputs by the cycle; deliveries reach the region's storage.
+    EXPECT_EQ(bakery.GetMovedProducts(D::Push), (T{{"B", 0}}));
+    ASSERT_EQ(recipe.Inputs().size(), 1u);
+    EXPECT_EQ(bakery.GetMovedProducts(D::Pull), (T{{"A", recipe.Inputs()[0]->Amount()}}));
+    EXPECT_EQ(recipe.Inputs()[0]->Amount(), 3) << "the recipe's amount per cycle, multiplied by the output's tier";
+    bakery.DropProducts(T{{"A", 3}});
+    EXPECT_EQ(regionStorage->GetStoredProductAmount("A"), 3);
+    EXPECT_EQ(bakery.AttachedStorage()->GetStoredProductAmount("A"), 0);
+
+    // Deliveries to the headquarters go to the region's storage until its unloading buffer exists.
+    headquarters.DropProducts(T{{"B", 2}});
+    EXPECT_EQ(regionStorage->GetStoredProductAmount("B"), 6);
+
+    // A trade centre's plain targetable moves nothing.
+    EXPECT_EQ(tradeObject.GetComponent<Targetable>()->GetMovedProducts(D::Pull), T{});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProductExtractorBuilding, StorageFullDelayOfAnEmptyBuffer)
+{
+    struct Case
+    {
+        double cycle;
+        int64_t buffer;
+        float amount;
+        std::optional<double> delay;
+    } const cases[] = {
+        {40, 20, 2, 400}, {40, 10, 2, std::nullopt}, {40, 15, 2, 320}, {60, 24, 2, 720}, {10, 100, 0, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductExtractorBuilding::StorageFullDelay(c.cycle, c.buffer, c.amount), c.delay)
+            << c.cycle << " " << c.buffer << " " << c.amount;
+}
+
+TEST_F(FactoryFixture, AnExtractorProducesWhileOperatingAndSchedulesStorageFullOnEachDeposit)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1000;
+    engine::SceneObject& bought = *system->BuyBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    auto* production = bought.GetComponent<ProductExtractor>();
+    kit.Frame(1);
+    EXPECT_FALSE(production->TurnOnSwitch()) << "under construction";
+    kit.Frame(60);
+    bought.GetComponent<Purchasable>()->ClaimPurchase();
+    kit.Frame(0);
+    EXPECT_TRUE(production->TurnOnSwitch());
+
+    // The only building of the region: no notification yet.
+    kit.notifications.Log.clear();
+    auto* targetable = bought.GetComponent<Targetable>();
+    targetable->DropProducts(std::vector<ProductTransfer>{{"A", 1}});
+    EXPECT_TRUE(kit.notifications.Log.empty());
+
+    // A cycle of 60 s, 2 a cycle, a buffer of 24: full 720 s after each deposit, however full it is.
+    system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
+    targetable->DropProducts(std::vector<ProductTransfer>{{"A", 1}});
+    targetable->DropProducts(std::vector<ProductTransfer>{{"A", 5}});
+    const std::string line = "schedule StorageFull +720 " + bought.GetComponent<Building>()->Id() + " p0 body " +
+                             bought.GetComponent<Building>()->Name();
+    EXPECT_EQ(kit.notifications.Log, (std::vector<std::string>{line, line}));
+
+    bought.GetComponent<Building>()->DeconstructBuilding();
+    kit.Frame(0);
+    EXPECT_FALSE(production->TurnOnSwitch()) << "being sold";
+}
+
+} // namespace
+
+namespace {
+
+/// A car as a fuel station sees it, recording its boosts.
+struct Car final : ITapBoostableVehicle
+{
+    engine::Vec3 At{0, 0, 0};
+    engine::Vec3 Towards{1, 0, 0};
+    float Velocity = 10;
+    bool Moving = true, Player = true, Boosted = false, Incoming = false;
+    std::vector<float> Boosts;
+    bool IsMoving() const override { return Moving; }
+    bool IsPlayerVehicle() const override { return Player; }
+    bool IsShortBoosted() const override { return Boosted; }
+    bool IsBoostProjectileIncoming() const override { return Incoming; }
+    void SetBoostProjectileIncoming(bool incoming) override { Incoming = incoming; }
+    engine::Vec3 Position() const override { return At; }
+    engine::Vec3 Heading() const override { return Towards; }
+    float Speed() const override { return Velocity; }
+    void ShortSpeedBoost(float seconds) override { Boosts.push_back(seconds); }
+};
+
+struct StationFixture : FactoryFixture
+{
+    using E = motest::ScriptedEffects::Entry;
+    FuelStationBuilding* fuel = nullptr;
+    Car car;
+
+    StationFixture()
+    {
+        fuel = system->SpawnBuilding(station, {0, 0, 0}, 0, std::nullopt).GetComponent<FuelStationBuilding>();
+        cars = {&car};
+        car.At = {2, 0, 0};
+        Step(0);
+    }
+    void Chance(float value)
+    {
+        kit.world.effects.Entries.push_back(E(QMX::Core::ApplicableGameProperty::FuelStationRandomTapBoostChance,
+                                              QMX::Core::EffectValueType::Percentage, value));
+    }
+    void Step(double seconds)
+    {
+        frameClock.Advance(seconds);
+        kit.Frame(seconds);
+    }
+};
+
+TEST_F(StationFixture, RollsBoostOnlyWithAChanceAndTheBoostLastsByItsEffects)
+{
+    for (int i = 0; i < 12; ++i)
+        Step(5);
+    EXPECT_TRUE(car.Boosts.empty()) << "chance 0";
+    EXPECT_FALSE(car.Incoming);
+
+    Chance(1);
+    Step(5);
+    EXPECT_TRUE(car.Incoming) << "a projectile is on its way";
+    EXPECT_TRUE(car.Boosts.empty());
+    Step(1.6);
+    EXPECT_EQ(car.Boosts, (std::vector<float>{1.5f}));
+    EXPECT_FALSE(car.Incoming);
+
+    kit.world.effects.Entries.push_back(E(QMX::Core::ApplicableGameProperty::FuelStationTapBoostDurationIncrease,
+                                          QMX::Core::EffectValueType::Percentage, 1, -1e300, 1e300, fuel->Id()));
+    Step(1);
+    Step(5);
+    Step(5);
+    ASSERT_EQ(car.Boosts.size(), 2u) << "one roll every 5 s";
+    EXPECT_FLOAT_EQ(car.Boosts[1], 3.0f);
+}
+
+TEST_F(StationFixture, CandidatesAreMovingPlayerCarsInRangeWithoutABoostOrAProjectile)
+{
+    Car stopped, far, foreign, boosted, targeted, eligible;
+    stopped.Moving = false;
+    far.At = {50, 0, 0};
+    foreign.Player = false;
+    boosted.Boosted = true;
+    targeted.Incoming = true;
+    cars = {&stopped, &far, &foreign, &boosted, &targeted, &eligible};
+    EXPECT_EQ(fuel->Candidates(), (std::vector<ITapBoostableVehicle*>{&eligible}));
+    fuel->TapBoostRoutine(eligible);
+    EXPECT_TRUE(fuel->Candidates().empty()) << "its projectile is on its way";
+}
+
+TEST_F(StationFixture, TheProjectileLeadsTheCarAndACarGoneInFlightIsNotBoosted)
+{
+    car.At = {5, 5, 0};
+    car.Towards = {2, 0, 0};
+    car.Velocity = 10;
+    EXPECT_EQ(FuelStationBuilding::LeadPoint(car), (engine::Vec3{22, 5, 0})) << "17 units ahead";
+    car.Towards = {0, 0, 0};
+    EXPECT_EQ(FuelStationBuilding::LeadPoint(car), (engine::Vec3{5, 5, 0}));
+
+    Car leaving;
+    cars = {&car, &leaving};
+    fuel->TapBoostRoutine(leaving);
+    cars = {&car};
+    Step(2);
+    EXPECT_TRUE(leaving.Boosts.empty());
 }
 
 } // namespace

@@ -138,8 +138,8 @@ TEST_F(SystemFixture, BoughtBuildingsCountUntilClaimedOrCancelledPlacedOnesNever
     EXPECT_EQ(placed.GetComponent<Building>()->CurrentState(), BuildingState::Operating);
     EXPECT_EQ(placed.GetComponent<RegionalTargetable>()->EntrancePosition(), (engine::Vec3{1, 2, 0}));
 
-    engine::SceneObject& a = system->BuyBuilding(secondHq.building, {5, 5, 0}, 90, engine::Vec3{5, 0, 0});
-    engine::SceneObject& b = system->BuyBuilding(secondHq.building, {9, 5, 0}, 0, std::nullopt);
+    engine::SceneObject& a = *system->BuyBuilding(secondHq.building, {5, 5, 0}, 90, engine::Vec3{5, 0, 0});
+    engine::SceneObject& b = *system->BuyBuilding(secondHq.building, {9, 5, 0}, 0, std::nullopt);
     EXPECT_EQ(system->BuildingsInConstructionCount(), 2);
     EXPECT_EQ(kit.currencies.Balance[QMX::Core::CurrencyType::Money], 9000);
     EXPECT_EQ(a.GetComponent<RegionalTargetable>()->EntrancePosition(), (engine::Vec3{5, 0, 0}));
@@ -153,6 +153,26 @@ TEST_F(SystemFixture, BoughtBuildingsCountUntilClaimedOrCancelledPlacedOnesNever
     EXPECT_EQ(system->SpawnedBuildings().size(), 2u);
     EXPECT_EQ(system->GetBuildingWithId("id1"), &a);
     EXPECT_EQ(system->GetBuildingWithId("nope"), nullptr);
+}
+
+TEST_F(SystemFixture, APurchaseTheBalanceDoesNotCoverIsRefusedWithNothingChanged)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 499;
+    EXPECT_EQ(system->BuyBuilding(secondHq.building, {5, 5, 0}, 0, std::nullopt), nullptr);
+    kit.Frame(0);
+    EXPECT_EQ(system->BuildingsInConstructionCount(), 0);
+    EXPECT_TRUE(system->SpawnedBuildings().empty());
+    EXPECT_TRUE(roads.Parent->Children().empty());
+    EXPECT_TRUE(signals->Lines.empty());
+    EXPECT_TRUE(kit.analytics.Events.empty());
+    EXPECT_EQ(kit.currencies.Balance[QMX::Core::CurrencyType::Money], 499);
+
+    // Enough for one: the second is refused and the first still counts once.
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 500;
+    EXPECT_NE(system->BuyBuilding(secondHq.building, {5, 5, 0}, 0, std::nullopt), nullptr);
+    EXPECT_EQ(system->BuyBuilding(secondHq.building, {9, 5, 0}, 0, std::nullopt), nullptr);
+    EXPECT_EQ(system->BuildingsInConstructionCount(), 1);
+    EXPECT_EQ(system->SpawnedBuildings().size(), 1u);
 }
 
 TEST_F(SystemFixture, PlacementBesideTheRoadReportsDistanceAndCollision)
@@ -205,7 +225,7 @@ TEST_F(SystemFixture, SaveLoadSaveKeepsTheBytesAndTheCount)
     system->SpawnMainBuilding();
     system->SpawnBuilding(stationDefinition, {30, 30, 0}, 45, std::nullopt);
     system->BuyBuilding(secondHq.building, {50, 5, 0}, 0, std::nullopt);
-    engine::SceneObject& ready = system->BuyBuilding(stationDefinition, {70, 5, 0}, 0, std::nullopt);
+    engine::SceneObject& ready = *system->BuyBuilding(stationDefinition, {70, 5, 0}, 0, std::nullopt);
     kit.Frame(30);
     EXPECT_EQ(ready.GetComponent<Purchasable>()->State(), PS::PurchaseInProgress);
     system->BuyBuilding(secondHq.building, {90, 5, 0}, 0, std::nullopt);

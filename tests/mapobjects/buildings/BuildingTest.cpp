@@ -49,8 +49,9 @@ TEST_F(BuildingFixture, BoughtBuildingStartsWaitsForItsClaimThenOperates)
     EXPECT_EQ(b.CurrentState(), BuildingState::InConstruction);
     EXPECT_EQ(kit.currencies.Balance[QMX::Core::CurrencyType::Money], 0);
     EXPECT_EQ(signals->Lines, (std::vector<std::string>{"started 1"}));
-    EXPECT_EQ(kit.notifications.Log,
-              (std::vector<std::string>{"schedule CompletedBuilding +120 BuildingCompleted_b1 p-1 Test building"}));
+    EXPECT_EQ(
+        kit.notifications.Log,
+        (std::vector<std::string>{"schedule CompletedBuilding +120 BuildingCompleted_b1 p-1 body Test building"}));
     ASSERT_EQ(kit.analytics.Events.size(), 1u);
     EXPECT_EQ(kit.analytics.Events[0],
               R"(trace purchase_building {"action":"start","cost":100.0,"currency":"money","type":"bread_factory"})");

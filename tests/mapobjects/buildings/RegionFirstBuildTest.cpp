@@ -49,7 +49,7 @@ TEST(RegionFirstBuild, EveryCommittedRegionGetsItsMainHeadquartersByTheRoad)
     services.Production = kit.Services();
     services.Products = &kit.world.products;
     services.ProductFactory = &kit.world.factory;
-    services.RegionOf = [&](engine::SceneObject&) { return BuildingRegionParts{system, &region, nullptr}; };
+    services.RegionOf = [&](engine::SceneObject&) { return BuildingRegionParts{system, &region, nullptr, {}, {}}; };
     BuildingFactory factory(services, library);
 
     QMX::World::FolderWorldDataSource source(root);

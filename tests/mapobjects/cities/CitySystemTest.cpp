@@ -10,6 +10,7 @@
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -198,6 +199,47 @@ TEST_F(CityFixture, CommittedCitiesOfBavaria)
     EXPECT_EQ(cities.size(), spawnable.size());
     EXPECT_EQ(system.RegisteredCities().size(), spawnable.size());
     EXPECT_EQ(asked.size(), spawnable.size());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CityFixture, PullListIsWhatTheActiveOrderLacks)
+{
+    std::vector<GeoFeature> features = List(Feature(1, "Zz", "main", 0, 0));
+    // The order's needs: 30 of A still lacking, B already met.
+    std::vector<std::unique_ptr<QMX::Economy::IProduct>> needs;
+    needs.push_back(world.factory.Create("A", 30));
+    needs.push_back(world.factory.Create("B", 0));
+    std::unique_ptr<StorageFulfillmentTracker> tracker;
+    std::string orderedCity;
+    CityRegionParts parts;
+    parts.Targetables.ActiveOrderNeeds = [&](const std::string& id) -> const StorageFulfillmentTracker* {
+        return id == orderedCity ? tracker.get() : nullptr;
+    };
+    CitySystem& system = regionObject->AddComponent<CitySystem>(*factory, &region, parts);
+    City& city = *system.SpawnCitiesFromGeoData(Pointers(features), *regionObject)[0];
+    auto* targetable = city.GetComponent<CityTargetable>();
+    ASSERT_NE(targetable, nullptr);
+    using T = std::vector<ProductTransfer>;
+    EXPECT_EQ(targetable->GetMovedProducts(MissionDirection::Pull), T{}) << "no active order";
+    EXPECT_TRUE(targetable->GetMovedProductDefinitions(MissionDirection::Pull).empty());
+
+    orderedCity = city.Id();
+    tracker = std::make_unique<StorageFulfillmentTracker>(
+        FulfillmentOwner{FulfillmentOwner::Kind::ProductOrder, 3}, *city.CityStorage(),
+        std::vector<QMX::Economy::IProduct*>{needs[0].get(), needs[1].get()}, nullptr);
+    EXPECT_EQ(targetable->GetMovedProducts(MissionDirection::Pull), (T{{"A", 30}}));
+    EXPECT_EQ(targetable->GetMovedProducts(MissionDirection::Push), T{});
+    ASSERT_EQ(targetable->GetMovedProductDefinitions(MissionDirection::Pull).size(), 2u);
+    EXPECT_EQ(targetable->GetMovedProductDefinitions(MissionDirection::Pull)[0]->ProductId(), "A");
+    EXPECT_TRUE(targetable->GetMovedProductDefinitions(MissionDirection::Push).empty());
+
+    // A delivery goes into the city's storage, where the order consumes it.
+    targetable->DropProducts(T{{"A", 12}});
+    EXPECT_EQ(targetable->GetMovedProducts(MissionDirection::Pull), (T{{"A", 18}}));
+    tracker.reset();
 }
 
 } // namespace

@@ -104,10 +104,11 @@ struct Notifications final : QMX::MapObjects::IProductionNotifications
 {
     std::vector<std::string> Log;
     void Schedule(const std::string& templateId, double delay, const std::string& key, int64_t priority,
-                  const std::optional<std::string>& title) override
+                  const QMX::MapObjects::NotificationArguments& arguments) override
     {
         Log.push_back("schedule " + templateId + " +" + std::to_string(static_cast<int64_t>(std::lround(delay))) + " " +
-                      key + " p" + std::to_string(priority) + (title ? " " + *title : ""));
+                      key + " p" + std::to_string(priority) + (arguments.Title ? " title " + *arguments.Title : "") +
+                      (arguments.Body ? " body " + *arguments.Body : ""));
     }
     void CancelByUniqueId(const std::string& key) override { Log.push_back("cancel key " + key); }
     void CancelByTemplateId(const std::string& id) override { Log.push_back("cancel template " + id); }

@@ -105,7 +105,7 @@ TEST_F(UpgradableFixture, StartChargesBothCurrenciesSchedulesAndCancelRefunds)
     EXPECT_EQ(u.CurrentState(), S::Upgrading);
     EXPECT_EQ(kit.currencies.Log, (std::vector<std::string>{"spend 0 100 r3 s-1", "spend 200 5 r3 s-1"}));
     EXPECT_EQ(kit.notifications.Log,
-              (std::vector<std::string>{"schedule CompletedUpgrade +120 Upgrade p-1 Test building"}));
+              (std::vector<std::string>{"schedule CompletedUpgrade +120 Upgrade p-1 title Test building"}));
     EXPECT_EQ(kit.tutorial, (std::vector<int>{40}));
     kit.Frame(30);
     u.CancelProgress();

@@ -11,6 +11,7 @@
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
 
 namespace QMX::World::Testing {
 
@@ -54,7 +55,9 @@ public:
     IRegion* ChildRegion() const override { return nullptr; }
     std::optional<int32_t> RegionActivationOrderIndex() const override { return 0; }
     const Economy::IProductionChainDefinition* RegionProductionChain() const override { return Chain; }
-    RegionComponentData& Components() const override { No(); }
+    /// Without a storage of its own unless a test gives it one.
+    mutable RegionComponentData ComponentData;
+    RegionComponentData& Components() const override { return ComponentData; }
     RegionLevelingData& LevelInformation() const override { No(); }
     engine::Vec3 Centroid() const override { return {}; }
     const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }

@@ -23,7 +23,10 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/Image.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "ui/contracts/HudSignals.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/region/Layers.hpp"
@@ -75,6 +78,8 @@ protected:
     RegionFixture()
     {
         bus.Declare<Core::MapViewChanged>(true);
+        bus.Declare<UI::StartConstructionPlacementViewSignal>(true);
+        bus.Declare<UI::StartMapViewSignal>(true);
         world.AddRegion(7, {}, {});
         world.AddRegion(8, {}, {});
         strategic.InfoData.Id = 7;
@@ -105,10 +110,10 @@ protected:
 
     Region& MakeRegion()
     {
-        RegionTemplateServices services{
-            RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
-            HiddenAreaServices{&bus, &world, &loading, &console}, ResourceSystemServices{&console, {}},
-            [this](engine::Vec3 a, engine::Vec3 b) { return routes.GetRouteDistanceKm(a, b); }};
+        RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
+                                        HiddenAreaServices{&bus, &world, &loading, &console},
+                                        ResourceSystemServices{&console, {}, &bus},
+                                        {}};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }
     bool FogJobOpen() const
@@ -279,13 +284,33 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
             EXPECT_EQ(patch->IsScattered(),
                       patch->Object().FindChild("Background")->GetComponent<engine::MeshFilter>()->Mesh != nullptr);
         }
-        // Highlight by product: the patches of that product only; the map view hides them all.
-        patches[0]->OnBeginBuilding(patches[1]->ExtractableProduct());
-        EXPECT_FALSE(patches[0]->Object().FindChild("Highlight")->ActiveSelf());
-        patches[1]->OnBeginBuilding(patches[1]->ExtractableProduct());
-        EXPECT_TRUE(patches[1]->Object().FindChild("Highlight")->ActiveSelf());
-        patches[1]->OnEndBuilding();
-        EXPECT_FALSE(patches[1]->Object().FindChild("Highlight")->ActiveSelf());
+        // Placing an extractor highlights the patches of its product only; any other building nothing; the map
+        // view hides them all.
+        auto highlighted = [&] {
+            std::vector<bool> on;
+            for (ResourcePatch* patch : patches)
+                on.push_back(patch->Object().FindChild("Highlight")->ActiveSelf());
+            return on;
+        };
+        const MapObjects::BuildingDefinition* extractor = nullptr;
+        const MapObjects::BuildingDefinition* other = nullptr;
+        for (const auto& [name, building] : definitions.production->Buildings().Definitions()) {
+            const auto* e = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(building.get());
+            if (e && e->ResourcePatch && e->ResourcePatch->ExtractableProduct() == patches[1]->ExtractableProduct())
+                extractor = e;
+            if (!e) other = building.get();
+        }
+        ASSERT_NE(extractor, nullptr);
+        ASSERT_NE(other, nullptr);
+        bus.Fire(UI::StartConstructionPlacementViewSignal{other});
+        EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
+        bus.Fire(UI::StartConstructionPlacementViewSignal{extractor});
+        std::vector<bool> expected;
+        for (ResourcePatch* patch : patches)
+            expected.push_back(patch->ExtractableProduct() == patches[1]->ExtractableProduct());
+        EXPECT_EQ(highlighted(), expected);
+        bus.Fire(UI::StartMapViewSignal{});
+        EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
 
         snapshot = region.GetSaveSnapshot();
         region.DestroyRegion();
@@ -375,14 +400,17 @@ struct Content
     engine::MeshRenderer* Split;
     engine::CircleCollider2D* Collider;
     RegionStateHandler* Handler;
+    engine::Image* Label;
 };
 
 Content AddContent(Region& region, IWorld& world, engine::SignalBus& bus, bool everything, bool graphics,
                    bool colliders)
 {
     engine::SceneObject& object = region.Object().AddChild("Content");
-    Content c{&object, &object.AddComponent<engine::MeshRenderer>(), nullptr,
-              &object.AddComponent<engine::CircleCollider2D>(), nullptr};
+    Content c{&object, &object.AddComponent<engine::MeshRenderer>(),
+              nullptr, &object.AddComponent<engine::CircleCollider2D>(),
+              nullptr, nullptr};
+    c.Label = &object.AddChild("Label").AddComponent<engine::Image>();
     engine::SceneObject& pieces = object.AddChild("Split");
     c.Split = &pieces.AddComponent<engine::MeshRenderer>();
     pieces.AddComponent<engine::MeshSplitter>();
@@ -443,10 +471,12 @@ TEST_F(RegionFixture, StateHandlerSwitches)
         Frame();
         EXPECT_EQ(content.Object->ActiveSelf(), c.activeWhenHidden) << c.everything << c.graphics << c.colliders;
         EXPECT_EQ(content.Drawn->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
+        EXPECT_EQ(content.Label->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
         EXPECT_TRUE(content.Collider->Enabled());
         content.Handler->SetVisibility(true);
         EXPECT_TRUE(content.Object->ActiveSelf());
         EXPECT_TRUE(content.Drawn->Enabled());
+        EXPECT_TRUE(content.Label->Enabled());
         content.Object->DestroyImmediate();
     }
 }

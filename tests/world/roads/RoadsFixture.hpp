@@ -20,6 +20,10 @@ namespace QMX::World::Testing {
 
 struct CountingRouteFinder final : IRouteFinder
 {
+    std::shared_ptr<const IRoute> GetRoute(engine::Vec3, engine::Vec3, DistanceCalculationMode) override
+    {
+        return nullptr;
+    }
     int clears = 0;
     void ClearSegmentCache() override { ++clears; }
 };

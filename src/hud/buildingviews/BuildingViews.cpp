@@ -1,0 +1,553 @@
+#include "hud/buildingviews/BuildingViews.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/util/NumbersFormat.hpp"
+#include "core/util/TimeFormatter.hpp"
+#include "economy/products/Product.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingKinds.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/WorkUnit.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
+#include "mapobjects/production/Purchasable.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/shared/SharedWidgets.hpp"
+#include "ui/widgets/ProgressBars.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+using Core::PurchasableState;
+using UI::Translations;
+using UI::Translator;
+
+const engine::Color kInk{0.12f, 0.14f, 0.2f, 1};
+const engine::Color kAction{0.16f, 0.62f, 0.38f, 1};
+const engine::Color kCancel{0.75f, 0.25f, 0.22f, 1};
+const engine::Color kSend{0.2f, 0.45f, 0.85f, 1};
+const engine::Color kTrack{0.82f, 0.82f, 0.8f, 1};
+/// A no-break space between an amount and its icon.
+constexpr const char* kNbsp = "\u00A0";
+
+std::string Text(const UI::TranslationEntry& key, std::initializer_list<engine::LogValue> args = {})
+{
+    return Translator::GetTranslation(key, args);
+}
+
+engine::Text& Line(engine::UiBuilder& column, const char* name, float height, float size,
+                   engine::TextAnchor anchor = engine::TextAnchor::MiddleLeft)
+{
+    engine::UiBuilder line = column.Child(name);
+    line.LayoutSize(-1, height).Label("", size, kInk, anchor);
+    return *line.Get<engine::Text>();
+}
+
+engine::Button& ButtonIn(engine::UiBuilder& row, const char* name, const std::string& label, engine::Color colour,
+                         float width)
+{
+    engine::UiBuilder b = row.AddButton(name, label, {}, colour);
+    b.LayoutSize(width, 100);
+    return *b.Get<engine::Button>();
+}
+
+engine::UiBuilder Column(engine::SceneObject& host, const char* name)
+{
+    engine::UiBuilder view = engine::UiBuilder(host).Child(name);
+    view.Stretch().Vertical(14, {10, 10, 10, 10}, engine::TextAnchor::UpperLeft, true, false);
+    return view;
+}
+
+/// The largest stack first (the first among equals), as "x1200 🍠", and what else the buffer holds.
+std::string BufferInfo(const MapObjects::StorageBuffer& buffer)
+{
+    const Economy::IProduct* largest = nullptr;
+    int64_t total = 0;
+    for (const auto& stack : buffer.CollectedProducts()) {
+        total += stack->Amount();
+        if (!largest || stack->Amount() > largest->Amount()) largest = stack.get();
+    }
+    if (!largest) return {};
+    std::string text = "x" + Core::NumbersFormat::FormatNumber(static_cast<float>(largest->Amount())) + kNbsp +
+                       largest->ProductDefinition().Icon();
+    if (total > largest->Amount())
+        text += " " + Text(Translations::CollectButtonOtherLabel,
+                           {engine::LogValue::From(
+                               Core::NumbersFormat::FormatNumber(static_cast<float>(total - largest->Amount())))});
+    return text;
+}
+
+} // namespace
+
+void ImmediateCollection::StartCollection(MapObjects::StorageBuffer& buffer, int32_t, std::function<void()> done)
+{
+    std::vector<MapObjects::ProductTransfer> all;
+    for (const auto& stack : buffer.CollectedProducts())
+        all.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
+    buffer.Transfer(all);
+    if (done) done();
+}
+
+// --- purchase decider
+
+void PurchaseActionDeciderUI::Initialize(MapObjects::Purchasable& purchasable)
+{
+    watched_ = engine::Ref<MapObjects::Purchasable>(&purchasable);
+    onState_ =
+        purchasable.OnStateChanged().Subscribe([this](MapObjects::Purchasable&, PurchasableState) { UpdateDisplay(); });
+    if (parts_.ClaimButton) onClaim_ = parts_.ClaimButton->OnClick.Subscribe([this] { OnClaim(); });
+    if (parts_.CancelButton) onCancel_ = parts_.CancelButton->OnClick.Subscribe([this] { OnCancel(); });
+    UpdateDisplay();
+}
+
+void PurchaseActionDeciderUI::UpdateDisplay()
+{
+    if (!watched_) return;
+    const PurchasableState state = watched_->State();
+    if (parts_.InfoLabel)
+        parts_.InfoLabel->SetText(Text(state == PurchasableState::PurchaseInProgress
+                                           ? Translations::ConstructionDetailsInfoWorkingLabel
+                                           : Translations::ConstructionDetailsInfoClaimLabel));
+    if (parts_.CancelButton)
+        parts_.CancelButton->Object().SetActive(state == PurchasableState::PurchaseInProgress ||
+                                                state == PurchasableState::SellInProgress);
+    if (parts_.ClaimButton) parts_.ClaimButton->Object().SetActive(state == PurchasableState::PurchaseClaim);
+}
+
+void PurchaseActionDeciderUI::OnClaim()
+{
+    if (!watched_ || watched_->State() != PurchasableState::PurchaseClaim) return;
+    watched_->ClaimPurchase();
+    if (services_.Bus) services_.Bus->TryFire(UI::StartMapViewSignal{});
+}
+
+void PurchaseActionDeciderUI::OnCancel()
+{
+    if (!watched_ || !services_.Dialogs) return;
+    const PurchasableState state = watched_->State();
+    if (state != PurchasableState::PurchaseInProgress && state != PurchasableState::SellInProgress) return;
+    const bool sale = state == PurchasableState::SellInProgress;
+    engine::Ref<MapObjects::Purchasable> purchasable = watched_;
+    engine::SignalBus* bus = services_.Bus;
+    services_.Dialogs->ShowConfirmDialog(
+        Text(sale ? Translations::ConstructionSaleDialogTitle : Translations::ConstructionCancelDialogTitle),
+        Text(sale ? Translations::ConstructionSaleDialogMessage : Translations::ConstructionCancelDialogMessage),
+        [purchasable, bus] {
+            // The construction may have finished while the dialog stood open.
+            if (!purchasable) return;
+            const PurchasableState now = purchasable->State();
+            if (now != PurchasableState::PurchaseInProgress && now != PurchasableState::SellInProgress) return;
+            purchasable->CancelProgress();
+            if (bus) bus->TryFire(UI::StartMapViewSignal{});
+        });
+}
+
+void PurchaseActionDeciderUI::OnDestroy()
+{
+    onState_ = {};
+    onClaim_ = {};
+    onCancel_ = {};
+}
+
+// --- construction details
+
+void BuildingConstructionDetailsView::Initialize(MapObjects::Purchasable& purchasable)
+{
+    watched_ = engine::Ref<MapObjects::Purchasable>(&purchasable);
+    onState_ =
+        purchasable.OnStateChanged().Subscribe([this](MapObjects::Purchasable&, PurchasableState) { EvalMainLabel(); });
+    if (parts_.ActionDecider) parts_.ActionDecider->Initialize(purchasable);
+    EvalMainLabel();
+}
+
+void BuildingConstructionDetailsView::EvalMainLabel()
+{
+    if (!watched_) return;
+    const PurchasableState state = watched_->State();
+    if (parts_.MainHeadlineLabel) {
+        if (state == PurchasableState::PurchaseInProgress)
+            parts_.MainHeadlineLabel->SetText(Text(Translations::BuildingConstructionDetailTitle));
+        else if (state == PurchasableState::SellInProgress)
+            parts_.MainHeadlineLabel->SetText(Text(Translations::BuildingSaleDetailTitle));
+        else if (state == PurchasableState::PurchaseClaim)
+            parts_.MainHeadlineLabel->SetText(Text(Translations::ConstructionDetailsMainLabelClaimReady));
+    }
+    if (parts_.ConstructionProgressHost)
+        parts_.ConstructionProgressHost->SetActive(state == PurchasableState::PurchaseInProgress);
+}
+
+// --- collection
+
+void ResourceCollectionActionViewUI::Initialize(MapObjects::StorageBuffer& buffer, int32_t minigameType)
+{
+    buffer_ = engine::Ref<MapObjects::StorageBuffer>(&buffer);
+    minigameType_ = minigameType;
+    onTransfer_ = buffer.OnTransfer().Subscribe([this] { UpdateInfoLabel(); });
+    onDeposit_ = buffer.OnDeposit().Subscribe([this](const MapObjects::DepositArgs&) { UpdateInfoLabel(); });
+    if (parts_.TransferButton) {
+        parts_.TransferButton->SetInteractable(CanCollect());
+        onClick_ = parts_.TransferButton->OnClick.Subscribe([this] { OnCollectClicked(); });
+    }
+    if (parts_.ButtonLabel)
+        parts_.ButtonLabel->SetText(Text(type_ == LabelType::Unload ? Translations::CollectUnloadButtonLabel
+                                                                    : Translations::CollectButtonLabel));
+    UpdateInfoLabel();
+}
+
+bool ResourceCollectionActionViewUI::CanCollect() const
+{
+    return buffer_ && !buffer_->IsEmpty();
+}
+
+void ResourceCollectionActionViewUI::OnCollectClicked()
+{
+    // One collection at a time: a second press while it runs would collect the same products twice.
+    if (collecting_ || !CanCollect() || !services_.Collection) return;
+    collecting_ = true;
+    engine::Ref<ResourceCollectionActionViewUI> self(this);
+    services_.Collection->StartCollection(*buffer_, minigameType_, [self] {
+        if (!self) return;
+        self->collecting_ = false;
+        self->UpdateInfoLabel();
+    });
+}
+
+void ResourceCollectionActionViewUI::UpdateInfoLabel()
+{
+    if (!parts_.InfoLabel || !buffer_) return;
+    if (buffer_->IsEmpty())
+        parts_.InfoLabel->SetText(Text(type_ == LabelType::Unload ? Translations::CollectUnloadEmptyButtonLabel
+                                                                  : Translations::CollectButtonNothingToCollectLabel));
+    else
+        parts_.InfoLabel->SetText(BufferInfo(*buffer_));
+}
+
+void ResourceCollectionActionViewUI::Update()
+{
+    if (parts_.TransferButton) parts_.TransferButton->SetInteractable(CanCollect() && !collecting_);
+}
+
+void ResourceCollectionActionViewUI::OnDestroy()
+{
+    onTransfer_ = {};
+    onDeposit_ = {};
+    onClick_ = {};
+}
+
+// --- send panel
+
+void SetDestinationActionViewUI::Initialize(MapObjects::Targetable* sender, MapObjects::Targetable* receiver,
+                                            const std::string& actionLabel, MapObjects::MissionDirection direction)
+{
+    sender_ = engine::Ref<MapObjects::Targetable>(sender);
+    receiver_ = engine::Ref<MapObjects::Targetable>(receiver);
+    direction_ = direction;
+    if (parts_.SetDestinationButton) {
+        onClick_ = parts_.SetDestinationButton->OnClick.Subscribe([this] {
+            // The mode that picks the far end and plans the mission takes over from here.
+            MapObjects::Targetable* owner =
+                direction_ == MapObjects::MissionDirection::Pull ? receiver_.Get() : sender_.Get();
+            if (owner && state_ == SendActionState::CanSend) owner->StartTargetSelection(direction_);
+        });
+        if (auto* label = parts_.SetDestinationButton->Object().GetComponentInChildren<engine::Text>())
+            label->SetText(actionLabel);
+    }
+    EvaluateState();
+}
+
+void SetDestinationActionViewUI::EvaluateState()
+{
+    if (direction_ == MapObjects::MissionDirection::Push) {
+        const auto moved = sender_ ? sender_->GetMovedProducts(direction_) : std::vector<MapObjects::ProductTransfer>{};
+        if (moved.empty())
+            state_ = SendActionState::NoProductMovementRequest;
+        else
+            state_ = std::any_of(moved.begin(), moved.end(), [](const auto& t) { return t.Amount > 0; })
+                         ? SendActionState::CanSend
+                         : SendActionState::MissingProductsAtSender;
+    } else {
+        const auto requested =
+            receiver_ ? receiver_->GetMovedProducts(direction_) : std::vector<MapObjects::ProductTransfer>{};
+        state_ = requested.empty() ? SendActionState::NoProductMovementRequest : SendActionState::CanSend;
+        MapObjects::Storage* storage = sender_ ? sender_->AttachedStorage() : nullptr;
+        if (!requested.empty() && storage)
+            for (const auto& r : requested)
+                if (storage->GetStoredProductAmount(r.ProductId) < r.Amount) {
+                    state_ = SendActionState::MissingProductsAtSender;
+                    break;
+                }
+    }
+}
+
+void SetDestinationActionViewUI::Update()
+{
+    EvaluateState();
+    if (parts_.SetDestinationButton) parts_.SetDestinationButton->SetInteractable(state_ == SendActionState::CanSend);
+    if (!parts_.InfoLabel) return;
+    switch (state_) {
+    case SendActionState::CanSend:
+        parts_.InfoLabel->SetText(Text(Translations::ReadyToSendLabel));
+        break;
+    case SendActionState::Mission:
+        parts_.InfoLabel->SetText("");
+        break;
+    case SendActionState::NoProductMovementRequest:
+        // A pull without a request clears the text: the old one would name products nobody asks for.
+        parts_.InfoLabel->SetText(
+            direction_ == MapObjects::MissionDirection::Push ? Text(Translations::StorageEmptyLabel) : std::string());
+        break;
+    case SendActionState::MissingProductsAtSender: {
+        std::string icons;
+        if (sender_)
+            for (const auto* d : sender_->GetMovedProductDefinitions(direction_))
+                icons += (icons.empty() ? "" : " ") + d->Icon();
+        parts_.InfoLabel->SetText(icons.empty() ? Text(Translations::MissingProductsToSendLabel)
+                                                : Text(Translations::MissingProductsToSendLabelSpecificItem,
+                                                       {engine::LogValue::From(icons)}));
+        break;
+    }
+    }
+}
+
+void ExtractorActionDeciderUI::CheckButtonsVisibility()
+{
+    const bool collection = send_->State() != SendActionState::Mission && collect_->CanCollect();
+    collect_->Object().SetActive(collection);
+    send_->Object().SetActive(!collection);
+}
+
+// --- storage view
+
+void StorageViewController::Initialize(MapObjects::Storage& storage)
+{
+    storage_ = engine::Ref<MapObjects::Storage>(&storage);
+    onChanged_ = storage.OnProductAmountChanged().Subscribe(
+        [this](MapObjects::Storage&, const Core::ProductAmountChangedArgs&) { dirty_ = true; });
+    onRegistered_ =
+        storage.OnProductRegistered().Subscribe([this](MapObjects::Storage&, Economy::IProduct&) { dirty_ = true; });
+    onUnregistered_ =
+        storage.OnProductUnregistered().Subscribe([this](MapObjects::Storage&, Economy::IProduct&) { dirty_ = true; });
+    Refresh();
+}
+
+void StorageViewController::Refresh()
+{
+    dirty_ = false;
+    for (engine::SceneObject& child : host_->Children())
+        if (!child.IsDestroying()) child.Destroy();
+    if (!storage_) return;
+    std::vector<Economy::IProduct*> stacks = storage_->GetStoredProducts();
+    std::stable_sort(stacks.begin(), stacks.end(), [](const auto* a, const auto* b) {
+        return a->ProductDefinition().Tier() < b->ProductDefinition().Tier();
+    });
+    engine::UiBuilder host(*host_);
+    for (const Economy::IProduct* stack : stacks) {
+        if (stack->Amount() <= 0 && stack->DeliveredAmount() <= 0) continue;
+        engine::UiBuilder cell = host.Child(stack->ProductDefinition().ProductId());
+        cell.LayoutSize(170, 130).Image({1, 1, 1, 0.7f});
+        cell.Child("Icon").Anchors({0, 0.3f}, {1, 1}).Label(stack->ProductDefinition().Icon(), 64);
+        std::string amount = Core::NumbersFormat::FormatNumber(static_cast<float>(stack->Amount()));
+        if (stack->DeliveredAmount() > 0)
+            amount += " +" + Core::NumbersFormat::FormatNumber(static_cast<float>(stack->DeliveredAmount()));
+        cell.Child("Amount").Anchors({0, 0}, {1, 0.3f}).Label(amount, 28, kInk);
+    }
+}
+
+void StorageViewController::LateUpdate()
+{
+    if (dirty_) Refresh();
+}
+
+void StorageViewController::OnDestroy()
+{
+    onChanged_ = {};
+    onRegistered_ = {};
+    onUnregistered_ = {};
+}
+
+// --- the contents by kind
+
+namespace {
+
+PurchaseActionDeciderUI& PurchaseDecider(engine::UiBuilder& column, const BuildingViewServices& services)
+{
+    engine::UiBuilder row = column.Child("ActionDecider");
+    row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
+    engine::UiBuilder info = row.Child("Info");
+    info.LayoutSize(700, 100).Label("", 32, kInk, engine::TextAnchor::MiddleLeft);
+    engine::Button& cancel = ButtonIn(row, "Cancel", Text(Translations::CancelLabel), kCancel, 250);
+    engine::Button& claim = ButtonIn(row, "Claim", Text(Translations::ClaimLabel), kAction, 300);
+    return row.Add<PurchaseActionDeciderUI>(services,
+                                            PurchaseActionDeciderUI::Parts{&cancel, &claim, info.Get<engine::Text>()});
+}
+
+void ConstructionDetails(MapObjects::Building& building, engine::SceneObject& host,
+                         const BuildingViewServices& services)
+{
+    MapObjects::Purchasable& purchasable = *building.PurchasableComponent();
+    engine::UiBuilder view = Column(host, "BuildingConstructionDetailsView");
+    engine::Text& headline = Line(view, "MainHeadline", 60, 44);
+    engine::UiBuilder progressHost = view.Child("ConstructionProgress");
+    progressHost.LayoutSize(-1, 90);
+    engine::UiBuilder track = progressHost.Child("Bar");
+    track.Anchors({0, 0.5f}, {0.6f, 1}).Image(kTrack);
+    engine::UiBuilder fill = track.Child("Fill");
+    fill.Stretch().Image(kAction);
+    engine::UiBuilder barLabel = track.Child("Label");
+    barLabel.Stretch().Label("", 28, kInk);
+    auto& bar = track.Add<UI::DorVaneProgressBar>();
+    bar.SetParts(fill.Get<engine::Image>(), barLabel.Get<engine::Text>());
+    engine::UiBuilder time = progressHost.Child("Time");
+    time.Anchors({0.62f, 0.5f}, {1, 1}).Label("", 32, kInk, engine::TextAnchor::MiddleLeft);
+    if (MapObjects::WorkUnit* work = purchasable.Work()) {
+        auto& progress = track.Add<UI::ProgressableDisplayUI>();
+        progress.SetBar(&bar);
+        progress.Initialize(*work);
+        auto& timer = time.Add<UI::TimeableDisplayUI>();
+        timer.SetLabel(time.Get<engine::Text>());
+        timer.Initialize(*work, Text(Translations::ClaimConstructionProgressLabel));
+    }
+    PurchaseActionDeciderUI& decider = PurchaseDecider(view, services);
+    view.Add<BuildingConstructionDetailsView>(
+            BuildingConstructionDetailsView::Parts{&headline, &progressHost.Object(), &decider})
+        .Initialize(purchasable);
+}
+
+ResourceCollectionActionViewUI& CollectButton(engine::UiBuilder& parent, const BuildingViewServices& services,
+                                              ResourceCollectionActionViewUI::LabelType type)
+{
+    engine::UiBuilder row = parent.Child("ResourceCollection");
+    row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
+    engine::UiBuilder button = row.AddButton("Collect", "", {}, kAction);
+    button.LayoutSize(320, 100);
+    engine::UiBuilder info = row.Child("Info");
+    info.LayoutSize(700, 100).Label("", 34, kInk, engine::TextAnchor::MiddleLeft);
+    return row.Add<ResourceCollectionActionViewUI>(
+        services,
+        ResourceCollectionActionViewUI::Parts{button.Get<engine::Button>(),
+                                              button.Object().GetComponentInChildren<engine::Text>(),
+                                              info.Get<engine::Text>()},
+        type);
+}
+
+SetDestinationActionViewUI& SendPanel(engine::UiBuilder& parent)
+{
+    engine::UiBuilder row = parent.Child("SetDestination");
+    row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
+    engine::UiBuilder button = row.AddButton("Send", "", {}, kSend);
+    button.LayoutSize(320, 100);
+    engine::UiBuilder info = row.Child("Info");
+    info.LayoutSize(700, 100).Label("", 34, kInk, engine::TextAnchor::MiddleLeft);
+    return row.Add<SetDestinationActionViewUI>(
+        SetDestinationActionViewUI::Parts{button.Get<engine::Button>(), info.Get<engine::Text>()});
+}
+
+/// The first operating headquarters of the building's region: where an extractor sends by default.
+MapObjects::Targetable* Headquarters(MapObjects::Building& building)
+{
+    engine::SceneObject* parent = building.Object().Parent();
+    if (!parent) return nullptr;
+    for (engine::SceneObject& sibling : parent->Children()) {
+        auto* hq = sibling.GetComponent<MapObjects::RegionAccessBuilding>();
+        if (hq && hq->CurrentState() == MapObjects::BuildingState::Operating)
+            return sibling.GetComponent<MapObjects::Targetable>();
+    }
+    return nullptr;
+}
+
+void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::SceneObject& host,
+                      const BuildingViewServices& services)
+{
+    auto* extractor = building.GetComponent<MapObjects::ProductExtractor>();
+    auto* buffer = building.GetComponent<MapObjects::StorageBuffer>();
+    auto* targetable = building.GetComponent<MapObjects::Targetable>();
+    const auto& definition = building.BuildingDefinitionData();
+    engine::UiBuilder view = Column(host, "ExtractorBuildingDetailsView");
+    Line(view, "Description", 90, 30).SetText(definition.Description());
+
+    // What it makes and how full its buffer is.
+    engine::Text& production = Line(view, "Production", 56, 36);
+    if (const auto* producer = dynamic_cast<const Economy::IProducerDefinition*>(&definition)) {
+        const Economy::IProductDefinition* product = producer->ProducedProduct();
+        production.SetText(
+            (product ? product->Icon() : std::string()) + " " + std::to_string(producer->ProductionAmount()) + " " +
+            Text(Translations::EveryXLabelSuffix,
+                 {engine::LogValue::From(Core::TimeFormatter::SecondsToTimeString(producer->ProductionTime()))}));
+    }
+    (void)extractor;
+    engine::Text& fill = Line(view, "Buffer", 48, 32);
+    if (buffer) {
+        int64_t held = 0;
+        for (const auto& stack : buffer->CollectedProducts())
+            held += stack->Amount();
+        fill.SetText("📦 " + std::to_string(held) + " / " + std::to_string(buffer->BufferSize()));
+    }
+
+    engine::UiBuilder actions = view.Child("ExtractorActionDecider");
+    actions.LayoutSize(-1, 110);
+    SetDestinationActionViewUI& send = SendPanel(actions);
+    ResourceCollectionActionViewUI& collect =
+        CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect);
+    for (engine::SceneObject* o : {&send.Object(), &collect.Object()}) {
+        engine::UiBuilder(*o).Stretch();
+    }
+    send.Initialize(targetable, Headquarters(building), Text(Translations::SendLabel),
+                    MapObjects::MissionDirection::Push);
+    const auto* kind = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&definition);
+    if (buffer) collect.Initialize(*buffer, kind ? kind->MinigameType : 0);
+    actions.Add<ExtractorActionDeciderUI>(send, collect).CheckButtonsVisibility();
+}
+
+void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& host,
+                         const BuildingViewServices& services)
+{
+    engine::UiBuilder view = Column(host, "RegionAccessBuildingDetailsView");
+    Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+    Line(view, "StorageTitle", 48, 36).SetText(Text(Translations::StorageLabel));
+    engine::UiBuilder grid = view.Child("Storage");
+    grid.LayoutSize(-1, 280).Grid({170, 130}, {12, 12}, 7);
+    MapObjects::Storage* storage = services.RegionStorage ? services.RegionStorage() : nullptr;
+    if (!storage) storage = building.GetComponent<MapObjects::Storage>();
+    if (storage) grid.Add<StorageViewController>(grid.Object()).Initialize(*storage);
+    if (MapObjects::StorageBuffer* local = services.RegionBuffer ? services.RegionBuffer() : nullptr)
+        CollectButton(view, services, ResourceCollectionActionViewUI::LabelType::Unload)
+            .Initialize(*local, 3 /* warehouse unloading */);
+}
+
+} // namespace
+
+bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneObject& host,
+                                  const BuildingViewServices& services)
+{
+    MapObjects::Purchasable* purchasable = building.PurchasableComponent();
+    if (purchasable && purchasable->State() != PurchasableState::Purchased) {
+        ConstructionDetails(building, host, services);
+        return true;
+    }
+    if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
+        ExtractorDetails(*extractor, host, services);
+        return true;
+    }
+    if (dynamic_cast<MapObjects::RegionAccessBuilding*>(&building)) {
+        HeadquartersDetails(building, host, services);
+        return true;
+    }
+    // Other kinds: their description, until their own panels exist.
+    engine::UiBuilder view = Column(host, "GenericBuildingDetailsView");
+    Line(view, "Description", 120, 32).SetText(building.BuildingDefinitionData().Description());
+    return true;
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,234 @@
+#pragma once
+
+/// The details content of a building in the object-details mode: the construction site's progress and claim,
+/// the headquarters' storage and unloading, an extractor's production, collection and send panel.
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "mapobjects/components/Targetable.hpp"
+
+namespace engine {
+class Button;
+class SceneObject;
+class SignalBus;
+class Text;
+} // namespace engine
+namespace QMX::MapObjects {
+class Building;
+class ProductExtractor;
+class Purchasable;
+class Storage;
+class StorageBuffer;
+} // namespace QMX::MapObjects
+namespace QMX::UI {
+class IDialogSystem;
+}
+
+namespace QMX::Hud {
+
+/// Runs the collection of a buffer; calls `done` once the products left the buffer.
+class IResourceCollectionLauncher
+{
+public:
+    virtual ~IResourceCollectionLauncher() = default;
+    virtual void StartCollection(MapObjects::StorageBuffer& buffer, int32_t minigameType,
+                                 std::function<void()> done) = 0;
+};
+
+/// Until the collection minigames exist: everything in the buffer moves to its storage at once.
+class ImmediateCollection final : public IResourceCollectionLauncher
+{
+public:
+    void StartCollection(MapObjects::StorageBuffer& buffer, int32_t minigameType, std::function<void()> done) override;
+};
+
+/// Where the current region keeps its storage and its local buffer (the headquarters show and unload them).
+class IBuildingViewRegion
+{
+public:
+    virtual ~IBuildingViewRegion() = default;
+    virtual MapObjects::Storage* RegionStorage() const = 0;
+    virtual MapObjects::StorageBuffer* RegionBuffer() const = 0;
+};
+
+struct BuildingViewServices
+{
+    engine::SignalBus* Bus = nullptr;
+    UI::IDialogSystem* Dialogs = nullptr;
+    /// The current region's storage and its local buffer (the headquarters show and unload them); none yet.
+    std::function<MapObjects::Storage*()> RegionStorage;
+    std::function<MapObjects::StorageBuffer*()> RegionBuffer;
+    IResourceCollectionLauncher* Collection = nullptr;
+};
+
+/// Status, cancel (behind a dialog) and claim of a building under construction or being sold.
+class PurchaseActionDeciderUI final : public engine::Component
+{
+public:
+    struct Parts
+    {
+        engine::Button* CancelButton = nullptr;
+        engine::Button* ClaimButton = nullptr;
+        engine::Text* InfoLabel = nullptr;
+    };
+    PurchaseActionDeciderUI(const BuildingViewServices& services, Parts parts) : services_(services), parts_(parts) {}
+    void Initialize(MapObjects::Purchasable& purchasable);
+    void OnClaim();
+    void OnCancel();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void UpdateDisplay();
+
+    const BuildingViewServices& services_;
+    Parts parts_;
+    engine::Ref<MapObjects::Purchasable> watched_;
+    engine::Subscription onState_, onClaim_, onCancel_;
+};
+
+class BuildingConstructionDetailsView final : public engine::Component
+{
+public:
+    struct Parts
+    {
+        engine::Text* MainHeadlineLabel = nullptr;
+        engine::SceneObject* ConstructionProgressHost = nullptr;
+        PurchaseActionDeciderUI* ActionDecider = nullptr;
+    };
+    explicit BuildingConstructionDetailsView(Parts parts) : parts_(parts) {}
+    void Initialize(MapObjects::Purchasable& purchasable);
+    void EvalMainLabel();
+
+protected:
+    void OnDestroy() override { onState_ = {}; }
+
+private:
+    Parts parts_;
+    engine::Ref<MapObjects::Purchasable> watched_;
+    engine::Subscription onState_;
+};
+
+/// The collect button of an output buffer: what it holds, and one collection at a time.
+class ResourceCollectionActionViewUI final : public engine::Component
+{
+public:
+    enum class LabelType
+    {
+        Collect = 0,
+        Unload = 1,
+    };
+    struct Parts
+    {
+        engine::Button* TransferButton = nullptr;
+        engine::Text* ButtonLabel = nullptr;
+        engine::Text* InfoLabel = nullptr;
+    };
+    ResourceCollectionActionViewUI(const BuildingViewServices& services, Parts parts, LabelType type)
+        : services_(services), parts_(parts), type_(type)
+    {}
+    void Initialize(MapObjects::StorageBuffer& buffer, int32_t minigameType);
+    bool CanCollect() const;
+    bool IsCollecting() const { return collecting_; }
+    void OnCollectClicked();
+    void UpdateInfoLabel();
+
+    void Update() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    const BuildingViewServices& services_;
+    Parts parts_;
+    LabelType type_;
+    engine::Ref<MapObjects::StorageBuffer> buffer_;
+    int32_t minigameType_ = 0;
+    bool collecting_ = false;
+    engine::Subscription onTransfer_, onDeposit_, onClick_;
+};
+
+enum class SendActionState
+{
+    NoProductMovementRequest = 0,
+    MissingProductsAtSender = 1,
+    CanSend = 2,
+    Mission = 3,
+};
+
+/// The send button: starts choosing where the products go (the mission planning takes it from there).
+class SetDestinationActionViewUI final : public engine::Component
+{
+public:
+    struct Parts
+    {
+        engine::Button* SetDestinationButton = nullptr;
+        engine::Text* InfoLabel = nullptr;
+    };
+    explicit SetDestinationActionViewUI(Parts parts) : parts_(parts) {}
+    void Initialize(MapObjects::Targetable* sender, MapObjects::Targetable* receiver, const std::string& actionLabel,
+                    MapObjects::MissionDirection direction);
+    SendActionState State() const { return state_; }
+    void EvaluateState();
+
+    void Update() override;
+
+protected:
+    void OnDestroy() override { onClick_ = {}; }
+
+private:
+    Parts parts_;
+    engine::Ref<MapObjects::Targetable> sender_, receiver_;
+    MapObjects::MissionDirection direction_ = MapObjects::MissionDirection::Push;
+    SendActionState state_ = SendActionState::NoProductMovementRequest;
+    engine::Subscription onClick_;
+};
+
+/// Either the collect button or the send panel, never both.
+class ExtractorActionDeciderUI final : public engine::Component
+{
+public:
+    ExtractorActionDeciderUI(SetDestinationActionViewUI& send, ResourceCollectionActionViewUI& collect)
+        : send_(&send), collect_(&collect)
+    {}
+    void CheckButtonsVisibility();
+    void Update() override { CheckButtonsVisibility(); }
+
+private:
+    SetDestinationActionViewUI* send_;
+    ResourceCollectionActionViewUI* collect_;
+};
+
+/// The stacks of a storage, lowest tier first, each with its amount.
+class StorageViewController final : public engine::Component
+{
+public:
+    explicit StorageViewController(engine::SceneObject& host) : host_(&host) {}
+    void Initialize(MapObjects::Storage& storage);
+    void Refresh();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::SceneObject* host_;
+    engine::Ref<MapObjects::Storage> storage_;
+    engine::Subscription onChanged_, onRegistered_, onUnregistered_;
+    bool dirty_ = true;
+
+public:
+    void LateUpdate() override;
+};
+
+/// Builds the building's details content under `host`; false when its kind has none here.
+struct BuildingDetailsViews
+{
+    static bool Create(MapObjects::Building& building, engine::SceneObject& host, const BuildingViewServices& services);
+};
+
+} // namespace QMX::Hud

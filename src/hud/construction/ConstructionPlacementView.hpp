@@ -1,0 +1,177 @@
+#pragma once
+
+/// The placement mode: a pointer on the ground that the building's shadow follows beside the road, moved by
+/// dragging its handle or the shadow itself; confirm buys the building there once the place is valid.
+
+#include <memory>
+#include <optional>
+
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "engine/ui/events/EventInterfaces.hpp"
+#include "hud/modes/ModeViews.hpp"
+
+namespace engine {
+class Button;
+class Camera;
+class IFrameClock;
+class Material;
+class PhysicsRaycaster2D;
+class RectTransform;
+class SignalBus;
+class Text;
+} // namespace engine
+namespace QMX::MapObjects {
+class MapObjectDecorSystem;
+}
+namespace QMX::UI {
+class ITutorialState;
+}
+namespace QMX::World {
+class IMapCameraController;
+}
+
+namespace QMX::Hud {
+
+class ConstructionShadow;
+class IConstructionRegion;
+
+struct ConstructionPlacementServices
+{
+    engine::SignalBus* Bus = nullptr;
+    IConstructionRegion* Region = nullptr;
+    engine::Camera* MainCamera = nullptr;
+    const engine::IFrameClock* Clock = nullptr;
+    /// None: the map camera is not locked while dragging and does not fly to a place.
+    World::IMapCameraController* MapCamera = nullptr;
+    const UI::ITutorialState* Tutorial = nullptr;
+    MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    std::shared_ptr<engine::Material> ValidMaterial, InvalidMaterial;
+};
+
+/// The ground point the shadow follows, its shadow and its two screen markers.
+class ConstructionShadowPointer final : public engine::Component
+{
+public:
+    ConstructionShadowPointer(const ConstructionPlacementServices& services, engine::RectTransform* tip,
+                              engine::RectTransform* entrancePoint)
+        : services_(services), tip_(tip), entrancePoint_(entrancePoint)
+    {}
+
+    void Initialize(const MapObjects::BuildingDefinition& buildingDefinition);
+    void MovePointer(engine::Vec3 toWorldPos);
+    /// Moves the pointer under a screen point.
+    void MovePointerToScreen(engine::Vec2 screen);
+    void SyncVisuals(engine::Vec3 pointerPosition);
+    engine::Vec3 ClampToScreenMargins(engine::Vec3 worldPosition) const;
+
+    engine::Vec3 Position() const { return position_; }
+    ConstructionShadow* Shadow() const;
+
+    void LateUpdate() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Vec2 ToCanvas(engine::Vec3 world) const;
+
+    const ConstructionPlacementServices& services_;
+    engine::RectTransform* tip_;
+    engine::RectTransform* entrancePoint_;
+    engine::Ref<ConstructionShadow> shadow_;
+    engine::Vec3 position_{};
+    engine::Vec3 cameraPosition_{};
+};
+
+/// The on-screen handle: drags move the pointer, keeping the offset at which it was grabbed.
+class ConstructionShadowHandle final : public engine::Component,
+                                       public engine::IBeginDragHandler,
+                                       public engine::IDragHandler,
+                                       public engine::IEndDragHandler
+{
+public:
+    ConstructionShadowHandle(engine::SignalBus* bus, World::IMapCameraController* camera) : bus_(bus), camera_(camera)
+    {}
+    void SetPointer(ConstructionShadowPointer* pointer) { pointer_ = engine::Ref<ConstructionShadowPointer>(pointer); }
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
+    void EndDrag();
+    bool IsDragging() const { return isDragging_; }
+
+protected:
+    void OnDestroy() override { EndDrag(); }
+
+private:
+    engine::SignalBus* bus_;
+    World::IMapCameraController* camera_;
+    engine::Ref<ConstructionShadowPointer> pointer_;
+    engine::Vec2 grabOffset_{};
+    bool isDragging_ = false;
+};
+
+/// On the shadow's collider: drags that start on the model put the pointer under the finger.
+class ConstructionShadowModelGrabber final : public engine::Component,
+                                             public engine::IBeginDragHandler,
+                                             public engine::IDragHandler,
+                                             public engine::IEndDragHandler
+{
+public:
+    ConstructionShadowModelGrabber(engine::SignalBus* bus, World::IMapCameraController* camera)
+        : bus_(bus), camera_(camera)
+    {}
+    void Initialize(ConstructionShadowPointer& pointer, engine::Camera* inputCamera);
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
+    void EndDrag();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::SignalBus* bus_;
+    World::IMapCameraController* camera_;
+    engine::Ref<ConstructionShadowPointer> pointer_;
+    engine::Ref<engine::PhysicsRaycaster2D> raycaster_;
+    bool isDragging_ = false;
+};
+
+class ConstructionPlacementMode final : public ConstructionPlacementView
+{
+public:
+    static constexpr float ConfirmButtonWarmupTime = 0.75f;
+
+    explicit ConstructionPlacementMode(ConstructionPlacementServices services) : services_(std::move(services)) {}
+
+    /// Builds the placement panel and markers under the view's object; call once, after Setup.
+    void Build();
+    void SetMainCamera(engine::Camera* camera) { services_.MainCamera = camera; }
+
+    void StartConstruction(const MapObjects::BuildingDefinition* definition) override;
+    void ConfirmConstruction();
+    void EndConstruction();
+
+    ConstructionShadowPointer* Pointer() const { return pointer_.Get(); }
+    bool BlockConfirmButton = false;
+
+    void Update() override;
+
+private:
+    void MoveCameraToValidPlacement(const MapObjects::BuildingDefinition& definition);
+
+    ConstructionPlacementServices services_;
+    const MapObjects::BuildingDefinition* buildingDefinition_ = nullptr;
+    engine::Ref<ConstructionShadowPointer> pointer_;
+    float confirmButtonWarmup_ = 0;
+    engine::Button* confirmButton_ = nullptr;
+    engine::Text *buildingIcon_ = nullptr, *buildingNameLabel_ = nullptr, *costLabel_ = nullptr, *builtTime_ = nullptr;
+    engine::RectTransform *tip_ = nullptr, *entrancePoint_ = nullptr;
+    ConstructionShadowHandle* handle_ = nullptr;
+    engine::Subscription onConfirm_, onCancel_;
+};
+
+} // namespace QMX::Hud

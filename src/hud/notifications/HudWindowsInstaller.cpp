@@ -1,0 +1,76 @@
+#include "hud/notifications/HudWindowsInstaller.hpp"
+
+#include <memory>
+
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "hud/notifications/UnlockDisplayWindow.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "ui/contracts/ViewHosts.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+/// Offers open the store view of the HUD.
+class StoreViewOfferOpener final : public UI::IPremiumOfferOpener
+{
+public:
+    explicit StoreViewOfferOpener(engine::SignalBus& bus) : bus_(bus) {}
+    void OpenPremiumOffer(const UI::PremiumShopOpenIntent&) override
+    {
+        bus_.TryFire(UI::StartPremiumStoreViewSignal{});
+    }
+
+private:
+    engine::SignalBus& bus_;
+};
+
+} // namespace
+
+void HudWindowsInstaller::InstallBindings(engine::Container& c)
+{
+    // The dialogs' own stand-in while no shop is installed: the game's views still see no shop at all.
+    if (!c.IsBound<UI::IPremiumShopSystem>() && !c.IsBound<UI::NoPremiumShop>()) c.BindSingle<UI::NoPremiumShop>();
+    if (!c.IsBound<UI::IPremiumOfferOpener>())
+        c.BindSingle<UI::IPremiumOfferOpener, StoreViewOfferOpener>(
+            [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
+    if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>())
+        c.BindSingle<UI::IToastSystem, UI::ToastSystem>([](engine::Resolver& r) {
+             return std::make_unique<UI::ToastSystem>(r.Get<engine::SceneManager>(), r.Get<engine::TweenManager>(),
+                                                      r.Get<engine::IFrameClock>());
+         }).TickOrder(0);
+    if (!c.IsBound<UI::IDialogSystem>() && c.IsBound<UI::IViewHosts>() && c.IsBound<UI::IToastSystem>())
+        // Made at its first use, once the HUD's popup host exists.
+        c.BindSingle<UI::IDialogSystem, UI::DialogSystem>([](engine::Resolver& r) {
+            return std::make_unique<UI::DialogSystem>(
+                r.Get<UI::IViewHosts>().PopupElementsTransform(),
+                UI::DialogSystem::Services{r.TryGet<UI::IPremiumShopSystem>() ? r.Get<UI::IPremiumShopSystem>()
+                                                                              : r.Get<UI::NoPremiumShop>(),
+                                           r.Get<UI::IToastSystem>(), r.Get<UI::IPremiumOfferOpener>(),
+                                           r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
+        });
+    if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<UI::IViewHosts>())
+        c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {
+            World::WorldSlot* slot = r.TryGet<World::WorldSlot>();
+            return std::make_unique<UnlockDisplayWindowSpawner>(
+                r.Get<UI::IViewHosts>(), r.TryGet<UI::ITutorialState>(),
+                UnlockDisplayWindow::Services{r.TryGet<engine::SignalBus>(),
+                                              [slot]() -> World::IWorld* { return slot ? slot->Value : nullptr; },
+                                              [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {
+                                                  return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+                                              }});
+        });
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,105 @@
+#pragma once
+
+/// The window that gathers the unlocks of a level-up (or a new vehicle) into one popup; its confirm button
+/// starts the follow-up tutorials the current region's level calls for.
+
+#include <functional>
+#include <string>
+
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+
+namespace engine {
+class Button;
+class SceneObject;
+class SignalBus;
+class Text;
+} // namespace engine
+
+namespace QMX::Economy {
+class IStrategicRegionLevelProgressionSystem;
+}
+
+namespace QMX::UI {
+class ITutorialState;
+class IViewHosts;
+} // namespace QMX::UI
+
+namespace QMX::World {
+class IWorld;
+}
+
+namespace QMX::Hud {
+
+class UnlockDisplayWindowSpawner;
+
+/// One unlock: its picture and name; tapped, it tells more.
+class SingleUnlockDisplay final : public engine::Component
+{
+public:
+    engine::Text* unlockImage = nullptr;
+    engine::Text* unlockNameLabel = nullptr;
+    void Initialize(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip);
+    const Economy::UnlockTooltip& TooltipPayload() const { return tooltip_; }
+
+private:
+    Economy::UnlockTooltip tooltip_;
+};
+
+class UnlockDisplayWindow final : public engine::Component
+{
+public:
+    struct Services
+    {
+        engine::SignalBus* Bus = nullptr;
+        /// The world, once the scene has one.
+        std::function<World::IWorld*()> World;
+        /// The level table, looked up when confirmed (it announces its unlocks through this window).
+        std::function<const Economy::IStrategicRegionLevelProgressionSystem*()> Levels;
+    };
+    engine::Button* confirmButton = nullptr;
+    engine::SceneObject* unlocksHost = nullptr;
+
+    explicit UnlockDisplayWindow(Services services) : services_(services) {}
+    void Initialize(UnlockDisplayWindowSpawner& spawner) { spawner_ = &spawner; }
+    void AddUnlock(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip);
+    int UnlockCount() const;
+
+protected:
+    void Start() override;
+    void OnDestroy() override { onConfirm_ = {}; }
+
+private:
+    void Confirm();
+
+    Services services_;
+    UnlockDisplayWindowSpawner* spawner_ = nullptr;
+    engine::Subscription onConfirm_;
+};
+
+class UnlockDisplayWindowSpawner final : public Economy::IUnlockDisplayWindow
+{
+public:
+    UnlockDisplayWindowSpawner(UI::IViewHosts& hosts, const UI::ITutorialState* tutorial,
+                               UnlockDisplayWindow::Services services)
+        : hosts_(hosts), tutorial_(tutorial), services_(services)
+    {}
+
+    void SpawnUnlock(const std::string& unlockImage, const std::string& unlockName,
+                     Economy::UnlockTooltip tooltip) override;
+    void CloseUnlockWindow();
+    UnlockDisplayWindow* SpawnedWindow() const { return window_.Get(); }
+
+    /// The window template, under a parent.
+    static UnlockDisplayWindow& CreateWindow(engine::SceneObject& parent, UnlockDisplayWindow::Services services);
+
+private:
+    UI::IViewHosts& hosts_;
+    const UI::ITutorialState* tutorial_;
+    UnlockDisplayWindow::Services services_;
+    engine::Ref<UnlockDisplayWindow> window_;
+};
+
+} // namespace QMX::Hud

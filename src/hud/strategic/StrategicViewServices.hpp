@@ -1,0 +1,58 @@
+#pragma once
+
+/// What the strategic map's nameplates and region details use of the game, each optional where the game
+/// runs without it.
+
+#include <functional>
+
+namespace engine {
+class Container;
+class SignalBus;
+class TweenManager;
+} // namespace engine
+
+namespace QMX::Core {
+class IMapViewUIConfig;
+class ISharedResources;
+class IUserModeSystem;
+} // namespace QMX::Core
+
+namespace QMX::Economy {
+class IProductLibrary;
+class IStrategicRegionLevelProgressionSystem;
+} // namespace QMX::Economy
+
+namespace QMX::UI {
+class IDialogSystem;
+class IViewHosts;
+} // namespace QMX::UI
+
+namespace QMX::World {
+class CameraLibrary;
+class IRegionUnlockProgress;
+class IWorld;
+class StrategicCurvatureHandler;
+} // namespace QMX::World
+
+namespace QMX::Hud {
+
+struct StrategicViewServices
+{
+    engine::SignalBus* Bus = nullptr;
+    World::IWorld* World = nullptr;
+    World::IRegionUnlockProgress* UnlockProgress = nullptr;
+    const Core::IUserModeSystem* UserMode = nullptr;
+    UI::IDialogSystem* Dialogs = nullptr;
+    UI::IViewHosts* Hosts = nullptr;
+    Core::ISharedResources* Shared = nullptr;
+    const Economy::IProductLibrary* Products = nullptr;
+    Economy::IStrategicRegionLevelProgressionSystem* Levels = nullptr;
+    const Core::IMapViewUIConfig* MapViewConfig = nullptr;
+    const World::CameraLibrary* Cameras = nullptr;
+    const World::StrategicCurvatureHandler* Curvature = nullptr;
+
+    /// Everything the context holds of the above (the cameras and the lens come from the scene).
+    static StrategicViewServices From(engine::Container& context);
+};
+
+} // namespace QMX::Hud

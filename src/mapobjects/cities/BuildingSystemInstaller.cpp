@@ -1,0 +1,202 @@
+#include "mapobjects/cities/BuildingSystemInstaller.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/shared/IdentifiableSystem.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/effects/IEffectSystem.hpp"
+#include "economy/products/ProductFactory.hpp"
+#include "economy/products/ProductLibrary.hpp"
+#include "economy/rewards/RewardServices.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLookupSystem.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/RegionBuildingRegistry.hpp"
+#include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "online/analytics/IAnalyticsQueue.hpp"
+#include "world/random/DefaultRandomnessSource.hpp"
+#include "world/strategic/IWorld.hpp"
+
+namespace QMX::MapObjects {
+
+namespace {
+
+/// The production services bound in the container, each by its interface; one bound as a whole wins.
+ProductionServices ProductionServicesFrom(engine::Container& c)
+{
+    if (auto* bound = c.TryGet<ProductionServices>()) return *bound;
+    ProductionServices s;
+    s.Bus = c.TryGet<engine::SignalBus>();
+    s.Clock = c.TryGet<Core::ITimeSystem>();
+    s.Ids = c.TryGet<Core::IdentifiableSystem>();
+    s.Currencies = c.TryGet<Economy::ICurrencyManipulation>();
+    s.Diamonds = c.TryGet<Economy::IDiamondTimeValueConversion>();
+    s.PremiumGrants = c.TryGet<Economy::IPremiumCurrencyGrants>();
+    s.Effects = c.TryGet<Economy::IEffectSystem>();
+    s.EffectFactory = c.TryGet<Economy::IEffectFactory>();
+    s.Stats = c.TryGet<Economy::IGameStatsSystem>();
+    s.Analytics = c.TryGet<Online::IAnalyticsQueue>();
+    s.Notifications = c.TryGet<IProductionNotifications>();
+    s.World = c.TryGet<IProductionWorld>();
+    s.BoxDrops = c.TryGet<IProcessingBoxDrops>();
+    s.Texts = c.TryGet<IFlyingTextStyle>();
+    s.Products = c.TryGet<Economy::IProductFactory>();
+    s.Valuation = c.TryGet<IProductMoneyValuation>();
+    return s;
+}
+
+/// The definitions the scene's building and city libraries read.
+struct BuildingDefinitionsSource
+{
+    const ProductionDefinitions* Definitions = nullptr;
+    std::unique_ptr<ProductionDefinitions> Owned;
+};
+
+/// The cities' one random source of the scene, seeded once: the second region's cities continue its draws.
+struct CitiesSpatialRandom
+{
+    World::DefaultRandomnessSource Random{CityFactory::CitiesSpatialSeed};
+};
+
+/// Keeps the region's building context alive with its systems and takes the region off the lookup when its
+/// object goes.
+class RegionBuildingsLink final : public engine::Component
+{
+public:
+    RegionBuildingsLink(RegionBuildingRegistry& registry, int32_t regionId,
+                        std::unique_ptr<IBuildingRegionContext> context, std::unique_ptr<CityFactory> cities)
+        : registry_(registry), regionId_(regionId), context_(std::move(context)), cities_(std::move(cities))
+    {}
+    IBuildingRegionContext& Context() const { return *context_; }
+    CityFactory& Cities() const { return *cities_; }
+
+protected:
+    void OnDestroy() override { registry_.Remove(regionId_); }
+
+private:
+    RegionBuildingRegistry& registry_;
+    int32_t regionId_;
+    std::unique_ptr<IBuildingRegionContext> context_;
+    std::unique_ptr<CityFactory> cities_;
+};
+
+} // namespace
+
+void BuildingSystemInstaller::Install(engine::Container& c)
+{
+    if (auto* bus = c.TryGet<engine::SignalBus>()) BuildingSignals::Declare(*bus);
+    c.BindSingle<RegionBuildingRegistry>();
+    c.BindSingle<BuildingLookupSystem>([](engine::Resolver& r) {
+        return std::make_unique<BuildingLookupSystem>(r.Get<World::IWorld>(), r.Get<engine::SignalBus>(),
+                                                      r.Get<RegionBuildingRegistry>());
+    });
+    c.BindSingle<IBuildingLookupTools, BuildingLookupSystem>();
+    c.BindSingle<BuildingDefinitionsSource>([](engine::Resolver& r) {
+        auto source = std::make_unique<BuildingDefinitionsSource>();
+        source->Definitions = r.TryGet<ProductionDefinitions>();
+        if (!source->Definitions) {
+            source->Owned =
+                std::make_unique<ProductionDefinitions>(r.Get<engine::AssetStore>(), r.Get<engine::Localization>());
+            source->Definitions = source->Owned.get();
+        }
+        return source;
+    });
+    c.BindSingle<BuildingLibrary>([](engine::Resolver& r) {
+        return std::make_unique<BuildingLibrary>(r.Get<BuildingDefinitionsSource>().Definitions->Buildings());
+    });
+    c.BindSingle<IBuildingFactory, BuildingFactory>([](engine::Resolver& r) {
+        BuildingFactoryServices services;
+        services.Production = ProductionServicesFrom(r);
+        services.Buffers =
+            StorageBufferServices{services.Production.Products, services.Production.Bus, services.Production.Effects,
+                                  services.Production.Clock, services.Production.Stats};
+        services.Products = r.TryGet<Economy::IProductLibrary>();
+        services.ProductFactory = services.Production.Products;
+        auto& registry = r.Get<RegionBuildingRegistry>();
+        services.RegionOf = [&registry](engine::SceneObject& parent) { return registry.PartsOf(parent); };
+        services.FrameClock = r.TryGet<engine::IFrameClock>();
+        services.FuelStationPresentation = r.TryGet<IFuelStationPresentation>();
+        if (auto* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>())
+            services.ScalingGroup = [scaling](const std::string& id) { return scaling->Find(id); };
+        return std::make_unique<BuildingFactory>(std::move(services), r.Get<BuildingLibrary>());
+    });
+    c.BindSingle<CitiesSpatialRandom>();
+}
+
+RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, const RegionBuildingSetup& region)
+{
+    if (!region.RegionObject || !region.BuildingParent || !region.Atlas)
+        throw std::invalid_argument("A region's buildings need its object, its building parent and its atlas data.");
+    auto& registry = c.Get<RegionBuildingRegistry>();
+    auto& library = c.Get<BuildingLibrary>();
+    const ProductionServices production = ProductionServicesFrom(c);
+    engine::SceneObject& object = *region.RegionObject;
+
+    auto context =
+        std::make_unique<AtlasBuildingRegionContext>(*region.Atlas, *region.BuildingParent, region.ChainTier);
+    const int32_t regionId = context->RegionId();
+    IBuildingRegionContext* roads = context.get();
+
+    const ProductionDefinitions& definitions = *c.Get<BuildingDefinitionsSource>().Definitions;
+    CityLibrary cities{definitions.Cities().Find("SmallCity").get(), definitions.Cities().Find("MediumCity").get(),
+                       definitions.Cities().Find("LargeCity").get()};
+    CityFactoryServices cityServices;
+    cityServices.Products = c.TryGet<Economy::IProductLibrary>();
+    cityServices.ProductFactory = production.Products;
+    cityServices.Ids = production.Ids;
+    cityServices.Bus = production.Bus;
+    if (IProductionWorld* world = production.World)
+        cityServices.HasCurrentRegion = [world] { return world->CurrentRegionId().has_value(); };
+    cityServices.Random = &c.Get<CitiesSpatialRandom>().Random;
+    auto cityFactory = std::make_unique<CityFactory>(cityServices, cities);
+
+    auto& link =
+        object.AddComponent<RegionBuildingsLink>(registry, regionId, std::move(context), std::move(cityFactory));
+    auto& areas = object.AddComponent<CityAreaRegistry>();
+
+    BuildingSystemServices services;
+    services.Factory = &c.Get<IBuildingFactory>();
+    services.Bus = production.Bus;
+    services.Currencies = c.TryGet<Economy::ICurrencyInformation>();
+    services.Region = roads;
+    services.RefreshCityAreaOwnership = [&areas, &object] {
+        if (auto* system = object.GetComponent<BuildingSystem>())
+            areas.RefreshOwnershipDelayed(system->SpawnedBuildings());
+    };
+    auto& buildings = object.AddComponent<BuildingSystem>(
+        services, library.GetBuildingDefinitionOfTypeId(Building::MainBuildingTypeId));
+
+    CityRegionParts parts;
+    parts.AreaRegistry = &areas;
+    parts.ClosestRoadNode = region.ClosestRoadNode;
+    parts.Targetables.ActiveOrderNeeds = region.ActiveOrderNeeds;
+    parts.Targetables.StartOrderFulfilment = region.StartOrderFulfilment;
+    if (!parts.ClosestRoadNode)
+        parts.ClosestRoadNode = [roads](engine::Vec2 p) {
+            const engine::Vec2 road = roads->ClosestRoadPoint(p).value_or(p);
+            return engine::Vec3{road.x, road.y, 0};
+        };
+    auto& citySystem = object.AddComponent<CitySystem>(link.Cities(), region.ParentRegion, std::move(parts));
+
+    registry.Add(regionId, *region.BuildingParent,
+                 BuildingRegionParts{&buildings, region.ParentRegion, region.RegionStorage, region.UnloadingBuffer,
+                                     region.Cars});
+    return RegionBuildingSystems{&buildings, &citySystem, &areas};
+}
+
+} // namespace QMX::MapObjects

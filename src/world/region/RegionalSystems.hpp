@@ -1,0 +1,56 @@
+#pragma once
+/// The per-region systems on the region's root object, found once, saved and restored in a fixed order. A
+/// system the scene does not compose yet (vehicles, ambient cars, fortune tellers) hands its saved branch
+/// back unchanged on the next snapshot.
+
+#include "persistence/records/WorldRecords.hpp"
+
+namespace engine {
+class SceneObject;
+}
+namespace QMX::MapObjects {
+class BuildingSystem;
+class CitySystem;
+} // namespace QMX::MapObjects
+namespace QMX::Economy {
+class ProductOrderSystem;
+}
+
+namespace QMX::World {
+
+class RegionChainProgress;
+class ResourceSystem;
+
+class RegionalSystems
+{
+public:
+    /// Takes the systems from `systemHolder`; the order system is initialised before any city exists.
+    explicit RegionalSystems(engine::SceneObject& systemHolder);
+
+    MapObjects::BuildingSystem* BuildingSystem() const { return buildings_; }
+    MapObjects::CitySystem* CitySystem() const { return cities_; }
+    World::ResourceSystem* ResourceSystem() const { return resources_; }
+    Economy::ProductOrderSystem* ProductOrderSystem() const { return orders_; }
+    RegionChainProgress* RegionProgressSystem() const { return progress_; }
+    /// Evaluates the region's chain once its buildings stand (after the first build's or the restore's).
+    void StartRegionProgress();
+
+    /// Buildings, cities, resources, orders, vehicles, fortune tellers, ambient cars; reads, changes nothing.
+    Persistence::RegionalSystemsSaveModel GetSaveSnapshot() const;
+    /// Buildings, orders, resource patches, vehicles, ambient cars, fortune tellers, in that order; the cities
+    /// were restored before by the region. A branch of a missing system is kept for the next snapshot.
+    void SpawnPlayerEntities(const Persistence::RegionalSystemsSaveModel& data);
+    void LoadSignal(const Persistence::RegionalSystemsSaveModel& data) { SpawnPlayerEntities(data); }
+    /// The saved cities, kept when the region has no city system.
+    void KeepCities(const Persistence::Box<Persistence::CitySystemSaveModel>& cities);
+
+private:
+    MapObjects::BuildingSystem* buildings_ = nullptr;
+    MapObjects::CitySystem* cities_ = nullptr;
+    World::ResourceSystem* resources_ = nullptr;
+    Economy::ProductOrderSystem* orders_ = nullptr;
+    RegionChainProgress* progress_ = nullptr;
+    Persistence::RegionalSystemsSaveModel kept_;
+};
+
+} // namespace QMX::World

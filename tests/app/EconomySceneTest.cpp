@@ -1,0 +1,148 @@
+// The game's economy in the real composition, headless: the counters show the balances the currencies start
+// with, and a balance the player changed and a daily box claimed come back from the save on the next start.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ProgramRunner.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedEnums.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "core/startup/SceneAdapters.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/shared/IWorldRegions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/counters/ResourceCounters.hpp"
+#include "ui/audio/AudioSystem.hpp"
+
+using apptest::TempDir;
+using QMX::Core::CurrencyType;
+
+namespace {
+
+constexpr int32_t kRegion = 1591;
+
+bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        game.RunFrame();
+    }
+    return condition();
+}
+
+void AcceptPrivacyBeforeStart(const std::filesystem::path& dataDir)
+{
+    std::ofstream(dataDir / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+}
+
+/// The text each counter of the HUD's bar shows, by currency.
+std::map<CurrencyType, std::string> CounterTexts(QMX::App::GameSession& game)
+{
+    std::map<CurrencyType, std::string> texts;
+    for (auto* counter : game.Scenes().FindObjectsOfType<QMX::Hud::ResourceCounterUIBase>(true))
+        if (engine::SceneObject* value = counter->Object().FindChild("Value"))
+            texts[counter->CurrencyType()] = value->GetComponent<engine::Text>()->GetText();
+    return texts;
+}
+
+engine::Container& SceneContext(QMX::App::GameSession& game)
+{
+    engine::Scene* scene = game.Scenes().GetSceneByName("MainScene");
+    EXPECT_NE(scene, nullptr);
+    return *scene->GetContainer();
+}
+
+/// Starts the game and runs it until it is ready and the loading screen has gone.
+void StartAndWaitReady(QMX::App::GameSession& game)
+{
+    game.Start();
+    bool ready = false;
+    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
+        [&](const QMX::Core::GameReadySignal&) { ready = true; });
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+}
+
+} // namespace
+
+TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFromTheSave)
+{
+    TempDir data;
+    AcceptPrivacyBeforeStart(data.Path());
+    {
+        QMX::App::GameSession game({.DataDir = data.Path()});
+        StartAndWaitReady(game);
+        game.RunFrame();
+        const auto shown = CounterTexts(game);
+        EXPECT_EQ(shown.at(CurrencyType::Money), "1500");
+        EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
+        EXPECT_EQ(shown.at(CurrencyType::Lands), "3");
+        EXPECT_EQ(shown.at(CurrencyType::Certificates), "0");
+
+        // Money is kept per region: enter one and earn some there.
+        game.Project().Get<engine::ConsoleRegistry>().Execute("region " + std::to_string(kRegion));
+        auto& regions = SceneContext(game).Get<QMX::Economy::IWorldRegions>();
+        ASSERT_TRUE(RunUntil(game, [&] { return regions.CurrentRegionId() == kRegion; }));
+        auto& currencies = SceneContext(game).Get<QMX::Economy::ICurrencyManipulation>();
+        EXPECT_EQ(currencies.GetAbsoluteValue(CurrencyType::Money, -1), 1500);
+        currencies.Deposit(CurrencyType::Money, 725, QMX::Core::CurrencyDepositReason::Undefined, -1);
+        ASSERT_TRUE(currencies.Spend(CurrencyType::Lands, 1, QMX::Core::CurrencySpendingReason::Undefined, -1));
+        game.RunFrame();
+        EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2225");
+        EXPECT_EQ(CounterTexts(game).at(CurrencyType::Lands), "2");
+
+        auto* systems = game.Scenes().FindObjectOfType<QMX::Core::EconomySceneSystems>();
+        ASSERT_NE(systems, nullptr);
+        ASSERT_TRUE(systems->DailyBoxes().Claim(systems->DailyBoxes().FreeBox()));
+        EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "a new game starts with one stack";
+        game.Quit();
+    }
+    {
+        QMX::App::GameSession game({.DataDir = data.Path()});
+        StartAndWaitReady(game);
+        auto& regions = SceneContext(game).Get<QMX::Economy::IWorldRegions>();
+        ASSERT_TRUE(RunUntil(game, [&] { return regions.CurrentRegionId() == kRegion; }))
+            << "the region played last is current again";
+        game.RunFrame();
+        const auto shown = CounterTexts(game);
+        EXPECT_EQ(shown.at(CurrencyType::Money), "2225");
+        EXPECT_EQ(shown.at(CurrencyType::Lands), "2");
+        EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
+        auto* systems = game.Scenes().FindObjectOfType<QMX::Core::EconomySceneSystems>();
+        ASSERT_NE(systems, nullptr);
+        EXPECT_TRUE(systems->DailyBoxes().FreeBox().IsClaimed) << "the daily boxes' branch is kept";
+        EXPECT_FALSE(systems->DailyBoxes().AdBox().IsClaimed);
+        EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "the saved buff, not a second one";
+    }
+}
+
+// Sound is a service of the game scene; the headless run has no audio device and plays into silence.
+TEST(EconomyScene, TheGameSceneHasItsSoundsAndPlaysMusicWithoutADevice)
+{
+    TempDir data;
+    AcceptPrivacyBeforeStart(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    StartAndWaitReady(game);
+    auto& audio = SceneContext(game).Get<QMX::UI::AudioSystem>();
+    EXPECT_TRUE(RunUntil(game, [&] { return audio.IsMusicPlaying(); }));
+    EXPECT_TRUE(audio.Library().Ambience1.Source->IsPlaying()) << "the strategic map's ambience";
+}

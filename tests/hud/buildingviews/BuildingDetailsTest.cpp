@@ -1,0 +1,124 @@
+// The buildings' details content in the real HUD over a real building system: the headquarters' storage, a bought
+// extractor's construction with its progress and claim, then its production, collection and send panel, all
+// driven by injected taps.
+
+#include <gtest/gtest.h>
+
+#include "economy/products/Product.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
+#include "hud/construction/ConstructionTestKit.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/Purchasable.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/localisation/Translations.hpp"
+
+namespace {
+
+using namespace QMX::Hud;
+using QMX::Core::PurchasableState;
+using QMX::UI::Translator;
+using T = QMX::UI::Translations;
+
+struct BuildingDetails : hudtest::HudWithBuildings
+{
+    BuildingDetails() { kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e6; }
+    void Open(engine::SceneObject& building)
+    {
+        QMX::UI::ObjectDetailViewOpenIntent intent;
+        intent.DetailedObject = engine::Ref<engine::SceneObject>(&building);
+        kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+        Step(2);
+    }
+    engine::SceneObject& Content() { return *At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent"); }
+    std::string TextAt(const std::string& path) { return TextOf(Content(), path); }
+    engine::SceneObject* In(const std::string& path) { return Find(Content(), path); }
+};
+
+TEST_F(BuildingDetails, TheHeadquartersShowTheRegionsStorageByTier)
+{
+    system->SpawnMainBuilding();
+    regionStorage->Deposit("B", 40);
+    regionStorage->Deposit("A", 1200);
+    Open(system->MainRegionAccessBuilding()->Object());
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
+    EXPECT_EQ(TextOf(*At("ObjectDetailsView/DetailsPanel/BasicDetailsPanel"), "Name"),
+              Def("MainRegionAccessBuilding").TranslatedName());
+    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/StorageTitle"), Translator::GetTranslation(T::StorageLabel));
+    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/A/Amount"), "1200");
+    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount"), "40");
+    // The view follows the storage while it is open.
+    regionStorage->Deposit("B", 2);
+    Step(2);
+    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount"), "42");
+}
+
+TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built = system->BuyBuilding(Def("BeetrootExtractor"), {50, 12, 0}, 0, engine::Vec3{50, 0, 0});
+    Step(2);
+    Open(built);
+    EXPECT_EQ(TextAt("BuildingConstructionDetailsView/MainHeadline"),
+              Translator::GetTranslation(T::BuildingConstructionDetailTitle));
+    EXPECT_TRUE(In("BuildingConstructionDetailsView/ConstructionProgress")->ActiveSelf());
+    EXPECT_FALSE(In("BuildingConstructionDetailsView/ActionDecider/Claim")->ActiveSelf());
+    EXPECT_TRUE(In("BuildingConstructionDetailsView/ActionDecider/Cancel")->ActiveSelf());
+
+    // The construction ends while the panel is open: the headline turns to the claim and the progress hides.
+    auto* purchasable = built.GetComponent<QMX::MapObjects::Purchasable>();
+    kit.Frame(system->GetFinalConstructionTime(Def("BeetrootExtractor")) + 1);
+    Step(2);
+    ASSERT_EQ(purchasable->State(), PurchasableState::PurchaseClaim);
+    EXPECT_EQ(TextAt("BuildingConstructionDetailsView/MainHeadline"),
+              Translator::GetTranslation(T::ConstructionDetailsMainLabelClaimReady));
+    EXPECT_FALSE(In("BuildingConstructionDetailsView/ConstructionProgress")->ActiveSelf());
+    Tap(*In("BuildingConstructionDetailsView/ActionDecider/Claim"));
+    EXPECT_EQ(purchasable->State(), PurchasableState::Purchased);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
+
+    // Operating: its production and an empty buffer offer the send panel.
+    Open(built);
+    const std::string base = "ExtractorBuildingDetailsView/ExtractorActionDecider/";
+    EXPECT_NE(TextAt("ExtractorBuildingDetailsView/Production").find("🍠"), std::string::npos);
+    EXPECT_TRUE(In(base + "SetDestination")->ActiveSelf());
+    EXPECT_FALSE(In(base + "ResourceCollection")->ActiveSelf());
+
+    auto* buffer = built.GetComponent<QMX::MapObjects::StorageBuffer>();
+    buffer->Deposit("A", 12);
+    buffer->Deposit("B", 3);
+    Step(2);
+    EXPECT_TRUE(In(base + "ResourceCollection")->ActiveSelf()) << "a full buffer is collected first";
+    EXPECT_FALSE(In(base + "SetDestination")->ActiveSelf());
+    const std::string info = TextAt(base + "ResourceCollection/Info");
+    EXPECT_EQ(info.rfind("x12\u00A0", 0), 0u) << info;
+    EXPECT_NE(info.find(Translator::GetTranslation(T::CollectButtonOtherLabel, {engine::LogValue::From("3")})),
+              std::string::npos)
+        << info;
+
+    Tap(*In(base + "ResourceCollection/Collect"));
+    EXPECT_TRUE(buffer->IsEmpty());
+    auto* storage = built.GetComponent<QMX::MapObjects::Storage>();
+    EXPECT_EQ(storage->GetStoredProductAmount("A"), 12);
+    EXPECT_TRUE(In(base + "SetDestination")->ActiveSelf()) << "an empty buffer offers sending";
+    EXPECT_FALSE(In(base + "ResourceCollection")->ActiveSelf());
+}
+
+TEST_F(BuildingDetails, ACancelConfirmedAfterTheConstructionEndedDoesNothing)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built = system->BuyBuilding(Def("SaltExtractor"), {80, 12, 0}, 0, engine::Vec3{80, 0, 0});
+    Step(2);
+    Open(built);
+    Tap(*In("BuildingConstructionDetailsView/ActionDecider/Cancel"));
+    ASSERT_EQ(dialogs.Log.size(), 1u);
+    EXPECT_EQ(dialogs.Log[0], "confirm " + Translator::GetTranslation(T::ConstructionCancelDialogTitle));
+    kit.Frame(system->GetFinalConstructionTime(Def("SaltExtractor")) + 1);
+    ASSERT_TRUE(dialogs.LastConfirm);
+    dialogs.LastConfirm();
+    EXPECT_EQ(built.GetComponent<QMX::MapObjects::Purchasable>()->State(), PurchasableState::PurchaseClaim);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The placement mode in the real HUD: the shadow beside a road along the x axis on the real 2D physics (the
+// region's polygon, water, an obstacle and a beetroot patch's trait area), moved by dragging its handle with
+// injected input; confirm buys the building where the shadow stands.
+
+#include <gtest/gtest.h>
+
+#include "ConstructionTestKit.hpp"
+#include "core/geometry/geos/Geometry.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "world/region/GroundBlockers.hpp"
+#include "world/region/Layers.hpp"
+#include "world/region/ResourcePatch.hpp"
+
+namespace {
+
+using namespace QMX::Hud;
+using QMX::World::Layers;
+
+struct Placement : hudtest::HudWithBuildings
+{
+    std::vector<engine::SceneObject*> world;
+    std::vector<std::string> triggers;
+    std::vector<engine::Subscription> subs;
+
+    Placement()
+    {
+        kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e6;
+        Box("Region", Layers::Regions, {0, 0}, {400, 400});
+        Box("Lake", Layers::Water, {120, 15}, {40, 30});
+        Box("Blocker", Layers::Collidables, {-100, 15}, {30, 30});
+        Patch("BeetrootPatch", "Beetroot", {50, 0});
+        Patch("SaltPatch", "Salt", {-40, 0});
+        subs.push_back(kit.bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
+            [this](const auto& s) { triggers.push_back("+" + std::to_string(static_cast<int>(s.Trigger))); }));
+        subs.push_back(kit.bus.Subscribe<QMX::UI::FireTutorialBackTriggerSignal>(
+            [this](const auto& s) { triggers.push_back("-" + std::to_string(static_cast<int>(s.Trigger))); }));
+        Step(1);
+    }
+    ~Placement() override
+    {
+        for (engine::SceneObject* o : world)
+            o->DestroyImmediate();
+    }
+    void Box(const char* name, int layer, engine::Vec2 centre, engine::Vec2 size)
+    {
+        engine::SceneObject& o = kit.world.Object(name);
+        o.SetLayer(layer);
+        o.Transform().SetPosition({centre.x, centre.y, 0});
+        o.AddComponent<engine::BoxCollider2D>().SetSize(size);
+        world.push_back(&o);
+    }
+    /// A 20 km square patch of a committed product, as a trait area with the resources trait.
+    void Patch(const char* name, const std::string& productId, engine::Vec2 centre)
+    {
+        engine::SceneObject& o = kit.world.Object(name);
+        QMX::World::ResourceInformation info;
+        info.ExtractableProduct = defs.production->AvailableProducts().Definitions().at(productId).get();
+        info.GeometryLocal = std::make_shared<const QMX::Core::Geometry>(
+            QMX::Core::Geometry::ReadWkt("POLYGON((-10 -10, -10 10, 10 10, 10 -10, -10 -10))"));
+        info.WorldAnchor = centre;
+        info.Name = name;
+        QMX::World::ResourcePatch::Create(o, info);
+        o.Transform().SetPosition({centre.x, centre.y, 0});
+        o.SetLayer(Layers::TraitArea);
+        o.AddComponent<QMX::World::TraitArea>(static_cast<int32_t>(QMX::MapObjects::TraitMask::Resources));
+        world.push_back(&o);
+        kit.Frame(0);
+    }
+
+    ConstructionPlacementMode& Mode()
+    {
+        return *At("ConstructionPlacementView")->GetComponent<ConstructionPlacementMode>();
+    }
+    ConstructionShadow* Shadow() { return Mode().Pointer() ? Mode().Pointer()->Shadow() : nullptr; }
+    engine::Button& Confirm()
+    {
+        return *At("ConstructionPlacementView/PlacementPanel/Confirm")->GetComponent<engine::Button>();
+    }
+    void Start(const std::string& id)
+    {
+        kit.bus.Fire(StartConstructionPlacementViewSignal{&Def(id)});
+        Step(2);
+    }
+    engine::Vec2 ScreenOf(engine::Vec3 world) const
+    {
+        const engine::Vec3 s = camera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    /// Drags the handle so that its tip lands on a ground point.
+    void DragPointerTo(engine::Vec3 ground)
+    {
+        engine::SceneObject& handle = *At("ConstructionPlacementView/Markers/HandleTip/Handle");
+        engine::SceneObject& tip = *At("ConstructionPlacementView/Markers/HandleTip");
+        const engine::Vec2 from = Centre(*handle.GetComponent<engine::RectTransform>());
+        const engine::Vec2 tipAt = Centre(*tip.GetComponent<engine::RectTransform>());
+        const engine::Vec2 to = ScreenOf(ground) + (from - tipAt);
+        inject.Drag(from, to, 20);
+        Step(24);
+    }
+};
+
+TEST_F(Placement, TheShadowStandsBesideTheRoadAndIsValidOnlyOverItsOwnPatch)
+{
+    Start("BeetrootExtractor");
+    ASSERT_NE(Shadow(), nullptr);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ConstructionPlacementView);
+
+    struct Case
+    {
+        engine::Vec3 pointer;
+        bool valid;
+        engine::Vec3 building;
+        const char* why;
+    } const cases[] = {
+        {{50, 20, 0}, true, {50, 12, 0}, "entrance on the beetroot patch"},
+        {{50, -30, 0}, true, {50, -12, 0}, "the other side of the road"},
+        {{-40, 20, 0}, false, {-40, 12, 0}, "a patch of another product"},
+        {{0, 20, 0}, false, {0, 12, 0}, "no patch at the entrance"},
+        {{120, 20, 0}, false, {120, 12, 0}, "in the lake"},
+        {{-100, 20, 0}, false, {-100, 12, 0}, "on the blocker"},
+        {{50, 0.000001f, 0}, true, {50, 0, 0}, "on the road itself: no side to stand on"},
+        {{250, 20, 0}, false, {250, 12, 0}, "off the region"},
+    };
+    for (const Case& c : cases) {
+        const auto [building, entrance] = Shadow()->UpdateBuildingShadow(c.pointer);
+        EXPECT_EQ(Shadow()->IsInValidPosition(), c.valid) << c.why;
+        EXPECT_NEAR(building.x, c.building.x, 1e-3) << c.why;
+        EXPECT_NEAR(building.y, c.building.y, 1e-3) << c.why;
+        EXPECT_NEAR(entrance.y, 0, 1e-4) << c.why;
+        EXPECT_EQ(Shadow()->AppliedMaterial()->Name,
+                  c.valid ? "BuildingShadowValidMaterial" : "BuildingShadowInvalidMaterial")
+            << c.why;
+    }
+}
+
+TEST_F(Placement, ABuildingWithoutConstraintIsValidWhereverNothingBlocksIt)
+{
+    Start("SecondaryRegionAccessBuilding");
+    for (float x : {0.f, -40.f, 50.f}) {
+        Shadow()->UpdateBuildingShadow({x, 20, 0});
+        EXPECT_TRUE(Shadow()->IsInValidPosition()) << x;
+    }
+    Shadow()->UpdateBuildingShadow({120, 20, 0});
+    EXPECT_FALSE(Shadow()->IsInValidPosition());
+    // A processor without a city-area registry in its region has nowhere to stand.
+    Mode().EndConstruction();
+    Step(2);
+    Start("SugarProcessingBuilding");
+    Shadow()->UpdateBuildingShadow({0, 20, 0});
+    EXPECT_FALSE(Shadow()->IsInValidPosition());
+}
+
+TEST_F(Placement, DraggingTheHandleMovesTheShadowAndConfirmBuysThereAfterTheWarmup)
+{
+    Start("BeetrootExtractor");
+    EXPECT_FALSE(Shadow()->IsInValidPosition()) << "the screen's centre is no beetroot patch";
+    EXPECT_FALSE(Confirm().Interactable());
+
+    DragPointerTo({52, 25, 0});
+    EXPECT_NEAR(Mode().Pointer()->Position().x, 52, 1.0);
+    EXPECT_TRUE(Shadow()->IsInValidPosition());
+    EXPECT_NE(std::find(triggers.begin(), triggers.end(), "+6"), triggers.end()) << "the handle moved";
+    Seconds(0.8);
+    EXPECT_TRUE(Confirm().Interactable());
+
+    const double before = kit.currencies.Balance[QMX::Core::CurrencyType::Money];
+    const engine::Vec3 at = Shadow()->Object().Transform().Position();
+    Tap(Confirm().Object());
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
+    EXPECT_EQ(system->BuildingsInConstructionCount(), 1);
+    EXPECT_LT(kit.currencies.Balance[QMX::Core::CurrencyType::Money], before) << "the price was spent";
+    ASSERT_EQ(system->SpawnedBuildings().size(), 1u);
+    engine::SceneObject& built = *system->SpawnedBuildings().front();
+    EXPECT_NEAR(built.Transform().Position().x, at.x, 1e-3);
+    EXPECT_NEAR(built.Transform().Position().y, at.y, 1e-3);
+    const engine::Vec3 entrance = built.GetComponent<QMX::MapObjects::Targetable>()->EntrancePosition();
+    EXPECT_NEAR(entrance.y, 0, 1e-3) << "its entrance on the road";
+    EXPECT_EQ(triggers.back(), "+10");
+    Step(2);
+    for (engine::SceneObject& o : scenes.ActiveScene().RootObjects())
+        EXPECT_TRUE(o.Name() != "ConstructionShadow" || o.IsDestroying());
+}
+
+TEST_F(Placement, TheConfirmButtonWaitsThreeQuartersOfASecondEvenOverAValidPlace)
+{
+    Start("BeetrootExtractor");
+    Shadow()->UpdateBuildingShadow({50, 20, 0});
+    Mode().Pointer()->MovePointer({50, 20, 0});
+    Seconds(0.5);
+    EXPECT_TRUE(Shadow()->IsInValidPosition());
+    EXPECT_FALSE(Confirm().Interactable());
+    Seconds(0.3);
+    EXPECT_TRUE(Confirm().Interactable());
+    Mode().BlockConfirmButton = true;
+    Step();
+    EXPECT_FALSE(Confirm().Interactable());
+}
+
+TEST_F(Placement, CancelLeavesWithoutAPurchaseAndWithoutTheConfirmTrigger)
+{
+    Start("BeetrootExtractor");
+    triggers.clear();
+    Tap(*At("ConstructionPlacementView/PlacementPanel/Cancel"));
+    Step(2);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
+    EXPECT_TRUE(system->SpawnedBuildings().empty());
+    EXPECT_EQ(std::find(triggers.begin(), triggers.end(), "+10"), triggers.end());
+    EXPECT_EQ(Mode().Pointer(), nullptr);
+}
+
+} // namespace

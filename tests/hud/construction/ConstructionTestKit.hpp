@@ -1,0 +1,210 @@
+#pragma once
+
+/// The committed building definitions, a real building system and factory over a region with one road along the
+/// x axis, and the HUD built over them, driven by injected input.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/effects/EffectSignals.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
+#include "hud/construction/ConstructionRegion.hpp"
+#include "hud/modes/HUDInstaller.hpp"
+#include "hud/modes/HudScene.hpp"
+#include "hud/templates/HudTemplates.hpp"
+#include "mapobjects/buildings/BuildingFactory.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/BuildingsTestKit.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/ProductionTestKit.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/support/UiTest.hpp"
+
+namespace hudtest {
+
+using namespace QMX::MapObjects;
+
+/// One road along the x axis at y = 0.
+struct RoadRegion final : IBuildingRegionContext
+{
+    engine::SceneObject* Parent = nullptr;
+    int32_t RegionId() const override { return 7; }
+    int32_t ChainTier() const override { return 0; }
+    engine::SceneObject& BuildingParent() override { return *Parent; }
+    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 p) const override { return engine::Vec2{p.x, 0}; }
+    std::optional<engine::Vec2> HqReservationCentroid() const override { return engine::Vec2{0, 5}; }
+};
+
+struct FakeRegion final : QMX::Hud::IConstructionRegion
+{
+    QMX::MapObjects::BuildingSystem* System = nullptr;
+    const QMX::Economy::IProductionChainDefinition* Chain = nullptr;
+    engine::SceneObject* Root = nullptr;
+    QMX::MapObjects::BuildingSystem* BuildingSystem() const override { return System; }
+    const QMX::Economy::IProductionChainDefinition* ProductionChain() const override { return Chain; }
+    std::optional<int32_t> RegionId() const override { return 7; }
+    /// One road along the x axis.
+    std::optional<engine::Vec2> ClosestRoadPoint(engine::Vec2 p) const override { return engine::Vec2{p.x, 0}; }
+    engine::SceneObject* RegionObject() const override { return Root; }
+};
+
+struct Dialogs final : QMX::UI::IDialogSystem
+{
+    std::vector<std::string> Log;
+    void ShowMessageDialog(const std::string& title, const std::string&, QMX::UI::DialogAction,
+                           QMX::UI::DialogValidation) override
+    {
+        Log.push_back("message " + title);
+    }
+    QMX::UI::DialogAction LastConfirm;
+    void ShowConfirmDialog(const std::string& title, const std::string&, QMX::UI::DialogAction confirm,
+                           QMX::UI::DialogAction, QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
+    {
+        Log.push_back("confirm " + title);
+        LastConfirm = std::move(confirm);
+    }
+    void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string&,
+                                          QMX::UI::IPremiumBoostable&) override
+    {
+        Log.push_back("premium " + title);
+    }
+    void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string&, int32_t,
+                                          QMX::Core::DiamondSpendReason, QMX::UI::DialogAction) override
+    {
+        Log.push_back("premium " + title);
+    }
+    void ShowTopUpDialog(int32_t itemPrice, QMX::Core::CurrencyType currencyType, bool hide) override
+    {
+        Log.push_back("topup " + std::to_string(itemPrice) + " " + std::to_string(static_cast<int>(currencyType)) +
+                      (hide ? " hidden" : " store"));
+    }
+};
+
+/// The committed definitions, loaded once per test binary.
+struct Definitions
+{
+    engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization l10n;
+    std::unique_ptr<ProductionDefinitions> production;
+    std::unique_ptr<BuildingLibrary> library;
+    Definitions()
+    {
+        l10n.LoadFromAssets(store);
+        production = std::make_unique<ProductionDefinitions>(store, l10n);
+        library = std::make_unique<BuildingLibrary>(production->Buildings());
+    }
+    static Definitions& Get()
+    {
+        static Definitions d;
+        return d;
+    }
+    const QMX::Economy::IProductionChainDefinition* FirstChain() const
+    {
+        for (const auto* chain : production->ProductionChains())
+            if (!chain->ExtractorBuildingsList().empty()) return chain;
+        return nullptr;
+    }
+};
+
+/// The region's storage as the headquarters' details read it.
+struct ViewRegion final : QMX::Hud::IBuildingViewRegion
+{
+    QMX::MapObjects::Storage* Storage = nullptr;
+    QMX::MapObjects::Storage* RegionStorage() const override { return Storage; }
+    QMX::MapObjects::StorageBuffer* RegionBuffer() const override { return nullptr; }
+};
+
+struct HudWithBuildings : QMX::UI::test::UiTest
+{
+    ViewRegion viewRegion;
+    QMX::MapObjects::Storage* regionStorage = nullptr;
+    Definitions& defs = Definitions::Get();
+    prodtest::Kit kit;
+    bldtest::FakeRegion buildingRegion;
+    RoadRegion roads;
+    std::unique_ptr<BuildingFactory> factory;
+    BuildingSystem* system = nullptr;
+    FakeRegion region;
+    Dialogs dialogs;
+    QMX::Hud::HudSceneObjects hud;
+    engine::Camera* camera = nullptr;
+    std::vector<int> tutorial;
+
+    HudWithBuildings()
+    {
+        QMX::UI::Translator::SetStringDatabase(&defs.l10n);
+        BuildingSignals::Declare(kit.bus);
+        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
+        if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
+            kit.bus.Declare<QMX::UI::FireTutorialBackTriggerSignal>(true);
+        BuildingFactoryServices services;
+        services.Production = kit.Services();
+        services.Products = &kit.world.products;
+        services.ProductFactory = &kit.world.factory;
+        services.Buffers.Factory = &kit.world.factory;
+        services.Buffers.Bus = &kit.bus;
+        services.RegionOf = [this](engine::SceneObject&) {
+            return BuildingRegionParts{system, &buildingRegion, nullptr};
+        };
+        factory = std::make_unique<BuildingFactory>(services, *defs.library);
+        engine::SceneObject& regionObject = kit.world.Object("Region");
+        roads.Parent = &regionObject.AddChild("Buildings");
+        BuildingSystemServices systemServices;
+        systemServices.Factory = factory.get();
+        systemServices.Bus = &kit.bus;
+        systemServices.Currencies = &kit.currencies;
+        systemServices.Region = &roads;
+        system = &regionObject.AddComponent<BuildingSystem>(
+            systemServices, defs.library->GetBuildingDefinitionOfTypeId("MainRegionAccessBuilding"));
+        kit.Frame(0);
+        region.System = system;
+        region.Chain = defs.FirstChain();
+        region.Root = &regionObject;
+
+        container.BindInstance<engine::SignalBus>(kit.bus);
+        container.BindInstance<engine::IFrameClock>(clock);
+        container.BindInstance<engine::Input>(input);
+        container.BindInstance<QMX::Hud::IConstructionRegion>(region);
+        container.BindInstance<BuildingLibrary>(*defs.library);
+        container.BindInstance<QMX::UI::IDialogSystem>(dialogs);
+        container.BindInstance<engine::AssetStore>(defs.store);
+        // The map camera looks down on the ground from above its centre, 100 km to each side vertically.
+        engine::Screen::SetSize(2560, 1440);
+        engine::SceneObject& cameraObject = scenes.ActiveScene().CreateObject("MainCamera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.Transform().SetPosition({0, 0, -100});
+        camera = &cameraObject.AddComponent<engine::Camera>();
+        camera->Orthographic = true;
+        camera->OrthographicSize = 100;
+        engine::SceneObject& storageObject = kit.world.Object("RegionStorage");
+        regionStorage =
+            &storageObject.AddComponent<QMX::MapObjects::Storage>(kit.world.products, kit.world.factory, kit.world.ids);
+        regionStorage->Initialize("region");
+        viewRegion.Storage = regionStorage;
+        container.BindInstance<QMX::Hud::IBuildingViewRegion>(viewRegion);
+        QMX::Hud::HUDInstaller::InstallBindings(container);
+        QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
+        container.Initialize();
+        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, nullptr, camera);
+        onTick = [this] { kit.Frame(1.0 / 60); };
+        Step(2);
+    }
+    ~HudWithBuildings() override { scenes.UnloadAll(); }
+
+    engine::SceneObject& Root() { return *hud.Canvas; }
+    engine::SceneObject* At(const std::string& path) { return Find(Root(), "ModeViews/" + path); }
+    const BuildingDefinition& Def(const std::string& id) { return *defs.library->GetBuildingDefinitionOfTypeId(id); }
+};
+
+} // namespace hudtest

@@ -1,0 +1,233 @@
+#pragma once
+// The real HUD over a small strategic map of real regions (the world's test atlas of squares), with the
+// strategic views and the HUD's dialogs, driven by frames and taps.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/config/GameConfig.hpp"
+#include "core/shared/UserMode.hpp"
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/text/UiResources.hpp"
+#include "hud/modes/HUDInstaller.hpp"
+#include "hud/modes/HudScene.hpp"
+#include "hud/strategic/StrategicRegionMapView.hpp"
+#include "hud/strategic/StrategicRegionViews.hpp"
+#include "hud/templates/HudTemplates.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/support/UiTest.hpp"
+#include "world/strategic/StrategicFixture.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+namespace QMX::Hud::testing {
+
+using namespace QMX::World::testing;
+
+/// The level table as the views read it: one unlock level, a given building per level.
+class FakeLevelTable final : public Economy::IStrategicRegionLevelProgressionSystem, Economy::IEffectScalingApplicator
+{
+public:
+    int32_t T1BuildingsLevel = 3;
+    std::map<int32_t, std::vector<Economy::Unlock>> Unlocks;
+    std::vector<Economy::UnlockableBuilding> Buildings;
+
+    Economy::IEffectScalingApplicator& EffectScalingModelApplicator() override { return *this; }
+    void ApplyEffects(int, const std::string&, const std::string&) override {}
+    int32_t EffectModelApplicationThreshold() const override { return 10; }
+    std::vector<Economy::Unlock> GetUnlocksForLevel(int32_t level) const override
+    {
+        const auto it = Unlocks.find(level);
+        return it == Unlocks.end() ? std::vector<Economy::Unlock>{} : it->second;
+    }
+    void OnStrategicRegionLevelUp(int32_t, int32_t) override {}
+    int32_t GetRequiredLevelForUnlock(Core::ProgressUnlockType type) const override
+    {
+        return type == Core::ProgressUnlockType::T1Buildings ? T1BuildingsLevel : -1;
+    }
+    std::vector<Economy::UnlockableBuilding>
+    GetBuildingDefinitionsForUnlockType(Core::ProgressUnlockType type,
+                                        const Economy::IProductionChainDefinition*) const override
+    {
+        std::vector<Economy::UnlockableBuilding> out;
+        for (const auto& b : Buildings)
+            if (b.UnlockedWith == type) out.push_back(b);
+        return out;
+    }
+};
+
+class FakeTutorial final : public UI::ITutorialState
+{
+public:
+    std::optional<std::string> Running;
+    std::optional<std::string> CurrentTutorial() const override { return Running; }
+};
+
+struct StrategicViewsTest : UI::test::UiTest
+{
+    engine::UiResources resources; // fonts, so that the screenshots show the texts
+    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization texts;
+    engine::ManualClock monotonic;
+    engine::MainThreadScheduler scheduler{clock, monotonic};
+    engine::SchedulerScope scope{scheduler};
+    engine::SignalBus bus;
+    engine::ConsoleRegistry console;
+    FakeAtlas atlas;
+    FakeChains chains{6};
+    World::RegionUnlockProgressSystem unlock{&chains, &bus, [this] {
+                                                 std::vector<const World::IStrategicRegion*> out;
+                                                 if (world)
+                                                     for (auto* r : world->Map->StrategicRegions())
+                                                         out.push_back(r);
+                                                 return out;
+                                             }};
+    Core::IdentifiableSystem identifiables;
+    FakeStats stats;
+    FakeAnalytics analytics;
+    FakeLevels levels;
+    FakeRegionFactory regions;
+    Core::UIConfig uiConfig;
+    Core::DummyUserModeSystem* userMode = nullptr;
+    FakeLevelTable levelTable;
+    FakeTutorial tutorialState;
+    World::WorldSlot worldSlot;
+    World::World* world = nullptr;
+    HudSceneObjects hud;
+    StrategicRegionViews* views = nullptr;
+    std::vector<int> tutorial;
+    std::vector<engine::Subscription> subs;
+
+    StrategicViewsTest()
+    {
+        texts.LoadFromAssets(assets);
+        UI::Translator::SetStringDatabase(&texts);
+        onTick = [this] { scheduler.Pump(); };
+        bus.Declare<Core::MapViewChanged>(true);
+        bus.Declare<World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
+        bus.Declare<World::OnStrategicRegionStateChangedSignal>(true);
+        bus.Declare<World::OnRegionLevelChanged>(true);
+        bus.Declare<World::ExperienceGrantedSignal>(true);
+        bus.Declare<World::StartMapViewSignal>(true);
+        bus.Declare<World::FireTutorialTriggerSignal>(true);
+        bus.Declare<World::StartObjectDetailsViewSignal>(true);
+        bus.Declare<UI::FireTutorialTriggerSignal>(true);
+        bus.Declare<UI::FireTutorialBackTriggerSignal>(true);
+        bus.Declare<Persistence::LoadSignal>(true);
+        bus.Declare<Persistence::SaveSignal>(true);
+        subs.push_back(bus.Subscribe<UI::FireTutorialTriggerSignal>(
+            [this](const UI::FireTutorialTriggerSignal& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
+        atlas.Add(1, 0, 0, {2});
+        atlas.Add(2, 10, 0, {1, 3});
+        atlas.Add(3, 20, 0, {2});
+        atlas.Add(4, 100, 0, {});
+
+        engine::SceneObject& modeObject = scenes.ActiveScene().CreateObject("UserMode");
+        userMode = &modeObject.AddComponent<Core::DummyUserModeSystem>();
+        container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<engine::IFrameClock>(clock);
+        container.BindInstance<engine::Input>(input);
+        container.BindInstance<engine::SceneManager>(scenes);
+        container.BindInstance<World::IRegionUnlockProgress>(unlock);
+        container.BindInstance<Core::IUserModeSystem>(*userMode);
+        container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
+        container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
+        container.BindInstance<UI::ITutorialState>(tutorialState);
+        container.BindInstance<World::WorldSlot>(worldSlot);
+        HUDInstaller::InstallBindings(container);
+        container.Initialize();
+        MakeWorld();
+        worldSlot.Value = world;
+        hud = HudTemplates::Build(scenes.ActiveScene(), container, world);
+        views = hud.StrategicViews;
+        Step(2);
+    }
+    ~StrategicViewsTest() override
+    {
+        scenes.UnloadAll();
+        UI::Translator::SetStringDatabase(nullptr);
+    }
+
+    World::StrategicServices Services()
+    {
+        World::StrategicServices s;
+        s.Bus = &bus;
+        s.World = world;
+        s.UnlockProgress = &unlock;
+        s.Identifiables = &identifiables;
+        s.Stats = &stats;
+        s.Analytics = &analytics;
+        s.LevelProgression = &levels;
+        s.Regions = &regions;
+        s.Chains = &chains;
+        s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
+        return s;
+    }
+
+    void MakeWorld()
+    {
+        World::WorldServices ws;
+        ws.Bus = &bus;
+        ws.Atlas = &atlas;
+        ws.Console = &console;
+        ws.RandomInt = [](int min, int) { return min; };
+        ws.RandomFloat = [](float min, float) { return min; };
+        engine::Scene& scene = scenes.ActiveScene();
+        engine::SceneObject& root = scene.CreateObject("World");
+        world = &root.AddComponent<World::World>(std::move(ws));
+        engine::SceneObject& mapObject = root.AddChild("StrategicMap");
+        world->Map = &mapObject.AddComponent<World::StrategicMap>(
+            atlas, *world,
+            [this, &scene](const World::IRegionInformation& info) -> World::StrategicRegion& {
+                return World::StrategicRegionTemplate::Create(scene, info, Services(), TestMaterials(), {});
+            },
+            &bus, nullptr);
+        unlock.Initialize();
+    }
+
+    World::StrategicRegion& Region(int32_t id)
+    {
+        return dynamic_cast<World::StrategicRegion&>(*world->Map->GetStrategicRegionById(id));
+    }
+    StrategicRegionMapView& Plate(int32_t id)
+    {
+        for (StrategicRegionMapView* p : views->Nameplates())
+            if (p->WatchedRegion() == &Region(id)) return *p;
+        throw std::logic_error("no plate");
+    }
+    /// Raises the region to a level by experience, as orders do.
+    void ToLevel(int32_t id, int32_t level)
+    {
+        auto& data = Region(id).LevelInformation();
+        data.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(level) -
+                           data.CurrentExperience());
+    }
+    /// What the world's tap input fires for a tapped region.
+    void TapRegion(int32_t id)
+    {
+        auto* details = Region(id).Object().GetComponent<StrategicRegionObjectDetails>();
+        ASSERT_NE(details, nullptr);
+        bus.Fire(World::StartObjectDetailsViewSignal{{details, -1}});
+        Seconds(0.3);
+    }
+    engine::SceneObject* Details()
+    {
+        return Find(*hud.Canvas, "ModeViews/ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent/"
+                                 "StrategicRegionDetailsView");
+    }
+    engine::SceneObject* Popup(const char* name)
+    {
+        engine::SceneObject* popups = Find(*hud.Canvas, "PopupElements");
+        for (engine::SceneObject& c : popups->Children())
+            if (c.Name() == name && !c.IsDestroying()) return &c;
+        return nullptr;
+    }
+};
+
+} // namespace QMX::Hud::testing

@@ -1,0 +1,280 @@
+#include "hud/strategic/StrategicViewsFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderDevice.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "hud/strategic/StrategicRegionDetailsView.hpp"
+
+namespace QMX::Hud::testing {
+namespace {
+
+using World::RegionState;
+
+bool Same(engine::Color a, engine::Color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST_F(StrategicViewsTest, EveryRegionGetsOneNameplateNamedByItsIdAndCity)
+{
+    ASSERT_EQ(views->Nameplates().size(), 4u);
+    EXPECT_EQ(Plate(2).Object().Name(), "2_City2_MapView");
+    EXPECT_EQ(TextOf(Plate(2).Object(), "Plate/Name"), "City2");
+    views->SpawnViews();
+    EXPECT_EQ(views->Nameplates().size(), 4u) << "a second pass adds nothing";
+}
+
+TEST_F(StrategicViewsTest, PlateColoursFollowTheRegionThroughItsStates)
+{
+    struct Case
+    {
+        RegionState state;
+        const char* plate;
+        const char* text;
+    } const cases[] = {
+        {RegionState::Inactive, "MainColorDark", "SecondaryColorLight"},
+        {RegionState::InOpeningProcess, "MainColorNormal", "SecondaryColorLight"},
+        {RegionState::Playable, "PrimaryColor", "MainColorDark"},
+        {RegionState::Frozen, "PrimaryColor", "MainColorDark"},
+    };
+    for (const Case& c : cases) {
+        const auto keys = StrategicRegionMapView::ColorKeysFor(c.state);
+        EXPECT_STREQ(keys.first, c.plate) << static_cast<int>(c.state);
+        EXPECT_STREQ(keys.second, c.text) << static_cast<int>(c.state);
+    }
+    EXPECT_THROW(StrategicRegionMapView::ColorKeysFor(static_cast<RegionState>(7)), std::out_of_range);
+
+    // Region 1 is entered first; region 3 is opened once region 1 reaches level 10.
+    StrategicRegionMapView& plate = Plate(3);
+    auto* stars = plate.Object().GetComponentInChildren<RegionStarsUI>(true);
+    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "MainColorDark")));
+    EXPECT_TRUE(Same(plate.regionNameText->GetColor(), SharedColor(nullptr, "SecondaryColorLight")));
+    EXPECT_FALSE(stars->IsBound()) << "an inactive region's stars are not bound";
+    EXPECT_FALSE(plate.regionFulfillmentUI->Object().ActiveSelf());
+
+    Region(1).UnlockRegion(false);
+    ToLevel(1, 10);
+    Region(3).UnlockRegion(false);
+    Step();
+    ASSERT_EQ(Region(3).State(), RegionState::InOpeningProcess);
+    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "MainColorNormal")));
+    EXPECT_TRUE(stars->IsBound());
+    EXPECT_TRUE(plate.regionFulfillmentUI->Object().ActiveSelf()) << "the still-needed products show";
+    EXPECT_FALSE(plate.regionFulfillmentUI->ShownNeeds().empty());
+
+    // Deliver everything: the region opens (frozen, as it is not the current one).
+    for (const auto& need : Region(3).OpeningTracker()->Needs())
+        Region(3).Components().Storage()->Add(need.ProductId, need.Amount);
+    Step(2);
+    ASSERT_EQ(Region(3).State(), RegionState::Frozen);
+    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "PrimaryColor")));
+    EXPECT_TRUE(Same(plate.regionNameText->GetColor(), SharedColor(nullptr, "MainColorDark")));
+    EXPECT_FALSE(plate.regionFulfillmentUI->Object().ActiveSelf()) << "the products disappear";
+}
+
+TEST_F(StrategicViewsTest, ADeliveredNeedShowsTheTickWhileOthersAreOpen)
+{
+    // The third region opened needs the final products of the two before it.
+    Region(1).UnlockRegion(false);
+    ToLevel(1, 15);
+    Region(3).UnlockRegion(false);
+    Region(4).UnlockRegion(false);
+    Step();
+    const auto needs = Region(4).OpeningTracker()->Needs();
+    ASSERT_EQ(needs.size(), 2u);
+    Region(4).Components().Storage()->Add(needs[0].ProductId, needs[0].Amount);
+    Step(2);
+    const auto shown = Plate(4).regionFulfillmentUI->ShownNeeds();
+    EXPECT_EQ(shown[0], needs[0].ProductId + " ✅");
+    EXPECT_EQ(shown[1], needs[1].ProductId + " " + std::to_string(needs[1].Amount));
+}
+
+TEST_F(StrategicViewsTest, TheExtractorIconShowsFromLevelTenOfAnOpenedRegion)
+{
+    StrategicRegionMapView& plate = Plate(1);
+    Region(1).UnlockRegion(false);
+    Step();
+    ToLevel(1, 9);
+    EXPECT_FALSE(plate.regionExtractionUI->Object().ActiveSelf()) << "level 9";
+    ToLevel(1, 10);
+    EXPECT_TRUE(plate.regionExtractionUI->Object().ActiveSelf()) << "level 10";
+    EXPECT_TRUE(plate.regionExtractionUI->IsInitialized());
+    EXPECT_EQ(TextOf(plate.Object(), "Extraction/Icon"), "Final0");
+    EXPECT_EQ(plate.Object().GetComponentInChildren<RegionStarsUI>(true)->LitStars(), 1) << "level 10: a new tier";
+}
+
+TEST_F(StrategicViewsTest, ActivatingTheFirstRegionEntersItAtOnce)
+{
+    TapRegion(1);
+    engine::SceneObject* details = Details();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(TextOf(*details, "InactiveRegionDetails/Instruction1"), "Ready to expand");
+    EXPECT_EQ(TextOf(*details, "InactiveRegionDetails/Specialization/Name"), "Final0");
+    EXPECT_EQ(TextOf(*hud.Canvas, "ModeViews/ObjectDetailsView/DetailsPanel/BasicDetailsPanel/Name"), "City1");
+    Tap(*Find(*details, "InactiveRegionDetails/ActivationAction/Activate"));
+    engine::SceneObject* dialog = Popup("ConfirmDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(TextOf(*dialog, "Panel/Text"), "Open a region for Final0 in City1?");
+    Tap(*Find(*dialog, "Panel/Confirm"));
+    Step(4);
+    EXPECT_EQ(Region(1).State(), RegionState::Playable);
+    EXPECT_EQ(world->CurrentRegion(), &Region(1)) << "entered at once";
+    EXPECT_EQ(world->CurrentMapViewState(), World::MapViewState::Local);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
+}
+
+TEST_F(StrategicViewsTest, ALaterRegionStaysOnTheMapAndShowsWhatItNeeds)
+{
+    Region(1).UnlockRegion(false);
+    TapRegion(3);
+    EXPECT_EQ(TextOf(*Details(), "InactiveRegionDetails/Instruction1"), "Not ready to expand");
+    EXPECT_EQ(TextOf(*Details(), "InactiveRegionDetails/Instruction2"), "Reach ⭐Level 10 to open the next region");
+    EXPECT_FALSE(Find(*Details(), "InactiveRegionDetails/ActivationAction")->ActiveSelf());
+    ToLevel(1, 10);
+    Step();
+    EXPECT_TRUE(Find(*Details(), "InactiveRegionDetails/ActivationAction")->ActiveSelf()) << "polled each frame";
+    EXPECT_EQ(TextOf(*Details(), "InactiveRegionDetails/Instruction1"), "Ready to expand");
+    Tap(*Find(*Details(), "InactiveRegionDetails/ActivationAction/Activate"));
+    Tap(*Find(*Popup("ConfirmDialog"), "Panel/Confirm"));
+    Step(2);
+    EXPECT_EQ(Region(3).State(), RegionState::InOpeningProcess);
+    EXPECT_EQ(world->CurrentMapViewState(), World::MapViewState::Global);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
+    EXPECT_NE(Find(*Details(), "ActiveRegionDetails/Needs"), nullptr) << "the content follows the state";
+    EXPECT_EQ(tutorial.back(), static_cast<int>(UI::TutorialTrigger::RegionActivation));
+}
+
+TEST_F(StrategicViewsTest, ObserversAreNotOfferedTheActivation)
+{
+    userMode->SetUserMode(Core::UserMode::Observer);
+    TapRegion(1);
+    EXPECT_FALSE(Find(*Details(), "InactiveRegionDetails/ActivationAction")->ActiveSelf());
+    userMode->SetUserMode(Core::UserMode::Player);
+    Step();
+    EXPECT_TRUE(Find(*Details(), "InactiveRegionDetails/ActivationAction")->ActiveSelf());
+}
+
+TEST_F(StrategicViewsTest, AConfirmationThatCameTooLateChangesNothing)
+{
+    TapRegion(2);
+    Tap(*Find(*Details(), "InactiveRegionDetails/ActivationAction/Activate"));
+    Region(1).UnlockRegion(false); // another region took the only free place meanwhile
+    Step();
+    Tap(*Find(*Popup("ConfirmDialog"), "Panel/Confirm"));
+    Step(2);
+    EXPECT_EQ(Region(2).State(), RegionState::Inactive) << "not unlocked, and nothing thrown";
+    EXPECT_EQ(Popup("ConfirmDialog"), nullptr);
+}
+
+TEST_F(StrategicViewsTest, TheLevelBrowserOpensOnTheNextLevel)
+{
+    Region(1).UnlockRegion(false);
+    ToLevel(1, 7);
+    world->TransitionToView(World::MapViewState::Global);
+    Step();
+    TapRegion(1);
+    engine::SceneObject* browser = Find(*Details(), "OpenedRegionDetails/LevelUnlocks");
+    ASSERT_NE(browser, nullptr);
+    auto& ui = *browser->GetComponent<RegionProgressLevelUnlockDetailsUI>();
+    EXPECT_EQ(ui.SelectedLevel(), 8);
+    EXPECT_FALSE(Find(*browser, "Right")->GetComponent<engine::Button>()->Interactable());
+    EXPECT_TRUE(Find(*browser, "Left")->GetComponent<engine::Button>()->Interactable());
+    EXPECT_EQ(TextOf(*browser, "MainLabel"), "Next in City1");
+    EXPECT_FALSE(Find(*browser, "Total")->ActiveSelf()) << "from level 11 on";
+    Tap(*Find(*browser, "Left"));
+    EXPECT_EQ(ui.SelectedLevel(), 7);
+    EXPECT_EQ(TextOf(*browser, "MainLabel"), "Unlocked in City1");
+    EXPECT_EQ(TextOf(*browser, "Level"), "⭐Level 7");
+
+    struct Case
+    {
+        int level;
+        std::vector<std::string> icons;
+    } const cases[] = {{7, {"🎁"}}, {5, {"🏆"}}, {10, {"🏆", "Final0"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> icons;
+        for (const auto& perk : ui.PerksOf(c.level))
+            icons.push_back(perk.Icon);
+        EXPECT_EQ(icons, c.icons) << c.level;
+    }
+    EXPECT_EQ(ui.PerksOf(10).back().Text, "Global extractor in City1");
+}
+
+TEST_F(StrategicViewsTest, EnteringAnOpenedRegionFromItsDetails)
+{
+    Region(1).UnlockRegion(false);
+    Step();
+    TapRegion(1);
+    Tap(*Find(*Details(), "OpenedRegionDetails/Enter"));
+    Step(4);
+    EXPECT_EQ(world->CurrentRegion(), &Region(1));
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
+}
+
+TEST_F(StrategicViewsTest, PlatesShowOnlyOnTheStrategicMap)
+{
+    Region(1).UnlockRegion(false);
+    world->SetCurrentRegion(Region(1), true).Forget();
+    Step(3);
+    EXPECT_FALSE(Plate(2).Object().ActiveSelf());
+    world->TransitionToView(World::MapViewState::Global);
+    Step();
+    EXPECT_TRUE(Plate(2).Object().ActiveSelf());
+}
+
+} // namespace
+} // namespace QMX::Hud::testing
+
+namespace QMX::Hud::testing {
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+/// The HUD drawn into an offscreen frame of the test's screen.
+struct Shot
+{
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    Rgb At(engine::Vec2 p, int height) const
+    {
+        // Screen points count from the bottom; the frame's rows from the top.
+        const std::size_t i =
+            (static_cast<std::size_t>(height - 1 - static_cast<int>(p.y)) * width + static_cast<std::size_t>(p.x)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+TEST_F(StrategicViewsTest, ScreenshotOfARegionsDetails)
+{
+    TapRegion(1);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    Shot frame{device->ReadPixelsRgb(), 2560};
+    const engine::Rect b = Find(*Details(), "InactiveRegionDetails/ActivationAction/Activate")
+                               ->GetComponent<engine::RectTransform>()
+                               ->ScreenRect();
+    const Rgb button = frame.At({b.X + 12, b.Y + 12}, 1440); // beside its label
+    EXPECT_NEAR(button.r, 41, 4);
+    EXPECT_NEAR(button.g, 158, 4);
+    EXPECT_NEAR(button.b, 97, 4);
+    engine::RectTransform& card =
+        *Find(*Details(), "InactiveRegionDetails/Specialization")->GetComponent<engine::RectTransform>();
+    const engine::Rect r = card.ScreenRect();
+    const Rgb edge = frame.At({r.X + 8, r.Y + 8}, 1440);
+    EXPECT_GT(edge.r, 200) << "the light specialisation card";
+    // The card's name is written in dark text: some dark pixels inside it.
+    int dark = 0;
+    for (float x = r.X + 160; x < r.X + r.Width - 20; x += 3)
+        dark += frame.At({x, r.Y + r.Height / 2}, 1440).r < 100;
+    EXPECT_GT(dark, 3);
+}
+
+} // namespace
+} // namespace QMX::Hud::testing

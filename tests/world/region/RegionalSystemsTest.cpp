@@ -1,0 +1,309 @@
+// The regional systems on a committed region: Bavaria's first build places its main headquarters by the road
+// and its cities as map objects through the installer's factories; a rebuild from the snapshot restores them
+// without a second headquarters; a region whose scene composes no systems keeps their saved branches.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/diagnostics/DeviceInfo.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "economy/orders/OrderKit.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSignals.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/ProductionTestKit.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
+#include "world/atlas/Atlas.hpp"
+#include "world/atlas/AtlasRegion.hpp"
+#include "world/atlas/IWorldDataSource.hpp"
+#include "world/camera/WorldFakes.hpp"
+#include "world/geodata/StorageConstants.hpp"
+#include "world/region/Region.hpp"
+#include "world/region/RegionRouteFinder.hpp"
+#include "world/region/RegionTemplate.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
+#include "world/region/RegionalSystems.hpp"
+
+namespace QMX::World {
+namespace {
+
+namespace P = Persistence;
+
+constexpr int32_t kBavaria = 1591;
+
+/// The committed definitions and world data, read once for every test here.
+struct CommittedData
+{
+    std::filesystem::path root = std::filesystem::path(QMX_SOURCE_DIR) / "assets";
+    engine::AssetStore store{root};
+    engine::Localization texts;
+    std::unique_ptr<MapObjects::ProductionDefinitions> production;
+    FolderWorldDataSource source{root};
+    Atlas atlas{source};
+    CommittedData()
+    {
+        texts.LoadFromAssets(store);
+        production = std::make_unique<MapObjects::ProductionDefinitions>(store, texts);
+        atlas.Load(StoragePaths::WorldMetaFileAddress);
+    }
+    static CommittedData& Get()
+    {
+        static CommittedData data;
+        return data;
+    }
+};
+
+class RegionalSystemsFixture : public ::testing::Test
+{
+protected:
+    engine::ScopedMemorySink logs;
+    prodtest::Kit kit;
+    engine::FrameClock frames;
+    engine::ManualClock clock;
+    engine::Pathfinder pathfinder;
+    engine::ConsoleRegistry console;
+    engine::MemoryClipboard clipboard;
+    Core::DeviceInfo device;
+    Core::LoadingScreenSystem loading{frames, device, [](int, int max) { return max - 1; }};
+    RegionRouteFinder routes{pathfinder};
+    engine::MainThreadScheduler scheduler{frames, clock};
+    engine::SchedulerScope scope{scheduler};
+    Testing::FakeRegion strategic;
+    Testing::FakeWorld world{kit.bus};
+    engine::Container container;
+    CommittedData& data = CommittedData::Get();
+    const AtlasRegion& bavaria = data.atlas.GetRegionData(kBavaria);
+    std::vector<engine::Ref<Region>> regions;
+
+    RegionalSystemsFixture()
+    {
+        MapObjects::BuildingSignals::Declare(kit.bus);
+        kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
+        kit.bus.Declare<Core::MapViewChanged>(true);
+        strategic.Information = &bavaria.BasicInfo();
+        container.BindInstance(kit.bus);
+        container.BindInstance(*data.production);
+        container.BindInstance<Economy::IProductFactory>(kit.world.factory);
+        container.BindInstance<Economy::IProductLibrary>(kit.world.products);
+        container.BindInstance<Core::IdentifiableSystem>(kit.world.ids);
+        container.BindInstance<Core::ITimeSystem>(kit.world.clock);
+        container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
+        container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
+        container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
+        RegionalSystemInstaller::Install(container);
+        container.Initialize();
+    }
+    ~RegionalSystemsFixture() override
+    {
+        // The regions go before the console, loading screen and path finder they hold.
+        for (const engine::Ref<Region>& region : regions)
+            if (Region* alive = region.Get()) alive->DestroyRegion();
+        container.Dispose();
+    }
+
+    /// A region of the template; with the installer's systems unless told otherwise.
+    Region& MakeRegion(bool withSystems = true)
+    {
+        RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
+                                        HiddenAreaServices{&kit.bus, &world, &loading, &console},
+                                        ResourceSystemServices{&console, {}},
+                                        {}};
+        if (withSystems) {
+            auto* composer = &container.Get<RegionalSystemComposer>();
+            services.AddRegionalSystems = [composer](engine::SceneObject& root, Region& region) {
+                composer->AddSystems(root, region);
+            };
+        }
+        Region& region = RegionTemplate::Build(kit.world.Object("Region"), services);
+        regions.emplace_back(&region);
+        return region;
+    }
+    void Frame()
+    {
+        kit.world.scenes.Update();
+        scheduler.Pump();
+    }
+    static std::vector<std::string> CityIds(const Region& region)
+    {
+        std::vector<std::string> ids;
+        for (const SpawnedCity& city : region.Cities())
+            ids.push_back(city.Object ? city.Object->Id() : std::string("none"));
+        return ids;
+    }
+};
+
+TEST_F(RegionalSystemsFixture, FirstBuildPlacesTheHeadquartersAndTheCities)
+{
+    Region& region = MakeRegion();
+    region.Initialize(bavaria, strategic);
+    Frame();
+
+    RegionalSystems* systems = region.Systems();
+    ASSERT_NE(systems, nullptr);
+    ASSERT_NE(systems->BuildingSystem(), nullptr);
+    ASSERT_NE(systems->CitySystem(), nullptr);
+    EXPECT_NE(systems->ResourceSystem(), nullptr);
+    EXPECT_EQ(systems->ProductOrderSystem(), nullptr); // no order services in this scene
+
+    MapObjects::Building* hq = systems->BuildingSystem()->MainRegionAccessBuilding();
+    ASSERT_NE(hq, nullptr);
+    EXPECT_EQ(hq->CurrentState(), MapObjects::BuildingState::Operating);
+    EXPECT_EQ(hq->Object().Parent(), &region.BuildingParentObject->Object());
+    EXPECT_EQ(hq->ParentRegion(), &region.ParentRegion());
+    // Beside the road nearest the "hq" plot.
+    const engine::Vec2 plot = *region.HqReservationCentroid();
+    const engine::Vec2 road = *region.ClosestRoadPoint(plot);
+    const engine::Vec3 entrance = hq->GetComponent<MapObjects::RegionalTargetable>()->EntrancePosition();
+    EXPECT_EQ(entrance.x, road.x);
+    EXPECT_EQ(entrance.y, road.y);
+
+    // Every playable city is a map object under the city parent, registered with the region's city system.
+    ASSERT_FALSE(region.Cities().empty());
+    for (const SpawnedCity& city : region.Cities()) {
+        ASSERT_NE(city.Object, nullptr) << city.Name;
+        EXPECT_EQ(city.Object->Object().Parent(), &region.CityParentObject->Object());
+        EXPECT_EQ(city.Object->Name(), city.Name);
+    }
+    EXPECT_EQ(systems->CitySystem()->RegisteredCities().size(), region.Cities().size());
+
+    // The headquarters is the region's one spawn point, found by its route.
+    ASSERT_EQ(region.GetSpawnPoints(), std::vector<engine::SceneObject*>{&hq->Object()});
+    EXPECT_EQ(region.FindClosestSpawnPoint({plot.x, plot.y, 0}, DistanceCalculationMode::Driving), &hq->Object());
+    EXPECT_NE(region.FindClosestRegionAccessBuilding({plot.x, plot.y, 0}, DistanceCalculationMode::Flying), nullptr);
+}
+
+TEST_F(RegionalSystemsFixture, RebuildRestoresBuildingsAndCitiesWithoutASecondHeadquarters)
+{
+    P::RegionSaveModel snapshot;
+    std::string hqId;
+    std::vector<std::string> cityIds;
+    {
+        Region& region = MakeRegion();
+        region.Initialize(bavaria, strategic);
+        Frame();
+        hqId = region.Systems()->BuildingSystem()->MainRegionAccessBuilding()->Id();
+        cityIds = CityIds(region);
+        snapshot = region.GetSaveSnapshot();
+        region.DestroyRegion();
+    }
+    ASSERT_TRUE(snapshot.RegionalSystemsSaveModel);
+    ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->Buildings);
+    ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->Cities);
+    P::RegionSaveModel copy = snapshot;
+    const auto bytes = P::SaveSerializer::Serialize(copy);
+
+    Region& region = MakeRegion();
+    region.Initialize(bavaria, strategic, P::SaveSerializer::Deserialize<P::RegionSaveModel>(bytes));
+    Frame();
+    MapObjects::BuildingSystem* buildings = region.Systems()->BuildingSystem();
+    ASSERT_NE(buildings->MainRegionAccessBuilding(), nullptr);
+    EXPECT_EQ(buildings->MainRegionAccessBuilding()->Id(), hqId);
+    EXPECT_EQ(buildings->SpawnedBuildings().size(), 1u);
+    EXPECT_EQ(CityIds(region), cityIds);
+    P::RegionSaveModel again = region.GetSaveSnapshot();
+    EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes);
+}
+
+TEST_F(RegionalSystemsFixture, WithoutSystemsTheSavedBranchesAreKept)
+{
+    P::RegionSaveModel saved(kBavaria);
+    saved.RegionalSystemsSaveModel.Emplace();
+    auto& systems = *saved.RegionalSystemsSaveModel;
+    systems.Buildings.Emplace();
+    systems.Cities.Emplace();
+    systems.ProductOrders.Emplace();
+    systems.VehicleSystem.Emplace();
+    systems.FortuneTellerSystem.Emplace();
+    systems.VehicleExtrasSystem.Emplace();
+    saved.LocalRegionStorageBuffer.Emplace();
+    saved.LocalRegionStorageBuffer->AttachedToObjectId = std::string("HQ");
+    saved.LocalStorageBufferUnloader.Emplace();
+    P::RegionSaveModel copy = saved;
+    const auto bytes = P::SaveSerializer::Serialize(copy);
+
+    Region& region = MakeRegion(false);
+    region.Initialize(bavaria, strategic, saved);
+    EXPECT_EQ(region.Systems()->BuildingSystem(), nullptr);
+    P::RegionSaveModel again = region.GetSaveSnapshot();
+    // The resource system is there and writes its own branch; everything else comes back as it was.
+    again.RegionalSystemsSaveModel->ResourceSystem = {};
+    EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes);
+}
+
+TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithIt)
+{
+    ordertest::OrderKit orders(6, {});
+    RegionalSystemServices services;
+    services.Bus = &orders.kit.Bus;
+    services.Orders.Factory = orders.factory.get();
+    services.Orders.Bus = &orders.kit.Bus;
+    services.Orders.Clock = &orders.kit.Clock;
+    services.Orders.Configs = &orders.configs;
+    services.Orders.Commands = &orders.commands;
+    const RegionalSystemComposer composer(services);
+
+    P::RegionSaveModel saved(kBavaria);
+    saved.RegionalSystemsSaveModel.Emplace();
+    P::ProductOrderSystemSaveModel branch;
+    branch.OrdersClaimed = 4;
+    branch.LastOrderSpawnTime->Set(Core::ProductOrderCategory::Standard, 812.5);
+    saved.RegionalSystemsSaveModel->ProductOrders = P::Box<P::ProductOrderSystemSaveModel>::Make(branch);
+    P::ProductOrderSystemSaveModel copy = branch;
+    const auto bytes = P::SaveSerializer::Serialize(copy);
+
+    Region& region = MakeRegion(false);
+    composer.AddSystems(region.Object(), region);
+    region.Initialize(bavaria, strategic, saved);
+    Economy::ProductOrderSystem* system = region.Systems()->ProductOrderSystem();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->IsInitialized());
+    EXPECT_EQ(orders.commands.Current(), system);
+    EXPECT_NE(region.Object().GetComponent<Economy::ProductOrderRegionAnchor>(), nullptr);
+    EXPECT_EQ(system->OrdersClaimed(), 4);
+    P::RegionSaveModel again = region.GetSaveSnapshot();
+    ASSERT_TRUE(again.RegionalSystemsSaveModel->ProductOrders);
+    EXPECT_EQ(P::SaveSerializer::Serialize(*again.RegionalSystemsSaveModel->ProductOrders), bytes);
+
+    // The developer command goes with the region's system.
+    region.DestroyRegion();
+    EXPECT_EQ(orders.commands.Current(), nullptr);
+}
+
+TEST(RegionRouteFinder, RoutesAndTheirModes)
+{
+    engine::Pathfinder pathfinder;
+    RegionRouteFinder routes{pathfinder};
+    // Close points make their own route; without a road network a longer one has none.
+    const auto near = routes.GetRoute({1, 1, 0}, {1.005f, 1, 0}, DistanceCalculationMode::Driving);
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->Waypoints().size(), 2u);
+    EXPECT_EQ(routes.GetRoute({0, 0, 0}, {10, 0, 0}, DistanceCalculationMode::Driving), nullptr);
+    const auto air = routes.GetRoute({0, 0, 0}, {3, 4, 0}, DistanceCalculationMode::Flying);
+    ASSERT_NE(air, nullptr);
+    EXPECT_FLOAT_EQ(air->RouteDistanceKm(), 5);
+    try {
+        routes.GetRoute({}, {}, static_cast<DistanceCalculationMode>(2));
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("(Parameter 'type')"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
+} // namespace QMX::World
