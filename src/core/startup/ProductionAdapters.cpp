@@ -105,7 +105,7 @@ MapObjects::MapObject* WorldProductionView::FindMapObject(const std::string& id)
 }
 
 void ProductionNotifications::Schedule(const std::string& templateId, double delaySeconds, const std::string& uniqueKey,
-                                       int64_t priority, const std::optional<std::string>& titleArgument)
+                                       int64_t priority, const MapObjects::NotificationArguments& arguments)
 {
     const auto notification = TemplateByName(notifications_.Templates(), templateId);
     if (!notification) {
@@ -116,8 +116,10 @@ void ProductionNotifications::Schedule(const std::string& templateId, double del
     at.Ticks += std::llround(delaySeconds * 10'000'000.0);
     if (priority == MapObjects::ProductionNotificationPriority::DisplayTimeTicks) priority = at.Ticks;
     Online::NotificationTextArgs args;
-    if (titleArgument) args.TitleArgs = std::vector<engine::LogValue>{engine::LogValue(*titleArgument)};
-    notifications_.ScheduleNotification(notification.get(), at, uniqueKey, priority, titleArgument ? &args : nullptr);
+    if (arguments.Title) args.TitleArgs = std::vector<engine::LogValue>{engine::LogValue(*arguments.Title)};
+    if (arguments.Body) args.BodyArgs = std::vector<engine::LogValue>{engine::LogValue(*arguments.Body)};
+    const bool any = arguments.Title || arguments.Body;
+    notifications_.ScheduleNotification(notification.get(), at, uniqueKey, priority, any ? &args : nullptr);
 }
 
 void ProductionNotifications::CancelByUniqueId(const std::string& uniqueKey)

@@ -71,7 +71,7 @@ public:
     {}
     /// An unknown template is logged and skipped.
     void Schedule(const std::string& templateId, double delaySeconds, const std::string& uniqueKey, int64_t priority,
-                  const std::optional<std::string>& titleArgument) override;
+                  const MapObjects::NotificationArguments& arguments) override;
     void CancelByUniqueId(const std::string& uniqueKey) override;
     /// By library name, or by the template's own id.
     void CancelByTemplateId(const std::string& templateId) override;

@@ -29,6 +29,8 @@ protected:
 private:
     std::vector<engine::Vec3> waypoints_;
     std::vector<float> segmentLengths_;
+    // The running sums of the lengths, added in order, so a position is a binary search.
+    std::vector<float> runningSums_;
     float distanceKm_ = 0;
 };
 
