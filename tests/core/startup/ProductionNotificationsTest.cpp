@@ -75,7 +75,7 @@ protected:
 TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTime)
 {
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 120, "Upgrade",
-                      ProductionNotificationPriority::DisplayTimeTicks, std::string("Sawmill"));
+                      ProductionNotificationPriority::DisplayTimeTicks, {std::string("Sawmill"), std::nullopt});
     const auto scheduled = parts->Service->Scheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].Title, "Sawmill is upgraded");
@@ -91,9 +91,9 @@ TEST_F(ProductionNotifications, AnUpgradeIsAnnouncedWithTheBuildingsNameAtItsTim
 
 TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 {
-    adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0, std::nullopt);
+    adapter->Schedule(QMX::MapObjects::ProductProcessor::IdleNotificationTemplate, 600, "processor-1", 0, {});
     adapter->Schedule(QMX::MapObjects::Upgradable::NotificationTemplate, 60, "Upgrade",
-                      ProductionNotificationPriority::DisplayTimeTicks, std::string("Bakery"));
+                      ProductionNotificationPriority::DisplayTimeTicks, {std::string("Bakery"), std::nullopt});
     ASSERT_EQ(parts->Service->Scheduled().size(), 2u);
     adapter->CancelByUniqueId("processor-1");
     ASSERT_EQ(parts->Service->Scheduled().size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(ProductionNotifications, CancellingByKeyOrByTemplateTakesItBack)
 
 TEST_F(ProductionNotifications, AnUnknownTemplateIsSkipped)
 {
-    adapter->Schedule("NoSuchTemplate", 60, "key", 0, std::nullopt);
+    adapter->Schedule("NoSuchTemplate", 60, "key", 0, {});
     EXPECT_TRUE(parts->Service->Scheduled().empty());
 }
 
