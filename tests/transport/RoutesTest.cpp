@@ -19,7 +19,7 @@ struct ZonedSpeeds final : IRouteFinder
         float From, To, Multiplier;
     };
     std::vector<Zone> Zones;
-    RoutePtr GetRoute(Vec3, Vec3, DistanceCalculationMode) override { return nullptr; }
+    RoutePtr GetFullRoute(Vec3, Vec3, DistanceCalculationMode) override { return nullptr; }
     float GetSpeedForLocation(Vec3 p) override
     {
         float m = 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/shared/Errors.hpp"
 #include "engine/text/NetFormat.hpp"
 #include "mapobjects/cities/City.hpp"
@@ -131,6 +133,38 @@ TEST_F(MissionFixture, EstimatesOfMissionsBeingPutTogether)
     EXPECT_THROW(TransportMissionConfig(routes, {}, pick, drop, cargo).GetMissionDistance(),
                  Core::InvalidOperationError);
     EXPECT_NEAR(TransportMissionConfig(routes, {&car1}, pick, drop, cargo).GetMissionDistance(), 100, 1e-3);
+}
+
+TEST(MissionTimeEstimator, FullCyclesEqualTheLoadByLoadLoop)
+{
+    // The loop as it stands: the first free vehicle takes the next load.
+    auto loadByLoad = [](double cargo, std::vector<MissionTimeEstimator::Trip> trips) {
+        auto sort = [&] {
+            std::sort(trips.begin(), trips.end(),
+                      [](const auto& a, const auto& b) { return a.LastActionTime < b.LastActionTime; });
+        };
+        sort();
+        while (cargo > 0) {
+            auto& first = trips.front();
+            first.LastActionTime += first.MainTripTime;
+            if (!first.TeleportsToPickAfterDrop) first.LastActionTime += first.MainTripTime;
+            cargo -= static_cast<double>(first.Capacity);
+            sort();
+        }
+        return trips.back().LastActionTime;
+    };
+    std::mt19937 rng(112);
+    std::uniform_real_distribution<double> time(1, 500);
+    std::uniform_int_distribution<int> capacity(1, 60), count(1, 10);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<MissionTimeEstimator::Trip> trips;
+        for (int i = count(rng); i > 0; --i)
+            trips.push_back({nullptr, time(rng), time(rng), i % 3 == 0, capacity(rng)});
+        const double cargo = std::floor(time(rng) * 40);
+        auto ours = trips;
+        EXPECT_NEAR(MissionTimeEstimator::CalculateFullPickDropCycles(cargo, ours), loadByLoad(cargo, trips), 1e-6)
+            << round;
+    }
 }
 
 TEST_F(MissionFixture, EstimatesOfRunningMissions)

@@ -107,6 +107,8 @@ protected:
     VehicleSystem* global = nullptr;
     engine::SceneObject* regionObject = nullptr;
     MapObjects::IProductionNotifications* notificationSink = nullptr;
+    /// The vehicle kinds instead of the hand-made ones, when set before the region is set up.
+    const Core::DefinitionLibrary<MapObjects::VehicleDefinition>* externalDefinitions = nullptr;
     std::vector<int> tutorial;
     engine::Subscription tutorialWatch;
 
@@ -135,7 +137,7 @@ protected:
         extra->BaseSpeedValue = 1;
         defs["CarExtra"] = extra;
         definitions.SetDefinitions(defs);
-        library = std::make_unique<VehicleLibrary>(definitions);
+        library = std::make_unique<VehicleLibrary>(externalDefinitions ? *externalDefinitions : definitions);
 
         missionServices = MissionServices{&world, &kit.ids, &bus, nullptr, nullptr};
         missionFactory = std::make_unique<MissionFactory>(missionServices);

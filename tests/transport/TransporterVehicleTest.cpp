@@ -249,6 +249,27 @@ TEST_F(TransporterFixture, ShortStepsUseTheLocalWeightLongStepsTheAverage)
     EXPECT_LT(car.Movement().GetTravelTime({0, 0, 0}, {100, 0, 0}, kit.clock.Now), 100);
 }
 
+TEST_F(TransporterFixture, AFuelStationsBoostLandsOnTheRegionsCars)
+{
+    TransporterVehicle& car = Grant();
+    Grant("T0Plane");
+    Send({{"A", 10}}, {&car});
+    Frame(0.5);
+    const std::vector<MapObjects::ITapBoostableVehicle*> cars = regional->Cars();
+    ASSERT_EQ(cars.size(), 1u) << "planes are the world's";
+    MapObjects::ITapBoostableVehicle& boostable = *cars.front();
+    EXPECT_TRUE(boostable.IsMoving());
+    EXPECT_TRUE(boostable.IsPlayerVehicle());
+    EXPECT_FLOAT_EQ(boostable.Heading().x, 1);
+    const double before = car.Position().x;
+    boostable.ShortSpeedBoost(1.5f);
+    EXPECT_TRUE(boostable.IsShortBoosted());
+    Frame(0.5);
+    EXPECT_NEAR(car.Position().x - before, 0.5 * 1.7, 1e-3) << "the boosted speed moved it";
+    boostable.SetBoostProjectileIncoming(true);
+    EXPECT_TRUE(car.IsBoostProjectileIncoming());
+}
+
 TEST_F(TransporterFixture, TapBoostsExtendButKeepTheFirstMultiplier)
 {
     TransporterVehicle& car = Grant();

@@ -35,6 +35,8 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "transport/installers/TransportInstallers.hpp"
+#include "transport/missions/TransportManager.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -123,7 +125,14 @@ void PersistenceInstaller(engine::Container& c)
                  r.TryGet<World::WorldPersistence>()
                      ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
                      : static_cast<Persistence::IOrderedPersistence&>(kept.World),
-                 kept.GlobalVehicles, kept.Transport, kept.PlayerGuidance});
+                 r.TryGet<Transport::GlobalVehiclePersistence>()
+                     ? static_cast<Persistence::IGlobalVehiclePersistence&>(
+                           r.Get<Transport::GlobalVehiclePersistence>())
+                     : static_cast<Persistence::IGlobalVehiclePersistence&>(kept.GlobalVehicles),
+                 r.TryGet<Transport::TransportManager>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<Transport::TransportManager>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.Transport),
+                 kept.PlayerGuidance});
      }).NonLazy();
 }
 
@@ -205,6 +214,7 @@ void PremiumShopInstaller(engine::Container& c)
 /// The world, with the regional map's factory bound first so that the world builds real regions.
 void WorldBinding(engine::Container& c)
 {
+    Transport::VehicleSystemInstaller::BindRouteFinder(c);
     World::RegionInstaller::Install(c);
     World::WorldInstaller::Install(c);
 }
@@ -236,11 +246,11 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"RegionUnlockProgressSystem", &NotBuiltYet},
         {"ExpShareEffectEmitRequestSignal", &ExpShareEffectEmitRequestSignalDeclaration},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
-        {"VehicleSystemInstaller", &NotBuiltYet},
+        {"VehicleSystemInstaller", &Transport::VehicleSystemInstaller::Install},
         {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
         {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
         {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
-        {"MissionsInstaller", &NotBuiltYet},
+        {"MissionsInstaller", &Transport::MissionsInstaller::Install},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
         {"PremiumShopInstaller", &PremiumShopInstaller},
         {"PremiumFeatureTimingsInstaller", &NotBuiltYet},

@@ -31,10 +31,62 @@ double MissionTimeEstimator::CalculateVehicleTripTime(const TransporterVehicle& 
     return route.RouteDistanceKm() / (speed / route.AverageRouteWeightCost());
 }
 
+namespace {
+
+double Cycle(const MissionTimeEstimator::Trip& trip)
+{
+    return trip.TeleportsToPickAfterDrop ? trip.MainTripTime : 2 * trip.MainTripTime;
+}
+
+/// Loads that start at or before `t`: each vehicle takes one whenever it is free, at its time and every cycle on.
+double CargoStartedBy(const std::vector<MissionTimeEstimator::Trip>& trips, double t)
+{
+    double cargo = 0;
+    for (const auto& trip : trips)
+        if (t >= trip.LastActionTime)
+            cargo += (std::floor((t - trip.LastActionTime) / Cycle(trip)) + 1) * static_cast<double>(trip.Capacity);
+    return cargo;
+}
+
+/// Hands out at once every load that starts before the last round, as the load-by-load loop would: all loads
+/// starting by a moment t go out before any later one, so only the loads after the latest t whose cargo stays
+/// below what is to deliver are left to the loop.
+void FastForward(double& cargo, std::vector<MissionTimeEstimator::Trip>& trips)
+{
+    double first = trips.front().LastActionTime, last = first, maxCycle = 0, capacity = 0;
+    for (const auto& trip : trips) {
+        const double cycle = Cycle(trip);
+        if (!(cycle > 0) || !std::isfinite(cycle) || trip.Capacity <= 0 || !std::isfinite(trip.LastActionTime)) return;
+        first = std::min(first, trip.LastActionTime);
+        last = std::max(last, trip.LastActionTime);
+        maxCycle = std::max(maxCycle, cycle);
+        capacity += static_cast<double>(trip.Capacity);
+    }
+    double lo = first, hi = last + (cargo / capacity + 1) * maxCycle;
+    if (CargoStartedBy(trips, lo) >= cargo) return;
+    for (int i = 0; i < 100 && hi - lo > 0; ++i) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi) break;
+        (CargoStartedBy(trips, mid) < cargo ? lo : hi) = mid;
+    }
+    for (auto& trip : trips)
+        if (lo >= trip.LastActionTime) {
+            const double loads = std::floor((lo - trip.LastActionTime) / Cycle(trip)) + 1;
+            cargo -= loads * static_cast<double>(trip.Capacity);
+            trip.LastActionTime += loads * Cycle(trip);
+        }
+}
+
+} // namespace
+
 double MissionTimeEstimator::CalculateFullPickDropCycles(double cargo, std::vector<Trip>& trips)
 {
     if (trips.empty()) return 0;
     SortTrips(trips);
+    if (cargo > 0) {
+        FastForward(cargo, trips);
+        SortTrips(trips);
+    }
     while (cargo > 0) {
         Trip& first = trips.front();
         first.LastActionTime += first.MainTripTime;
@@ -55,8 +107,8 @@ double MissionTimeEstimator::EstimateDeliveryTime(const TransportMission& missio
     if (team.empty() || !mission.PickPlace() || !mission.DropPlace()) return -1;
     double cargo = static_cast<double>(static_cast<float>(mission.LeftToTransport()));
     const RoutePtr main =
-        routeFinder.GetRoute(mission.PickPlace()->EntrancePosition(), mission.DropPlace()->EntrancePosition(),
-                             team.front()->Movement().MovementType());
+        routeFinder.GetFullRoute(mission.PickPlace()->EntrancePosition(), mission.DropPlace()->EntrancePosition(),
+                                 team.front()->Movement().MovementType());
     if (!main) return -1;
     std::vector<Trip> trips;
     for (const TransporterVehicle* vehicle : team) {
@@ -87,13 +139,13 @@ double MissionTimeEstimator::EstimateDeliveryTime(const TransportMissionConfig& 
     if (!config.PickPlace() || !config.DropPlace()) return -1;
     const engine::Vec3 pick = config.PickPlace()->EntrancePosition();
     const DistanceCalculationMode kind = vehicles.front()->Movement().MovementType();
-    const RoutePtr main = routeFinder.GetRoute(pick, config.DropPlace()->EntrancePosition(), kind);
+    const RoutePtr main = routeFinder.GetFullRoute(pick, config.DropPlace()->EntrancePosition(), kind);
     if (!main) return -1;
     std::vector<Trip> trips;
     for (std::size_t i = 0; i < vehicles.size() && cargo > 0; ++i) {
         TransporterVehicle& vehicle = *vehicles[i];
         const engine::Vec3 garage = vehicle.Movement().GetClosestMapEntranceSpot(pick);
-        const RoutePtr approachRoute = routeFinder.GetRoute(garage, pick, kind);
+        const RoutePtr approachRoute = routeFinder.GetFullRoute(garage, pick, kind);
         if (!approachRoute) return -1;
         const double approach = CalculateVehicleTripTime(vehicle, *approachRoute);
         const double mainTime = CalculateVehicleTripTime(vehicle, *main);

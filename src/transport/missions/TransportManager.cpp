@@ -58,9 +58,9 @@ bool TransportManager::SendTransportMission(std::unique_ptr<TransportMission> mi
         if (!vehicle || vehicle->CurrentState() != Core::TransporterState::Ready)
             return refuse("a chosen vehicle is not ready.");
     if (!mission->PickPlace() || !mission->DropPlace()) return refuse("an end of the mission is missing.");
-    if (services_.Routes &&
-        !services_.Routes->GetRoute(mission->PickPlace()->EntrancePosition(), mission->DropPlace()->EntrancePosition(),
-                                    transporters.front()->Movement().MovementType()))
+    if (services_.Routes && !services_.Routes->GetFullRoute(mission->PickPlace()->EntrancePosition(),
+                                                            mission->DropPlace()->EntrancePosition(),
+                                                            transporters.front()->Movement().MovementType()))
         return refuse("no route joins its ends.");
 
     TransportMission& sent = *mission;

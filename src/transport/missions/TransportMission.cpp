@@ -143,7 +143,7 @@ void TransportMission::Initialize(const Persistence::TransportMissionSaveModel& 
     tapBoosts_ = save.TapBoostCount;
     frozen_ = true;
     const std::optional<int32_t> current = services_.World ? services_.World->CurrentRegionId() : std::nullopt;
-    if (regionId_ == 0 || (current && *current == regionId_)) Unfreeze();
+    if (regionId_ == 0 || (current && *current == regionId_)) TryUnfreeze();
     StartListening();
     engine::Log::Debug("TransportMission ({Id}): Loaded.", missionId_);
 }
@@ -370,13 +370,23 @@ void TransportMission::Unfreeze()
                        missionId_, StatusText(status_), regionId_);
 }
 
+void TransportMission::TryUnfreeze()
+{
+    // A vehicle or place the registry does not know leaves the mission frozen as it was, kept for the save.
+    try {
+        Unfreeze();
+    } catch (const std::exception& error) {
+        engine::Log::Warning(error, "TransportMission ({Id}): could not be unfrozen; it stays frozen.", missionId_);
+    }
+}
+
 void TransportMission::OnCurrentRegionChanged()
 {
     if (regionId_ == 0 || !services_.World) return;
     const std::optional<int32_t> current = services_.World->CurrentRegionId();
     if (!current) return;
     if (frozen_ && *current == regionId_)
-        Unfreeze();
+        TryUnfreeze();
     else if (!frozen_ && *current != regionId_)
         Freeze();
 }

@@ -132,6 +132,7 @@ private:
     void StopListening();
     void Freeze();
     void Unfreeze();
+    void TryUnfreeze();
     void End(const char* how, const char* action);
     void SendAnalytics(const std::string& action) const;
     std::string TeamText() const;

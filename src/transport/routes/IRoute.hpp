@@ -21,7 +21,7 @@ struct RouteDebugLine
     float Duration = 60;
 };
 
-/// The map reads a route's length and waypoints through the world's view of it.
+/// The map's view of a route (length and waypoints) with what movement and estimates read of it.
 class IRoute : public World::IRoute
 {
 public:

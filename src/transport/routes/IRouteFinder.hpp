@@ -11,34 +11,21 @@ namespace QMX::Transport {
 
 using Economy::DistanceCalculationMode;
 
-/// Transport's own routes, richer than the world's view of them (`WorldRouteFinder` gives the map that view).
-class IRouteFinder
+/// The map's route finder, with the full routes behind its answers for movement and estimates.
+class IRouteFinder : public World::IRouteFinder
 {
 public:
-    virtual ~IRouteFinder() = default;
-    /// None when no road connects the points. Throws ArgumentOutOfRangeError ("type") for an unknown mode.
-    virtual RoutePtr GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) = 0;
-    /// At least 1.
-    virtual float GetSpeedForLocation(engine::Vec3 position) = 0;
-    virtual void DrawRoutesInEditor() = 0;
-    /// Forgets routes cached over a road graph that changed.
-    virtual void ClearSegmentCache() = 0;
-};
-
-/// The transport's route finder as the map asks it: one set of routes and one cache for both.
-class WorldRouteFinder final : public World::IRouteFinder
-{
-public:
-    explicit WorldRouteFinder(IRouteFinder& routes) : routes_(routes) {}
+    /// The route `GetRoute` answers, with its positions and weights. None when no road connects the points.
+    /// Throws ArgumentOutOfRangeError ("type") for an unknown mode.
+    virtual RoutePtr GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) = 0;
     std::shared_ptr<const World::IRoute> GetRoute(engine::Vec3 start, engine::Vec3 end,
                                                   DistanceCalculationMode mode) override
     {
-        return routes_.GetRoute(start, end, mode);
+        return GetFullRoute(start, end, mode);
     }
-    void ClearSegmentCache() override { routes_.ClearSegmentCache(); }
-
-private:
-    IRouteFinder& routes_;
+    /// At least 1.
+    virtual float GetSpeedForLocation(engine::Vec3 position) = 0;
+    virtual void DrawRoutesInEditor() = 0;
 };
 
 } // namespace QMX::Transport

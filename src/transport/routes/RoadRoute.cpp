@@ -29,14 +29,16 @@ void RoadRoute::RecalculateRouteWeights()
     stretches_.reserve(static_cast<std::size_t>(n));
     float sum = 0;
     float from = 0;
+    // A stretch starts where the one before it ended: the speed there is asked once.
+    float m1 = routeFinder_.GetSpeedForLocation(GetRoutePositionFromCompletedDistance(0));
     for (int i = 0; i < n; ++i) {
         const float to = from + s;
-        const float m1 = routeFinder_.GetSpeedForLocation(GetRoutePositionFromCompletedDistance(from));
         const float m2 = routeFinder_.GetSpeedForLocation(GetRoutePositionFromCompletedDistance(to));
         const float weight = 1 / ((m1 + m2) / 2);
         stretches_.push_back({from, to, weight});
         sum += weight;
         from = to;
+        m1 = m2;
     }
     averageWeight_ = sum / static_cast<float>(n);
     engine::Log::Verbose("RoadRoute: Avg. route weight cost: {AverageRouteWeightCost:N2}; Weights count: "

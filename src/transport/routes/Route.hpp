@@ -17,7 +17,7 @@ public:
 
     engine::Vec3 Start() const override { return waypoints_.front(); }
     engine::Vec3 End() const override { return waypoints_.back(); }
-    std::span<const engine::Vec3> Waypoints() const override { return waypoints_; }
+    const std::vector<engine::Vec3>& Waypoints() const override { return waypoints_; }
     float RouteDistanceKm() const override { return distanceKm_; }
     float AverageRouteWeightCost() const override { return averageWeight_; }
     engine::Vec3 GetRoutePositionFromProgress(float progress) const override;
@@ -29,6 +29,8 @@ protected:
 private:
     std::vector<engine::Vec3> waypoints_;
     std::vector<float> segmentLengths_;
+    // The running sums of the lengths, added in order, so a position is a binary search.
+    std::vector<float> runningSums_;
     float distanceKm_ = 0;
 };
 

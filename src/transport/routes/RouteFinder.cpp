@@ -142,7 +142,7 @@ std::string RouteFinder::RouteKey(engine::Vec3 start, engine::Vec3 end, Distance
            RouteLogging::FormatVector(end, "F2");
 }
 
-RoutePtr RouteFinder::GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
+RoutePtr RouteFinder::GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
 {
     if (mode != DistanceCalculationMode::Driving && mode != DistanceCalculationMode::Flying)
         throw Core::ArgumentOutOfRangeError("type");
@@ -191,6 +191,15 @@ void RouteFinder::ClearSegmentCache()
 
 void RouteFinder::Tick()
 {
+    // Routes over a graph that gained nodes or was replaced may be outdated, whoever else is told of it.
+    const World::RoadNetwork* network = World::RoadNetwork::Current();
+    const World::RoadGraph* graph = network ? network->Graph() : nullptr;
+    const std::size_t nodes = graph ? graph->Nodes().size() : 0;
+    if (graph != seenGraph_ || nodes != seenNodes_) {
+        if (seenGraph_ || seenNodes_) ClearSegmentCache();
+        seenGraph_ = graph;
+        seenNodes_ = nodes;
+    }
     if (!dirty_) return;
     dirty_ = false;
     zoneValues_.Clear();

@@ -20,8 +20,9 @@ class Pathfinder;
 class SignalBus;
 } // namespace engine
 namespace QMX::World {
+class RoadGraph;
 class RoadNetwork;
-}
+} // namespace QMX::World
 
 namespace QMX::Transport {
 
@@ -55,7 +56,7 @@ public:
     /// Without a bus the speed zones are read afresh only when told (`MarkSpeedZonesDirty`).
     RouteFinder(engine::Pathfinder& pathfinder, engine::SignalBus* bus);
 
-    RoutePtr GetRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) override;
+    RoutePtr GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) override;
     float GetSpeedForLocation(engine::Vec3 position) override;
     void DrawRoutesInEditor() override;
     void ClearSegmentCache() override;
@@ -79,6 +80,8 @@ private:
     std::array<engine::Collider2D*, SpeedZoneCapacity> zoneBuffer_{};
     std::vector<RouteDebugLine> debugLines_;
     bool dirty_ = false;
+    const World::RoadGraph* seenGraph_ = nullptr;
+    std::size_t seenNodes_ = 0;
 };
 
 } // namespace QMX::Transport

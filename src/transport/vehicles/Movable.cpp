@@ -50,8 +50,8 @@ void Movable::Initialize(float baseSpeed, bool isPlayerMovable, const Persistenc
     const Persistence::ProgressingRouteSaveModel* saved = snapshot.RouteSaveModel.get();
     if (saved && saved->Start && saved->End) {
         legDestination_ = saved->End->GetVector();
-        RoutePtr route = services_.Routes ? services_.Routes->GetRoute(saved->Start->GetVector(),
-                                                                       saved->End->GetVector(), MovementType())
+        RoutePtr route = services_.Routes ? services_.Routes->GetFullRoute(saved->Start->GetVector(),
+                                                                           saved->End->GetVector(), MovementType())
                                           : nullptr;
         if (route) route_.emplace(std::move(route), saved->ProgressedDistanceKm);
     }
@@ -72,7 +72,7 @@ void Movable::Move(engine::Vec3 from, engine::Vec3 to)
 void Movable::SeekPath(engine::Vec3 start, engine::Vec3 destination)
 {
     legDestination_ = destination;
-    RoutePtr route = services_.Routes ? services_.Routes->GetRoute(start, destination, MovementType()) : nullptr;
+    RoutePtr route = services_.Routes ? services_.Routes->GetFullRoute(start, destination, MovementType()) : nullptr;
     if (route) {
         route_.emplace(std::move(route), 0.0f);
         state_ = MovableState::Moving;
@@ -131,14 +131,14 @@ float Movable::RealTimeSpeed() const
 
 double Movable::GetTravelTime(engine::Vec3 start, engine::Vec3 end, double timestamp) const
 {
-    RoutePtr route = services_.Routes ? services_.Routes->GetRoute(start, end, MovementType()) : nullptr;
+    RoutePtr route = services_.Routes ? services_.Routes->GetFullRoute(start, end, MovementType()) : nullptr;
     if (!route) return Infinite;
     return route->RouteDistanceKm() / (CalculateSpeed(timestamp) / route->AverageRouteWeightCost());
 }
 
 double Movable::GetTravelDistance(engine::Vec3 start, engine::Vec3 end) const
 {
-    RoutePtr route = services_.Routes ? services_.Routes->GetRoute(start, end, MovementType()) : nullptr;
+    RoutePtr route = services_.Routes ? services_.Routes->GetFullRoute(start, end, MovementType()) : nullptr;
     return route ? route->RouteDistanceKm() : Infinite;
 }
 
@@ -203,7 +203,7 @@ engine::Vec3 RoadNetworkMovable::GetClosestMapEntranceSpot(engine::Vec3 point)
     engine::Vec3 spot = point;
     for (const MapObjects::Targetable* spawnPoint : parentRegion_->SpawnPoints()) {
         const engine::Vec3 entrance = spawnPoint->EntrancePosition();
-        RoutePtr route = Services().Routes->GetRoute(point, entrance, DistanceCalculationMode::Driving);
+        RoutePtr route = Services().Routes->GetFullRoute(point, entrance, DistanceCalculationMode::Driving);
         if (route && route->RouteDistanceKm() < best) {
             best = route->RouteDistanceKm();
             spot = entrance;

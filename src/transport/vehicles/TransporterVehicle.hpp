@@ -52,7 +52,6 @@ public:
     float DriveOutDelay() const { return driveOutDelay_; }
     float DriveOutAccumulator() const { return driveOutAccumulator_; }
     MapObjects::Storage& Hold() const { return *hold_; }
-    bool IsBoostProjectileIncoming = false;
     /// A pass waits across frames after an offline batch.
     bool IsPassRunning() const { return waitingFrames_.has_value(); }
 

@@ -9,6 +9,7 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/signals/Event.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "persistence/records/VehicleRecords.hpp"
@@ -21,7 +22,7 @@ using Core::WorldPresenceState;
 
 class IVehicleSystem;
 
-class Vehicle : public MapObjects::MapObject
+class Vehicle : public MapObjects::MapObject, public MapObjects::ITapBoostableVehicle
 {
 public:
     explicit Vehicle(const VehicleServices& services);
@@ -49,6 +50,17 @@ public:
     WorldPresenceState CurrentWorldPresenceState() const { return presence_; }
     void EnterWorld();
     void ExitWorld();
+
+    // What a fuel station boosts: the movement directly, without the tap's particle or counting.
+    bool IsMoving() const override { return movable_ && movable_->CurrentState() == Core::MovableState::Moving; }
+    bool IsPlayerVehicle() const override { return definition_ && definition_->IsPlayerVehicle(); }
+    bool IsShortBoosted() const override { return movable_ && movable_->IsTapBoosted(); }
+    bool IsBoostProjectileIncoming() const override { return boostProjectileIncoming_; }
+    void SetBoostProjectileIncoming(bool incoming) override { boostProjectileIncoming_ = incoming; }
+    engine::Vec3 Position() const override { return MapObject::Position(); }
+    engine::Vec3 Heading() const override { return movable_ ? movable_->CurrentHeadingDirection() : engine::Vec3{}; }
+    float Speed() const override { return movable_ ? movable_->RealTimeSpeed() : 0; }
+    void ShortSpeedBoost(float durationSeconds) override { movable_->ShortSpeedBoost(durationSeconds); }
 
     /// Only in the world: a short speed boost, then `OnTapBoosted`.
     void TapBoost(float duration);
@@ -83,6 +95,7 @@ private:
     Movable* movable_ = nullptr;
     IVehicleSystem* system_ = nullptr;
     WorldPresenceState presence_ = WorldPresenceState::InTheGameWorld;
+    bool boostProjectileIncoming_ = false;
     double lastMovementUpdateTime_ = 0;
     std::function<void()> destinationAction_;
     engine::Event<Vehicle&, WorldPresenceState> onPresenceChanged_;

@@ -82,6 +82,14 @@ void VehicleSystem::RebuildReady(TransporterVehicle& changed)
         OnTransporterReadinessChanged.Invoke(*this, TransporterVehicleReadinessChanged{&changed});
 }
 
+std::vector<MapObjects::ITapBoostableVehicle*> VehicleSystem::Cars() const
+{
+    std::vector<MapObjects::ITapBoostableVehicle*> cars;
+    for (Vehicle* vehicle : vehicles_)
+        if (vehicle->VehicleDefinitionData().Type() == Core::VehicleType::Car) cars.push_back(vehicle);
+    return cars;
+}
+
 int VehicleSystem::GetAvailableTransportersCount(const std::string& vehicleTypeId) const
 {
     if (vehicleTypeId.empty()) return static_cast<int>(ready_.size());

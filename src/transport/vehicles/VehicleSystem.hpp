@@ -11,6 +11,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "persistence/records/VehicleRecords.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
@@ -74,6 +75,8 @@ public:
     void SetParentRegion(IVehicleRegion* region) { parentRegion_ = region; }
     IVehicleRegion* ParentRegion() const { return parentRegion_; }
     void SetFactory(IVehicleFactory* factory) { services_.Factory = factory; }
+    /// The cars of this system, as the region's fuel stations boost them.
+    std::vector<MapObjects::ITapBoostableVehicle*> Cars() const;
 
     const std::vector<Vehicle*>& SpawnedVehicles() const override { return vehicles_; }
     void RegisterVehicle(Vehicle& vehicle) override;

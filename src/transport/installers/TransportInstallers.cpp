@@ -1,0 +1,205 @@
+#include "transport/installers/TransportInstallers.hpp"
+
+#include "core/shared/IdentifiableSystem.hpp"
+#include "core/shared/MapObjectSystem.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/effects/IEffectSystem.hpp"
+#include "economy/products/ProductFactory.hpp"
+#include "economy/products/ProductLibrary.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "online/analytics/IAnalyticsQueue.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/routes/RouteFinder.hpp"
+#include "transport/vehicles/VehicleFactory.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/audio/IAudioSystem.hpp"
+#include "world/pip/PipTypes.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/StrategicServices.hpp"
+
+namespace QMX::Transport {
+
+namespace {
+
+/// The vehicle definitions, read with the map objects when nothing else loaded them.
+struct VehicleDefinitionsSource
+{
+    std::unique_ptr<MapObjects::ProductionDefinitions> Own;
+    const MapObjects::ProductionDefinitions* Definitions = nullptr;
+};
+
+/// The world as missions and vehicles see it: the current built region's id and the world's vehicle parent.
+class WorldAdapter final : public IMissionWorld, public IVehicleWorld, public IMissionPipRegion
+{
+public:
+    explicit WorldAdapter(World::IWorld* world) : world_(world)
+    {
+        if (world_)
+            onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
+                [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
+    }
+    std::optional<int32_t> CurrentRegionId() const override
+    {
+        World::IStrategicRegion* region = world_ ? world_->CurrentRegion() : nullptr;
+        World::IRegion* built = region ? region->ChildRegion() : nullptr;
+        return built ? std::optional<int32_t>(built->RegionId()) : std::nullopt;
+    }
+    engine::SceneObject* VehicleParent() const override
+    {
+        engine::Transform* parent = world_ ? world_->VehicleParentObject() : nullptr;
+        return parent ? &parent->Object() : nullptr;
+    }
+    // The regional systems that make a built region a vehicle region are not composed yet.
+    IVehicleRegion* CurrentRegion() const override { return nullptr; }
+    IVehicleRegion* CurrentBuiltRegion() const override { return nullptr; }
+
+private:
+    World::IWorld* world_;
+    engine::Subscription onChanged_;
+};
+
+struct WorldAdapterHolder
+{
+    std::unique_ptr<WorldAdapter> Adapter;
+};
+
+/// Owns the world-wide system's face once the scene made its object.
+struct GlobalVehicleSlot
+{
+    std::unique_ptr<GlobalVehicleSystem> Value;
+};
+
+WorldAdapter& AdapterOf(engine::Resolver& r)
+{
+    auto& holder = r.Get<WorldAdapterHolder>();
+    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(r.TryGet<World::IWorld>());
+    return *holder.Adapter;
+}
+
+} // namespace
+
+void VehicleSystemInstaller::BindRouteFinder(engine::Container& c)
+{
+    if (c.IsBound<RouteFinder>()) return;
+    if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
+    c.BindSingle<RouteFinder>([](engine::Resolver& r) {
+         return std::make_unique<RouteFinder>(r.Get<engine::Pathfinder>(), r.TryGet<engine::SignalBus>());
+     }).NonLazy();
+    c.BindSingle<IRouteFinder, RouteFinder>();
+    if (!c.IsBound<World::IRouteFinder>()) c.BindSingle<World::IRouteFinder, RouteFinder>();
+}
+
+void VehicleSystemInstaller::Install(engine::Container& c)
+{
+    BindRouteFinder(c);
+    if (!c.IsBound<WorldAdapterHolder>()) c.BindSingle<WorldAdapterHolder>();
+    c.BindSingle<GlobalVehicleSlot>();
+    c.BindSingle<GlobalVehiclePersistence>();
+    c.BindSingle<VehicleDefinitionsSource>([](engine::Resolver& r) {
+        auto source = std::make_unique<VehicleDefinitionsSource>();
+        source->Definitions = r.TryGet<MapObjects::ProductionDefinitions>();
+        // A composition without assets (a bare test container) gets no vehicle kinds.
+        if (!source->Definitions && r.IsBound<engine::AssetStore>() && r.IsBound<engine::Localization>()) {
+            source->Own = std::make_unique<MapObjects::ProductionDefinitions>(r.Get<engine::AssetStore>(),
+                                                                              r.Get<engine::Localization>());
+            source->Definitions = source->Own.get();
+        }
+        return source;
+    });
+    c.BindSingle<VehicleLibrary>([](engine::Resolver& r) {
+        const MapObjects::ProductionDefinitions* definitions = r.Get<VehicleDefinitionsSource>().Definitions;
+        static const Core::DefinitionLibrary<MapObjects::VehicleDefinition> none;
+        return std::make_unique<VehicleLibrary>(definitions ? definitions->Vehicles() : none);
+    });
+    c.BindSingle<VehicleFactory>([](engine::Resolver& r) {
+         VehicleServices s;
+         s.Clock = r.TryGet<Core::ITimeSystem>();
+         s.EngineTime = r.TryGet<engine::IFrameClock>();
+         s.Effects = r.TryGet<Economy::IEffectSystem>();
+         s.EffectFactory = r.TryGet<Economy::IEffectFactory>();
+         s.Routes = &r.Get<RouteFinder>();
+         s.Bus = r.TryGet<engine::SignalBus>();
+         s.Stats = r.TryGet<Economy::IGameStatsSystem>();
+         s.ProductLibrary = r.TryGet<Economy::IProductLibrary>();
+         s.ProductFactory = r.TryGet<Economy::IProductFactory>();
+         s.Ids = r.TryGet<Core::IdentifiableSystem>();
+         s.Registry = r.TryGet<MapObjects::IMapObjectRegistry>();
+         s.Missions = r.TryGet<TransportManager>();
+         s.Production.Bus = s.Bus;
+         s.Production.Clock = s.Clock;
+         s.Production.Ids = s.Ids;
+         s.Production.Effects = s.Effects;
+         s.Production.EffectFactory = s.EffectFactory;
+         return std::make_unique<VehicleFactory>(s, r.Get<VehicleLibrary>(), nullptr, nullptr);
+     }).NonLazy();
+    c.BindSingle<IVehicleFactory, VehicleFactory>();
+}
+
+GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& c)
+{
+    engine::SceneObject& object = scene.CreateObject("GlobalVehicleSystem");
+    VehicleSystem& system = object.AddComponent<VehicleSystem>(
+        VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),
+                              c.TryGet<Core::ITimeSystem>(), &AdapterOf(c)});
+    auto& slot = c.Get<GlobalVehicleSlot>();
+    slot.Value = std::make_unique<GlobalVehicleSystem>(system);
+    c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());
+    return *slot.Value;
+}
+
+void GlobalVehiclePersistence::Attach(GlobalVehicleSystem* system)
+{
+    system_ = system;
+    if (system_ && kept_) system_->OnLoadSignal(kept_.get());
+    kept_ = nullptr;
+}
+
+void GlobalVehiclePersistence::OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles)
+{
+    if (system_) {
+        system_->OnLoadSignal(vehicles);
+        return;
+    }
+    kept_ = vehicles ? Persistence::Box<Persistence::VehicleSystemSaveModel>::Make(*vehicles) : nullptr;
+}
+
+Persistence::Box<Persistence::VehicleSystemSaveModel> GlobalVehiclePersistence::OnSaveSignal()
+{
+    if (system_) return system_->OnSaveSignal();
+    return kept_ ? kept_ : Persistence::Box<Persistence::VehicleSystemSaveModel>::Make();
+}
+
+void MissionsInstaller::Install(engine::Container& c)
+{
+    if (auto* bus = c.TryGet<engine::SignalBus>()) {
+        if (!bus->IsDeclared<OnTransportMissionVehicleRegisteredSignal>())
+            bus->Declare<OnTransportMissionVehicleRegisteredSignal>(true);
+        if (!bus->IsDeclared<OnTransportMissionVehicleUnregisteredSignal>())
+            bus->Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
+    }
+    if (!c.IsBound<WorldAdapterHolder>()) c.BindSingle<WorldAdapterHolder>();
+    c.BindSingle<MissionFactory>([](engine::Resolver& r) {
+         return std::make_unique<MissionFactory>(MissionServices{&AdapterOf(r), r.TryGet<Core::IdentifiableSystem>(),
+                                                                 r.TryGet<engine::SignalBus>(),
+                                                                 r.TryGet<UI::IAudioEmission>(), nullptr});
+     }).NonLazy();
+    c.BindSingle<TransportManager>([](engine::Resolver& r) {
+         return std::make_unique<TransportManager>(
+             TransportManagerServices{&r.Get<MissionFactory>(), r.TryGet<RouteFinder>(), r.TryGet<World::IPipSystem>(),
+                                      &AdapterOf(r), r.TryGet<MapObjects::IProductionNotifications>()});
+     }).NonLazy();
+}
+
+} // namespace QMX::Transport
