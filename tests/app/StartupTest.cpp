@@ -116,11 +116,10 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
     const std::size_t transforming = Find(out, "Transforming save state into game state.");
     ASSERT_NE(transforming, std::string::npos) << out;
     std::size_t at = transforming;
-    // The statistics and the effect system restore their own branches; the others are still kept for their
-    // systems to come.
-    for (const std::string line :
-         {"EffectSystem loading (effect count: ", "Loaded the world branch", "Loaded the global vehicles branch",
-          "Loaded the transport branch", "Loaded the player guidance branch"}) {
+    // The effect system, the world and transport restore their own branches in the save order; player
+    // guidance is still kept for its system to come.
+    for (const std::string line : {"EffectSystem loading (effect count: ", "Loaded the world branch",
+                                   "TransportManager loading (mission count: ", "Loaded the player guidance branch"}) {
         const std::size_t next = Find(out, line, at);
         ASSERT_NE(next, std::string::npos) << line << ": each branch is loaded in its place\n" << out;
         at = next;

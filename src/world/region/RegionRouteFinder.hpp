@@ -19,7 +19,7 @@ class WaypointRoute final : public IRoute
 public:
     explicit WaypointRoute(std::vector<engine::Vec3> waypoints);
     float RouteDistanceKm() const override { return distanceKm_; }
-    std::span<const engine::Vec3> Waypoints() const override { return waypoints_; }
+    const std::vector<engine::Vec3>& Waypoints() const override { return waypoints_; }
 
 private:
     std::vector<engine::Vec3> waypoints_;

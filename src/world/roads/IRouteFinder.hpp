@@ -3,7 +3,7 @@
 /// cached over a road graph that changed.
 
 #include <memory>
-#include <span>
+#include <vector>
 
 #include "economy/effects/EffectTypes.hpp"
 #include "engine/math/Vector.hpp"
@@ -20,7 +20,7 @@ public:
     /// The route's length in kilometres.
     virtual float RouteDistanceKm() const = 0;
     /// From the start point to the end point.
-    virtual std::span<const engine::Vec3> Waypoints() const = 0;
+    virtual const std::vector<engine::Vec3>& Waypoints() const = 0;
 };
 
 class IRouteFinder
