@@ -63,4 +63,23 @@ TEST(RegionSystemsProgram, BavariaKeepsItsHeadquartersCitiesAndOrders)
     }
 }
 
+// The developer aid: fifty greater orders generated for the region's main city, each one logged with its needs.
+TEST(RegionSystemsProgram, MultiOrderSpawnGeneratesFiftyOrdersForTheMainCity)
+{
+    TempDir data;
+    std::ofstream(data.Path() / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+    const auto run = RunProgram(
+        QUORBLEN_EXE, {.args = {"--headless", "--console", "--log-level", "debug", "--data-dir", data.Path().string()},
+                       .input = "region 1591\nmultiorderspawn\nquit\n",
+                       .inputWhen = "Loading complete @ ",
+                       .deadline = std::chrono::milliseconds(120000)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Unknown command"), std::string::npos) << run.output;
+    const std::regex order(R"(Order: ([A-Za-z]+ \(\d+\); )+)");
+    const auto count =
+        std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), order), std::sregex_iterator());
+    EXPECT_EQ(count, 50) << run.output;
+}
+
 } // namespace
