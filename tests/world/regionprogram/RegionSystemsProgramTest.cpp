@@ -80,6 +80,7 @@ TEST(RegionSystemsProgram, MultiOrderSpawnGeneratesFiftyOrdersForTheMainCity)
     const auto count =
         std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), order), std::sregex_iterator());
     EXPECT_EQ(count, 50) << run.output;
+    EXPECT_EQ(run.output.find("There is a duplicated product in the order."), std::string::npos) << run.output;
 }
 
 } // namespace
