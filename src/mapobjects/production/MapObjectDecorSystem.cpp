@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -24,6 +25,38 @@ std::shared_ptr<engine::Mesh> PlaneMesh()
         return m;
     }();
     return mesh;
+}
+
+/// Sparks of a level-up: gold, rising towards the viewer over the building's footprint.
+void Sparkles(engine::ParticleSystem& p)
+{
+    p.Duration = 0.8f;
+    p.Rate = 60;
+    p.Lifetime = 1.2f;
+    p.MinSpeed = 4;
+    p.MaxSpeed = 9;
+    p.SpreadDegrees = 50;
+    p.Gravity = {0, 0, 6};
+    p.StartSize = 1.6f;
+    p.EndSize = 0.3f;
+    p.StartColor = {1, 0.86f, 0.35f, 1};
+    p.EndColor = {1, 1, 0.85f, 0};
+}
+
+/// The dust a finished building throws up around its base.
+void Dust(engine::ParticleSystem& p)
+{
+    p.Duration = 0;
+    p.BurstCount = 40;
+    p.Lifetime = 1.5f;
+    p.MinSpeed = 1;
+    p.MaxSpeed = 3;
+    p.Direction = {0, 0, -1};
+    p.SpreadDegrees = 300;
+    p.StartSize = 2.5f;
+    p.EndSize = 5;
+    p.StartColor = {0.72f, 0.64f, 0.52f, 0.8f};
+    p.EndColor = {0.8f, 0.75f, 0.68f, 0};
 }
 
 float Clamped01Of20(float size)
@@ -177,6 +210,72 @@ engine::SceneObject& MapObjectDecorSystem::SpawnSharedExpIndicator(engine::Vec3 
     engine::SceneObject& glob = Object().Scene().CreateObject("SharedExpGlob");
     glob.AddComponent<SharedExpGlob>().Launch(startPoint, endPoint, height, speed, size, frames_);
     return glob;
+}
+
+engine::SceneObject& MapObjectDecorSystem::SpawnBuildingLevelupEffect(engine::SceneObject& parent, engine::Vec3 scale,
+                                                                      bool showDust)
+{
+    engine::SceneObject& effect = Object().Scene().CreateObject("BuildingLevelupEffect");
+    effect.Transform().SetPosition(parent.Transform().Position());
+    auto& main = effect.AddComponent<engine::ParticleSystem>();
+    Sparkles(main);
+    main.Shape.Size = {scale.x, scale.y, main.Shape.Size.z};
+    main.SetClock(frames_);
+    engine::SceneObject& end = effect.AddChild("EndBuildingEffect");
+    auto& dust = end.AddComponent<engine::ParticleSystem>();
+    Dust(dust);
+    dust.Shape.Size = {scale.x, scale.y, dust.Shape.Size.z};
+    dust.Shape.Centre = {0, 0, dust.Shape.Size.z / 2};
+    dust.SetClock(frames_);
+    end.SetActive(showDust);
+    main.Play(true);
+    return effect;
+}
+
+Fireworks& MapObjectDecorSystem::FireworksSet()
+{
+    if (!fireworks_) fireworks_ = &Object().AddChild("Fireworks").AddComponent<Fireworks>(frames_);
+    return *fireworks_;
+}
+
+void Fireworks::Play(int intensity, const engine::SceneObject& target)
+{
+    static constexpr engine::Color kColours[] = {
+        {1, 0.3f, 0.3f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.9f, 0.5f, 1}, {0.4f, 0.7f, 1, 1}, {0.85f, 0.5f, 1, 1}};
+    const int bursts = std::clamp(intensity, 1, MaxBursts);
+    const engine::Vec3 at = target.Transform().Position();
+    for (int i = 0; i < bursts; ++i) {
+        engine::SceneObject& burst = Object().AddChild("FireworksBurst");
+        // Spread over the target and lifted towards the viewer, one colour each.
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(bursts);
+        burst.Transform().SetPosition(at + engine::Vec3{std::cos(angle) * 6, std::sin(angle) * 6, -12.0f - i});
+        auto& sparks = burst.AddComponent<engine::ParticleSystem>();
+        sparks.SetSeed(seed_++);
+        sparks.SetClock(clock_);
+        sparks.Duration = 0;
+        sparks.BurstCount = 30 + 4 * bursts;
+        sparks.Lifetime = 1.4f;
+        sparks.MinSpeed = 6;
+        sparks.MaxSpeed = 12;
+        sparks.Gravity = {0, 0, 5};
+        sparks.StartSize = 1.2f;
+        sparks.EndSize = 0.2f;
+        sparks.StartColor = kColours[i % std::size(kColours)];
+        sparks.EndColor = {1, 1, 1, 0};
+        sparks.Shape.Size = {0.5f, 0.5f, 0};
+        sparks.Play(false);
+        bursts_.push_back(&burst);
+    }
+}
+
+void Fireworks::Update()
+{
+    std::erase_if(bursts_, [](engine::SceneObject* burst) {
+        const auto* sparks = burst->GetComponent<engine::ParticleSystem>();
+        if (sparks && sparks->IsAlive()) return false;
+        burst->Destroy();
+        return true;
+    });
 }
 
 } // namespace QMX::MapObjects

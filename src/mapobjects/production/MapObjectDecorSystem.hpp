@@ -73,6 +73,28 @@ private:
     float height_ = 0, duration_ = 1, progress_ = 1, trailWidth_ = 1, trailTime_ = 0.1f;
 };
 
+/// Fireworks over map objects: bursts of coloured sparks, more of them the higher the intensity. Each burst's
+/// object goes once its sparks are out.
+class Fireworks final : public engine::Component
+{
+public:
+    static constexpr int MaxBursts = 10;
+
+    explicit Fireworks(const engine::IFrameClock* clock) : clock_(clock) {}
+    /// One burst per intensity step (1 to `MaxBursts`), over the target's world position.
+    void Play(int intensity, const engine::SceneObject& target);
+    /// Bursts still in the air.
+    std::size_t ActiveBursts() const { return bursts_.size(); }
+
+protected:
+    void Update() override;
+
+private:
+    const engine::IFrameClock* clock_;
+    std::vector<engine::SceneObject*> bursts_;
+    std::uint32_t seed_ = 1;
+};
+
 class MapObjectDecorSystem final : public engine::Component
 {
 public:
@@ -95,6 +117,11 @@ public:
                                                        float paraboleThickness, engine::Color paraboleColor);
     engine::SceneObject& SpawnSharedExpIndicator(engine::Vec3 startPoint, engine::Vec3 endPoint, float height,
                                                  float size, float speed);
+    /// Sparkles over the parent's world position, with the dust child "EndBuildingEffect" only when asked; the
+    /// emitters take the x and y of `scale`. The caller destroys it.
+    engine::SceneObject& SpawnBuildingLevelupEffect(engine::SceneObject& parent, engine::Vec3 scale, bool showDust);
+    /// The fireworks set the city visualisers play when their region's level rises.
+    Fireworks& FireworksSet();
 
     /// The point at t of an arc of the given height between two points, lifted towards the viewer (−z).
     static engine::Vec3 Parabola(engine::Vec3 start, engine::Vec3 end, float height, float t);
@@ -113,6 +140,7 @@ private:
     IRoadPathSearch* roads_;
     const engine::IFrameClock* frames_;
     engine::Subscription onRequest_;
+    Fireworks* fireworks_ = nullptr;
 };
 
 } // namespace QMX::MapObjects

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/MemorySink.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -88,6 +89,49 @@ TEST_F(DecorFixture, TheRequestSignalFliesAGlob)
     EXPECT_FLOAT_EQ(top.z, -70);
     engine::SceneObject& arc = decor.SpawnParabolicTargetIndicator({0, 0, 0}, {10, 0, 0}, 5, 2, {1, 0, 0, 1});
     EXPECT_EQ(arc.GetComponent<engine::LineRenderer>()->Positions().size(), 51u);
+}
+
+TEST_F(DecorFixture, ALevelUpSparklesOverTheBuildingWithItsDustOnlyWhenAsked)
+{
+    engine::SceneObject& building = kit.world.Object("Building");
+    building.Transform().SetPosition({40, 20, 0});
+    for (const bool dust : {true, false}) {
+        engine::SceneObject& effect = decor.SpawnBuildingLevelupEffect(building, {6, 4, 9}, dust);
+        EXPECT_EQ(effect.Transform().Position(), (engine::Vec3{40, 20, 0}));
+        auto* main = effect.GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->IsEmitting());
+        EXPECT_FLOAT_EQ(main->Shape.Size.x, 6);
+        EXPECT_FLOAT_EQ(main->Shape.Size.y, 4);
+        engine::SceneObject* end = effect.FindChild("EndBuildingEffect");
+        ASSERT_NE(end, nullptr);
+        auto* endDust = end->GetComponent<engine::ParticleSystem>();
+        EXPECT_EQ(end->ActiveSelf(), dust);
+        EXPECT_EQ(endDust->Count() > 0, dust) << "the dust plays with its parent only when shown";
+        EXPECT_FLOAT_EQ(endDust->Shape.Size.x, 6);
+        EXPECT_FLOAT_EQ(endDust->Shape.Centre.z, endDust->Shape.Size.z / 2);
+        effect.DestroyImmediate();
+    }
+}
+
+TEST_F(DecorFixture, FireworksBurstOncePerLevelAndClearAway)
+{
+    engine::SceneObject& city = kit.world.Object("City");
+    Fireworks& fireworks = decor.FireworksSet();
+    EXPECT_EQ(&fireworks, &decor.FireworksSet()) << "one set for every city";
+    struct Case
+    {
+        int intensity;
+        std::size_t bursts;
+    };
+    for (const Case c : {Case{4, 4}, Case{0, 1}, Case{25, Fireworks::MaxBursts}}) {
+        fireworks.Play(c.intensity, city);
+        EXPECT_EQ(fireworks.ActiveBursts(), c.bursts) << c.intensity;
+        for (auto* sparks : kit.world.scenes.FindObjectsOfType<engine::ParticleSystem>())
+            sparks->Step(2);
+        kit.Frame(0);
+        EXPECT_EQ(fireworks.ActiveBursts(), 0u) << "spent bursts go";
+    }
 }
 
 } // namespace
