@@ -20,6 +20,7 @@ using MapObjects::MissionDirection;
 void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator, MissionDirection mode)
 {
     TargetSelectionViewController::StartTargetSelection(initiator, mode);
+    ++starts_;
     chosen_.clear();
     refresh_.Cancel();
     sender_ = receiver_ = nullptr;
@@ -72,14 +73,33 @@ void TargetSelectionMode::Advance(double deltaTime)
 
 bool TargetSelectionMode::PickVehicle(const std::string& vehicleTypeId)
 {
-    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
-    if (!cars) return false;
-    const auto taken = std::count(chosen_.begin(), chosen_.end(), vehicleTypeId);
-    if (cars->GetAvailableTransportersCount(vehicleTypeId) <= taken) return false;
+    if (UnchosenReady(vehicleTypeId) <= 0) return false;
     chosen_.push_back(vehicleTypeId);
     if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
     RefreshEstimate();
     return true;
+}
+
+std::vector<const MapObjects::VehicleDefinition*> TargetSelectionMode::CarKinds() const
+{
+    std::vector<const MapObjects::VehicleDefinition*> kinds;
+    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
+    if (!cars) return kinds;
+    for (const auto* vehicle : cars->SpawnedTransporterVehicles()) {
+        const auto& definition = vehicle->VehicleDefinitionData();
+        const auto known = [&](const auto* kind) { return kind->VehicleTypeId() == definition.VehicleTypeId(); };
+        if (definition.IsPlayerVehicle() && std::none_of(kinds.begin(), kinds.end(), known))
+            kinds.push_back(&definition);
+    }
+    return kinds;
+}
+
+int TargetSelectionMode::UnchosenReady(const std::string& vehicleTypeId) const
+{
+    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
+    if (!cars) return 0;
+    const auto taken = static_cast<int>(std::count(chosen_.begin(), chosen_.end(), vehicleTypeId));
+    return cars->GetAvailableTransportersCount(vehicleTypeId) - taken;
 }
 
 void TargetSelectionMode::FreeVehicle(const std::string& vehicleTypeId)

@@ -13,7 +13,8 @@
 
 namespace QMX::MapObjects {
 class Storage;
-}
+class VehicleDefinition;
+} // namespace QMX::MapObjects
 namespace QMX::Transport {
 class MissionFactory;
 class TransportManager;
@@ -71,6 +72,12 @@ public:
     /// Picks one ready car of the kind when one is left unchosen; false otherwise.
     bool PickVehicle(const std::string& vehicleTypeId);
     void FreeVehicle(const std::string& vehicleTypeId);
+    /// The region's player car kinds, in the order their first car was registered.
+    std::vector<const MapObjects::VehicleDefinition*> CarKinds() const;
+    /// How many of a kind are ready and not yet chosen.
+    int UnchosenReady(const std::string& vehicleTypeId) const;
+    /// Counts the selections started, so the panel knows when to rebuild.
+    int Starts() const { return starts_; }
     /// The real cars for the chosen kinds, in start order.
     std::vector<Transport::TransporterVehicle*> ChosenTransporters() const;
 
@@ -101,6 +108,7 @@ private:
     std::vector<std::string> chosen_;
     DeferredRefresh refresh_;
     int refreshes_ = 0;
+    int starts_ = 0;
 };
 
 } // namespace QMX::Hud
