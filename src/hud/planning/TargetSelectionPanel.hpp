@@ -9,13 +9,13 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/Slider.hpp"
 
 namespace engine {
-class Button;
 class IFrameClock;
 class Localization;
-class Slider;
-class Text;
 } // namespace engine
 
 namespace QMX::Hud {

@@ -31,6 +31,9 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "hud/planning/TargetSelectionPanel.hpp"
+#include "hud/planning/WorldPlanningRegion.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -38,6 +41,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "transport/missions/TransportManager.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -312,7 +316,16 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
-    v.TargetSelection = &ModeView<TargetSelectionViewController>(modes, "TargetSelectionView", bus, tweens);
+    auto& targets = ModeView<TargetSelectionMode>(
+        modes, "TargetSelectionView", bus, tweens,
+        TargetSelectionServices{context.TryGet<Transport::MissionFactory>(),
+                                context.TryGet<Transport::TransportManager>(),
+                                world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr});
+    targets.Object()
+        .AddComponent<TargetSelectionPanel>(targets, context.TryGet<engine::IFrameClock>(),
+                                            context.TryGet<engine::Localization>())
+        .Build();
+    v.TargetSelection = &targets;
     v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
