@@ -1,5 +1,7 @@
 #include "hud/planning/TargetSelectionMode.hpp"
 
+#include "hud/planning/MissionSending.hpp"
+
 #include <algorithm>
 
 #include "engine/log/Log.hpp"
@@ -21,7 +23,7 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
 {
     TargetSelectionViewController::StartTargetSelection(initiator, mode);
     ++starts_;
-    chosen_.clear();
+    cars_.Clear();
     refresh_.Cancel();
     sender_ = receiver_ = nullptr;
     (mode == MissionDirection::Pull ? receiver_ : sender_) = initiator;
@@ -62,7 +64,7 @@ void TargetSelectionMode::BuildOffer()
 void TargetSelectionMode::SetAmount(int32_t amount)
 {
     amount_ = std::clamp(amount, 0, maximum_);
-    if (chosen_.empty()) return;
+    if (cars_.Chosen().empty()) return;
     refresh_.Restart();
 }
 
@@ -73,57 +75,20 @@ void TargetSelectionMode::Advance(double deltaTime)
 
 bool TargetSelectionMode::PickVehicle(const std::string& vehicleTypeId)
 {
-    if (UnchosenReady(vehicleTypeId) <= 0) return false;
-    chosen_.push_back(vehicleTypeId);
+    if (!cars_.Pick(vehicleTypeId)) return false;
     if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
     RefreshEstimate();
     return true;
 }
 
-std::vector<const MapObjects::VehicleDefinition*> TargetSelectionMode::CarKinds() const
-{
-    std::vector<const MapObjects::VehicleDefinition*> kinds;
-    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
-    if (!cars) return kinds;
-    for (const auto* vehicle : cars->SpawnedTransporterVehicles()) {
-        const auto& definition = vehicle->VehicleDefinitionData();
-        const auto known = [&](const auto* kind) { return kind->VehicleTypeId() == definition.VehicleTypeId(); };
-        if (definition.IsPlayerVehicle() && std::none_of(kinds.begin(), kinds.end(), known))
-            kinds.push_back(&definition);
-    }
-    return kinds;
-}
-
-int TargetSelectionMode::UnchosenReady(const std::string& vehicleTypeId) const
-{
-    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
-    if (!cars) return 0;
-    const auto taken = static_cast<int>(std::count(chosen_.begin(), chosen_.end(), vehicleTypeId));
-    return cars->GetAvailableTransportersCount(vehicleTypeId) - taken;
-}
-
 void TargetSelectionMode::FreeVehicle(const std::string& vehicleTypeId)
 {
-    const auto it = std::find(chosen_.begin(), chosen_.end(), vehicleTypeId);
-    if (it == chosen_.end()) return;
-    chosen_.erase(it);
-    RefreshEstimate();
+    if (cars_.Free(vehicleTypeId)) RefreshEstimate();
 }
 
 std::vector<Transport::TransporterVehicle*> TargetSelectionMode::ChosenTransporters() const
 {
-    std::vector<Transport::TransporterVehicle*> vehicles;
-    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
-    if (!cars || !sender_) return vehicles;
-    std::vector<std::string> kinds;
-    for (const auto& id : chosen_)
-        if (std::find(kinds.begin(), kinds.end(), id) == kinds.end()) kinds.push_back(id);
-    for (const auto& id : kinds) {
-        const auto n = static_cast<int>(std::count(chosen_.begin(), chosen_.end(), id));
-        for (auto* vehicle : cars->GetAvailableTransporterClosestToPickup(sender_->EntrancePosition(), id, n))
-            vehicles.push_back(vehicle);
-    }
-    return InStartOrder(std::move(vehicles));
+    return sender_ ? cars_.Transporters(sender_->EntrancePosition()) : std::vector<Transport::TransporterVehicle*>{};
 }
 
 void TargetSelectionMode::RefreshEstimate()
@@ -134,46 +99,26 @@ void TargetSelectionMode::RefreshEstimate()
 
 bool TargetSelectionMode::CanConfirmMissionSelection() const
 {
-    if (!sender_ || !receiver_ || offer_.IsEmpty() || chosen_.empty()) return false;
+    if (!sender_ || !receiver_ || offer_.IsEmpty() || cars_.Chosen().empty()) return false;
     const auto products = SelectedProducts();
     return std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; });
 }
 
 void TargetSelectionMode::Confirm()
 {
-    if (CanConfirmMissionSelection() && services_.Factory && services_.Manager) {
+    if (CanConfirmMissionSelection()) {
         // The amount last chosen goes, even within the deferred wait.
         RefreshEstimate();
-        const auto vehicles = ChosenTransporters();
         MapObjects::Targetable* owner = Mode() == MissionDirection::Pull ? receiver_ : sender_;
-        auto mission = services_.Factory->CreateNew(MissionRegionId(vehicles), owner->RelatedObjectId(),
-                                                    SelectedProducts(), *sender_, *receiver_);
-        if (mission && !vehicles.empty()) {
-            services_.Manager->SendTransportMission(std::move(mission), vehicles);
-            if (auto* bus = Bus())
-                bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::TargetSelectionConfirmed});
-        }
+        SendMission({services_.Factory, services_.Manager, Bus()}, *owner, SelectedProducts(), *sender_, *receiver_,
+                    ChosenTransporters());
     }
     End();
 }
 
 void TargetSelectionMode::Cancel()
 {
-    auto* cars = services_.Region ? services_.Region->Cars() : nullptr;
-    bool anyReady = false;
-    if (cars)
-        for (const auto* vehicle : cars->SpawnedTransporterVehicles())
-            if (vehicle->VehicleDefinitionData().IsPlayerVehicle() &&
-                cars->GetAvailableTransportersCount(vehicle->VehicleDefinitionData().VehicleTypeId()) > 0) {
-                anyReady = true;
-                break;
-            }
-    engine::Log::Debug("Evaluating hot special offer trigger: {TriggerType}", "NoVehicles");
-    if (!anyReady) {
-        engine::Log::Debug("Shooting hot special offer trigger: {TriggerType}", "NoVehicles");
-        if (auto* bus = Bus())
-            bus->TryFire(UI::SpecialOfferHotTriggerSignal{UI::SpecialOfferHotTriggerType::NoVehicles});
-    }
+    HintOfferWithoutCars(services_.Region ? services_.Region->Cars() : nullptr, Bus());
     End();
 }
 
@@ -186,7 +131,7 @@ void TargetSelectionMode::End()
 void TargetSelectionMode::CloseView()
 {
     refresh_.Cancel();
-    chosen_.clear();
+    cars_.Clear();
     TargetSelectionViewController::CloseView();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/math/Vector.hpp"
 #include "hud/modes/ModeViews.hpp"
 #include "hud/planning/MissionPlanning.hpp"
+#include "hud/planning/MissionSending.hpp"
 
 namespace QMX::MapObjects {
 class Storage;
@@ -24,21 +25,6 @@ class ITransporterVehicleSystem;
 
 namespace QMX::Hud {
 
-/// What the planning modes ask of the current region.
-class IPlanningRegion
-{
-public:
-    virtual ~IPlanningRegion() = default;
-    /// The headquarters' targetable nearest by road to the point, or none.
-    virtual MapObjects::Targetable* ClosestRegionAccess(engine::Vec3 point) const = 0;
-    /// Where an end keeps its products: the region storage for the headquarters, else its own storage.
-    virtual MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const = 0;
-    /// The recipe inputs of a receiving processor; none for any other receiver.
-    virtual std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const = 0;
-    /// The region's cars.
-    virtual Transport::ITransporterVehicleSystem* Cars() const = 0;
-};
-
 struct TargetSelectionServices
 {
     Transport::MissionFactory* Factory = nullptr;
@@ -49,7 +35,7 @@ struct TargetSelectionServices
 class TargetSelectionMode final : public TargetSelectionViewController
 {
 public:
-    explicit TargetSelectionMode(TargetSelectionServices services) : services_(services) {}
+    explicit TargetSelectionMode(TargetSelectionServices services) : services_(services), cars_(services.Region) {}
 
     void StartTargetSelection(MapObjects::Targetable* initiator, MapObjects::MissionDirection mode) override;
     /// A tapped end replaces the other end and rebuilds the offer; the sender itself or an unselectable one is
@@ -68,14 +54,14 @@ public:
     std::vector<MapObjects::ProductTransfer> SelectedProducts() const { return SelectedValues(sources_, amount_); }
 
     /// The chosen cars by kind, in the order picked.
-    const std::vector<std::string>& ChosenVehicles() const { return chosen_; }
+    const std::vector<std::string>& ChosenVehicles() const { return cars_.Chosen(); }
     /// Picks one ready car of the kind when one is left unchosen; false otherwise.
     bool PickVehicle(const std::string& vehicleTypeId);
     void FreeVehicle(const std::string& vehicleTypeId);
     /// The region's player car kinds, in the order their first car was registered.
-    std::vector<const MapObjects::VehicleDefinition*> CarKinds() const;
+    std::vector<const MapObjects::VehicleDefinition*> CarKinds() const { return cars_.Kinds(); }
     /// How many of a kind are ready and not yet chosen.
-    int UnchosenReady(const std::string& vehicleTypeId) const;
+    int UnchosenReady(const std::string& vehicleTypeId) const { return cars_.UnchosenReady(vehicleTypeId); }
     /// Counts the selections started, so the panel knows when to rebuild.
     int Starts() const { return starts_; }
     /// The real cars for the chosen kinds, in start order.
@@ -105,7 +91,7 @@ private:
     std::vector<SliderSource> sources_;
     int32_t maximum_ = 0;
     int32_t amount_ = 0;
-    std::vector<std::string> chosen_;
+    CarChoice cars_;
     DeferredRefresh refresh_;
     int refreshes_ = 0;
     int starts_ = 0;
