@@ -31,6 +31,8 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/planning/OrderFulfillmentMode.hpp"
+#include "hud/planning/OrderFulfillmentPanel.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/WorldPlanningRegion.hpp"
@@ -316,17 +318,22 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
-    auto& targets = ModeView<TargetSelectionMode>(
-        modes, "TargetSelectionView", bus, tweens,
-        TargetSelectionServices{context.TryGet<Transport::MissionFactory>(),
-                                context.TryGet<Transport::TransportManager>(),
-                                world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr});
+    IPlanningRegion* planning = world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr;
+    auto& targets =
+        ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
+                                      TargetSelectionServices{context.TryGet<Transport::MissionFactory>(),
+                                                              context.TryGet<Transport::TransportManager>(), planning});
     targets.Object()
         .AddComponent<TargetSelectionPanel>(targets, context.TryGet<engine::IFrameClock>(),
                                             context.TryGet<engine::Localization>())
         .Build();
     v.TargetSelection = &targets;
-    v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
+    auto& orders = ModeView<OrderFulfillmentMode>(
+        modes, "OrderFulfillmentView", bus, tweens,
+        MissionSender{context.TryGet<Transport::MissionFactory>(), context.TryGet<Transport::TransportManager>(), &bus},
+        planning);
+    orders.Object().AddComponent<OrderFulfillmentPanel>(orders).Build();
+    v.OrderFulfillment = &orders;
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
