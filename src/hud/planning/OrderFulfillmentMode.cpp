@@ -15,9 +15,11 @@ void OrderFulfillmentMode::StartVehicleSelection(MapObjects::Targetable* initiat
 {
     OrderFulfillmentView::StartVehicleSelection(initiator, order);
     std::vector<MapObjects::ProductTransfer> lacking;
+    icons_.clear();
     if (const auto* tracker = order ? order->StorageFulfillment() : nullptr)
         for (const Economy::IProduct* need : tracker->NeededProducts()) {
             const std::string& id = need->ProductDefinition().ProductId();
+            icons_[id] = need->ProductDefinition().Icon();
             lacking.push_back({id, tracker->GetLackingProductAmount(id)});
         }
     StartWithNeeds(initiator, lacking);
@@ -33,6 +35,12 @@ void OrderFulfillmentMode::StartWithNeeds(MapObjects::Targetable* city,
     // Never more than the headquarters hold: a send beyond the stock would book what is not there.
     products_ = OrderFulfillmentTransfers(
         lacking, [stock](const std::string& id) { return stock ? stock->GetStoredProductAmount(id) : int64_t{0}; });
+}
+
+const std::string& OrderFulfillmentMode::IconOf(const std::string& productId) const
+{
+    const auto it = icons_.find(productId);
+    return it == icons_.end() || it->second.empty() ? productId : it->second;
 }
 
 bool OrderFulfillmentMode::CanConfirmMissionSelection() const

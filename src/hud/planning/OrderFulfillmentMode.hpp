@@ -3,6 +3,8 @@
 /// The order-fulfilment mode: a city's order is filled from the headquarters nearest to it by road. The player
 /// only picks cars; the products are what the order lacks and the headquarters holds.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "hud/modes/ModeViews.hpp"
@@ -25,6 +27,8 @@ public:
     MapObjects::Targetable* Receiver() const { return city_; }
     /// What goes: of each lacking product the smaller of the lack and the headquarters' stock.
     const std::vector<MapObjects::ProductTransfer>& Products() const { return products_; }
+    /// The product's emoji as the order names it; the id when the order gave none.
+    const std::string& IconOf(const std::string& productId) const;
     CarChoice& Cars() { return cars_; }
     const CarChoice& Cars() const { return cars_; }
 
@@ -42,6 +46,7 @@ private:
     MapObjects::Targetable* sender_end_ = nullptr;
     MapObjects::Targetable* city_ = nullptr;
     std::vector<MapObjects::ProductTransfer> products_;
+    std::map<std::string, std::string> icons_;
 };
 
 } // namespace QMX::Hud

@@ -70,7 +70,7 @@ void OrderFulfillmentPanel::Update()
     if (products_) {
         std::string line;
         for (const auto& p : mode_.Products())
-            line += p.ProductId + " " + std::to_string(p.Amount) + "  ";
+            line += mode_.IconOf(p.ProductId) + " " + std::to_string(p.Amount) + "  ";
         products_->SetText(line);
     }
     if (chosen_) {
