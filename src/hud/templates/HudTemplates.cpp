@@ -41,6 +41,11 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/notifications/SmartNotifications.hpp"
+#include "hud/planning/OrderFulfillmentMode.hpp"
+#include "hud/planning/OrderFulfillmentPanel.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "hud/planning/TargetSelectionPanel.hpp"
+#include "hud/planning/WorldPlanningRegion.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
@@ -50,6 +55,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "transport/missions/TransportManager.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -392,8 +398,22 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
-    v.TargetSelection = &ModeView<TargetSelectionViewController>(modes, "TargetSelectionView", bus, tweens);
-    v.OrderFulfillment = &ModeView<OrderFulfillmentView>(modes, "OrderFulfillmentView", bus, tweens);
+    IPlanningRegion* planning = world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr;
+    auto& targets =
+        ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
+                                      TargetSelectionServices{context.TryGet<Transport::MissionFactory>(),
+                                                              context.TryGet<Transport::TransportManager>(), planning});
+    targets.Object()
+        .AddComponent<TargetSelectionPanel>(targets, context.TryGet<engine::IFrameClock>(),
+                                            context.TryGet<engine::Localization>())
+        .Build();
+    v.TargetSelection = &targets;
+    auto& orders = ModeView<OrderFulfillmentMode>(
+        modes, "OrderFulfillmentView", bus, tweens,
+        MissionSender{context.TryGet<Transport::MissionFactory>(), context.TryGet<Transport::TransportManager>(), &bus},
+        planning);
+    orders.Object().AddComponent<OrderFulfillmentPanel>(orders).Build();
+    v.OrderFulfillment = &orders;
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
         modes, "StrategicRegionTargetSelectionView", bus, tweens);
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);

@@ -23,6 +23,8 @@ enum class TutorialTrigger : int32_t
     AnyClaim = 13,
     ExtractorProductionFinish = 14,
     TargetSelectionViewStarted = 17,
+    TargetSelectionConfirmed = 18,
+    VehicleSelectedForMission = 19,
     VehicleProductsPick = 21,
     VehicleProductsDrop = 22,
     MainWarehouseDetailsOpen = 23,

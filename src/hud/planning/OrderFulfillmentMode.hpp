@@ -1,0 +1,52 @@
+#pragma once
+
+/// The order-fulfilment mode: a city's order is filled from the headquarters nearest to it by road. The player
+/// only picks cars; the products are what the order lacks and the headquarters holds.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hud/modes/ModeViews.hpp"
+#include "hud/planning/MissionSending.hpp"
+
+namespace QMX::Hud {
+
+class OrderFulfillmentMode final : public OrderFulfillmentView
+{
+public:
+    OrderFulfillmentMode(MissionSender sender, IPlanningRegion* region)
+        : sender_(sender), region_(region), cars_(region)
+    {}
+
+    void StartVehicleSelection(MapObjects::Targetable* initiator, Economy::ProductOrder* order) override;
+    /// The same with the order's lacking amounts given.
+    void StartWithNeeds(MapObjects::Targetable* city, const std::vector<MapObjects::ProductTransfer>& lacking);
+
+    MapObjects::Targetable* Sender() const { return sender_end_; }
+    MapObjects::Targetable* Receiver() const { return city_; }
+    /// What goes: of each lacking product the smaller of the lack and the headquarters' stock.
+    const std::vector<MapObjects::ProductTransfer>& Products() const { return products_; }
+    /// The product's emoji as the order names it; the id when the order gave none.
+    const std::string& IconOf(const std::string& productId) const;
+    CarChoice& Cars() { return cars_; }
+    const CarChoice& Cars() const { return cars_; }
+
+    bool CanConfirmMissionSelection() const;
+    void Confirm();
+    void Cancel();
+    void CloseView() override;
+
+private:
+    void End();
+
+    MissionSender sender_;
+    IPlanningRegion* region_;
+    CarChoice cars_;
+    MapObjects::Targetable* sender_end_ = nullptr;
+    MapObjects::Targetable* city_ = nullptr;
+    std::vector<MapObjects::ProductTransfer> products_;
+    std::map<std::string, std::string> icons_;
+};
+
+} // namespace QMX::Hud

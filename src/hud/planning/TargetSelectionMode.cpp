@@ -1,0 +1,138 @@
+#include "hud/planning/TargetSelectionMode.hpp"
+
+#include "hud/planning/MissionSending.hpp"
+
+#include <algorithm>
+
+#include "engine/log/Log.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/vehicles/TransporterVehicle.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
+
+namespace QMX::Hud {
+
+using MapObjects::MissionDirection;
+
+void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator, MissionDirection mode)
+{
+    TargetSelectionViewController::StartTargetSelection(initiator, mode);
+    ++starts_;
+    cars_.Clear();
+    refresh_.Cancel();
+    sender_ = receiver_ = nullptr;
+    (mode == MissionDirection::Pull ? receiver_ : sender_) = initiator;
+    offer_ = {};
+    sources_.clear();
+    maximum_ = amount_ = 0;
+    if (!initiator || !services_.Region) return;
+    if (auto* headquarters = services_.Region->ClosestRegionAccess(initiator->EntrancePosition());
+        headquarters && headquarters != initiator)
+        ChooseTarget(*headquarters);
+}
+
+void TargetSelectionMode::ChooseTarget(MapObjects::Targetable& target)
+{
+    if (&target == sender_ || &target == Initiator()) return;
+    (Mode() == MissionDirection::Pull ? sender_ : receiver_) = &target;
+    BuildOffer();
+    RefreshEstimate();
+}
+
+void TargetSelectionMode::BuildOffer()
+{
+    offer_ = {};
+    sources_.clear();
+    if (!sender_ || !receiver_) return;
+    const auto recipe = services_.Region->RecipeInputsOf(*receiver_);
+    offer_ = BuildProductOffer(sender_->GetMovedProducts(MissionDirection::Push),
+                               receiver_->GetMovedProducts(MissionDirection::Pull), recipe ? &*recipe : nullptr);
+    const MapObjects::Storage* stock = services_.Region->StorageOf(*sender_);
+    for (const auto& product : offer_.Products)
+        sources_.push_back(
+            {product.ProductId, stock ? stock->GetStoredProductAmount(product.ProductId) : 0, product.Step});
+    // An empty offer has no slider: nothing to move.
+    maximum_ = offer_.IsEmpty() ? 0 : GetMaxSliderValue(sources_);
+    amount_ = maximum_;
+}
+
+void TargetSelectionMode::SetAmount(int32_t amount)
+{
+    amount_ = std::clamp(amount, 0, maximum_);
+    if (cars_.Chosen().empty()) return;
+    refresh_.Restart();
+}
+
+void TargetSelectionMode::Advance(double deltaTime)
+{
+    if (refresh_.Advance(deltaTime)) RefreshEstimate();
+}
+
+bool TargetSelectionMode::PickVehicle(const std::string& vehicleTypeId)
+{
+    if (!cars_.Pick(vehicleTypeId)) return false;
+    if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
+    RefreshEstimate();
+    return true;
+}
+
+void TargetSelectionMode::FreeVehicle(const std::string& vehicleTypeId)
+{
+    if (cars_.Free(vehicleTypeId)) RefreshEstimate();
+}
+
+std::vector<Transport::TransporterVehicle*> TargetSelectionMode::ChosenTransporters() const
+{
+    return sender_ ? cars_.Transporters(sender_->EntrancePosition()) : std::vector<Transport::TransporterVehicle*>{};
+}
+
+void TargetSelectionMode::RefreshEstimate()
+{
+    refresh_.Cancel();
+    ++refreshes_;
+}
+
+bool TargetSelectionMode::CanConfirmMissionSelection() const
+{
+    if (!sender_ || !receiver_ || offer_.IsEmpty() || cars_.Chosen().empty()) return false;
+    const auto products = SelectedProducts();
+    return std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; });
+}
+
+void TargetSelectionMode::Confirm()
+{
+    if (CanConfirmMissionSelection()) {
+        // The amount last chosen goes, even within the deferred wait.
+        RefreshEstimate();
+        MapObjects::Targetable* owner = Mode() == MissionDirection::Pull ? receiver_ : sender_;
+        SendMission({services_.Factory, services_.Manager, Bus()}, *owner, SelectedProducts(), *sender_, *receiver_,
+                    ChosenTransporters());
+    }
+    End();
+}
+
+void TargetSelectionMode::Cancel()
+{
+    HintOfferWithoutCars(services_.Region ? services_.Region->Cars() : nullptr, Bus());
+    End();
+}
+
+void TargetSelectionMode::End()
+{
+    refresh_.Cancel();
+    if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
+}
+
+void TargetSelectionMode::CloseView()
+{
+    refresh_.Cancel();
+    cars_.Clear();
+    TargetSelectionViewController::CloseView();
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,100 @@
+#pragma once
+
+/// The regional target-selection mode: the initiator's other end (the headquarters nearest by road, or the one
+/// the player taps), the products and amounts of the offer, the chosen cars, and the mission it sends.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.hpp"
+#include "hud/modes/ModeViews.hpp"
+#include "hud/planning/MissionPlanning.hpp"
+#include "hud/planning/MissionSending.hpp"
+
+namespace QMX::MapObjects {
+class Storage;
+class VehicleDefinition;
+} // namespace QMX::MapObjects
+namespace QMX::Transport {
+class MissionFactory;
+class TransportManager;
+class TransporterVehicle;
+class ITransporterVehicleSystem;
+} // namespace QMX::Transport
+
+namespace QMX::Hud {
+
+struct TargetSelectionServices
+{
+    Transport::MissionFactory* Factory = nullptr;
+    Transport::TransportManager* Manager = nullptr;
+    IPlanningRegion* Region = nullptr;
+};
+
+class TargetSelectionMode final : public TargetSelectionViewController
+{
+public:
+    explicit TargetSelectionMode(TargetSelectionServices services) : services_(services), cars_(services.Region) {}
+
+    void StartTargetSelection(MapObjects::Targetable* initiator, MapObjects::MissionDirection mode) override;
+    /// A tapped end replaces the other end and rebuilds the offer; the sender itself or an unselectable one is
+    /// ignored.
+    void ChooseTarget(MapObjects::Targetable& target);
+
+    MapObjects::Targetable* Sender() const { return sender_; }
+    MapObjects::Targetable* Receiver() const { return receiver_; }
+    const ProductOffer& Offer() const { return offer_; }
+    const std::vector<SliderSource>& Sources() const { return sources_; }
+
+    int32_t MaxAmount() const { return maximum_; }
+    int32_t Amount() const { return amount_; }
+    /// Clamped to the slider's range; the estimate follows after the deferred wait.
+    void SetAmount(int32_t amount);
+    std::vector<MapObjects::ProductTransfer> SelectedProducts() const { return SelectedValues(sources_, amount_); }
+
+    /// The chosen cars by kind, in the order picked.
+    const std::vector<std::string>& ChosenVehicles() const { return cars_.Chosen(); }
+    /// Picks one ready car of the kind when one is left unchosen; false otherwise.
+    bool PickVehicle(const std::string& vehicleTypeId);
+    void FreeVehicle(const std::string& vehicleTypeId);
+    /// The region's player car kinds, in the order their first car was registered.
+    std::vector<const MapObjects::VehicleDefinition*> CarKinds() const { return cars_.Kinds(); }
+    /// How many of a kind are ready and not yet chosen.
+    int UnchosenReady(const std::string& vehicleTypeId) const { return cars_.UnchosenReady(vehicleTypeId); }
+    /// Counts the selections started, so the panel knows when to rebuild.
+    int Starts() const { return starts_; }
+    /// The real cars for the chosen kinds, in start order.
+    std::vector<Transport::TransporterVehicle*> ChosenTransporters() const;
+
+    bool CanConfirmMissionSelection() const;
+    /// Sends the mission when it can, then returns the HUD to the map.
+    void Confirm();
+    /// Returns the HUD to the map; with no ready player car anywhere in the region, hints at an offer.
+    void Cancel();
+    /// The estimate was refreshed that many times (tests and the labels watch it).
+    int RefreshCount() const { return refreshes_; }
+    const DeferredRefresh& PendingRefresh() const { return refresh_; }
+    void Advance(double deltaTime);
+
+    void CloseView() override;
+
+private:
+    void BuildOffer();
+    void RefreshEstimate();
+    void End();
+
+    TargetSelectionServices services_;
+    MapObjects::Targetable* sender_ = nullptr;
+    MapObjects::Targetable* receiver_ = nullptr;
+    ProductOffer offer_;
+    std::vector<SliderSource> sources_;
+    int32_t maximum_ = 0;
+    int32_t amount_ = 0;
+    CarChoice cars_;
+    DeferredRefresh refresh_;
+    int refreshes_ = 0;
+    int starts_ = 0;
+};
+
+} // namespace QMX::Hud

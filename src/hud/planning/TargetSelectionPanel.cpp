@@ -1,0 +1,143 @@
+#include "hud/planning/TargetSelectionPanel.hpp"
+
+#include <algorithm>
+
+#include "engine/l10n/Localization.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/Slider.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "mapobjects/definitions/VehicleDefinitions.hpp"
+
+namespace QMX::Hud {
+namespace {
+const engine::Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
+const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
+const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
+const engine::Color kCar{0.2f, 0.3f, 0.48f, 1};
+} // namespace
+
+std::string TargetSelectionPanel::Text(const char* key) const
+{
+    return texts_ ? texts_->Get("QMXLang", key) : std::string();
+}
+
+void TargetSelectionPanel::Build()
+{
+    engine::UiBuilder root(Object());
+    engine::UiBuilder panel = root.Child("Panel");
+    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({1400, 460}).Image(kPanel);
+
+    engine::UiBuilder caption = panel.Child("Caption");
+    caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
+    caption_ = engine::Ref<engine::Text>(caption.Get<engine::Text>());
+
+    engine::UiBuilder row = panel.Child("AmountRow");
+    row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -90}).Size({-80, 90});
+    sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
+    TargetSelectionMode* mode = &mode_;
+    row.AddButton(
+           "MinusOne", "−", [mode] { mode->SetAmount(mode->Amount() - 1); }, kCar)
+        .Anchors({0, 0.5f}, {0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Size({90, 90});
+    engine::UiBuilder slider = row.AddSlider("Slider", 0, 0, 0);
+    slider.Anchors({0, 0.5f}, {1, 0.5f}).Position({-140, 0}).Size({-520, 50});
+    slider_ = engine::Ref<engine::Slider>(slider.Get<engine::Slider>());
+    slider_->WholeNumbers = true;
+    sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
+    row.AddButton(
+           "AddOne", "+", [mode] { mode->SetAmount(mode->Amount() + 1); }, kCar)
+        .Anchors({1, 0.5f}, {1, 0.5f})
+        .Pivot({1, 0.5f})
+        .Position({-260, 0})
+        .Size({90, 90});
+    engine::UiBuilder amount = row.Child("Amount");
+    amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
+    amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
+
+    engine::UiBuilder cars = panel.Child("Cars");
+    cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);
+    cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
+
+    engine::UiBuilder chosen = panel.Child("Chosen");
+    chosen.Anchors({0, 0}, {0.6f, 0})
+        .Pivot({0, 0})
+        .Position({40, 30})
+        .Size({0, 60})
+        .Label("", 36, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    chosen_ = engine::Ref<engine::Text>(chosen.Get<engine::Text>());
+    engine::UiBuilder estimate = panel.Child("Estimate");
+    estimate.Anchors({0, 0}, {0.6f, 0})
+        .Pivot({0, 0})
+        .Position({40, 90})
+        .Size({0, 50})
+        .Label("", 32, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    estimate_ = engine::Ref<engine::Text>(estimate.Get<engine::Text>());
+
+    panel
+        .AddButton(
+            "Cancel", "✖", [mode] { mode->Cancel(); }, kCancel)
+        .Anchors({1, 0}, {1, 0})
+        .Pivot({1, 0})
+        .Position({-200, 30})
+        .Size({140, 110});
+    engine::UiBuilder confirm = panel.AddButton(
+        "Confirm", "✔", [mode] { mode->Confirm(); }, kConfirm);
+    confirm.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 30}).Size({140, 110});
+    confirm_ = engine::Ref<engine::Button>(confirm.Get<engine::Button>());
+}
+
+void TargetSelectionPanel::RebuildCars()
+{
+    for (auto& button : carButtons_)
+        if (button) button->Destroy();
+    carButtons_.clear();
+    if (!cars_) return;
+    engine::UiBuilder row(*cars_);
+    TargetSelectionMode* mode = &mode_;
+    for (const auto* kind : mode_.CarKinds()) {
+        const std::string id = kind->VehicleTypeId();
+        engine::UiBuilder button = row.AddButton(
+            "Car" + id, kind->Icon(), [mode, id] { mode->PickVehicle(id); }, kCar);
+        button.LayoutSize(160, 110);
+        carButtons_.emplace_back(&button.Object());
+    }
+}
+
+void TargetSelectionPanel::Update()
+{
+    if (clock_) mode_.Advance(clock_->DeltaTime());
+    if (shownStart_ != mode_.Starts() || shownSelection_ != mode_.Receiver()) {
+        shownStart_ = mode_.Starts();
+        shownSelection_ = mode_.Receiver();
+        RebuildCars();
+        if (slider_) {
+            slider_->SetRange(0, static_cast<float>(mode_.MaxAmount()));
+            slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
+        }
+    }
+    const bool empty = mode_.Offer().IsEmpty();
+    if (sliderRow_) sliderRow_->SetActive(!empty);
+    if (caption_)
+        caption_->SetText(empty ? Text("StorageEmptyLabel")
+                                : Text(mode_.Offer().CountsBatches ? "MakeLabel" : "MoveLabel"));
+    if (slider_ && static_cast<int32_t>(slider_->Value()) != mode_.Amount())
+        slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
+    if (amount_) amount_->SetText(std::to_string(mode_.Amount()) + " / " + std::to_string(mode_.MaxAmount()));
+    if (chosen_) {
+        std::string line;
+        for (const auto* kind : mode_.CarKinds()) {
+            const auto n =
+                std::count(mode_.ChosenVehicles().begin(), mode_.ChosenVehicles().end(), kind->VehicleTypeId());
+            if (n > 0) line += kind->Icon() + "×" + std::to_string(n) + "  ";
+        }
+        chosen_->SetText(line);
+    }
+    if (estimate_) estimate_->SetText(mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
+    if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,60 @@
+#pragma once
+
+/// The regional target-selection mode's panel: the amount slider with its minus and plus, the car kinds to pick
+/// from with the picked ones, and confirm and cancel. It follows the mode each frame.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/Slider.hpp"
+
+namespace engine {
+class IFrameClock;
+class Localization;
+} // namespace engine
+
+namespace QMX::Hud {
+
+class TargetSelectionMode;
+
+class TargetSelectionPanel final : public engine::Component
+{
+public:
+    TargetSelectionPanel(TargetSelectionMode& mode, const engine::IFrameClock* clock, const engine::Localization* texts)
+        : mode_(mode), clock_(clock), texts_(texts)
+    {}
+
+    /// Builds the panel's widgets under the mode's object.
+    void Build();
+    void Update() override;
+
+    engine::Slider* AmountSlider() const { return slider_.Get(); }
+    engine::Button* ConfirmButton() const { return confirm_.Get(); }
+    engine::Text* AmountLabel() const { return amount_.Get(); }
+    engine::Text* CaptionLabel() const { return caption_.Get(); }
+    engine::Text* ChosenLabel() const { return chosen_.Get(); }
+    engine::Text* EstimateLabel() const { return estimate_.Get(); }
+
+private:
+    std::string Text(const char* key) const;
+    void RebuildCars();
+
+    TargetSelectionMode& mode_;
+    const engine::IFrameClock* clock_;
+    const engine::Localization* texts_;
+    engine::Ref<engine::Slider> slider_;
+    engine::Ref<engine::Button> confirm_;
+    engine::Ref<engine::Text> amount_, caption_, chosen_, estimate_;
+    engine::Ref<engine::SceneObject> sliderRow_, cars_;
+    std::vector<engine::Ref<engine::SceneObject>> carButtons_;
+    const void* shownSelection_ = nullptr;
+    int shownStart_ = -1;
+    engine::Subscription sliderWatch_;
+};
+
+} // namespace QMX::Hud

@@ -1,0 +1,89 @@
+#include "hud/planning/OrderFulfillmentMode.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "transport/TransportTestKit.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+using MapObjects::ProductTransfer;
+
+struct Region final : IPlanningRegion
+{
+    MapObjects::Targetable* Headquarters = nullptr;
+    Transport::ITransporterVehicleSystem* System = nullptr;
+    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
+    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
+    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable&) const override { return {}; }
+    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
+};
+
+class OrderFulfillmentModeTest : public Transport::Testing::TransportFixture
+{
+protected:
+    engine::TweenManager tweens;
+    Region planning;
+    OrderFulfillmentMode* mode = nullptr;
+    int mapViews = 0;
+    engine::Subscription watch;
+
+    void SetUp() override
+    {
+        SetUpRegion();
+        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
+        watch = bus.Subscribe<UI::StartMapViewSignal>([this](const auto&) { ++mapViews; });
+        // The pick place stands for the headquarters, the drop place for the city.
+        planning.Headquarters = pick;
+        planning.System = regional;
+        engine::SceneObject& view = scene.CreateObject("OrderFulfillmentView");
+        auto& canvas = view.AddComponent<engine::Canvas>();
+        auto& group = view.AddComponent<engine::CanvasGroup>();
+        mode = &view.AddComponent<OrderFulfillmentMode>(MissionSender{missionFactory.get(), manager.get(), &bus},
+                                                        &planning);
+        mode->Setup(canvas, group, bus, tweens);
+    }
+};
+
+TEST_F(OrderFulfillmentModeTest, SendsOnlyWhatIsLackingFromTheHeadquarters)
+{
+    pick->AttachedStorage()->Deposit("A", 100);
+    pick->AttachedStorage()->Deposit("B", 100);
+    mode->StartWithNeeds(drop, {{"A", 0}, {"B", 40}});
+    EXPECT_EQ(mode->Sender(), pick);
+    EXPECT_EQ(mode->Products(), (std::vector<ProductTransfer>{{"B", 40}}));
+    EXPECT_FALSE(mode->CanConfirmMissionSelection()) << "no car";
+    Grant("T0Car");
+    ASSERT_TRUE(mode->Cars().Pick("T0Car"));
+    ASSERT_TRUE(mode->CanConfirmMissionSelection());
+    mode->Confirm();
+    ASSERT_EQ(manager->Missions().size(), 1U);
+    const auto& mission = *manager->Missions().front();
+    EXPECT_EQ(mission.OwnerId(), drop->RelatedObjectId()) << "the city owns the mission";
+    EXPECT_EQ(mission.ProductsToTransport(), (std::vector<std::pair<std::string, int64_t>>{{"B", 40}}));
+    EXPECT_EQ(mapViews, 1);
+}
+
+TEST_F(OrderFulfillmentModeTest, NeverMoreThanTheHeadquartersHold)
+{
+    pick->AttachedStorage()->Deposit("A", 7);
+    mode->StartWithNeeds(drop, {{"A", 30}, {"C", 5}});
+    EXPECT_EQ(mode->Products(), (std::vector<ProductTransfer>{{"A", 7}}));
+
+    mode->StartWithNeeds(drop, {{"C", 5}});
+    Grant("T0Car");
+    ASSERT_TRUE(mode->Cars().Pick("T0Car"));
+    EXPECT_TRUE(mode->Products().empty());
+    EXPECT_FALSE(mode->CanConfirmMissionSelection()) << "nothing left to send";
+    mode->Confirm();
+    EXPECT_TRUE(manager->Missions().empty());
+    EXPECT_EQ(mapViews, 1);
+}
+
+} // namespace
+} // namespace QMX::Hud

@@ -1,0 +1,179 @@
+#include "hud/planning/TargetSelectionPanel.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/Slider.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "transport/TransportTestKit.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+using MapObjects::MissionDirection;
+using MapObjects::ProductTransfer;
+
+struct Extractor final : MapObjects::RegionalTargetable
+{
+    using RegionalTargetable::RegionalTargetable;
+    std::vector<ProductTransfer> Pushes;
+    std::vector<ProductTransfer> GetMovedProducts(MissionDirection direction) const override
+    {
+        return direction == MissionDirection::Push ? Pushes : std::vector<ProductTransfer>{};
+    }
+};
+
+struct Region final : IPlanningRegion
+{
+    MapObjects::Targetable* Headquarters = nullptr;
+    Transport::ITransporterVehicleSystem* System = nullptr;
+    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
+    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
+    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable&) const override { return {}; }
+    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
+};
+
+/// The panel on a 2560x1440 canvas, driven by injected mouse input through the event system.
+class TargetSelectionPanelTest : public Transport::Testing::TransportFixture
+{
+protected:
+    engine::UiSystem ui;
+    engine::Input input;
+    engine::InputInjector inject{input};
+    engine::EventSystem events{input};
+    engine::TweenManager tweens;
+    Region planning;
+    TargetSelectionMode* mode = nullptr;
+    TargetSelectionPanel* panel = nullptr;
+    Extractor* extractor = nullptr;
+    engine::SceneObject* view = nullptr;
+    int mapViews = 0;
+    engine::Subscription watch;
+    double now = 0;
+
+    void SetUp() override
+    {
+        SetUpRegion();
+        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
+        watch = bus.Subscribe<UI::StartMapViewSignal>([this](const auto&) { ++mapViews; });
+        engine::Screen::SetSize(2560, 1440);
+        input.SetScreenSize(2560, 1440);
+
+        engine::SceneObject& object = scene.CreateObject("Extractor");
+        auto& storage = object.AddComponent<MapObjects::Storage>(kit.products, kit.factory, kit.ids);
+        storage.Initialize("Extractor");
+        extractor = &object.AddComponent<Extractor>(kit.factory, nullptr, nullptr);
+        extractor->Initialize("Extractor");
+        extractor->SetAttachedStorage(&storage);
+        extractor->SetEntrancePosition({0, 0, 0});
+        storage.Deposit("A", 40);
+        extractor->Pushes = {{"A", 40}};
+        planning.Headquarters = drop;
+        planning.System = regional;
+
+        engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
+        engine::UiBuilder child = canvas.Child("TargetSelectionView");
+        child.Stretch();
+        view = &child.Object();
+        auto& viewCanvas = child.Add<engine::Canvas>();
+        auto& group = child.Add<engine::CanvasGroup>();
+        mode = &child.Add<TargetSelectionMode>(TargetSelectionServices{missionFactory.get(), manager.get(), &planning});
+        mode->Setup(viewCanvas, group, bus, tweens);
+        panel = &child.Add<TargetSelectionPanel>(*mode, nullptr, nullptr);
+        panel->Build();
+    }
+
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            now += 1.0 / 60;
+            input.BeginFrame();
+            ui.Update(1.0f / 60);
+            events.Process(now);
+            scenes.Update();
+            scenes.LateUpdate();
+            scenes.EndOfFrame();
+        }
+        ui.Update(0);
+    }
+    engine::SceneObject* Find(const std::string& name)
+    {
+        engine::SceneObject* found = nullptr;
+        std::function<void(engine::SceneObject&)> walk = [&](engine::SceneObject& o) {
+            if (found) return;
+            if (o.Name() == name) found = &o;
+            for (engine::SceneObject& c : o.Children())
+                walk(c);
+        };
+        walk(*view);
+        return found;
+    }
+    void Tap(const std::string& name)
+    {
+        engine::SceneObject* target = Find(name);
+        ASSERT_NE(target, nullptr) << name;
+        ui.Update(0);
+        const engine::Rect r = target->GetComponent<engine::RectTransform>()->ScreenRect();
+        inject.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+        Step(3);
+    }
+    std::string TextOf(const std::string& name)
+    {
+        engine::SceneObject* o = Find(name);
+        return o && o->GetComponent<engine::Text>() ? o->GetComponent<engine::Text>()->GetText() : "?";
+    }
+};
+
+TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
+{
+    Grant("T0Car");
+    Grant("T1Van");
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    Step();
+    EXPECT_EQ(TextOf("Amount"), "40 / 40");
+    EXPECT_FALSE(panel->ConfirmButton()->Interactable()) << "no car picked yet";
+
+    Tap("CarT1Van");
+    Tap("CarT0Car");
+    EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T1Van", "T0Car"}));
+    Tap("MinusOne");
+    Tap("MinusOne");
+    EXPECT_EQ(TextOf("Amount"), "38 / 40");
+    EXPECT_FALSE(TextOf("Estimate").empty()) << "dots while the estimate waits";
+    ASSERT_TRUE(panel->ConfirmButton()->Interactable());
+    Tap("Confirm");
+
+    ASSERT_EQ(manager->Missions().size(), 1U);
+    EXPECT_EQ(manager->Missions().front()->ProductsToTransport(),
+              (std::vector<std::pair<std::string, int64_t>>{{"A", 38}}));
+    EXPECT_EQ(mapViews, 1);
+}
+
+TEST_F(TargetSelectionPanelTest, AnEmptyStorageShowsNoSliderAndKeepsConfirmOff)
+{
+    Grant("T0Car");
+    extractor->Pushes = {};
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    Step();
+    Tap("CarT0Car");
+    EXPECT_FALSE(Find("AmountRow")->ActiveSelf());
+    EXPECT_FALSE(panel->ConfirmButton()->Interactable());
+    Tap("Cancel");
+    EXPECT_EQ(mapViews, 1);
+    EXPECT_TRUE(manager->Missions().empty());
+}
+
+} // namespace
+} // namespace QMX::Hud
