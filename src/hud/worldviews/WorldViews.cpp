@@ -161,7 +161,7 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
     b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0}).Size(size);
     root.AddComponent<engine::Canvas>();
     engine::UiBuilder plate = b.Child("Plate");
-    plate.Stretch().Image(engine::Color{0.1f, 0.13f, 0.2f, 0.85f});
+    plate.Stretch().Image(engine::Color{0.1f, 0.13f, 0.2f, 1});
     plate.Child("Name").Stretch({8, 8, 0, 0}).Label(text, fontSize, engine::Color::White());
     // Taps go through the plates to the object below.
     for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
