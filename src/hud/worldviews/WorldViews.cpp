@@ -12,9 +12,11 @@
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "hud/worldviews/VehicleViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/City.hpp"
@@ -120,7 +122,7 @@ void WorldObjectPlate::LateUpdate()
 }
 
 engine::SceneObject& WorldViews::MakeModel(engine::SceneObject& parent, const GameModelDefinition& model,
-                                           engine::Vec2 sizeKm)
+                                           engine::Vec2 sizeKm, bool withTapCollider)
 {
     engine::SceneObject& root = parent.AddChild("Model");
     root.SetLayer(TapLayer);
@@ -132,7 +134,7 @@ engine::SceneObject& WorldViews::MakeModel(engine::SceneObject& parent, const Ga
     shape.SharedMaterial = std::make_shared<engine::Material>();
     shape.SharedMaterial->Name = "GameModelBase";
     shape.SharedMaterial->MainColor = model.BaseColour;
-    root.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+    if (withTapCollider) root.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
 
     if (std::optional<engine::Sprite> emoji = UI::EmojiSprites::Get(model.Emoji)) {
         engine::SceneObject& picture = root.AddChild("Emoji");
@@ -231,6 +233,10 @@ void WorldViews::InstallBindings(engine::Container& container)
     container.BindSingle<MapObjects::CityViewLibrary>([](engine::Resolver& r) {
         return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>()));
     });
+    container
+        .BindSingle<VehicleViews>(
+            [](engine::Resolver& r) { return std::make_unique<VehicleViews>(r.TryGet<engine::SignalBus>()); })
+        .NonLazy();
 }
 
 } // namespace QMX::Hud

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/math/Vector.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/definitions/MapObjectDefinitionInterfaces.hpp"
@@ -44,9 +46,10 @@ struct WorldViews
     static constexpr const char* PlatesHostName = "RegionalMapViews";
     static constexpr int PlatesSortingOrder = 40;
 
-    /// A model under `parent`: the shape in its colour, the emoji over it, a box tap collider of its size.
+    /// A model under `parent`: the shape in its colour, the emoji over it, a box tap collider of its size
+    /// unless the parent taps by its own.
     static engine::SceneObject& MakeModel(engine::SceneObject& parent, const MapObjects::GameModelDefinition& model,
-                                          engine::Vec2 sizeKm);
+                                          engine::Vec2 sizeKm, bool withTapCollider = true);
     /// A plate "<icon> <name>" in `fontSize` tracking `tracked`, in the scene's plates canvas; none without a
     /// configuration.
     static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
@@ -57,7 +60,7 @@ struct WorldViews
     static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config);
     static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config);
 
-    /// Binds both libraries where the building and city visualisers look them up.
+    /// Binds both libraries where the building and city visualisers look them up, and the vehicles' views.
     static void InstallBindings(engine::Container& container);
 };
 
