@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,20 +15,30 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Png.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/worldviews/WorldViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "world/region/ResourcePatch.hpp"
+#include "world/region/ResourceSystem.hpp"
 
 using apptest::TempDir;
 
@@ -61,6 +72,11 @@ bool Under(const engine::SceneObject& object, const std::string& ancestor)
     for (const engine::SceneObject* o = &object; o; o = o->Parent())
         if (o->Name() == ancestor) return true;
     return false;
+}
+
+engine::Container& SceneContext(QMX::App::GameSession& game)
+{
+    return *game.Scenes().GetSceneByName("MainScene")->GetContainer();
 }
 
 } // namespace
@@ -138,4 +154,66 @@ TEST(RegionViews, TheScreenshotShowsThePlatesAroundTheHeadquarters)
             if (std::abs(r - 26) < 8 && std::abs(g - 33) < 8 && std::abs(b - 51) < 8) ++plate;
         }
     EXPECT_GT(plate, 1500) << "the headquarters' and the nearest city's plates";
+}
+
+/// Whether the extractor's shadow is valid anywhere on a grid over the patch.
+static bool ValidSomewhereOver(QMX::Hud::ConstructionShadow& shadow, const QMX::World::ResourcePatch& patch)
+{
+    const auto* collider = patch.Object().GetComponent<engine::PolygonCollider2D>();
+    if (!collider) return false;
+    const engine::Vec3 at = patch.Object().Transform().Position();
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const engine::Vec2 p : collider->GetPath(0)) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            const float x = lo.x + (hi.x - lo.x) * float(i) / 20, y = lo.y + (hi.y - lo.y) * float(j) / 20;
+            shadow.UpdateBuildingShadow({at.x + x, at.y + y, 0});
+            if (shadow.IsInValidPosition()) return true;
+        }
+    return false;
+}
+
+TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    game.Start();
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    QMX::World::ResourceSystem* resources = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        resources = game.Scenes().FindObjectOfType<QMX::World::ResourceSystem>();
+        return resources && !resources->ResourcePatches().empty() && !loading.ShouldShowLoadingScreen();
+    }));
+    auto& library = SceneContext(game).Get<QMX::MapObjects::BuildingLibrary>();
+    auto& bus = game.Project().Get<engine::SignalBus>();
+    // A patch's entrance must stand where a road crosses it: some of Bavaria's patches have one.
+    int placeable = 0;
+    for (QMX::World::ResourcePatch* patch : resources->ResourcePatches()) {
+        const QMX::MapObjects::BuildingDefinition* extractor = nullptr;
+        for (const auto* e : library.ExtractorBuildings())
+            if (patch->ExtractableProduct() && e->ProducedProduct() &&
+                e->ProducedProduct()->ProductId() == patch->ExtractableProduct()->ProductId())
+                extractor = e;
+        if (!extractor) continue;
+        bus.Fire(QMX::UI::StartConstructionPlacementViewSignal{extractor});
+        for (int i = 0; i < 3; ++i)
+            game.RunFrame();
+        auto* mode = game.Scenes().FindObjectOfType<QMX::Hud::ConstructionPlacementMode>();
+        ASSERT_NE(mode, nullptr);
+        QMX::Hud::ConstructionShadow* shadow = mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
+        ASSERT_NE(shadow, nullptr);
+        if (ValidSomewhereOver(*shadow, *patch)) ++placeable;
+        bus.Fire(QMX::UI::StartMapViewSignal{});
+        for (int i = 0; i < 3; ++i)
+            game.RunFrame();
+    }
+    EXPECT_GT(placeable, 0) << "of " << resources->ResourcePatches().size() << " patches";
+    game.Quit();
 }
