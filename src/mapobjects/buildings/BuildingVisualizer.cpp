@@ -72,6 +72,7 @@ void BuildingVisualizer::Initialize(bool skipSpawnSfx)
     upgradable_ = GetComponent<Upgradable>();
     if (!building_ || !purchasable_)
         throw std::logic_error("A building visualizer needs its Building and Purchasable.");
+    if (!GetComponent<World::IObjectDetails>()) Object().AddComponent<BuildingObjectDetails>(*building_, *this);
     onPurchasable_ = purchasable_->OnStateChanged().Subscribe([this](Purchasable&, PurchasableState state) {
         switch (state) {
         case PurchasableState::PurchaseInProgress:

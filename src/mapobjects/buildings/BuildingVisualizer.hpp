@@ -12,6 +12,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "mapobjects/buildings/Building.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
 class SignalBus;
@@ -136,6 +137,32 @@ private:
     std::unique_ptr<Core::StateMachine<BuildingState, Building::BuildingAction>> machine_;
     engine::Ref<engine::SceneObject> model_, mapView_, groundView_, upgradePlate_, highlight_;
     engine::Subscription onPurchasable_, onUpgradeClaimed_;
+};
+
+/// The tap face of a building: the world's tap finds it and the details mode shows what it names.
+class BuildingObjectDetails final : public engine::Component, public World::IObjectDetails
+{
+public:
+    BuildingObjectDetails(Building& building, BuildingVisualizer& visualizer)
+        : building_(&building), visualizer_(&visualizer)
+    {}
+    bool CanBeOpened() const override { return building_.Get() && building_->CanBeOpened(); }
+    std::string Id() const override { return building_.Get() ? building_->Id() : std::string(); }
+    engine::Vec3 Position() const override { return Object().Transform().Position(); }
+    std::string Name() const override { return building_.Get() ? building_->Name() : std::string(); }
+    std::string Icon() const override { return building_.Get() ? building_->Icon() : std::string(); }
+    bool ShouldDisplayUpgradableTab() const override
+    {
+        return building_.Get() && building_->ShouldDisplayUpgradableTab();
+    }
+    void GetDetailsView(engine::SceneObject& host) override
+    {
+        if (visualizer_.Get()) visualizer_->GetDetailsView(host);
+    }
+
+private:
+    engine::Ref<Building> building_;
+    engine::Ref<BuildingVisualizer> visualizer_;
 };
 
 } // namespace QMX::MapObjects

@@ -14,6 +14,7 @@ void CityVisualizer::Initialize(LevelChanged* regionLevel)
 {
     city_ = GetComponent<City>();
     if (!city_) throw std::logic_error("A city visualizer needs its City.");
+    if (!GetComponent<World::IObjectDetails>()) Object().AddComponent<CityObjectDetails>(*city_, *this);
     if (regionLevel)
         onLevel_ = regionLevel->Subscribe([this](Core::ValueChangedArgs<int32_t> change) {
             // Only a rise is celebrated.
@@ -68,6 +69,28 @@ void CityVisualizer::OnDestroy()
 {
     DeselectMapObject();
     onLevel_ = {};
+}
+
+CityObjectDetails::CityObjectDetails(City& city, CityVisualizer& visualizer) : city_(&city), visualizer_(&visualizer) {}
+
+bool CityObjectDetails::CanBeOpened() const
+{
+    return city_.Get() && city_->CanBeOpened();
+}
+
+std::string CityObjectDetails::Id() const
+{
+    return city_.Get() ? city_->Id() : std::string();
+}
+
+std::string CityObjectDetails::Name() const
+{
+    return city_.Get() ? city_->Name() : std::string();
+}
+
+std::string CityObjectDetails::Icon() const
+{
+    return city_.Get() ? city_->Icon() : std::string();
 }
 
 } // namespace QMX::MapObjects

@@ -10,6 +10,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
 class SignalBus;
@@ -75,6 +76,26 @@ private:
     CityVisualizerServices services_;
     engine::Ref<engine::SceneObject> model_, mapView_, highlight_;
     engine::Subscription onLevel_;
+};
+
+/// The tap face of a city: the world's tap finds it and the details mode shows what it names.
+class CityObjectDetails final : public engine::Component, public World::IObjectDetails
+{
+public:
+    CityObjectDetails(City& city, CityVisualizer& visualizer);
+    bool CanBeOpened() const override;
+    std::string Id() const override;
+    engine::Vec3 Position() const override { return Object().Transform().Position(); }
+    std::string Name() const override;
+    std::string Icon() const override;
+    void GetDetailsView(engine::SceneObject& host) override
+    {
+        if (visualizer_.Get()) visualizer_->GetDetailsView(host);
+    }
+
+private:
+    engine::Ref<City> city_;
+    engine::Ref<CityVisualizer> visualizer_;
 };
 
 } // namespace QMX::MapObjects

@@ -16,6 +16,7 @@
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "ui/contracts/HudSignals.hpp"
+#include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 
 namespace QMX::World {
@@ -45,7 +46,9 @@ void Fade(engine::Mesh& mesh, engine::Color color, float from, float to)
 
 ResourcePatch& ResourcePatch::Create(engine::SceneObject& object, ResourceInformation info, engine::SignalBus* bus)
 {
-    object.SetLayer(Layers::Default);
+    // On the trait-area layer with the resources trait: construction finds extractor places by it.
+    object.SetLayer(Layers::TraitArea);
+    object.AddComponent<TraitArea>(static_cast<int32_t>(MapObjects::TraitMask::Resources));
     object.AddComponent<engine::MeshFilter>();
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.SortingOrder = SortingOrder;

@@ -53,7 +53,7 @@ struct Placement : hudtest::HudWithBuildings
         o.AddComponent<engine::BoxCollider2D>().SetSize(size);
         world.push_back(&o);
     }
-    /// A 20 km square patch of a committed product, as a trait area with the resources trait.
+    /// A 20 km square patch of a committed product; the patch makes itself a trait area with the resources trait.
     void Patch(const char* name, const std::string& productId, engine::Vec2 centre)
     {
         engine::SceneObject& o = kit.world.Object(name);
@@ -65,8 +65,6 @@ struct Placement : hudtest::HudWithBuildings
         info.Name = name;
         QMX::World::ResourcePatch::Create(o, info);
         o.Transform().SetPosition({centre.x, centre.y, 0});
-        o.SetLayer(Layers::TraitArea);
-        o.AddComponent<QMX::World::TraitArea>(static_cast<int32_t>(QMX::MapObjects::TraitMask::Resources));
         world.push_back(&o);
         kit.Frame(0);
     }

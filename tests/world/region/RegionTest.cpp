@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -29,6 +31,7 @@
 #include "ui/contracts/HudSignals.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
+#include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
@@ -283,7 +286,20 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
                       ->Positions()
                       .size(),
                   4u);
+        engine::Physics2D::SyncTransforms();
         for (ResourcePatch* patch : patches) {
+            // Construction finds extractor places through the trait-area layer and the resources trait.
+            EXPECT_EQ(patch->Object().Layer(), Layers::TraitArea);
+            const auto* area = patch->Object().GetComponent<TraitArea>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(area->HasTraits(static_cast<int32_t>(MapObjects::TraitMask::Resources)));
+            const engine::Vec3 centre = patch->Object().Transform().Position();
+            std::array<engine::Collider2D*, 4> hits{};
+            engine::QueryFilter filter;
+            filter.Mask = Layers::LayerMask(Layers::TraitArea);
+            const std::size_t n = engine::Physics2D::OverlapCircle({centre.x, centre.y}, 0.1f, hits, filter);
+            EXPECT_TRUE(std::any_of(hits.begin(), hits.begin() + n,
+                                    [patch](engine::Collider2D* c) { return c && &c->Object() == &patch->Object(); }));
             EXPECT_NE(patch->Object().GetComponent<engine::MeshFilter>()->Mesh, nullptr);
             EXPECT_EQ(patch->IsScattered(),
                       patch->Object().FindChild("Background")->GetComponent<engine::MeshFilter>()->Mesh != nullptr);

@@ -1,0 +1,242 @@
+#include "hud/worldviews/WorldViews.hpp"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "core/config/GameConfig.hpp"
+#include "core/shared/IIdentifiable.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderers.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "hud/worldviews/VehicleViews.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "ui/widgets/EmojiSprites.hpp"
+#include "world/camera/CameraController.hpp"
+#include "world/geodata/CityProps.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+using MapObjects::GameModelDefinition;
+
+/// A regular polygon of unit width around the origin, slightly above the ground.
+std::shared_ptr<engine::Mesh> ShapeMesh(GameModelDefinition::Shape shape)
+{
+    int sides = 4;
+    float turn = std::numbers::pi_v<float> / 4;
+    switch (shape) {
+    case GameModelDefinition::Shape::Circle:
+        sides = 24;
+        break;
+    case GameModelDefinition::Shape::Hexagon:
+        sides = 6;
+        turn = 0;
+        break;
+    case GameModelDefinition::Shape::House:
+        sides = 5;
+        turn = std::numbers::pi_v<float> / 2;
+        break;
+    case GameModelDefinition::Shape::Square:
+        break;
+    }
+    // A square's corners reach half a unit on each axis; the other shapes the same radius.
+    const float radius = shape == GameModelDefinition::Shape::Square ? std::sqrt(0.5f) : 0.5f;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Vertices.push_back({0, 0, -0.02f});
+    for (int i = 0; i < sides; ++i) {
+        const float a = turn + 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
+        mesh->Vertices.push_back({radius * std::cos(a), radius * std::sin(a), -0.02f});
+    }
+    for (int i = 0; i < sides; ++i) {
+        mesh->Indices.push_back(0);
+        mesh->Indices.push_back(1 + static_cast<uint32_t>(i));
+        mesh->Indices.push_back(1 + static_cast<uint32_t>((i + 1) % sides));
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+engine::SceneObject& PlatesHost(engine::Scene& scene)
+{
+    for (engine::SceneObject& root : scene.RootObjects())
+        if (!root.IsDestroying() && root.Name() == WorldViews::PlatesHostName) return root;
+    return engine::UiBuilder::NewCanvas(scene, WorldViews::PlatesHostName, WorldViews::PlatesSortingOrder).Object();
+}
+
+World::CameraLibrary* FindCameras(engine::Scene& scene)
+{
+    for (engine::SceneObject& root : scene.RootObjects())
+        if (auto* cameras = root.GetComponentInChildren<World::CameraLibrary>(true)) return cameras;
+    return nullptr;
+}
+
+std::string PlateText(const MapObjects::MapObject& object)
+{
+    const std::string icon = object.Icon(), name = object.Name();
+    return icon.empty() ? name : icon + " " + name;
+}
+
+/// The building's model while it operates, or the construction site while it is built or sold.
+engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site)
+{
+    engine::SceneObject& host = parent ? *parent : building.Object();
+    GameModelDefinition model = building.BuildingDefinitionData().GameModel();
+    if (site) {
+        model.Emoji = WorldViews::ConstructionSiteEmoji;
+        model.BaseColour = {0.85f, 0.62f, 0.2f, 1};
+        model.BaseShape = GameModelDefinition::Shape::Square;
+    } else if (!model.IsSet()) {
+        model.Emoji = building.Icon();
+    }
+    const MapObjects::BuildingFootprint footprint =
+        MapObjects::BuildingSystem::FootprintOf(building.BuildingDefinitionData());
+    engine::SceneObject& made = WorldViews::MakeModel(host, model, footprint.Scale);
+    made.SetName(site ? "ConstructionSite" : "GameModel");
+    return &made;
+}
+
+} // namespace
+
+void WorldObjectPlate::LateUpdate()
+{
+    engine::SceneObject* tracked = TrackedObject();
+    if (!tracked) {
+        Object().Destroy();
+        return;
+    }
+    const bool shown = tracked->ActiveInHierarchy();
+    for (engine::SceneObject& child : Object().Children())
+        if (child.ActiveSelf() != shown) child.SetActive(shown);
+    if (shown) MapObjectMapView::LateUpdate();
+}
+
+engine::SceneObject& WorldViews::MakeModel(engine::SceneObject& parent, const GameModelDefinition& model,
+                                           engine::Vec2 sizeKm, bool withTapCollider)
+{
+    engine::SceneObject& root = parent.AddChild("Model");
+    root.SetLayer(TapLayer);
+    root.Transform().SetLocalPosition({0, 0, 0});
+    root.Transform().SetLocalScale({sizeKm.x, sizeKm.y, 1});
+    root.AddComponent<engine::MeshFilter>().Mesh = ShapeMesh(model.BaseShape);
+    auto& shape = root.AddComponent<engine::MeshRenderer>();
+    shape.SortingOrder = ModelSortingOrder;
+    shape.SharedMaterial = std::make_shared<engine::Material>();
+    shape.SharedMaterial->Name = "GameModelBase";
+    shape.SharedMaterial->MainColor = model.BaseColour;
+    if (withTapCollider) root.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+
+    if (std::optional<engine::Sprite> emoji = UI::EmojiSprites::Get(model.Emoji)) {
+        engine::SceneObject& picture = root.AddChild("Emoji");
+        picture.Transform().SetLocalPosition({0, 0, -0.04f});
+        picture.Transform().SetLocalScale({0.8f, 0.8f, 1});
+        emoji->PixelsPerUnit = emoji->Width > 0 ? emoji->Width : static_cast<float>(UI::EmojiSprites::PixelSize);
+        auto& sprite = picture.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite(*emoji);
+        sprite.SortingOrder = ModelSortingOrder + 1;
+    }
+    return root;
+}
+
+engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
+                                           engine::SceneObject& tracked, const std::string& text, float fontSize)
+{
+    if (!config) return nullptr;
+    engine::Scene& scene = tracked.Scene();
+    engine::SceneObject& root = scene.CreateObject("WorldObjectPlate");
+    engine::UiBuilder b(root);
+    // Wide enough for the text at about half an em a character, emoji counted as one.
+    float characters = 0;
+    for (const unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++characters;
+    const engine::Vec2 size{24 + characters * fontSize * 0.55f, fontSize + 16};
+    b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0}).Size(size);
+    root.AddComponent<engine::Canvas>();
+    engine::UiBuilder plate = b.Child("Plate");
+    plate.Stretch().Image(engine::Color{0.1f, 0.13f, 0.2f, 1});
+    plate.Child("Name").Stretch({8, 8, 0, 0}).Label(text, fontSize, engine::Color::White());
+    // Taps go through the plates to the object below.
+    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
+        g->RaycastTarget = false;
+    auto& view = root.AddComponent<WorldObjectPlate>(*config, FindCameras(scene), nullptr);
+    view.Initialize(mapObject, PlatesHost(scene), tracked);
+    return &root;
+}
+
+float WorldViews::CityPlateFontSize(World::CityRank rank)
+{
+    switch (rank) {
+    case World::CityRank::Main:
+        return 30;
+    case World::CityRank::Big:
+        return 26;
+    default:
+        return 22;
+    }
+}
+
+MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config)
+{
+    MapObjects::BuildingViewLibrary views;
+    views.GameModel = [](engine::SceneObject* parent, MapObjects::Building& building) {
+        return BuildingModel(parent, building, false);
+    };
+    views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
+        return BuildingModel(parent, building, true);
+    };
+    auto plate = [config](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
+        return MakePlate(config, building, building.Object(), PlateText(building), 24);
+    };
+    views.GenericBuildingMapViewTemplate = plate;
+    views.ExtractorBuildingMapViewTemplate = plate;
+    views.ProcessorBuildingMapViewTemplate = plate;
+    views.RegionAccessBuildingMapViewTemplate = plate;
+    views.ConstructionSiteMapViewTemplate = plate;
+    return views;
+}
+
+MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config)
+{
+    MapObjects::CityViewLibrary views;
+    views.VisualTemplate = [](engine::SceneObject* parent, MapObjects::City& city) -> engine::SceneObject* {
+        engine::SceneObject& host = parent ? *parent : city.Object();
+        GameModelDefinition model;
+        model.Emoji = city.Icon();
+        model.BaseColour = {0.93f, 0.9f, 0.82f, 0.9f};
+        model.BaseShape = GameModelDefinition::Shape::Circle;
+        const float size = std::max(4.0f, static_cast<float>(city.Properties().Radius()) * 0.5f);
+        engine::SceneObject& made = MakeModel(host, model, {size, size});
+        made.SetName("CityModel");
+        return &made;
+    };
+    views.CityMapViewTemplate = [config](engine::SceneObject*, MapObjects::City& city) -> engine::SceneObject* {
+        return MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(city.Properties().Rank()));
+    };
+    return views;
+}
+
+void WorldViews::InstallBindings(engine::Container& container)
+{
+    container.BindSingle<MapObjects::BuildingViewLibrary>([](engine::Resolver& r) {
+        return std::make_unique<MapObjects::BuildingViewLibrary>(Buildings(r.TryGet<Core::IMapViewUIConfig>()));
+    });
+    container.BindSingle<MapObjects::CityViewLibrary>([](engine::Resolver& r) {
+        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>()));
+    });
+    container
+        .BindSingle<VehicleViews>(
+            [](engine::Resolver& r) { return std::make_unique<VehicleViews>(r.TryGet<engine::SignalBus>()); })
+        .NonLazy();
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,67 @@
+#pragma once
+/// How buildings and cities look on the regional map: their models as the definition's emoji on its coloured
+/// shape with a tap collider, the construction site while a building is built, and name plates over them.
+
+#include <string>
+
+#include "engine/math/Vector.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
+#include "mapobjects/cities/CityVisualizer.hpp"
+#include "mapobjects/definitions/MapObjectDefinitionInterfaces.hpp"
+#include "world/geodata/CityProps.hpp"
+#include "world/mapviews/MapView.hpp"
+
+namespace engine {
+class Container;
+class Scene;
+class SceneObject;
+} // namespace engine
+
+namespace QMX::Core {
+class IMapViewUIConfig;
+}
+
+namespace QMX::Hud {
+
+/// A name plate that follows a map object and goes with it; hidden while the object is inactive.
+class WorldObjectPlate final : public World::MapObjectMapView
+{
+public:
+    using MapObjectMapView::MapObjectMapView;
+
+protected:
+    void LateUpdate() override;
+};
+
+struct WorldViews
+{
+    /// The physics layer of the tap colliders (the local view's selectable buildings layer).
+    static constexpr int TapLayer = 18;
+    static constexpr int ModelSortingOrder = 40;
+    static constexpr const char* ConstructionSiteEmoji = "\xF0\x9F\x9A\xA7"; // construction barrier
+    /// The plates' canvas in the scene, made on first use.
+    static constexpr const char* PlatesHostName = "RegionalMapViews";
+    static constexpr int PlatesSortingOrder = 40;
+
+    /// A model under `parent`: the shape in its colour, the emoji over it, a box tap collider of its size
+    /// unless the parent taps by its own.
+    static engine::SceneObject& MakeModel(engine::SceneObject& parent, const MapObjects::GameModelDefinition& model,
+                                          engine::Vec2 sizeKm, bool withTapCollider = true);
+    /// A plate "<icon> <name>" in `fontSize` tracking `tracked`, in the scene's plates canvas; none without a
+    /// configuration.
+    static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
+                                          engine::SceneObject& tracked, const std::string& text, float fontSize);
+    /// The plate's font size by city rank: the main city's largest.
+    static float CityPlateFontSize(World::CityRank rank);
+
+    static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config);
+    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config);
+
+    /// Binds both libraries where the building and city visualisers look them up, and the vehicles' views.
+    static void InstallBindings(engine::Container& container);
+};
+
+} // namespace QMX::Hud

@@ -1,0 +1,219 @@
+// Bavaria built in the real composition, headless: the headquarters and the cities show on the map with their
+// plates, and a tap on the headquarters opens its details with the region's storage; the program's screenshot
+// shows the plates around the headquarters.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "ProgramRunner.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Png.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/worldviews/WorldViews.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "world/region/ResourcePatch.hpp"
+#include "world/region/ResourceSystem.hpp"
+
+using apptest::TempDir;
+
+namespace {
+
+bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        game.RunFrame();
+    }
+    return condition();
+}
+
+void AcceptPrivacy(const std::filesystem::path& dataDir)
+{
+    std::ofstream(dataDir / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+}
+
+engine::Camera* MainCamera(QMX::App::GameSession& game)
+{
+    for (engine::Camera* camera : game.Scenes().FindObjectsOfType<engine::Camera>(false))
+        if (camera->Object().Tag() == "MainCamera") return camera;
+    return nullptr;
+}
+
+bool Under(const engine::SceneObject& object, const std::string& ancestor)
+{
+    for (const engine::SceneObject* o = &object; o; o = o->Parent())
+        if (o->Name() == ancestor) return true;
+    return false;
+}
+
+engine::Container& SceneContext(QMX::App::GameSession& game)
+{
+    return *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+}
+
+} // namespace
+
+TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    game.Start();
+    bool ready = false;
+    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
+        [&](const QMX::Core::GameReadySignal&) { ready = true; });
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
+
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    QMX::MapObjects::Building* hq = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+        hq = system ? system->MainRegionAccessBuilding() : nullptr;
+        return hq && !loading.ShouldShowLoadingScreen();
+    }));
+    for (int i = 0; i < 120; ++i) // the camera settles on the region
+        game.RunFrame();
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+
+    // Every city and the headquarters have a model and a plate.
+    const auto cities = game.Scenes().FindObjectsOfType<QMX::MapObjects::City>(true);
+    ASSERT_GT(cities.size(), 10u);
+    for (QMX::MapObjects::City* city : cities)
+        EXPECT_NE(city->Object().FindChild("CityModel"), nullptr) << city->Name();
+    EXPECT_NE(hq->Object().FindChild("GameModel"), nullptr);
+    EXPECT_GE(game.Scenes().FindObjectsOfType<QMX::Hud::WorldObjectPlate>(true).size(), cities.size() + 1);
+
+    engine::Camera* camera = MainCamera(game);
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 screen = camera->WorldToScreenPoint(hq->Object().Transform().Position());
+    engine::InputInjector pointer(game.Project().Get<engine::Input>());
+    pointer.Tap({screen.x, screen.y});
+    auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }))
+        << "tapped at " << screen.x << ", " << screen.y;
+    for (int i = 0; i < 5; ++i)
+        game.RunFrame();
+    bool storageShown = false;
+    for (engine::Text* text : game.Scenes().FindObjectsOfType<engine::Text>(false))
+        if (Under(text->Object(), "RegionAccessBuildingDetailsView") && text->Object().Name() == "StorageTitle")
+            storageShown = !text->GetText().empty();
+    EXPECT_TRUE(storageShown) << "the headquarters' details show their storage";
+    game.Quit();
+}
+
+TEST(RegionViews, TheScreenshotShowsThePlatesAroundTheHeadquarters)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    const auto shot = data.Path() / "shot.png";
+    const auto run =
+        apptest::RunProgram(QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(),
+                                                    "--frames", "900", "--screenshot", shot.string()},
+                                           .input = "region 1591\n",
+                                           .inputWhen = "Loading complete @ ",
+                                           .deadline = std::chrono::milliseconds(180000)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::PngImage picture = engine::ReadPng(shot);
+    ASSERT_GT(picture.Width, 0);
+    // The plates' dark blue, in the middle of the picture where the camera looks at the headquarters.
+    int plate = 0;
+    for (int y = picture.Height / 4; y < picture.Height * 3 / 4; ++y)
+        for (int x = picture.Width / 4; x < picture.Width * 3 / 4; ++x) {
+            const std::uint32_t p = picture.At(x, y);
+            const int r = int(p >> 24), g = int((p >> 16) & 0xFF), b = int((p >> 8) & 0xFF);
+            if (std::abs(r - 26) < 8 && std::abs(g - 33) < 8 && std::abs(b - 51) < 8) ++plate;
+        }
+    EXPECT_GT(plate, 1500) << "the headquarters' and the nearest city's plates";
+}
+
+/// Whether the extractor's shadow is valid anywhere on a grid over the patch.
+static bool ValidSomewhereOver(QMX::Hud::ConstructionShadow& shadow, const QMX::World::ResourcePatch& patch)
+{
+    const auto* collider = patch.Object().GetComponent<engine::PolygonCollider2D>();
+    if (!collider) return false;
+    const engine::Vec3 at = patch.Object().Transform().Position();
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const engine::Vec2 p : collider->GetPath(0)) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            const float x = lo.x + (hi.x - lo.x) * float(i) / 20, y = lo.y + (hi.y - lo.y) * float(j) / 20;
+            shadow.UpdateBuildingShadow({at.x + x, at.y + y, 0});
+            if (shadow.IsInValidPosition()) return true;
+        }
+    return false;
+}
+
+TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    game.Start();
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    QMX::World::ResourceSystem* resources = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        resources = game.Scenes().FindObjectOfType<QMX::World::ResourceSystem>();
+        return resources && !resources->ResourcePatches().empty() && !loading.ShouldShowLoadingScreen();
+    }));
+    auto& library = SceneContext(game).Get<QMX::MapObjects::BuildingLibrary>();
+    auto& bus = game.Project().Get<engine::SignalBus>();
+    // A patch's entrance must stand where a road crosses it: some of Bavaria's patches have one.
+    int placeable = 0;
+    for (QMX::World::ResourcePatch* patch : resources->ResourcePatches()) {
+        const QMX::MapObjects::BuildingDefinition* extractor = nullptr;
+        for (const auto* e : library.ExtractorBuildings())
+            if (patch->ExtractableProduct() && e->ProducedProduct() &&
+                e->ProducedProduct()->ProductId() == patch->ExtractableProduct()->ProductId())
+                extractor = e;
+        if (!extractor) continue;
+        bus.Fire(QMX::UI::StartConstructionPlacementViewSignal{extractor});
+        for (int i = 0; i < 3; ++i)
+            game.RunFrame();
+        auto* mode = game.Scenes().FindObjectOfType<QMX::Hud::ConstructionPlacementMode>();
+        ASSERT_NE(mode, nullptr);
+        QMX::Hud::ConstructionShadow* shadow = mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
+        ASSERT_NE(shadow, nullptr);
+        if (ValidSomewhereOver(*shadow, *patch)) ++placeable;
+        bus.Fire(QMX::UI::StartMapViewSignal{});
+        for (int i = 0; i < 3; ++i)
+            game.RunFrame();
+    }
+    EXPECT_GT(placeable, 0) << "of " << resources->ResourcePatches().size() << " patches";
+    game.Quit();
+}

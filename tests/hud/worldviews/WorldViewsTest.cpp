@@ -1,0 +1,99 @@
+// The regional map's views of buildings and cities on a real building system: the headquarters' model with its
+// emoji and tap collider, its tap face, the construction site, and name plates that follow their objects.
+
+#include <gtest/gtest.h>
+
+#include "core/config/GameConfig.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Renderers.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/worldviews/WorldViews.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "world/mapinput/MapInputServices.hpp"
+
+namespace {
+
+using QMX::Hud::WorldViews;
+
+struct Views : hudtest::HudWithBuildings
+{
+    QMX::Core::UIConfig config;
+    QMX::MapObjects::BuildingViewLibrary buildings = WorldViews::Buildings(&config);
+
+    QMX::MapObjects::Building& Headquarters()
+    {
+        system->SpawnMainBuilding();
+        return *system->MainRegionAccessBuilding();
+    }
+};
+
+TEST_F(Views, TheModelIsTheEmojiOnItsShapeWithATapColliderOnTheBuildingsLayer)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    engine::SceneObject* model = buildings.GameModel(&hq.Object(), hq);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Parent(), &hq.Object());
+    EXPECT_EQ(model->Layer(), WorldViews::TapLayer);
+    EXPECT_NE(model->GetComponent<engine::MeshRenderer>(), nullptr);
+    ASSERT_NE(model->GetComponent<engine::BoxCollider2D>(), nullptr);
+    EXPECT_GT(model->Transform().LocalScale().x, 1) << "kilometres wide";
+    auto* emoji = model->GetComponentInChildren<engine::SpriteRenderer>(true);
+    ASSERT_NE(emoji, nullptr) << "the building's emoji is drawn";
+    EXPECT_NE(emoji->Sprite().Image, nullptr);
+
+    // A ray from above at the building hits the collider, and the building's tap face names it.
+    engine::Physics2D::SyncTransforms();
+    const engine::Vec3 at = hq.Object().Transform().Position();
+    std::array<engine::Collider2D*, 8> hits{};
+    engine::QueryFilter filter;
+    filter.Mask = 1u << WorldViews::TapLayer;
+    const std::size_t n = engine::Physics2D::OverlapPoint({at.x, at.y}, hits, filter);
+    ASSERT_GE(n, 1u);
+    auto* details = hq.Object().GetComponent<QMX::World::IObjectDetails>();
+    ASSERT_NE(details, nullptr) << "the visualiser gives every building its tap face";
+    EXPECT_EQ(details->Name(), hq.Name());
+    EXPECT_EQ(details->Icon(), hq.Icon());
+    EXPECT_EQ(details->CanBeOpened(), hq.CanBeOpened());
+}
+
+TEST_F(Views, TheConstructionSiteIsItsOwnModel)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    engine::SceneObject* site = buildings.ConstructionSiteTemplate(&hq.Object(), hq);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->Name(), "ConstructionSite");
+    EXPECT_NE(site->GetComponentInChildren<engine::SpriteRenderer>(true), nullptr);
+}
+
+TEST_F(Views, APlateNamesItsObjectAndGoesWithIt)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    engine::SceneObject* plate = buildings.RegionAccessBuildingMapViewTemplate(nullptr, hq);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(plate->Parent(), nullptr);
+    EXPECT_EQ(plate->Parent()->Name(), WorldViews::PlatesHostName);
+    auto* text = plate->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), hq.Icon() + " " + hq.Name());
+    engine::Ref<engine::SceneObject> seen(plate);
+    hq.Object().Destroy();
+    Step(3);
+    EXPECT_FALSE(seen.IsAlive()) << "a plate does not outlive its object";
+}
+
+TEST_F(Views, NoConfigurationNoPlate)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    EXPECT_EQ(WorldViews::Buildings(nullptr).RegionAccessBuildingMapViewTemplate(nullptr, hq), nullptr);
+}
+
+TEST(WorldViewsCities, PlatesGrowWithTheRank)
+{
+    using QMX::World::CityRank;
+    EXPECT_GT(WorldViews::CityPlateFontSize(CityRank::Main), WorldViews::CityPlateFontSize(CityRank::Big));
+    EXPECT_GT(WorldViews::CityPlateFontSize(CityRank::Big), WorldViews::CityPlateFontSize(CityRank::Small));
+    EXPECT_EQ(WorldViews::CityPlateFontSize(CityRank::Small), WorldViews::CityPlateFontSize(CityRank::Outer));
+}
+
+} // namespace
