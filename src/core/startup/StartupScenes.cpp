@@ -38,6 +38,7 @@
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "transport/installers/TransportInstallers.hpp"
 #include "ui/audio/AudioInstaller.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Minigames.hpp"
@@ -129,6 +130,9 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
 
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
+    // The planes' system, after the world whose vehicle parent it uses; a loaded save's planes wait for it.
+    if (context.IsBound<Transport::GlobalVehiclePersistence>())
+        Transport::VehicleSystemInstaller::BuildGlobalVehicleSystem(scene, context);
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
