@@ -13,6 +13,7 @@
 #include "core/startup/BackButtonHandler.hpp"
 #include "core/startup/GameInstaller.hpp"
 #include "core/startup/GameSceneLoadingHandler.hpp"
+#include "core/startup/LevelProgressionInstaller.hpp"
 #include "core/startup/LifecycleHandler.hpp"
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/OnlineAdapters.hpp"
@@ -120,6 +121,8 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     GameInstaller{}.Install(context);
     AudioBinding(context);
     BindProductionAdapters(context);
+    // Last, as it asks for the rewards, boxes and unlock window the installers bound.
+    LevelProgressionInstaller::Install(context);
     context.Initialize();
     // The in-text product icons come from the scene's product definitions.
     if (engine::UiResources* ui = engine::UiResources::Current())
