@@ -1,5 +1,5 @@
 // The game run headless: the first region the player opens starts with its base cars, a restart brings the same
-// cars back from the save, and a region opened later starts with none.
+// cars back from the save, and a region opened later starts with none; the level progression is live.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,9 @@ TEST(RegionVehiclesProgram, TheFirstRegionsBaseCarsComeBackAfterARestart)
                        .inputWhen = "Loading complete @ ",
                        .deadline = std::chrono::milliseconds(120000)});
     ASSERT_EQ(first.exitCode, 0) << first.output;
+    // The world's regions level up with their boxes and unlocks.
+    EXPECT_NE(first.output.find("Region level progression ready: 24 levels with unlocks"), std::string::npos)
+        << first.output;
     const auto started = CarsLines(first.output);
     ASSERT_EQ(started.size(), 1u) << first.output;
     EXPECT_EQ(started[0].region, 1591);
