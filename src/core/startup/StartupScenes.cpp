@@ -13,6 +13,7 @@
 #include "core/startup/BackButtonHandler.hpp"
 #include "core/startup/GameInstaller.hpp"
 #include "core/startup/GameSceneLoadingHandler.hpp"
+#include "core/startup/LevelProgressionInstaller.hpp"
 #include "core/startup/LifecycleHandler.hpp"
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/OnlineAdapters.hpp"
@@ -38,6 +39,7 @@
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "transport/installers/TransportInstallers.hpp"
 #include "ui/audio/AudioInstaller.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Minigames.hpp"
@@ -119,6 +121,8 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     GameInstaller{}.Install(context);
     AudioBinding(context);
     BindProductionAdapters(context);
+    // Last, as it asks for the rewards, boxes and unlock window the installers bound.
+    LevelProgressionInstaller::Install(context);
     context.Initialize();
     // The in-text product icons come from the scene's product definitions.
     if (engine::UiResources* ui = engine::UiResources::Current())
@@ -129,6 +133,9 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
 
     World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
+    // The planes' system, after the world whose vehicle parent it uses; a loaded save's planes wait for it.
+    if (context.IsBound<Transport::GlobalVehiclePersistence>())
+        Transport::VehicleSystemInstaller::BuildGlobalVehicleSystem(scene, context);
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);

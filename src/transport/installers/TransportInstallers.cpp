@@ -18,6 +18,7 @@
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "transport/installers/RegionalVehicles.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/routes/RouteFinder.hpp"
 #include "transport/vehicles/VehicleFactory.hpp"
@@ -25,6 +26,8 @@
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/audio/IAudioSystem.hpp"
 #include "world/pip/PipTypes.hpp"
+#include "world/region/Region.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicServices.hpp"
@@ -61,9 +64,13 @@ public:
         engine::Transform* parent = world_ ? world_->VehicleParentObject() : nullptr;
         return parent ? &parent->Object() : nullptr;
     }
-    // The regional systems that make a built region a vehicle region are not composed yet.
-    IVehicleRegion* CurrentRegion() const override { return nullptr; }
-    IVehicleRegion* CurrentBuiltRegion() const override { return nullptr; }
+    IVehicleRegion* CurrentRegion() const override { return CurrentBuiltRegion(); }
+    IVehicleRegion* CurrentBuiltRegion() const override
+    {
+        World::IStrategicRegion* region = world_ ? world_->CurrentRegion() : nullptr;
+        auto* built = dynamic_cast<World::Region*>(region ? region->ChildRegion() : nullptr);
+        return built ? built->Object().GetComponent<RegionalVehicles>() : nullptr;
+    }
 
 private:
     World::IWorld* world_;
@@ -142,9 +149,20 @@ void VehicleSystemInstaller::Install(engine::Container& c)
          s.Production.Ids = s.Ids;
          s.Production.Effects = s.Effects;
          s.Production.EffectFactory = s.EffectFactory;
-         return std::make_unique<VehicleFactory>(s, r.Get<VehicleLibrary>(), nullptr, nullptr);
+         // A car belongs to the region its parent sits in; a plane to none.
+         return std::make_unique<VehicleFactory>(s, r.Get<VehicleLibrary>(), nullptr, [](engine::SceneObject& parent) {
+             return World::FindRegionalSystem<IVehicleRegion>(parent);
+         });
      }).NonLazy();
     c.BindSingle<IVehicleFactory, VehicleFactory>();
+    // Every built region gets its cars' register, saved with its snapshot.
+    World::RegionalSystemInstaller::Extensions(c).Composers.push_back(
+        [&c](engine::SceneObject& root, World::Region& region, const World::AtlasRegion&) {
+            auto& system = root.AddComponent<VehicleSystem>(
+                VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(),
+                                      c.TryGet<Economy::IEffectSystem>(), c.TryGet<Core::ITimeSystem>(), nullptr});
+            system.SetParentRegion(&root.AddComponent<RegionalVehicles>(region, system));
+        });
 }
 
 GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& c)

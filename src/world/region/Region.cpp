@@ -92,7 +92,7 @@ void Region::Initialize(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     SpawnCities(atlasRegion, nullptr);
     NameObject();
     if (MapObjects::BuildingSystem* buildings = systems_->BuildingSystem()) buildings->SpawnMainBuilding();
-    // The base vehicles come with the vehicle system.
+    systems_->GrantBaseVehicles();
     if (Economy::ProductOrderSystem* orders = systems_->ProductOrderSystem()) orders->SpawnTutorialProductOrder();
     InitializeLocalBuffer(nullptr);
     systems_->StartRegionProgress();

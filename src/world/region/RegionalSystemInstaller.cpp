@@ -42,6 +42,9 @@ void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& regio
         root.AddComponent<Economy::ProductOrderRegionAnchor>(source);
         root.AddComponent<Economy::ProductOrderSystem>(s.Orders, source);
     }
+    if (s.Extensions)
+        for (const Region::SystemsComposer& compose : s.Extensions->Composers)
+            compose(root, region, atlas);
 }
 
 Region::SystemsComposer RegionalSystemComposer::Composer() const
@@ -74,8 +77,15 @@ void RegionalSystemComposer::AddBuildingsAndCities(engine::SceneObject& root, Re
     MapObjects::BuildingSystemInstaller::Install(*services_.Buildings, setup);
 }
 
+RegionalSystemExtensions& RegionalSystemInstaller::Extensions(engine::Container& c)
+{
+    if (!c.IsBound<RegionalSystemExtensions>()) c.BindSingle<RegionalSystemExtensions>();
+    return c.Get<RegionalSystemExtensions>();
+}
+
 void RegionalSystemInstaller::Install(engine::Container& c)
 {
+    Extensions(c);
     // Buildings apply their level effects as they are composed.
     const bool production = c.IsBound<Economy::IProductFactory>() && c.IsBound<Economy::IEffectSystem>() &&
                             c.IsBound<Economy::IEffectFactory>();
@@ -94,6 +104,7 @@ void RegionalSystemInstaller::Install(engine::Container& c)
         s.Orders.Commands = r.TryGet<Economy::ProductOrderDeveloperCommands>();
         s.Orders.Details = r.TryGet<Economy::IOrderDetailsView>();
         s.Progress = r.TryGet<Economy::IProgressSystem>();
+        s.Extensions = r.TryGet<RegionalSystemExtensions>();
         return std::make_unique<RegionalSystemComposer>(s);
     });
     if (auto* bus = c.TryGet<engine::SignalBus>()) {

@@ -4,6 +4,7 @@
 /// Whatever sits below a region finds its region's systems on the nearest ancestor (`FindRegionalSystem`).
 
 #include <memory>
+#include <vector>
 
 #include "economy/orders/ProductOrderSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -27,6 +28,12 @@ template <class T> T* FindRegionalSystem(const engine::SceneObject& object)
     return nullptr;
 }
 
+/// Systems of the layers above the region (its cars), put on a region's root after its own.
+struct RegionalSystemExtensions
+{
+    std::vector<Region::SystemsComposer> Composers;
+};
+
 /// The game-scene services every region's systems share; a missing one leaves its system out.
 struct RegionalSystemServices
 {
@@ -37,6 +44,8 @@ struct RegionalSystemServices
     Economy::ProductOrderSystemServices Orders;
     /// The unlock flags the region's chain progress follows; none leaves it out.
     const Economy::IProgressSystem* Progress = nullptr;
+    /// Composed last; none adds nothing.
+    const RegionalSystemExtensions* Extensions = nullptr;
 };
 
 class RegionalSystemComposer
@@ -59,6 +68,8 @@ private:
 
 struct RegionalSystemInstaller
 {
+    /// The list the layers above add their per-region systems to; bound once, by whichever installer runs first.
+    static RegionalSystemExtensions& Extensions(engine::Container& container);
     /// After the product orders' installer; runs the buildings' installer when products and effects are bound.
     static void Install(engine::Container& container);
 };

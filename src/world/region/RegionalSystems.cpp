@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
+#include "persistence/records/VehicleRecords.hpp"
 #include "world/region/RegionChainProgress.hpp"
 #include "world/region/ResourceSystem.hpp"
 
@@ -25,6 +26,12 @@ RegionalSystems::RegionalSystems(engine::SceneObject& systemHolder)
     orders_ = systemHolder.GetComponent<Economy::ProductOrderSystem>();
     if (orders_) orders_->Initialize();
     progress_ = systemHolder.GetComponent<RegionChainProgress>();
+    vehicles_ = systemHolder.GetComponent<IRegionalVehicles>();
+}
+
+void RegionalSystems::GrantBaseVehicles()
+{
+    if (vehicles_) vehicles_->GrantBaseVehicles();
 }
 
 void RegionalSystems::StartRegionProgress()
@@ -42,7 +49,8 @@ Persistence::RegionalSystemsSaveModel RegionalSystems::GetSaveSnapshot() const
         resources_ ? Box<ResourceSystemSaveModel>::Make(resources_->Save()) : Copy(kept_.ResourceSystem);
     save.ProductOrders =
         orders_ ? Box<ProductOrderSystemSaveModel>::Make(orders_->SaveSignal()) : Copy(kept_.ProductOrders);
-    save.VehicleSystem = Copy(kept_.VehicleSystem);
+    save.VehicleSystem =
+        vehicles_ ? Box<VehicleSystemSaveModel>::Make(vehicles_->SaveVehicles()) : Copy(kept_.VehicleSystem);
     save.FortuneTellerSystem = Copy(kept_.FortuneTellerSystem);
     save.VehicleExtrasSystem = Copy(kept_.VehicleExtrasSystem);
     return save;
@@ -63,7 +71,10 @@ void RegionalSystems::SpawnPlayerEntities(const Persistence::RegionalSystemsSave
         resources_->Load(*data.ResourceSystem);
     else
         kept_.ResourceSystem = Copy(data.ResourceSystem);
-    kept_.VehicleSystem = Copy(data.VehicleSystem);
+    if (vehicles_ && data.VehicleSystem)
+        vehicles_->LoadVehicles(*data.VehicleSystem);
+    else
+        kept_.VehicleSystem = Copy(data.VehicleSystem);
     kept_.VehicleExtrasSystem = Copy(data.VehicleExtrasSystem);
     kept_.FortuneTellerSystem = Copy(data.FortuneTellerSystem);
 }

@@ -1,7 +1,7 @@
 #pragma once
 /// The per-region systems on the region's root object, found once, saved and restored in a fixed order. A
-/// system the scene does not compose yet (vehicles, ambient cars, fortune tellers) hands its saved branch
-/// back unchanged on the next snapshot.
+/// system the scene does not compose (ambient cars, fortune tellers) hands its saved branch back unchanged on
+/// the next snapshot.
 
 #include "persistence/records/WorldRecords.hpp"
 
@@ -21,6 +21,17 @@ namespace QMX::World {
 class RegionChainProgress;
 class ResourceSystem;
 
+/// A region's cars as its snapshot keeps them; the transport, which sits above the region, composes it.
+class IRegionalVehicles
+{
+public:
+    virtual ~IRegionalVehicles() = default;
+    /// The starting cars of a region built for the first time.
+    virtual void GrantBaseVehicles() = 0;
+    virtual Persistence::VehicleSystemSaveModel SaveVehicles() const = 0;
+    virtual void LoadVehicles(const Persistence::VehicleSystemSaveModel& saved) = 0;
+};
+
 class RegionalSystems
 {
 public:
@@ -32,6 +43,9 @@ public:
     World::ResourceSystem* ResourceSystem() const { return resources_; }
     Economy::ProductOrderSystem* ProductOrderSystem() const { return orders_; }
     RegionChainProgress* RegionProgressSystem() const { return progress_; }
+    IRegionalVehicles* Vehicles() const { return vehicles_; }
+    /// The starting cars, once the headquarters they leave from stands.
+    void GrantBaseVehicles();
     /// Evaluates the region's chain once its buildings stand (after the first build's or the restore's).
     void StartRegionProgress();
 
@@ -50,6 +64,7 @@ private:
     World::ResourceSystem* resources_ = nullptr;
     Economy::ProductOrderSystem* orders_ = nullptr;
     RegionChainProgress* progress_ = nullptr;
+    IRegionalVehicles* vehicles_ = nullptr;
     Persistence::RegionalSystemsSaveModel kept_;
 };
 

@@ -267,6 +267,7 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     services.Identifiables = c.TryGet<Core::IdentifiableSystem>();
     services.Stats = c.TryGet<Economy::IGameStatsSystem>();
     services.Analytics = c.TryGet<IStrategicAnalytics>();
+    services.LevelProgression = c.TryGet<IStrategicRegionLevelProgressionSystem>();
     services.Regions = c.TryGet<IRegionFactory>();
     services.Chains = c.TryGet<Economy::IProductionChainLibrary>();
     services.Products = c.TryGet<Economy::IProductLibrary>();

@@ -304,6 +304,45 @@ TEST_F(RegionalSystemsFixture, TheOrderSystemIsInitialisedPerRegionAndSavedWithI
     EXPECT_EQ(orders.commands.Current(), nullptr);
 }
 
+/// Cars as a layer above composes them: counts its calls and hands back what it was given.
+struct RecordingVehicles final : engine::Component, IRegionalVehicles
+{
+    int Grants = 0, Loads = 0;
+    P::VehicleSystemSaveModel Held;
+    void GrantBaseVehicles() override { ++Grants; }
+    P::VehicleSystemSaveModel SaveVehicles() const override { return Held; }
+    void LoadVehicles(const P::VehicleSystemSaveModel& saved) override
+    {
+        ++Loads;
+        Held = saved;
+    }
+};
+
+TEST_F(RegionalSystemsFixture, ExtensionsComposeTheCarsWhichStartOnceAndComeBackWithTheSnapshot)
+{
+    RegionalSystemInstaller::Extensions(container).Composers.push_back(
+        [](engine::SceneObject& root, Region&, const AtlasRegion&) { root.AddComponent<RecordingVehicles>(); });
+    P::RegionSaveModel snapshot;
+    {
+        Region& region = MakeRegion();
+        region.Initialize(bavaria, strategic);
+        auto* cars = region.Object().GetComponent<RecordingVehicles>();
+        ASSERT_NE(cars, nullptr);
+        EXPECT_EQ(region.Systems()->Vehicles(), cars);
+        EXPECT_EQ(cars->Grants, 1);
+        snapshot = region.GetSaveSnapshot();
+        region.DestroyRegion();
+    }
+    ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->VehicleSystem);
+
+    Region& region = MakeRegion();
+    region.Initialize(bavaria, strategic, snapshot);
+    auto* cars = region.Object().GetComponent<RecordingVehicles>();
+    ASSERT_NE(cars, nullptr);
+    EXPECT_EQ(cars->Grants, 0); // a rebuilt region has its saved cars, no second start
+    EXPECT_EQ(cars->Loads, 1);
+}
+
 TEST(FindRegionalSystem, TheAskingObjectThenItsNearestAncestorInactiveIncluded)
 {
     engine::SceneManager scenes;

@@ -1,0 +1,77 @@
+#include "transport/installers/RegionalVehicles.hpp"
+
+#include "engine/log/Log.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "world/region/Region.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+
+namespace QMX::Transport {
+namespace {
+
+const engine::Logger kLog("RegionalVehicles");
+
+} // namespace
+
+RegionalVehicles::RegionalVehicles(World::Region& region, VehicleSystem& system) : region_(region), system_(system) {}
+
+int32_t RegionalVehicles::RegionId() const
+{
+    return region_.RegionId();
+}
+
+std::vector<MapObjects::Targetable*> RegionalVehicles::SpawnPoints() const
+{
+    std::vector<MapObjects::Targetable*> out;
+    for (engine::SceneObject* spawnPoint : region_.GetSpawnPoints())
+        if (auto* targetable = spawnPoint->GetComponent<MapObjects::Targetable>()) out.push_back(targetable);
+    return out;
+}
+
+engine::SceneObject* RegionalVehicles::VehicleParent() const
+{
+    return region_.VehicleParentObject ? &region_.VehicleParentObject->Object() : &region_.Object();
+}
+
+IVehicleSystem& RegionalVehicles::Vehicles()
+{
+    return system_;
+}
+
+std::string RegionalVehicles::MainRegionAccessBuildingId() const
+{
+    const World::RegionalSystems* systems = region_.Systems();
+    const MapObjects::BuildingSystem* buildings = systems ? systems->BuildingSystem() : nullptr;
+    const MapObjects::Building* hq = buildings ? buildings->MainRegionAccessBuilding() : nullptr;
+    return hq ? hq->Id() : std::string();
+}
+
+int32_t RegionalVehicles::ActivationOrderIndex() const
+{
+    const World::IStrategicRegion* strategic = region_.StrategicRegion();
+    return strategic ? strategic->RegionActivationOrderIndex().value_or(-1) : -1;
+}
+
+void RegionalVehicles::GrantBaseVehicles()
+{
+    system_.GrantBaseVehicles();
+    kLog.Information("Region {RegionId} starts with {Vehicles} vehicles", RegionId(),
+                     static_cast<int64_t>(system_.SpawnedVehicles().size()));
+}
+
+Persistence::VehicleSystemSaveModel RegionalVehicles::SaveVehicles() const
+{
+    return system_.SaveSignal();
+}
+
+void RegionalVehicles::LoadVehicles(const Persistence::VehicleSystemSaveModel& saved)
+{
+    system_.LoadSignal(&saved, this);
+    kLog.Information("Region {RegionId} restored {Vehicles} vehicles", RegionId(),
+                     static_cast<int64_t>(system_.SpawnedVehicles().size()));
+}
+
+} // namespace QMX::Transport

@@ -1,0 +1,44 @@
+#pragma once
+
+/// A built region as its cars see it (spawn points, vehicle parent, the region's vehicle register), and the
+/// face through which the region saves, restores and starts its cars.
+
+#include "engine/scene/Component.hpp"
+#include "transport/vehicles/VehicleServices.hpp"
+#include "world/region/RegionalSystems.hpp"
+
+namespace QMX::World {
+class Region;
+}
+
+namespace QMX::Transport {
+
+class VehicleSystem;
+
+class RegionalVehicles final : public engine::Component, public IVehicleRegion, public World::IRegionalVehicles
+{
+public:
+    RegionalVehicles(World::Region& region, VehicleSystem& system);
+
+    int32_t RegionId() const override;
+    std::vector<MapObjects::Targetable*> SpawnPoints() const override;
+    /// The region's vehicle parent, else its root.
+    engine::SceneObject* VehicleParent() const override;
+    IVehicleSystem& Vehicles() override;
+    /// Empty while the region has no main headquarters.
+    std::string MainRegionAccessBuildingId() const override;
+    /// The strategic region's activation index; -1 while it has none, so an unactivated region gets no cars.
+    int32_t ActivationOrderIndex() const override;
+
+    void GrantBaseVehicles() override;
+    Persistence::VehicleSystemSaveModel SaveVehicles() const override;
+    void LoadVehicles(const Persistence::VehicleSystemSaveModel& saved) override;
+
+    VehicleSystem& System() const { return system_; }
+
+private:
+    World::Region& region_;
+    VehicleSystem& system_;
+};
+
+} // namespace QMX::Transport
