@@ -34,11 +34,11 @@ TEST(RegionVehiclesProgram, TheFirstRegionsBaseCarsComeBackAfterARestart)
     TempDir data;
     std::ofstream(data.Path() / "settings.json")
         << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
-    const auto first = RunProgram(
-        QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--frames", "600"},
-                       .input = "region 1591\n",
-                       .inputWhen = "Loading complete @ ",
-                       .deadline = std::chrono::milliseconds(120000)});
+    const auto first = RunProgram(QUORBLEN_EXE, {.args = {"--headless", "--console", "--log-level", "debug",
+                                                          "--data-dir", data.Path().string(), "--frames", "600"},
+                                                 .input = "region 1591\n",
+                                                 .inputWhen = "Loading complete @ ",
+                                                 .deadline = std::chrono::milliseconds(120000)});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     // The world's regions level up with their boxes and unlocks.
     EXPECT_NE(first.output.find("Region level progression ready: 24 levels with unlocks"), std::string::npos)
