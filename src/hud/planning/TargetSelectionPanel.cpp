@@ -8,16 +8,11 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
+#include "hud/planning/PlanningPanelParts.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
-namespace {
-const engine::Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
-const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
-const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
-const engine::Color kCar{0.2f, 0.3f, 0.48f, 1};
-} // namespace
 
 std::string TargetSelectionPanel::Text(const char* key) const
 {
@@ -28,7 +23,11 @@ void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
     engine::UiBuilder panel = root.Child("Panel");
-    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({1400, 460}).Image(kPanel);
+    panel.Anchors({0.5f, 0}, {0.5f, 0})
+        .Pivot({0.5f, 0})
+        .Position({0, 40})
+        .Size({1400, 460})
+        .Image(PlanningPanelParts::Panel);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
@@ -39,7 +38,7 @@ void TargetSelectionPanel::Build()
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
     TargetSelectionMode* mode = &mode_;
     row.AddButton(
-           "MinusOne", "−", [mode] { mode->SetAmount(mode->Amount() - 1); }, kCar)
+           "MinusOne", "−", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
         .Anchors({0, 0.5f}, {0, 0.5f})
         .Pivot({0, 0.5f})
         .Size({90, 90});
@@ -49,7 +48,7 @@ void TargetSelectionPanel::Build()
     slider_->WholeNumbers = true;
     sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
     row.AddButton(
-           "AddOne", "+", [mode] { mode->SetAmount(mode->Amount() + 1); }, kCar)
+           "AddOne", "+", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
         .Anchors({1, 0.5f}, {1, 0.5f})
         .Pivot({1, 0.5f})
         .Position({-260, 0})
@@ -77,34 +76,16 @@ void TargetSelectionPanel::Build()
         .Label("", 32, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     estimate_ = engine::Ref<engine::Text>(estimate.Get<engine::Text>());
 
-    panel
-        .AddButton(
-            "Cancel", "✖", [mode] { mode->Cancel(); }, kCancel)
-        .Anchors({1, 0}, {1, 0})
-        .Pivot({1, 0})
-        .Position({-200, 30})
-        .Size({140, 110});
-    engine::UiBuilder confirm = panel.AddButton(
-        "Confirm", "✔", [mode] { mode->Confirm(); }, kConfirm);
-    confirm.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 30}).Size({140, 110});
-    confirm_ = engine::Ref<engine::Button>(confirm.Get<engine::Button>());
+    confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
+        panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
 }
 
 void TargetSelectionPanel::RebuildCars()
 {
-    for (auto& button : carButtons_)
-        if (button) button->Destroy();
-    carButtons_.clear();
     if (!cars_) return;
-    engine::UiBuilder row(*cars_);
     TargetSelectionMode* mode = &mode_;
-    for (const auto* kind : mode_.CarKinds()) {
-        const std::string id = kind->VehicleTypeId();
-        engine::UiBuilder button = row.AddButton(
-            "Car" + id, kind->Icon(), [mode, id] { mode->PickVehicle(id); }, kCar);
-        button.LayoutSize(160, 110);
-        carButtons_.emplace_back(&button.Object());
-    }
+    PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, mode_.CarKinds(),
+                                          [mode](const std::string& id) { mode->PickVehicle(id); });
 }
 
 void TargetSelectionPanel::Update()
@@ -127,15 +108,7 @@ void TargetSelectionPanel::Update()
     if (slider_ && static_cast<int32_t>(slider_->Value()) != mode_.Amount())
         slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
     if (amount_) amount_->SetText(std::to_string(mode_.Amount()) + " / " + std::to_string(mode_.MaxAmount()));
-    if (chosen_) {
-        std::string line;
-        for (const auto* kind : mode_.CarKinds()) {
-            const auto n =
-                std::count(mode_.ChosenVehicles().begin(), mode_.ChosenVehicles().end(), kind->VehicleTypeId());
-            if (n > 0) line += kind->Icon() + "×" + std::to_string(n) + "  ";
-        }
-        chosen_->SetText(line);
-    }
+    if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
     if (estimate_) estimate_->SetText(mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
     if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
 }

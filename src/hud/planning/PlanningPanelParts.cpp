@@ -1,0 +1,57 @@
+#include "hud/planning/PlanningPanelParts.hpp"
+
+#include <algorithm>
+
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "mapobjects/definitions/VehicleDefinitions.hpp"
+
+namespace QMX::Hud {
+namespace {
+const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
+const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
+} // namespace
+
+engine::Button* PlanningPanelParts::AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
+                                                        std::function<void()> confirm)
+{
+    panel.AddButton("Cancel", "✖", std::move(cancel), kCancel)
+        .Anchors({1, 0}, {1, 0})
+        .Pivot({1, 0})
+        .Position({-200, 30})
+        .Size({140, 110});
+    engine::UiBuilder button = panel.AddButton("Confirm", "✔", std::move(confirm), kConfirm);
+    button.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 30}).Size({140, 110});
+    return button.Get<engine::Button>();
+}
+
+void PlanningPanelParts::RebuildCarButtons(engine::SceneObject& row,
+                                           std::vector<engine::Ref<engine::SceneObject>>& buttons,
+                                           const std::vector<const MapObjects::VehicleDefinition*>& kinds,
+                                           const std::function<void(const std::string&)>& pick)
+{
+    for (auto& button : buttons)
+        if (button) button->Destroy();
+    buttons.clear();
+    engine::UiBuilder builder(row);
+    for (const auto* kind : kinds) {
+        const std::string id = kind->VehicleTypeId();
+        engine::UiBuilder button = builder.AddButton(
+            "Car" + id, kind->Icon(), [pick, id] { pick(id); }, Control);
+        button.LayoutSize(160, 110);
+        buttons.emplace_back(&button.Object());
+    }
+}
+
+std::string PlanningPanelParts::ChosenCarsLine(const std::vector<const MapObjects::VehicleDefinition*>& kinds,
+                                               const std::vector<std::string>& chosen)
+{
+    std::string line;
+    for (const auto* kind : kinds) {
+        const auto n = std::count(chosen.begin(), chosen.end(), kind->VehicleTypeId());
+        if (n > 0) line += kind->Icon() + "×" + std::to_string(n) + "  ";
+    }
+    return line;
+}
+
+} // namespace QMX::Hud

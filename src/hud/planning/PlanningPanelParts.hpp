@@ -1,0 +1,41 @@
+#pragma once
+/// What the mission-planning panels share: their colours, the cancel and confirm buttons, the row of one button
+/// per car kind and the line of the cars picked so far.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace engine {
+class Button;
+class SceneObject;
+class UiBuilder;
+} // namespace engine
+namespace QMX::MapObjects {
+class VehicleDefinition;
+}
+
+namespace QMX::Hud {
+
+struct PlanningPanelParts
+{
+    static constexpr engine::Color Panel{0.08f, 0.1f, 0.16f, 0.92f};
+    /// The car buttons and the amount steps.
+    static constexpr engine::Color Control{0.2f, 0.3f, 0.48f, 1};
+
+    /// ✖ and ✔ at the panel's bottom right; gives the confirm button.
+    static engine::Button* AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
+                                               std::function<void()> confirm);
+    /// Replaces the buttons in `row` with one per kind, each picking its kind by id.
+    static void RebuildCarButtons(engine::SceneObject& row, std::vector<engine::Ref<engine::SceneObject>>& buttons,
+                                  const std::vector<const MapObjects::VehicleDefinition*>& kinds,
+                                  const std::function<void(const std::string&)>& pick);
+    /// "🚐×2  🚚×1  ": the picked cars by kind, in the kinds' order.
+    static std::string ChosenCarsLine(const std::vector<const MapObjects::VehicleDefinition*>& kinds,
+                                      const std::vector<std::string>& chosen);
+};
+
+} // namespace QMX::Hud
