@@ -12,25 +12,14 @@ namespace QMX::Hud {
 void OrderFulfillmentPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = root.Child("Panel");
-    panel.Anchors({0.5f, 0}, {0.5f, 0})
-        .Pivot({0.5f, 0})
-        .Position({0, 40})
-        .Size({1400, 360})
-        .Image(PlanningPanelParts::Panel);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 360);
     engine::UiBuilder products = panel.Child("Products");
     products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 70}).Label("", 40);
     products_ = engine::Ref<engine::Text>(products.Get<engine::Text>());
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -100}).Size({-80, 110}).Horizontal(20);
     cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
-    engine::UiBuilder chosen = panel.Child("Chosen");
-    chosen.Anchors({0, 0}, {0.6f, 0})
-        .Pivot({0, 0})
-        .Position({40, 30})
-        .Size({0, 60})
-        .Label("", 36, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-    chosen_ = engine::Ref<engine::Text>(chosen.Get<engine::Text>());
+    chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
     OrderFulfillmentMode* mode = &mode_;
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
@@ -11,6 +12,25 @@ namespace {
 const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
 } // namespace
+
+engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height)
+{
+    engine::UiBuilder panel = root.Child("Panel");
+    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({1400, height}).Image(Panel);
+    return panel;
+}
+
+engine::Text* PlanningPanelParts::AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
+                                                int fontSize)
+{
+    engine::UiBuilder line = panel.Child(name);
+    line.Anchors({0, 0}, {0.6f, 0})
+        .Pivot({0, 0})
+        .Position({40, bottom})
+        .Size({0, height})
+        .Label("", fontSize, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    return line.Get<engine::Text>();
+}
 
 engine::Button* PlanningPanelParts::AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
                                                         std::function<void()> confirm)

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class Text;
 class SceneObject;
 class UiBuilder;
 } // namespace engine
@@ -26,6 +27,11 @@ struct PlanningPanelParts
     /// The car buttons and the amount steps.
     static constexpr engine::Color Control{0.2f, 0.3f, 0.48f, 1};
 
+    /// The dark panel along the bottom of the screen, `height` tall.
+    static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height);
+    /// A left-aligned label at the panel's bottom left, `bottom` above its edge (the picked cars, the estimate).
+    static engine::Text* AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
+                                       int fontSize);
     /// ✖ and ✔ at the panel's bottom right; gives the confirm button.
     static engine::Button* AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
                                                std::function<void()> confirm);

@@ -22,12 +22,7 @@ std::string TargetSelectionPanel::Text(const char* key) const
 void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = root.Child("Panel");
-    panel.Anchors({0.5f, 0}, {0.5f, 0})
-        .Pivot({0.5f, 0})
-        .Position({0, 40})
-        .Size({1400, 460})
-        .Image(PlanningPanelParts::Panel);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 460);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
@@ -61,20 +56,8 @@ void TargetSelectionPanel::Build()
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);
     cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
 
-    engine::UiBuilder chosen = panel.Child("Chosen");
-    chosen.Anchors({0, 0}, {0.6f, 0})
-        .Pivot({0, 0})
-        .Position({40, 30})
-        .Size({0, 60})
-        .Label("", 36, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-    chosen_ = engine::Ref<engine::Text>(chosen.Get<engine::Text>());
-    engine::UiBuilder estimate = panel.Child("Estimate");
-    estimate.Anchors({0, 0}, {0.6f, 0})
-        .Pivot({0, 0})
-        .Position({40, 90})
-        .Size({0, 50})
-        .Label("", 32, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-    estimate_ = engine::Ref<engine::Text>(estimate.Get<engine::Text>());
+    chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
+    estimate_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Estimate", 90, 50, 32));
 
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
