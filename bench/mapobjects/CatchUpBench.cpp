@@ -14,6 +14,7 @@
 #include "economy/effects/EffectFactory.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/effects/EffectSystem.hpp"
+#include "economy/fakes/EconomyFakes.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "engine/log/Log.hpp"
@@ -36,27 +37,6 @@ namespace E = QMX::Economy;
 using QMX::Core::ApplicableGameProperty;
 using QMX::Core::EffectTargetType;
 using QMX::Core::EffectValueType;
-
-struct Clock final : QMX::Core::ITimeSystem
-{
-    double Now = 1000;
-    float TimeSpeed() const override { return 1; }
-    void SetTimeSpeed(float) override {}
-    float DeltaTime() const override { return 0; }
-    double RealTime() const override { return Now; }
-    double PlayTime() const override { return Now; }
-    double SessionTime() const override { return Now; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override
-    {
-        throw std::logic_error("unused");
-    }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float) override {}
-};
 
 struct Product final : E::IProductDefinition
 {
@@ -121,7 +101,11 @@ struct Upgrade final : IUpgradableDefinition
 /// The late region, built fresh for every measured run.
 struct Region
 {
-    Clock clock;
+    econtest::FakeClock clock = [] {
+        econtest::FakeClock c;
+        c.Now = 1000;
+        return c;
+    }();
     engine::SignalBus bus;
     engine::FrameClock frames;
     E::EffectDefinitions definitions;
