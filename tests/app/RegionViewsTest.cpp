@@ -14,6 +14,7 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -93,12 +94,16 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
     ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
 
+    bool screenGone = false;
+    const engine::Subscription onGone = loading.Disappeared.Subscribe([&] { screenGone = true; });
     game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
     QMX::MapObjects::Building* hq = nullptr;
+    // The loading screen lingers a moment after the work and takes the taps until it has gone.
     ASSERT_TRUE(RunUntil(game, [&] {
         auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
         hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
+        if (loading.ShouldShowLoadingScreen()) screenGone = false;
+        return hq && screenGone;
     }));
     for (int i = 0; i < 120; ++i) // the camera settles on the region
         game.RunFrame();
@@ -115,6 +120,12 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     engine::Camera* camera = MainCamera(game);
     ASSERT_NE(camera, nullptr);
     const engine::Vec3 screen = camera->WorldToScreenPoint(hq->Object().Transform().Position());
+    // The first start's device check covers the screen for a few seconds (and takes the taps) once the loading
+    // screen has gone.
+    ASSERT_TRUE(RunUntil(game, [&] {
+        auto* check = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+        return !check || !check->IsCoverShown();
+    }));
     engine::InputInjector pointer(game.Project().Get<engine::Input>());
     pointer.Tap({screen.x, screen.y});
     auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
