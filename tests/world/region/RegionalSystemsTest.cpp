@@ -29,12 +29,15 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
+#include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
@@ -346,6 +349,43 @@ TEST_F(RegionalSystemsFixture, ProcessorsAndWholesalersWorkOnTheStrategicStorage
     EXPECT_EQ(storage.GetStoredProductAmount("Sugar"), 7);
     P::RegionSaveModel again = region.GetSaveSnapshot();
     EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes);
+}
+
+TEST_F(RegionalSystemsFixture, TheDecorComesWithTheFirstRegionAndPlaysTheCitiesFireworks)
+{
+    auto& fireworks = container.Get<MapObjects::ICityFireworks>();
+    auto& decor = container.Get<MapObjects::MapObjectDecorSlot>();
+    engine::SceneObject& target = kit.world.Object("Target");
+    fireworks.Play(3, target); // before any region: nothing to play with, nothing breaks
+    EXPECT_EQ(decor.Value(), nullptr);
+
+    Region& region = MakeRegion();
+    region.Initialize(bavaria, strategic);
+    Frame();
+    ASSERT_NE(decor.Value(), nullptr);
+    EXPECT_EQ(decor.Value()->Object().Parent(), nullptr) << "at the scene's root, so it outlives the region";
+    fireworks.Play(4, target);
+    EXPECT_EQ(decor.Value()->FireworksSet().ActiveBursts(), 4u);
+
+    // The buildings carry it: a claimed upgrade sparkles, a selection highlights.
+    MapObjects::Building* hq = region.Systems()->BuildingSystem()->MainRegionAccessBuilding();
+    auto* visual = hq->GetComponent<MapObjects::BuildingVisualizer>();
+    visual->SelectMapObject();
+    EXPECT_NE(visual->SpawnedSelectionHighlight(), nullptr);
+    // Without the scene's audio the buildings' sounds stay quiet.
+    auto& sounds = container.Get<MapObjects::IBuildingSounds>();
+    sounds.PlayConstructionSfx();
+    sounds.PlayConstructionFinishedSfx();
+    sounds.PlayBuildingUpgradeSfx();
+
+    // A second region uses the same decor.
+    MapObjects::MapObjectDecorSystem* first = decor.Value();
+    pathfinder.ProcessWorkItems(); // the scene's tick would: the region's road edits run before it goes
+    region.DestroyRegion();
+    Region& again = MakeRegion();
+    again.Initialize(bavaria, strategic);
+    Frame();
+    EXPECT_EQ(decor.Value(), first);
 }
 
 TEST_F(RegionalSystemsFixture, WithoutSystemsTheSavedBranchesAreKept)
