@@ -60,6 +60,15 @@ std::string Square(double x, double y, double side)
            "))";
 }
 
+/// The patches' plots, in creation order.
+std::vector<std::string> PlotsOf(const std::vector<ResourcePatch*>& patches)
+{
+    std::vector<std::string> ids;
+    for (const ResourcePatch* patch : patches)
+        ids.push_back(patch->ReservationId());
+    return ids;
+}
+
 class RegionFixture : public ::testing::Test
 {
 protected:
@@ -280,9 +289,7 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
         const auto patches = resources->ResourcePatches();
         ASSERT_EQ(patches.size(), 3u);
         // Nearest the headquarters first: resource1 (20 km), resource2 (50 km), resource0 (80 km).
-        EXPECT_EQ(patches[0]->ReservationId(), "resource1");
-        EXPECT_EQ(patches[1]->ReservationId(), "resource2");
-        EXPECT_EQ(patches[2]->ReservationId(), "resource0");
+        EXPECT_EQ(PlotsOf(patches), (std::vector<std::string>{"resource1", "resource2", "resource0"}));
         EXPECT_EQ(patches[0]->ExtractableProduct(), patchDefinitions[0]->ExtractableProduct());
         EXPECT_EQ(patches[1]->ExtractableProduct(), patchDefinitions[1]->ExtractableProduct());
         EXPECT_EQ(patches[0]->Object().GetComponent<engine::PolygonCollider2D>()->GetPath(0).size(), 5u);
@@ -382,9 +389,7 @@ TEST_F(RegionFixture, PlotsARoadReachesTakeTheLowestTiers)
     Frame();
     const auto patches = region.Object().GetComponent<ResourceSystem>()->ResourcePatches();
     ASSERT_EQ(patches.size(), 3u);
-    EXPECT_EQ(patches[0]->ReservationId(), "resource2");
-    EXPECT_EQ(patches[1]->ReservationId(), "resource0");
-    EXPECT_EQ(patches[2]->ReservationId(), "resource1");
+    EXPECT_EQ(PlotsOf(patches), (std::vector<std::string>{"resource2", "resource0", "resource1"}));
     EXPECT_EQ(patches[0]->ExtractableProduct(), patchDefinitions[0]->ExtractableProduct());
     EXPECT_EQ(patches[1]->ExtractableProduct(), patchDefinitions[1]->ExtractableProduct());
 }

@@ -163,6 +163,16 @@ protected:
         kit.world.scenes.Update();
         scheduler.Pump();
     }
+    /// A new region from the snapshot's bytes, as a save and a load would hand it over.
+    Region& Rebuild(const P::RegionSaveModel& snapshot, std::vector<std::uint8_t>& bytes)
+    {
+        P::RegionSaveModel copy = snapshot;
+        bytes = P::SaveSerializer::Serialize(copy);
+        Region& region = MakeRegion();
+        region.Initialize(bavaria, strategic, P::SaveSerializer::Deserialize<P::RegionSaveModel>(bytes));
+        Frame();
+        return region;
+    }
     static std::vector<std::string> CityIds(const Region& region)
     {
         std::vector<std::string> ids;
@@ -235,12 +245,8 @@ TEST_F(RegionalSystemsFixture, RebuildRestoresBuildingsAndCitiesWithoutASecondHe
     ASSERT_TRUE(snapshot.RegionalSystemsSaveModel);
     ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->Buildings);
     ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->Cities);
-    P::RegionSaveModel copy = snapshot;
-    const auto bytes = P::SaveSerializer::Serialize(copy);
-
-    Region& region = MakeRegion();
-    region.Initialize(bavaria, strategic, P::SaveSerializer::Deserialize<P::RegionSaveModel>(bytes));
-    Frame();
+    std::vector<std::uint8_t> bytes;
+    Region& region = Rebuild(snapshot, bytes);
     MapObjects::BuildingSystem* buildings = region.Systems()->BuildingSystem();
     ASSERT_NE(buildings->MainRegionAccessBuilding(), nullptr);
     EXPECT_EQ(buildings->MainRegionAccessBuilding()->Id(), hqId);
@@ -332,12 +338,8 @@ TEST_F(RegionalSystemsFixture, ProcessorsAndWholesalersWorkOnTheStrategicStorage
         region.DestroyRegion();
     }
     ASSERT_TRUE(snapshot.LocalRegionStorageBuffer && snapshot.LocalStorageBufferUnloader);
-    P::RegionSaveModel copy = snapshot;
-    const auto bytes = P::SaveSerializer::Serialize(copy);
-
-    Region& region = MakeRegion();
-    region.Initialize(bavaria, strategic, P::SaveSerializer::Deserialize<P::RegionSaveModel>(bytes));
-    Frame();
+    std::vector<std::uint8_t> bytes;
+    Region& region = Rebuild(snapshot, bytes);
     MapObjects::BuildingSystem* buildings = region.Systems()->BuildingSystem();
     engine::SceneObject* restoredProcessor = buildings->GetBuildingWithId(processorId);
     engine::SceneObject* restoredWholesaler = buildings->GetBuildingWithId(wholesalerId);
