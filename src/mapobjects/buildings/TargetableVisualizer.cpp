@@ -21,11 +21,14 @@ void TargetableVisualizer::Initialize()
     engine::SceneObject& tap = banner.AddChild("Entrance2D to " + name);
     tap.SetLayer(EntranceLayer);
     tap.SetTag(EntranceTag);
-    // A trigger: taps find it, while the placement probe and the construction shadow, which skip triggers, are
-    // not blocked by an entrance (a city's would otherwise keep the headquarters off its road).
+    // Shaped before it joins the physics world, so it is inserted once. A trigger: taps find it, while the
+    // placement probe and the construction shadow, which skip triggers, are not blocked by an entrance (a
+    // city's would otherwise keep the headquarters off its road).
+    tap.SetActive(false);
     auto& circle = tap.AddComponent<engine::CircleCollider2D>();
     circle.SetRadius(EntranceTapRadius);
     circle.SetTrigger(true);
+    tap.SetActive(true);
     onEntrance_ = targetable_->OnEntrancePositionChanged().Subscribe([this](Targetable&) { MoveBanner(); });
     onSelectable_ = targetable_->OnCanBeSelectedChanged().Subscribe(
         [this](Targetable&, const Core::ValueChangedArgs<bool>& change) {
