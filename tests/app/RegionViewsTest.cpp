@@ -35,8 +35,10 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -204,15 +206,26 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
     }));
     auto& library = SceneContext(game).Get<QMX::MapObjects::BuildingLibrary>();
     auto& bus = game.Project().Get<engine::SignalBus>();
-    // A patch's entrance must stand where a road crosses it: some of Bavaria's patches have one.
-    int placeable = 0;
+    // The map's decor is placed with the region, and the headquarters' entrance is a tap target.
+    EXPECT_NE(game.Scenes().FindObjectOfType<QMX::MapObjects::MapObjectDecorSystem>(), nullptr);
+    auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_NE(buildings->MainRegionAccessBuilding(), nullptr);
+    const auto* entrance = buildings->MainRegionAccessBuilding()->GetComponent<QMX::MapObjects::TargetableVisualizer>();
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_NE(entrance->EntranceTapTarget(), nullptr);
+    // Every product the first chain needs gets its nearest patch where a road reaches it, so the first
+    // extractor of each can be built (the nearest beetroot plot lay kilometres from any road).
+    std::vector<std::string> products;
     for (QMX::World::ResourcePatch* patch : resources->ResourcePatches()) {
+        ASSERT_NE(patch->ExtractableProduct(), nullptr);
+        const std::string id = patch->ExtractableProduct()->ProductId();
+        if (std::find(products.begin(), products.end(), id) != products.end()) continue;
+        products.push_back(id);
         const QMX::MapObjects::BuildingDefinition* extractor = nullptr;
         for (const auto* e : library.ExtractorBuildings())
-            if (patch->ExtractableProduct() && e->ProducedProduct() &&
-                e->ProducedProduct()->ProductId() == patch->ExtractableProduct()->ProductId())
-                extractor = e;
-        if (!extractor) continue;
+            if (e->ProducedProduct() && e->ProducedProduct()->ProductId() == id) extractor = e;
+        ASSERT_NE(extractor, nullptr) << id;
         bus.Fire(QMX::UI::StartConstructionPlacementViewSignal{extractor});
         for (int i = 0; i < 3; ++i)
             game.RunFrame();
@@ -220,11 +233,11 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
         ASSERT_NE(mode, nullptr);
         QMX::Hud::ConstructionShadow* shadow = mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
         ASSERT_NE(shadow, nullptr);
-        if (ValidSomewhereOver(*shadow, *patch)) ++placeable;
+        EXPECT_TRUE(ValidSomewhereOver(*shadow, *patch)) << id << " at " << patch->ReservationId();
         bus.Fire(QMX::UI::StartMapViewSignal{});
         for (int i = 0; i < 3; ++i)
             game.RunFrame();
     }
-    EXPECT_GT(placeable, 0) << "of " << resources->ResourcePatches().size() << " patches";
+    EXPECT_EQ(products, (std::vector<std::string>{"Beetroot", "Salt", "Wheat"}));
     game.Quit();
 }
