@@ -6,6 +6,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/IIdentifiable.hpp"
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Material.hpp"
@@ -19,6 +20,7 @@
 #include "hud/worldviews/VehicleViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
@@ -87,6 +89,30 @@ std::string PlateText(const MapObjects::MapObject& object)
     return icon.empty() ? name : icon + " " + name;
 }
 
+/// An extractor's pile of its product along the model's lower edge: one item per buffered unit, the running
+/// cycle's items growing with the work.
+void AddProductPile(engine::SceneObject& model, MapObjects::Building& building)
+{
+    const auto* extractor =
+        dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&building.BuildingDefinitionData());
+    const Economy::IProductDefinition* product = extractor ? extractor->ProducedProduct() : nullptr;
+    std::optional<engine::Sprite> emoji = product ? UI::EmojiSprites::Get(product->Icon()) : std::nullopt;
+    if (!emoji) return;
+    emoji->PixelsPerUnit = emoji->Width > 0 ? emoji->Width : static_cast<float>(UI::EmojiSprites::PixelSize);
+    engine::SceneObject& host = model.AddChild("Growers");
+    constexpr int Items = 5;
+    constexpr float Size = 0.22f;
+    for (int i = 0; i < Items; ++i) {
+        engine::SceneObject& item = host.AddChild("Grower");
+        item.Transform().SetLocalPosition({-0.44f + 0.22f * static_cast<float>(i), -0.62f, -0.05f});
+        item.Transform().SetLocalScale({Size, Size, Size});
+        auto& sprite = item.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite(*emoji);
+        sprite.SortingOrder = WorldViews::ModelSortingOrder + 2;
+    }
+    model.AddComponent<MapObjects::GroundGrower>().GrowersHost = &host;
+}
+
 /// The building's model while it operates, or the construction site while it is built or sold.
 engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site)
 {
@@ -103,6 +129,7 @@ engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Buil
         MapObjects::BuildingSystem::FootprintOf(building.BuildingDefinitionData());
     engine::SceneObject& made = WorldViews::MakeModel(host, model, footprint.Scale);
     made.SetName(site ? "ConstructionSite" : "GameModel");
+    if (!site) AddProductPile(made, building);
     return &made;
 }
 

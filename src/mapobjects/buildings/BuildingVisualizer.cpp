@@ -7,7 +7,10 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/buildings/ExtractorGrowers.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -174,6 +177,13 @@ void BuildingVisualizer::VisualizeOperatingBuilding(bool isSaveLoadInit)
 {
     if (!isSaveLoadInit && services_.Sounds) services_.Sounds->PlayConstructionFinishedSfx();
     model_ = Make(&L::GameModel, &Object());
+    // An extractor's model that carries a grower grows with what the extractor makes.
+    if (engine::SceneObject* model = model_.Get())
+        if (auto* grower = model->GetComponentInChildren<BaseGrower>(true)) {
+            auto* extractor = GetComponent<ProductExtractor>();
+            auto* buffer = GetComponent<StorageBuffer>();
+            if (extractor && buffer) grower->Initialize(*extractor, *buffer);
+        }
     SpawnMapView();
     Remove(groundView_);
     if (upgradable_) {

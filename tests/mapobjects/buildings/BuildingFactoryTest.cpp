@@ -16,6 +16,7 @@
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
+#include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/buildings/FuelStationVisualizer.hpp"
 #include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
@@ -666,6 +667,39 @@ TEST_F(VisualFixture, AClaimedUpgradeSparklesOverTheBuildingOncePerClaim)
     for (const engine::SceneObject& root : kit.world.scene.RootObjects())
         left += root.Name() == "BuildingLevelupEffect";
     EXPECT_EQ(left, 0) << "the sparkle goes with its building";
+}
+
+TEST_F(VisualFixture, AnExtractorsPileGrowsWithItsBufferAndTheRunningCycle)
+{
+    // A model carrying a grower of fourteen items, as the map's models do.
+    views.GameModel = [this](engine::SceneObject* parent, Building&) -> engine::SceneObject* {
+        engine::SceneObject& model = parent->AddChild("Model");
+        engine::SceneObject& host = model.AddChild("Growers");
+        for (int i = 0; i < 14; ++i)
+            host.AddChild("Grower").Transform().SetLocalScale({2, 2, 2});
+        model.AddComponent<GroundGrower>().GrowersHost = &host;
+        return &model;
+    };
+    engine::SceneObject& mine = system->SpawnBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    auto* grower = mine.GetComponentInChildren<GroundGrower>(true);
+    ASSERT_NE(grower, nullptr);
+    EXPECT_FLOAT_EQ(grower->OriginalScale(), 2);
+    // Two units buffered and a cycle of ten half done: two full items, ten half grown, the rest flat.
+    auto* production = mine.GetComponent<ProductExtractor>();
+    mine.GetComponent<Targetable>()->DropProducts(std::vector<ProductTransfer>{{"A", 2}});
+    kit.Frame(0); // switched on as it operates
+    kit.Frame(30);
+    kit.Frame(0);
+    ASSERT_FLOAT_EQ(production->ProductionAmount(), 10);
+    const float half = 2 * production->Work()->Progress();
+    EXPECT_NEAR(half, 1, 0.01);
+    std::vector<float> heights;
+    for (const engine::SceneObject& item : grower->GrowersHost->Children())
+        heights.push_back(item.Transform().LocalScale().y);
+    std::vector<float> expected(14, half);
+    expected[0] = expected[1] = 2;
+    expected[12] = expected[13] = 0;
+    EXPECT_EQ(heights, expected);
 }
 
 TEST_F(VisualFixture, EntrancesAreTapTargetsAndSelectableTargetsHighlightByKind)
