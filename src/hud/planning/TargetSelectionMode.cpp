@@ -3,7 +3,10 @@
 #include "hud/planning/MissionSending.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/util/GameUnits.hpp"
+#include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -25,6 +28,10 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
     ++starts_;
     cars_.Clear();
     refresh_.Cancel();
+    decor_.Clear();
+    preview_.reset();
+    timeText_.clear();
+    distanceText_.clear();
     sender_ = receiver_ = nullptr;
     (mode == MissionDirection::Pull ? receiver_ : sender_) = initiator;
     offer_ = {};
@@ -39,9 +46,30 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
 void TargetSelectionMode::ChooseTarget(MapObjects::Targetable& target)
 {
     if (&target == sender_ || &target == Initiator()) return;
+    engine::Log::Debug("Targetable candidate: {Name}", target.Object().Name());
     (Mode() == MissionDirection::Pull ? sender_ : receiver_) = &target;
+    if (sender_ && receiver_) {
+        decor_.DrawParabola(sender_->ParaboleTouchPoint(), receiver_->ParaboleTouchPoint(), ParabolaLook{});
+        decor_.DrawRoadLine(sender_->EntrancePosition(), receiver_->EntrancePosition());
+    }
     BuildOffer();
     RefreshEstimate();
+}
+
+MapObjects::Targetable* TargetSelectionMode::TappedTarget(engine::SceneObject& hit,
+                                                          const MapObjects::Targetable* sender)
+{
+    auto* target = MapTargetTaps::NearestOf<MapObjects::Targetable>(hit);
+    return target && target->CanBeSelected() && target != sender ? target : nullptr;
+}
+
+void TargetSelectionMode::Update()
+{
+    taps_.Poll(SelectionInputColliderLayers, [this](engine::SceneObject& hit) {
+        MapObjects::Targetable* target = TappedTarget(hit, sender_);
+        if (target) ChooseTarget(*target);
+        return target != nullptr;
+    });
 }
 
 void TargetSelectionMode::BuildOffer()
@@ -94,7 +122,17 @@ std::vector<Transport::TransporterVehicle*> TargetSelectionMode::ChosenTransport
 void TargetSelectionMode::RefreshEstimate()
 {
     refresh_.Cancel();
+    if (cars_.Chosen().empty()) return;
     ++refreshes_;
+    std::vector<Transport::TransporterVehicle*> vehicles = ChosenTransporters();
+    // Without real cars the last preview stays.
+    if (vehicles.empty() || !services_.Routes || !sender_ || !receiver_) return;
+    preview_.emplace(*services_.Routes, std::move(vehicles), sender_, receiver_, SelectedProducts());
+    const double seconds = preview_->GetMissionTime();
+    const double distance = preview_->GetMissionDistance();
+    timeText_ = seconds >= 0 && std::isfinite(seconds) ? Core::TimeFormatter::SecondsToTimeString(seconds) : "";
+    distanceText_ =
+        std::isfinite(distance) ? Core::GameUnits::GetFormattedLengthString(static_cast<float>(distance)) : "";
 }
 
 bool TargetSelectionMode::CanConfirmMissionSelection() const
@@ -125,6 +163,7 @@ void TargetSelectionMode::Cancel()
 void TargetSelectionMode::End()
 {
     refresh_.Cancel();
+    decor_.Clear();
     if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
 }
 
@@ -132,6 +171,7 @@ void TargetSelectionMode::CloseView()
 {
     refresh_.Cancel();
     cars_.Clear();
+    decor_.Clear();
     TargetSelectionViewController::CloseView();
 }
 

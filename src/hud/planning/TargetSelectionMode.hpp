@@ -9,10 +9,14 @@
 
 #include "engine/math/Vector.hpp"
 #include "hud/modes/ModeViews.hpp"
+#include "hud/planning/MapTargetTaps.hpp"
 #include "hud/planning/MissionPlanning.hpp"
 #include "hud/planning/MissionSending.hpp"
+#include "hud/planning/PlanningDecor.hpp"
+#include "transport/missions/TransportMissionConfig.hpp"
 
 namespace QMX::MapObjects {
+class MapObjectDecorSystem;
 class Storage;
 class VehicleDefinition;
 } // namespace QMX::MapObjects
@@ -30,17 +34,30 @@ struct TargetSelectionServices
     Transport::MissionFactory* Factory = nullptr;
     Transport::TransportManager* Manager = nullptr;
     IPlanningRegion* Region = nullptr;
+    /// For the estimate of time and distance; none shows no estimate.
+    Transport::IRouteFinder* Routes = nullptr;
+    /// Draws the parabola and the road line; none draws nothing.
+    MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    /// Taps on the map that choose the other end.
+    MapTapServices Taps = {};
 };
 
 class TargetSelectionMode final : public TargetSelectionViewController
 {
 public:
-    explicit TargetSelectionMode(TargetSelectionServices services) : services_(services), cars_(services.Region) {}
+    /// Layers 10 and 18: the regional map objects, as the world's own tap input casts against.
+    static constexpr engine::LayerMask SelectionInputColliderLayers = 0x40400;
+
+    explicit TargetSelectionMode(TargetSelectionServices services)
+        : services_(services), cars_(services.Region), taps_(services.Taps), decor_(services.Decor)
+    {}
 
     void StartTargetSelection(MapObjects::Targetable* initiator, MapObjects::MissionDirection mode) override;
     /// A tapped end replaces the other end and rebuilds the offer; the sender itself or an unselectable one is
     /// ignored.
     void ChooseTarget(MapObjects::Targetable& target);
+    /// The first selectable targetable under a tap that is not the sender; none otherwise.
+    static MapObjects::Targetable* TappedTarget(engine::SceneObject& hit, const MapObjects::Targetable* sender);
 
     MapObjects::Targetable* Sender() const { return sender_; }
     MapObjects::Targetable* Receiver() const { return receiver_; }
@@ -76,8 +93,17 @@ public:
     int RefreshCount() const { return refreshes_; }
     const DeferredRefresh& PendingRefresh() const { return refresh_; }
     void Advance(double deltaTime);
+    /// The preview the estimate comes from; none until a car was chosen.
+    const std::optional<Transport::TransportMissionConfig>& Preview() const { return preview_; }
+    /// The estimate's texts: empty when there is none (no route, nothing chosen).
+    const std::string& MissionTimeText() const { return timeText_; }
+    const std::string& DistanceText() const { return distanceText_; }
+    const PlanningDecor& Decor() const { return decor_; }
 
     void CloseView() override;
+
+protected:
+    void Update() override;
 
 private:
     void BuildOffer();
@@ -92,6 +118,10 @@ private:
     int32_t maximum_ = 0;
     int32_t amount_ = 0;
     CarChoice cars_;
+    MapTargetTaps taps_;
+    PlanningDecor decor_;
+    std::optional<Transport::TransportMissionConfig> preview_;
+    std::string timeText_, distanceText_;
     DeferredRefresh refresh_;
     int refreshes_ = 0;
     int starts_ = 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/util/NumbersFormat.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -57,7 +59,13 @@ void TargetSelectionPanel::Build()
     cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
 
     chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    estimate_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Estimate", 90, 50, 32));
+    // The estimate: how long the mission takes and how far the first car drives.
+    engine::UiBuilder info = panel.Child("Info");
+    info.Anchors({0, 0}, {0.6f, 0}).Pivot({0, 0}).Position({40, 90}).Size({0, 50});
+    info_ = engine::Ref<engine::SceneObject>(&info.Object());
+    time_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(info, "MissionTime", 0, 50, 32));
+    distance_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(info, "Distance", 0, 50, 32));
+    distance_->Object().GetComponent<engine::RectTransform>()->SetAnchoredPosition({420, 0});
 
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
@@ -69,6 +77,23 @@ void TargetSelectionPanel::RebuildCars()
     TargetSelectionMode* mode = &mode_;
     PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, mode_.CarKinds(),
                                           [mode](const std::string& id) { mode->PickVehicle(id); });
+}
+
+void TargetSelectionPanel::UpdateEstimate()
+{
+    const bool chosen = !mode_.ChosenVehicles().empty();
+    if (info_ && info_->ActiveSelf() != chosen) info_->SetActive(chosen);
+    if (!chosen || !time_ || !distance_) return;
+    const auto products = mode_.SelectedProducts();
+    const bool moves = std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; });
+    if (time_->Object().ActiveSelf() != moves) time_->Object().SetActive(moves);
+    if (mode_.PendingRefresh().IsRunning()) {
+        time_->SetText(mode_.PendingRefresh().Dots());
+        distance_->SetText(mode_.PendingRefresh().Dots());
+        return;
+    }
+    time_->SetText(mode_.MissionTimeText().empty() ? "" : "⏱ " + mode_.MissionTimeText());
+    distance_->SetText(mode_.DistanceText().empty() ? "" : "📏 " + mode_.DistanceText());
 }
 
 void TargetSelectionPanel::Update()
@@ -90,9 +115,11 @@ void TargetSelectionPanel::Update()
                                 : Text(mode_.Offer().CountsBatches ? "MakeLabel" : "MoveLabel"));
     if (slider_ && static_cast<int32_t>(slider_->Value()) != mode_.Amount())
         slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
-    if (amount_) amount_->SetText(std::to_string(mode_.Amount()) + " / " + std::to_string(mode_.MaxAmount()));
+    if (amount_)
+        amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
+                         Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));
     if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
-    if (estimate_) estimate_->SetText(mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
+    UpdateEstimate();
     if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 

@@ -38,19 +38,21 @@ public:
     engine::Text* AmountLabel() const { return amount_.Get(); }
     engine::Text* CaptionLabel() const { return caption_.Get(); }
     engine::Text* ChosenLabel() const { return chosen_.Get(); }
-    engine::Text* EstimateLabel() const { return estimate_.Get(); }
+    engine::Text* MissionTimeLabel() const { return time_.Get(); }
+    engine::Text* DistanceLabel() const { return distance_.Get(); }
 
 private:
     std::string Text(const char* key) const;
     void RebuildCars();
+    void UpdateEstimate();
 
     TargetSelectionMode& mode_;
     const engine::IFrameClock* clock_;
     const engine::Localization* texts_;
     engine::Ref<engine::Slider> slider_;
     engine::Ref<engine::Button> confirm_;
-    engine::Ref<engine::Text> amount_, caption_, chosen_, estimate_;
-    engine::Ref<engine::SceneObject> sliderRow_, cars_;
+    engine::Ref<engine::Text> amount_, caption_, chosen_, time_, distance_;
+    engine::Ref<engine::SceneObject> sliderRow_, cars_, info_;
     std::vector<engine::Ref<engine::SceneObject>> carButtons_;
     const void* shownSelection_ = nullptr;
     int shownStart_ = -1;

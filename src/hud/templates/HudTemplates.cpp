@@ -30,6 +30,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
@@ -56,6 +57,7 @@
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/missions/TransportManager.hpp"
+#include "transport/routes/IRouteFinder.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -104,6 +106,21 @@ V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBu
     v.Setup(canvas, group, bus, tweens);
     view.Object().SetActive(false);
     return v;
+}
+
+TargetSelectionServices PlanningServices(engine::Container& context, IPlanningRegion* region,
+                                         engine::Camera* mainCamera)
+{
+    TargetSelectionServices s{context.TryGet<Transport::MissionFactory>(),
+                              context.TryGet<Transport::TransportManager>(), region};
+    s.Routes = dynamic_cast<Transport::IRouteFinder*>(context.TryGet<World::IRouteFinder>());
+    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    s.Taps.Input = context.TryGet<engine::Input>();
+    s.Taps.Events = context.TryGet<engine::EventSystem>();
+    s.Taps.Frames = context.TryGet<engine::IFrameClock>();
+    engine::Ref<engine::Camera> camera(mainCamera);
+    s.Taps.MainCamera = [camera] { return camera.Get(); };
+    return s;
 }
 
 /// Keeps the world's construction region for as long as the HUD lives.
@@ -399,10 +416,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
     IPlanningRegion* planning = world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr;
-    auto& targets =
-        ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
-                                      TargetSelectionServices{context.TryGet<Transport::MissionFactory>(),
-                                                              context.TryGet<Transport::TransportManager>(), planning});
+    auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
+                                                  PlanningServices(context, planning, mainCamera));
     targets.Object()
         .AddComponent<TargetSelectionPanel>(targets, context.TryGet<engine::IFrameClock>(),
                                             context.TryGet<engine::Localization>())

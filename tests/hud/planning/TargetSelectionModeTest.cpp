@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/input/InputProbes.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
@@ -48,10 +55,15 @@ public:
     Transport::ITransporterVehicleSystem* Cars() const override { return System; }
 };
 
+/// The mode over the transport's test road, seen by a camera over the map and fed injected mouse input.
 class TargetSelectionModeTest : public Transport::Testing::TransportFixture
 {
 protected:
     engine::TweenManager tweens;
+    engine::Input input;
+    engine::EventSystem events{input};
+    engine::Camera* camera = nullptr;
+    MapObjects::MapObjectDecorSystem* decor = nullptr;
     PlanningRegion planning;
     TargetSelectionMode* mode = nullptr;
     ListedEnd* extractor = nullptr;
@@ -74,13 +86,27 @@ protected:
         planning.Headquarters = headquarters;
         planning.System = regional;
 
+        Core::InputHelper::ResetForTests();
+        engine::Screen::SetSize(1280, 720);
+        input.SetScreenSize(1280, 720);
+        engine::SceneObject& eye = scene.CreateObject("Main Camera");
+        eye.Transform().SetPosition({50, 0, -100});
+        camera = &eye.AddComponent<engine::Camera>();
+        camera->FieldOfView = 60;
+        decor = &scene.CreateObject("Decor").AddComponent<MapObjects::MapObjectDecorSystem>(
+            MapObjects::MapObjectDecorLibrary{}, &bus, nullptr, &frames);
+
+        TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
+        services.Routes = &routes;
+        services.Decor = decor;
+        services.Taps = MapTapServices{&input, &events, &frames, [this] { return camera; }};
         engine::SceneObject& view = scene.CreateObject("TargetSelectionView");
         auto& canvas = view.AddComponent<engine::Canvas>();
         auto& group = view.AddComponent<engine::CanvasGroup>();
-        mode = &view.AddComponent<TargetSelectionMode>(
-            TargetSelectionServices{missionFactory.get(), manager.get(), &planning});
+        mode = &view.AddComponent<TargetSelectionMode>(services);
         mode->Setup(canvas, group, bus, tweens);
     }
+    void TearDown() override { Core::InputHelper::ResetForTests(); }
 
     ListedEnd& End(const std::string& id, engine::Vec3 at)
     {
@@ -95,7 +121,45 @@ protected:
         end.SetEntrancePosition(at);
         end.SetCanBeSelected(true);
         object.AddComponent<Transport::Testing::Place>(registry, kit.ids).Initialize(id, placeDefinition);
+        // A model with its tap collider on the buildings' layer, as the building views make it.
+        engine::SceneObject& model = object.AddChild("Model");
+        model.SetLayer(18);
+        model.AddComponent<engine::BoxCollider2D>().SetSize({10, 10});
         return end;
+    }
+
+    /// Runs one frame of input, events and the scene at 60 frames a second.
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            frames.Advance(1.0 / 60);
+            input.BeginFrame();
+            events.Process(frames.Time());
+            scenes.Update();
+            scenes.LateUpdate();
+            scenes.EndOfFrame();
+        }
+    }
+    engine::Vec2 ScreenOf(const MapObjects::Targetable& end) const
+    {
+        const engine::Vec3 p = camera->WorldToScreenPoint(end.Object().Transform().Position());
+        return {p.x, p.y};
+    }
+    /// Presses the primary button at `at`, holds it `frames` frames while moving `moved` pixels, releases.
+    void Press(engine::Vec2 at, int heldFrames, float moved = 0)
+    {
+        using K = engine::InputEvent::Kind;
+        const auto event = [](K kind, engine::Vec2 p) {
+            engine::InputEvent e;
+            e.Type = kind;
+            e.Position = p;
+            return e;
+        };
+        input.Queue(event(K::MouseMove, at), 0);
+        input.Queue(event(K::MouseDown, at), 0);
+        input.Queue(event(K::MouseMove, at + engine::Vec2{moved, 0}), heldFrames);
+        input.Queue(event(K::MouseUp, at + engine::Vec2{moved, 0}), heldFrames);
+        Step(heldFrames + 2);
     }
 
     void Stock(ListedEnd& end, std::vector<ProductTransfer> products)
@@ -215,6 +279,102 @@ TEST_F(TargetSelectionModeTest, PullMakesTheTappedEndTheSender)
     EXPECT_EQ(mode->Sender(), headquarters);
     EXPECT_EQ(mode->Receiver(), extractor);
     EXPECT_EQ(mode->MaxAmount(), 9);
+}
+
+// Presses of 0.3 s, of 0.2 s moved 40 px and of 0.2 s moved 30 px on a city.
+TEST_F(TargetSelectionModeTest, OnlyAShortStillPressOnTheMapChoosesTheOtherEnd)
+{
+    struct Case
+    {
+        int heldFrames;
+        float moved;
+        bool chooses;
+    };
+    const Case cases[] = {{18, 0, false}, {12, 40, false}, {12, 30, true}};
+    Stock(*extractor, {{"A", 4}});
+    ListedEnd& city = End("City", {40, 20, 0});
+    for (const Case& c : cases) {
+        mode->StartTargetSelection(extractor, MissionDirection::Push);
+        ASSERT_EQ(mode->Receiver(), headquarters);
+        Press(ScreenOf(city), c.heldFrames, c.moved);
+        EXPECT_EQ(mode->Receiver() == &city, c.chooses) << c.heldFrames << " frames, " << c.moved << " px";
+    }
+}
+
+TEST_F(TargetSelectionModeTest, ATapChoosesTheFirstSelectableEndButNeverTheSender)
+{
+    Stock(*extractor, {{"A", 4}});
+    ListedEnd& closed = End("Closed", {40, 20, 0});
+    closed.SetCanBeSelected(false);
+    ListedEnd& under = End("Under", {40, 20, 0});
+    ListedEnd& alone = End("Alone", {70, -20, 0});
+    alone.SetCanBeSelected(false);
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+
+    Press(ScreenOf(alone), 1);
+    EXPECT_EQ(mode->Receiver(), headquarters) << "an unselectable end is not chosen";
+
+    Press(ScreenOf(*extractor), 1);
+    EXPECT_EQ(mode->Receiver(), headquarters) << "the sender is never the other end";
+    Press(ScreenOf(closed), 1);
+    EXPECT_EQ(mode->Receiver(), &under) << "the unselectable one on top is passed over";
+    Press(ScreenOf(*headquarters), 1);
+    EXPECT_EQ(mode->Receiver(), headquarters);
+
+    // In pull mode the tap chooses the sender.
+    extractor->Pulls = {{"A", 0}};
+    Stock(under, {{"A", 9}});
+    mode->StartTargetSelection(extractor, MissionDirection::Pull);
+    Press(ScreenOf(under), 1);
+    EXPECT_EQ(mode->Sender(), &under);
+    EXPECT_EQ(mode->MaxAmount(), 9);
+}
+
+TEST_F(TargetSelectionModeTest, TheParabolaAndTheRoadLineJoinTheEndsUntilTheSelectionEnds)
+{
+    Stock(*extractor, {{"A", 4}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    ASSERT_NE(mode->Decor().Parabola(), nullptr);
+    ASSERT_NE(mode->Decor().RoadLine(), nullptr);
+    EXPECT_FLOAT_EQ(mode->Decor().ParabolaHeight(), 35) << "100 km apart: the full height";
+    engine::SceneObject* first = mode->Decor().Parabola();
+
+    ListedEnd& near = End("Near", {50, 0, 0});
+    mode->ChooseTarget(near);
+    EXPECT_FLOAT_EQ(mode->Decor().ParabolaHeight(), 17.5f) << "50 km apart";
+    EXPECT_NE(mode->Decor().Parabola(), first);
+    EXPECT_EQ(mode->Decor().Parabola()->Name(), "ParabolicIndicator");
+
+    mode->Cancel();
+    EXPECT_EQ(mode->Decor().Parabola(), nullptr);
+    EXPECT_EQ(mode->Decor().RoadLine(), nullptr);
+}
+
+TEST_F(TargetSelectionModeTest, TheEstimateShowsTimeAndDistanceOnceACarIsChosen)
+{
+    Stock(*extractor, {{"A", 30}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    EXPECT_TRUE(mode->MissionTimeText().empty());
+    EXPECT_FALSE(mode->Preview());
+    Grant("T0Car");
+    ASSERT_TRUE(mode->PickVehicle("T0Car"));
+    ASSERT_TRUE(mode->Preview());
+    EXPECT_EQ(mode->Preview()->ProductsToDeliver(), (std::vector<ProductTransfer>{{"A", 30}}));
+    EXPECT_FALSE(mode->MissionTimeText().empty());
+    EXPECT_NE(mode->DistanceText().find("100"), std::string::npos) << mode->DistanceText();
+
+    // Three moves within 0.15 s: one refresh, 0.2 s after the last.
+    const int before = mode->RefreshCount();
+    for (int amount : {20, 15, 10}) {
+        mode->SetAmount(amount);
+        mode->Advance(0.05);
+    }
+    EXPECT_EQ(mode->RefreshCount(), before);
+    mode->Advance(0.15);
+    EXPECT_EQ(mode->RefreshCount(), before);
+    mode->Advance(0.06);
+    EXPECT_EQ(mode->RefreshCount(), before + 1);
+    EXPECT_EQ(mode->Preview()->ProductsToDeliver(), (std::vector<ProductTransfer>{{"A", 10}}));
 }
 
 } // namespace

@@ -151,7 +151,8 @@ TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
     Tap("MinusOne");
     Tap("MinusOne");
     EXPECT_EQ(TextOf("Amount"), "38 / 40");
-    EXPECT_FALSE(TextOf("Estimate").empty()) << "dots while the estimate waits";
+    EXPECT_EQ(TextOf("MissionTime").find('.'), 0U) << "dots while the estimate waits";
+    EXPECT_EQ(TextOf("Distance"), TextOf("MissionTime"));
     ASSERT_TRUE(panel->ConfirmButton()->Interactable());
     Tap("Confirm");
 
