@@ -76,6 +76,7 @@ void TargetSelectionMode::BuildOffer()
 {
     offer_ = {};
     sources_.clear();
+    maximumOverride_.reset();
     if (!sender_ || !receiver_) return;
     const auto recipe = services_.Region->RecipeInputsOf(*receiver_);
     offer_ = BuildProductOffer(sender_->GetMovedProducts(MissionDirection::Push),
@@ -87,6 +88,28 @@ void TargetSelectionMode::BuildOffer()
     // An empty offer has no slider: nothing to move.
     maximum_ = offer_.IsEmpty() ? 0 : GetMaxSliderValue(sources_);
     amount_ = maximum_;
+}
+
+std::vector<Economy::IProduct*> TargetSelectionMode::OfferedStacks(const MapObjects::Targetable* end) const
+{
+    std::vector<Economy::IProduct*> stacks;
+    MapObjects::Storage* storage = end && services_.Region ? services_.Region->StorageOf(*end) : nullptr;
+    if (!storage) return stacks;
+    for (const auto& product : offer_.Products)
+        stacks.push_back(&storage->GetStoredProduct(product.ProductId));
+    return stacks;
+}
+
+void TargetSelectionMode::OverrideMaxSelectableValue(int32_t maximum)
+{
+    maximumOverride_ = static_cast<float>(std::max(maximum, 0));
+    maximum_ = amount_ = std::max(maximum, 0);
+    SetAmount(amount_);
+}
+
+void TargetSelectionMode::PickMaxPossible()
+{
+    SetAmount(offer_.IsEmpty() ? 0 : GetMaxSliderValue(sources_, maximumOverride_));
 }
 
 void TargetSelectionMode::SetAmount(int32_t amount)

@@ -15,6 +15,9 @@
 #include "hud/planning/PlanningDecor.hpp"
 #include "transport/missions/TransportMissionConfig.hpp"
 
+namespace QMX::Economy {
+class IProduct;
+}
 namespace QMX::MapObjects {
 class MapObjectDecorSystem;
 class Storage;
@@ -63,8 +66,14 @@ public:
     MapObjects::Targetable* Receiver() const { return receiver_; }
     const ProductOffer& Offer() const { return offer_; }
     const std::vector<SliderSource>& Sources() const { return sources_; }
+    /// The offered products' stacks at the sender and at the receiver, in the offer's order.
+    std::vector<Economy::IProduct*> OfferedStacks(const MapObjects::Targetable* end) const;
 
     int32_t MaxAmount() const { return maximum_; }
+    /// Fixes the slider's maximum and value (a tutorial caps what goes); a new offer clears it.
+    void OverrideMaxSelectableValue(int32_t maximum);
+    /// The slider at the largest amount it allows.
+    void PickMaxPossible();
     int32_t Amount() const { return amount_; }
     /// Clamped to the slider's range; the estimate follows after the deferred wait.
     void SetAmount(int32_t amount);
@@ -117,6 +126,7 @@ private:
     std::vector<SliderSource> sources_;
     int32_t maximum_ = 0;
     int32_t amount_ = 0;
+    std::optional<float> maximumOverride_;
     CarChoice cars_;
     MapTargetTaps taps_;
     PlanningDecor decor_;

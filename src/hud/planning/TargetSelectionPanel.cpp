@@ -24,7 +24,7 @@ std::string TargetSelectionPanel::Text(const char* key) const
 void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 460);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 640);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
@@ -53,6 +53,11 @@ void TargetSelectionPanel::Build()
     engine::UiBuilder amount = row.Child("Amount");
     amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
     amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
+
+    // What leaves the sender and reaches the receiver, between the caption and the slider.
+    engine::UiBuilder icons = panel.Child("SelectorProducts");
+    icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 150}).Horizontal(16);
+    iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
 
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);
@@ -99,10 +104,14 @@ void TargetSelectionPanel::UpdateEstimate()
 void TargetSelectionPanel::Update()
 {
     if (clock_) mode_.Advance(clock_->DeltaTime());
-    if (shownStart_ != mode_.Starts() || shownSelection_ != mode_.Receiver()) {
+    if (shownStart_ != mode_.Starts() || shownSelection_ != mode_.Receiver() || shownSender_ != mode_.Sender()) {
         shownStart_ = mode_.Starts();
         shownSelection_ = mode_.Receiver();
+        shownSender_ = mode_.Sender();
+        shownAmount_ = -1;
         RebuildCars();
+        if (iconsHost_)
+            icons_.Rebuild(*iconsHost_, mode_.OfferedStacks(mode_.Sender()), mode_.OfferedStacks(mode_.Receiver()));
         if (slider_) {
             slider_->SetRange(0, static_cast<float>(mode_.MaxAmount()));
             slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
@@ -115,6 +124,10 @@ void TargetSelectionPanel::Update()
                                 : Text(mode_.Offer().CountsBatches ? "MakeLabel" : "MoveLabel"));
     if (slider_ && static_cast<int32_t>(slider_->Value()) != mode_.Amount())
         slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
+    if (shownAmount_ != mode_.Amount()) {
+        shownAmount_ = mode_.Amount();
+        icons_.Show(mode_.SelectedProducts());
+    }
     if (amount_)
         amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
                          Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
+#include "hud/planning/AmountSelectorIcons.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -40,6 +41,7 @@ public:
     engine::Text* ChosenLabel() const { return chosen_.Get(); }
     engine::Text* MissionTimeLabel() const { return time_.Get(); }
     engine::Text* DistanceLabel() const { return distance_.Get(); }
+    const AmountSelectorIcons& Icons() const { return icons_; }
 
 private:
     std::string Text(const char* key) const;
@@ -52,9 +54,11 @@ private:
     engine::Ref<engine::Slider> slider_;
     engine::Ref<engine::Button> confirm_;
     engine::Ref<engine::Text> amount_, caption_, chosen_, time_, distance_;
-    engine::Ref<engine::SceneObject> sliderRow_, cars_, info_;
+    engine::Ref<engine::SceneObject> sliderRow_, cars_, info_, iconsHost_;
+    AmountSelectorIcons icons_;
+    int32_t shownAmount_ = -1;
     std::vector<engine::Ref<engine::SceneObject>> carButtons_;
-    const void* shownSelection_ = nullptr;
+    const void *shownSelection_ = nullptr, *shownSender_ = nullptr;
     int shownStart_ = -1;
     engine::Subscription sliderWatch_;
 };

@@ -271,6 +271,28 @@ TEST_F(TargetSelectionModeTest, CancelHintsAtAnOfferOnlyWithoutAReadyCar)
     EXPECT_EQ(mapViews, 2);
 }
 
+TEST_F(TargetSelectionModeTest, AnOverriddenMaximumHoldsUntilTheNextOffer)
+{
+    Stock(*extractor, {{"A", 57}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    EXPECT_EQ(mode->MaxAmount(), 57);
+    mode->OverrideMaxSelectableValue(2);
+    EXPECT_EQ(mode->MaxAmount(), 2);
+    EXPECT_EQ(mode->Amount(), 2);
+    mode->SetAmount(0);
+    mode->PickMaxPossible();
+    EXPECT_EQ(mode->Amount(), 2);
+    mode->SetAmount(40);
+    EXPECT_EQ(mode->Amount(), 2) << "the slider stops at the override";
+
+    ListedEnd& city = End("City", {50, 0, 0});
+    mode->ChooseTarget(city);
+    EXPECT_EQ(mode->MaxAmount(), 57) << "a new offer clears the override";
+    mode->SetAmount(3);
+    mode->PickMaxPossible();
+    EXPECT_EQ(mode->Amount(), 57);
+}
+
 TEST_F(TargetSelectionModeTest, PullMakesTheTappedEndTheSender)
 {
     Stock(*headquarters, {{"A", 9}});

@@ -17,6 +17,7 @@
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
+#include "ui/producticon/ProductIcon.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -144,6 +145,11 @@ TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
     Step();
     EXPECT_EQ(TextOf("Amount"), "40 / 40");
     EXPECT_FALSE(panel->ConfirmButton()->Interactable()) << "no car picked yet";
+    // One product of 40 units at step 1: the sender loses 40 and the headquarters gains 40.
+    ASSERT_EQ(panel->Icons().SenderIcons().size(), 1U);
+    ASSERT_EQ(panel->Icons().ReceiverIcons().size(), 1U);
+    EXPECT_NE(panel->Icons().SenderIcons()[0]->AmountLabel().GetText().find("(-40)"), std::string::npos);
+    EXPECT_NE(panel->Icons().ReceiverIcons()[0]->AmountLabel().GetText().find("(+40)"), std::string::npos);
 
     Tap("CarT1Van");
     Tap("CarT0Car");
@@ -151,6 +157,7 @@ TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
     Tap("MinusOne");
     Tap("MinusOne");
     EXPECT_EQ(TextOf("Amount"), "38 / 40");
+    EXPECT_NE(panel->Icons().SenderIcons()[0]->AmountLabel().GetText().find("(-38)"), std::string::npos);
     EXPECT_EQ(TextOf("MissionTime").find('.'), 0U) << "dots while the estimate waits";
     EXPECT_EQ(TextOf("Distance"), TextOf("MissionTime"));
     ASSERT_TRUE(panel->ConfirmButton()->Interactable());
