@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/events/EventSystem.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
@@ -21,39 +22,8 @@ namespace {
 using MapObjects::MissionDirection;
 using MapObjects::ProductTransfer;
 
-/// An end that pushes and pulls fixed lists, like a building's targetable.
-struct ListedEnd final : MapObjects::RegionalTargetable
-{
-    using RegionalTargetable::RegionalTargetable;
-    std::vector<ProductTransfer> Pushes, Pulls;
-    std::vector<ProductTransfer> GetMovedProducts(MissionDirection direction) const override
-    {
-        return direction == MissionDirection::Push ? Pushes : Pulls;
-    }
-};
-
-class PlanningRegion final : public IPlanningRegion
-{
-public:
-    MapObjects::Targetable* Headquarters = nullptr;
-    Transport::ITransporterVehicleSystem* System = nullptr;
-    std::map<const MapObjects::Targetable*, std::map<std::string, int32_t>> Recipes;
-
-    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
-    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
-    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override
-    {
-        const auto it = Recipes.find(&receiver);
-        if (it == Recipes.end()) return std::nullopt;
-        auto inputs = it->second;
-        return RecipeInputLookup([inputs](const std::string& id) -> std::optional<int32_t> {
-            const auto found = inputs.find(id);
-            if (found == inputs.end()) return std::nullopt;
-            return found->second;
-        });
-    }
-    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
-};
+using Testing::ListedEnd;
+using Testing::PlanningRegion;
 
 /// The mode over the transport's test road, seen by a camera over the map and fed injected mouse input.
 class TargetSelectionModeTest : public Transport::Testing::TransportFixture

@@ -13,6 +13,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/events/EventSystem.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
@@ -25,25 +26,8 @@ namespace {
 using MapObjects::MissionDirection;
 using MapObjects::ProductTransfer;
 
-struct Extractor final : MapObjects::RegionalTargetable
-{
-    using RegionalTargetable::RegionalTargetable;
-    std::vector<ProductTransfer> Pushes;
-    std::vector<ProductTransfer> GetMovedProducts(MissionDirection direction) const override
-    {
-        return direction == MissionDirection::Push ? Pushes : std::vector<ProductTransfer>{};
-    }
-};
-
-struct Region final : IPlanningRegion
-{
-    MapObjects::Targetable* Headquarters = nullptr;
-    Transport::ITransporterVehicleSystem* System = nullptr;
-    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
-    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
-    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable&) const override { return {}; }
-    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
-};
+using Extractor = Testing::ListedEnd;
+using Region = Testing::PlanningRegion;
 
 /// The panel on a 2560x1440 canvas, driven by injected mouse input through the event system.
 class TargetSelectionPanelTest : public Transport::Testing::TransportFixture
