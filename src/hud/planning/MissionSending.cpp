@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/log/Log.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/PricingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
@@ -14,19 +16,66 @@
 
 namespace QMX::Hud {
 
+void CarChoice::SetHosts(engine::SceneObject* normalHost, engine::SceneObject* premiumHost,
+                         engine::SceneObject* lockOverlay)
+{
+    normalHost_ = engine::Ref<engine::SceneObject>(normalHost);
+    premiumHost_ = engine::Ref<engine::SceneObject>(premiumHost);
+    overlay_ = engine::Ref<engine::SceneObject>(lockOverlay);
+    Clear();
+}
+
+void CarChoice::Clear()
+{
+    chosen_.clear();
+    const VehicleSlotLayout layout = region_ ? region_->SlotLayout(Core::VehicleType::Car)
+                                             : VehicleSlotLayout::For(Core::VehicleType::Car, false, 0, "");
+    normal_.ResetSlotSet(normalHost_.Get(), layout.SlotCount, layout.LockedCount, Core::VehicleType::Car, false);
+    premium_.ResetSlotSet(premiumHost_.Get(), layout.SlotCount, layout.LockedCount, Core::VehicleType::Car, true);
+    if (overlay_) VehicleSlotLockOverlay::Initialize(*overlay_, layout.Items);
+}
+
 bool CarChoice::Pick(const std::string& vehicleTypeId)
 {
+    const MapObjects::TransporterDefinition* definition = nullptr;
+    for (const auto* kind : Kinds())
+        if (kind->VehicleTypeId() == vehicleTypeId)
+            definition = dynamic_cast<const MapObjects::TransporterDefinition*>(kind);
+    if (!definition) return false;
+    const auto* purchase = definition->PurchasableData();
+    const bool premium = purchase && purchase->CostCurrencyType() == Core::CurrencyType::Premium;
+    VehicleSlotSet* row = nullptr;
+    if (premium)
+        row = premium_.FreeSlotCount() > 0 ? &premium_ : normal_.FreeSlotCount() > 0 ? &normal_ : nullptr;
+    else
+        row = normal_.FreeSlotCount() > 0 ? &normal_ : nullptr;
+    if (!row) {
+        (premium ? premium_ : normal_).RunFeedbackSlotSetFull();
+        return false;
+    }
     if (UnchosenReady(vehicleTypeId) <= 0) return false;
+    row->OccupyNextSlot(*definition, [this](const MapObjects::TransporterDefinition& freed) {
+        const auto it = std::find(chosen_.begin(), chosen_.end(), freed.VehicleTypeId());
+        if (it != chosen_.end()) chosen_.erase(it);
+        if (changed_) changed_();
+    });
     chosen_.push_back(vehicleTypeId);
+    if (changed_) changed_();
     return true;
 }
 
 bool CarChoice::Free(const std::string& vehicleTypeId)
 {
-    const auto it = std::find(chosen_.begin(), chosen_.end(), vehicleTypeId);
-    if (it == chosen_.end()) return false;
-    chosen_.erase(it);
-    return true;
+    // The last slot holding the kind gives it back, as a tap on its card does.
+    for (VehicleSlotSet* row : {&premium_, &normal_})
+        for (std::size_t i = row->Slots().size(); i-- > 0;) {
+            const auto* held = row->Slots()[i].Transporter;
+            if (row->Slots()[i].IsOccupied && held && held->VehicleTypeId() == vehicleTypeId) {
+                row->TapCard(i);
+                return true;
+            }
+        }
+    return false;
 }
 
 std::vector<const MapObjects::VehicleDefinition*> CarChoice::Kinds() const

@@ -9,10 +9,12 @@
 
 #include "engine/math/Vector.hpp"
 #include "hud/planning/MissionPlanning.hpp"
+#include "hud/planning/VehicleSlots.hpp"
 
 namespace engine {
+class SceneObject;
 class SignalBus;
-}
+} // namespace engine
 namespace QMX::MapObjects {
 class Storage;
 class Targetable;
@@ -40,28 +42,47 @@ public:
     virtual std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const = 0;
     /// The region's cars.
     virtual Transport::ITransporterVehicleSystem* Cars() const = 0;
+    /// How many vehicles of the type a mission takes here, and which of the slots are locked.
+    virtual VehicleSlotLayout SlotLayout(Core::VehicleType type) const = 0;
 };
 
-/// The cars picked for a mission, by kind; a kind is picked only while it has an unchosen ready car.
+/// The cars picked for a mission, by kind, each in a slot: a premium kind in a premium slot first, else in a
+/// normal one; a normal kind in a normal slot only. A kind is picked only while it has an unchosen ready car.
 class CarChoice
 {
 public:
-    explicit CarChoice(const IPlanningRegion* region) : region_(region) {}
+    explicit CarChoice(const IPlanningRegion* region, VehicleSlotServices slots = {})
+        : region_(region), normal_(slots), premium_(slots)
+    {}
 
     const std::vector<std::string>& Chosen() const { return chosen_; }
+    /// Where the slot rows and the lock overlay are drawn; without them the rows have no look.
+    void SetHosts(engine::SceneObject* normalHost, engine::SceneObject* premiumHost, engine::SceneObject* lockOverlay);
+    /// A full row gives its feedback and picks nothing.
     bool Pick(const std::string& vehicleTypeId);
     /// True when one of that kind was chosen and is now freed.
     bool Free(const std::string& vehicleTypeId);
-    void Clear() { chosen_.clear(); }
+    /// Empties the choice and lays the slot rows out anew, by the region's slot layout.
+    void Clear();
+    /// Called after every pick and every car given back from its slot.
+    void SetOnChanged(std::function<void()> changed) { changed_ = std::move(changed); }
     /// The region's player car kinds, in the order their first car was registered.
     std::vector<const MapObjects::VehicleDefinition*> Kinds() const;
     int UnchosenReady(const std::string& vehicleTypeId) const;
     /// The real cars for the chosen kinds, searched from the pick place, in start order.
     std::vector<Transport::TransporterVehicle*> Transporters(engine::Vec3 pickPosition) const;
 
+    const VehicleSlotSet& NormalSlots() const { return normal_; }
+    const VehicleSlotSet& PremiumSlots() const { return premium_; }
+    VehicleSlotSet& NormalSlots() { return normal_; }
+    VehicleSlotSet& PremiumSlots() { return premium_; }
+
 private:
     const IPlanningRegion* region_;
     std::vector<std::string> chosen_;
+    VehicleSlotSet normal_, premium_;
+    engine::Ref<engine::SceneObject> normalHost_, premiumHost_, overlay_;
+    std::function<void()> changed_;
 };
 
 struct MissionSender

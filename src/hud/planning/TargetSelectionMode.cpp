@@ -128,13 +128,12 @@ bool TargetSelectionMode::PickVehicle(const std::string& vehicleTypeId)
 {
     if (!cars_.Pick(vehicleTypeId)) return false;
     if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
-    RefreshEstimate();
     return true;
 }
 
 void TargetSelectionMode::FreeVehicle(const std::string& vehicleTypeId)
 {
-    if (cars_.Free(vehicleTypeId)) RefreshEstimate();
+    cars_.Free(vehicleTypeId);
 }
 
 std::vector<Transport::TransporterVehicle*> TargetSelectionMode::ChosenTransporters() const

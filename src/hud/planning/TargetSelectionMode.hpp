@@ -43,6 +43,8 @@ struct TargetSelectionServices
     MapObjects::MapObjectDecorSystem* Decor = nullptr;
     /// Taps on the map that choose the other end.
     MapTapServices Taps = {};
+    /// The slot rows' sound, clock, toasts and texts.
+    VehicleSlotServices Slots = {};
 };
 
 class TargetSelectionMode final : public TargetSelectionViewController
@@ -52,8 +54,10 @@ public:
     static constexpr engine::LayerMask SelectionInputColliderLayers = 0x40400;
 
     explicit TargetSelectionMode(TargetSelectionServices services)
-        : services_(services), cars_(services.Region), taps_(services.Taps), decor_(services.Decor)
-    {}
+        : services_(services), cars_(services.Region, services.Slots), taps_(services.Taps), decor_(services.Decor)
+    {
+        cars_.SetOnChanged([this] { RefreshEstimate(); });
+    }
 
     void StartTargetSelection(MapObjects::Targetable* initiator, MapObjects::MissionDirection mode) override;
     /// A tapped end replaces the other end and rebuilds the offer; the sender itself or an unselectable one is
@@ -81,6 +85,8 @@ public:
 
     /// The chosen cars by kind, in the order picked.
     const std::vector<std::string>& ChosenVehicles() const { return cars_.Chosen(); }
+    CarChoice& Cars() { return cars_; }
+    const CarChoice& Cars() const { return cars_; }
     /// Picks one ready car of the kind when one is left unchosen; false otherwise.
     bool PickVehicle(const std::string& vehicleTypeId);
     void FreeVehicle(const std::string& vehicleTypeId);

@@ -24,7 +24,7 @@ std::string TargetSelectionPanel::Text(const char* key) const
 void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 640);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 820);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
@@ -58,6 +58,22 @@ void TargetSelectionPanel::Build()
     engine::UiBuilder icons = panel.Child("SelectorProducts");
     icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 150}).Horizontal(16);
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
+
+    // The chosen cars' slots: the normal row, the premium row, the overlay over the locked ones.
+    engine::UiBuilder slots = panel.Child("Slots");
+    slots.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -490}).Size({-80, 160});
+    engine::UiBuilder normal = slots.Child("NormalSlots");
+    normal.Anchors({0, 0}, {0.5f, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
+    engine::UiBuilder premium = slots.Child("PremiumSlots");
+    premium.Anchors({0.5f, 0}, {1, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
+    engine::UiBuilder overlay = slots.Child("LockOverlay");
+    overlay.Anchors({0, 0.5f}, {0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Position({182, 0})
+        .Size({435, 150})
+        .Image({0, 0, 0, 0.7f})
+        .Horizontal(10);
+    mode_.Cars().SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
 
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);

@@ -6,6 +6,16 @@
 #include "engine/scene/Component.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 
+namespace engine {
+class Localization;
+}
+namespace QMX::Core {
+class ITimeSystem;
+}
+namespace QMX::Economy {
+class IEffectSystem;
+class IProgressSystem;
+} // namespace QMX::Economy
 namespace QMX::World {
 class IWorld;
 class Region;
@@ -13,27 +23,39 @@ class Region;
 
 namespace QMX::Hud {
 
+/// What the slot layout reads: the unlocked upgrades, the headquarters' slot effect at this moment, the texts.
+struct PlanningSlotServices
+{
+    const Economy::IProgressSystem* Progress = nullptr;
+    const Economy::IEffectSystem* Effects = nullptr;
+    const Core::ITimeSystem* Time = nullptr;
+    const engine::Localization* Texts = nullptr;
+};
+
 class WorldPlanningRegion final : public IPlanningRegion
 {
 public:
-    explicit WorldPlanningRegion(World::IWorld& world) : world_(world) {}
+    explicit WorldPlanningRegion(World::IWorld& world, PlanningSlotServices slots = {}) : world_(world), slots_(slots)
+    {}
 
     MapObjects::Targetable* ClosestRegionAccess(engine::Vec3 point) const override;
     MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override;
     std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override;
     Transport::ITransporterVehicleSystem* Cars() const override;
+    VehicleSlotLayout SlotLayout(Core::VehicleType type) const override;
 
 private:
     World::Region* CurrentMap() const;
 
     World::IWorld& world_;
+    PlanningSlotServices slots_;
 };
 
 /// Keeps the world's planning region for as long as the HUD lives.
 class OwnedPlanningRegion final : public engine::Component
 {
 public:
-    explicit OwnedPlanningRegion(World::IWorld& world) : region(world) {}
+    OwnedPlanningRegion(World::IWorld& world, PlanningSlotServices slots) : region(world, slots) {}
     WorldPlanningRegion region;
 };
 

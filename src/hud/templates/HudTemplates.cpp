@@ -58,9 +58,11 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/routes/IRouteFinder.hpp"
+#include "ui/audio/IAudioSystem.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
@@ -120,7 +122,17 @@ TargetSelectionServices PlanningServices(engine::Container& context, IPlanningRe
     s.Taps.Frames = context.TryGet<engine::IFrameClock>();
     engine::Ref<engine::Camera> camera(mainCamera);
     s.Taps.MainCamera = [camera] { return camera.Get(); };
+    std::function<void()> errorSound;
+    if (auto* audio = context.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
+    s.Slots = VehicleSlotServices{std::move(errorSound), context.TryGet<Core::ITimeSystem>(),
+                                  context.TryGet<UI::IToastSystem>(), context.TryGet<engine::Localization>()};
     return s;
+}
+
+PlanningSlotServices PlanningSlots(engine::Container& context)
+{
+    return {context.TryGet<Economy::IProgressSystem>(), context.TryGet<Economy::IEffectSystem>(),
+            context.TryGet<Core::ITimeSystem>(), context.TryGet<engine::Localization>()};
 }
 
 /// Keeps the world's construction region for as long as the HUD lives.
@@ -415,7 +427,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
-    IPlanningRegion* planning = world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr;
+    IPlanningRegion* planning =
+        world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context)).region : nullptr;
     auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
                                                   PlanningServices(context, planning, mainCamera));
     targets.Object()

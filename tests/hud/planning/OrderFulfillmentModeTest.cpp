@@ -4,6 +4,7 @@
 
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
@@ -13,15 +14,7 @@ namespace {
 
 using MapObjects::ProductTransfer;
 
-struct Region final : IPlanningRegion
-{
-    MapObjects::Targetable* Headquarters = nullptr;
-    Transport::ITransporterVehicleSystem* System = nullptr;
-    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
-    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
-    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable&) const override { return {}; }
-    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
-};
+using Region = Testing::PlanningRegion;
 
 class OrderFulfillmentModeTest : public Transport::Testing::TransportFixture
 {

@@ -47,6 +47,12 @@ public:
         });
     }
     Transport::ITransporterVehicleSystem* Cars() const override { return System; }
+    /// Three open car slots unless a test locks some.
+    VehicleSlotLayout Slots = VehicleSlotLayout::For(Core::VehicleType::Car, true, 2, "");
+    VehicleSlotLayout SlotLayout(Core::VehicleType type) const override
+    {
+        return type == Core::VehicleType::Car ? Slots : VehicleSlotLayout::For(type, false, 0, "");
+    }
 };
 
 } // namespace QMX::Hud::Testing

@@ -369,5 +369,52 @@ TEST_F(TargetSelectionModeTest, TheEstimateShowsTimeAndDistanceOnceACarIsChosen)
     EXPECT_EQ(mode->Preview()->ProductsToDeliver(), (std::vector<ProductTransfer>{{"A", 10}}));
 }
 
+/// One normal car kind and one bought with diamonds.
+class PremiumCarsTest : public TargetSelectionModeTest
+{
+protected:
+    Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
+    void SetUp() override
+    {
+        auto gold =
+            Transport::Testing::Transporter("T9Gold", Core::VehicleType::Car, 2, 30, MapObjects::VehicleSubtype::Van);
+        gold->Purchase->CostCurrency = Core::CurrencyType::Premium;
+        kinds.SetDefinitions({{"T0Car", Transport::Testing::Transporter("T0Car", Core::VehicleType::Car, 1, 10,
+                                                                        MapObjects::VehicleSubtype::Minivan)},
+                              {"T9Gold", gold}});
+        externalDefinitions = &kinds;
+        TargetSelectionModeTest::SetUp();
+    }
+};
+
+TEST_F(PremiumCarsTest, APremiumCarTakesAFreeNormalSlotWhenItsOwnIsTaken)
+{
+    planning.Slots = VehicleSlotLayout::For(Core::VehicleType::Car, false, 0, "");
+    Stock(*extractor, {{"A", 30}});
+    Grant("T9Gold");
+    Grant("T9Gold");
+    Grant("T0Car");
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    ASSERT_EQ(mode->Cars().NormalSlots().Slots().size(), 1U);
+    ASSERT_EQ(mode->Cars().PremiumSlots().Slots().size(), 1U);
+
+    EXPECT_TRUE(mode->PickVehicle("T9Gold"));
+    EXPECT_EQ(mode->Cars().PremiumSlots().FreeSlotCount(), 0);
+    EXPECT_TRUE(mode->PickVehicle("T9Gold")) << "the premium row is full: a normal slot";
+    EXPECT_EQ(mode->Cars().NormalSlots().FreeSlotCount(), 0);
+    EXPECT_FALSE(mode->PickVehicle("T0Car")) << "a normal car never takes a premium slot";
+    EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T9Gold", "T9Gold"}));
+
+    // A tap on the normal slot's card gives that car back; the normal car fits then.
+    const int before = mode->RefreshCount();
+    mode->Cars().NormalSlots().TapCard(0);
+    EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T9Gold"}));
+    EXPECT_EQ(mode->RefreshCount(), before + 1) << "the estimate follows at once";
+    EXPECT_TRUE(mode->PickVehicle("T0Car"));
+    mode->Confirm();
+    ASSERT_EQ(manager->Missions().size(), 1U);
+    EXPECT_EQ(manager->Missions().front()->VehiclesOnMission().size(), 2U);
+}
+
 } // namespace
 } // namespace QMX::Hud
