@@ -79,7 +79,7 @@ public:
         auto& viewCanvas = child.Add<engine::Canvas>();
         auto& group = child.Add<engine::CanvasGroup>();
         Hud::TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
-        services.Routes = &routes;
+        services.Road.Routes = &routes;
         mode = &child.Add<Hud::TargetSelectionMode>(services);
         mode->Setup(viewCanvas, group, bus, tweens);
         child.Add<Hud::TargetSelectionPanel>(*mode, &frames, nullptr).Build();

@@ -1,7 +1,10 @@
 #include "hud/planning/MissionSending.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/util/GameUnits.hpp"
+#include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -114,6 +117,26 @@ std::vector<Transport::TransporterVehicle*> CarChoice::Transporters(engine::Vec3
             vehicles.push_back(vehicle);
     }
     return InStartOrder(std::move(vehicles));
+}
+
+void MissionEstimate::Refresh(Transport::IRouteFinder* routes, std::vector<Transport::TransporterVehicle*> vehicles,
+                              MapObjects::Targetable* pickPlace, MapObjects::Targetable* dropPlace,
+                              std::vector<MapObjects::ProductTransfer> products)
+{
+    if (vehicles.empty() || !routes || !pickPlace || !dropPlace) return;
+    preview_.emplace(*routes, std::move(vehicles), pickPlace, dropPlace, std::move(products));
+    const double seconds = preview_->GetMissionTime();
+    const double distance = preview_->GetMissionDistance();
+    timeText_ = seconds >= 0 && std::isfinite(seconds) ? Core::TimeFormatter::SecondsToTimeString(seconds) : "";
+    distanceText_ =
+        std::isfinite(distance) ? Core::GameUnits::GetFormattedLengthString(static_cast<float>(distance)) : "";
+}
+
+void MissionEstimate::Clear()
+{
+    preview_.reset();
+    timeText_.clear();
+    distanceText_.clear();
 }
 
 bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owner,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "transport/missions/TransportMissionConfig.hpp"
+
 #include "engine/math/Vector.hpp"
 #include "hud/planning/MissionPlanning.hpp"
 #include "hud/planning/VehicleSlots.hpp"
@@ -16,6 +18,7 @@ class SceneObject;
 class SignalBus;
 } // namespace engine
 namespace QMX::MapObjects {
+class MapObjectDecorSystem;
 class Storage;
 class Targetable;
 class VehicleDefinition;
@@ -83,6 +86,34 @@ private:
     VehicleSlotSet normal_, premium_;
     engine::Ref<engine::SceneObject> normalHost_, premiumHost_, overlay_;
     std::function<void()> changed_;
+};
+
+/// The preview of the planned mission and its estimate's texts.
+class MissionEstimate
+{
+public:
+    /// Replaces the preview; without vehicles or a route finder the last preview and texts stay.
+    void Refresh(Transport::IRouteFinder* routes, std::vector<Transport::TransporterVehicle*> vehicles,
+                 MapObjects::Targetable* pickPlace, MapObjects::Targetable* dropPlace,
+                 std::vector<MapObjects::ProductTransfer> products);
+    void Clear();
+
+    const std::optional<Transport::TransportMissionConfig>& Preview() const { return preview_; }
+    /// Empty when there is no estimate (no route, nothing to move).
+    const std::string& MissionTimeText() const { return timeText_; }
+    const std::string& DistanceText() const { return distanceText_; }
+
+private:
+    std::optional<Transport::TransportMissionConfig> preview_;
+    std::string timeText_, distanceText_;
+};
+
+/// What the road modes (and the strategic one) draw and estimate with, and their slot rows' services.
+struct RoadPlanningServices
+{
+    Transport::IRouteFinder* Routes = nullptr;
+    MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    VehicleSlotServices Slots = {};
 };
 
 struct MissionSender

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/planning/MissionSending.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
@@ -30,6 +33,47 @@ engine::Text* PlanningPanelParts::AddBottomLine(engine::UiBuilder& panel, const 
         .Size({0, height})
         .Label("", fontSize, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     return line.Get<engine::Text>();
+}
+
+void PlanningPanelParts::AddSlots(engine::UiBuilder& panel, float top, CarChoice& cars)
+{
+    engine::UiBuilder slots = panel.Child("Slots");
+    slots.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, top}).Size({-80, 160});
+    engine::UiBuilder normal = slots.Child("NormalSlots");
+    normal.Anchors({0, 0}, {0.5f, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
+    engine::UiBuilder premium = slots.Child("PremiumSlots");
+    premium.Anchors({0.5f, 0}, {1, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
+    // Over the normal row's locked slots, which are its last ones: the first slot stays free to see.
+    engine::UiBuilder overlay = slots.Child("LockOverlay");
+    overlay.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({182, 0}).Size({435, 150});
+    overlay.Image({0, 0, 0, 0.7f}).Horizontal(10);
+    cars.SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
+}
+
+EstimateLine PlanningPanelParts::AddEstimateLine(engine::UiBuilder& panel)
+{
+    EstimateLine line;
+    engine::UiBuilder info = panel.Child("Info");
+    info.Anchors({0, 0}, {0.6f, 0}).Pivot({0, 0}).Position({40, 90}).Size({0, 50});
+    line.Info = engine::Ref<engine::SceneObject>(&info.Object());
+    line.Time = engine::Ref<engine::Text>(AddBottomLine(info, "MissionTime", 0, 50, 32));
+    line.Distance = engine::Ref<engine::Text>(AddBottomLine(info, "Distance", 0, 50, 32));
+    line.Distance->Object().GetComponent<engine::RectTransform>()->SetAnchoredPosition({420, 0});
+    return line;
+}
+
+void EstimateLine::Show(const MissionEstimate& estimate, bool carChosen, bool everythingMoves, const std::string& dots)
+{
+    if (Info && Info->ActiveSelf() != carChosen) Info->SetActive(carChosen);
+    if (!carChosen || !Time || !Distance) return;
+    if (Time->Object().ActiveSelf() != everythingMoves) Time->Object().SetActive(everythingMoves);
+    if (!dots.empty()) {
+        Time->SetText(dots);
+        Distance->SetText(dots);
+        return;
+    }
+    Time->SetText(estimate.MissionTimeText().empty() ? "" : "⏱ " + estimate.MissionTimeText());
+    Distance->SetText(estimate.DistanceText().empty() ? "" : "📏 " + estimate.DistanceText());
 }
 
 engine::Button* PlanningPanelParts::AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,

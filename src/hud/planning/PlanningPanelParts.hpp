@@ -21,6 +21,20 @@ class VehicleDefinition;
 
 namespace QMX::Hud {
 
+class CarChoice;
+class MissionEstimate;
+
+/// The estimate's line: how long the mission takes and how far the first car drives.
+struct EstimateLine
+{
+    engine::Ref<engine::SceneObject> Info;
+    engine::Ref<engine::Text> Time, Distance;
+
+    /// Shown while a car is chosen; the time only while every product moves; `dots` in both while a refresh
+    /// waits.
+    void Show(const MissionEstimate& estimate, bool carChosen, bool everythingMoves, const std::string& dots);
+};
+
 struct PlanningPanelParts
 {
     static constexpr engine::Color Panel{0.08f, 0.1f, 0.16f, 0.92f};
@@ -32,6 +46,11 @@ struct PlanningPanelParts
     /// A left-aligned label at the panel's bottom left, `bottom` above its edge (the picked cars, the estimate).
     static engine::Text* AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
                                        int fontSize);
+    /// The chosen cars' slot rows, `top` below the panel's top edge: the normal row, the premium row and the
+    /// overlay over the locked slots, drawn for `cars`.
+    static void AddSlots(engine::UiBuilder& panel, float top, CarChoice& cars);
+    /// The estimate's line above the picked cars' line.
+    static EstimateLine AddEstimateLine(engine::UiBuilder& panel);
     /// ✖ and ✔ at the panel's bottom right; gives the confirm button.
     static engine::Button* AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
                                                std::function<void()> confirm);

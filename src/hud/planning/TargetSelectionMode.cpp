@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/util/GameUnits.hpp"
-#include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -29,9 +27,7 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
     cars_.Clear();
     refresh_.Cancel();
     decor_.Clear();
-    preview_.reset();
-    timeText_.clear();
-    distanceText_.clear();
+    estimate_.Clear();
     sender_ = receiver_ = nullptr;
     (mode == MissionDirection::Pull ? receiver_ : sender_) = initiator;
     offer_ = {};
@@ -146,15 +142,8 @@ void TargetSelectionMode::RefreshEstimate()
     refresh_.Cancel();
     if (cars_.Chosen().empty()) return;
     ++refreshes_;
-    std::vector<Transport::TransporterVehicle*> vehicles = ChosenTransporters();
     // Without real cars the last preview stays.
-    if (vehicles.empty() || !services_.Routes || !sender_ || !receiver_) return;
-    preview_.emplace(*services_.Routes, std::move(vehicles), sender_, receiver_, SelectedProducts());
-    const double seconds = preview_->GetMissionTime();
-    const double distance = preview_->GetMissionDistance();
-    timeText_ = seconds >= 0 && std::isfinite(seconds) ? Core::TimeFormatter::SecondsToTimeString(seconds) : "";
-    distanceText_ =
-        std::isfinite(distance) ? Core::GameUnits::GetFormattedLengthString(static_cast<float>(distance)) : "";
+    estimate_.Refresh(services_.Road.Routes, ChosenTransporters(), sender_, receiver_, SelectedProducts());
 }
 
 bool TargetSelectionMode::CanConfirmMissionSelection() const

@@ -37,14 +37,10 @@ struct TargetSelectionServices
     Transport::MissionFactory* Factory = nullptr;
     Transport::TransportManager* Manager = nullptr;
     IPlanningRegion* Region = nullptr;
-    /// For the estimate of time and distance; none shows no estimate.
-    Transport::IRouteFinder* Routes = nullptr;
-    /// Draws the parabola and the road line; none draws nothing.
-    MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    /// The estimate's route finder, the decor and the slot rows' services; each may be none.
+    RoadPlanningServices Road = {};
     /// Taps on the map that choose the other end.
     MapTapServices Taps = {};
-    /// The slot rows' sound, clock, toasts and texts.
-    VehicleSlotServices Slots = {};
 };
 
 class TargetSelectionMode final : public TargetSelectionViewController
@@ -54,7 +50,8 @@ public:
     static constexpr engine::LayerMask SelectionInputColliderLayers = 0x40400;
 
     explicit TargetSelectionMode(TargetSelectionServices services)
-        : services_(services), cars_(services.Region, services.Slots), taps_(services.Taps), decor_(services.Decor)
+        : services_(services), cars_(services.Region, services.Road.Slots), taps_(services.Taps),
+          decor_(services.Road.Decor)
     {
         cars_.SetOnChanged([this] { RefreshEstimate(); });
     }
@@ -109,10 +106,11 @@ public:
     const DeferredRefresh& PendingRefresh() const { return refresh_; }
     void Advance(double deltaTime);
     /// The preview the estimate comes from; none until a car was chosen.
-    const std::optional<Transport::TransportMissionConfig>& Preview() const { return preview_; }
+    const std::optional<Transport::TransportMissionConfig>& Preview() const { return estimate_.Preview(); }
+    const MissionEstimate& Estimate() const { return estimate_; }
     /// The estimate's texts: empty when there is none (no route, nothing chosen).
-    const std::string& MissionTimeText() const { return timeText_; }
-    const std::string& DistanceText() const { return distanceText_; }
+    const std::string& MissionTimeText() const { return estimate_.MissionTimeText(); }
+    const std::string& DistanceText() const { return estimate_.DistanceText(); }
     const PlanningDecor& Decor() const { return decor_; }
 
     void CloseView() override;
@@ -136,8 +134,7 @@ private:
     CarChoice cars_;
     MapTargetTaps taps_;
     PlanningDecor decor_;
-    std::optional<Transport::TransportMissionConfig> preview_;
-    std::string timeText_, distanceText_;
+    MissionEstimate estimate_;
     DeferredRefresh refresh_;
     int refreshes_ = 0;
     int starts_ = 0;

@@ -59,34 +59,14 @@ void TargetSelectionPanel::Build()
     icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 150}).Horizontal(16);
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
 
-    // The chosen cars' slots: the normal row, the premium row, the overlay over the locked ones.
-    engine::UiBuilder slots = panel.Child("Slots");
-    slots.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -490}).Size({-80, 160});
-    engine::UiBuilder normal = slots.Child("NormalSlots");
-    normal.Anchors({0, 0}, {0.5f, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
-    engine::UiBuilder premium = slots.Child("PremiumSlots");
-    premium.Anchors({0.5f, 0}, {1, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
-    engine::UiBuilder overlay = slots.Child("LockOverlay");
-    overlay.Anchors({0, 0.5f}, {0, 0.5f})
-        .Pivot({0, 0.5f})
-        .Position({182, 0})
-        .Size({435, 150})
-        .Image({0, 0, 0, 0.7f})
-        .Horizontal(10);
-    mode_.Cars().SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
+    PlanningPanelParts::AddSlots(panel, -490, mode_.Cars());
 
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);
     cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
 
     chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    // The estimate: how long the mission takes and how far the first car drives.
-    engine::UiBuilder info = panel.Child("Info");
-    info.Anchors({0, 0}, {0.6f, 0}).Pivot({0, 0}).Position({40, 90}).Size({0, 50});
-    info_ = engine::Ref<engine::SceneObject>(&info.Object());
-    time_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(info, "MissionTime", 0, 50, 32));
-    distance_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(info, "Distance", 0, 50, 32));
-    distance_->Object().GetComponent<engine::RectTransform>()->SetAnchoredPosition({420, 0});
+    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
 
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
@@ -98,23 +78,6 @@ void TargetSelectionPanel::RebuildCars()
     TargetSelectionMode* mode = &mode_;
     PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, mode_.CarKinds(),
                                           [mode](const std::string& id) { mode->PickVehicle(id); });
-}
-
-void TargetSelectionPanel::UpdateEstimate()
-{
-    const bool chosen = !mode_.ChosenVehicles().empty();
-    if (info_ && info_->ActiveSelf() != chosen) info_->SetActive(chosen);
-    if (!chosen || !time_ || !distance_) return;
-    const auto products = mode_.SelectedProducts();
-    const bool moves = std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; });
-    if (time_->Object().ActiveSelf() != moves) time_->Object().SetActive(moves);
-    if (mode_.PendingRefresh().IsRunning()) {
-        time_->SetText(mode_.PendingRefresh().Dots());
-        distance_->SetText(mode_.PendingRefresh().Dots());
-        return;
-    }
-    time_->SetText(mode_.MissionTimeText().empty() ? "" : "⏱ " + mode_.MissionTimeText());
-    distance_->SetText(mode_.DistanceText().empty() ? "" : "📏 " + mode_.DistanceText());
 }
 
 void TargetSelectionPanel::Update()
@@ -148,7 +111,10 @@ void TargetSelectionPanel::Update()
         amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
                          Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));
     if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
-    UpdateEstimate();
+    const auto products = mode_.SelectedProducts();
+    estimate_.Show(mode_.Estimate(), !mode_.ChosenVehicles().empty(),
+                   std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; }),
+                   mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
     if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/AmountSelectorIcons.hpp"
+#include "hud/planning/PlanningPanelParts.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -39,22 +40,22 @@ public:
     engine::Text* AmountLabel() const { return amount_.Get(); }
     engine::Text* CaptionLabel() const { return caption_.Get(); }
     engine::Text* ChosenLabel() const { return chosen_.Get(); }
-    engine::Text* MissionTimeLabel() const { return time_.Get(); }
-    engine::Text* DistanceLabel() const { return distance_.Get(); }
+    engine::Text* MissionTimeLabel() const { return estimate_.Time.Get(); }
+    engine::Text* DistanceLabel() const { return estimate_.Distance.Get(); }
     const AmountSelectorIcons& Icons() const { return icons_; }
 
 private:
     std::string Text(const char* key) const;
     void RebuildCars();
-    void UpdateEstimate();
 
     TargetSelectionMode& mode_;
     const engine::IFrameClock* clock_;
     const engine::Localization* texts_;
     engine::Ref<engine::Slider> slider_;
     engine::Ref<engine::Button> confirm_;
-    engine::Ref<engine::Text> amount_, caption_, chosen_, time_, distance_;
-    engine::Ref<engine::SceneObject> sliderRow_, cars_, info_, iconsHost_;
+    engine::Ref<engine::Text> amount_, caption_, chosen_;
+    engine::Ref<engine::SceneObject> sliderRow_, cars_, iconsHost_;
+    EstimateLine estimate_;
     AmountSelectorIcons icons_;
     int32_t shownAmount_ = -1;
     std::vector<engine::Ref<engine::SceneObject>> carButtons_;

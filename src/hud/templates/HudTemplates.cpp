@@ -110,22 +110,28 @@ V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBu
     return v;
 }
 
+RoadPlanningServices RoadPlanning(engine::Container& context)
+{
+    RoadPlanningServices s;
+    s.Routes = dynamic_cast<Transport::IRouteFinder*>(context.TryGet<World::IRouteFinder>());
+    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    std::function<void()> errorSound;
+    if (auto* audio = context.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
+    s.Slots = VehicleSlotServices{std::move(errorSound), context.TryGet<Core::ITimeSystem>(),
+                                  context.TryGet<UI::IToastSystem>(), context.TryGet<engine::Localization>()};
+    return s;
+}
+
 TargetSelectionServices PlanningServices(engine::Container& context, IPlanningRegion* region,
                                          engine::Camera* mainCamera)
 {
     TargetSelectionServices s{context.TryGet<Transport::MissionFactory>(),
-                              context.TryGet<Transport::TransportManager>(), region};
-    s.Routes = dynamic_cast<Transport::IRouteFinder*>(context.TryGet<World::IRouteFinder>());
-    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+                              context.TryGet<Transport::TransportManager>(), region, RoadPlanning(context)};
     s.Taps.Input = context.TryGet<engine::Input>();
     s.Taps.Events = context.TryGet<engine::EventSystem>();
     s.Taps.Frames = context.TryGet<engine::IFrameClock>();
     engine::Ref<engine::Camera> camera(mainCamera);
     s.Taps.MainCamera = [camera] { return camera.Get(); };
-    std::function<void()> errorSound;
-    if (auto* audio = context.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
-    s.Slots = VehicleSlotServices{std::move(errorSound), context.TryGet<Core::ITimeSystem>(),
-                                  context.TryGet<UI::IToastSystem>(), context.TryGet<engine::Localization>()};
     return s;
 }
 
@@ -439,7 +445,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     auto& orders = ModeView<OrderFulfillmentMode>(
         modes, "OrderFulfillmentView", bus, tweens,
         MissionSender{context.TryGet<Transport::MissionFactory>(), context.TryGet<Transport::TransportManager>(), &bus},
-        planning);
+        planning, RoadPlanning(context));
     orders.Object().AddComponent<OrderFulfillmentPanel>(orders).Build();
     v.OrderFulfillment = &orders;
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(

@@ -67,8 +67,8 @@ protected:
             MapObjects::MapObjectDecorLibrary{}, &bus, nullptr, &frames);
 
         TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
-        services.Routes = &routes;
-        services.Decor = decor;
+        services.Road.Routes = &routes;
+        services.Road.Decor = decor;
         services.Taps = MapTapServices{&input, &events, &frames, [this] { return camera; }};
         engine::SceneObject& view = scene.CreateObject("TargetSelectionView");
         auto& canvas = view.AddComponent<engine::Canvas>();
