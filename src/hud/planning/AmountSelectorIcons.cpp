@@ -13,7 +13,7 @@ UI::ProductIconUI& Spawn(Economy::IProduct& product, engine::SceneObject& host, 
                          UI::ProductIconType type)
 {
     // Each icon has its own builder: the suffix lives in the builder's settings, which its icons share.
-    UI::ProductIconBuilder builder(UI::ProductIconSize::Small, type);
+    UI::ProductIconBuilder builder(UI::ProductIconSize::Medium, type);
     builder.AddAmountFrame(UI::AmountFrameBuilder(UI::BalanceDisplayType::DeliveriesOnly))
         .AddTooltip(UI::IconTooltipBuilder(true));
     return UI::ProductIconSpawningSystem(tweens).SpawnProductIcon(product, host, builder);

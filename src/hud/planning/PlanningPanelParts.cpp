@@ -39,14 +39,26 @@ void PlanningPanelParts::AddSlots(engine::UiBuilder& panel, float top, CarChoice
 {
     engine::UiBuilder slots = panel.Child("Slots");
     slots.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, top}).Size({-80, 160});
-    engine::UiBuilder normal = slots.Child("NormalSlots");
-    normal.Anchors({0, 0}, {0.5f, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
-    engine::UiBuilder premium = slots.Child("PremiumSlots");
-    premium.Anchors({0.5f, 0}, {1, 1}).Pivot({0, 0.5f}).Size({0, 0}).Horizontal(12);
-    // Over the normal row's locked slots, which are its last ones: the first slot stays free to see.
-    engine::UiBuilder overlay = slots.Child("LockOverlay");
-    overlay.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({182, 0}).Size({435, 150});
-    overlay.Image({0, 0, 0, 0.7f}).Horizontal(10);
+    // The rows are laid out in slot units (a slot 430 wide, as the lock overlay counts) and drawn at half size.
+    const auto row = [&slots](const char* name, float left) {
+        engine::UiBuilder holder = slots.Child(name);
+        holder.Anchors({left, 0.5f}, {left, 0.5f}).Pivot({0, 0.5f}).Size({2 * SlotRowWidth, 300});
+        holder.Object().Transform().SetLocalScale({0.5f, 0.5f, 1});
+        return holder;
+    };
+    engine::UiBuilder normalRow = row("NormalRow", 0);
+    engine::UiBuilder normal = normalRow.Child("NormalSlots");
+    normal.Stretch().Horizontal(VehicleSlotLockOverlay::Margin);
+    engine::UiBuilder premiumRow = row("PremiumRow", 0.5f);
+    engine::UiBuilder premium = premiumRow.Child("PremiumSlots");
+    premium.Stretch().Horizontal(VehicleSlotLockOverlay::Margin);
+    // Over the normal row's locked slots, its last ones: the first slot stays in view.
+    engine::UiBuilder overlay = normalRow.Child("LockOverlay");
+    overlay.Anchors({0, 0.5f}, {0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Position({VehicleSlotLockOverlay::ItemWidth + VehicleSlotLockOverlay::Margin, 0})
+        .Size({VehicleSlotLockOverlay::ItemWidth, 300});
+    overlay.Image({0, 0, 0, 0.72f}).Horizontal(10);
     cars.SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
+#include "hud/planning/VehicleSlots.hpp"
 
 namespace engine {
 class Button;
@@ -40,6 +41,8 @@ struct PlanningPanelParts
     static constexpr engine::Color Panel{0.08f, 0.1f, 0.16f, 0.92f};
     /// The car buttons and the amount steps.
     static constexpr engine::Color Control{0.2f, 0.3f, 0.48f, 1};
+    /// Three slots and their gaps, in slot units.
+    static constexpr float SlotRowWidth = 3 * 430 + 2 * 5;
 
     /// The dark panel along the bottom of the screen, `height` tall.
     static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height);

@@ -24,7 +24,7 @@ std::string TargetSelectionPanel::Text(const char* key) const
 void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 820);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 860);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
@@ -35,7 +35,7 @@ void TargetSelectionPanel::Build()
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
     TargetSelectionMode* mode = &mode_;
     row.AddButton(
-           "MinusOne", "−", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
+           "MinusOne", "➖", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
         .Anchors({0, 0.5f}, {0, 0.5f})
         .Pivot({0, 0.5f})
         .Size({90, 90});
@@ -45,7 +45,7 @@ void TargetSelectionPanel::Build()
     slider_->WholeNumbers = true;
     sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
     row.AddButton(
-           "AddOne", "+", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
+           "AddOne", "➕", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
         .Anchors({1, 0.5f}, {1, 0.5f})
         .Pivot({1, 0.5f})
         .Position({-260, 0})
@@ -56,10 +56,10 @@ void TargetSelectionPanel::Build()
 
     // What leaves the sender and reaches the receiver, between the caption and the slider.
     engine::UiBuilder icons = panel.Child("SelectorProducts");
-    icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 150}).Horizontal(16);
+    icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 200}).Horizontal(16);
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
 
-    PlanningPanelParts::AddSlots(panel, -490, mode_.Cars());
+    PlanningPanelParts::AddSlots(panel, -530, mode_.Cars());
 
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);

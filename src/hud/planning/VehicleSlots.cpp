@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/text/NetFormat.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -37,7 +38,7 @@ std::string CardLine(const MapObjects::TransporterDefinition& definition)
     const float speed =
         Core::GameUnits::ConvertDefaultLengthUnit(definition.BaseSpeed(), Core::GameUnits::CurrentLengthUnit());
     return definition.Icon() + "\n📦 " + engine::FormatNumber(static_cast<double>(definition.StorageCapacity()), "N0") +
-           "  ⚡ " + engine::FormatFloat(speed, "0.#");
+           "   ⚡ " + engine::FormatFloat(speed, "0.#");
 }
 
 } // namespace
@@ -88,8 +89,8 @@ void VehicleSlotSet::ResetSlotSet(engine::SceneObject* host, int slotCount, int 
         slot.IsLocked = i >= slotCount - lockedSlotCount;
         if (host_) {
             engine::UiBuilder view = engine::UiBuilder(*host_).Child("Slot" + std::to_string(i));
-            view.LayoutSize(170, 150).Image(slot.IsLocked ? kLocked : kFree);
-            view.Child("Shadow").Stretch().Label(slot.IsLocked ? "🔒" : silhouette, 56,
+            view.LayoutSize(VehicleSlotLockOverlay::ItemWidth, 300).Image(slot.IsLocked ? kLocked : kFree);
+            view.Child("Shadow").Stretch().Label(slot.IsLocked ? "🔒" : silhouette, 120,
                                                  engine::Color{1, 1, 1, slot.IsLocked ? 0.8f : 0.25f});
             if (isPremium) view.Child("Premium").Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({48, 48}).Label("💎", 32);
             slot.View = engine::Ref<engine::SceneObject>(&view.Object());
@@ -137,7 +138,8 @@ void VehicleSlotSet::Occupy(std::size_t index, const MapObjects::TransporterDefi
     engine::UiBuilder card = engine::UiBuilder(*slot.View)
                                  .AddButton(
                                      "Card", CardLine(definition), [this, index] { TapCard(index); }, kCard);
-    card.Stretch({6, 6, 6, 6});
+    card.Stretch({10, 10, 10, 10});
+    if (auto* label = card.Object().GetComponentInChildren<engine::Text>()) label->SetFontSize(64);
     slot.Card = engine::Ref<engine::SceneObject>(&card.Object());
 }
 

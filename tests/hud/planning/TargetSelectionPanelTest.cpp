@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/render/RenderDevice.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/events/EventSystem.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "transport/TransportTestKit.hpp"
@@ -74,7 +80,9 @@ protected:
         view = &child.Object();
         auto& viewCanvas = child.Add<engine::Canvas>();
         auto& group = child.Add<engine::CanvasGroup>();
-        mode = &child.Add<TargetSelectionMode>(TargetSelectionServices{missionFactory.get(), manager.get(), &planning});
+        TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
+        services.Road.Routes = &routes;
+        mode = &child.Add<TargetSelectionMode>(services);
         mode->Setup(viewCanvas, group, bus, tweens);
         panel = &child.Add<TargetSelectionPanel>(*mode, nullptr, nullptr);
         panel->Build();
@@ -165,6 +173,45 @@ TEST_F(TargetSelectionPanelTest, AnEmptyStorageShowsNoSliderAndKeepsConfirmOff)
     Tap("Cancel");
     EXPECT_EQ(mapViews, 1);
     EXPECT_TRUE(manager->Missions().empty());
+}
+
+// The panel as the player sees it: the slider, the product icons, the car buttons, the slots with one car and the
+// lock overlay over the two locked ones, the estimate.
+TEST_F(TargetSelectionPanelTest, ScreenshotOfThePanelWithACarInItsSlot)
+{
+    engine::UiResources fonts;
+    planning.Slots = VehicleSlotLayout::For(Core::VehicleType::Car, true, 0, "Level up Bavaria to unlock");
+    Grant("T0Car");
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    Step();
+    Tap("CarT0Car");
+    Step(2);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    if (const char* dump = std::getenv("QMX_DUMP_SHOTS")) device->SavePng(std::string(dump) + "/TargetSelection.png");
+    const std::vector<std::uint8_t> px = device->ReadPixelsRgb();
+    const auto colours = [&px](const engine::Rect& r) {
+        std::set<int> seen;
+        for (float y = r.Y + 2; y < r.Y + r.Height - 2; y += 3)
+            for (float x = r.X + 2; x < r.X + r.Width - 2; x += 3) {
+                const std::size_t i =
+                    (static_cast<std::size_t>(1439 - static_cast<int>(y)) * 2560 + static_cast<std::size_t>(x)) * 3;
+                seen.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+            }
+        return seen.size();
+    };
+    const auto rect = [this](const std::string& name) {
+        return Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    // Emoji draw in many colours: the icons, the car's card in its slot and the lock overlay's text.
+    EXPECT_GE(colours(rect("SelectorProducts")), 8U);
+    EXPECT_GE(colours(rect("Slot0")), 8U);
+    EXPECT_TRUE(Find("LockOverlay")->ActiveSelf());
+    EXPECT_FLOAT_EQ(Find("LockOverlay")->GetComponent<engine::RectTransform>()->SizeDelta().x, 865);
+    EXPECT_GE(colours(rect("LockOverlay")), 4U);
+    EXPECT_NE(TextOf("MissionTime"), "");
 }
 
 } // namespace
