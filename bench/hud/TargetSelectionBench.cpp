@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HeadlessFrame.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -90,18 +91,7 @@ public:
 
     void TestBody() override {}
 
-    void Step()
-    {
-        const float dt = 1.0f / 60;
-        frames.Advance(dt);
-        scenes.Update();
-        scenes.LateUpdate();
-        tweens.Update(dt, dt);
-        scenes.EndOfFrame();
-        ui.Update(dt);
-        device->Clear(engine::Color::Black());
-        ui.Render(*device);
-    }
+    void Step() { benchhud::HeadlessFrame(frames, scenes, tweens, ui, *device); }
 };
 
 void BM_TargetSelectionFrame(benchmark::State& state)

@@ -31,10 +31,9 @@ void CarChoice::SetHosts(engine::SceneObject* normalHost, engine::SceneObject* p
 void CarChoice::Clear()
 {
     chosen_.clear();
-    const VehicleSlotLayout layout = region_ ? region_->SlotLayout(Core::VehicleType::Car)
-                                             : VehicleSlotLayout::For(Core::VehicleType::Car, false, 0, "");
-    normal_.ResetSlotSet(normalHost_.Get(), layout.SlotCount, layout.LockedCount, Core::VehicleType::Car, false);
-    premium_.ResetSlotSet(premiumHost_.Get(), layout.SlotCount, layout.LockedCount, Core::VehicleType::Car, true);
+    const VehicleSlotLayout layout = region_ ? region_->SlotLayout(type_) : VehicleSlotLayout::For(type_, false, 0, "");
+    normal_.ResetSlotSet(normalHost_.Get(), layout.SlotCount, layout.LockedCount, type_, false);
+    premium_.ResetSlotSet(premiumHost_.Get(), layout.SlotCount, layout.LockedCount, type_, true);
     if (overlay_) VehicleSlotLockOverlay::Initialize(*overlay_, layout.Items);
 }
 
@@ -81,10 +80,16 @@ bool CarChoice::Free(const std::string& vehicleTypeId)
     return false;
 }
 
+Transport::ITransporterVehicleSystem* CarChoice::System() const
+{
+    if (!region_) return nullptr;
+    return type_ == Core::VehicleType::Plane ? region_->Planes() : region_->Cars();
+}
+
 std::vector<const MapObjects::VehicleDefinition*> CarChoice::Kinds() const
 {
     std::vector<const MapObjects::VehicleDefinition*> kinds;
-    auto* cars = region_ ? region_->Cars() : nullptr;
+    auto* cars = System();
     if (!cars) return kinds;
     for (const auto* vehicle : cars->SpawnedTransporterVehicles()) {
         const auto& definition = vehicle->VehicleDefinitionData();
@@ -97,7 +102,7 @@ std::vector<const MapObjects::VehicleDefinition*> CarChoice::Kinds() const
 
 int CarChoice::UnchosenReady(const std::string& vehicleTypeId) const
 {
-    auto* cars = region_ ? region_->Cars() : nullptr;
+    auto* cars = System();
     if (!cars) return 0;
     const auto taken = static_cast<int>(std::count(chosen_.begin(), chosen_.end(), vehicleTypeId));
     return cars->GetAvailableTransportersCount(vehicleTypeId) - taken;
@@ -106,7 +111,7 @@ int CarChoice::UnchosenReady(const std::string& vehicleTypeId) const
 std::vector<Transport::TransporterVehicle*> CarChoice::Transporters(engine::Vec3 pickPosition) const
 {
     std::vector<Transport::TransporterVehicle*> vehicles;
-    auto* cars = region_ ? region_->Cars() : nullptr;
+    auto* cars = System();
     if (!cars) return vehicles;
     std::vector<std::string> kinds;
     for (const auto& id : chosen_)

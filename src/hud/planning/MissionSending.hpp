@@ -45,17 +45,20 @@ public:
     virtual std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const = 0;
     /// The region's cars.
     virtual Transport::ITransporterVehicleSystem* Cars() const = 0;
+    /// The world's planes.
+    virtual Transport::ITransporterVehicleSystem* Planes() const = 0;
     /// How many vehicles of the type a mission takes here, and which of the slots are locked.
     virtual VehicleSlotLayout SlotLayout(Core::VehicleType type) const = 0;
 };
 
-/// The cars picked for a mission, by kind, each in a slot: a premium kind in a premium slot first, else in a
-/// normal one; a normal kind in a normal slot only. A kind is picked only while it has an unchosen ready car.
+/// The cars (or planes) picked for a mission, by kind, each in a slot: a premium kind in a premium slot first, else in
+/// a normal one; a normal kind in a normal slot only. A kind is picked only while it has an unchosen ready car.
 class CarChoice
 {
 public:
-    explicit CarChoice(const IPlanningRegion* region, VehicleSlotServices slots = {})
-        : region_(region), normal_(slots), premium_(slots)
+    explicit CarChoice(const IPlanningRegion* region, VehicleSlotServices slots = {},
+                       Core::VehicleType type = Core::VehicleType::Car)
+        : region_(region), type_(type), normal_(slots), premium_(slots)
     {}
 
     const std::vector<std::string>& Chosen() const { return chosen_; }
@@ -69,7 +72,7 @@ public:
     void Clear();
     /// Called after every pick and every car given back from its slot.
     void SetOnChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-    /// The region's player car kinds, in the order their first car was registered.
+    /// The player's kinds of the type, in the order their first vehicle was registered.
     std::vector<const MapObjects::VehicleDefinition*> Kinds() const;
     int UnchosenReady(const std::string& vehicleTypeId) const;
     /// The real cars for the chosen kinds, searched from the pick place, in start order.
@@ -81,7 +84,10 @@ public:
     VehicleSlotSet& PremiumSlots() { return premium_; }
 
 private:
+    Transport::ITransporterVehicleSystem* System() const;
+
     const IPlanningRegion* region_;
+    Core::VehicleType type_;
     std::vector<std::string> chosen_;
     VehicleSlotSet normal_, premium_;
     engine::Ref<engine::SceneObject> normalHost_, premiumHost_, overlay_;

@@ -3,6 +3,8 @@
 /// The planning modes' view of the game's current region: its headquarters, the region storage that stands
 /// behind them, its processors' recipes and its cars.
 
+#include <functional>
+
 #include "engine/scene/Component.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 
@@ -23,9 +25,11 @@ class Region;
 
 namespace QMX::Hud {
 
-/// What the slot layout reads: the unlocked upgrades, the headquarters' slot effect at this moment, the texts.
-struct PlanningSlotServices
+/// What the slot layout reads (the unlocked upgrades, the headquarters' slot effect at this moment, the texts)
+/// and where the world's planes are.
+struct WorldPlanningServices
 {
+    std::function<Transport::ITransporterVehicleSystem*()> Planes;
     const Economy::IProgressSystem* Progress = nullptr;
     const Economy::IEffectSystem* Effects = nullptr;
     const Core::ITimeSystem* Time = nullptr;
@@ -35,27 +39,28 @@ struct PlanningSlotServices
 class WorldPlanningRegion final : public IPlanningRegion
 {
 public:
-    explicit WorldPlanningRegion(World::IWorld& world, PlanningSlotServices slots = {}) : world_(world), slots_(slots)
+    explicit WorldPlanningRegion(World::IWorld& world, WorldPlanningServices slots = {}) : world_(world), slots_(slots)
     {}
 
     MapObjects::Targetable* ClosestRegionAccess(engine::Vec3 point) const override;
     MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override;
     std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override;
     Transport::ITransporterVehicleSystem* Cars() const override;
+    Transport::ITransporterVehicleSystem* Planes() const override { return slots_.Planes ? slots_.Planes() : nullptr; }
     VehicleSlotLayout SlotLayout(Core::VehicleType type) const override;
 
 private:
     World::Region* CurrentMap() const;
 
     World::IWorld& world_;
-    PlanningSlotServices slots_;
+    WorldPlanningServices slots_;
 };
 
 /// Keeps the world's planning region for as long as the HUD lives.
 class OwnedPlanningRegion final : public engine::Component
 {
 public:
-    OwnedPlanningRegion(World::IWorld& world, PlanningSlotServices slots) : region(world, slots) {}
+    OwnedPlanningRegion(World::IWorld& world, WorldPlanningServices slots) : region(world, slots) {}
     WorldPlanningRegion region;
 };
 

@@ -58,6 +58,7 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/routes/IRouteFinder.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/audio/IAudioSystem.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -135,9 +136,15 @@ TargetSelectionServices PlanningServices(engine::Container& context, IPlanningRe
     return s;
 }
 
-PlanningSlotServices PlanningSlots(engine::Container& context)
+WorldPlanningServices PlanningSlots(engine::Container& context, engine::Scene& scene)
 {
-    return {context.TryGet<Economy::IProgressSystem>(), context.TryGet<Economy::IEffectSystem>(),
+    const auto planes = [&scene]() -> Transport::ITransporterVehicleSystem* {
+        for (engine::SceneObject& root : scene.RootObjects())
+            if (!root.IsDestroying() && root.Name() == "GlobalVehicleSystem")
+                return root.GetComponent<Transport::VehicleSystem>();
+        return nullptr;
+    };
+    return {planes, context.TryGet<Economy::IProgressSystem>(), context.TryGet<Economy::IEffectSystem>(),
             context.TryGet<Core::ITimeSystem>(), context.TryGet<engine::Localization>()};
 }
 
@@ -434,7 +441,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
     IPlanningRegion* planning =
-        world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context)).region : nullptr;
+        world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context, scene)).region : nullptr;
     auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
                                                   PlanningServices(context, planning, mainCamera));
     targets.Object()

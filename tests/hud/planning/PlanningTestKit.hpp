@@ -46,7 +46,9 @@ public:
             return found->second;
         });
     }
+    Transport::ITransporterVehicleSystem* PlaneSystem = nullptr;
     Transport::ITransporterVehicleSystem* Cars() const override { return System; }
+    Transport::ITransporterVehicleSystem* Planes() const override { return PlaneSystem; }
     /// Three open car slots unless a test locks some.
     VehicleSlotLayout Slots = VehicleSlotLayout::For(Core::VehicleType::Car, true, 2, "");
     VehicleSlotLayout SlotLayout(Core::VehicleType type) const override
