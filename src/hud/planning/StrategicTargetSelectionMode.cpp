@@ -10,7 +10,6 @@
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
-#include "world/strategic/RegionStandIns.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
 namespace QMX::Hud {
@@ -135,8 +134,10 @@ void StrategicTargetSelectionMode::RefreshSlider()
 {
     maximum_ = amount_ = 0;
     if (!selected_ || !sender_ || !receiver_) return;
-    World::RegionStorage* stock = sender_->AttachedStorage();
-    const int64_t held = stock ? stock->GetStoredProduct(*selected_).Amount : 0;
+    // What the sender's storage holds, as it lists it.
+    int64_t held = 0;
+    for (const auto& listed : sender_->GetMovedProducts(World::MissionDirection::Push))
+        if (listed.ProductId == *selected_) held = listed.Amount;
     int32_t maximum = GetMaxSliderValue({{*selected_, held, 1}});
     // A region still opening takes no more than it still needs; a product it no longer needs, nothing.
     if (receiver_->StrategicRegion().State() == Core::RegionState::InOpeningProcess) {
