@@ -89,6 +89,18 @@ bool EnterBavaria(QMX::App::GameSession& game)
     return true;
 }
 
+/// The region's main headquarters once it stands and the loading screen is gone; none when it never came.
+QMX::MapObjects::Building* WaitForHeadquarters(QMX::App::GameSession& game, QMX::Core::LoadingScreenSystem& loading)
+{
+    QMX::MapObjects::Building* hq = nullptr;
+    RunUntil(game, [&] {
+        auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+        hq = system ? system->MainRegionAccessBuilding() : nullptr;
+        return hq && !loading.ShouldShowLoadingScreen();
+    });
+    return hq && !loading.ShouldShowLoadingScreen() ? hq : nullptr;
+}
+
 engine::Container& SceneContext(QMX::App::GameSession& game)
 {
     return *game.Scenes().GetSceneByName("MainScene")->GetContainer();
@@ -109,12 +121,8 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
 
     game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
-    QMX::MapObjects::Building* hq = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
-        hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
-    }));
+    QMX::MapObjects::Building* hq = WaitForHeadquarters(game, loading);
+    ASSERT_NE(hq, nullptr);
     for (int i = 0; i < 120; ++i) // the camera settles on the region
         game.RunFrame();
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
@@ -239,12 +247,8 @@ TEST(RegionViews, ATapOnACityChoosesItAsTheOtherEndOfAPlannedMission)
     QMX::App::GameSession game({.DataDir = data.Path()});
     ASSERT_TRUE(EnterBavaria(game));
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
-    QMX::MapObjects::Building* hq = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
-        hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
-    }));
+    QMX::MapObjects::Building* hq = WaitForHeadquarters(game, loading);
+    ASSERT_NE(hq, nullptr);
     for (int i = 0; i < 120; ++i) // the camera settles on the region
         game.RunFrame();
     auto* hqEnd = hq->Object().GetComponent<QMX::MapObjects::RegionalTargetable>();

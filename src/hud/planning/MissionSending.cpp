@@ -156,6 +156,13 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
     return true;
 }
 
+bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)
+{
+    if (!choice.Pick(vehicleTypeId)) return false;
+    if (bus) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
+    return true;
+}
+
 void HintOfferWithoutCars(Transport::ITransporterVehicleSystem* cars, engine::SignalBus* bus)
 {
     engine::Log::Debug("Evaluating hot special offer trigger: {TriggerType}", "NoVehicles");

@@ -134,6 +134,9 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
                  const std::vector<MapObjects::ProductTransfer>& products, MapObjects::Targetable& pickPlace,
                  MapObjects::Targetable& dropPlace, const std::vector<Transport::TransporterVehicle*>& vehicles);
 
+/// Picks one vehicle of the kind and tells the tutorial a vehicle was picked; false when none could be.
+bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus);
+
 /// On a cancel: with no ready player car in the region, hints at an offer of cars.
 void HintOfferWithoutCars(Transport::ITransporterVehicleSystem* cars, engine::SignalBus* bus);
 

@@ -33,6 +33,8 @@ public:
     /// The product's emoji as the order names it; the id when the order gave none.
     const std::string& IconOf(const std::string& productId) const;
     CarChoice& Cars() { return cars_; }
+    /// Picks one ready car of the kind, as the picker does; false when none is left or its row is full.
+    bool PickVehicle(const std::string& vehicleTypeId) { return PickForMission(cars_, vehicleTypeId, Bus()); }
     const CarChoice& Cars() const { return cars_; }
 
     /// The preview and its texts, refreshed at each change of the cars; the last stays when none is left.

@@ -36,7 +36,7 @@ void OrderFulfillmentPanel::Update()
         if (cars_) {
             OrderFulfillmentMode* mode = &mode_;
             PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, kinds,
-                                                  [mode](const std::string& id) { mode->Cars().Pick(id); });
+                                                  [mode](const std::string& id) { mode->PickVehicle(id); });
         }
     }
     if (products_) {

@@ -98,9 +98,7 @@ void StrategicTargetSelectionMode::GoToState(ViewState state)
 
 bool StrategicTargetSelectionMode::PickPlane(const std::string& vehicleTypeId)
 {
-    if (!planes_.Pick(vehicleTypeId)) return false;
-    if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
-    return true;
+    return PickForMission(planes_, vehicleTypeId, Bus());
 }
 
 void StrategicTargetSelectionMode::FreePlane(const std::string& vehicleTypeId)

@@ -122,9 +122,7 @@ void TargetSelectionMode::Advance(double deltaTime)
 
 bool TargetSelectionMode::PickVehicle(const std::string& vehicleTypeId)
 {
-    if (!cars_.Pick(vehicleTypeId)) return false;
-    if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
-    return true;
+    return PickForMission(cars_, vehicleTypeId, Bus());
 }
 
 void TargetSelectionMode::FreeVehicle(const std::string& vehicleTypeId)
