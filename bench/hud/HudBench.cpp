@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HeadlessFrame.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/RenderDevice.hpp"
@@ -92,18 +93,7 @@ struct HudScreen
     // The HUD's objects go before the tweens and services they use.
     ~HudScreen() { scenes.UnloadAll(); }
 
-    void Step()
-    {
-        const float dt = 1.0f / 60;
-        clock.Advance(dt);
-        scenes.Update();
-        scenes.LateUpdate();
-        tweens.Update(dt, dt);
-        scenes.EndOfFrame();
-        ui.Update(dt);
-        device->Clear(engine::Color::Black());
-        ui.Render(*device);
-    }
+    void Step() { benchhud::HeadlessFrame(clock, scenes, tweens, ui, *device); }
     /// Keeps about 50 icons in the air, flying into the open details.
     void KeepIconsFlying()
     {

@@ -23,6 +23,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Png.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -31,12 +32,14 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
 #include "hud/modes/HUDViewController.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/worldviews/WorldViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "ui/contracts/HudSignals.hpp"
@@ -77,6 +80,36 @@ bool Under(const engine::SceneObject& object, const std::string& ancestor)
     return false;
 }
 
+/// Starts the game and asks for Bavaria's map once the main scene is up; false when the scene never came.
+bool EnterBavaria(QMX::App::GameSession& game)
+{
+    game.Start();
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    if (!RunUntil(game,
+                  [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }))
+        return false;
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    return true;
+}
+
+/// The region's main headquarters once it stands and the screen takes taps: the loading screen lingers a
+/// moment after its work, and a first start's device check covers the screen for a few seconds after that;
+/// none when it never came.
+QMX::MapObjects::Building* WaitForHeadquarters(QMX::App::GameSession& game, QMX::Core::LoadingScreenSystem& loading)
+{
+    bool screenGone = false;
+    const engine::Subscription onGone = loading.Disappeared.Subscribe([&] { screenGone = true; });
+    QMX::MapObjects::Building* hq = nullptr;
+    const bool ready = RunUntil(game, [&] {
+        auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+        hq = system ? system->MainRegionAccessBuilding() : nullptr;
+        if (loading.ShouldShowLoadingScreen()) screenGone = false;
+        auto* check = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+        return hq && screenGone && (!check || !check->IsCoverShown());
+    });
+    return ready ? hq : nullptr;
+}
+
 engine::Container& SceneContext(QMX::App::GameSession& game)
 {
     return *game.Scenes().GetSceneByName("MainScene")->GetContainer();
@@ -96,17 +129,9 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
     ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
 
-    bool screenGone = false;
-    const engine::Subscription onGone = loading.Disappeared.Subscribe([&] { screenGone = true; });
     game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
-    QMX::MapObjects::Building* hq = nullptr;
-    // The loading screen lingers a moment after the work and takes the taps until it has gone.
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
-        hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        if (loading.ShouldShowLoadingScreen()) screenGone = false;
-        return hq && screenGone;
-    }));
+    QMX::MapObjects::Building* hq = WaitForHeadquarters(game, loading);
+    ASSERT_NE(hq, nullptr);
     for (int i = 0; i < 120; ++i) // the camera settles on the region
         game.RunFrame();
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
@@ -122,12 +147,6 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     engine::Camera* camera = MainCamera(game);
     ASSERT_NE(camera, nullptr);
     const engine::Vec3 screen = camera->WorldToScreenPoint(hq->Object().Transform().Position());
-    // The first start's device check covers the screen for a few seconds (and takes the taps) once the loading
-    // screen has gone.
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* check = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
-        return !check || !check->IsCoverShown();
-    }));
     engine::InputInjector pointer(game.Project().Get<engine::Input>());
     pointer.Tap({screen.x, screen.y});
     auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
@@ -194,11 +213,8 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
     TempDir data;
     AcceptPrivacy(data.Path());
     QMX::App::GameSession game({.DataDir = data.Path()});
-    game.Start();
+    ASSERT_TRUE(EnterBavaria(game));
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
-    ASSERT_TRUE(RunUntil(
-        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
-    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
     QMX::World::ResourceSystem* resources = nullptr;
     ASSERT_TRUE(RunUntil(game, [&] {
         resources = game.Scenes().FindObjectOfType<QMX::World::ResourceSystem>();
@@ -239,5 +255,58 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
             game.RunFrame();
     }
     EXPECT_EQ(products, (std::vector<std::string>{"Beetroot", "Salt", "Wheat"}));
+    game.Quit();
+}
+
+// Planning a mission from the headquarters, a tap on a city over the map (not under the panel) makes it the other
+// end; the world's own tap input opens no details meanwhile.
+TEST(RegionViews, ATapOnACityChoosesItAsTheOtherEndOfAPlannedMission)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    ASSERT_TRUE(EnterBavaria(game));
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    QMX::MapObjects::Building* hq = WaitForHeadquarters(game, loading);
+    ASSERT_NE(hq, nullptr);
+    for (int i = 0; i < 120; ++i) // the camera settles on the region
+        game.RunFrame();
+    auto* hqEnd = hq->Object().GetComponent<QMX::MapObjects::RegionalTargetable>();
+    ASSERT_NE(hqEnd, nullptr);
+    game.Project().Get<engine::SignalBus>().Fire(
+        QMX::MapObjects::TargetSelectionStartedSignal{hqEnd, QMX::MapObjects::MissionDirection::Push});
+    for (int i = 0; i < 30; ++i) // the view fades in
+        game.RunFrame();
+    auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
+    auto* mode = game.Scenes().FindObjectOfType<QMX::Hud::TargetSelectionMode>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(hud->CurrentHUDViewState(), QMX::Hud::HUDViewState::TargetSelectionView);
+
+    // A city in the upper part of the screen, above the planning panel.
+    engine::Camera* camera = MainCamera(game);
+    ASSERT_NE(camera, nullptr);
+    QMX::MapObjects::City* city = nullptr;
+    engine::Vec3 screen;
+    for (QMX::MapObjects::City* candidate : game.Scenes().FindObjectsOfType<QMX::MapObjects::City>(false)) {
+        const engine::Vec3 at = camera->WorldToScreenPoint(candidate->Object().Transform().Position());
+        if (at.x > 60 && at.x < engine::Screen::Width() - 60 && at.y > engine::Screen::Height() * 0.68f &&
+            at.y < engine::Screen::Height() - 60) {
+            city = candidate;
+            screen = at;
+            break;
+        }
+    }
+    ASSERT_NE(city, nullptr) << "a city above the panel";
+    auto* cityEnd = city->Object().GetComponent<QMX::MapObjects::RegionalTargetable>();
+    ASSERT_NE(cityEnd, nullptr);
+    // Which ends may be chosen is the templates' data; this one is.
+    cityEnd->SetCanBeSelected(true);
+    engine::InputInjector pointer(game.Project().Get<engine::Input>());
+    pointer.Tap({screen.x, screen.y});
+    EXPECT_TRUE(RunUntil(game, [&] { return mode->Receiver() == cityEnd; }))
+        << city->Name() << " tapped at " << screen.x << ", " << screen.y;
+    EXPECT_EQ(hud->CurrentHUDViewState(), QMX::Hud::HUDViewState::TargetSelectionView);
+    EXPECT_EQ(mode->Sender(), hqEnd);
     game.Quit();
 }

@@ -112,6 +112,9 @@ void HUDViewController::ToDetails(const UI::ObjectDetailViewOpenIntent& intent)
                      "HUD view state change.");
         return;
     }
+    // There a tap on a map object chooses a mission's other end; the world's tap input must not leave the mode.
+    if (state_ == HUDViewState::TargetSelectionView || state_ == HUDViewState::StrategicRegionTargetSelectionView)
+        return;
     auto& view = *views_.ObjectDetails;
     GoToState(HUDViewState::ObjectDetailsView, view, [&view, &intent] { view.Initialize(intent); });
 }

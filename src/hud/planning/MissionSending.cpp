@@ -1,10 +1,15 @@
 #include "hud/planning/MissionSending.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/util/GameUnits.hpp"
+#include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/PricingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
@@ -14,25 +19,77 @@
 
 namespace QMX::Hud {
 
+void CarChoice::SetHosts(engine::SceneObject* normalHost, engine::SceneObject* premiumHost,
+                         engine::SceneObject* lockOverlay)
+{
+    normalHost_ = engine::Ref<engine::SceneObject>(normalHost);
+    premiumHost_ = engine::Ref<engine::SceneObject>(premiumHost);
+    overlay_ = engine::Ref<engine::SceneObject>(lockOverlay);
+    Clear();
+}
+
+void CarChoice::Clear()
+{
+    chosen_.clear();
+    const VehicleSlotLayout layout = region_ ? region_->SlotLayout(type_) : VehicleSlotLayout::For(type_, false, 0, "");
+    normal_.ResetSlotSet(normalHost_.Get(), layout.SlotCount, layout.LockedCount, type_, false);
+    premium_.ResetSlotSet(premiumHost_.Get(), layout.SlotCount, layout.LockedCount, type_, true);
+    if (overlay_) VehicleSlotLockOverlay::Initialize(*overlay_, layout.Items);
+}
+
 bool CarChoice::Pick(const std::string& vehicleTypeId)
 {
+    const MapObjects::TransporterDefinition* definition = nullptr;
+    for (const auto* kind : Kinds())
+        if (kind->VehicleTypeId() == vehicleTypeId)
+            definition = dynamic_cast<const MapObjects::TransporterDefinition*>(kind);
+    if (!definition) return false;
+    const auto* purchase = definition->PurchasableData();
+    const bool premium = purchase && purchase->CostCurrencyType() == Core::CurrencyType::Premium;
+    VehicleSlotSet* row = nullptr;
+    if (premium)
+        row = premium_.FreeSlotCount() > 0 ? &premium_ : normal_.FreeSlotCount() > 0 ? &normal_ : nullptr;
+    else
+        row = normal_.FreeSlotCount() > 0 ? &normal_ : nullptr;
+    if (!row) {
+        (premium ? premium_ : normal_).RunFeedbackSlotSetFull();
+        return false;
+    }
     if (UnchosenReady(vehicleTypeId) <= 0) return false;
+    row->OccupyNextSlot(*definition, [this](const MapObjects::TransporterDefinition& freed) {
+        const auto it = std::find(chosen_.begin(), chosen_.end(), freed.VehicleTypeId());
+        if (it != chosen_.end()) chosen_.erase(it);
+        if (changed_) changed_();
+    });
     chosen_.push_back(vehicleTypeId);
+    if (changed_) changed_();
     return true;
 }
 
 bool CarChoice::Free(const std::string& vehicleTypeId)
 {
-    const auto it = std::find(chosen_.begin(), chosen_.end(), vehicleTypeId);
-    if (it == chosen_.end()) return false;
-    chosen_.erase(it);
-    return true;
+    // The last slot holding the kind gives it back, as a tap on its card does.
+    for (VehicleSlotSet* row : {&premium_, &normal_})
+        for (std::size_t i = row->Slots().size(); i-- > 0;) {
+            const auto* held = row->Slots()[i].Transporter;
+            if (row->Slots()[i].IsOccupied && held && held->VehicleTypeId() == vehicleTypeId) {
+                row->TapCard(i);
+                return true;
+            }
+        }
+    return false;
+}
+
+Transport::ITransporterVehicleSystem* CarChoice::System() const
+{
+    if (!region_) return nullptr;
+    return type_ == Core::VehicleType::Plane ? region_->Planes() : region_->Cars();
 }
 
 std::vector<const MapObjects::VehicleDefinition*> CarChoice::Kinds() const
 {
     std::vector<const MapObjects::VehicleDefinition*> kinds;
-    auto* cars = region_ ? region_->Cars() : nullptr;
+    auto* cars = System();
     if (!cars) return kinds;
     for (const auto* vehicle : cars->SpawnedTransporterVehicles()) {
         const auto& definition = vehicle->VehicleDefinitionData();
@@ -45,7 +102,7 @@ std::vector<const MapObjects::VehicleDefinition*> CarChoice::Kinds() const
 
 int CarChoice::UnchosenReady(const std::string& vehicleTypeId) const
 {
-    auto* cars = region_ ? region_->Cars() : nullptr;
+    auto* cars = System();
     if (!cars) return 0;
     const auto taken = static_cast<int>(std::count(chosen_.begin(), chosen_.end(), vehicleTypeId));
     return cars->GetAvailableTransportersCount(vehicleTypeId) - taken;
@@ -54,7 +111,7 @@ int CarChoice::UnchosenReady(const std::string& vehicleTypeId) const
 std::vector<Transport::TransporterVehicle*> CarChoice::Transporters(engine::Vec3 pickPosition) const
 {
     std::vector<Transport::TransporterVehicle*> vehicles;
-    auto* cars = region_ ? region_->Cars() : nullptr;
+    auto* cars = System();
     if (!cars) return vehicles;
     std::vector<std::string> kinds;
     for (const auto& id : chosen_)
@@ -67,6 +124,26 @@ std::vector<Transport::TransporterVehicle*> CarChoice::Transporters(engine::Vec3
     return InStartOrder(std::move(vehicles));
 }
 
+void MissionEstimate::Refresh(Transport::IRouteFinder* routes, std::vector<Transport::TransporterVehicle*> vehicles,
+                              MapObjects::Targetable* pickPlace, MapObjects::Targetable* dropPlace,
+                              std::vector<MapObjects::ProductTransfer> products)
+{
+    if (vehicles.empty() || !routes || !pickPlace || !dropPlace) return;
+    preview_.emplace(*routes, std::move(vehicles), pickPlace, dropPlace, std::move(products));
+    const double seconds = preview_->GetMissionTime();
+    const double distance = preview_->GetMissionDistance();
+    timeText_ = seconds >= 0 && std::isfinite(seconds) ? Core::TimeFormatter::SecondsToTimeString(seconds) : "";
+    distanceText_ =
+        std::isfinite(distance) ? Core::GameUnits::GetFormattedLengthString(static_cast<float>(distance)) : "";
+}
+
+void MissionEstimate::Clear()
+{
+    preview_.reset();
+    timeText_.clear();
+    distanceText_.clear();
+}
+
 bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owner,
                  const std::vector<MapObjects::ProductTransfer>& products, MapObjects::Targetable& pickPlace,
                  MapObjects::Targetable& dropPlace, const std::vector<Transport::TransporterVehicle*>& vehicles)
@@ -76,6 +153,13 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
         sender.Factory->CreateNew(MissionRegionId(vehicles), owner.RelatedObjectId(), products, pickPlace, dropPlace);
     if (!mission || !sender.Manager->SendTransportMission(std::move(mission), vehicles)) return false;
     if (sender.Bus) sender.Bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::TargetSelectionConfirmed});
+    return true;
+}
+
+bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)
+{
+    if (!choice.Pick(vehicleTypeId)) return false;
+    if (bus) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
     return true;
 }
 

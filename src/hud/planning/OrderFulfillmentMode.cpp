@@ -29,8 +29,14 @@ void OrderFulfillmentMode::StartWithNeeds(MapObjects::Targetable* city,
                                           const std::vector<MapObjects::ProductTransfer>& lacking)
 {
     cars_.Clear();
+    estimate_.Clear();
+    decor_.Clear();
     city_ = city;
     sender_end_ = city && region_ ? region_->ClosestRegionAccess(city->EntrancePosition()) : nullptr;
+    if (sender_end_ && city_) {
+        decor_.DrawParabola(sender_end_->ParaboleTouchPoint(), city_->ParaboleTouchPoint(), ParabolaLook{});
+        decor_.DrawRoadLine(sender_end_->EntrancePosition(), city_->EntrancePosition());
+    }
     const MapObjects::Storage* stock = sender_end_ ? region_->StorageOf(*sender_end_) : nullptr;
     // Never more than the headquarters hold: a send beyond the stock would book what is not there.
     products_ = OrderFulfillmentTransfers(
@@ -41,6 +47,12 @@ const std::string& OrderFulfillmentMode::IconOf(const std::string& productId) co
 {
     const auto it = icons_.find(productId);
     return it == icons_.end() || it->second.empty() ? productId : it->second;
+}
+
+void OrderFulfillmentMode::RefreshEstimate()
+{
+    if (cars_.Chosen().empty() || !sender_end_) return;
+    estimate_.Refresh(routes_, cars_.Transporters(sender_end_->EntrancePosition()), sender_end_, city_, products_);
 }
 
 bool OrderFulfillmentMode::CanConfirmMissionSelection() const
@@ -64,12 +76,14 @@ void OrderFulfillmentMode::Cancel()
 
 void OrderFulfillmentMode::End()
 {
+    decor_.Clear();
     if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
 }
 
 void OrderFulfillmentMode::CloseView()
 {
     cars_.Clear();
+    decor_.Clear();
     OrderFulfillmentView::CloseView();
 }
 

@@ -12,14 +12,16 @@ namespace QMX::Hud {
 void OrderFulfillmentPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 360);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 600);
     engine::UiBuilder products = panel.Child("Products");
     products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 70}).Label("", 40);
     products_ = engine::Ref<engine::Text>(products.Get<engine::Text>());
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -100}).Size({-80, 110}).Horizontal(20);
     cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
+    PlanningPanelParts::AddSlots(panel, -230, mode_.Cars());
     chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
+    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
     OrderFulfillmentMode* mode = &mode_;
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
@@ -34,7 +36,7 @@ void OrderFulfillmentPanel::Update()
         if (cars_) {
             OrderFulfillmentMode* mode = &mode_;
             PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, kinds,
-                                                  [mode](const std::string& id) { mode->Cars().Pick(id); });
+                                                  [mode](const std::string& id) { mode->PickVehicle(id); });
         }
     }
     if (products_) {
@@ -44,6 +46,7 @@ void OrderFulfillmentPanel::Update()
         products_->SetText(line);
     }
     if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(kinds, mode_.Cars().Chosen()));
+    estimate_.Show(mode_.Estimate(), !mode_.Cars().Chosen().empty(), true, "");
     if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/planning/PlanningPanelParts.hpp"
 
 namespace QMX::Hud {
 
@@ -26,6 +27,7 @@ private:
     OrderFulfillmentMode& mode_;
     engine::Ref<engine::Button> confirm_;
     engine::Ref<engine::Text> products_, chosen_;
+    EstimateLine estimate_;
     engine::Ref<engine::SceneObject> cars_;
     std::vector<engine::Ref<engine::SceneObject>> carButtons_;
     const void* shownCity_ = nullptr;

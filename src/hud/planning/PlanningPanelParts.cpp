@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/planning/MissionSending.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
@@ -30,6 +33,59 @@ engine::Text* PlanningPanelParts::AddBottomLine(engine::UiBuilder& panel, const 
         .Size({0, height})
         .Label("", fontSize, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     return line.Get<engine::Text>();
+}
+
+void PlanningPanelParts::AddSlots(engine::UiBuilder& panel, float top, CarChoice& cars)
+{
+    engine::UiBuilder slots = panel.Child("Slots");
+    slots.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, top}).Size({-80, 160});
+    // The rows are laid out in slot units (a slot 430 wide, as the lock overlay counts) and drawn at half size.
+    const auto row = [&slots](const char* name, float left) {
+        engine::UiBuilder holder = slots.Child(name);
+        holder.Anchors({left, 0.5f}, {left, 0.5f}).Pivot({0, 0.5f}).Size({2 * SlotRowWidth, 300});
+        holder.Object().Transform().SetLocalScale({0.5f, 0.5f, 1});
+        return holder;
+    };
+    engine::UiBuilder normalRow = row("NormalRow", 0);
+    engine::UiBuilder normal = normalRow.Child("NormalSlots");
+    normal.Stretch().Horizontal(VehicleSlotLockOverlay::Margin);
+    engine::UiBuilder premiumRow = row("PremiumRow", 0.5f);
+    engine::UiBuilder premium = premiumRow.Child("PremiumSlots");
+    premium.Stretch().Horizontal(VehicleSlotLockOverlay::Margin);
+    // Over the normal row's locked slots, its last ones: the first slot stays in view.
+    engine::UiBuilder overlay = normalRow.Child("LockOverlay");
+    overlay.Anchors({0, 0.5f}, {0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Position({VehicleSlotLockOverlay::ItemWidth + VehicleSlotLockOverlay::Margin, 0})
+        .Size({VehicleSlotLockOverlay::ItemWidth, 300});
+    overlay.Image({0, 0, 0, 0.72f}).Horizontal(10);
+    cars.SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
+}
+
+EstimateLine PlanningPanelParts::AddEstimateLine(engine::UiBuilder& panel)
+{
+    EstimateLine line;
+    engine::UiBuilder info = panel.Child("Info");
+    info.Anchors({0, 0}, {0.6f, 0}).Pivot({0, 0}).Position({40, 90}).Size({0, 50});
+    line.Info = engine::Ref<engine::SceneObject>(&info.Object());
+    line.Time = engine::Ref<engine::Text>(AddBottomLine(info, "MissionTime", 0, 50, 32));
+    line.Distance = engine::Ref<engine::Text>(AddBottomLine(info, "Distance", 0, 50, 32));
+    line.Distance->Object().GetComponent<engine::RectTransform>()->SetAnchoredPosition({420, 0});
+    return line;
+}
+
+void EstimateLine::Show(const MissionEstimate& estimate, bool carChosen, bool everythingMoves, const std::string& dots)
+{
+    if (Info && Info->ActiveSelf() != carChosen) Info->SetActive(carChosen);
+    if (!carChosen || !Time || !Distance) return;
+    if (Time->Object().ActiveSelf() != everythingMoves) Time->Object().SetActive(everythingMoves);
+    if (!dots.empty()) {
+        Time->SetText(dots);
+        Distance->SetText(dots);
+        return;
+    }
+    Time->SetText(estimate.MissionTimeText().empty() ? "" : "⏱ " + estimate.MissionTimeText());
+    Distance->SetText(estimate.DistanceText().empty() ? "" : "📏 " + estimate.DistanceText());
 }
 
 engine::Button* PlanningPanelParts::AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,

@@ -8,6 +8,7 @@
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
+#include "hud/planning/VehicleSlots.hpp"
 
 namespace engine {
 class Button;
@@ -21,17 +22,38 @@ class VehicleDefinition;
 
 namespace QMX::Hud {
 
+class CarChoice;
+class MissionEstimate;
+
+/// The estimate's line: how long the mission takes and how far the first car drives.
+struct EstimateLine
+{
+    engine::Ref<engine::SceneObject> Info;
+    engine::Ref<engine::Text> Time, Distance;
+
+    /// Shown while a car is chosen; the time only while every product moves; `dots` in both while a refresh
+    /// waits.
+    void Show(const MissionEstimate& estimate, bool carChosen, bool everythingMoves, const std::string& dots);
+};
+
 struct PlanningPanelParts
 {
     static constexpr engine::Color Panel{0.08f, 0.1f, 0.16f, 0.92f};
     /// The car buttons and the amount steps.
     static constexpr engine::Color Control{0.2f, 0.3f, 0.48f, 1};
+    /// Three slots and their gaps, in slot units.
+    static constexpr float SlotRowWidth = 3 * 430 + 2 * 5;
 
     /// The dark panel along the bottom of the screen, `height` tall.
     static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height);
     /// A left-aligned label at the panel's bottom left, `bottom` above its edge (the picked cars, the estimate).
     static engine::Text* AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
                                        int fontSize);
+    /// The chosen cars' slot rows, `top` below the panel's top edge: the normal row, the premium row and the
+    /// overlay over the locked slots, drawn for `cars`.
+    static void AddSlots(engine::UiBuilder& panel, float top, CarChoice& cars);
+    /// The estimate's line above the picked cars' line.
+    static EstimateLine AddEstimateLine(engine::UiBuilder& panel);
     /// ✖ and ✔ at the panel's bottom right; gives the confirm button.
     static engine::Button* AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
                                                std::function<void()> confirm);

@@ -3,6 +3,7 @@
 #include "hud/planning/MissionSending.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -25,6 +26,8 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
     ++starts_;
     cars_.Clear();
     refresh_.Cancel();
+    decor_.Clear();
+    estimate_.Clear();
     sender_ = receiver_ = nullptr;
     (mode == MissionDirection::Pull ? receiver_ : sender_) = initiator;
     offer_ = {};
@@ -39,15 +42,37 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
 void TargetSelectionMode::ChooseTarget(MapObjects::Targetable& target)
 {
     if (&target == sender_ || &target == Initiator()) return;
+    engine::Log::Debug("Targetable candidate: {Name}", target.Object().Name());
     (Mode() == MissionDirection::Pull ? sender_ : receiver_) = &target;
+    if (sender_ && receiver_) {
+        decor_.DrawParabola(sender_->ParaboleTouchPoint(), receiver_->ParaboleTouchPoint(), ParabolaLook{});
+        decor_.DrawRoadLine(sender_->EntrancePosition(), receiver_->EntrancePosition());
+    }
     BuildOffer();
     RefreshEstimate();
+}
+
+MapObjects::Targetable* TargetSelectionMode::TappedTarget(engine::SceneObject& hit,
+                                                          const MapObjects::Targetable* sender)
+{
+    auto* target = MapTargetTaps::NearestOf<MapObjects::Targetable>(hit);
+    return target && target->CanBeSelected() && target != sender ? target : nullptr;
+}
+
+void TargetSelectionMode::Update()
+{
+    taps_.Poll(SelectionInputColliderLayers, [this](engine::SceneObject& hit) {
+        MapObjects::Targetable* target = TappedTarget(hit, sender_);
+        if (target) ChooseTarget(*target);
+        return target != nullptr;
+    });
 }
 
 void TargetSelectionMode::BuildOffer()
 {
     offer_ = {};
     sources_.clear();
+    maximumOverride_.reset();
     if (!sender_ || !receiver_) return;
     const auto recipe = services_.Region->RecipeInputsOf(*receiver_);
     offer_ = BuildProductOffer(sender_->GetMovedProducts(MissionDirection::Push),
@@ -59,6 +84,28 @@ void TargetSelectionMode::BuildOffer()
     // An empty offer has no slider: nothing to move.
     maximum_ = offer_.IsEmpty() ? 0 : GetMaxSliderValue(sources_);
     amount_ = maximum_;
+}
+
+std::vector<Economy::IProduct*> TargetSelectionMode::OfferedStacks(const MapObjects::Targetable* end) const
+{
+    std::vector<Economy::IProduct*> stacks;
+    MapObjects::Storage* storage = end && services_.Region ? services_.Region->StorageOf(*end) : nullptr;
+    if (!storage) return stacks;
+    for (const auto& product : offer_.Products)
+        stacks.push_back(&storage->GetStoredProduct(product.ProductId));
+    return stacks;
+}
+
+void TargetSelectionMode::OverrideMaxSelectableValue(int32_t maximum)
+{
+    maximumOverride_ = static_cast<float>(std::max(maximum, 0));
+    maximum_ = amount_ = std::max(maximum, 0);
+    SetAmount(amount_);
+}
+
+void TargetSelectionMode::PickMaxPossible()
+{
+    SetAmount(offer_.IsEmpty() ? 0 : GetMaxSliderValue(sources_, maximumOverride_));
 }
 
 void TargetSelectionMode::SetAmount(int32_t amount)
@@ -75,15 +122,12 @@ void TargetSelectionMode::Advance(double deltaTime)
 
 bool TargetSelectionMode::PickVehicle(const std::string& vehicleTypeId)
 {
-    if (!cars_.Pick(vehicleTypeId)) return false;
-    if (auto* bus = Bus()) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
-    RefreshEstimate();
-    return true;
+    return PickForMission(cars_, vehicleTypeId, Bus());
 }
 
 void TargetSelectionMode::FreeVehicle(const std::string& vehicleTypeId)
 {
-    if (cars_.Free(vehicleTypeId)) RefreshEstimate();
+    cars_.Free(vehicleTypeId);
 }
 
 std::vector<Transport::TransporterVehicle*> TargetSelectionMode::ChosenTransporters() const
@@ -94,7 +138,10 @@ std::vector<Transport::TransporterVehicle*> TargetSelectionMode::ChosenTransport
 void TargetSelectionMode::RefreshEstimate()
 {
     refresh_.Cancel();
+    if (cars_.Chosen().empty()) return;
     ++refreshes_;
+    // Without real cars the last preview stays.
+    estimate_.Refresh(services_.Road.Routes, ChosenTransporters(), sender_, receiver_, SelectedProducts());
 }
 
 bool TargetSelectionMode::CanConfirmMissionSelection() const
@@ -125,6 +172,7 @@ void TargetSelectionMode::Cancel()
 void TargetSelectionMode::End()
 {
     refresh_.Cancel();
+    decor_.Clear();
     if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
 }
 
@@ -132,6 +180,7 @@ void TargetSelectionMode::CloseView()
 {
     refresh_.Cancel();
     cars_.Clear();
+    decor_.Clear();
     TargetSelectionViewController::CloseView();
 }
 

@@ -9,10 +9,17 @@
 
 #include "engine/math/Vector.hpp"
 #include "hud/modes/ModeViews.hpp"
+#include "hud/planning/MapTargetTaps.hpp"
 #include "hud/planning/MissionPlanning.hpp"
 #include "hud/planning/MissionSending.hpp"
+#include "hud/planning/PlanningDecor.hpp"
+#include "transport/missions/TransportMissionConfig.hpp"
 
+namespace QMX::Economy {
+class IProduct;
+}
 namespace QMX::MapObjects {
+class MapObjectDecorSystem;
 class Storage;
 class VehicleDefinition;
 } // namespace QMX::MapObjects
@@ -30,24 +37,44 @@ struct TargetSelectionServices
     Transport::MissionFactory* Factory = nullptr;
     Transport::TransportManager* Manager = nullptr;
     IPlanningRegion* Region = nullptr;
+    /// The estimate's route finder, the decor and the slot rows' services; each may be none.
+    RoadPlanningServices Road = {};
+    /// Taps on the map that choose the other end.
+    MapTapServices Taps = {};
 };
 
 class TargetSelectionMode final : public TargetSelectionViewController
 {
 public:
-    explicit TargetSelectionMode(TargetSelectionServices services) : services_(services), cars_(services.Region) {}
+    /// Layers 10 and 18: the regional map objects, as the world's own tap input casts against.
+    static constexpr engine::LayerMask SelectionInputColliderLayers = 0x40400;
+
+    explicit TargetSelectionMode(TargetSelectionServices services)
+        : services_(services), cars_(services.Region, services.Road.Slots), taps_(services.Taps),
+          decor_(services.Road.Decor)
+    {
+        cars_.SetOnChanged([this] { RefreshEstimate(); });
+    }
 
     void StartTargetSelection(MapObjects::Targetable* initiator, MapObjects::MissionDirection mode) override;
     /// A tapped end replaces the other end and rebuilds the offer; the sender itself or an unselectable one is
     /// ignored.
     void ChooseTarget(MapObjects::Targetable& target);
+    /// The first selectable targetable under a tap that is not the sender; none otherwise.
+    static MapObjects::Targetable* TappedTarget(engine::SceneObject& hit, const MapObjects::Targetable* sender);
 
     MapObjects::Targetable* Sender() const { return sender_; }
     MapObjects::Targetable* Receiver() const { return receiver_; }
     const ProductOffer& Offer() const { return offer_; }
     const std::vector<SliderSource>& Sources() const { return sources_; }
+    /// The offered products' stacks at the sender and at the receiver, in the offer's order.
+    std::vector<Economy::IProduct*> OfferedStacks(const MapObjects::Targetable* end) const;
 
     int32_t MaxAmount() const { return maximum_; }
+    /// Fixes the slider's maximum and value (a tutorial caps what goes); a new offer clears it.
+    void OverrideMaxSelectableValue(int32_t maximum);
+    /// The slider at the largest amount it allows.
+    void PickMaxPossible();
     int32_t Amount() const { return amount_; }
     /// Clamped to the slider's range; the estimate follows after the deferred wait.
     void SetAmount(int32_t amount);
@@ -55,6 +82,8 @@ public:
 
     /// The chosen cars by kind, in the order picked.
     const std::vector<std::string>& ChosenVehicles() const { return cars_.Chosen(); }
+    CarChoice& Cars() { return cars_; }
+    const CarChoice& Cars() const { return cars_; }
     /// Picks one ready car of the kind when one is left unchosen; false otherwise.
     bool PickVehicle(const std::string& vehicleTypeId);
     void FreeVehicle(const std::string& vehicleTypeId);
@@ -76,8 +105,18 @@ public:
     int RefreshCount() const { return refreshes_; }
     const DeferredRefresh& PendingRefresh() const { return refresh_; }
     void Advance(double deltaTime);
+    /// The preview the estimate comes from; none until a car was chosen.
+    const std::optional<Transport::TransportMissionConfig>& Preview() const { return estimate_.Preview(); }
+    const MissionEstimate& Estimate() const { return estimate_; }
+    /// The estimate's texts: empty when there is none (no route, nothing chosen).
+    const std::string& MissionTimeText() const { return estimate_.MissionTimeText(); }
+    const std::string& DistanceText() const { return estimate_.DistanceText(); }
+    const PlanningDecor& Decor() const { return decor_; }
 
     void CloseView() override;
+
+protected:
+    void Update() override;
 
 private:
     void BuildOffer();
@@ -91,7 +130,11 @@ private:
     std::vector<SliderSource> sources_;
     int32_t maximum_ = 0;
     int32_t amount_ = 0;
+    std::optional<float> maximumOverride_;
     CarChoice cars_;
+    MapTargetTaps taps_;
+    PlanningDecor decor_;
+    MissionEstimate estimate_;
     DeferredRefresh refresh_;
     int refreshes_ = 0;
     int starts_ = 0;

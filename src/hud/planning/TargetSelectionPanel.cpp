@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/util/NumbersFormat.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -22,7 +24,7 @@ std::string TargetSelectionPanel::Text(const char* key) const
 void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 460);
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 860);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
@@ -33,7 +35,7 @@ void TargetSelectionPanel::Build()
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
     TargetSelectionMode* mode = &mode_;
     row.AddButton(
-           "MinusOne", "−", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
+           "MinusOne", "➖", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
         .Anchors({0, 0.5f}, {0, 0.5f})
         .Pivot({0, 0.5f})
         .Size({90, 90});
@@ -43,7 +45,7 @@ void TargetSelectionPanel::Build()
     slider_->WholeNumbers = true;
     sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
     row.AddButton(
-           "AddOne", "+", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
+           "AddOne", "➕", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
         .Anchors({1, 0.5f}, {1, 0.5f})
         .Pivot({1, 0.5f})
         .Position({-260, 0})
@@ -52,12 +54,19 @@ void TargetSelectionPanel::Build()
     amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
     amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
 
+    // What leaves the sender and reaches the receiver, between the caption and the slider.
+    engine::UiBuilder icons = panel.Child("SelectorProducts");
+    icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 200}).Horizontal(16);
+    iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
+
+    PlanningPanelParts::AddSlots(panel, -530, mode_.Cars());
+
     engine::UiBuilder cars = panel.Child("Cars");
     cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);
     cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
 
     chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    estimate_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Estimate", 90, 50, 32));
+    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
 
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
@@ -74,10 +83,14 @@ void TargetSelectionPanel::RebuildCars()
 void TargetSelectionPanel::Update()
 {
     if (clock_) mode_.Advance(clock_->DeltaTime());
-    if (shownStart_ != mode_.Starts() || shownSelection_ != mode_.Receiver()) {
+    if (shownStart_ != mode_.Starts() || shownSelection_ != mode_.Receiver() || shownSender_ != mode_.Sender()) {
         shownStart_ = mode_.Starts();
         shownSelection_ = mode_.Receiver();
+        shownSender_ = mode_.Sender();
+        shownAmount_ = -1;
         RebuildCars();
+        if (iconsHost_)
+            icons_.Rebuild(*iconsHost_, mode_.OfferedStacks(mode_.Sender()), mode_.OfferedStacks(mode_.Receiver()));
         if (slider_) {
             slider_->SetRange(0, static_cast<float>(mode_.MaxAmount()));
             slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
@@ -90,9 +103,18 @@ void TargetSelectionPanel::Update()
                                 : Text(mode_.Offer().CountsBatches ? "MakeLabel" : "MoveLabel"));
     if (slider_ && static_cast<int32_t>(slider_->Value()) != mode_.Amount())
         slider_->SetValueWithoutNotify(static_cast<float>(mode_.Amount()));
-    if (amount_) amount_->SetText(std::to_string(mode_.Amount()) + " / " + std::to_string(mode_.MaxAmount()));
+    if (shownAmount_ != mode_.Amount()) {
+        shownAmount_ = mode_.Amount();
+        icons_.Show(mode_.SelectedProducts());
+    }
+    if (amount_)
+        amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
+                         Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));
     if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
-    if (estimate_) estimate_->SetText(mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
+    const auto products = mode_.SelectedProducts();
+    estimate_.Show(mode_.Estimate(), !mode_.ChosenVehicles().empty(),
+                   std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; }),
+                   mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
     if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 

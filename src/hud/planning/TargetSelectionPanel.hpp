@@ -12,6 +12,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
+#include "hud/planning/AmountSelectorIcons.hpp"
+#include "hud/planning/PlanningPanelParts.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -38,7 +40,9 @@ public:
     engine::Text* AmountLabel() const { return amount_.Get(); }
     engine::Text* CaptionLabel() const { return caption_.Get(); }
     engine::Text* ChosenLabel() const { return chosen_.Get(); }
-    engine::Text* EstimateLabel() const { return estimate_.Get(); }
+    engine::Text* MissionTimeLabel() const { return estimate_.Time.Get(); }
+    engine::Text* DistanceLabel() const { return estimate_.Distance.Get(); }
+    const AmountSelectorIcons& Icons() const { return icons_; }
 
 private:
     std::string Text(const char* key) const;
@@ -49,10 +53,13 @@ private:
     const engine::Localization* texts_;
     engine::Ref<engine::Slider> slider_;
     engine::Ref<engine::Button> confirm_;
-    engine::Ref<engine::Text> amount_, caption_, chosen_, estimate_;
-    engine::Ref<engine::SceneObject> sliderRow_, cars_;
+    engine::Ref<engine::Text> amount_, caption_, chosen_;
+    engine::Ref<engine::SceneObject> sliderRow_, cars_, iconsHost_;
+    EstimateLine estimate_;
+    AmountSelectorIcons icons_;
+    int32_t shownAmount_ = -1;
     std::vector<engine::Ref<engine::SceneObject>> carButtons_;
-    const void* shownSelection_ = nullptr;
+    const void *shownSelection_ = nullptr, *shownSender_ = nullptr;
     int shownStart_ = -1;
     engine::Subscription sliderWatch_;
 };

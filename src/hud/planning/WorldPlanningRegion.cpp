@@ -1,11 +1,18 @@
 #include "hud/planning/WorldPlanningRegion.hpp"
 
+#include "core/time/ITimeSystem.hpp"
+#include "economy/effects/IEffectSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingTargetables.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
+#include "world/atlas/RegionInformation.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
@@ -55,6 +62,27 @@ Transport::ITransporterVehicleSystem* WorldPlanningRegion::Cars() const
 {
     World::Region* map = CurrentMap();
     return map ? map->Object().GetComponentInChildren<Transport::VehicleSystem>(true) : nullptr;
+}
+
+VehicleSlotLayout WorldPlanningRegion::SlotLayout(Core::VehicleType type) const
+{
+    const bool upgrades = slots_.Progress && slots_.Progress->IsUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0);
+    float increase = 0;
+    std::string lockText;
+    World::Region* map = CurrentMap();
+    if (type == Core::VehicleType::Car && map) {
+        auto* buildings = map->Object().GetComponentInChildren<MapObjects::BuildingSystem>(true);
+        const MapObjects::Building* hq = buildings ? buildings->MainRegionAccessBuilding() : nullptr;
+        if (hq && slots_.Effects && slots_.Time)
+            increase =
+                slots_.Effects->GetValueForEffect(Core::ApplicableGameProperty::MaxCarsOnMissionIncrease,
+                                                  Core::EffectValueType::Flat, hq->Id(), slots_.Time->RealTime());
+        World::IStrategicRegion* region = world_.CurrentRegion();
+        if (slots_.Texts && region)
+            lockText =
+                slots_.Texts->Format("QMXLang", "VehicleSlotUnlockRequirementLabel", region->Info().RegionName());
+    }
+    return VehicleSlotLayout::For(type, upgrades, increase, lockText);
 }
 
 } // namespace QMX::Hud

@@ -30,6 +30,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
@@ -56,9 +57,13 @@
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/missions/TransportManager.hpp"
+#include "transport/routes/IRouteFinder.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/audio/IAudioSystem.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
@@ -104,6 +109,43 @@ V& ModeView(engine::UiBuilder& parent, const std::string& name, engine::SignalBu
     v.Setup(canvas, group, bus, tweens);
     view.Object().SetActive(false);
     return v;
+}
+
+RoadPlanningServices RoadPlanning(engine::Container& context)
+{
+    RoadPlanningServices s;
+    s.Routes = dynamic_cast<Transport::IRouteFinder*>(context.TryGet<World::IRouteFinder>());
+    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    std::function<void()> errorSound;
+    if (auto* audio = context.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
+    s.Slots = VehicleSlotServices{std::move(errorSound), context.TryGet<Core::ITimeSystem>(),
+                                  context.TryGet<UI::IToastSystem>(), context.TryGet<engine::Localization>()};
+    return s;
+}
+
+TargetSelectionServices PlanningServices(engine::Container& context, IPlanningRegion* region,
+                                         engine::Camera* mainCamera)
+{
+    TargetSelectionServices s{context.TryGet<Transport::MissionFactory>(),
+                              context.TryGet<Transport::TransportManager>(), region, RoadPlanning(context)};
+    s.Taps.Input = context.TryGet<engine::Input>();
+    s.Taps.Events = context.TryGet<engine::EventSystem>();
+    s.Taps.Frames = context.TryGet<engine::IFrameClock>();
+    engine::Ref<engine::Camera> camera(mainCamera);
+    s.Taps.MainCamera = [camera] { return camera.Get(); };
+    return s;
+}
+
+WorldPlanningServices PlanningSlots(engine::Container& context, engine::Scene& scene)
+{
+    const auto planes = [&scene]() -> Transport::ITransporterVehicleSystem* {
+        for (engine::SceneObject& root : scene.RootObjects())
+            if (!root.IsDestroying() && root.Name() == "GlobalVehicleSystem")
+                return root.GetComponent<Transport::VehicleSystem>();
+        return nullptr;
+    };
+    return {planes, context.TryGet<Economy::IProgressSystem>(), context.TryGet<Economy::IEffectSystem>(),
+            context.TryGet<Core::ITimeSystem>(), context.TryGet<engine::Localization>()};
 }
 
 /// Keeps the world's construction region for as long as the HUD lives.
@@ -398,11 +440,10 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
-    IPlanningRegion* planning = world ? &canvas.Add<OwnedPlanningRegion>(*world).region : nullptr;
-    auto& targets =
-        ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
-                                      TargetSelectionServices{context.TryGet<Transport::MissionFactory>(),
-                                                              context.TryGet<Transport::TransportManager>(), planning});
+    IPlanningRegion* planning =
+        world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context, scene)).region : nullptr;
+    auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
+                                                  PlanningServices(context, planning, mainCamera));
     targets.Object()
         .AddComponent<TargetSelectionPanel>(targets, context.TryGet<engine::IFrameClock>(),
                                             context.TryGet<engine::Localization>())
@@ -411,7 +452,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     auto& orders = ModeView<OrderFulfillmentMode>(
         modes, "OrderFulfillmentView", bus, tweens,
         MissionSender{context.TryGet<Transport::MissionFactory>(), context.TryGet<Transport::TransportManager>(), &bus},
-        planning);
+        planning, RoadPlanning(context));
     orders.Object().AddComponent<OrderFulfillmentPanel>(orders).Build();
     v.OrderFulfillment = &orders;
     v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(

@@ -42,6 +42,7 @@ enum class TutorialTrigger : int32_t
     UpgradableUpgradeClaimed = 42,
     GlobalProductionTabOpened = 46,
     GlobalExtractorProductionFinish = 47,
+    StrategicRegionTargetSelectionTargetSelected = 48,
     ProductSelectorItemPicked = 49,
 };
 

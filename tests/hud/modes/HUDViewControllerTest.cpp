@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -149,6 +150,32 @@ TEST_F(HudTest, DetailsWithoutAnObjectAreRefused)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::MapView);
     EXPECT_EQ(controller->CurrentActiveHudView(), map);
+}
+
+// In the modes that choose a mission's end by tapping the map, the world's tap on a building opens no details.
+TEST_F(HudTest, MapObjectTapsStayInTheModesThatChooseEnds)
+{
+    struct Case
+    {
+        std::function<void()> start;
+        HUDViewState state;
+        bool staysOnTap;
+    };
+    const std::vector<Case> cases = {
+        {[&] { bus.Fire(QMX::MapObjects::TargetSelectionStartedSignal{}); }, HUDViewState::TargetSelectionView, true},
+        {[&] { bus.Fire(QMX::World::InterRegionProductTransferTargetSelectionStartedSignal{}); },
+         HUDViewState::StrategicRegionTargetSelectionView, true},
+        {[&] { bus.Fire(ProductOrderFulfillmentVehicleSelectionStartedSignal{}); },
+         HUDViewState::OrderFulfillmentVehicleSelectionView, false},
+    };
+    engine::SceneObject& building = Target();
+    for (const Case& c : cases) {
+        c.start();
+        ASSERT_EQ(controller->CurrentHUDViewState(), c.state);
+        bus.Fire(QMX::UI::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building), std::nullopt}});
+        EXPECT_EQ(controller->CurrentHUDViewState(), c.staysOnTap ? c.state : HUDViewState::ObjectDetailsView)
+            << static_cast<int>(c.state);
+    }
 }
 
 TEST_F(HudTest, EachStartSignalEntersItsMode)

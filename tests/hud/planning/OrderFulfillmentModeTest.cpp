@@ -4,6 +4,8 @@
 
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
@@ -13,15 +15,7 @@ namespace {
 
 using MapObjects::ProductTransfer;
 
-struct Region final : IPlanningRegion
-{
-    MapObjects::Targetable* Headquarters = nullptr;
-    Transport::ITransporterVehicleSystem* System = nullptr;
-    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
-    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
-    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable&) const override { return {}; }
-    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
-};
+using Region = Testing::PlanningRegion;
 
 class OrderFulfillmentModeTest : public Transport::Testing::TransportFixture
 {
@@ -29,6 +23,7 @@ protected:
     engine::TweenManager tweens;
     Region planning;
     OrderFulfillmentMode* mode = nullptr;
+    MapObjects::MapObjectDecorSystem* decor = nullptr;
     int mapViews = 0;
     engine::Subscription watch;
 
@@ -44,8 +39,10 @@ protected:
         engine::SceneObject& view = scene.CreateObject("OrderFulfillmentView");
         auto& canvas = view.AddComponent<engine::Canvas>();
         auto& group = view.AddComponent<engine::CanvasGroup>();
+        decor = &scene.CreateObject("Decor").AddComponent<MapObjects::MapObjectDecorSystem>(
+            MapObjects::MapObjectDecorLibrary{}, &bus, nullptr, &frames);
         mode = &view.AddComponent<OrderFulfillmentMode>(MissionSender{missionFactory.get(), manager.get(), &bus},
-                                                        &planning);
+                                                        &planning, RoadPlanningServices{&routes, decor});
         mode->Setup(canvas, group, bus, tweens);
     }
 };
@@ -83,6 +80,30 @@ TEST_F(OrderFulfillmentModeTest, NeverMoreThanTheHeadquartersHold)
     mode->Confirm();
     EXPECT_TRUE(manager->Missions().empty());
     EXPECT_EQ(mapViews, 1);
+}
+
+TEST_F(OrderFulfillmentModeTest, TheEndsAreJoinedAndTheEstimateFollowsTheCars)
+{
+    pick->AttachedStorage()->Deposit("B", 100);
+    mode->StartWithNeeds(drop, {{"B", 40}});
+    ASSERT_NE(mode->Decor().Parabola(), nullptr);
+    ASSERT_NE(mode->Decor().RoadLine(), nullptr);
+    EXPECT_FLOAT_EQ(mode->Decor().ParabolaHeight(), 35) << "100 km apart";
+    EXPECT_FALSE(mode->Estimate().Preview());
+
+    Grant("T0Car");
+    ASSERT_TRUE(mode->Cars().Pick("T0Car"));
+    ASSERT_TRUE(mode->Estimate().Preview());
+    EXPECT_FALSE(mode->Estimate().MissionTimeText().empty());
+    EXPECT_NE(mode->Estimate().DistanceText().find("100"), std::string::npos);
+
+    // Giving the last car back keeps the last preview but turns confirm off.
+    mode->Cars().Free("T0Car");
+    EXPECT_TRUE(mode->Estimate().Preview());
+    EXPECT_FALSE(mode->CanConfirmMissionSelection());
+    mode->Cancel();
+    EXPECT_EQ(mode->Decor().Parabola(), nullptr);
+    EXPECT_EQ(mode->Decor().RoadLine(), nullptr);
 }
 
 } // namespace

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/input/InputProbes.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
@@ -14,44 +22,18 @@ namespace {
 using MapObjects::MissionDirection;
 using MapObjects::ProductTransfer;
 
-/// An end that pushes and pulls fixed lists, like a building's targetable.
-struct ListedEnd final : MapObjects::RegionalTargetable
-{
-    using RegionalTargetable::RegionalTargetable;
-    std::vector<ProductTransfer> Pushes, Pulls;
-    std::vector<ProductTransfer> GetMovedProducts(MissionDirection direction) const override
-    {
-        return direction == MissionDirection::Push ? Pushes : Pulls;
-    }
-};
+using Testing::ListedEnd;
+using Testing::PlanningRegion;
 
-class PlanningRegion final : public IPlanningRegion
-{
-public:
-    MapObjects::Targetable* Headquarters = nullptr;
-    Transport::ITransporterVehicleSystem* System = nullptr;
-    std::map<const MapObjects::Targetable*, std::map<std::string, int32_t>> Recipes;
-
-    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
-    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
-    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override
-    {
-        const auto it = Recipes.find(&receiver);
-        if (it == Recipes.end()) return std::nullopt;
-        auto inputs = it->second;
-        return RecipeInputLookup([inputs](const std::string& id) -> std::optional<int32_t> {
-            const auto found = inputs.find(id);
-            if (found == inputs.end()) return std::nullopt;
-            return found->second;
-        });
-    }
-    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
-};
-
+/// The mode over the transport's test road, seen by a camera over the map and fed injected mouse input.
 class TargetSelectionModeTest : public Transport::Testing::TransportFixture
 {
 protected:
     engine::TweenManager tweens;
+    engine::Input input;
+    engine::EventSystem events{input};
+    engine::Camera* camera = nullptr;
+    MapObjects::MapObjectDecorSystem* decor = nullptr;
     PlanningRegion planning;
     TargetSelectionMode* mode = nullptr;
     ListedEnd* extractor = nullptr;
@@ -74,13 +56,27 @@ protected:
         planning.Headquarters = headquarters;
         planning.System = regional;
 
+        Core::InputHelper::ResetForTests();
+        engine::Screen::SetSize(1280, 720);
+        input.SetScreenSize(1280, 720);
+        engine::SceneObject& eye = scene.CreateObject("Main Camera");
+        eye.Transform().SetPosition({50, 0, -100});
+        camera = &eye.AddComponent<engine::Camera>();
+        camera->FieldOfView = 60;
+        decor = &scene.CreateObject("Decor").AddComponent<MapObjects::MapObjectDecorSystem>(
+            MapObjects::MapObjectDecorLibrary{}, &bus, nullptr, &frames);
+
+        TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
+        services.Road.Routes = &routes;
+        services.Road.Decor = decor;
+        services.Taps = MapTapServices{&input, &events, &frames, [this] { return camera; }};
         engine::SceneObject& view = scene.CreateObject("TargetSelectionView");
         auto& canvas = view.AddComponent<engine::Canvas>();
         auto& group = view.AddComponent<engine::CanvasGroup>();
-        mode = &view.AddComponent<TargetSelectionMode>(
-            TargetSelectionServices{missionFactory.get(), manager.get(), &planning});
+        mode = &view.AddComponent<TargetSelectionMode>(services);
         mode->Setup(canvas, group, bus, tweens);
     }
+    void TearDown() override { Core::InputHelper::ResetForTests(); }
 
     ListedEnd& End(const std::string& id, engine::Vec3 at)
     {
@@ -95,7 +91,45 @@ protected:
         end.SetEntrancePosition(at);
         end.SetCanBeSelected(true);
         object.AddComponent<Transport::Testing::Place>(registry, kit.ids).Initialize(id, placeDefinition);
+        // A model with its tap collider on the buildings' layer, as the building views make it.
+        engine::SceneObject& model = object.AddChild("Model");
+        model.SetLayer(18);
+        model.AddComponent<engine::BoxCollider2D>().SetSize({10, 10});
         return end;
+    }
+
+    /// Runs one frame of input, events and the scene at 60 frames a second.
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            frames.Advance(1.0 / 60);
+            input.BeginFrame();
+            events.Process(frames.Time());
+            scenes.Update();
+            scenes.LateUpdate();
+            scenes.EndOfFrame();
+        }
+    }
+    engine::Vec2 ScreenOf(const MapObjects::Targetable& end) const
+    {
+        const engine::Vec3 p = camera->WorldToScreenPoint(end.Object().Transform().Position());
+        return {p.x, p.y};
+    }
+    /// Presses the primary button at `at`, holds it `frames` frames while moving `moved` pixels, releases.
+    void Press(engine::Vec2 at, int heldFrames, float moved = 0)
+    {
+        using K = engine::InputEvent::Kind;
+        const auto event = [](K kind, engine::Vec2 p) {
+            engine::InputEvent e;
+            e.Type = kind;
+            e.Position = p;
+            return e;
+        };
+        input.Queue(event(K::MouseMove, at), 0);
+        input.Queue(event(K::MouseDown, at), 0);
+        input.Queue(event(K::MouseMove, at + engine::Vec2{moved, 0}), heldFrames);
+        input.Queue(event(K::MouseUp, at + engine::Vec2{moved, 0}), heldFrames);
+        Step(heldFrames + 2);
     }
 
     void Stock(ListedEnd& end, std::vector<ProductTransfer> products)
@@ -207,6 +241,28 @@ TEST_F(TargetSelectionModeTest, CancelHintsAtAnOfferOnlyWithoutAReadyCar)
     EXPECT_EQ(mapViews, 2);
 }
 
+TEST_F(TargetSelectionModeTest, AnOverriddenMaximumHoldsUntilTheNextOffer)
+{
+    Stock(*extractor, {{"A", 57}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    EXPECT_EQ(mode->MaxAmount(), 57);
+    mode->OverrideMaxSelectableValue(2);
+    EXPECT_EQ(mode->MaxAmount(), 2);
+    EXPECT_EQ(mode->Amount(), 2);
+    mode->SetAmount(0);
+    mode->PickMaxPossible();
+    EXPECT_EQ(mode->Amount(), 2);
+    mode->SetAmount(40);
+    EXPECT_EQ(mode->Amount(), 2) << "the slider stops at the override";
+
+    ListedEnd& city = End("City", {50, 0, 0});
+    mode->ChooseTarget(city);
+    EXPECT_EQ(mode->MaxAmount(), 57) << "a new offer clears the override";
+    mode->SetAmount(3);
+    mode->PickMaxPossible();
+    EXPECT_EQ(mode->Amount(), 57);
+}
+
 TEST_F(TargetSelectionModeTest, PullMakesTheTappedEndTheSender)
 {
     Stock(*headquarters, {{"A", 9}});
@@ -215,6 +271,149 @@ TEST_F(TargetSelectionModeTest, PullMakesTheTappedEndTheSender)
     EXPECT_EQ(mode->Sender(), headquarters);
     EXPECT_EQ(mode->Receiver(), extractor);
     EXPECT_EQ(mode->MaxAmount(), 9);
+}
+
+// Presses of 0.3 s, of 0.2 s moved 40 px and of 0.2 s moved 30 px on a city.
+TEST_F(TargetSelectionModeTest, OnlyAShortStillPressOnTheMapChoosesTheOtherEnd)
+{
+    struct Case
+    {
+        int heldFrames;
+        float moved;
+        bool chooses;
+    };
+    const Case cases[] = {{18, 0, false}, {12, 40, false}, {12, 30, true}};
+    Stock(*extractor, {{"A", 4}});
+    ListedEnd& city = End("City", {40, 20, 0});
+    for (const Case& c : cases) {
+        mode->StartTargetSelection(extractor, MissionDirection::Push);
+        ASSERT_EQ(mode->Receiver(), headquarters);
+        Press(ScreenOf(city), c.heldFrames, c.moved);
+        EXPECT_EQ(mode->Receiver() == &city, c.chooses) << c.heldFrames << " frames, " << c.moved << " px";
+    }
+}
+
+TEST_F(TargetSelectionModeTest, ATapChoosesTheFirstSelectableEndButNeverTheSender)
+{
+    Stock(*extractor, {{"A", 4}});
+    ListedEnd& closed = End("Closed", {40, 20, 0});
+    closed.SetCanBeSelected(false);
+    ListedEnd& under = End("Under", {40, 20, 0});
+    ListedEnd& alone = End("Alone", {70, -20, 0});
+    alone.SetCanBeSelected(false);
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+
+    Press(ScreenOf(alone), 1);
+    EXPECT_EQ(mode->Receiver(), headquarters) << "an unselectable end is not chosen";
+
+    Press(ScreenOf(*extractor), 1);
+    EXPECT_EQ(mode->Receiver(), headquarters) << "the sender is never the other end";
+    Press(ScreenOf(closed), 1);
+    EXPECT_EQ(mode->Receiver(), &under) << "the unselectable one on top is passed over";
+    Press(ScreenOf(*headquarters), 1);
+    EXPECT_EQ(mode->Receiver(), headquarters);
+
+    // In pull mode the tap chooses the sender.
+    extractor->Pulls = {{"A", 0}};
+    Stock(under, {{"A", 9}});
+    mode->StartTargetSelection(extractor, MissionDirection::Pull);
+    Press(ScreenOf(under), 1);
+    EXPECT_EQ(mode->Sender(), &under);
+    EXPECT_EQ(mode->MaxAmount(), 9);
+}
+
+TEST_F(TargetSelectionModeTest, TheParabolaAndTheRoadLineJoinTheEndsUntilTheSelectionEnds)
+{
+    Stock(*extractor, {{"A", 4}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    ASSERT_NE(mode->Decor().Parabola(), nullptr);
+    ASSERT_NE(mode->Decor().RoadLine(), nullptr);
+    EXPECT_FLOAT_EQ(mode->Decor().ParabolaHeight(), 35) << "100 km apart: the full height";
+    engine::SceneObject* first = mode->Decor().Parabola();
+
+    ListedEnd& near = End("Near", {50, 0, 0});
+    mode->ChooseTarget(near);
+    EXPECT_FLOAT_EQ(mode->Decor().ParabolaHeight(), 17.5f) << "50 km apart";
+    EXPECT_NE(mode->Decor().Parabola(), first);
+    EXPECT_EQ(mode->Decor().Parabola()->Name(), "ParabolicIndicator");
+
+    mode->Cancel();
+    EXPECT_EQ(mode->Decor().Parabola(), nullptr);
+    EXPECT_EQ(mode->Decor().RoadLine(), nullptr);
+}
+
+TEST_F(TargetSelectionModeTest, TheEstimateShowsTimeAndDistanceOnceACarIsChosen)
+{
+    Stock(*extractor, {{"A", 30}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    EXPECT_TRUE(mode->MissionTimeText().empty());
+    EXPECT_FALSE(mode->Preview());
+    Grant("T0Car");
+    ASSERT_TRUE(mode->PickVehicle("T0Car"));
+    ASSERT_TRUE(mode->Preview());
+    EXPECT_EQ(mode->Preview()->ProductsToDeliver(), (std::vector<ProductTransfer>{{"A", 30}}));
+    EXPECT_FALSE(mode->MissionTimeText().empty());
+    EXPECT_NE(mode->DistanceText().find("100"), std::string::npos) << mode->DistanceText();
+
+    // Three moves within 0.15 s: one refresh, 0.2 s after the last.
+    const int before = mode->RefreshCount();
+    for (int amount : {20, 15, 10}) {
+        mode->SetAmount(amount);
+        mode->Advance(0.05);
+    }
+    EXPECT_EQ(mode->RefreshCount(), before);
+    mode->Advance(0.15);
+    EXPECT_EQ(mode->RefreshCount(), before);
+    mode->Advance(0.06);
+    EXPECT_EQ(mode->RefreshCount(), before + 1);
+    EXPECT_EQ(mode->Preview()->ProductsToDeliver(), (std::vector<ProductTransfer>{{"A", 10}}));
+}
+
+/// One normal car kind and one bought with diamonds.
+class PremiumCarsTest : public TargetSelectionModeTest
+{
+protected:
+    Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
+    void SetUp() override
+    {
+        auto gold =
+            Transport::Testing::Transporter("T9Gold", Core::VehicleType::Car, 2, 30, MapObjects::VehicleSubtype::Van);
+        gold->Purchase->CostCurrency = Core::CurrencyType::Premium;
+        kinds.SetDefinitions({{"T0Car", Transport::Testing::Transporter("T0Car", Core::VehicleType::Car, 1, 10,
+                                                                        MapObjects::VehicleSubtype::Minivan)},
+                              {"T9Gold", gold}});
+        externalDefinitions = &kinds;
+        TargetSelectionModeTest::SetUp();
+    }
+};
+
+TEST_F(PremiumCarsTest, APremiumCarTakesAFreeNormalSlotWhenItsOwnIsTaken)
+{
+    planning.Slots = VehicleSlotLayout::For(Core::VehicleType::Car, false, 0, "");
+    Stock(*extractor, {{"A", 30}});
+    Grant("T9Gold");
+    Grant("T9Gold");
+    Grant("T0Car");
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    ASSERT_EQ(mode->Cars().NormalSlots().Slots().size(), 1U);
+    ASSERT_EQ(mode->Cars().PremiumSlots().Slots().size(), 1U);
+
+    EXPECT_TRUE(mode->PickVehicle("T9Gold"));
+    EXPECT_EQ(mode->Cars().PremiumSlots().FreeSlotCount(), 0);
+    EXPECT_TRUE(mode->PickVehicle("T9Gold")) << "the premium row is full: a normal slot";
+    EXPECT_EQ(mode->Cars().NormalSlots().FreeSlotCount(), 0);
+    EXPECT_FALSE(mode->PickVehicle("T0Car")) << "a normal car never takes a premium slot";
+    EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T9Gold", "T9Gold"}));
+
+    // A tap on the normal slot's card gives that car back; the normal car fits then.
+    const int before = mode->RefreshCount();
+    mode->Cars().NormalSlots().TapCard(0);
+    EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T9Gold"}));
+    EXPECT_EQ(mode->RefreshCount(), before + 1) << "the estimate follows at once";
+    EXPECT_TRUE(mode->PickVehicle("T0Car"));
+    mode->Confirm();
+    ASSERT_EQ(manager->Missions().size(), 1U);
+    EXPECT_EQ(manager->Missions().front()->VehiclesOnMission().size(), 2U);
 }
 
 } // namespace

@@ -2,21 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/render/RenderDevice.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/events/EventSystem.hpp"
+#include "engine/ui/text/UiResources.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
+#include "ui/producticon/ProductIcon.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -24,25 +32,8 @@ namespace {
 using MapObjects::MissionDirection;
 using MapObjects::ProductTransfer;
 
-struct Extractor final : MapObjects::RegionalTargetable
-{
-    using RegionalTargetable::RegionalTargetable;
-    std::vector<ProductTransfer> Pushes;
-    std::vector<ProductTransfer> GetMovedProducts(MissionDirection direction) const override
-    {
-        return direction == MissionDirection::Push ? Pushes : std::vector<ProductTransfer>{};
-    }
-};
-
-struct Region final : IPlanningRegion
-{
-    MapObjects::Targetable* Headquarters = nullptr;
-    Transport::ITransporterVehicleSystem* System = nullptr;
-    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
-    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
-    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable&) const override { return {}; }
-    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
-};
+using Extractor = Testing::ListedEnd;
+using Region = Testing::PlanningRegion;
 
 /// The panel on a 2560x1440 canvas, driven by injected mouse input through the event system.
 class TargetSelectionPanelTest : public Transport::Testing::TransportFixture
@@ -89,7 +80,9 @@ protected:
         view = &child.Object();
         auto& viewCanvas = child.Add<engine::Canvas>();
         auto& group = child.Add<engine::CanvasGroup>();
-        mode = &child.Add<TargetSelectionMode>(TargetSelectionServices{missionFactory.get(), manager.get(), &planning});
+        TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
+        services.Road.Routes = &routes;
+        mode = &child.Add<TargetSelectionMode>(services);
         mode->Setup(viewCanvas, group, bus, tweens);
         panel = &child.Add<TargetSelectionPanel>(*mode, nullptr, nullptr);
         panel->Build();
@@ -144,6 +137,11 @@ TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
     Step();
     EXPECT_EQ(TextOf("Amount"), "40 / 40");
     EXPECT_FALSE(panel->ConfirmButton()->Interactable()) << "no car picked yet";
+    // One product of 40 units at step 1: the sender loses 40 and the headquarters gains 40.
+    ASSERT_EQ(panel->Icons().SenderIcons().size(), 1U);
+    ASSERT_EQ(panel->Icons().ReceiverIcons().size(), 1U);
+    EXPECT_NE(panel->Icons().SenderIcons()[0]->AmountLabel().GetText().find("(-40)"), std::string::npos);
+    EXPECT_NE(panel->Icons().ReceiverIcons()[0]->AmountLabel().GetText().find("(+40)"), std::string::npos);
 
     Tap("CarT1Van");
     Tap("CarT0Car");
@@ -151,7 +149,9 @@ TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
     Tap("MinusOne");
     Tap("MinusOne");
     EXPECT_EQ(TextOf("Amount"), "38 / 40");
-    EXPECT_FALSE(TextOf("Estimate").empty()) << "dots while the estimate waits";
+    EXPECT_NE(panel->Icons().SenderIcons()[0]->AmountLabel().GetText().find("(-38)"), std::string::npos);
+    EXPECT_EQ(TextOf("MissionTime").find('.'), 0U) << "dots while the estimate waits";
+    EXPECT_EQ(TextOf("Distance"), TextOf("MissionTime"));
     ASSERT_TRUE(panel->ConfirmButton()->Interactable());
     Tap("Confirm");
 
@@ -173,6 +173,45 @@ TEST_F(TargetSelectionPanelTest, AnEmptyStorageShowsNoSliderAndKeepsConfirmOff)
     Tap("Cancel");
     EXPECT_EQ(mapViews, 1);
     EXPECT_TRUE(manager->Missions().empty());
+}
+
+// The panel as the player sees it: the slider, the product icons, the car buttons, the slots with one car and the
+// lock overlay over the two locked ones, the estimate.
+TEST_F(TargetSelectionPanelTest, ScreenshotOfThePanelWithACarInItsSlot)
+{
+    engine::UiResources fonts;
+    planning.Slots = VehicleSlotLayout::For(Core::VehicleType::Car, true, 0, "Level up Bavaria to unlock");
+    Grant("T0Car");
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    Step();
+    Tap("CarT0Car");
+    Step(2);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    if (const char* dump = std::getenv("QMX_DUMP_SHOTS")) device->SavePng(std::string(dump) + "/TargetSelection.png");
+    const std::vector<std::uint8_t> px = device->ReadPixelsRgb();
+    const auto colours = [&px](const engine::Rect& r) {
+        std::set<int> seen;
+        for (float y = r.Y + 2; y < r.Y + r.Height - 2; y += 3)
+            for (float x = r.X + 2; x < r.X + r.Width - 2; x += 3) {
+                const std::size_t i =
+                    (static_cast<std::size_t>(1439 - static_cast<int>(y)) * 2560 + static_cast<std::size_t>(x)) * 3;
+                seen.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+            }
+        return seen.size();
+    };
+    const auto rect = [this](const std::string& name) {
+        return Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    // Emoji draw in many colours: the icons, the car's card in its slot and the lock overlay's text.
+    EXPECT_GE(colours(rect("SelectorProducts")), 8U);
+    EXPECT_GE(colours(rect("Slot0")), 8U);
+    EXPECT_TRUE(Find("LockOverlay")->ActiveSelf());
+    EXPECT_FLOAT_EQ(Find("LockOverlay")->GetComponent<engine::RectTransform>()->SizeDelta().x, 865);
+    EXPECT_GE(colours(rect("LockOverlay")), 4U);
+    EXPECT_NE(TextOf("MissionTime"), "");
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+// One frame of the regional target-selection mode, headless at 1280x720: its panel with a car picker of ten
+// kinds and the amount slider over ten products with their sender and receiver icons, while the player drags
+// the slider; the mode's tick, layout and drawing. On the transport's test region.
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "HeadlessFrame.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/text/UiResources.hpp"
+#include "hud/planning/PlanningTestKit.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "hud/planning/TargetSelectionPanel.hpp"
+#include "transport/TransportTestKit.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
+
+using namespace QMX;
+
+namespace {
+
+constexpr int Kinds = 10, Products = 10;
+
+/// The transport kit's region, outside a test run.
+class TargetSelectionScreen final : public Transport::Testing::TransportFixture
+{
+public:
+    engine::UiResources resources;
+    engine::UiSystem ui;
+    engine::TweenManager tweens;
+    std::unique_ptr<engine::RenderDevice> device;
+    Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
+    Hud::Testing::PlanningRegion planning;
+    Hud::TargetSelectionMode* mode = nullptr;
+    Hud::Testing::ListedEnd* extractor = nullptr;
+
+    TargetSelectionScreen()
+    {
+        engine::Screen::SetSize(1280, 720);
+        device = engine::RenderDevice::CreateOffscreen(1280, 720);
+        std::map<std::string, std::shared_ptr<MapObjects::VehicleDefinition>> defs;
+        for (int i = 0; i < Kinds; ++i) {
+            const std::string id = "T" + std::to_string(i) + "Car";
+            defs[id] = Transport::Testing::Transporter(id, Core::VehicleType::Car, 1.0f + 0.1f * static_cast<float>(i),
+                                                       10 + i, MapObjects::VehicleSubtype::Minivan);
+        }
+        kinds.SetDefinitions(defs);
+        externalDefinitions = &kinds;
+        SetUpRegion();
+        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
+
+        engine::SceneObject& object = scene.CreateObject("Extractor");
+        auto& storage = object.AddComponent<MapObjects::Storage>(kit.products, kit.factory, kit.ids);
+        storage.Initialize("Extractor");
+        extractor = &object.AddComponent<Hud::Testing::ListedEnd>(kit.factory, nullptr, nullptr);
+        extractor->Initialize("Extractor");
+        extractor->SetAttachedStorage(&storage);
+        extractor->SetEntrancePosition({0, 0, 0});
+        for (int i = 0; i < Products; ++i) {
+            const std::string id = "P" + std::to_string(i);
+            kit.products.Add(id, i);
+            storage.Deposit(id, 500 + i);
+            extractor->Pushes.push_back({id, 500 + i});
+        }
+        planning.Headquarters = drop;
+        planning.System = regional;
+        for (const auto& [id, _] : defs)
+            for (int n = 0; n < 2; ++n)
+                Grant(id);
+
+        engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
+        engine::UiBuilder child = canvas.Child("TargetSelectionView");
+        child.Stretch();
+        auto& viewCanvas = child.Add<engine::Canvas>();
+        auto& group = child.Add<engine::CanvasGroup>();
+        Hud::TargetSelectionServices services{missionFactory.get(), manager.get(), &planning};
+        services.Road.Routes = &routes;
+        mode = &child.Add<Hud::TargetSelectionMode>(services);
+        mode->Setup(viewCanvas, group, bus, tweens);
+        child.Add<Hud::TargetSelectionPanel>(*mode, &frames, nullptr).Build();
+        mode->StartTargetSelection(extractor, MapObjects::MissionDirection::Push);
+        for (const auto& [id, _] : defs)
+            mode->PickVehicle(id);
+    }
+
+    void TestBody() override {}
+
+    void Step() { benchhud::HeadlessFrame(frames, scenes, tweens, ui, *device); }
+};
+
+void BM_TargetSelectionFrame(benchmark::State& state)
+{
+    TargetSelectionScreen s;
+    for (int i = 0; i < 5; ++i)
+        s.Step();
+    int32_t amount = 0;
+    for (auto _ : state) {
+        // The slider dragged one step a frame, as a player moves it.
+        amount = (amount + 1) % (s.mode->MaxAmount() + 1);
+        s.mode->SetAmount(amount);
+        s.Step();
+    }
+    state.counters["offered_products"] = static_cast<double>(s.mode->Offer().Products.size());
+    state.counters["car_kinds"] = static_cast<double>(s.mode->CarKinds().size());
+    state.counters["draw_calls"] = s.ui.Stats().DrawCalls;
+}
+BENCHMARK(BM_TargetSelectionFrame)->Name("TargetSelectionFrame")->Unit(benchmark::kMillisecond);
+
+} // namespace

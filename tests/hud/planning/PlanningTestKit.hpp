@@ -1,0 +1,60 @@
+#pragma once
+
+/// What the planning tests and the target-selection benchmark share: an end with fixed product lists, as a
+/// building's targetable lists them, and the planning region over the transport's test region.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hud/planning/MissionSending.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+
+namespace QMX::Hud::Testing {
+
+/// An end that pushes and pulls fixed lists, like a building's targetable.
+struct ListedEnd final : MapObjects::RegionalTargetable
+{
+    using RegionalTargetable::RegionalTargetable;
+    std::vector<MapObjects::ProductTransfer> Pushes, Pulls;
+    std::vector<MapObjects::ProductTransfer> GetMovedProducts(MapObjects::MissionDirection direction) const override
+    {
+        return direction == MapObjects::MissionDirection::Push ? Pushes : Pulls;
+    }
+};
+
+/// The headquarters and the cars the test names; the recipes of the ends made processors.
+class PlanningRegion final : public IPlanningRegion
+{
+public:
+    MapObjects::Targetable* Headquarters = nullptr;
+    Transport::ITransporterVehicleSystem* System = nullptr;
+    std::map<const MapObjects::Targetable*, std::map<std::string, int32_t>> Recipes;
+
+    MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
+    MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
+    std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override
+    {
+        const auto it = Recipes.find(&receiver);
+        if (it == Recipes.end()) return std::nullopt;
+        auto inputs = it->second;
+        return RecipeInputLookup([inputs](const std::string& id) -> std::optional<int32_t> {
+            const auto found = inputs.find(id);
+            if (found == inputs.end()) return std::nullopt;
+            return found->second;
+        });
+    }
+    Transport::ITransporterVehicleSystem* PlaneSystem = nullptr;
+    Transport::ITransporterVehicleSystem* Cars() const override { return System; }
+    Transport::ITransporterVehicleSystem* Planes() const override { return PlaneSystem; }
+    /// Three open car slots unless a test locks some.
+    VehicleSlotLayout Slots = VehicleSlotLayout::For(Core::VehicleType::Car, true, 2, "");
+    VehicleSlotLayout SlotLayout(Core::VehicleType type) const override
+    {
+        return type == Core::VehicleType::Car ? Slots : VehicleSlotLayout::For(type, false, 0, "");
+    }
+};
+
+} // namespace QMX::Hud::Testing
