@@ -53,7 +53,7 @@ protected:
     World::StrategicRegionTargetable& T(int32_t id) { return Region(id).Targetable(); }
     void Hold(int32_t id, const std::string& product, int64_t amount)
     {
-        Region(id).Components().Storage()->Add(product, amount);
+        Region(id).Components().Storage()->Deposit(product, amount);
     }
 };
 
