@@ -172,8 +172,7 @@ struct Bench
         region.System = vehicles;
         region.Parent = &regionObject.AddChild("Vehicles");
         world.Current = &region;
-        factory =
-            std::make_unique<VehicleFactory>(s, *library, vehicles, [this](engine::SceneObject&) { return &region; });
+        factory = std::make_unique<VehicleFactory>(s, *library, [this](engine::SceneObject&) { return &region; });
         vehicles->SetFactory(factory.get());
         pick = &MakePlace("Pick", pairs[0].first);
         drop = &MakePlace("Drop", pairs[0].second);

@@ -100,6 +100,8 @@ protected:
     std::unique_ptr<MissionFactory> missionFactory;
     std::unique_ptr<TransportManager> manager;
     VehicleServices services;
+    /// The views vehicles are drawn with; set before the region is set up.
+    VehicleVisualizerServices visuals;
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> definitions;
     std::unique_ptr<VehicleLibrary> library;
     std::unique_ptr<VehicleFactory> factory;
@@ -174,10 +176,12 @@ protected:
         region.System = regional;
         region.Parent = &regionObject->AddChild("Vehicles");
         world.Current = &region;
-        factory = std::make_unique<VehicleFactory>(services, *library, regional,
-                                                   [this](engine::SceneObject& parent) -> IVehicleRegion* {
-                                                       return parent.IsChildOf(*regionObject) ? &region : nullptr;
-                                                   });
+        factory = std::make_unique<VehicleFactory>(
+            services, *library,
+            [this](engine::SceneObject& parent) -> IVehicleRegion* {
+                return parent.IsChildOf(*regionObject) ? &region : nullptr;
+            },
+            visuals);
         regional->SetFactory(factory.get());
         global->SetFactory(factory.get());
 

@@ -150,9 +150,10 @@ void VehicleSystemInstaller::Install(engine::Container& c)
          s.Production.Effects = s.Effects;
          s.Production.EffectFactory = s.EffectFactory;
          // A car belongs to the region its parent sits in; a plane to none.
-         return std::make_unique<VehicleFactory>(s, r.Get<VehicleLibrary>(), nullptr, [](engine::SceneObject& parent) {
-             return World::FindRegionalSystem<IVehicleRegion>(parent);
-         });
+         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime, r.TryGet<World::IWorld>()};
+         return std::make_unique<VehicleFactory>(
+             s, r.Get<VehicleLibrary>(),
+             [](engine::SceneObject& parent) { return World::FindRegionalSystem<IVehicleRegion>(parent); }, visuals);
      }).NonLazy();
     c.BindSingle<IVehicleFactory, VehicleFactory>();
     // Every built region gets its cars' register, saved with its snapshot.
@@ -171,6 +172,7 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     VehicleSystem& system = object.AddComponent<VehicleSystem>(
         VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),
                               c.TryGet<Core::ITimeSystem>(), &AdapterOf(c)});
+    c.Get<VehicleFactory>().SetGlobalVehicles(&system);
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
     c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());
