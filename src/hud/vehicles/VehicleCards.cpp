@@ -413,8 +413,8 @@ void VehicleSelectorCardUI::SetLockedState()
     if (parts_.LockedCard) parts_.LockedCard->SetActive(isLocked_);
     if (parts_.DefinitionCard) parts_.DefinitionCard->SetActive(!isLocked_);
     if (parts_.BuyButtonContainer) parts_.BuyButtonContainer->SetActive(!isLocked_);
-    // A locked card shows only its locked face; an unlocked one keeps the counter as the first count left it.
-    if (isLocked_ && parts_.AvailableLabelContainer) parts_.AvailableLabelContainer->SetActive(false);
+    // Decided once: an unlocked kind shows its counter, even at none owned, until its counts next change.
+    if (parts_.AvailableLabelContainer) parts_.AvailableLabelContainer->SetActive(!isLocked_);
 }
 
 void VehicleSelectorCardUI::SetCentred(bool centred)

@@ -296,6 +296,8 @@ TEST_F(VehicleCardsFixture, TheFaceShowsTheKindAndAPremiumKindItsMarkAndAccent)
     EXPECT_EQ(Text(car, "DefinitionCard/SubType/Label"), "Minivan");
     EXPECT_EQ(Text(car, "DefinitionCard/Speed/Label"), "1 km/s");
     EXPECT_FALSE(car.Object().FindChild("DefinitionCard")->FindChild("VipLabel")->ActiveSelf());
+    EXPECT_TRUE(Shown(car, "AvailableLabelContainer")) << "unlocked: the counter shows until the counts change";
+    car.UpdateAvailableAmount();
     EXPECT_FALSE(Shown(car, "AvailableLabelContainer")) << "none owned: no counter";
     EXPECT_TRUE(Shown(car, "BuyButtonContainer"));
     EXPECT_EQ(Text(Card("T0Plane"), "DefinitionCard/Speed/Label"), "1 km/min");
