@@ -87,6 +87,16 @@ inline std::shared_ptr<MapObjects::TransporterDefinition> Transporter(const std:
     return d;
 }
 
+/// The ambient car: not the player's, at 1 km/s.
+inline std::shared_ptr<MapObjects::VehicleDefinition> AmbientCar()
+{
+    auto extra = std::make_shared<MapObjects::VehicleDefinition>();
+    extra->SetName("CarExtra");
+    extra->IconEmoji = "🚗";
+    extra->BaseSpeedValue = 1;
+    return extra;
+}
+
 class TransportFixture : public World::Testing::RoadsFixture
 {
 protected:
@@ -133,11 +143,7 @@ protected:
         defs["T0Car"] = Transporter("T0Car", Core::VehicleType::Car, 1, 10, MapObjects::VehicleSubtype::Minivan);
         defs["T1Van"] = Transporter("T1Van", Core::VehicleType::Car, 1, 25, MapObjects::VehicleSubtype::Van);
         defs["T0Plane"] = Transporter("T0Plane", Core::VehicleType::Plane, 60, 10, MapObjects::VehicleSubtype::Plane);
-        auto extra = std::make_shared<MapObjects::VehicleDefinition>();
-        extra->SetName("CarExtra");
-        extra->IconEmoji = "🚗";
-        extra->BaseSpeedValue = 1;
-        defs["CarExtra"] = extra;
+        defs["CarExtra"] = AmbientCar();
         definitions.SetDefinitions(defs);
         library = std::make_unique<VehicleLibrary>(externalDefinitions ? *externalDefinitions : definitions);
 

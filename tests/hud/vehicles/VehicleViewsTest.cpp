@@ -30,11 +30,7 @@ protected:
         std::map<std::string, std::shared_ptr<MapObjects::VehicleDefinition>> defs;
         defs["T0Car"] = Transporter("T0Car", Core::VehicleType::Car, 1, 10, MapObjects::VehicleSubtype::Minivan);
         defs["T9Car"] = Transporter("T9Car", Core::VehicleType::Car, 1, 2000, MapObjects::VehicleSubtype::SemiTruck);
-        auto extra = std::make_shared<MapObjects::VehicleDefinition>();
-        extra->SetName("CarExtra");
-        extra->IconEmoji = "🚗";
-        extra->BaseSpeedValue = 1;
-        defs["CarExtra"] = extra;
+        defs["CarExtra"] = AmbientCar();
         kinds.SetDefinitions(defs);
         externalDefinitions = &kinds;
         SetUpRegion();
