@@ -33,6 +33,7 @@
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
 #include "world/geodata/StorageConstants.hpp"
+#include "world/region/Region.hpp"
 
 namespace {
 
@@ -141,8 +142,9 @@ struct Game
         c.Ids = &ids;
         c.Bus = &bus;
         const auto& kinds = definitions->Cities();
-        cities = std::make_unique<CityFactory>(
-            c, CityLibrary{kinds.Find("SmallCity").get(), kinds.Find("MediumCity").get(), kinds.Find("LargeCity").get()});
+        cities =
+            std::make_unique<CityFactory>(c, CityLibrary{kinds.Find("SmallCity").get(), kinds.Find("MediumCity").get(),
+                                                         kinds.Find("LargeCity").get()});
         atlas.Load(QMX::World::StoragePaths::WorldMetaFileAddress);
     }
 
@@ -168,9 +170,10 @@ struct Game
             return engine::Vec3{road.x, road.y, 0};
         };
         auto& citySystem = object.AddComponent<CitySystem>(*cities, &region, std::move(parts));
+        // The cities the game spawns: the playable ranks only, as the region picks them.
         std::vector<const QMX::World::GeoFeature*> features;
-        for (const QMX::World::GeoFeature& f : data.Cities())
-            if (QMX::World::CityProps(f).Rank() != QMX::World::CityRank::Outer) features.push_back(&f);
+        for (const int index : QMX::World::Region::PlayableCityFeatures(data))
+            features.push_back(&data.Cities()[static_cast<std::size_t>(index)]);
         try {
             system->SpawnMainBuilding();
             citySystem.SpawnCitiesFromGeoData(features, object.AddChild("Cities"));

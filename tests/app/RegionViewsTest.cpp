@@ -14,6 +14,7 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -34,8 +35,10 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -93,12 +96,16 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
     ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
 
+    bool screenGone = false;
+    const engine::Subscription onGone = loading.Disappeared.Subscribe([&] { screenGone = true; });
     game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
     QMX::MapObjects::Building* hq = nullptr;
+    // The loading screen lingers a moment after the work and takes the taps until it has gone.
     ASSERT_TRUE(RunUntil(game, [&] {
         auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
         hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
+        if (loading.ShouldShowLoadingScreen()) screenGone = false;
+        return hq && screenGone;
     }));
     for (int i = 0; i < 120; ++i) // the camera settles on the region
         game.RunFrame();
@@ -115,6 +122,12 @@ TEST(RegionViews, TheHeadquartersAndCitiesShowAndATapOpensTheHeadquartersStorage
     engine::Camera* camera = MainCamera(game);
     ASSERT_NE(camera, nullptr);
     const engine::Vec3 screen = camera->WorldToScreenPoint(hq->Object().Transform().Position());
+    // The first start's device check covers the screen for a few seconds (and takes the taps) once the loading
+    // screen has gone.
+    ASSERT_TRUE(RunUntil(game, [&] {
+        auto* check = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+        return !check || !check->IsCoverShown();
+    }));
     engine::InputInjector pointer(game.Project().Get<engine::Input>());
     pointer.Tap({screen.x, screen.y});
     auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
@@ -193,15 +206,26 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
     }));
     auto& library = SceneContext(game).Get<QMX::MapObjects::BuildingLibrary>();
     auto& bus = game.Project().Get<engine::SignalBus>();
-    // A patch's entrance must stand where a road crosses it: some of Bavaria's patches have one.
-    int placeable = 0;
+    // The map's decor is placed with the region, and the headquarters' entrance is a tap target.
+    EXPECT_NE(game.Scenes().FindObjectOfType<QMX::MapObjects::MapObjectDecorSystem>(), nullptr);
+    auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_NE(buildings->MainRegionAccessBuilding(), nullptr);
+    const auto* entrance = buildings->MainRegionAccessBuilding()->GetComponent<QMX::MapObjects::TargetableVisualizer>();
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_NE(entrance->EntranceTapTarget(), nullptr);
+    // Every product the first chain needs gets its nearest patch where a road reaches it, so the first
+    // extractor of each can be built (the nearest beetroot plot lay kilometres from any road).
+    std::vector<std::string> products;
     for (QMX::World::ResourcePatch* patch : resources->ResourcePatches()) {
+        ASSERT_NE(patch->ExtractableProduct(), nullptr);
+        const std::string id = patch->ExtractableProduct()->ProductId();
+        if (std::find(products.begin(), products.end(), id) != products.end()) continue;
+        products.push_back(id);
         const QMX::MapObjects::BuildingDefinition* extractor = nullptr;
         for (const auto* e : library.ExtractorBuildings())
-            if (patch->ExtractableProduct() && e->ProducedProduct() &&
-                e->ProducedProduct()->ProductId() == patch->ExtractableProduct()->ProductId())
-                extractor = e;
-        if (!extractor) continue;
+            if (e->ProducedProduct() && e->ProducedProduct()->ProductId() == id) extractor = e;
+        ASSERT_NE(extractor, nullptr) << id;
         bus.Fire(QMX::UI::StartConstructionPlacementViewSignal{extractor});
         for (int i = 0; i < 3; ++i)
             game.RunFrame();
@@ -209,11 +233,11 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
         ASSERT_NE(mode, nullptr);
         QMX::Hud::ConstructionShadow* shadow = mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
         ASSERT_NE(shadow, nullptr);
-        if (ValidSomewhereOver(*shadow, *patch)) ++placeable;
+        EXPECT_TRUE(ValidSomewhereOver(*shadow, *patch)) << id << " at " << patch->ReservationId();
         bus.Fire(QMX::UI::StartMapViewSignal{});
         for (int i = 0; i < 3; ++i)
             game.RunFrame();
     }
-    EXPECT_GT(placeable, 0) << "of " << resources->ResourcePatches().size() << " patches";
+    EXPECT_EQ(products, (std::vector<std::string>{"Beetroot", "Salt", "Wheat"}));
     game.Quit();
 }

@@ -315,6 +315,7 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.AssetsDir = options.AssetsDir.empty() ? DefaultAssetsDir(QMX_SOURCE_DIR) : options.AssetsDir;
     game.Headless = true;
     game.BackendUrl = options.BackendUrl;
+    game.DrawOffscreen = options.DrawOffscreen;
     game_ = std::make_unique<Game>(game, std::vector<std::string>{"quorblen"});
 }
 

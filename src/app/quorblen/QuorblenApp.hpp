@@ -26,6 +26,8 @@ struct GameSessionOptions
     std::filesystem::path AssetsDir = {};
     /// None: the game starts its own backend.
     std::optional<std::string> BackendUrl = {};
+    /// Draw every frame in memory at the offscreen size, as a screenshot run does.
+    bool DrawOffscreen = false;
 };
 
 /// One headless run of the real composition inside this process, stepped frame by frame by the caller, on

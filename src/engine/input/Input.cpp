@@ -97,6 +97,9 @@ void Input::Apply(const InputEvent& e)
     default:
         break;
     }
+    // A mouse that sends events is there, also in a headless run that started without one.
+    if (e.Type == K::MouseMove || e.Type == K::MouseDown || e.Type == K::MouseUp || e.Type == K::Scroll)
+        mousePresent_ = true;
     switch (e.Type) {
     case K::MouseMove:
         mouse_ = e.Position;

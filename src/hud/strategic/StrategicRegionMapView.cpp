@@ -14,13 +14,14 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "mapobjects/components/Storage.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
-#include "world/strategic/RegionStandIns.hpp"
+#include "world/strategic/RegionOpeningTracker.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace QMX::Hud {
@@ -155,9 +156,9 @@ void StrategicRegionExtractionStoredOutputIconUI::Update()
 {
     // The stored amount changes with every delivery; a label write of the same text costs nothing.
     if (!isInitialized_ || !amountLabel || !watchedRegion_) return;
-    World::RegionStorage* storage = watchedRegion_->Components().Storage();
+    const MapObjects::Storage* storage = watchedRegion_->Components().Storage();
     if (!storage) return;
-    const int64_t amount = storage->GetStoredProduct(productId_).Amount;
+    const int64_t amount = storage->GetStoredProductAmount(productId_);
     amountLabel->SetText(std::to_string(amount));
 }
 

@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "core/shared/IdGenerator.hpp"
+#include "core/util/TimeFormatter.hpp"
+#include "economy/effects/EffectDescriptionOverride.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/Product.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingTargetables.hpp"
 #include "mapobjects/buildings/FuelStationVisualizer.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -142,6 +146,28 @@ void BuildingFactory::AddUpgradable(engine::SceneObject& object, const BuildingD
         upgradable.Initialize(definition, ownerId);
 }
 
+void BuildingFactory::DescribeOwnPerks(engine::SceneObject& object, const BuildingDefinition& definition,
+                                       int32_t chainTier)
+{
+    auto* applicator = object.GetComponent<EffectScalingModelGroupApplicator>();
+    if (!applicator) return;
+    using Property = Core::ApplicableGameProperty;
+    if (dynamic_cast<const FuelStationBuildingDefinition*>(&definition)) {
+        // The chance is rolled every five seconds: the text says so.
+        applicator->SetCustomEffectDescriptions({Economy::EffectDescriptionOverride(
+            Property::FuelStationRandomTapBoostChance, Core::EffectValueType::Percentage,
+            Economy::LocalizedString{"Effects", "FuelStationRandomTapBoostChance"}, 1,
+            {engine::LogValue(Core::TimeFormatter::SecondsToTimeString(5.0))})});
+    } else if (auto* extractor = dynamic_cast<const ProductExtractorBuildingDefinition*>(&definition)) {
+        // More of what: the produced product's icon follows the amount.
+        if (const Economy::IProductDefinition* product = extractor->ProducedProduct())
+            applicator->SetCustomEffectDescriptions({Economy::EffectDescriptionOverride(
+                Property::ExtractionAmountIncrease, Core::EffectValueType::Flat,
+                Economy::LocalizedString{"Effects", "ExtractionAmountIncrease"}, 1,
+                {engine::LogValue(Economy::Product::GetProductInTextIcon(chainTier, product->Tier()))})});
+    }
+}
+
 void BuildingFactory::AddVisualizer(engine::SceneObject& object, const BuildingDefinition& definition, bool loaded)
 {
     const BuildingVisualizerKind kind = BuildingVisualizerKind::For(definition);
@@ -162,6 +188,12 @@ void BuildingFactory::AddTargetable(engine::SceneObject& object, const BuildingR
         targetable.Initialize(*record->TargetableComponent);
     else
         targetable.Initialize(ownerId);
+}
+
+void BuildingFactory::AddTargetableVisualizer(engine::SceneObject& object, float highlightScale)
+{
+    object.AddComponent<TargetableVisualizer>(TargetableVisualizerServices{services_.Visuals.Decor, {}}, highlightScale)
+        .Initialize();
 }
 
 Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine::SceneObject& parent,
@@ -196,8 +228,10 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddVisualizer(object, definition, record != nullptr);
         AddTargetable<RegionAccessBuildingTargetable>(object, region, id, record, region.RegionStorage,
                                                       region.UnloadingBuffer);
+        AddTargetableVisualizer(object, 1);
     } else if (auto* station = dynamic_cast<const FuelStationBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
+        AddTargetableVisualizer(object, 1);
         auto& booster = object.AddComponent<RadialSpeedBooster>(services_.Production);
         auto* saved = As<P::FuelStationBuildingSaveModel>(record);
         if (saved && saved->RadialSpeedBooster.get())
@@ -255,6 +289,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         initialize(*building);
         AddUpgradable(object, definition, id, record);
         AddTargetable<ProductExtractorBuildingTargetable>(object, region, id, record);
+        AddTargetableVisualizer(object, TargetableVisualizer::ExtractorHighlightScale);
         AddVisualizer(object, definition, record != nullptr);
     } else if (auto* processor = dynamic_cast<const ProductProcessorBuildingDefinition*>(&definition)) {
         auto* saved = As<P::ProcessorBuildingSaveModel>(record);
@@ -275,6 +310,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         initialize(*building);
         AddUpgradable(object, definition, id, record);
         AddTargetable<ProductProcessorBuildingTargetable>(object, region, id, record, region.RegionStorage);
+        AddTargetableVisualizer(object, TargetableVisualizer::ProcessorHighlightScale);
         AddVisualizer(object, definition, record != nullptr);
     } else if (dynamic_cast<const TradeCenterBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
@@ -287,6 +323,7 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         return nullptr;
     }
 
+    DescribeOwnPerks(object, definition, region.ChainTier);
     if (definition.IsASpawnPoint() && services_.Production.Bus)
         object.AddComponent<SpawnPoint>(*services_.Production.Bus).Initialize();
     return building;

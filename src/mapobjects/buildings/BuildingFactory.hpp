@@ -51,6 +51,8 @@ struct BuildingRegionParts
     std::function<IProductDepositable*()> UnloadingBuffer;
     /// The region's cars, which its fuel stations tap-boost.
     RegionCars Cars;
+    /// The tier of the region's production chain: its products' in-text icons are drawn from it.
+    int32_t ChainTier = 0;
 };
 
 struct BuildingFactoryServices
@@ -82,6 +84,12 @@ public:
     static CustomPurchasableDefinition GetBuildingUpdatedCostDefinition(const BuildingSystem& system,
                                                                         const BuildingDefinition& definition);
     /// ProductionAmount × 4 × (3 − tier, clamped to 1…3), in single precision, truncated.
+    /// The scene's decor system for the visualisers, when none was given: it is placed with the first regional
+    /// map, after the factory is made.
+    void UseDecor(MapObjectDecorSystem* decor)
+    {
+        if (!services_.Visuals.Decor) services_.Visuals.Decor = decor;
+    }
     static int32_t GetBaseBufferSize(const ProductExtractorBuildingDefinition& definition);
     /// 2 when the recipe's output is of tier 2 or less, else 1.
     static int32_t GetBaseProcessorQueueSize(const ProductProcessorBuildingDefinition& definition);
@@ -92,6 +100,9 @@ private:
     void AddUpgradable(engine::SceneObject& object, const BuildingDefinition& definition, const std::string& ownerId,
                        const Persistence::BuildingSaveModel* record);
     void AddVisualizer(engine::SceneObject& object, const BuildingDefinition& definition, bool loaded);
+    void AddTargetableVisualizer(engine::SceneObject& object, float highlightScale);
+    /// The perks that fuel stations and extractors word their own way.
+    static void DescribeOwnPerks(engine::SceneObject& object, const BuildingDefinition& definition, int32_t chainTier);
     template <class Kind> Kind& AddBuilding(engine::SceneObject& object, const BuildingRegionParts& region);
     template <class Kind, class... Args>
     void AddTargetable(engine::SceneObject& object, const BuildingRegionParts& region, const std::string& ownerId,

@@ -227,6 +227,15 @@ void BuildingVisualizer::DeselectMapObject()
 
 void BuildingVisualizer::OnUpgradeClaimed()
 {
+    if (services_.Decor) {
+        // Sized by the model's footprint; no model of ours carries a dynamic part, so no dust.
+        engine::Vec3 scale{1, 1, 1};
+        if (engine::SceneObject* model = model_.Get())
+            if (auto* collider = model->GetComponentInChildren<engine::Collider2D>(true))
+                scale = collider->Object().Transform().LocalScale();
+        Remove(levelUpEffect_);
+        levelUpEffect_ = &services_.Decor->SpawnBuildingLevelupEffect(Object(), scale, false);
+    }
     if (services_.Sounds) services_.Sounds->PlayBuildingUpgradeSfx();
 }
 
@@ -236,6 +245,7 @@ void BuildingVisualizer::OnDestroy()
     Remove(groundView_);
     DeselectMapObject();
     Remove(upgradePlate_);
+    Remove(levelUpEffect_);
     onPurchasable_ = {};
     onUpgradeClaimed_ = {};
 }

@@ -106,6 +106,8 @@ public:
     engine::SceneObject* SpawnedGroundView() const { return groundView_.Get(); }
     engine::SceneObject* SpawnedUpgradableMapView() const { return upgradePlate_.Get(); }
     engine::SceneObject* SpawnedSelectionHighlight() const { return highlight_.Get(); }
+    /// The sparkle of the last claimed upgrade, until the next one or the building goes.
+    engine::SceneObject* SpawnedLevelUpEffect() const { return levelUpEffect_.Get(); }
 
 protected:
     virtual void VisualizeConstruction(bool isSaveLoadInit);
@@ -135,7 +137,7 @@ private:
     BuildingState visualState_ = BuildingState::Init;
     bool isSaveLoadInit_ = false;
     std::unique_ptr<Core::StateMachine<BuildingState, Building::BuildingAction>> machine_;
-    engine::Ref<engine::SceneObject> model_, mapView_, groundView_, upgradePlate_, highlight_;
+    engine::Ref<engine::SceneObject> model_, mapView_, groundView_, upgradePlate_, highlight_, levelUpEffect_;
     engine::Subscription onPurchasable_, onUpgradeClaimed_;
 };
 

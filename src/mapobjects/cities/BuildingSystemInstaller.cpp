@@ -30,9 +30,12 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "ui/audio/AudioLibrary.hpp"
+#include "ui/audio/IAudioSystem.hpp"
 #include "ui/contracts/ViewHosts.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/StrategicAssets.hpp"
 
 namespace QMX::MapObjects {
 
@@ -74,6 +77,67 @@ struct CitiesSpatialRandom
 {
     World::DefaultRandomnessSource Random{CityFactory::CitiesSpatialSeed};
 };
+
+/// The map's decor pieces, drawn in the colours of the game's materials.
+MapObjectDecorLibrary LoadDecorLibrary(const engine::AssetStore* assets)
+{
+    MapObjectDecorLibrary library;
+    if (!assets) return library;
+    auto load = [assets](const char* name) {
+        return World::StrategicAssets::LoadMaterialFile(*assets, std::string("Graphics/Materials/") + name + ".json");
+    };
+    library.ObjectSelection = load("MapDecorObjectSelectionMaterial");
+    library.TargetHighlight = load("MapDecorTargetHighlightMaterial");
+    library.RangeIndicator = load("MapDecorRangeIndicatorMaterial");
+    library.RoadLineConnection = load("MapDecorRoadLineMaterial");
+    library.ParabolicIndicator = load("MapDecorParabolaMaterial");
+    library.SharedExperience = load("MapDecorSharedExperienceMaterial");
+    return library;
+}
+
+/// The cities' fireworks: the scene decor's set, once the decor is placed.
+class DecorCityFireworks final : public ICityFireworks
+{
+public:
+    explicit DecorCityFireworks(const MapObjectDecorSlot& decor) : decor_(decor) {}
+    void Play(int32_t intensity, engine::SceneObject& target) override
+    {
+        if (MapObjectDecorSystem* decor = decor_.Value()) decor->FireworksSet().Play(intensity, target);
+    }
+
+private:
+    const MapObjectDecorSlot& decor_;
+};
+
+/// The buildings' sounds, played by the scene's audio; silent where the scene has none.
+class AudioBuildingSounds final : public IBuildingSounds
+{
+public:
+    explicit AudioBuildingSounds(UI::IAudioEmission* audio) : audio_(audio) {}
+    void PlayConstructionSfx() override
+    {
+        if (audio_) audio_->PlayConstructionSfx();
+    }
+    void PlayConstructionFinishedSfx() override
+    {
+        if (audio_) audio_->PlaySound(audio_->Library().BuildingConstructionFinishedSFX);
+    }
+    void PlayBuildingUpgradeSfx() override
+    {
+        if (audio_) audio_->PlayBuildingUpgradeSfx();
+    }
+
+private:
+    UI::IAudioEmission* audio_;
+};
+
+/// The scene's decor system: a bound one (tests), else the slot's, placed in the region's scene.
+MapObjectDecorSystem* DecorFor(engine::Container& c, engine::SceneObject& regionObject)
+{
+    if (auto* bound = c.TryGet<MapObjectDecorSystem>()) return bound;
+    auto* slot = c.TryGet<MapObjectDecorSlot>();
+    return slot ? &slot->In(regionObject.Scene()) : nullptr;
+}
 
 /// Keeps the region's building context alive with its systems and takes the region off the lookup when its
 /// object goes.
@@ -141,6 +205,19 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         return std::make_unique<BuildingFactory>(std::move(services), r.Get<BuildingLibrary>());
     });
     c.BindSingle<CitiesSpatialRandom>();
+    if (!c.IsBound<IBuildingSounds>())
+        c.BindSingle<IBuildingSounds, AudioBuildingSounds>(
+            [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.TryGet<UI::IAudioEmission>()); });
+    if (!c.IsBound<MapObjectDecorSystem>() && !c.IsBound<MapObjectDecorSlot>()) {
+        c.BindSingle<MapObjectDecorSlot>([](engine::Resolver& r) {
+            return std::make_unique<MapObjectDecorSlot>(LoadDecorLibrary(r.TryGet<engine::AssetStore>()),
+                                                        r.TryGet<engine::SignalBus>(), r.TryGet<IRoadPathSearch>(),
+                                                        r.TryGet<engine::IFrameClock>());
+        });
+        if (!c.IsBound<ICityFireworks>())
+            c.BindSingle<ICityFireworks, DecorCityFireworks>(
+                [](engine::Resolver& r) { return std::make_unique<DecorCityFireworks>(r.Get<MapObjectDecorSlot>()); });
+    }
 }
 
 RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, const RegionBuildingSetup& region)
@@ -158,6 +235,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     IBuildingRegionContext* roads = context.get();
 
     const ProductionDefinitions& definitions = *c.Get<BuildingDefinitionsSource>().Definitions;
+    MapObjectDecorSystem* decor = DecorFor(c, object);
+    if (auto* factory = dynamic_cast<BuildingFactory*>(&c.Get<IBuildingFactory>())) factory->UseDecor(decor);
     CityLibrary cities{definitions.Cities().Find("SmallCity").get(), definitions.Cities().Find("MediumCity").get(),
                        definitions.Cities().Find("LargeCity").get()};
     CityFactoryServices cityServices;
@@ -168,8 +247,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     if (IProductionWorld* world = production.World)
         cityServices.HasCurrentRegion = [world] { return world->CurrentRegionId().has_value(); };
     cityServices.Random = &c.Get<CitiesSpatialRandom>().Random;
-    cityServices.Visuals = CityVisualizerServices{c.TryGet<CityViewLibrary>(), c.TryGet<MapObjectDecorSystem>(),
-                                                  c.TryGet<ICityFireworks>(), production.Bus};
+    cityServices.Visuals =
+        CityVisualizerServices{c.TryGet<CityViewLibrary>(), decor, c.TryGet<ICityFireworks>(), production.Bus};
     auto cityFactory = std::make_unique<CityFactory>(cityServices, cities);
 
     auto& link =
@@ -203,7 +282,7 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
 
     registry.Add(regionId, *region.BuildingParent,
                  BuildingRegionParts{&buildings, region.ParentRegion, region.RegionStorage, region.UnloadingBuffer,
-                                     region.Cars});
+                                     region.Cars, region.ChainTier});
     return RegionBuildingSystems{&buildings, &citySystem, &areas};
 }
 

@@ -6,6 +6,7 @@
 #include "core/shared/IdGenerator.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -50,6 +51,15 @@ City& CityFactory::Compose(const CityDefinition& definition, const std::string& 
     return *object.GetComponent<City>();
 }
 
+void CityFactory::AddTargetableVisualizer(City& city, const World::CityProps& props)
+{
+    city.Object()
+        .AddComponent<TargetableVisualizer>(TargetableVisualizerServices{services_.Visuals.Decor, {}},
+                                            static_cast<float>(props.Radius()) *
+                                                TargetableVisualizer::CityHighlightShare)
+        .Initialize();
+}
+
 void CityFactory::AddArea(City& city, const CityRegionParts& parts)
 {
     CityAreaRegistry* registry = parts.AreaRegistry ? parts.AreaRegistry : services_.AreaRegistry;
@@ -80,6 +90,7 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
                            static_cast<float>(props.Loc().y + uy * reach)};
     const auto& closest = parts.ClosestRoadNode ? parts.ClosestRoadNode : services_.ClosestRoadNode;
     if (closest) targetable->SetEntrancePosition(closest(aim));
+    AddTargetableVisualizer(city, props);
     AddArea(city, parts);
     return city;
 }
@@ -104,6 +115,7 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
     else
         object.GetComponent<CityTargetable>()->Initialize(id);
     object.GetComponent<CityVisualizer>()->Initialize(parts.RegionLevel);
+    AddTargetableVisualizer(city, props);
     AddArea(city, parts);
     return city;
 }

@@ -86,6 +86,7 @@ private:
     City& Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
                   IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts);
     void AddArea(City& city, const CityRegionParts& parts);
+    void AddTargetableVisualizer(City& city, const World::CityProps& props);
 
     CityFactoryServices services_;
     CityLibrary library_;

@@ -21,6 +21,14 @@ void Storage::Inject(engine::Container& container)
     if (!ids_) ids_ = container.TryGet<Core::IdentifiableSystem>();
 }
 
+void Storage::ProvideServices(const Economy::IProductLibrary* library, Economy::IProductFactory* factory,
+                              Core::IdentifiableSystem* ids)
+{
+    if (!library_) library_ = library;
+    if (!factory_) factory_ = factory;
+    if (!ids_) ids_ = ids;
+}
+
 void Storage::Register()
 {
     if (ids_) {

@@ -36,6 +36,9 @@ public:
     /// Services come from the container the component is created with, or from the setter.
     Storage() = default;
     Storage(Economy::IProductLibrary& library, Economy::IProductFactory& factory, Core::IdentifiableSystem& ids);
+    /// For a storage made outside a container (a strategic region's): fills the services not yet set.
+    void ProvideServices(const Economy::IProductLibrary* library, Economy::IProductFactory* factory,
+                         Core::IdentifiableSystem* ids);
 
     void Initialize(const std::string& attachedObjectId);
     void Initialize(const Persistence::StorageComponentSaveModel& saveSnapshot);
@@ -47,6 +50,7 @@ public:
     std::string ObjectName() const override { return "Storage_" + id_; }
     std::string AnalyticalType() const override { return "storage"; }
     const std::string& AttachedObjectId() const { return attachedObjectId_; }
+    Economy::IProductFactory* ProductFactory() const { return factory_; }
 
     /// Throws ArgumentError for a negative amount.
     void Deposit(const std::string& productId, int64_t amount) override;
@@ -86,7 +90,7 @@ private:
     void LoadStacks(const Persistence::StorageComponentSaveModel& saveSnapshot);
     void Register();
 
-    Economy::IProductLibrary* library_ = nullptr;
+    const Economy::IProductLibrary* library_ = nullptr;
     Economy::IProductFactory* factory_ = nullptr;
     Core::IdentifiableSystem* ids_ = nullptr;
     std::string id_;

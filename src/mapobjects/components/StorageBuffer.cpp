@@ -31,6 +31,7 @@ void StorageBuffer::Initialize(const std::string& attachedToObjectId, int32_t ba
     attachedToObjectId_ = attachedToObjectId;
     baseBufferSize_ = baseBufferSize;
     attachedStorage_ = &storage;
+    if (!services_.Factory) services_.Factory = storage.ProductFactory();
     CommonStart();
 }
 
@@ -39,6 +40,7 @@ void StorageBuffer::Initialize(Storage& storage, int32_t baseBufferSize,
 {
     attachedToObjectId_ = saveModel.AttachedToObjectId.value_or("");
     attachedStorage_ = &storage;
+    if (!services_.Factory) services_.Factory = storage.ProductFactory();
     baseBufferSize_ = baseBufferSize;
     if (saveModel.BufferedProducts)
         for (const auto& [productId, stack] : *saveModel.BufferedProducts)

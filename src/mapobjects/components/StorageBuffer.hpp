@@ -84,6 +84,7 @@ public:
     StorageBuffer() = default;
     explicit StorageBuffer(const StorageBufferServices& services) : services_(services) {}
 
+    /// A buffer made outside a container makes its stacks with its storage's product factory.
     void Initialize(const std::string& attachedToObjectId, int32_t baseBufferSize, Storage& storage);
     void Initialize(Storage& storage, int32_t baseBufferSize, const Persistence::StorageBufferSaveModel& saveModel);
     /// For a buffer that lives on: owner and stacks from the save, each stack announced as a deposit.

@@ -130,10 +130,11 @@ ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, co
           },
           ProductsFolder),
       atlases_(mapObjectFiles_,
-               [](const DefinitionReader& r) -> std::shared_ptr<TileAtlasDefinition> {
+               [&store](const DefinitionReader& r) -> std::shared_ptr<TileAtlasDefinition> {
                    if (!IsKind(r, "TileAtlasDefinition")) return nullptr;
                    auto atlas = std::make_shared<TileAtlasDefinition>();
                    atlas->Texture = r.Required<std::string>("texture");
+                   if (!store.Exists(atlas->Texture)) r.Fail("texture", "names no picture in the assets");
                    const auto size = r.RequiredList<int32_t>("size");
                    if (size.size() != 2 || size[0] < 1 || size[1] < 1)
                        r.Fail("size", "must be two tile counts of 1 or more");

@@ -41,6 +41,7 @@ public:
     {
         overrides_ = std::move(overrides);
     }
+    const std::vector<Economy::EffectDescriptionOverride>& CustomEffectDescriptions() const { return overrides_; }
 
     /// The level's totals, or with getTotals false what it adds over the level before (positive values only).
     std::vector<Economy::EffectPtr> GetAppliedEffectsForLevel(const std::string& ownerId, const std::string& receiverId,

@@ -278,4 +278,13 @@ void Fireworks::Update()
     });
 }
 
+MapObjectDecorSystem& MapObjectDecorSlot::In(engine::Scene& scene)
+{
+    MapObjectDecorSystem* system = system_.Get();
+    if (!system || &system->Object().Scene() != &scene)
+        system_ = system = &scene.CreateObject("MapObjectDecorSystem")
+                                .AddComponent<MapObjectDecorSystem>(library_, bus_, roads_, frames_);
+    return *system;
+}
+
 } // namespace QMX::MapObjects

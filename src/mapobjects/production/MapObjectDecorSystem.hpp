@@ -11,6 +11,7 @@
 #include "engine/math/Vector.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/signals/SignalBus.hpp"
 
 namespace engine {
@@ -141,6 +142,27 @@ private:
     const engine::IFrameClock* frames_;
     engine::Subscription onRequest_;
     Fireworks* fireworks_ = nullptr;
+};
+
+/// The scene's one decor system. It is bound before the scene exists and placed at the root of the scene the first
+/// time a regional map asks for it; a new scene gets a new one.
+class MapObjectDecorSlot
+{
+public:
+    MapObjectDecorSlot(MapObjectDecorLibrary library, engine::SignalBus* bus, IRoadPathSearch* roads,
+                       const engine::IFrameClock* frames)
+        : library_(std::move(library)), bus_(bus), roads_(roads), frames_(frames)
+    {}
+    MapObjectDecorSystem& In(engine::Scene& scene);
+    /// None until a regional map was composed in the current scene.
+    MapObjectDecorSystem* Value() const { return system_.Get(); }
+
+private:
+    MapObjectDecorLibrary library_;
+    engine::SignalBus* bus_;
+    IRoadPathSearch* roads_;
+    const engine::IFrameClock* frames_;
+    engine::Ref<MapObjectDecorSystem> system_;
 };
 
 } // namespace QMX::MapObjects

@@ -53,9 +53,12 @@ double AttributeNumber(const nlohmann::json& attributes, std::string_view name)
     return ToNumber(Required(attributes, name), name);
 }
 
-CityProps::CityProps(const GeoFeature& feature) : attributes_(feature.Attributes)
+CityProps::CityProps(const GeoFeature& feature)
 {
     const auto& a = feature.Attributes;
+    // Only the rank is read later: the attributes are not kept (copying them cost a region's build dearly).
+    const auto rank = a.find(std::string(CityAttributes::CityRank));
+    rank_ = RankFromText(rank == a.end() ? nullptr : &*rank);
     id_ = ToInteger(Required(a, CityAttributes::CityId), CityAttributes::CityId, std::numeric_limits<int64_t>::min(),
                     std::numeric_limits<int64_t>::max());
     const auto& name = Required(a, CityAttributes::CityName);
@@ -91,8 +94,7 @@ int32_t CityProps::RadiusOf(CityRank rank)
 
 CityRank CityProps::Rank() const
 {
-    auto it = attributes_.find(std::string(CityAttributes::CityRank));
-    return RankFromText(it == attributes_.end() ? nullptr : &*it);
+    return rank_;
 }
 
 int32_t CityProps::Radius() const

@@ -48,7 +48,7 @@ private:
     std::optional<std::string> name_;
     std::optional<int32_t> population_;
     std::optional<double> area_;
-    nlohmann::json attributes_;
+    CityRank rank_ = CityRank::Small;
 };
 
 /// Reads an attribute as a number the way the geodata expects: null is 0, text is parsed invariantly.

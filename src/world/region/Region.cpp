@@ -18,6 +18,9 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/geodata/CityProps.hpp"
@@ -28,7 +31,6 @@
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
-#include "world/strategic/RegionStandIns.hpp"
 
 namespace QMX::World {
 namespace {
@@ -129,22 +131,28 @@ void Region::LogBuilt(const char* how) const
 
 void Region::InitializeLocalBuffer(const Persistence::RegionSaveModel* saved)
 {
-    unloader_ = saved ? Copy(saved->LocalStorageBufferUnloader)
-                      : Persistence::Box<Persistence::StorageBufferUnloaderSaveModel>{};
     keptBuffer_ =
         saved ? Copy(saved->LocalRegionStorageBuffer) : Persistence::Box<Persistence::StorageBufferSaveModel>{};
-    RegionStorage* storage = strategic_ ? strategic_->Components().Storage() : nullptr;
+    keptUnloader_ = saved ? Copy(saved->LocalStorageBufferUnloader)
+                          : Persistence::Box<Persistence::StorageBufferUnloaderSaveModel>{};
+    MapObjects::Storage* storage = strategic_ ? strategic_->Components().Storage() : nullptr;
     if (!localBuffer_ || !storage) return;
-    keptBuffer_ = {};
-    if (saved && saved->LocalRegionStorageBuffer) {
-        // The attached object comes from the save.
-        localBuffer_->Initialize({}, BaseBufferSize, *storage);
-        localBuffer_->Reload(saved->LocalRegionStorageBuffer.get());
-        return;
-    }
+    localBufferLive_ = true;
     const MapObjects::BuildingSystem* buildings = systems_ ? systems_->BuildingSystem() : nullptr;
     const MapObjects::Building* hq = buildings ? buildings->MainRegionAccessBuilding() : nullptr;
-    localBuffer_->Initialize(hq ? hq->Id() : std::string(), BaseBufferSize, *storage);
+    const std::string hqId = hq ? hq->Id() : std::string();
+    // The attached object comes from the save on a rebuild.
+    if (keptBuffer_)
+        localBuffer_->Initialize(*storage, BaseBufferSize, *keptBuffer_);
+    else
+        localBuffer_->Initialize(hqId, BaseBufferSize, *storage);
+    keptBuffer_ = {};
+    if (!localUnloader_) return;
+    if (keptUnloader_)
+        localUnloader_->Initialize(*keptUnloader_, *localBuffer_);
+    else
+        localUnloader_->Initialize(hqId, *localBuffer_);
+    keptUnloader_ = {};
 }
 
 void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strategicRegion)
@@ -163,7 +171,8 @@ void Region::InitCommon(const AtlasRegion& atlasRegion, IStrategicRegion& strate
     // The indeterministic source's seed stands for the engine's global random draw.
     locationFinder_ = std::make_unique<RegionalLocationFinder>(RegionId(), bounds_, Object().Scene(),
                                                                static_cast<int32_t>(std::random_device{}()));
-    localBuffer_ = Object().GetComponent<RegionStorageBuffer>();
+    localBuffer_ = Object().GetComponent<MapObjects::StorageBuffer>();
+    localUnloader_ = Object().GetComponent<MapObjects::StorageBufferUnloader>();
     if (composeSystems_) composeSystems_(Object(), *this, atlasRegion);
     systems_ = std::make_unique<RegionalSystems>(Object());
     InitializeSystems();
@@ -324,8 +333,12 @@ Persistence::RegionSaveModel Region::GetSaveSnapshot() const
         systems_ ? Persistence::Box<Persistence::RegionalSystemsSaveModel>::Make(systems_->GetSaveSnapshot())
                  : Persistence::Box<Persistence::RegionalSystemsSaveModel>::Make();
     save.LocalRegionStorageBuffer =
-        localBuffer_ && localBuffer_->Target() ? localBuffer_->GetSaveSnapshot() : Copy(keptBuffer_);
-    save.LocalStorageBufferUnloader = Copy(unloader_);
+        localBufferLive_ ? Persistence::Box<Persistence::StorageBufferSaveModel>::Make(localBuffer_->GetSaveSnapshot())
+                         : Copy(keptBuffer_);
+    save.LocalStorageBufferUnloader =
+        localBufferLive_ && localUnloader_
+            ? Persistence::Box<Persistence::StorageBufferUnloaderSaveModel>::Make(localUnloader_->GetSaveSnapshot())
+            : Copy(keptUnloader_);
     return save;
 }
 

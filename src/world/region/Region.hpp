@@ -34,6 +34,8 @@ class Transform;
 namespace QMX::MapObjects {
 class City;
 class RegionAccessBuilding;
+class StorageBuffer;
+class StorageBufferUnloader;
 } // namespace QMX::MapObjects
 
 namespace QMX::World {
@@ -42,7 +44,6 @@ class AtlasRegion;
 class GeoFeature;
 class IRegionInformation;
 class IStrategicRegion;
-class RegionStorageBuffer;
 class RoadNetwork;
 
 /// A city feature the region spawned: its index in the atlas's city features, its name and its map object
@@ -91,7 +92,9 @@ public:
     int32_t RegionId() const override;
     RoadNetwork* Roads() const { return roads_; }
     RegionalSystems* Systems() const { return systems_.get(); }
-    RegionStorageBuffer* LocalRegionStorageBuffer() const { return localBuffer_; }
+    /// Deliveries to the headquarters land here; the unloader empties it into the strategic region's storage.
+    MapObjects::StorageBuffer* LocalRegionStorageBuffer() const { return localBuffer_; }
+    MapObjects::StorageBufferUnloader* LocalStorageBufferUnloader() const { return localUnloader_; }
     /// What map objects below the region are given as their parent region.
     MapObjects::IParentRegion& ParentRegion() { return parentLink_; }
     void EnqueueRoadNodeAddition(const engine::Vec3& position) override;
@@ -167,11 +170,13 @@ private:
     RegionLoadOrdering loadOrder_;
     std::unique_ptr<RegionalLocationFinder> locationFinder_;
     std::unique_ptr<RegionalSystems> systems_;
-    RegionStorageBuffer* localBuffer_ = nullptr;
-    /// Handed back unchanged on the next snapshot while the unloader is not composed.
-    Persistence::Box<Persistence::StorageBufferUnloaderSaveModel> unloader_;
-    /// The saved buffer of a region whose strategic storage is missing, kept the same way.
+    MapObjects::StorageBuffer* localBuffer_ = nullptr;
+    MapObjects::StorageBufferUnloader* localUnloader_ = nullptr;
+    bool localBufferLive_ = false;
+    /// The saved buffer and unloader of a region whose strategic storage is missing, handed back unchanged on
+    /// the next snapshot.
     Persistence::Box<Persistence::StorageBufferSaveModel> keptBuffer_;
+    Persistence::Box<Persistence::StorageBufferUnloaderSaveModel> keptUnloader_;
     OwnedConsoleCommand citiesCommand_, buildingsCommand_;
     bool isBuilt_ = false;
 };

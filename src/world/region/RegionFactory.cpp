@@ -2,6 +2,7 @@
 
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/Errors.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -118,6 +119,7 @@ void RegionInstaller::Install(engine::Container& c)
         services.Fog.Console = console;
         services.Resources.Console = console;
         services.Resources.Bus = services.Fog.Bus;
+        services.Resources.Assets = r.TryGet<engine::AssetStore>();
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

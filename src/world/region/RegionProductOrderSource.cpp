@@ -12,6 +12,7 @@
 #include "world/region/RegionChainProgress.hpp"
 #include "world/region/RegionalSystems.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::World {
@@ -40,6 +41,13 @@ const Economy::StrategicRegionInfo& RegionProductOrderSource::StrategicRegion() 
     info_.RegionName = strategic->Info().RegionName();
     info_.ProductionChain = strategic->RegionProductionChain();
     return info_;
+}
+
+MapObjects::Storage* RegionProductOrderSource::RegionStorage() const
+{
+    const Region* region = Owner();
+    const IStrategicRegion* strategic = region ? region->StrategicRegion() : nullptr;
+    return strategic ? strategic->Components().Storage() : nullptr;
 }
 
 const Economy::IRegionProductionChainProgress* RegionProductOrderSource::ChainProgress() const

@@ -18,8 +18,8 @@ public:
     std::optional<int32_t> RegionActivationOrderIndex() const override;
     /// None while the region's chain progress is not composed or not started.
     const Economy::IRegionProductionChainProgress* ChainProgress() const override;
-    /// None: the strategic storage is not a map-object storage yet.
-    MapObjects::Storage* RegionStorage() const override { return nullptr; }
+    /// The strategic region's storage; none before the region is built.
+    MapObjects::Storage* RegionStorage() const override;
     std::vector<Economy::OrderCity> RegisteredCities() const override;
     std::optional<std::string> MainRegionAccessBuildingId() const override;
     int64_t GetRequiredAccumulatedExperienceForLevel(int32_t level) const override;

@@ -2,13 +2,14 @@
 
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionStateHandler.hpp"
 #include "world/regional/Ground.hpp"
 #include "world/roads/RoadNetworkTemplate.hpp"
-#include "world/strategic/RegionStandIns.hpp"
 
 namespace QMX::World {
 namespace {
@@ -99,8 +100,9 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     engine::SceneObject& misc = root.AddChild("Misc");
     engine::SceneObject& centroid = root.AddChild("Centroid");
 
-    // The local buffer delivers into the strategic region's storage.
-    root.AddComponent<RegionStorageBuffer>();
+    // The local buffer delivers into the strategic region's storage through its unloader.
+    root.AddComponent<MapObjects::StorageBuffer>();
+    root.AddComponent<MapObjects::StorageBufferUnloader>();
     auto& region = root.AddComponent<Region>(services.Fog.Console, &services.Roads.RouteFinder);
     region.CityParentObject = &cities.Transform();
     region.BuildingParentObject = &buildings.Transform();

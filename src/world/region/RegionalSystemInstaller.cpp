@@ -15,10 +15,13 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/cities/BuildingSystemInstaller.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionChainProgress.hpp"
 #include "world/region/RegionProductOrderSource.hpp"
 #include "world/roads/RoadNetwork.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -64,6 +67,12 @@ void RegionalSystemComposer::AddBuildingsAndCities(engine::SceneObject& root, Re
     setup.Atlas = &atlas;
     setup.ParentRegion = &region.ParentRegion();
     setup.ChainTier = region.ChainTier();
+    // Processors take their inputs from the strategic region's storage and wholesalers sell from it; deliveries
+    // to the headquarters go into the region's unloading buffer.
+    setup.RegionStorage = region.StrategicRegion() ? region.StrategicRegion()->Components().Storage() : nullptr;
+    setup.UnloadingBuffer = [&region]() -> MapObjects::IProductDepositable* {
+        return region.LocalRegionStorageBuffer();
+    };
     // A city pulls what its active order still lacks.
     setup.ActiveOrderNeeds = [&root](const std::string& cityId) -> const MapObjects::StorageFulfillmentTracker* {
         const auto* orders = root.GetComponent<Economy::ProductOrderSystem>();

@@ -42,6 +42,16 @@ void Fade(engine::Mesh& mesh, engine::Color color, float from, float to)
     mesh.MarkChanged();
 }
 
+/// Texture coordinates across a box: the picture's top at the box's north.
+void SpreadOver(engine::Mesh& mesh, const Core::Envelope& box)
+{
+    const double w = std::max(box.maxX - box.minX, 1e-6), h = std::max(box.maxY - box.minY, 1e-6);
+    mesh.UV0.resize(mesh.Vertices.size());
+    mesh.UV0Components = 2;
+    for (std::size_t i = 0; i < mesh.Vertices.size(); ++i)
+        mesh.UV0[i] = {float((mesh.Vertices[i].x - box.minX) / w), float((box.maxY - mesh.Vertices[i].y) / h), 0};
+}
+
 } // namespace
 
 ResourcePatch& ResourcePatch::Create(engine::SceneObject& object, ResourceInformation info, engine::SignalBus* bus)
@@ -120,10 +130,13 @@ void ResourcePatch::Start()
     const int columns = atlas ? atlas->SizeX : 1, rows = atlas ? atlas->SizeY : 1;
     const int offset = def ? def->AtlasOffset : 0, tiles = def ? def->AtlasTileCount : 1;
     auto* filter = Object().GetComponent<engine::MeshFilter>();
+    // With its tiles the patch shows its product's pictures, in their own colours; without them its tint.
+    renderer->SharedMaterial->MainTexture = info_.Tiles;
+    const engine::Color surface = info_.Tiles ? engine::Color::White() : color;
     if (IsScattered()) {
         auto quads = MakeMesh(
             Core::Quadrator::GenerateTexturedQuads(outline, QuadSizeKm, QuadStep, {columns, rows}, offset, tiles));
-        quads->Colors.assign(quads->Vertices.size(), color);
+        quads->Colors.assign(quads->Vertices.size(), surface);
         filter->Mesh = std::move(quads);
         const Core::Geometry buffered = outline.Buffer(BackgroundBufferKm);
         auto background =
@@ -134,9 +147,11 @@ void ResourcePatch::Start()
         if (engine::SceneObject* b = Object().FindChild("Background"))
             b->GetComponent<engine::MeshFilter>()->Mesh = std::move(background);
     } else {
-        auto surface = MakeMesh(Core::Triangulator::TriangulateWithFadeout(outline, FadeWidthKm, {0, 1}, {}, 1));
-        Fade(*surface, color, 0, 1);
-        filter->Mesh = std::move(surface);
+        auto mesh = MakeMesh(Core::Triangulator::TriangulateWithFadeout(outline, FadeWidthKm, {0, 1}, {}, 1));
+        Fade(*mesh, surface, 0, 1);
+        // A continuous patch spreads its atlas once over its outline, fading out at the edge.
+        if (info_.Tiles) SpreadOver(*mesh, outline.GetEnvelope());
+        filter->Mesh = std::move(mesh);
         renderer->SharedMaterial->SetVector("_AtlasData", {float(columns), float(rows), float(offset), float(tiles)});
     }
     renderer->MarkDirty();

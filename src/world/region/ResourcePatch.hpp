@@ -23,6 +23,7 @@ class ResourcePatchDefinition;
 namespace engine {
 class SceneObject;
 class SignalBus;
+class Texture;
 } // namespace engine
 
 namespace QMX::World {
@@ -37,6 +38,8 @@ struct ResourceInformation
     engine::Vec2 WorldAnchor{};
     std::string Name;
     std::string ReservationId;
+    /// The definition's tile atlas, read; none shows the product's tint alone.
+    std::shared_ptr<engine::Texture> Tiles;
 };
 
 class ResourcePatch final : public engine::Component

@@ -4,9 +4,12 @@
 
 #include "core/shared/Errors.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/region/RegionLoadOrdering.hpp"
 #include "world/region/ResourcePatch.hpp"
@@ -77,17 +80,29 @@ void ResourceSystem::OnDestroy()
     command_.Release();
 }
 
+bool ResourceSystem::RoadReaches(const ReservedGeometry& location) const
+{
+    const Core::GeometryView roads = atlas_ ? atlas_->Roads() : Core::GeometryView{};
+    const Core::GeometryView local = location.Localized.Geometry();
+    if (!roads || roads.IsEmpty() || !local || local.Type() != Core::GeometryType::Polygon) return false;
+    const Core::Coord centroid = location.Localized.WorldCentroid();
+    std::vector<Core::Coord> shell;
+    for (const Core::Coord c : local.ExteriorRing().Coordinates())
+        shell.push_back({c.x + centroid.x, c.y + centroid.y});
+    return roads.Distance(Core::Geometry::MakePolygon(shell)) <= ExtractorEntranceReachKm;
+}
+
 void ResourceSystem::PlaceFresh()
 {
     freshPatchesNeedCreation_ = false;
     RefreshDefinitions();
-    std::vector<std::optional<double>> distances;
-    distances.reserve(locations_.size());
+    std::vector<ResourcePlacement::Plot> plots;
+    plots.reserve(locations_.size());
     for (const ReservedGeometry& location : locations_)
-        distances.push_back(services_.RouteDistanceToHq
-                                ? services_.RouteDistanceToHq(location.Localized.WorldCentroid())
-                                : std::nullopt);
-    for (const auto& [definition, location] : ResourcePlacement::Assign(distances, definitions_.size()))
+        plots.push_back({services_.RouteDistanceToHq ? services_.RouteDistanceToHq(location.Localized.WorldCentroid())
+                                                     : std::nullopt,
+                         RoadReaches(location)});
+    for (const auto& [definition, location] : ResourcePlacement::Assign(plots, definitions_.size()))
         CreatePatch(*definitions_[definition], locations_[location]);
     if (gate_) gate_->NotifyCompleted();
 }
@@ -138,11 +153,27 @@ void ResourceSystem::CreatePatch(const MapObjects::ResourcePatchDefinition& defi
     info.WorldAnchor = {float(centroid.x), float(centroid.y)};
     info.Name = definition.Name();
     info.ReservationId = location.ReservationId;
+    info.Tiles = TilesOf(definition);
     kLog.Information("Creating resource {0} at {1}", info.ExtractableProduct->ProductId(), location.ReservationId);
     engine::SceneObject& object = sceneAnchor_->AddChild(definition.Name());
     ResourcePatch& patch = ResourcePatch::Create(object, std::move(info), services_.Bus);
     patch.SetReservationId(location.ReservationId);
     patches_.emplace_back(&patch);
+}
+
+std::shared_ptr<engine::Texture> ResourceSystem::TilesOf(const MapObjects::ResourcePatchDefinition& definition)
+{
+    const auto* atlas = dynamic_cast<const MapObjects::TileAtlasDefinition*>(definition.TextureAtlas);
+    if (!atlas || !services_.Assets) return nullptr;
+    auto& tiles = tiles_[atlas->MainTexture()];
+    // The definitions checked the file is there; a picture that does not read leaves the tint, said once.
+    if (!tiles) try {
+            tiles = engine::Texture::Load(services_.Assets->Resolve(atlas->MainTexture()));
+        } catch (const std::exception& e) {
+            kLog.Error("Resource patch tiles {Texture} cannot be read: {Reason}", atlas->MainTexture(),
+                       std::string(e.what()));
+        }
+    return tiles;
 }
 
 std::vector<ResourcePatch*> ResourceSystem::ResourcePatches() const

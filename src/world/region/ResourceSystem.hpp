@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "world/region/OwnedConsoleCommand.hpp"
 
 namespace engine {
+class AssetStore;
 class ConsoleRegistry;
 class SignalBus;
+class Texture;
 } // namespace engine
 
 namespace QMX::Economy {
@@ -42,12 +45,16 @@ struct ResourceSystemServices
     std::function<std::optional<double>(Core::Coord from)> RouteDistanceToHq;
     /// Where the patches hear of building placement; none leaves their highlights off.
     engine::SignalBus* Bus = nullptr;
+    /// Where the patches' tile atlases are read; without it the patches show their product's tint only.
+    const engine::AssetStore* Assets = nullptr;
 };
 
 class ResourceSystem final : public engine::Component
 {
 public:
     static constexpr const char* ReservationPrefix = "resource";
+    /// How near a road must come to a plot for an extractor's entrance, which stands on the road, to touch it.
+    static constexpr double ExtractorEntranceReachKm = 0.1;
 
     explicit ResourceSystem(ResourceSystemServices services) : services_(std::move(services)) {}
 
@@ -76,6 +83,8 @@ public:
 private:
     void RefreshDefinitions();
     void PlaceFresh();
+    bool RoadReaches(const ReservedGeometry& location) const;
+    std::shared_ptr<engine::Texture> TilesOf(const MapObjects::ResourcePatchDefinition& definition);
     void CreatePatch(const MapObjects::ResourcePatchDefinition& definition, const ReservedGeometry& location);
 
     ResourceSystemServices services_;
@@ -87,6 +96,8 @@ private:
     std::vector<ReservedGeometry> locations_;
     std::map<std::string, std::size_t> locationById_;
     std::vector<engine::Ref<ResourcePatch>> patches_;
+    /// Each atlas read once per build, by its texture path.
+    std::map<std::string, std::shared_ptr<engine::Texture>> tiles_;
     bool freshPatchesNeedCreation_ = true;
     OwnedConsoleCommand command_;
 };

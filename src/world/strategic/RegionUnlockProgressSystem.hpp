@@ -8,7 +8,7 @@
 
 #include "engine/di/Lifecycle.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "world/strategic/RegionStandIns.hpp"
+#include "world/strategic/RegionOpeningTracker.hpp"
 
 namespace engine {
 class SignalBus;

@@ -10,10 +10,13 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/RegionOpeningTracker.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 #include "world/strategic/StrategicRegionVisualizer.hpp"
@@ -80,7 +83,8 @@ void StrategicRegion::Initialize()
     LevelInformation().Initialize(*this, services_);
     if (!Object().GetComponent<RegionComponentData>())
         throw Core::InvalidOperationError("StrategicRegion has no RegionComponentData.");
-    Components().PreActivationInitialization(*this);
+    Components().PreActivationInitialization(
+        *this, RegionProductServices{services_.Products, services_.ProductFactory, services_.Identifiables});
     BuildStateMachine();
     SetRegionState(RegionState::Inactive);
     Targetable().Initialize(*this, services_.Bus, services_.Products);
@@ -284,8 +288,10 @@ Persistence::StrategicRegionSaveModel StrategicRegion::GetSaveSnapshot() const
     m.RegionState = state_;
     m.LevelData = LevelInformation().GetSaveSnapshot();
     m.RegionActivationOrderIndex = activationIndex_;
-    m.RegionStorage = Components().Storage()->GetSaveSnapshot();
-    m.GlobalStorageBuffer = Components().GlobalStorageBuffer->GetSaveSnapshot();
+    m.RegionStorage =
+        Persistence::Box<Persistence::StorageComponentSaveModel>::Make(Components().Storage()->GetSaveSnapshot());
+    m.GlobalStorageBuffer = Persistence::Box<Persistence::StorageBufferSaveModel>::Make(
+        Components().GlobalStorageBuffer->GetSaveSnapshot());
     m.ProductExtractor = Components().RegionExtractor()->GetSaveSnapshot();
     if (state_ == RegionState::Playable && child_) {
         const Persistence::DateTimeOffset now =
@@ -340,7 +346,7 @@ void StrategicRegion::LoadSignal(const Persistence::StrategicRegionSaveModel& sa
     activationIndex_ = index;
     if (activationIndex_ == 0) AddPointable(MainRegionPointable);
     chain_ = chain;
-    Components().Storage()->Reload(save.RegionStorage.get());
+    if (save.RegionStorage) Components().Storage()->Reload(*save.RegionStorage);
 
     switch (state) {
     case RegionState::Inactive:
@@ -367,7 +373,7 @@ void StrategicRegion::LoadSignal(const Persistence::StrategicRegionSaveModel& sa
     }
     LevelInformation().OnLoadSignal(save.LevelData.get());
     Components().PostActivationInitialization(*this);
-    Components().GlobalStorageBuffer->Reload(save.GlobalStorageBuffer.get());
+    if (save.GlobalStorageBuffer) Components().GlobalStorageBuffer->Reload(*save.GlobalStorageBuffer);
     if (save.ProductExtractor &&
         save.ProductExtractor->ExtractorState != Persistence::ProductExtractorState::NotInitialized)
         Components().RegionExtractor()->Reload(*save.ProductExtractor);

@@ -6,6 +6,7 @@
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/components/Storage.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -47,7 +48,7 @@ void StrategicRegionTargetable::AttachStorage()
                                           "storage buffer.");
 }
 
-RegionStorage* StrategicRegionTargetable::AttachedStorage() const
+MapObjects::Storage* StrategicRegionTargetable::AttachedStorage() const
 {
     return region_ ? region_->Components().Storage() : nullptr;
 }
@@ -68,15 +69,15 @@ std::vector<ProductTransfer> StrategicRegionTargetable::GetMovedProducts(Mission
 {
     std::vector<ProductTransfer> out;
     if (direction == MissionDirection::Push) {
-        for (const StoredProduct& p : AttachedStorage()->GetStoredProducts())
-            if (p.Amount >= 1) out.push_back({p.ProductId, p.Amount});
+        for (const Economy::IProduct* p : AttachedStorage()->GetStoredProducts())
+            if (p->Amount() >= 1) out.push_back({p->ProductDefinition().ProductId(), p->Amount()});
         return out;
     }
     if (direction != MissionDirection::Pull) return out;
     if (region_->State() == RegionState::InOpeningProcess) {
         if (const RegionOpeningTracker* tracker = region_->OpeningTracker())
             for (const StoredProduct& need : tracker->Needs()) {
-                const int64_t onTheWay = AttachedStorage()->GetStoredProduct(need.ProductId).DeliveredAmount;
+                const int64_t onTheWay = AttachedStorage()->GetStoredProduct(need.ProductId).DeliveredAmount();
                 if (need.Amount - onTheWay >= 1) out.push_back({need.ProductId, need.Amount - onTheWay});
             }
         return out;
@@ -117,7 +118,7 @@ bool StrategicRegionTargetable::CanReceiveFrom(const StrategicRegionTargetable& 
     for (const ProductTransfer& n : needs)
         stillNeeded += n.Amount;
     if (stillNeeded <= 0) return false;
-    RegionStorage* senderStorage = sender.AttachedStorage();
+    const MapObjects::Storage* senderStorage = sender.AttachedStorage();
     for (const ProductTransfer& n : needs)
         if (senderStorage && senderStorage->HasProduct(n.ProductId, 1)) return true;
     return false;

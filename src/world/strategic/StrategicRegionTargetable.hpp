@@ -11,7 +11,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/records/WorldRecords.hpp"
-#include "world/strategic/RegionStandIns.hpp"
+#include "world/strategic/RegionOpeningTracker.hpp"
 
 namespace engine {
 class SignalBus;
@@ -19,6 +19,10 @@ class SignalBus;
 
 namespace QMX::Economy {
 class IProductLibrary;
+}
+
+namespace QMX::MapObjects {
+class Storage;
 }
 
 namespace QMX::World {
@@ -49,7 +53,7 @@ public:
     const std::string& Id() const { return id_; }
     IStrategicRegion& StrategicRegion() const { return *region_; }
     engine::Vec3 EntrancePosition() const { return entrance_; }
-    RegionStorage* AttachedStorage() const;
+    MapObjects::Storage* AttachedStorage() const;
     bool CanBeSelected() const { return canBeSelected_; }
     void SetCanBeSelected(bool value);
     std::string AnalyticalType() const;

@@ -4,9 +4,10 @@
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
-#include "world/strategic/RegionStandIns.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
@@ -49,10 +50,11 @@ engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materia
     return [materials = std::move(materials), bakedBorders = std::move(bakedBorders)](engine::SceneObject& root) {
         root.SetLayer(RegionsLayer);
         root.AddComponent<engine::PolygonCollider2D>();
-        root.AddComponent<RegionStorage>();
+        root.AddComponent<MapObjects::Storage>();
         root.AddComponent<RegionProductExtractor>();
         engine::SceneObject& buffer = root.AddChild("GlobalStorageBuffer");
-        root.AddComponent<RegionComponentData>().GlobalStorageBuffer = &buffer.AddComponent<RegionStorageBuffer>();
+        root.AddComponent<RegionComponentData>().GlobalStorageBuffer =
+            &buffer.AddComponent<MapObjects::StorageBuffer>();
         root.AddComponent<RegionLevelingData>().LevelsInTier = LevelsInTier;
         root.AddComponent<StrategicRegionTargetable>();
         root.AddChild("Centroid");

@@ -22,6 +22,7 @@ namespace QMX::Economy {
 class IGameStatsSystem;
 class IProductionChainDefinition;
 class IProductionChainLibrary;
+class IProductFactory;
 class IProductLibrary;
 } // namespace QMX::Economy
 
@@ -94,6 +95,8 @@ struct StrategicServices
     const Economy::IProductionChainLibrary* Chains = nullptr;
     ITutorialPointers* Pointers = nullptr;
     const Economy::IProductLibrary* Products = nullptr;
+    /// Makes the stacks of the region's storage and buffer.
+    Economy::IProductFactory* ProductFactory = nullptr;
     /// Server time for snapshot stamps.
     std::function<Persistence::DateTimeOffset()> ServerNow;
 };

@@ -9,6 +9,7 @@
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/time/ServerTime.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -271,6 +272,7 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     services.Regions = c.TryGet<IRegionFactory>();
     services.Chains = c.TryGet<Economy::IProductionChainLibrary>();
     services.Products = c.TryGet<Economy::IProductLibrary>();
+    services.ProductFactory = c.TryGet<Economy::IProductFactory>();
     services.ServerNow = ServerNow;
 
     WorldServices worldServices;

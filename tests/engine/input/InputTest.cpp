@@ -170,3 +170,17 @@ TEST_F(InputFixture, PressReleasePressInsideOneFrameKeepsTheirOrder)
         input.BeginFrame();
     }
 }
+
+TEST_F(InputFixture, AMouseThatSendsEventsIsPresentAndFingersDoNotMakeOne)
+{
+    // A headless run starts without a mouse; injected taps must still reach the UI.
+    input.SetMousePresent(false);
+    InputEvent finger;
+    finger.Type = InputEvent::Kind::FingerDown;
+    input.Queue(finger);
+    input.BeginFrame();
+    EXPECT_FALSE(input.MousePresent());
+    inject.Tap({10, 10});
+    input.BeginFrame();
+    EXPECT_TRUE(input.MousePresent());
+}

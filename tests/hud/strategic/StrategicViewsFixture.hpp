@@ -81,6 +81,8 @@ struct StrategicViewsTest : UI::test::UiTest
     engine::ConsoleRegistry console;
     FakeAtlas atlas;
     FakeChains chains{6};
+    FakeProducts products{chains};
+    Economy::ProductFactory productFactory{products};
     World::RegionUnlockProgressSystem unlock{&chains, &bus, [this] {
                                                  std::vector<const World::IStrategicRegion*> out;
                                                  if (world)
@@ -166,6 +168,8 @@ struct StrategicViewsTest : UI::test::UiTest
         s.LevelProgression = &levels;
         s.Regions = &regions;
         s.Chains = &chains;
+        s.Products = &products;
+        s.ProductFactory = &productFactory;
         s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
         return s;
     }

@@ -66,7 +66,7 @@ TEST_F(StrategicViewsTest, PlateColoursFollowTheRegionThroughItsStates)
 
     // Deliver everything: the region opens (frozen, as it is not the current one).
     for (const auto& need : Region(3).OpeningTracker()->Needs())
-        Region(3).Components().Storage()->Add(need.ProductId, need.Amount);
+        Region(3).Components().Storage()->Deposit(need.ProductId, need.Amount);
     Step(2);
     ASSERT_EQ(Region(3).State(), RegionState::Frozen);
     EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "PrimaryColor")));
@@ -84,7 +84,7 @@ TEST_F(StrategicViewsTest, ADeliveredNeedShowsTheTickWhileOthersAreOpen)
     Step();
     const auto needs = Region(4).OpeningTracker()->Needs();
     ASSERT_EQ(needs.size(), 2u);
-    Region(4).Components().Storage()->Add(needs[0].ProductId, needs[0].Amount);
+    Region(4).Components().Storage()->Deposit(needs[0].ProductId, needs[0].Amount);
     Step(2);
     const auto shown = Plate(4).regionFulfillmentUI->ShownNeeds();
     EXPECT_EQ(shown[0], needs[0].ProductId + " ✅");

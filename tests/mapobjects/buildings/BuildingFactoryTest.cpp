@@ -7,13 +7,17 @@
 #include <optional>
 #include <typeinfo>
 
+#include "core/util/TimeFormatter.hpp"
 #include "economy/effects/EffectSignals.hpp"
+#include "economy/products/Product.hpp"
+#include "engine/physics2d/Collider2D.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/buildings/FuelStationVisualizer.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -189,15 +193,17 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         {&hq,
          join({{"RegionAccessBuilding"},
                upgrade,
-               {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "SpawnPoint"}}),
+               {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "TargetableVisualizer",
+                "SpawnPoint"}}),
          join({{"RegionAccessBuilding"},
                upgrade,
-               {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "SpawnPoint"}})},
+               {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "TargetableVisualizer",
+                "SpawnPoint"}})},
         {&station,
-         join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"},
+         join({{"RegionalTargetable", "TargetableVisualizer", "RadialSpeedBooster", "FuelStationBuilding"},
                upgrade,
                {"FuelStationVisualizer", "BuildingObjectDetails"}}),
-         join({{"RegionalTargetable", "RadialSpeedBooster", "FuelStationBuilding"},
+         join({{"RegionalTargetable", "TargetableVisualizer", "RadialSpeedBooster", "FuelStationBuilding"},
                upgrade,
                {"FuelStationVisualizer", "BuildingObjectDetails"}})},
         {&wholesaler,
@@ -210,17 +216,21 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         {&extractor,
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"ProductExtractorBuildingTargetable", "BuildingVisualizer", "BuildingObjectDetails"}}),
+               {"ProductExtractorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
+                "BuildingObjectDetails"}}),
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
-               {"ProductExtractorBuildingTargetable", "BuildingVisualizer", "BuildingObjectDetails"}})},
+               {"ProductExtractorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
+                "BuildingObjectDetails"}})},
         {&processor,
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
-               {"ProductProcessorBuildingTargetable", "BuildingVisualizer", "BuildingObjectDetails"}}),
+               {"ProductProcessorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
+                "BuildingObjectDetails"}}),
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
-               {"ProductProcessorBuildingTargetable", "BuildingVisualizer", "BuildingObjectDetails"}})},
+               {"ProductProcessorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
+                "BuildingObjectDetails"}})},
         {&trade,
          join(
              {{"RegionalTargetable", "TradeCenterBuilding"}, upgrade, {"BuildingVisualizer", "BuildingObjectDetails"}}),
@@ -246,6 +256,41 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
         P::BuildingSystemSaveModel again;
         loaded->SaveInto(again);
         EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes) << c.definition->Name();
+    }
+}
+
+TEST_F(FactoryFixture, FuelStationsAndExtractorsWordTheirOwnPerks)
+{
+    using Property = QMX::Core::ApplicableGameProperty;
+    struct Case
+    {
+        const BuildingDefinition* definition;
+        std::optional<Property> property;
+        QMX::Core::EffectValueType valueType;
+        std::string entry, argument;
+    } const cases[] = {
+        {&station, Property::FuelStationRandomTapBoostChance, QMX::Core::EffectValueType::Percentage,
+         "FuelStationRandomTapBoostChance", QMX::Core::TimeFormatter::SecondsToTimeString(5.0)},
+        // The region's chain tier (0 here) and the product's tier (0 for the ore) pick the in-text icon.
+        {&extractor, Property::ExtractionAmountIncrease, QMX::Core::EffectValueType::Flat, "ExtractionAmountIncrease",
+         QMX::Economy::Product::GetProductInTextIcon(0, 0)},
+        {&processor, std::nullopt, {}, "", ""},
+        {&hq, std::nullopt, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        engine::SceneObject& made = system->SpawnBuilding(*c.definition, {1, 2, 0}, 0, std::nullopt);
+        const auto& overrides = made.GetComponent<EffectScalingModelGroupApplicator>()->CustomEffectDescriptions();
+        if (!c.property) {
+            EXPECT_TRUE(overrides.empty()) << c.definition->Name();
+            continue;
+        }
+        ASSERT_EQ(overrides.size(), 1u) << c.definition->Name();
+        EXPECT_EQ(overrides[0].ApplicableGameProperty(), *c.property);
+        EXPECT_EQ(overrides[0].EffectValueType(), c.valueType);
+        EXPECT_EQ(overrides[0].EffectDescription().Table, "Effects");
+        EXPECT_EQ(overrides[0].EffectDescription().Entry, c.entry);
+        ASSERT_EQ(overrides[0].CustomArguments().size(), 1u);
+        EXPECT_EQ(overrides[0].CustomArguments()[0], engine::LogValue(c.argument)) << c.definition->Name();
     }
 }
 
@@ -591,6 +636,91 @@ TEST_F(VisualFixture, DetailsViewsAndTheirTutorialTriggers)
     // A kind whose details view the HUD has not supplied shows none.
     engine::SceneObject& centre = system->SpawnBuilding(trade, {60, 0, 0}, 0, std::nullopt);
     EXPECT_EQ(Visual(centre).GetDetailsView(host), nullptr);
+}
+
+TEST_F(VisualFixture, AClaimedUpgradeSparklesOverTheBuildingOncePerClaim)
+{
+    hq.MaximumLevel = 5;
+    hq.SharedUpgradeTime = &sixty;
+    engine::SceneObject& main = system->SpawnBuilding(hq, {10, 0, 0}, 0, std::nullopt);
+    BuildingVisualizer& visual = Visual(main);
+    auto* upgradable = main.GetComponent<Upgradable>();
+    ASSERT_NE(upgradable, nullptr);
+    EXPECT_EQ(visual.SpawnedLevelUpEffect(), nullptr);
+    engine::SceneObject* first = nullptr;
+    for (int claim = 0; claim < 2; ++claim) {
+        ASSERT_TRUE(upgradable->StartUpgrade());
+        kit.Frame(upgradable->UpgradeTime() + 1);
+        upgradable->ClaimUpgrade();
+        kit.Frame(0);
+        engine::SceneObject* effect = visual.SpawnedLevelUpEffect();
+        ASSERT_NE(effect, nullptr) << claim;
+        EXPECT_EQ(effect->Transform().Position(), main.Transform().Position());
+        EXPECT_FALSE(effect->FindChild("EndBuildingEffect")->ActiveSelf()) << "no dust without a dynamic model";
+        if (claim == 0) first = effect;
+    }
+    EXPECT_NE(visual.SpawnedLevelUpEffect(), first) << "the next claim replaces the last sparkle";
+    main.Destroy();
+    kit.Frame(0);
+    int left = 0;
+    for (const engine::SceneObject& root : kit.world.scene.RootObjects())
+        left += root.Name() == "BuildingLevelupEffect";
+    EXPECT_EQ(left, 0) << "the sparkle goes with its building";
+}
+
+TEST_F(VisualFixture, EntrancesAreTapTargetsAndSelectableTargetsHighlightByKind)
+{
+    struct Case
+    {
+        const BuildingDefinition* definition;
+        bool visualised;
+        float scale;
+    } const cases[] = {
+        {&hq, true, 1},           {&station, true, 1},     {&extractor, true, 1.25f},
+        {&processor, true, 1.5f}, {&wholesaler, false, 0}, {&trade, false, 0},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        const std::string& type = c.definition->BuildingTypeId();
+        engine::SceneObject& building = system->SpawnBuilding(*c.definition, {x, 0, 0}, 0, engine::Vec3{x, 5, 0});
+        x += 40;
+        auto* visual = building.GetComponent<TargetableVisualizer>();
+        ASSERT_EQ(visual != nullptr, c.visualised) << type;
+        if (!visual) continue;
+        EXPECT_FLOAT_EQ(visual->HighlightScale(), c.scale) << type;
+        ASSERT_NE(visual->EntranceBanner(), nullptr) << type;
+        EXPECT_EQ(visual->EntranceBanner()->Name(), "Entrance to " + building.Name());
+        EXPECT_EQ(visual->EntranceBanner()->Transform().Position(), (engine::Vec3{x - 40, 5, 0})) << "at the entrance";
+        engine::SceneObject* tap = visual->EntranceTapTarget();
+        ASSERT_NE(tap, nullptr) << type;
+        EXPECT_EQ(tap->Name(), "Entrance2D to " + building.Name());
+        EXPECT_EQ(tap->Layer(), 18);
+        auto* circle = tap->GetComponent<engine::CircleCollider2D>();
+        ASSERT_NE(circle, nullptr);
+        EXPECT_TRUE(circle->IsTrigger()) << "an entrance blocks no placement";
+        // A tap on the entrance or on the building's own body finds the building's targetable.
+        auto* targetable = building.GetComponent<Targetable>();
+        EXPECT_EQ(TargetableVisualizer::TargetableOf(*circle), targetable);
+        auto& body = building.AddChild("Body").AddComponent<engine::BoxCollider2D>();
+        EXPECT_EQ(TargetableVisualizer::TargetableOf(body), targetable);
+
+        // Selectable twice: one highlight; not selectable: none.
+        targetable->SetCanBeSelected(true);
+        targetable->SetCanBeSelected(true);
+        ASSERT_NE(visual->TargetHighlight(), nullptr) << type;
+        EXPECT_FLOAT_EQ(visual->TargetHighlight()->Transform().LocalScale().x, c.scale);
+        int highlights = 0;
+        for (const engine::SceneObject& child : building.Children())
+            highlights += child.Name() == "TargetHighlight";
+        EXPECT_EQ(highlights, 1) << type;
+        targetable->SetCanBeSelected(false);
+        EXPECT_EQ(visual->TargetHighlight(), nullptr) << type;
+
+        targetable->SetEntrancePosition({x, 9, 0});
+        EXPECT_EQ(visual->EntranceBanner()->Transform().Position(), (engine::Vec3{x, 9, 0})) << "follows its entrance";
+    }
+    engine::SceneObject& elsewhere = kit.world.Object("Elsewhere");
+    EXPECT_EQ(TargetableVisualizer::TargetableOf(elsewhere.AddComponent<engine::CircleCollider2D>()), nullptr);
 }
 
 TEST_F(VisualFixture, SelectionHighlightsOnceAndAStationShowsEveryStationsRange)

@@ -8,6 +8,7 @@
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -321,6 +322,14 @@ TEST_F(CityViewFixture, ScaleDetailsHighlightAndFireworks)
     cities[1]->GetComponent<CityVisualizer>()->GetDetailsView(host);
     const int opened = static_cast<int>(QMX::UI::TutorialTrigger::LargeCityDetailsOpened);
     EXPECT_EQ(triggers, (std::vector<int>{opened, opened}));
+
+    // As a mission's target a city highlights by a quarter of its radius too: 6.5 for a main city of 26.
+    auto* target = cities[0]->GetComponent<TargetableVisualizer>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_FLOAT_EQ(target->HighlightScale(), 6.5f);
+    ASSERT_NE(target->EntranceBanner(), nullptr);
+    EXPECT_EQ(target->EntranceBanner()->Transform().Position(),
+              cities[0]->GetComponent<Targetable>()->EntrancePosition());
 
     // One highlight, a quarter of the radius (26 for a main city).
     auto* main = cities[0]->GetComponent<CityVisualizer>();

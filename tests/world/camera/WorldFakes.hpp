@@ -57,8 +57,16 @@ public:
     const Economy::IProductionChainDefinition* RegionProductionChain() const override { return Chain; }
     /// Without a storage of its own unless a test gives it one.
     mutable RegionComponentData ComponentData;
-    RegionComponentData& Components() const override { return ComponentData; }
-    RegionLevelingData& LevelInformation() const override { No(); }
+    /// A test's real components on an object, in place of the empty ones.
+    RegionComponentData* RealComponents = nullptr;
+    RegionComponentData& Components() const override { return RealComponents ? *RealComponents : ComponentData; }
+    /// A test's own level data; asking without one is a fault of the test.
+    RegionLevelingData* Levels = nullptr;
+    RegionLevelingData& LevelInformation() const override
+    {
+        if (!Levels) No();
+        return *Levels;
+    }
     engine::Vec3 Centroid() const override { return {}; }
     const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }
     void UnlockRegion(bool) override {}

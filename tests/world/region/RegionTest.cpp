@@ -20,6 +20,8 @@
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/MeshSplitter.hpp"
+#include "engine/render/Renderers.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -56,6 +58,15 @@ std::string Square(double x, double y, double side)
            std::to_string(y + side) + ", " + std::to_string(x + side) + " " + std::to_string(y + side) + ", " +
            std::to_string(x + side) + " " + std::to_string(y) + ", " + std::to_string(x) + " " + std::to_string(y) +
            "))";
+}
+
+/// The patches' plots, in creation order.
+std::vector<std::string> PlotsOf(const std::vector<ResourcePatch*>& patches)
+{
+    std::vector<std::string> ids;
+    for (const ResourcePatch* patch : patches)
+        ids.push_back(patch->ReservationId());
+    return ids;
 }
 
 class RegionFixture : public ::testing::Test
@@ -111,11 +122,11 @@ protected:
                            Core::Geometry::ReadWkt(roads), std::move(cities), std::move(plots));
     }
 
-    Region& MakeRegion()
+    Region& MakeRegion(const engine::AssetStore* assets = nullptr)
     {
         RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
                                         HiddenAreaServices{&bus, &world, &loading, &console},
-                                        ResourceSystemServices{&console, {}, &bus},
+                                        ResourceSystemServices{&console, {}, &bus, assets},
                                         {}};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }
@@ -207,23 +218,28 @@ TEST_F(RegionFixture, ConsoleCommandsLeaveWithTheirRegion)
 TEST(ResourcePlacement, AssignTable)
 {
     using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+    using Plot = ResourcePlacement::Plot;
     struct Case
     {
-        std::vector<std::optional<double>> distances;
+        std::vector<Plot> plots;
         std::size_t definitions;
         Pairs expected;
     } const cases[] = {
         // Three plots, two tiers: the nearest gets the lowest tier, the definitions repeat.
-        {{30.0, 10.0, 20.0}, 2, {{0, 1}, {1, 2}, {0, 0}}},
+        {{{30.0}, {10.0}, {20.0}}, 2, {{0, 1}, {1, 2}, {0, 0}}},
         // Ties keep the file order; a plot without a route goes last.
-        {{std::nullopt, 5.0, 5.0}, 3, {{0, 1}, {1, 2}, {2, 0}}},
+        {{{std::nullopt}, {5.0}, {5.0}}, 3, {{0, 1}, {1, 2}, {2, 0}}},
+        // A plot no road reaches goes after every plot one does, however near: the lowest tiers stay buildable.
+        {{{5.0, false}, {30.0}, {std::nullopt}, {20.0}}, 2, {{0, 3}, {1, 1}, {0, 2}, {1, 0}}},
+        // Among unreached plots the road distance still decides.
+        {{{9.0, false}, {3.0, false}, {40.0}}, 3, {{0, 2}, {1, 1}, {2, 0}}},
         {{}, 0, {}},
-        {{1.0, 2.0}, 0, {}},
+        {{{1.0}, {2.0}}, 0, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResourcePlacement::Assign(c.distances, c.definitions), c.expected) << c.definitions;
+        EXPECT_EQ(ResourcePlacement::Assign(c.plots, c.definitions), c.expected) << c.plots.size();
     try {
-        ResourcePlacement::Assign({1.0}, 2);
+        ResourcePlacement::Assign({{1.0}}, 2);
         FAIL() << "no error";
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Not enough resource patches to fit all required products.");
@@ -273,9 +289,7 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
         const auto patches = resources->ResourcePatches();
         ASSERT_EQ(patches.size(), 3u);
         // Nearest the headquarters first: resource1 (20 km), resource2 (50 km), resource0 (80 km).
-        EXPECT_EQ(patches[0]->ReservationId(), "resource1");
-        EXPECT_EQ(patches[1]->ReservationId(), "resource2");
-        EXPECT_EQ(patches[2]->ReservationId(), "resource0");
+        EXPECT_EQ(PlotsOf(patches), (std::vector<std::string>{"resource1", "resource2", "resource0"}));
         EXPECT_EQ(patches[0]->ExtractableProduct(), patchDefinitions[0]->ExtractableProduct());
         EXPECT_EQ(patches[1]->ExtractableProduct(), patchDefinitions[1]->ExtractableProduct());
         EXPECT_EQ(patches[0]->Object().GetComponent<engine::PolygonCollider2D>()->GetPath(0).size(), 5u);
@@ -357,6 +371,62 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
     for (const auto& m : logs.Sink().Messages())
         warnings += m.find("resource99") != std::string::npos ? 1 : 0;
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RegionFixture, PlotsARoadReachesTakeTheLowestTiers)
+{
+    const Definitions definitions;
+    strategic.Chain = definitions.ChainWithPatches(2, 3);
+    ASSERT_NE(strategic.Chain, nullptr);
+    const auto patchDefinitions = ResourceSystem::PatchDefinitions(strategic.Chain);
+    // The plots lie 2 km off the main road. A spur ends 0.05 km short of resource2 (reached), one 0.2 km short of
+    // resource1 (not), and one crosses resource0, the farthest.
+    const AtlasRegion atlas =
+        MakeAtlas("MULTILINESTRING((0 10, 10 10, 22 10, 52 10, 82 10, 100 10), (10 0, 10 100), (52 10, 52 11.95), "
+                  "(22 10, 22 11.8), (82 10, 82 20))");
+    Region& region = MakeRegion();
+    region.Initialize(atlas, strategic);
+    Frame();
+    const auto patches = region.Object().GetComponent<ResourceSystem>()->ResourcePatches();
+    ASSERT_EQ(patches.size(), 3u);
+    EXPECT_EQ(PlotsOf(patches), (std::vector<std::string>{"resource2", "resource0", "resource1"}));
+    EXPECT_EQ(patches[0]->ExtractableProduct(), patchDefinitions[0]->ExtractableProduct());
+    EXPECT_EQ(patches[1]->ExtractableProduct(), patchDefinitions[1]->ExtractableProduct());
+}
+
+TEST_F(RegionFixture, PatchesShowTheirProductsTiles)
+{
+    const Definitions definitions;
+    strategic.Chain = definitions.ChainWithPatches(2, 100);
+    ASSERT_NE(strategic.Chain, nullptr);
+    const AtlasRegion atlas = MakeAtlas();
+    Region& region = MakeRegion(&definitions.store);
+    region.Initialize(atlas, strategic);
+    Frame();
+    const auto patches = region.Object().GetComponent<ResourceSystem>()->ResourcePatches();
+    ASSERT_FALSE(patches.empty());
+    for (ResourcePatch* patch : patches) {
+        const std::string id = patch->ExtractableProduct()->ProductId();
+        const auto* renderer = patch->Object().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer->SharedMaterial->MainTexture, nullptr) << id;
+        // Two by two tiles drawn from the product's emoji.
+        EXPECT_EQ(renderer->SharedMaterial->MainTexture->Width(), 256) << id;
+        const engine::Mesh& mesh = *patch->Object().GetComponent<engine::MeshFilter>()->Mesh;
+        ASSERT_FALSE(mesh.UV0.empty()) << id;
+        for (const engine::Vec3& uv : mesh.UV0) {
+            EXPECT_GE(uv.x, -1e-4f) << id;
+            EXPECT_LE(uv.x, 1 + 1e-4f) << id;
+        }
+        // The pictures keep their colours: the surface is white where the tint was.
+        EXPECT_EQ(mesh.Colors.front().r, 1.0f) << id;
+    }
+    // Without the assets the same patches show their tint.
+    region.DestroyRegion();
+    Region& plain = MakeRegion();
+    plain.Initialize(atlas, strategic);
+    Frame();
+    for (ResourcePatch* patch : plain.Object().GetComponent<ResourceSystem>()->ResourcePatches())
+        EXPECT_EQ(patch->Object().GetComponent<engine::MeshRenderer>()->SharedMaterial->MainTexture, nullptr);
 }
 
 TEST_F(RegionFixture, TooFewPlotsForTheChain)

@@ -11,6 +11,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/orders/OrderKit.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -28,9 +29,17 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
+#include "mapobjects/cities/CityVisualizer.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -40,11 +49,13 @@
 #include "world/geodata/StorageConstants.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionChainProgress.hpp"
+#include "world/region/RegionProductOrderSource.hpp"
 #include "world/region/RegionRouteFinder.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/region/RegionalSystems.hpp"
-#include "world/strategic/RegionStandIns.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::World {
 namespace {
@@ -152,6 +163,16 @@ protected:
         kit.world.scenes.Update();
         scheduler.Pump();
     }
+    /// A new region from the snapshot's bytes, as a save and a load would hand it over.
+    Region& Rebuild(const P::RegionSaveModel& snapshot, std::vector<std::uint8_t>& bytes)
+    {
+        P::RegionSaveModel copy = snapshot;
+        bytes = P::SaveSerializer::Serialize(copy);
+        Region& region = MakeRegion();
+        region.Initialize(bavaria, strategic, P::SaveSerializer::Deserialize<P::RegionSaveModel>(bytes));
+        Frame();
+        return region;
+    }
     static std::vector<std::string> CityIds(const Region& region)
     {
         std::vector<std::string> ids;
@@ -224,12 +245,8 @@ TEST_F(RegionalSystemsFixture, RebuildRestoresBuildingsAndCitiesWithoutASecondHe
     ASSERT_TRUE(snapshot.RegionalSystemsSaveModel);
     ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->Buildings);
     ASSERT_TRUE(snapshot.RegionalSystemsSaveModel->Cities);
-    P::RegionSaveModel copy = snapshot;
-    const auto bytes = P::SaveSerializer::Serialize(copy);
-
-    Region& region = MakeRegion();
-    region.Initialize(bavaria, strategic, P::SaveSerializer::Deserialize<P::RegionSaveModel>(bytes));
-    Frame();
+    std::vector<std::uint8_t> bytes;
+    Region& region = Rebuild(snapshot, bytes);
     MapObjects::BuildingSystem* buildings = region.Systems()->BuildingSystem();
     ASSERT_NE(buildings->MainRegionAccessBuilding(), nullptr);
     EXPECT_EQ(buildings->MainRegionAccessBuilding()->Id(), hqId);
@@ -237,6 +254,140 @@ TEST_F(RegionalSystemsFixture, RebuildRestoresBuildingsAndCitiesWithoutASecondHe
     EXPECT_EQ(CityIds(region), cityIds);
     P::RegionSaveModel again = region.GetSaveSnapshot();
     EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes);
+}
+
+/// The products of one chain, as the strategic region's storage knows them.
+struct ChainProducts final : Economy::IProductLibrary
+{
+    std::map<std::string, const Economy::IProductDefinition*> ById;
+    explicit ChainProducts(const Economy::IProductionChainDefinition& chain)
+    {
+        for (const Economy::IProductDefinition* product : chain.ProductsInChain())
+            ById[product->ProductId()] = product;
+    }
+    const std::map<std::string, const Economy::IProductDefinition*>& AvailableProducts() const override { return ById; }
+    const Economy::IProductDefinition& GetProductDefinitionById(const std::string& id) const override
+    {
+        return *ById.at(id);
+    }
+    const Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
+};
+
+TEST_F(RegionalSystemsFixture, ProcessorsAndWholesalersWorkOnTheStrategicStorageAndComeBack)
+{
+    // Bavaria's strategic side: its storage, global buffer and extractor, as the strategic map composes them.
+    const auto& chains = data.production->AvailableProductionChains().Definitions();
+    const auto cake = chains.find("CakeProductionChain");
+    ASSERT_NE(cake, chains.end());
+    strategic.Chain = cake->second.get();
+    const ChainProducts products(*strategic.Chain);
+    Economy::ProductFactory factory(products);
+    engine::SceneObject& hub = kit.world.Object("StrategicRegion");
+    auto& storage = hub.AddComponent<MapObjects::Storage>();
+    hub.AddComponent<RegionProductExtractor>();
+    auto& components = hub.AddComponent<RegionComponentData>();
+    components.GlobalStorageBuffer = &hub.AddChild("GlobalStorageBuffer").AddComponent<MapObjects::StorageBuffer>();
+    components.PreActivationInitialization(strategic, {&products, &factory, &kit.world.ids});
+    strategic.RealComponents = &components;
+    strategic.Levels = &hub.AddComponent<RegionLevelingData>();
+    storage.Deposit("Sugar", 7);
+
+    const MapObjects::BuildingDefinition* processor = nullptr;
+    const MapObjects::BuildingDefinition* wholesaler = nullptr;
+    for (const auto& [name, building] : data.production->Buildings().Definitions()) {
+        if (name == "SugarProcessingBuilding") processor = building.get();
+        if (!wholesaler && dynamic_cast<const MapObjects::WholesalerBuildingDefinition*>(building.get()))
+            wholesaler = building.get();
+    }
+    ASSERT_NE(processor, nullptr);
+    ASSERT_NE(wholesaler, nullptr);
+
+    P::RegionSaveModel snapshot;
+    std::string processorId, wholesalerId;
+    {
+        Region& region = MakeRegion();
+        region.Initialize(bavaria, strategic);
+        Frame();
+        MapObjects::BuildingSystem* buildings = region.Systems()->BuildingSystem();
+        const engine::Vec3 hq = buildings->MainRegionAccessBuilding()->Object().Transform().Position();
+        auto placed = buildings->TrySpawnBuildingNear(*processor, {hq.x + 20, hq.y}, 30);
+        ASSERT_TRUE(placed.Succeeded());
+        processorId = placed.Value->GetComponent<MapObjects::Building>()->Id();
+        EXPECT_EQ(placed.Value->GetComponent<MapObjects::ProductProcessor>()->InputSourcingStorage(), &storage);
+        placed = buildings->TrySpawnBuildingNear(*wholesaler, {hq.x - 20, hq.y}, 30);
+        ASSERT_TRUE(placed.Succeeded());
+        wholesalerId = placed.Value->GetComponent<MapObjects::Building>()->Id();
+        EXPECT_EQ(placed.Value->GetComponent<MapObjects::ProductSeller>()->SourceStorage(), &storage);
+
+        // Orders see the same storage; a delivery to the headquarters lands in the local buffer, which the
+        // unloader empties into it.
+        EXPECT_EQ(region.Object().AddComponent<RegionProductOrderSource>().RegionStorage(), &storage);
+        MapObjects::StorageBuffer* local = region.LocalRegionStorageBuffer();
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->AttachedStorage(), &storage);
+        EXPECT_EQ(local->AttachedToObjectId(), buildings->MainRegionAccessBuilding()->Id());
+        auto* hqTarget = buildings->MainRegionAccessBuilding()->GetComponent<MapObjects::Targetable>();
+        ASSERT_NE(hqTarget, nullptr);
+        ASSERT_NE(hqTarget->DepositDecider(), nullptr);
+        hqTarget->DepositDecider()->Deposit("Beetroot", 3);
+        EXPECT_EQ(local->GetBufferedProduct("Beetroot").Amount(), 3);
+        ASSERT_NE(region.LocalStorageBufferUnloader(), nullptr);
+        region.LocalStorageBufferUnloader()->Tick();
+        EXPECT_EQ(storage.GetStoredProductAmount("Beetroot"), 1) << "one unit per unload";
+        snapshot = region.GetSaveSnapshot();
+        region.DestroyRegion();
+    }
+    ASSERT_TRUE(snapshot.LocalRegionStorageBuffer && snapshot.LocalStorageBufferUnloader);
+    std::vector<std::uint8_t> bytes;
+    Region& region = Rebuild(snapshot, bytes);
+    MapObjects::BuildingSystem* buildings = region.Systems()->BuildingSystem();
+    engine::SceneObject* restoredProcessor = buildings->GetBuildingWithId(processorId);
+    engine::SceneObject* restoredWholesaler = buildings->GetBuildingWithId(wholesalerId);
+    ASSERT_NE(restoredProcessor, nullptr);
+    ASSERT_NE(restoredWholesaler, nullptr);
+    EXPECT_EQ(restoredProcessor->GetComponent<MapObjects::ProductProcessor>()->InputSourcingStorage(), &storage);
+    EXPECT_EQ(restoredWholesaler->GetComponent<MapObjects::ProductSeller>()->SourceStorage(), &storage);
+    EXPECT_EQ(region.LocalRegionStorageBuffer()->GetBufferedProduct("Beetroot").Amount(), 2);
+    EXPECT_EQ(storage.GetStoredProductAmount("Sugar"), 7);
+    P::RegionSaveModel again = region.GetSaveSnapshot();
+    EXPECT_EQ(P::SaveSerializer::Serialize(again), bytes);
+}
+
+TEST_F(RegionalSystemsFixture, TheDecorComesWithTheFirstRegionAndPlaysTheCitiesFireworks)
+{
+    auto& fireworks = container.Get<MapObjects::ICityFireworks>();
+    auto& decor = container.Get<MapObjects::MapObjectDecorSlot>();
+    engine::SceneObject& target = kit.world.Object("Target");
+    fireworks.Play(3, target); // before any region: nothing to play with, nothing breaks
+    EXPECT_EQ(decor.Value(), nullptr);
+
+    Region& region = MakeRegion();
+    region.Initialize(bavaria, strategic);
+    Frame();
+    ASSERT_NE(decor.Value(), nullptr);
+    EXPECT_EQ(decor.Value()->Object().Parent(), nullptr) << "at the scene's root, so it outlives the region";
+    fireworks.Play(4, target);
+    EXPECT_EQ(decor.Value()->FireworksSet().ActiveBursts(), 4u);
+
+    // The buildings carry it: a claimed upgrade sparkles, a selection highlights.
+    MapObjects::Building* hq = region.Systems()->BuildingSystem()->MainRegionAccessBuilding();
+    auto* visual = hq->GetComponent<MapObjects::BuildingVisualizer>();
+    visual->SelectMapObject();
+    EXPECT_NE(visual->SpawnedSelectionHighlight(), nullptr);
+    // Without the scene's audio the buildings' sounds stay quiet.
+    auto& sounds = container.Get<MapObjects::IBuildingSounds>();
+    sounds.PlayConstructionSfx();
+    sounds.PlayConstructionFinishedSfx();
+    sounds.PlayBuildingUpgradeSfx();
+
+    // A second region uses the same decor.
+    MapObjects::MapObjectDecorSystem* first = decor.Value();
+    pathfinder.ProcessWorkItems(); // the scene's tick would: the region's road edits run before it goes
+    region.DestroyRegion();
+    Region& again = MakeRegion();
+    again.Initialize(bavaria, strategic);
+    Frame();
+    EXPECT_EQ(decor.Value(), first);
 }
 
 TEST_F(RegionalSystemsFixture, WithoutSystemsTheSavedBranchesAreKept)
@@ -348,17 +499,17 @@ TEST(FindRegionalSystem, TheAskingObjectThenItsNearestAncestorInactiveIncluded)
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Region");
     engine::SceneObject& region = scene.CreateObject("Region");
-    auto& regionBuffer = region.AddComponent<RegionStorageBuffer>();
+    auto& regionBuffer = region.AddComponent<MapObjects::Storage>();
     engine::SceneObject& inner = region.AddChild("Inner");
-    auto& innerBuffer = inner.AddComponent<RegionStorageBuffer>();
+    auto& innerBuffer = inner.AddComponent<MapObjects::Storage>();
     inner.SetActive(false);
     engine::SceneObject& leaf = inner.AddChild("Leaf");
     engine::SceneObject& other = scene.CreateObject("Elsewhere");
 
-    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(leaf), &innerBuffer);
-    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(inner), &innerBuffer);
-    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(region), &regionBuffer);
-    EXPECT_EQ(FindRegionalSystem<RegionStorageBuffer>(other), nullptr);
+    EXPECT_EQ(FindRegionalSystem<MapObjects::Storage>(leaf), &innerBuffer);
+    EXPECT_EQ(FindRegionalSystem<MapObjects::Storage>(inner), &innerBuffer);
+    EXPECT_EQ(FindRegionalSystem<MapObjects::Storage>(region), &regionBuffer);
+    EXPECT_EQ(FindRegionalSystem<MapObjects::Storage>(other), nullptr);
 }
 
 TEST(RegionRouteFinder, RoutesAndTheirModes)

@@ -29,8 +29,9 @@ double ChangedShare(const engine::PngImage& a, const engine::PngImage& b)
     return n ? double(changed) / n : 0;
 }
 
-/// Enters Bremen, runs the command given (if any) right after, and takes the screenshot.
-engine::PngImage Picture(const std::string& command)
+/// Enters Bremen (or stays on the strategic map when `enter` is empty), runs the command given (if any) right
+/// after, and takes the screenshot.
+engine::PngImage Picture(const std::string& command, const std::string& enter = "region 1575\n")
 {
     TempDir data;
     std::ofstream(data.Path() / "settings.json")
@@ -38,7 +39,7 @@ engine::PngImage Picture(const std::string& command)
     const auto shot = data.Path() / "shot.png";
     const auto run = RunProgram(QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(),
                                                         "--frames", "600", "--screenshot", shot.string()},
-                                               .input = "region 1575\n" + command + "\n",
+                                               .input = enter + command + "\n",
                                                .inputWhen = "Loading complete @ ",
                                                .deadline = std::chrono::milliseconds(180000)});
     EXPECT_EQ(run.exitCode, 0) << command << "\n" << run.output;
@@ -70,6 +71,18 @@ TEST(RegionLayersProgram, EachLayerSwitchedOffChangesThePicture)
         ASSERT_EQ(picture.Width, reference.Width) << cases[i].command;
         EXPECT_GE(ChangedShare(reference, picture), cases[i].atLeast) << cases[i].command;
     }
+}
+
+// The sea lies outside the world's border: on a regional map the region's fog covers it beyond the region's
+// margin, so it is the strategic map where switching the water off shows.
+TEST(RegionLayersProgram, WaterSwitchedOffChangesTheStrategicMap)
+{
+    std::future<engine::PngImage> on = std::async(std::launch::async, [] { return Picture("", ""); });
+    const engine::PngImage off = Picture("water 0", "");
+    const engine::PngImage reference = on.get();
+    ASSERT_GT(reference.Width, 0);
+    ASSERT_EQ(off.Width, reference.Width);
+    EXPECT_GE(ChangedShare(reference, off), 0.02);
 }
 
 } // namespace

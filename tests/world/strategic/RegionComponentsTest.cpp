@@ -8,23 +8,6 @@
 namespace QMX::World::testing {
 namespace {
 
-class FakeProducts final : public Economy::IProductLibrary
-{
-public:
-    explicit FakeProducts(const FakeChains& chains)
-    {
-        for (const auto& p : chains.products)
-            map[p->ProductId()] = p.get();
-    }
-    const std::map<std::string, const Economy::IProductDefinition*>& AvailableProducts() const override { return map; }
-    const Economy::IProductDefinition& GetProductDefinitionById(const std::string& id) const override
-    {
-        return *map.at(id);
-    }
-    const Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
-    std::map<std::string, const Economy::IProductDefinition*> map;
-};
-
 class Transfers : public StrategicFixture
 {
 protected:
@@ -46,9 +29,9 @@ TEST_F(Transfers, WhatARegionInOpeningTakesAndOffers)
     EXPECT_TRUE(T(1).GetMovedProducts(MissionDirection::Push).empty()) << "an empty storage offers nothing";
     EXPECT_EQ(T(2).GetMovedProducts(MissionDirection::Pull), (std::vector<ProductTransfer>{{"Final0", 20}}));
     EXPECT_EQ(T(2).GetStillNeededForFulfillment(), (std::vector<ProductTransfer>{{"Final0", 20}}));
-    Region(2).Components().Storage()->GetStoredProduct("Final0").DeliveredAmount = 20;
+    Region(2).Components().Storage()->LockProductDelivery("Final0", 20);
     EXPECT_TRUE(T(2).GetMovedProducts(MissionDirection::Pull).empty()) << "all of it is on its way";
-    Region(1).Components().Storage()->Add("Final0", 5);
+    Region(1).Components().Storage()->Deposit("Final0", 5);
     EXPECT_FALSE(T(2).CanReceiveFrom(T(1))) << "nothing is still needed";
     try {
         T(1).GetStillNeededForFulfillment();
@@ -75,14 +58,14 @@ TEST_F(Transfers, WhoMayReceiveATransfer)
         {4, 1, false, true},  {2, 1, false, false}, {2, 1, true, true},
     };
     for (const Case& c : cases) {
-        Region(c.sender).Components().Storage()->GetStoredProduct("Final0").Amount = c.senderHoldsFinal0 ? 3 : 0;
+        Region(c.sender).Components().Storage()->GetStoredProduct("Final0").SetAmount(c.senderHoldsFinal0 ? 3 : 0);
         EXPECT_EQ(T(c.receiver).CanReceiveFrom(T(c.sender)), c.may) << c.receiver << " from " << c.sender;
     }
 }
 
 TEST_F(Transfers, SelectionIsDecidedOnTheSignalAndClearedOnReturnToTheMap)
 {
-    Region(1).Components().Storage()->Add("Final0", 3);
+    Region(1).Components().Storage()->Deposit("Final0", 3);
     T(1).StartTargetSelection(MissionDirection::Push);
     EXPECT_TRUE(T(2).CanBeSelected());
     EXPECT_FALSE(T(1).CanBeSelected());
@@ -94,10 +77,7 @@ TEST_F(Transfers, SelectionIsDecidedOnTheSignalAndClearedOnReturnToTheMap)
 
 TEST_F(Transfers, PullingFromAnOpenRegionTakesEveryProduct)
 {
-    FakeProducts products(chains);
-    StrategicServices s = Services();
-    s.Products = &products;
-    StrategicRegion& extra = StrategicRegionTemplate::Create(scene, *atlas.order[3], s, TestMaterials(), {});
+    StrategicRegion& extra = StrategicRegionTemplate::Create(scene, *atlas.order[3], Services(), TestMaterials(), {});
     extra.Initialize();
     extra.UnlockRegion(true);
     const auto pulled = extra.Targetable().GetMovedProducts(MissionDirection::Pull);

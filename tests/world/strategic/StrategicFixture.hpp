@@ -12,6 +12,7 @@
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -23,6 +24,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -159,6 +162,32 @@ public:
     std::vector<std::unique_ptr<FakeProduct>> products;
     std::vector<std::unique_ptr<FakeChain>> chains;
     std::vector<const Economy::IProductionChainDefinition*> list;
+};
+
+/// The chains' products, for the regions' storages.
+class FakeProducts final : public Economy::IProductLibrary
+{
+public:
+    explicit FakeProducts(const FakeChains& chains) : chains_(chains)
+    {
+        for (const auto& product : chains.products)
+            map_[product->ProductId()] = product.get();
+    }
+    const std::map<std::string, const Economy::IProductDefinition*>& AvailableProducts() const override { return map_; }
+    const Economy::IProductDefinition& GetProductDefinitionById(const std::string& id) const override
+    {
+        const auto it = map_.find(id);
+        if (it == map_.end()) throw std::out_of_range("no product " + id);
+        return *it->second;
+    }
+    const Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t tier) const override
+    {
+        return chains_.GetProductionChainByTier(tier);
+    }
+
+private:
+    const FakeChains& chains_;
+    std::map<std::string, const Economy::IProductDefinition*> map_;
 };
 
 class FakeAnalytics final : public IStrategicAnalytics
@@ -319,6 +348,8 @@ protected:
         s.LevelProgression = &levels;
         s.Regions = &regions;
         s.Chains = &chains;
+        s.Products = &products;
+        s.ProductFactory = &productFactory;
         s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
         return s;
     }
@@ -379,6 +410,8 @@ protected:
     engine::Scene& scene = scenes.CreateScene("Strategic");
     FakeAtlas atlas;
     FakeChains chains{6};
+    FakeProducts products{chains};
+    Economy::ProductFactory productFactory{products};
     RegionUnlockProgressSystem unlock{&chains, &bus, [this] {
                                           std::vector<const IStrategicRegion*> out;
                                           if (world)

@@ -45,6 +45,8 @@ protected:
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
+        container.BindInstance<Economy::IProductLibrary>(products);
+        container.BindInstance<Economy::IProductFactory>(productFactory);
         WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);
@@ -131,6 +133,8 @@ protected:
     std::unique_ptr<engine::AssetStore> store;
     std::unique_ptr<AssetStoreAtlas> atlas;
     FakeChains chains{6};
+    FakeProducts products{chains};
+    Economy::ProductFactory productFactory{products};
     WorldSceneObjects objects;
     std::unique_ptr<engine::RenderDevice> device;
     engine::RenderSystem renderer;

@@ -32,7 +32,7 @@ protected:
     void Deliver(int32_t id)
     {
         for (const StoredProduct& need : unlock.GetRegionOpenNeeds(*Region(id).RegionActivationOrderIndex()))
-            Region(id).Components().Storage()->Add(need.ProductId, need.Amount);
+            Region(id).Components().Storage()->Deposit(need.ProductId, need.Amount);
     }
 
     /// Unlocks a later region the normal way: the first region's level allows it.
@@ -185,7 +185,7 @@ protected:
 TEST_F(RegionSave, ASnapshotRoundTripsWithoutEntryActions)
 {
     Region(1).UnlockRegion(false);
-    Region(1).Components().Storage()->Add("Final0", 12);
+    Region(1).Components().Storage()->Deposit("Final0", 12);
     Region(1).LevelInformation().AddExperience(120);
     const Persistence::StrategicRegionSaveModel snapshot = Region(1).GetSaveSnapshot();
     EXPECT_EQ(snapshot.Id, "0001");
@@ -204,7 +204,7 @@ TEST_F(RegionSave, ASnapshotRoundTripsWithoutEntryActions)
     EXPECT_EQ(Region(3).State(), RegionState::Playable);
     EXPECT_EQ(Region(3).Id(), "0001");
     EXPECT_EQ(Region(3).LevelInformation().Level(), 3);
-    EXPECT_EQ(Region(3).Components().Storage()->GetStoredProducts().front().Amount, 12);
+    EXPECT_EQ(Region(3).Components().Storage()->GetStoredProducts().front()->Amount(), 12);
     EXPECT_EQ(analytics.states.size(), actions) << "loading runs no entry action";
     EXPECT_EQ(signalsBefore, 0);
     EXPECT_EQ(regions.log.back(), "snapshot 3 gen1");

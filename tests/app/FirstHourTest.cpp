@@ -1,0 +1,380 @@
+// The first hour of play on the real game, headless, with its embedded backend and a fresh data folder, driven
+// only by pointer input on what the screen shows: the privacy prompt, a region's activation, the headquarters'
+// storage, an extractor bought and placed, its goods collected and carried, and a second start that brings it
+// all back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "core/startup/StartupScreens.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/Product.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "world/region/ResourcePatch.hpp"
+#include "world/region/ResourceSystem.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/StrategicRegion.hpp"
+
+using apptest::TempDir;
+
+namespace {
+
+/// The player: looks at what the screen shows and uses the mouse, nothing else.
+class Player
+{
+public:
+    explicit Player(QMX::App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>()) {}
+
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 90)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition()) return true;
+            game_.RunFrame();
+        }
+        return condition();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game_.RunFrame();
+    }
+
+    /// The live, active object named `name` (or ending in the path `name`) anywhere in the loaded scenes.
+    engine::SceneObject* Shown(const std::string& name) const
+    {
+        for (engine::RectTransform* rect : game_.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
+            engine::SceneObject& o = rect->Object();
+            if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
+            if (o.Name() == name || EndsWith(o, name)) return &o;
+        }
+        return nullptr;
+    }
+    /// Taps the middle of what `target` shows, once it has stopped moving (windows animate in).
+    void TapUi(engine::SceneObject& target)
+    {
+        const engine::Ref<engine::SceneObject> alive(&target);
+        auto* rect = target.GetComponent<engine::RectTransform>();
+        engine::Rect r = rect->ScreenRect();
+        for (int i = 0; i < 120 && alive; ++i) {
+            game_.RunFrame();
+            if (!alive) return;
+            const engine::Rect now = rect->ScreenRect();
+            const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
+            r = now;
+            if (still) break;
+        }
+        pointer_.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+        Frames(4);
+    }
+    /// Taps what `name` shows once it is on screen; false when it never shows.
+    bool Tap(const std::string& name, double seconds = 30)
+    {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil([&] { return (target = Shown(name)) != nullptr; }, seconds)) return false;
+        TapUi(*target);
+        return true;
+    }
+    /// Escape: the desktop's back button.
+    void Back()
+    {
+        pointer_.Key(engine::KeyCode::Escape);
+        Frames(4);
+    }
+    /// Drags the construction shadow's handle so that its tip lands on a ground point.
+    void DragHandleTo(engine::Vec3 ground)
+    {
+        engine::SceneObject* handle = Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
+        engine::SceneObject* tip = Shown("ConstructionPlacementView/Markers/HandleTip");
+        if (!handle || !tip) return;
+        const engine::Vec2 from = Middle(*handle), tipAt = Middle(*tip);
+        const engine::Vec3 target = Camera()->WorldToScreenPoint(ground);
+        pointer_.Drag(from, {target.x + from.x - tipAt.x, target.y + from.y - tipAt.y}, 20);
+        Frames(24);
+    }
+    static engine::Vec2 Middle(engine::SceneObject& o)
+    {
+        const engine::Rect r = o.GetComponent<engine::RectTransform>()->ScreenRect();
+        return {r.X + r.Width / 2, r.Y + r.Height / 2};
+    }
+    /// Drags the map until `world` is in the middle of the screen, as a player does before tapping it.
+    void BringIntoView(engine::Vec3 world)
+    {
+        const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const engine::Vec3 at = Camera()->WorldToScreenPoint(world);
+            engine::Vec2 d{centre.x - at.x, centre.y - at.y};
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length < 40) return;
+            if (length > 300) d = {d.x * 300 / length, d.y * 300 / length};
+            pointer_.Drag({centre.x - d.x / 2, centre.y - d.y / 2}, {centre.x + d.x / 2, centre.y + d.y / 2}, 20);
+            Frames(100); // the drag and the camera's glide after it
+        }
+    }
+    void TapWorld(engine::Vec3 world)
+    {
+        // The first start's device check covers the screen for a few seconds.
+        RunUntil([&] {
+            auto* check = Find<QMX::Core::DeviceBenchmark>();
+            return !check || !check->IsCoverShown();
+        });
+        BringIntoView(world);
+        const engine::Vec3 screen = Camera()->WorldToScreenPoint(world);
+        pointer_.Tap({screen.x, screen.y});
+        Frames(4);
+    }
+    engine::Camera* Camera() const
+    {
+        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
+            if (camera->Object().Tag() == "MainCamera") return camera;
+        return nullptr;
+    }
+    std::string TextOf(const std::string& name) const
+    {
+        engine::SceneObject* o = Shown(name);
+        engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : std::string("<" + name + " not shown>");
+    }
+    template <class T> T* Find() const { return game_.Scenes().FindObjectOfType<T>(); }
+    template <class T> std::vector<T*> All() const { return game_.Scenes().FindObjectsOfType<T>(false); }
+
+private:
+    static bool EndsWith(const engine::SceneObject& object, const std::string& path)
+    {
+        const engine::SceneObject* o = &object;
+        std::string rest = path;
+        while (o && !rest.empty()) {
+            const std::size_t slash = rest.rfind('/');
+            const std::string last = slash == std::string::npos ? rest : rest.substr(slash + 1);
+            if (o->Name() != last) return false;
+            rest = slash == std::string::npos ? std::string() : rest.substr(0, slash);
+            o = o->Parent();
+        }
+        return rest.empty();
+    }
+
+    QMX::App::GameSession& game_;
+    engine::InputInjector pointer_;
+};
+
+constexpr int32_t FirstRegion = 1572;
+
+/// The extractor building that a construction card on screen offers, by its building id.
+QMX::Hud::BuildingSelectionCardUI* Card(Player& player, const std::string& buildingId)
+{
+    for (auto* card : player.All<QMX::Hud::BuildingSelectionCardUI>())
+        if (card->Object().ActiveInHierarchy() && !card->Object().IsDestroying() && card->BuildingDefinition() &&
+            card->BuildingDefinition()->BuildingTypeId() == buildingId)
+            return card;
+    return nullptr;
+}
+
+std::vector<const QMX::MapObjects::ProductExtractorBuildingDefinition*> ExtractorCards(Player& player)
+{
+    std::vector<const QMX::MapObjects::ProductExtractorBuildingDefinition*> out;
+    for (auto* card : player.All<QMX::Hud::BuildingSelectionCardUI>())
+        if (auto* extractor =
+                dynamic_cast<const QMX::MapObjects::ProductExtractorBuildingDefinition*>(card->BuildingDefinition()))
+            if (card->Object().ActiveInHierarchy() && !card->Object().IsDestroying() &&
+                !card->Object().FindChild("Locked")->ActiveInHierarchy())
+                out.push_back(extractor);
+    return out;
+}
+
+/// Drags the placement handle over the patches of the extractor's product, nearest the headquarters first,
+/// until the shadow shows that it may stand there.
+bool DragOntoAPatch(Player& player, const QMX::MapObjects::ProductExtractorBuildingDefinition& extractor,
+                    engine::Vec3 near)
+{
+    auto* mode = player.Find<QMX::Hud::ConstructionPlacementMode>();
+    QMX::Hud::ConstructionShadow* shadow = mode && mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
+    auto* resources = player.Find<QMX::World::ResourceSystem>();
+    if (!shadow || !resources || !extractor.ProducedProduct()) return false;
+    std::vector<QMX::World::ResourcePatch*> patches;
+    for (QMX::World::ResourcePatch* patch : resources->ResourcePatches())
+        if (patch->ExtractableProduct() &&
+            patch->ExtractableProduct()->ProductId() == extractor.ProducedProduct()->ProductId())
+            patches.push_back(patch);
+    const auto distance = [&](QMX::World::ResourcePatch* p) {
+        const engine::Vec3 d = p->Object().Transform().Position() - near;
+        return d.x * d.x + d.y * d.y;
+    };
+    std::sort(patches.begin(), patches.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
+    if (patches.size() > 3) patches.resize(3);
+    for (QMX::World::ResourcePatch* patch : patches) {
+        const auto* collider = patch->Object().GetComponent<engine::PolygonCollider2D>();
+        if (!collider) continue;
+        const engine::Vec3 at = patch->Object().Transform().Position();
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const engine::Vec2 p : collider->GetPath(0)) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        player.BringIntoView(at);
+        for (int i = 1; i < 6; ++i)
+            for (int j = 1; j < 6; ++j) {
+                const engine::Vec3 ground{at.x + lo.x + (hi.x - lo.x) * float(i) / 6,
+                                          at.y + lo.y + (hi.y - lo.y) * float(j) / 6, 0};
+                player.DragHandleTo(ground);
+                if (shadow->IsInValidPosition()) return true;
+            }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorAndCarriesItsGoods)
+{
+    TempDir data;
+    QMX::App::GameSession game({.DataDir = data.Path()});
+    game.Start();
+    Player player(game);
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+
+    // 1. The privacy prompt on a first start, then the strategic map with the region plates.
+    ASSERT_TRUE(player.RunUntil([&] {
+        auto* prompt = player.Find<QMX::Core::PrivacyPolicyWindowUI>();
+        return prompt && prompt->IsShown();
+    })) << "the privacy prompt shows on a first start";
+    ASSERT_TRUE(player.Tap("PrivacyPolicyWindow/Panel/AcceptButton"));
+    EXPECT_EQ(player.Find<QMX::Core::PrivacyPolicyWindowUI>(), nullptr) << "accepting closes the prompt";
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>() != nullptr; }));
+    player.Frames(30);
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+
+    // 2. Tap the first region: its details; activate it and confirm; the region is built.
+    QMX::World::StrategicRegion* first = nullptr;
+    for (QMX::World::StrategicRegion* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
+        if (region->Id() == std::to_string(FirstRegion)) first = region;
+    ASSERT_NE(first, nullptr);
+    player.TapWorld(first->Centroid());
+    auto* hud = player.Find<QMX::Hud::HUDViewController>();
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
+    ASSERT_TRUE(player.Tap("ActivationAction/Activate"));
+    ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm"));
+    QMX::MapObjects::Building* hq = nullptr;
+    ASSERT_TRUE(player.RunUntil([&] {
+        auto* system = player.Find<QMX::MapObjects::BuildingSystem>();
+        hq = system ? system->MainRegionAccessBuilding() : nullptr;
+        return hq && !loading.ShouldShowLoadingScreen();
+    }));
+    player.Frames(120); // the camera settles on the region
+
+    // 3. Tap the headquarters: their details show the storage.
+    player.TapWorld(hq->Object().Transform().Position());
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
+    EXPECT_FALSE(player.TextOf("RegionAccessBuildingDetailsView/StorageTitle").empty());
+
+    // The construction selection: an extractor's card, confirmed; its shadow dragged over a patch of its product
+    // until it shows valid, confirmed: the price is spent and the construction runs.
+    const std::string moneyBefore = player.TextOf("Counters/MoneyCounter/Value");
+    const auto toTheMap = [&] {
+        if (hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player.Back();
+        return player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
+    };
+    ASSERT_TRUE(toTheMap());
+    ASSERT_TRUE(player.Tap("BuildButton"));
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionSelectionView; }, 10));
+    player.Frames(30); // the cards come one a frame
+    auto* buildings = player.Find<QMX::MapObjects::BuildingSystem>();
+    bool placed = false;
+    const engine::Vec3 hqAt = hq->Object().Transform().Position();
+    for (const auto* extractor : ExtractorCards(player)) {
+        auto* card = Card(player, extractor->BuildingTypeId());
+        ASSERT_NE(card, nullptr);
+        player.TapUi(*card->Object().FindChild("Content/IconButton"));
+        ASSERT_TRUE(player.Tap("SelectionPanel/Confirm"));
+        ASSERT_TRUE(player.RunUntil(
+            [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionPlacementView; }, 10));
+        if (DragOntoAPatch(player, *extractor, hqAt)) {
+            player.Frames(60); // confirm opens after a short warm-up
+            ASSERT_TRUE(player.Tap("PlacementPanel/Confirm"));
+            placed = true;
+            break;
+        }
+        ASSERT_TRUE(player.Tap("PlacementPanel/Cancel"));
+        ASSERT_TRUE(player.Tap("BuildButton"));
+        player.Frames(30);
+    }
+    ASSERT_TRUE(placed) << "no extractor the region offers found a valid place on a patch of its product";
+    EXPECT_EQ(buildings->BuildingsInConstructionCount(), 1);
+    EXPECT_NE(player.TextOf("Counters/MoneyCounter/Value"), moneyBefore) << "the price was spent";
+
+    // The construction runs; its details show the progress, then the claim; claimed, the extractor works.
+    QMX::MapObjects::Building* extractor = nullptr;
+    for (engine::SceneObject* o : buildings->SpawnedBuildings())
+        if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != hq) extractor = b;
+    ASSERT_NE(extractor, nullptr);
+    player.TapWorld(extractor->Object().Transform().Position());
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("ConstructionProgress") != nullptr; }, 10))
+        << "the construction's details show its progress";
+    ASSERT_TRUE(player.Tap("ActionDecider/Claim", 90)) << "the claim shows when the construction is done";
+    ASSERT_TRUE(
+        player.RunUntil([&] { return extractor->CurrentState() == QMX::MapObjects::BuildingState::Operating; }, 10));
+    EXPECT_EQ(buildings->BuildingsInConstructionCount(), 0);
+
+    // 4. It produces into its buffer; collected, the goods go to its storage; sent, a car carries them to the
+    // headquarters (preselected) and unloads there.
+    auto* buffer = extractor->GetComponent<QMX::MapObjects::StorageBuffer>();
+    auto* own = extractor->GetComponent<QMX::MapObjects::Storage>();
+    ASSERT_TRUE(buffer && own);
+    ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
+    ASSERT_TRUE(toTheMap());
+    player.TapWorld(extractor->Object().Transform().Position());
+    ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
+    ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
+    const std::string product =
+        own->GetStoredProducts().empty() ? "" : own->GetStoredProducts().front()->ProductDefinition().ProductId();
+    ASSERT_FALSE(product.empty()) << "the collected goods are in the extractor's storage";
+    const int64_t collected = own->GetStoredProductAmount(product);
+    EXPECT_GT(collected, 0);
+    ASSERT_TRUE(toTheMap());
+    player.TapWorld(extractor->Object().Transform().Position());
+    ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/Send", 10));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
+    ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Cars/CarT0Car"));
+    ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
+    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+    EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
+    game.Quit();
+}
