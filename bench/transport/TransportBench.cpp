@@ -2,6 +2,7 @@
 // same graph and pairs), one frame of 100 cars on missions, and the delivery estimate of a 10-vehicle mission.
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -172,8 +173,7 @@ struct Bench
         region.System = vehicles;
         region.Parent = &regionObject.AddChild("Vehicles");
         world.Current = &region;
-        factory =
-            std::make_unique<VehicleFactory>(s, *library, vehicles, [this](engine::SceneObject&) { return &region; });
+        factory = std::make_unique<VehicleFactory>(s, *library, [this](engine::SceneObject&) { return &region; });
         vehicles->SetFactory(factory.get());
         pick = &MakePlace("Pick", pairs[0].first);
         drop = &MakePlace("Drop", pairs[0].second);
@@ -317,6 +317,19 @@ void RoadRouteOurs(benchmark::State& state)
     }
     if (BoostSeconds() > 0) state.counters["time_vs_boost"] = (seconds / double(queries)) / BoostSeconds();
     state.SetItemsProcessed(int64_t(queries));
+    // A fingerprint of every route's waypoints, so that a faster search is seen to find the same routes.
+    uint64_t fingerprint = 1469598103934665603ull;
+    for (const auto& [s, e] : b.pairs) {
+        RoutePtr route = b.routes.GetFullRoute(s, e, DistanceCalculationMode::Driving);
+        if (!route) continue;
+        for (const engine::Vec3& p : route->Waypoints())
+            for (const float c : {p.x, p.y, p.z}) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &c, sizeof bits);
+                fingerprint = (fingerprint ^ bits) * 1099511628211ull;
+            }
+    }
+    state.counters["routes_fingerprint"] = static_cast<double>(fingerprint % 1000000007ull);
 }
 
 void VehicleFrame(benchmark::State& state)

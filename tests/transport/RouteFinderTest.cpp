@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/effects/EffectSignals.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "transport/routes/RoadRoute.hpp"
@@ -108,6 +109,53 @@ TEST_F(RouteFinderFixture, RoadRoutesSearchFromTheClosestPieceEnds)
     const RoutePtr near = finder.GetFullRoute({100, 100, 0}, {100.005f, 100, 0}, DistanceCalculationMode::Driving);
     ASSERT_NE(near, nullptr);
     EXPECT_EQ(near->Waypoints().size(), 2u);
+}
+
+TEST_F(RouteFinderFixture, AStartInsideAPieceGetsTheShorterOfBothEndsPaths)
+{
+    // A loop with a spur: from inside a piece either end may be the better way out. The search saves the second
+    // end's search when the first path runs over it; the answer must be what searching from both gives.
+    World::RoadNetwork& network = Build("MULTILINESTRING ((0 0, 10 0, 20 0, 20 10, 10 10, 0 10, 0 0), (10 0, 10 10), "
+                                        "(20 10, 30 10))");
+    finder.Tick();
+    const auto shortestViaEither = [&](Vec3 start, Vec3 end) {
+        const World::ClosestPiece piece = network.FindClosestPiece(start.x, start.y);
+        std::vector<Vec3> best;
+        float bestLength = 0;
+        for (const auto& p : {piece.Start, piece.End}) {
+            const engine::PathResult r =
+                pathfinder.FindPath(engine::Int3::FromVec3({static_cast<float>(p.x), static_cast<float>(p.y), 0}),
+                                    engine::Int3::FromVec3(end));
+            std::vector<Vec3> points;
+            float length = 0;
+            for (const engine::Int3& q : r.Points) {
+                if (!points.empty()) length += Vec3::Distance(points.back(), q.ToVec3());
+                points.push_back(q.ToVec3());
+            }
+            // As the search compares them: the second end wins a tie.
+            if (!points.empty() && (best.empty() || !(bestLength < length))) {
+                best = points;
+                bestLength = length;
+            }
+        }
+        return best;
+    };
+    struct Case
+    {
+        Vec3 Start, End;
+    } const cases[] = {{{3, 0, 0}, {30, 10, 0}},  {{8, 0, 0}, {30, 10, 0}}, {{15, 0, 0}, {0, 10, 0}},
+                       {{10, 4, 0}, {30, 10, 0}}, {{0, 7, 0}, {20, 0, 0}},  {{25, 10, 0}, {0, 0, 0}},
+                       {{17, 10, 0}, {10, 0, 0}}, {{2, 10, 0}, {30, 10, 0}}};
+    for (const Case& c : cases) {
+        const RoutePtr route = finder.GetFullRoute(c.Start, c.End, DistanceCalculationMode::Driving);
+        ASSERT_NE(route, nullptr);
+        const std::vector<Vec3> expected = shortestViaEither(c.Start, c.End);
+        std::vector<Vec3> got(route->Waypoints().begin(), route->Waypoints().end());
+        // The route adds its own start (inside the piece) and keeps the search's points after it.
+        ASSERT_GE(got.size(), expected.size()) << c.Start.x << "," << c.Start.y;
+        EXPECT_EQ(std::vector<Vec3>(got.end() - static_cast<std::ptrdiff_t>(expected.size()), got.end()), expected)
+            << c.Start.x << "," << c.Start.y << " -> " << c.End.x << "," << c.End.y;
+    }
 }
 
 TEST_F(RouteFinderFixture, ANewRoadGraphEmptiesTheCacheOnTheNextTick)

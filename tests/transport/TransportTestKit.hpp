@@ -87,6 +87,16 @@ inline std::shared_ptr<MapObjects::TransporterDefinition> Transporter(const std:
     return d;
 }
 
+/// The ambient car: not the player's, at 1 km/s.
+inline std::shared_ptr<MapObjects::VehicleDefinition> AmbientCar()
+{
+    auto extra = std::make_shared<MapObjects::VehicleDefinition>();
+    extra->SetName("CarExtra");
+    extra->IconEmoji = "🚗";
+    extra->BaseSpeedValue = 1;
+    return extra;
+}
+
 class TransportFixture : public World::Testing::RoadsFixture
 {
 protected:
@@ -100,6 +110,8 @@ protected:
     std::unique_ptr<MissionFactory> missionFactory;
     std::unique_ptr<TransportManager> manager;
     VehicleServices services;
+    /// The views vehicles are drawn with; set before the region is set up.
+    VehicleVisualizerServices visuals;
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> definitions;
     std::unique_ptr<VehicleLibrary> library;
     std::unique_ptr<VehicleFactory> factory;
@@ -131,11 +143,7 @@ protected:
         defs["T0Car"] = Transporter("T0Car", Core::VehicleType::Car, 1, 10, MapObjects::VehicleSubtype::Minivan);
         defs["T1Van"] = Transporter("T1Van", Core::VehicleType::Car, 1, 25, MapObjects::VehicleSubtype::Van);
         defs["T0Plane"] = Transporter("T0Plane", Core::VehicleType::Plane, 60, 10, MapObjects::VehicleSubtype::Plane);
-        auto extra = std::make_shared<MapObjects::VehicleDefinition>();
-        extra->SetName("CarExtra");
-        extra->IconEmoji = "🚗";
-        extra->BaseSpeedValue = 1;
-        defs["CarExtra"] = extra;
+        defs["CarExtra"] = AmbientCar();
         definitions.SetDefinitions(defs);
         library = std::make_unique<VehicleLibrary>(externalDefinitions ? *externalDefinitions : definitions);
 
@@ -174,10 +182,12 @@ protected:
         region.System = regional;
         region.Parent = &regionObject->AddChild("Vehicles");
         world.Current = &region;
-        factory = std::make_unique<VehicleFactory>(services, *library, regional,
-                                                   [this](engine::SceneObject& parent) -> IVehicleRegion* {
-                                                       return parent.IsChildOf(*regionObject) ? &region : nullptr;
-                                                   });
+        factory = std::make_unique<VehicleFactory>(
+            services, *library,
+            [this](engine::SceneObject& parent) -> IVehicleRegion* {
+                return parent.IsChildOf(*regionObject) ? &region : nullptr;
+            },
+            visuals);
         regional->SetFactory(factory.get());
         global->SetFactory(factory.get());
 

@@ -131,5 +131,38 @@ TEST_F(VehicleSystemFixture, ASavedVehicleOfNoDefinitionIsKeptNotSpawned)
     EXPECT_EQ(Count("names no vehicle definition"), 1);
 }
 
+TEST_F(VehicleSystemFixture, PlanesMadeBeforeAndAfterTheWorldSystemExistsJoinIt)
+{
+    // The scene makes the world-wide system after the factory: it is handed over then.
+    services.GlobalVehicles = nullptr;
+    VehicleFactory late(services, *library, [this](engine::SceneObject& parent) -> IVehicleRegion* {
+        return parent.IsChildOf(*regionObject) ? &region : nullptr;
+    });
+    global->SetFactory(&late);
+    late.SetGlobalVehicles(global);
+    TransporterVehicle* plane = global->GrantVehicle("T0Plane");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->CurrentVehicleSystem(), global);
+    EXPECT_EQ(global->SpawnedTransporterVehicles().size(), 1u);
+    EXPECT_TRUE(regional->SpawnedVehicles().empty());
+}
+
+TEST_F(VehicleSystemFixture, ANewVehicleIsPricedByTheOwnedCountOfItsKindInItsOwnSystem)
+{
+    struct Case
+    {
+        const char* Type;
+        int Owned;
+    } const cases[] = {{"T1Van", 0}, {"T1Van", 1}, {"T1Van", 2}, {"T0Plane", 0}, {"T0Plane", 1}, {"T0Plane", 2}};
+    for (const Case& c : cases) {
+        TransporterVehicle& vehicle = Grant(c.Type);
+        EXPECT_FLOAT_EQ(
+            vehicle.GetComponent<VehicleCost>()->Cost().Cost(),
+            MapObjects::PurchasableVehicleDefinition::GetOwnedCountAdjustedVehiclePrice(c.Type, 100, c.Owned))
+            << c.Type << " " << c.Owned;
+    }
+    EXPECT_GT(MapObjects::PurchasableVehicleDefinition::GetOwnedCountAdjustedVehiclePrice("T1Van", 100, 2), 100);
+}
+
 } // namespace
 } // namespace QMX::Transport::Testing

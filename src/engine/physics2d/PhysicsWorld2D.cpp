@@ -71,6 +71,7 @@ ColliderId PhysicsWorld2D::Add(ColliderDesc desc)
         maxZ_ = std::max(maxZ_, e.Desc.Pose.Z);
     }
     ++count_;
+    ++layerCounts_[static_cast<std::size_t>(e.Desc.Layer)];
     return IdOf(index);
 }
 
@@ -80,6 +81,7 @@ void PhysicsWorld2D::Remove(ColliderId id)
     if (!e) return;
     if (e->Proxy != DynamicTree::kNull) tree_.Remove(e->Proxy);
     e->Proxy = DynamicTree::kNull;
+    --layerCounts_[static_cast<std::size_t>(e->Desc.Layer)];
     e->Live = false;
     ++e->Generation;
     e->Desc = {};
@@ -124,7 +126,19 @@ void PhysicsWorld2D::SetLayer(ColliderId id, int layer)
 {
     if (layer < 0 || layer > 31)
         throw std::invalid_argument("Collider layer must be 0-31, got " + std::to_string(layer));
-    if (Entry* e = Find(id)) e->Desc.Layer = layer;
+    if (Entry* e = Find(id)) {
+        --layerCounts_[static_cast<std::size_t>(e->Desc.Layer)];
+        ++layerCounts_[static_cast<std::size_t>(layer)];
+        e->Desc.Layer = layer;
+    }
+}
+
+std::size_t PhysicsWorld2D::CountOnLayers(LayerMask mask) const
+{
+    std::size_t n = 0;
+    for (std::size_t layer = 0; layer < layerCounts_.size(); ++layer)
+        if (mask & (1u << layer)) n += layerCounts_[layer];
+    return n;
 }
 
 void PhysicsWorld2D::SetTrigger(ColliderId id, bool trigger)
@@ -165,7 +179,7 @@ template <class Test>
 std::size_t PhysicsWorld2D::Collect(const Aabb& box, std::span<ColliderId> out, const QueryFilter& filter,
                                     Test&& test) const
 {
-    if (out.empty()) return 0;
+    if (out.empty() || CountOnLayers(filter.Mask) == 0) return 0;
     scratch_.clear();
     tree_.Query(box, [&](std::uint32_t index) {
         const Entry& e = entries_[index];

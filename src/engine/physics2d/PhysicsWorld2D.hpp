@@ -1,6 +1,7 @@
 #pragma once
 /// The 2D collider world: colliders on layers, point/circle/collider overlaps and camera-ray hits.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -89,6 +90,8 @@ public:
                                                const QueryFilter& filter = {}) const;
 
     std::size_t Count() const { return count_; }
+    /// Colliders on any of the mask's layers.
+    std::size_t CountOnLayers(LayerMask mask) const;
 
 private:
     struct Entry
@@ -116,6 +119,8 @@ private:
     DynamicTree tree_;
     std::uint64_t nextOrder_ = 0;
     std::size_t count_ = 0;
+    // Live colliders per layer: a query whose mask names only empty layers answers without walking the tree.
+    std::array<std::uint32_t, 32> layerCounts_{};
     float minZ_ = 0, maxZ_ = 0;
     mutable std::vector<std::uint32_t> scratch_;
     mutable std::vector<RayHit2D> hitScratch_;

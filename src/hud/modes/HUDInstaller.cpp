@@ -7,6 +7,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/notifications/HudWindowsInstaller.hpp"
+#include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
 #include "ui/contracts/CollectionSignals.hpp"
 
@@ -49,6 +50,7 @@ void HUDInstaller::InstallBindings(engine::Container& container)
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
     HudWindowsInstaller::InstallBindings(container);
     WorldViews::InstallBindings(container);
+    VehicleViews::InstallBindings(container);
 }
 
 } // namespace QMX::Hud

@@ -17,7 +17,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiBuilder.hpp"
-#include "hud/worldviews/VehicleViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
@@ -69,19 +68,23 @@ std::shared_ptr<engine::Mesh> ShapeMesh(GameModelDefinition::Shape shape)
     return mesh;
 }
 
-engine::SceneObject& PlatesHost(engine::Scene& scene)
+} // namespace
+
+engine::SceneObject& WorldViews::PlatesHost(engine::Scene& scene)
 {
     for (engine::SceneObject& root : scene.RootObjects())
         if (!root.IsDestroying() && root.Name() == WorldViews::PlatesHostName) return root;
     return engine::UiBuilder::NewCanvas(scene, WorldViews::PlatesHostName, WorldViews::PlatesSortingOrder).Object();
 }
 
-World::CameraLibrary* FindCameras(engine::Scene& scene)
+World::CameraLibrary* WorldViews::FindCameras(engine::Scene& scene)
 {
     for (engine::SceneObject& root : scene.RootObjects())
         if (auto* cameras = root.GetComponentInChildren<World::CameraLibrary>(true)) return cameras;
     return nullptr;
 }
+
+namespace {
 
 std::string PlateText(const MapObjects::MapObject& object)
 {
@@ -260,10 +263,6 @@ void WorldViews::InstallBindings(engine::Container& container)
     container.BindSingle<MapObjects::CityViewLibrary>([](engine::Resolver& r) {
         return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>()));
     });
-    container
-        .BindSingle<VehicleViews>(
-            [](engine::Resolver& r) { return std::make_unique<VehicleViews>(r.TryGet<engine::SignalBus>()); })
-        .NonLazy();
 }
 
 } // namespace QMX::Hud

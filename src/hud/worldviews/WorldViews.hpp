@@ -54,13 +54,16 @@ struct WorldViews
     /// configuration.
     static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
                                           engine::SceneObject& tracked, const std::string& text, float fontSize);
+    /// The scene's plates canvas, made on first use.
+    static engine::SceneObject& PlatesHost(engine::Scene& scene);
+    static World::CameraLibrary* FindCameras(engine::Scene& scene);
     /// The plate's font size by city rank: the main city's largest.
     static float CityPlateFontSize(World::CityRank rank);
 
     static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config);
     static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config);
 
-    /// Binds both libraries where the building and city visualisers look them up, and the vehicles' views.
+    /// Binds both libraries where the building and city visualisers look them up.
     static void InstallBindings(engine::Container& container);
 };
 

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "world/region/Region.hpp"
@@ -72,6 +74,20 @@ void RegionalVehicles::LoadVehicles(const Persistence::VehicleSystemSaveModel& s
     system_.LoadSignal(&saved, this);
     kLog.Information("Region {RegionId} restored {Vehicles} vehicles", RegionId(),
                      static_cast<int64_t>(system_.SpawnedVehicles().size()));
+}
+
+std::vector<VehicleExtrasPOI> RegionCityPOIs::PointsOfInterest() const
+{
+    std::vector<VehicleExtrasPOI> out;
+    const World::RegionalSystems* systems = region_.Systems();
+    const MapObjects::CitySystem* cities = systems ? systems->CitySystem() : nullptr;
+    if (!cities) return out;
+    for (MapObjects::City* city : cities->RegisteredCities()) {
+        const auto* targetable = city ? city->GetComponent<MapObjects::Targetable>() : nullptr;
+        if (!targetable) continue;
+        out.push_back({targetable->EntrancePosition(), &city->Object(), city->Id()});
+    }
+    return out;
 }
 
 } // namespace QMX::Transport

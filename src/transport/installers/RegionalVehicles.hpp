@@ -4,6 +4,7 @@
 /// face through which the region saves, restores and starts its cars.
 
 #include "engine/scene/Component.hpp"
+#include "transport/extras/VehicleExtras.hpp"
 #include "transport/vehicles/VehicleServices.hpp"
 #include "world/region/RegionalSystems.hpp"
 
@@ -39,6 +40,17 @@ public:
 private:
     World::Region& region_;
     VehicleSystem& system_;
+};
+
+/// The region's cities as the ambient cars' points of interest: each city's entrance and its placement.
+class RegionCityPOIs final : public engine::Component, public IVehicleExtrasPOISource
+{
+public:
+    explicit RegionCityPOIs(World::Region& region) : region_(region) {}
+    std::vector<VehicleExtrasPOI> PointsOfInterest() const override;
+
+private:
+    World::Region& region_;
 };
 
 } // namespace QMX::Transport

@@ -1,5 +1,6 @@
 #include "transport/installers/TransportInstallers.hpp"
 
+#include "core/config/GameConfig.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/MapObjectSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -9,6 +10,7 @@
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
@@ -95,6 +97,26 @@ WorldAdapter& AdapterOf(engine::Resolver& r)
     return *holder.Adapter;
 }
 
+/// The region's ambient cars between its cities, under their own host so that "extras" hides only them.
+void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Region& region, VehicleSystem& system,
+                      engine::SceneObject& vehicleParent)
+{
+    std::vector<const MapObjects::VehicleDefinition*> kinds;
+    for (const MapObjects::VehicleDefinition* kind : c.Get<VehicleLibrary>().Vehicles())
+        if (!kind->IsPlayerVehicle() && kind->Type() == Core::VehicleType::Car) kinds.push_back(kind);
+    if (kinds.empty()) return;
+    VehicleExtrasServices services;
+    services.Clock = c.TryGet<Core::ITimeSystem>();
+    services.EngineTime = c.TryGet<engine::IFrameClock>();
+    services.Factory = &c.Get<VehicleFactory>();
+    services.Debug = c.TryGet<Core::IDebugConfig>();
+    services.Console = c.TryGet<engine::ConsoleRegistry>();
+    services.Pip = c.TryGet<World::IPipSystem>();
+    auto& cities = root.AddComponent<RegionCityPOIs>(region);
+    auto& extras = root.AddComponent<CarVehicleExtrasSystem>(services, cities, system);
+    extras.Initialize(vehicleParent.AddChild("VehicleExtras"), std::move(kinds));
+}
+
 } // namespace
 
 void VehicleSystemInstaller::BindRouteFinder(engine::Container& c)
@@ -150,9 +172,10 @@ void VehicleSystemInstaller::Install(engine::Container& c)
          s.Production.Effects = s.Effects;
          s.Production.EffectFactory = s.EffectFactory;
          // A car belongs to the region its parent sits in; a plane to none.
-         return std::make_unique<VehicleFactory>(s, r.Get<VehicleLibrary>(), nullptr, [](engine::SceneObject& parent) {
-             return World::FindRegionalSystem<IVehicleRegion>(parent);
-         });
+         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime, r.TryGet<World::IWorld>()};
+         return std::make_unique<VehicleFactory>(
+             s, r.Get<VehicleLibrary>(),
+             [](engine::SceneObject& parent) { return World::FindRegionalSystem<IVehicleRegion>(parent); }, visuals);
      }).NonLazy();
     c.BindSingle<IVehicleFactory, VehicleFactory>();
     // Every built region gets its cars' register, saved with its snapshot.
@@ -161,7 +184,9 @@ void VehicleSystemInstaller::Install(engine::Container& c)
             auto& system = root.AddComponent<VehicleSystem>(
                 VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(),
                                       c.TryGet<Economy::IEffectSystem>(), c.TryGet<Core::ITimeSystem>(), nullptr});
-            system.SetParentRegion(&root.AddComponent<RegionalVehicles>(region, system));
+            auto& vehicles = root.AddComponent<RegionalVehicles>(region, system);
+            system.SetParentRegion(&vehicles);
+            ComposeCarExtras(c, root, region, system, *vehicles.VehicleParent());
         });
 }
 
@@ -171,6 +196,7 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     VehicleSystem& system = object.AddComponent<VehicleSystem>(
         VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),
                               c.TryGet<Core::ITimeSystem>(), &AdapterOf(c)});
+    c.Get<VehicleFactory>().SetGlobalVehicles(&system);
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
     c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());

@@ -53,6 +53,36 @@ std::optional<FoundPath> FindRoadRoutePath(engine::Pathfinder& pathfinder, engin
     return path;
 }
 
+/// The path from `from` onwards when `path` passes through it: an optimal path's tail is optimal too.
+std::optional<FoundPath> TailFrom(const FoundPath& path, engine::Vec3 from)
+{
+    auto at = std::find(path.Points.begin(), path.Points.end(), from);
+    if (at == path.Points.end()) return std::nullopt;
+    FoundPath tail;
+    tail.Points.assign(at, path.Points.end());
+    for (std::size_t i = 1; i < tail.Points.size(); ++i)
+        tail.Length += engine::Vec3::Distance(tail.Points[i - 1], tail.Points[i]);
+    return tail;
+}
+
+/// The shorter of the paths from the road piece's two ends. The end farther from the goal is searched first:
+/// its path mostly runs over the nearer end, whose path is then that path's tail, and one search is saved.
+std::optional<FoundPath> ShorterFromEitherEnd(engine::Pathfinder& pathfinder, engine::Vec3 a, engine::Vec3 b,
+                                              engine::Vec3 end)
+{
+    const bool aFirst = engine::Vec3::Distance(a, end) >= engine::Vec3::Distance(b, end);
+    const engine::Vec3 first = aFirst ? a : b, second = aFirst ? b : a;
+    std::optional<FoundPath> fromFirst = FindRoadRoutePath(pathfinder, first, end);
+    const engine::PointNode* secondNode = pathfinder.GetNearest(engine::Int3::FromVec3(second));
+    if (fromFirst && secondNode)
+        if (std::optional<FoundPath> tail = TailFrom(*fromFirst, secondNode->Position().ToVec3())) return tail;
+    std::optional<FoundPath> fromSecond = FindRoadRoutePath(pathfinder, second, end);
+    std::optional<FoundPath>& fromA = aFirst ? fromFirst : fromSecond;
+    std::optional<FoundPath>& fromB = aFirst ? fromSecond : fromFirst;
+    if (fromA && fromB) return fromA->Length < fromB->Length ? std::move(fromA) : std::move(fromB);
+    return fromA ? std::move(fromA) : std::move(fromB);
+}
+
 } // namespace
 
 RoutePtr RoadRouteConstructor::GetRoadPath(engine::Vec3 start, engine::Vec3 end, IRouteFinder& routeFinder,
@@ -72,12 +102,7 @@ RoutePtr RoadRouteConstructor::GetRoadPath(engine::Vec3 start, engine::Vec3 end,
     } else if (SqrDistance2D(start, piece.End.x, piece.End.y) < 1e-10f) {
         chosen = FindRoadRoutePath(pathfinder, b, end);
     } else {
-        std::optional<FoundPath> fromA = FindRoadRoutePath(pathfinder, a, end);
-        std::optional<FoundPath> fromB = FindRoadRoutePath(pathfinder, b, end);
-        if (fromA && fromB)
-            chosen = fromA->Length < fromB->Length ? std::move(fromA) : std::move(fromB);
-        else
-            chosen = fromA ? std::move(fromA) : std::move(fromB);
+        chosen = ShorterFromEitherEnd(pathfinder, a, b, end);
     }
     if (!chosen) return nullptr;
 

@@ -11,16 +11,25 @@
 
 namespace QMX::Transport {
 
-VehicleFactory::VehicleFactory(const VehicleServices& services, const VehicleLibrary& library,
-                               const IVehicleSystem* transporters, RegionOf regionOf)
-    : services_(services), library_(library), transporters_(transporters), regionOf_(std::move(regionOf))
+VehicleFactory::VehicleFactory(const VehicleServices& services, const VehicleLibrary& library, RegionOf regionOf,
+                               VehicleVisualizerServices visuals)
+    : services_(services), library_(library), regionOf_(std::move(regionOf)), visuals_(visuals)
 {}
 
-int32_t VehicleFactory::OwnedCount(const std::string& vehicleTypeId) const
+IVehicleSystem* VehicleFactory::SystemFor(Core::VehicleType type, engine::SceneObject& parent) const
 {
-    if (!transporters_) return 0;
+    if (type == Core::VehicleType::Car) {
+        IVehicleRegion* region = regionOf_ ? regionOf_(parent) : nullptr;
+        return region ? &region->Vehicles() : nullptr;
+    }
+    return services_.GlobalVehicles;
+}
+
+int32_t VehicleFactory::OwnedCount(const IVehicleSystem* system, const std::string& vehicleTypeId)
+{
+    if (!system) return 0;
     int32_t count = 0;
-    for (const Vehicle* vehicle : transporters_->SpawnedVehicles())
+    for (const Vehicle* vehicle : system->SpawnedVehicles())
         if (dynamic_cast<const TransporterVehicle*>(vehicle) &&
             vehicle->VehicleDefinitionData().VehicleTypeId() == vehicleTypeId)
             ++count;
@@ -58,7 +67,7 @@ Vehicle& VehicleFactory::Compose(const MapObjects::VehicleDefinition& definition
         purchasableDefinition && purchasableDefinition->PurchasableData()) {
         const MapObjects::IPurchasableDefinition& data = *purchasableDefinition->PurchasableData();
         const float cost = MapObjects::PurchasableVehicleDefinition::GetOwnedCountAdjustedVehiclePrice(
-            definition.VehicleTypeId(), data.Cost(), OwnedCount(definition.VehicleTypeId()));
+            definition.VehicleTypeId(), data.Cost(), OwnedCount(SystemFor(type, parent), definition.VehicleTypeId()));
         auto& custom = object.AddComponent<VehicleCost>(MapObjects::CustomPurchasableDefinition(
             data.PurchaseTime(), data.SellTime(), data.CostCurrencyType(), cost));
         auto& purchasable = object.AddComponent<MapObjects::Purchasable>(services_.Production);
@@ -79,6 +88,8 @@ Vehicle& VehicleFactory::Compose(const MapObjects::VehicleDefinition& definition
         movable->Initialize(definition.BaseSpeed(), definition.IsPlayerVehicle(), definition.VehicleTypeId());
 
     Vehicle* vehicle = nullptr;
+    CarVehicleVisualizer* visualizer = nullptr;
+    const bool car = type == Core::VehicleType::Car;
     if (dynamic_cast<const MapObjects::TransporterDefinition*>(&definition)) {
         auto& hold = object.AddComponent<MapObjects::Storage>(*services_.ProductLibrary, *services_.ProductFactory,
                                                               *services_.Ids);
@@ -87,13 +98,19 @@ Vehicle& VehicleFactory::Compose(const MapObjects::VehicleDefinition& definition
         else
             hold.Initialize(id);
         vehicle = &object.AddComponent<TransporterVehicle>(services_);
+        visualizer =
+            car ? static_cast<CarVehicleVisualizer*>(&object.AddComponent<CarTransporterVehicleVisualizer>(visuals_))
+                : &object.AddComponent<PlaneTransporterVehicleVisualizer>(visuals_);
     } else {
         vehicle = &object.AddComponent<Vehicle>(services_);
+        visualizer = car ? &object.AddComponent<CarVehicleVisualizer>(visuals_)
+                         : &object.AddComponent<PlaneVehicleVisualizer>(visuals_);
     }
     if (save)
         vehicle->Initialize(*save, definition);
     else
         vehicle->Initialize(id, definition);
+    visualizer->Initialize(save != nullptr);
     return *vehicle;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 /// Composes a vehicle's scene object from its definition, new or from its save record: tap collider, purchase,
-/// movement of its kind, and for a transporter its hold.
+/// movement of its kind, for a transporter its hold, and the visualiser that shows it.
 
 #include <functional>
 
@@ -10,6 +10,7 @@
 #include "mapobjects/production/Purchasable.hpp"
 #include "persistence/records/VehicleRecords.hpp"
 #include "transport/vehicles/VehicleServices.hpp"
+#include "transport/vehicles/VehicleVisualizer.hpp"
 
 namespace engine {
 class SceneObject;
@@ -50,9 +51,17 @@ public:
 
     using RegionOf = std::function<IVehicleRegion*(engine::SceneObject& parent)>;
 
-    /// `transporters` counts owned vehicles of a type for the price a new one records.
-    VehicleFactory(const VehicleServices& services, const VehicleLibrary& library, const IVehicleSystem* transporters,
-                   RegionOf regionOf);
+    /// A car joins the system of the region `regionOf` finds for its parent, a plane the world-wide one; the
+    /// vehicles of its kind already there set the price a new one records.
+    VehicleFactory(const VehicleServices& services, const VehicleLibrary& library, RegionOf regionOf,
+                   VehicleVisualizerServices visuals = {});
+
+    /// The world-wide system, once the scene made it: planes made from now on join it.
+    void SetGlobalVehicles(IVehicleSystem* system) { services_.GlobalVehicles = system; }
+    /// The system a vehicle of `type` made under `parent` registers in; none when there is none yet.
+    IVehicleSystem* SystemFor(Core::VehicleType type, engine::SceneObject& parent) const;
+    /// Transporters of the type id among `system`'s vehicles.
+    static int32_t OwnedCount(const IVehicleSystem* system, const std::string& vehicleTypeId);
 
     Vehicle& Create(const MapObjects::VehicleDefinition& definition, engine::SceneObject& parent) override;
     Vehicle& Create(const Persistence::VehicleSaveModel& saveModel, engine::SceneObject& parent) override;
@@ -60,12 +69,11 @@ public:
 private:
     Vehicle& Compose(const MapObjects::VehicleDefinition& definition, engine::SceneObject& parent,
                      const std::string& id, const Persistence::VehicleSaveModel* save);
-    int32_t OwnedCount(const std::string& vehicleTypeId) const;
 
     VehicleServices services_;
     const VehicleLibrary& library_;
-    const IVehicleSystem* transporters_;
     RegionOf regionOf_;
+    VehicleVisualizerServices visuals_;
 };
 
 } // namespace QMX::Transport

@@ -87,6 +87,30 @@ TEST(PhysicsWorld2D, MasksTriggersAndCaps)
     EXPECT_THROW(w.Add(At(ShapeDesc::Circle(1), {}, 32)), std::invalid_argument);
 }
 
+TEST(PhysicsWorld2D, LayerCountsFollowAddsLayerChangesAndRemoves)
+{
+    // A query over empty layers answers at once from the counts: they must never miss a collider.
+    PhysicsWorld2D w;
+    const QueryFilter zones{LayerBit(13)};
+    EXPECT_EQ(w.CountOnLayers(LayerBit(13)), 0u);
+    const ColliderId a = w.Add(At(ShapeDesc::Circle(1), {}, 4));
+    const ColliderId b = w.Add(At(ShapeDesc::Circle(1), {}, 4));
+    EXPECT_EQ(w.CountOnLayers(LayerBit(4)), 2u);
+    EXPECT_TRUE(PointHits(w, {0, 0}, zones).empty());
+    w.SetLayer(a, 13);
+    EXPECT_EQ(w.CountOnLayers(LayerBit(13) | LayerBit(4)), 2u);
+    EXPECT_EQ(PointHits(w, {0, 0}, zones), (std::vector<ColliderId>{a}));
+    w.SetLayer(a, 13); // the same layer again changes no count
+    EXPECT_EQ(w.CountOnLayers(LayerBit(13)), 1u);
+    w.Remove(a);
+    w.Remove(a);
+    EXPECT_EQ(w.CountOnLayers(LayerBit(13)), 0u);
+    EXPECT_TRUE(PointHits(w, {0, 0}, zones).empty());
+    std::vector<ColliderId> out(4);
+    EXPECT_EQ(w.OverlapCircle({0, 0}, 5, out, zones), 0u);
+    EXPECT_EQ(PointHits(w, {0, 0}), (std::vector<ColliderId>{b}));
+}
+
 TEST(PhysicsWorld2D, RemovedAndMovedColliders)
 {
     PhysicsWorld2D w;

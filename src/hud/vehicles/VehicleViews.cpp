@@ -1,0 +1,95 @@
+#include "hud/vehicles/VehicleViews.hpp"
+
+#include "core/config/GameConfig.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "hud/vehicles/TransporterVehicleViews.hpp"
+#include "hud/worldviews/WorldViews.hpp"
+#include "transport/vehicles/Vehicle.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+const engine::Color PlateColour{0.1f, 0.13f, 0.2f, 1};
+const engine::Color CargoColour{0.16f, 0.4f, 0.22f, 1};
+
+} // namespace
+
+engine::SceneObject* VehicleViews::MakeModel(Transport::Vehicle& vehicle)
+{
+    MapObjects::GameModelDefinition model = vehicle.VehicleDefinitionData().GameModel();
+    if (!model.IsSet()) {
+        model.Emoji = vehicle.Icon();
+        model.BaseShape = MapObjects::GameModelDefinition::Shape::Circle;
+        model.BaseColour = {0.95f, 0.95f, 0.95f, 0.9f};
+    }
+    const bool aircraft = vehicle.VehicleDefinitionData().Type() != Core::VehicleType::Car;
+    const float size = aircraft ? AircraftSizeKm : CarSizeKm;
+    return &WorldViews::MakeModel(vehicle.Object(), model, {size, size}, false);
+}
+
+engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* config, engine::TweenManager* tweens,
+                                             Transport::Vehicle& vehicle)
+{
+    if (!config) return nullptr;
+    engine::Scene& scene = vehicle.Object().Scene();
+    engine::SceneObject& root = scene.CreateObject("TransporterVehicleMapView");
+    engine::UiBuilder b(root);
+    const float height = PlateFontSize + 14;
+    b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0}).Size({PlateFontSize * 6, height});
+    root.AddComponent<engine::Canvas>();
+
+    // Empty: the vehicle's own icon on a small dark plate.
+    engine::UiBuilder empty = b.Child("EmptyState");
+    empty.Size({height + 8, height}).Group(1, false, false);
+    empty.Child("Plate").Stretch().Image(PlateColour);
+    empty.Child("VehicleIcon").Stretch().Label(vehicle.Icon(), PlateFontSize);
+
+    // Cargo: the first product's icon and the carried total on a green plate.
+    engine::UiBuilder cargo = b.Child("FilledState");
+    cargo.Stretch().Group(0, false, false);
+    cargo.Child("Plate").Stretch().Image(CargoColour);
+    engine::UiBuilder icon = cargo.Child("GoodsIcon");
+    icon.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({height, 0}).Position({4, 0}).Label("", PlateFontSize);
+    engine::UiBuilder tonnage = cargo.Child("TonnageLabel");
+    tonnage.Stretch({height + 4, 8, 0, 0})
+        .Label("0", PlateFontSize, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+
+    // Taps go through the plate to the vehicle below.
+    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
+        g->RaycastTarget = false;
+    auto& content = root.AddComponent<TransporterVehicleView>(tweens);
+    content.SetParts(icon.Get<engine::Text>(), tonnage.Get<engine::Text>(), empty.Get<engine::CanvasGroup>(),
+                     cargo.Get<engine::CanvasGroup>());
+    auto& view = root.AddComponent<TransporterVehicleMapView>(*config, WorldViews::FindCameras(scene), nullptr);
+    view.Initialize(vehicle, WorldViews::PlatesHost(scene), vehicle.Object());
+    return &root;
+}
+
+Transport::VehicleViewLibrary VehicleViews::Library(const Core::IMapViewUIConfig* config, engine::TweenManager* tweens)
+{
+    Transport::VehicleViewLibrary views;
+    views.CarModel = [](Transport::Vehicle& vehicle) { return MakeModel(vehicle); };
+    views.PlaneModel = views.CarModel;
+    views.CarTransporterMapView = [config, tweens](Transport::Vehicle& vehicle) {
+        return MakePlate(config, tweens, vehicle);
+    };
+    views.PlaneTransporterMapView = views.CarTransporterMapView;
+    return views;
+}
+
+void VehicleViews::InstallBindings(engine::Container& container)
+{
+    container.BindSingle<Transport::VehicleViewLibrary>([](engine::Resolver& r) {
+        return std::make_unique<Transport::VehicleViewLibrary>(
+            Library(r.TryGet<Core::IMapViewUIConfig>(), r.TryGet<engine::TweenManager>()));
+    });
+}
+
+} // namespace QMX::Hud
