@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/resources/SharedResources.hpp"
+#include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "core/time/ServerTime.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
@@ -13,6 +14,7 @@
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -166,6 +168,13 @@ BuildingViewServices BuildingServices(engine::Container& context, World::IWorld*
     BuildingViewServices s;
     s.Bus = &context.Get<engine::SignalBus>();
     s.Collection = context.TryGet<IResourceCollectionLauncher>();
+    s.Shop = context.TryGet<UI::IPremiumShopSystem>();
+    s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Clock = context.TryGet<engine::IFrameClock>();
+    s.Tweens = context.TryGet<engine::TweenManager>();
+    s.Currencies = context.TryGet<Economy::ICurrencyInformation>();
+    s.Products = context.TryGet<Economy::IProductFactory>();
+    s.UserMode = context.TryGet<Core::IUserModeSystem>();
     if (auto* region = context.TryGet<IBuildingViewRegion>()) {
         s.RegionStorage = [region] { return region->RegionStorage(); };
         s.RegionBuffer = [region] { return region->RegionBuffer(); };

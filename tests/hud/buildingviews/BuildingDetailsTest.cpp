@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/TimeFormatter.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/WorkUnit.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -17,6 +20,22 @@
 namespace {
 
 using namespace QMX::Hud;
+
+/// A label's text without its rich-text tags.
+std::string Plain(const std::string& rich)
+{
+    std::string out;
+    bool inTag = false;
+    for (char c : rich) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
 using QMX::Core::PurchasableState;
 using QMX::UI::Translator;
 using T = QMX::UI::Translations;
@@ -46,12 +65,12 @@ TEST_F(BuildingDetails, TheHeadquartersShowTheRegionsStorageByTier)
     EXPECT_EQ(TextOf(*At("ObjectDetailsView/DetailsPanel/BasicDetailsPanel"), "Name"),
               Def("MainRegionAccessBuilding").TranslatedName());
     EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/StorageTitle"), Translator::GetTranslation(T::StorageLabel));
-    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/A/Amount"), "1200");
-    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount"), "40");
+    EXPECT_EQ(Plain(TextAt("RegionAccessBuildingDetailsView/Storage/A/Amount/Value")), "1200");
+    EXPECT_EQ(Plain(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount/Value")), "40");
     // The view follows the storage while it is open.
     regionStorage->Deposit("B", 2);
     Step(2);
-    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount"), "42");
+    EXPECT_EQ(Plain(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount/Value")), "42");
 }
 
 TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
@@ -83,7 +102,12 @@ TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
     // Operating: its production and an empty buffer offer the send panel.
     Open(built);
     const std::string base = "ExtractorBuildingDetailsView/ExtractorActionDecider/";
-    EXPECT_NE(TextAt("ExtractorBuildingDetailsView/Production").find("🍠"), std::string::npos);
+    auto* extractor = built.GetComponent<QMX::MapObjects::ProductExtractor>();
+    EXPECT_EQ(TextAt("ExtractorBuildingDetailsView/Production"),
+              Translator::GetTranslation(T::EveryXLabel,
+                                         {engine::LogValue::From(static_cast<int64_t>(extractor->ProductionAmount())),
+                                          engine::LogValue::From(QMX::Core::TimeFormatter::SecondsToTimeString(
+                                              extractor->Work()->FullProgressTime()))}));
     EXPECT_TRUE(In(base + "SetDestination")->ActiveSelf());
     EXPECT_FALSE(In(base + "ResourceCollection")->ActiveSelf());
 

@@ -71,12 +71,13 @@ struct Dialogs final : QMX::UI::IDialogSystem
     {
         Log.push_back("message " + title);
     }
-    QMX::UI::DialogAction LastConfirm;
+    QMX::UI::DialogAction LastConfirm, LastDecline;
     void ShowConfirmDialog(const std::string& title, const std::string&, QMX::UI::DialogAction confirm,
-                           QMX::UI::DialogAction, QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
+                           QMX::UI::DialogAction decline, QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
     {
         Log.push_back("confirm " + title);
         LastConfirm = std::move(confirm);
+        LastDecline = std::move(decline);
     }
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string&,
                                           QMX::UI::IPremiumBoostable&) override
@@ -195,6 +196,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
             BuildingRegionParts parts;
             parts.System = system;
             parts.ParentRegion = &buildingRegion;
+            parts.RegionStorage = regionStorage;
             return parts;
         };
         factory = std::make_unique<BuildingFactory>(services, *defs.library);
