@@ -149,4 +149,50 @@ TEST_F(BuildingDetails, ACancelConfirmedAfterTheConstructionEndedDoesNothing)
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
 }
 
+TEST_F(BuildingDetails, AnExtractorHeldBackByItsFullBufferSaysSoAndHidesItsCycle)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built =
+        system->SpawnBuilding(Def("BeetrootExtractor"), {50, 12, 0}, 0, engine::Vec3{50, 0, 0});
+    auto* extractor = built.GetComponent<QMX::MapObjects::ProductExtractor>();
+    Open(built);
+    const std::string base = "ExtractorBuildingDetailsView/";
+    auto* buffer = built.GetComponent<QMX::MapObjects::StorageBuffer>();
+    struct Case
+    {
+        bool full;
+        QMX::MapObjects::ProductExtractorState state;
+        bool notice, cycle;
+    };
+    for (const Case& c : {Case{true, QMX::MapObjects::ProductExtractorState::TurnedOff, true, false},
+                          Case{false, QMX::MapObjects::ProductExtractorState::TurnedOn, false, true}}) {
+        SCOPED_TRACE(c.full ? "full" : "emptied");
+        if (c.full)
+            buffer->Deposit(extractor->ProductionData()->ProducedProduct()->ProductId(), buffer->BufferSize());
+        else
+            buffer->ClearBuffer();
+        kit.Frame(extractor->Work()->FullProgressTime() + 1); // the extractor looks at its buffer as a cycle ends
+        Step(2);
+        ASSERT_EQ(extractor->CurrentState(), c.state);
+        EXPECT_EQ(In(base + "Status")->ActiveSelf(), c.notice);
+        EXPECT_EQ(In(base + "ExtractionProgress/Row")->ActiveSelf(), c.cycle);
+    }
+    EXPECT_EQ(TextAt(base + "Status"), Translator::GetTranslation(T::ProductExtractorStatusLackingFreeSpace));
+    EXPECT_NE(In(base + "Buffer/StoredOutput/ProductIcon"), nullptr);
+    EXPECT_EQ(TextAt(base + "Buffer/Info"), "0 / " + std::to_string(buffer->BufferSize()));
+}
+
+TEST_F(BuildingDetails, AProcessorsDetailsShowItsRecipeAndJobs)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built =
+        system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    Open(built);
+    const std::string base = "ProcessorBuildingDetailsView/";
+    ASSERT_NE(In(base + "Recipe/Input1"), nullptr);
+    EXPECT_EQ(TextAt(base + "Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
+    EXPECT_FALSE(In(base + "JobQueue/Slots")->Children().empty());
+    EXPECT_NE(In(base + "Actions/StoredOutput/ProductIcon"), nullptr);
+}
+
 } // namespace
