@@ -167,11 +167,12 @@ TEST_F(BuildingDetails, AnExtractorHeldBackByItsFullBufferSaysSoAndHidesItsCycle
     for (const Case& c : {Case{true, QMX::MapObjects::ProductExtractorState::TurnedOff, true, false},
                           Case{false, QMX::MapObjects::ProductExtractorState::TurnedOn, false, true}}) {
         SCOPED_TRACE(c.full ? "full" : "emptied");
+        const std::string product = extractor->ProductionData()->ProducedProduct()->ProductId();
         if (c.full)
-            buffer->Deposit(extractor->ProductionData()->ProducedProduct()->ProductId(), buffer->BufferSize());
+            buffer->Deposit(product, buffer->BufferSize());
         else
-            buffer->ClearBuffer();
-        kit.Frame(extractor->Work()->FullProgressTime() + 1); // the extractor looks at its buffer as a cycle ends
+            buffer->Transfer({{product, buffer->BufferSize()}}); // collected
+        kit.Frame(extractor->Work()->FullProgressTime() + 1);    // the extractor looks at its buffer as a cycle ends
         Step(2);
         ASSERT_EQ(extractor->CurrentState(), c.state);
         EXPECT_EQ(In(base + "Status")->ActiveSelf(), c.notice);
