@@ -17,6 +17,7 @@
 #include "hud/production/ExtractorViews.hpp"
 #include "hud/production/ProductionTemplates.hpp"
 #include "hud/production/ViewParts.hpp"
+#include "hud/sales/SaleViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -24,6 +25,7 @@
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -477,6 +479,13 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         engine::UiBuilder view = Column(host, "ProcessorBuildingDetailsView");
         Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
         ProductionTemplates::ProcessorDetails(view, *processor, services);
+        return true;
+    }
+    if (auto* seller = building.GetComponent<MapObjects::ProductSeller>()) {
+        engine::UiBuilder view = Column(host, "WholesalerBuildingDetailsView");
+        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        engine::UiBuilder slots = Row(view, "SaleSlots", 340);
+        slots.Add<ProductSalesInventoryListingUI>(services, slots.Object()).Initialize(*seller);
         return true;
     }
     // Other kinds: their description, until their own panels exist.

@@ -5,6 +5,7 @@
 
 namespace engine {
 class IFrameClock;
+class SceneObject;
 class SignalBus;
 class TweenManager;
 } // namespace engine
@@ -34,6 +35,8 @@ struct FeatureViewServices
     Economy::ICurrencyInformation* Currencies = nullptr;
     Economy::IProductFactory* Products = nullptr;
     const Core::IUserModeSystem* UserMode = nullptr;
+    /// Where popup windows open (the HUD's popup host).
+    engine::SceneObject* PopupHost = nullptr;
 
     bool TutorialRunning() const;
 };

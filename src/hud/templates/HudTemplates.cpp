@@ -467,6 +467,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);
     buildingViews.services.Dialogs = dialogs;
+    buildingViews.services.PopupHost = &popups.Object();
     return made;
 }
 

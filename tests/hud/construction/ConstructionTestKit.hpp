@@ -156,8 +156,15 @@ struct ViewRegion final : QMX::Hud::IBuildingViewRegion
     QMX::MapObjects::StorageBuffer* RegionBuffer() const override { return nullptr; }
 };
 
+/// Every product is worth 25 money to the player.
+struct FixedValuation final : QMX::MapObjects::IProductMoneyValuation
+{
+    float GetMoneyValuationForPlayer(const std::string&) const override { return 25; }
+};
+
 struct HudWithBuildings : QMX::UI::test::UiTest
 {
+    FixedValuation valuation;
     engine::UiResources fonts; // so that screenshots show the texts
     ViewRegion viewRegion;
     Camera mapCamera;
@@ -188,6 +195,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
             kit.bus.Declare<QMX::UI::FireTutorialBackTriggerSignal>(true);
         BuildingFactoryServices services;
         services.Production = kit.Services();
+        services.Production.Valuation = &valuation;
         services.Products = &kit.world.products;
         services.ProductFactory = &kit.world.factory;
         services.Buffers.Factory = &kit.world.factory;
