@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/DetailsPanels.hpp"
 #include "hud/buildingviews/StorageViews.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/production/ExtractorViews.hpp"
 #include "hud/production/ProductionTemplates.hpp"
 #include "hud/production/ViewParts.hpp"
@@ -27,6 +28,7 @@
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Purchasable.hpp"
+#include "mapobjects/production/Upgradable.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -466,6 +468,14 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
     if (purchasable && purchasable->State() != PurchasableState::Purchased) {
         ConstructionDetails(building, host, services);
         return true;
+    }
+    if (services.OpenTab && building.GetComponent<MapObjects::Upgradable>()) {
+        // The way to the building's levels, in the corner of its details.
+        engine::UiBuilder tab =
+            engine::UiBuilder(host).AddButton("UpgradeTab", "⬆️ " + Text(Translations::UpgradeLabel), {}, Send);
+        tab.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({300, 90});
+        std::function<void(const std::string&)> open = services.OpenTab;
+        tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
     }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);

@@ -63,6 +63,8 @@ struct BuildingViewServices : FeatureViewServices
     std::function<MapObjects::Storage*()> RegionStorage;
     std::function<MapObjects::StorageBuffer*()> RegionBuffer;
     IResourceCollectionLauncher* Collection = nullptr;
+    /// Shows another tab of the details (the upgrade tab); none where the details have no other tabs.
+    std::function<void(const std::string&)> OpenTab;
 };
 
 /// Status, cancel (behind a dialog) and claim of a building under construction or being sold.

@@ -11,6 +11,7 @@
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
@@ -52,6 +53,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "hud/upgrades/UpgradeTemplates.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -432,6 +434,16 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         auto* building = detailed.GetComponent<MapObjects::Building>();
         return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
     });
+    ObjectDetailsView* details = v.ObjectDetails;
+    buildingViews.services.OpenTab = [details](const std::string& tab) { details->SwitchTab(tab); };
+    const auto* scaling = context.TryGet<Economy::EffectLevelScalingLibrary>();
+    details->AddTab(
+        ObjectDetailViewTabs::UpgradeTabkey,
+        {UpgradeTab::Offers, [&buildingViews, scaling, details](engine::SceneObject& o, engine::SceneObject& host) {
+             return UpgradeTab::Build(o, host, buildingViews.services, scaling, [details] {
+                        details->SwitchTab(ObjectDetailViewTabs::GeneralTabKey);
+                    }) != nullptr;
+         }});
     selection.Build();
     placement.Build();
     for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.PremiumStore}) {

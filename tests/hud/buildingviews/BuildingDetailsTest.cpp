@@ -9,6 +9,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
@@ -194,6 +195,38 @@ TEST_F(BuildingDetails, AProcessorsDetailsShowItsRecipeAndJobs)
     EXPECT_EQ(TextAt(base + "Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
     EXPECT_FALSE(In(base + "JobQueue/Slots")->Children().empty());
     EXPECT_NE(In(base + "Actions/StoredOutput/ProductIcon"), nullptr);
+}
+
+TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built =
+        system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    Open(built);
+    auto* view = At("ObjectDetailsView")->GetComponent<ObjectDetailsView>();
+    Tap(*In("UpgradeTab"));
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::UpgradeTabkey);
+    ASSERT_NE(In("UpgradeDetailsView/Strip/LevelIcons/Level1"), nullptr);
+    Tap(*In("UpgradeDetailsView/Header/Details"));
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::GeneralTabKey);
+    EXPECT_NE(In("ProcessorBuildingDetailsView"), nullptr);
+
+    // Asked for by name, the tab opens at once; a building under construction has none and shows its details.
+    QMX::UI::ObjectDetailViewOpenIntent intent;
+    intent.DetailedObject = engine::Ref<engine::SceneObject>(&built);
+    intent.TabToOpen = ObjectDetailViewTabs::UpgradeTabkey;
+    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::UpgradeTabkey);
+    engine::SceneObject* site = system->BuyBuilding(Def("SaltExtractor"), {80, 12, 0}, 0, engine::Vec3{80, 0, 0});
+    ASSERT_NE(site, nullptr);
+    intent.DetailedObject = engine::Ref<engine::SceneObject>(site);
+    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::GeneralTabKey);
+    EXPECT_EQ(In("UpgradeTab"), nullptr);
 }
 
 } // namespace
