@@ -23,11 +23,13 @@
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Purchasable.hpp"
+#include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -429,6 +431,26 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
     actions.Add<ExtractorActionDeciderUI>(send, collect).CheckButtonsVisibility();
 }
 
+/// The automatic unloader of the region's storage: what one unload moves, how long it takes, and the next one.
+void UnloaderPanel(engine::UiBuilder& view, MapObjects::StorageBufferUnloader& unloader)
+{
+    engine::UiBuilder panel = Row(view, "AutomaticUnloader", 90);
+    engine::UiBuilder instruction = panel.Child("Instruction");
+    instruction.LayoutSize(380, 90).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder amount = panel.Child("Amount");
+    amount.LayoutSize(240, 90).Label("", 30, Ink, engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder time = panel.Child("Time");
+    time.LayoutSize(160, 90).Label("", 30, Ink, engine::TextAnchor::MiddleLeft);
+    ProgressParts bar = ProgressRow(panel, "Progress");
+    engine::UiBuilder(*bar.Container).LayoutSize(500, 90);
+    auto* progress = bar.Container->FindChild("Bar")->GetComponent<UI::DorVaneProgressBar>();
+    panel
+        .Add<StorageBufferUnloaderDetailsUI>(StorageBufferUnloaderDetailsUI::Parts{
+            amount.Get<engine::Text>(), time.Get<engine::Text>(), instruction.Get<engine::Text>(), progress,
+            bar.Container->FindChild("Time")->GetComponent<engine::Text>(), bar.Container})
+        .Initialize(unloader);
+}
+
 void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& host,
                          const BuildingViewServices& services)
 {
@@ -446,9 +468,12 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
         grid.Add<StorageViewController>(grid.Object(), services.Tweens)
             .Initialize(*storage, StorageViewController::ViewSettings(std::move(icons)));
     }
-    if (MapObjects::StorageBuffer* local = services.RegionBuffer ? services.RegionBuffer() : nullptr)
+    MapObjects::StorageBuffer* local = services.RegionBuffer ? services.RegionBuffer() : nullptr;
+    if (local)
         CollectButton(view, services, ResourceCollectionActionViewUI::LabelType::Unload)
             .Initialize(*local, 3 /* warehouse unloading */);
+    if (auto* unloader = local ? local->Object().GetComponent<MapObjects::StorageBufferUnloader>() : nullptr)
+        UnloaderPanel(view, *unloader);
 }
 
 } // namespace
@@ -489,6 +514,17 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         engine::UiBuilder view = Column(host, "ProcessorBuildingDetailsView");
         Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
         ProductionTemplates::ProcessorDetails(view, *processor, services);
+        return true;
+    }
+    if (auto* booster = building.GetComponent<MapObjects::RadialSpeedBooster>()) {
+        engine::UiBuilder view = Column(host, "FuelStationDetailsView");
+        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        engine::UiBuilder zone = Row(view, "SpeedZone", 70);
+        engine::Text& range = Line(zone, "Range", 70, 34);
+        engine::UiBuilder(range.Object()).LayoutSize(400, 70);
+        engine::Text& boost = Line(zone, "Boost", 70, 34);
+        engine::UiBuilder(boost.Object()).LayoutSize(400, 70);
+        zone.Add<RadialSpeedBoosterInfoUI>(&range, &boost).Initialize(*booster);
         return true;
     }
     if (auto* seller = building.GetComponent<MapObjects::ProductSeller>()) {

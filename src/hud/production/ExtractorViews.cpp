@@ -50,15 +50,9 @@ void ProductExtractorProductionInfoUI::Update()
 void ProductExtractorProgressUI::Initialize(MapObjects::ProductExtractor& extractor)
 {
     extractor_ = engine::Ref<MapObjects::ProductExtractor>(&extractor);
-    if (MapObjects::WorkUnit* work = extractor.Work()) {
-        if (parts_.ExtractionProgress) parts_.ExtractionProgress->Initialize(*work);
-        if (parts_.ExtractionTimeDisplay) parts_.ExtractionTimeDisplay->Initialize(*work, "");
-    }
-    if (parts_.BoostProductionButton) {
-        parts_.BoostProductionButton->Initialize(
-            extractor, Translator::GetTranslation(Translations::PremiumProductionBoostDialogMessage));
-        parts_.BoostProductionButton->SwitchToTimeBased();
-    }
+    RunningJobWidgets{parts_.ExtractionProgress, parts_.ExtractionTimeDisplay, parts_.BoostProductionButton}.Bind(
+        extractor.Work(), extractor.Work(), extractor,
+        Translator::GetTranslation(Translations::PremiumProductionBoostDialogMessage));
     isInitialized_ = true;
     Update();
 }

@@ -7,6 +7,7 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 
 namespace QMX::Hud {
 
@@ -47,6 +48,17 @@ void PremiumBoostButton::RefreshLabel()
 void PremiumBoostButton::Update()
 {
     if (timeBased_) RefreshLabel();
+}
+
+void RunningJobWidgets::Bind(UI::IProgressable* progress, UI::ITimeProgressable* time, UI::IPremiumBoostable& boostable,
+                             const std::string& boostMessage) const
+{
+    if (Progress && progress) Progress->Initialize(*progress);
+    if (Time && time) Time->Initialize(*time, "");
+    if (Boost) {
+        Boost->Initialize(boostable, boostMessage);
+        Boost->SwitchToTimeBased();
+    }
 }
 
 } // namespace QMX::Hud

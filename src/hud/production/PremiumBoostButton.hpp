@@ -14,8 +14,12 @@ namespace engine {
 class Button;
 class Text;
 } // namespace engine
+#include "ui/contracts/Progress.hpp"
+
 namespace QMX::UI {
 class IPremiumBoostable;
+class ProgressableDisplayUI;
+class TimeableDisplayUI;
 class TranslationEntry;
 } // namespace QMX::UI
 
@@ -52,6 +56,17 @@ private:
     const UI::TranslationEntry* labelOverride_ = nullptr;
     bool timeBased_ = false;
     engine::Subscription onClick_;
+};
+
+/// Binds the widgets of a running job: its bar, its time left (empty once done) and its diamond finish, whose
+/// price follows the time left; each widget may be missing.
+struct RunningJobWidgets
+{
+    UI::ProgressableDisplayUI* Progress = nullptr;
+    UI::TimeableDisplayUI* Time = nullptr;
+    PremiumBoostButton* Boost = nullptr;
+    void Bind(UI::IProgressable* progress, UI::ITimeProgressable* time, UI::IPremiumBoostable& boostable,
+              const std::string& boostMessage) const;
 };
 
 } // namespace QMX::Hud

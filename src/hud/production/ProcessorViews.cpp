@@ -347,15 +347,9 @@ void ProductProcessorStatusUI::Evaluate()
 void ProductProcessorProductionProgressUI::Initialize(MapObjects::ProductProcessor& processor)
 {
     processor_ = engine::Ref<MapObjects::ProductProcessor>(&processor);
-    if (MapObjects::WorkUnit* work = processor.Work()) {
-        if (parts_.ProductionProgress) parts_.ProductionProgress->Initialize(*work);
-        if (parts_.ProductionTimeDisplay) parts_.ProductionTimeDisplay->Initialize(*work, "");
-    }
-    if (parts_.BoostProductionButton) {
-        parts_.BoostProductionButton->Initialize(
-            processor, Translator::GetTranslation(Translations::PremiumProductionBoostDialogMessage));
-        parts_.BoostProductionButton->SwitchToTimeBased();
-    }
+    RunningJobWidgets{parts_.ProductionProgress, parts_.ProductionTimeDisplay, parts_.BoostProductionButton}.Bind(
+        processor.Work(), processor.Work(), processor,
+        Translator::GetTranslation(Translations::PremiumProductionBoostDialogMessage));
     isInitialized_ = true;
     Update();
 }

@@ -51,15 +51,12 @@ void ProductSaleUI::Initialize(MapObjects::ProductSale& sale, const MapObjects::
         parts_.AmountLabel->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(sale.Product().Amount())));
     if (parts_.ValueLabel) parts_.ValueLabel->SetText(Money(moneyValue_));
     if (parts_.SoldProductIcon) parts_.SoldProductIcon->SetText(sale.Product().ProductDefinition().Icon());
-    if (parts_.BoostButton) {
-        parts_.BoostButton->Initialize(sale, Translator::GetTranslation(Translations::SaleBoostDialogMessage,
-                                                                        {engine::LogValue::From(Money(moneyValue_))}));
-        parts_.BoostButton->SwitchToTimeBased();
-    }
-    if (parts_.Progress) {
-        if (auto* bar = parts_.Progress->GetComponentInChildren<UI::ProgressableDisplayUI>()) bar->Initialize(sale);
-        if (auto* time = parts_.Progress->GetComponentInChildren<UI::TimeableDisplayUI>()) time->Initialize(sale, "");
-    }
+    RunningJobWidgets{parts_.Progress ? parts_.Progress->GetComponentInChildren<UI::ProgressableDisplayUI>() : nullptr,
+                      parts_.Progress ? parts_.Progress->GetComponentInChildren<UI::TimeableDisplayUI>() : nullptr,
+                      parts_.BoostButton}
+        .Bind(&sale, &sale, sale,
+              Translator::GetTranslation(Translations::SaleBoostDialogMessage,
+                                         {engine::LogValue::From(Money(moneyValue_))}));
     onState_ = sale.OnSaleStateChanged().Subscribe(
         [this](MapObjects::ProductSale&, MapObjects::ProductSaleState) { UpdateVisuals(); });
     if (parts_.ClaimButton) onClaim_ = parts_.ClaimButton->OnClick.Subscribe([this] { OnClaimPressed(); });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/GameUnits.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/buildingviews/DetailsPanels.hpp"
@@ -11,11 +12,16 @@
 #include "hud/production/ExtractorViews.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
+#include "mapobjects/production/RadialSpeedBooster.hpp"
+#include "ui/localisation/Translations.hpp"
 
 namespace {
 
 using namespace QMX::Hud;
+using QMX::UI::Translator;
+using T = QMX::UI::Translations;
 
 struct StorageViews : hudtest::HudWithBuildings
 {
@@ -161,6 +167,77 @@ TEST_F(StorageViews, TheExtractorPanelShowsTheStoredOutputOnlyOnceTheExtractorHa
         if (!c.iconAtOnce) fresh.Initialize(*extractor->ProductionData(), "fresh", *buffer);
         EXPECT_NE(icon.SpawnedIcon(), nullptr) << "bound at the first state change";
         EXPECT_FALSE(details.WaitsForFirstState());
+    }
+}
+
+TEST_F(StorageViews, TheUnloaderPanelShowsItsBarOnlyWhileItWorks)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& extractor =
+        system->SpawnBuilding(Def("BeetrootExtractor"), {50, 12, 0}, 0, engine::Vec3{50, 0, 0});
+    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
+    buffer->ClearBuffer();
+    auto& unloader =
+        kit.world.Object("Unloader")
+            .AddComponent<QMX::MapObjects::StorageBufferUnloader>(kit.world.clock, &kit.world.effects, &kit.bus);
+    unloader.Initialize("unloader", *buffer);
+    engine::SceneObject& panel = Root().AddChild("Unloader");
+    engine::SceneObject& instruction = panel.AddChild("Instruction");
+    engine::UiBuilder(instruction).Label("", 30);
+    engine::SceneObject& bar = panel.AddChild("Bar");
+    engine::UiBuilder(bar).Label("", 30);
+    panel
+        .AddComponent<StorageBufferUnloaderDetailsUI>(
+            StorageBufferUnloaderDetailsUI::Parts{nullptr, nullptr, instruction.GetComponent<engine::Text>(), nullptr,
+                                                  bar.GetComponent<engine::Text>(), &bar})
+        .Initialize(unloader);
+    struct Case
+    {
+        bool stocked;
+        bool bar;
+        const QMX::UI::TranslationEntry& instruction;
+    };
+    for (const Case& c : {Case{false, false, T::AutomaticUnloaderMainLabel}, Case{true, true, T::NextUnloadLabel},
+                          Case{false, false, T::AutomaticUnloaderMainLabel}}) {
+        SCOPED_TRACE(c.stocked);
+        if (c.stocked)
+            buffer->Deposit("Beetroot", 10);
+        else
+            buffer->Transfer({{"Beetroot", 10}});
+        Step(1); // within one frame
+        EXPECT_EQ(bar.ActiveSelf(), c.bar);
+        EXPECT_EQ(instruction.GetComponent<engine::Text>()->GetText(), Translator::GetTranslation(c.instruction));
+    }
+}
+
+TEST_F(StorageViews, TheSpeedZoneShowsItsBoostWithTwoDecimals)
+{
+    struct Zone final : QMX::MapObjects::IRadialSpeedBoosterDefinition
+    {
+        float Increase = 0;
+        float SpeedIncrease() const override { return Increase; }
+        float Radius() const override { return 2; }
+    };
+    struct Case
+    {
+        float increase;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0.125f, "12.50%"}, Case{0, "0.00%"}, Case{1, "100.00%"}}) {
+        SCOPED_TRACE(c.shown);
+        engine::SceneObject& row = Root().AddChild("Zone");
+        engine::SceneObject& range = row.AddChild("Range");
+        engine::UiBuilder(range).Label("", 30);
+        engine::SceneObject& boost = row.AddChild("Boost");
+        engine::UiBuilder(boost).Label("", 30);
+        Zone zone;
+        zone.Increase = c.increase;
+        row.AddComponent<RadialSpeedBoosterInfoUI>(range.GetComponent<engine::Text>(),
+                                                   boost.GetComponent<engine::Text>())
+            .Initialize(zone);
+        EXPECT_EQ(boost.GetComponent<engine::Text>()->GetText(), c.shown);
+        EXPECT_EQ(range.GetComponent<engine::Text>()->GetText(), QMX::Core::GameUnits::GetFormattedLengthString(2));
+        row.Destroy();
     }
 }
 
