@@ -397,17 +397,17 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
     auto* targetable = building.GetComponent<MapObjects::Targetable>();
     const auto& definition = building.BuildingDefinitionData();
     engine::UiBuilder view = Column(host, "ExtractorBuildingDetailsView");
-    Line(view, "Description", 90, 30).SetText(definition.Description());
+    Line(view, "Description", 50, 28).SetText(definition.Description());
 
     // What it makes, what it has stored, how far the cycle is and how full its buffer is.
     auto* storage = building.GetComponent<MapObjects::Storage>();
     if (extractor && storage && buffer) {
         ProductionTemplates::ExtractorWidgets widgets = ProductionTemplates::ExtractorProduction(view, services);
-        engine::UiBuilder fill = Row(view, "Buffer", 110);
+        engine::UiBuilder fill = Row(view, "Buffer", 90);
         engine::UiBuilder stored = fill.Child("StoredOutput");
-        stored.LayoutSize(130, 110);
+        stored.LayoutSize(90, 90);
         engine::UiBuilder bufferInfo = fill.Child("Info");
-        bufferInfo.LayoutSize(500, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
+        bufferInfo.LayoutSize(500, 90).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
         view
             .Add<ProductExtractorDetailsUI>(ProductExtractorDetailsUI::Parts{
                 widgets.ProductionInfo, &stored.Add<ProductExtractorStoredOutputIconUI>(services), widgets.Status,
@@ -512,7 +512,7 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
     }
     if (auto* processor = building.GetComponent<MapObjects::ProductProcessor>()) {
         engine::UiBuilder view = Column(host, "ProcessorBuildingDetailsView");
-        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        Line(view, "Description", 50, 28).SetText(building.BuildingDefinitionData().Description());
         ProductionTemplates::ProcessorDetails(view, *processor, services);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/layout/LayoutElement.hpp"
 #include "hud/production/ExtractorViews.hpp"
 #include "hud/production/PremiumBoostButton.hpp"
 #include "hud/production/ProcessorViews.hpp"
@@ -24,11 +25,11 @@ using namespace ViewParts;
 CraftingRecipeItemUI& RecipeItem(engine::UiBuilder& row, const char* name, const FeatureViewServices& services)
 {
     engine::UiBuilder item = row.Child(name);
-    item.LayoutSize(150, 150).Image(Card);
+    item.LayoutSize(120, 120).Size({120, 120}).Image(Card);
     engine::UiBuilder icon = item.Child("Icon");
-    icon.Anchors({0, 0.35f}, {1, 1}).Label("", 64);
+    icon.Anchors({0, 0.3f}, {1, 1}).Size({0, 0}).Label("", 56);
     engine::UiBuilder label = item.Child("Label");
-    label.Anchors({0, 0}, {1, 0.35f}).Label("", 28, Ink);
+    label.Anchors({0, 0}, {1, 0.3f}).Size({0, 0}).Label("", 26, Ink);
     return item.Add<CraftingRecipeItemUI>(
         services.Tweens, CraftingRecipeItemUI::Parts{icon.Get<engine::Text>(), label.Get<engine::Text>()});
 }
@@ -36,7 +37,7 @@ CraftingRecipeItemUI& RecipeItem(engine::UiBuilder& row, const char* name, const
 PremiumBoostButton& BoostButton(engine::UiBuilder& row, const FeatureViewServices& services, float width = 220)
 {
     engine::UiBuilder b = row.AddButton("Boost", "", {}, Premium);
-    b.LayoutSize(width, 90);
+    b.LayoutSize(width, 70);
     return b.Add<PremiumBoostButton>(
         services,
         PremiumBoostButton::Parts{b.Get<engine::Button>(), b.Object().GetComponentInChildren<engine::Text>()});
@@ -57,26 +58,26 @@ BoostedProgress ProgressWithBoost(engine::UiBuilder& parent, const FeatureViewSe
     BoostedProgress made;
     made.Row = &row.Object();
     made.Bar = ProgressRow(row, "Progress");
-    engine::UiBuilder(*made.Bar.Container).LayoutSize(700, 90);
+    engine::UiBuilder(*made.Bar.Container).LayoutSize(620, 70);
     made.Boost = &BoostButton(row, services);
     return made;
 }
 
 CraftingRecipeUI& Recipe(engine::UiBuilder& column, const FeatureViewServices& services)
 {
-    engine::UiBuilder row = Row(column, "Recipe", 160);
+    engine::UiBuilder row = Row(column, "Recipe", 120);
     CraftingRecipeItemUI& first = RecipeItem(row, "Input1", services);
     engine::UiBuilder plus = row.Child("Plus");
-    plus.LayoutSize(60, 150).Label("➕", 40);
+    plus.LayoutSize(60, 120).Size({60, 120}).Label("➕", 40);
     CraftingRecipeItemUI& second = RecipeItem(row, "Input2", services);
     engine::UiBuilder arrow = row.Child("Arrow");
-    arrow.LayoutSize(220, 150).Vertical(0, {}, engine::TextAnchor::MiddleCenter, true, false);
+    arrow.LayoutSize(220, 120).Size({220, 120}).Vertical(0, {}, engine::TextAnchor::MiddleCenter, true, true);
     engine::UiBuilder timeIcon = arrow.Child("TimeIcon");
-    timeIcon.LayoutSize(-1, 60).Label("⏱️", 40);
+    timeIcon.LayoutSize(-1, 40).Label("⏱️", 32);
     engine::UiBuilder time = arrow.Child("Time");
-    time.LayoutSize(-1, 44).Label("", 28, Ink);
+    time.LayoutSize(-1, 40).Label("", 26, Ink);
     engine::UiBuilder sign = arrow.Child("Sign");
-    sign.LayoutSize(-1, 44).Label("➡️", 36);
+    sign.LayoutSize(-1, 40).Label("➡️", 32);
     CraftingRecipeItemUI& output = RecipeItem(row, "Output", services);
     return row.Add<CraftingRecipeUI>(services, CraftingRecipeUI::Parts{&first, &second, &output, &plus.Object(),
                                                                        &timeIcon.Object(), time.Get<engine::Text>(),
@@ -88,11 +89,12 @@ CraftingRecipeUI& Recipe(engine::UiBuilder& column, const FeatureViewServices& s
 ProcessorJobQueueItemUI& QueueSlotTemplate(engine::SceneObject& host, const FeatureViewServices& services, int index)
 {
     engine::UiBuilder slot = engine::UiBuilder(host).Child("Slot" + std::to_string(index));
-    slot.LayoutSize(110, 110).Image(Card);
+    slot.LayoutSize(96, 96).Size({96, 96}).Image(Card);
     engine::UiBuilder icon = slot.Child("Icon");
-    icon.Stretch().Label("", 56);
+    icon.Stretch().Label("", 52);
     engine::UiBuilder cancel = slot.AddButton("Cancel", "✖", {}, Cancel);
-    cancel.Anchors({0.65f, 0.65f}, {1, 1});
+    cancel.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({40, 40});
+    cancel.Object().FindChild("Label")->GetComponent<engine::Text>()->SetFontSize(24);
     return slot.Add<ProcessorJobQueueItemUI>(
         services, ProcessorJobQueueItemUI::Parts{icon.Get<engine::Text>(), cancel.Get<engine::Button>()});
 }
@@ -103,38 +105,46 @@ void ProductionTemplates::ProcessorDetails(engine::UiBuilder& column, MapObjects
     CraftingRecipeUI& recipe = Recipe(column, services);
     recipe.Initialize(processor);
 
-    engine::Text& status = Translatable(Line(column, "Status", 48, 32));
+    // The status shows while no job runs, the running job's progress while one does: they share a row.
+    engine::UiBuilder state = Row(column, "State", 70);
+    engine::Text& status = Translatable(Line(state, "Status", 70, 32));
+    engine::UiBuilder(status.Object()).LayoutSize(500, 70).Size({500, 70});
     status.Object().AddComponent<ProductProcessorStatusUI>(&status).Initialize(processor);
-
-    // The row hides while no job runs; its watcher stays active above it.
-    engine::UiBuilder progress = column.Child("ProductionProgress");
-    progress.LayoutSize(-1, 90);
+    engine::UiBuilder progress = state.Child("ProductionProgress");
+    progress.LayoutSize(900, 70).Size({900, 70});
     const BoostedProgress row = ProgressWithBoost(progress, services);
     progress
         .Add<ProductProcessorProductionProgressUI>(
             services, ProductProcessorProductionProgressUI::Parts{row.Row, row.Bar.Progress, row.Bar.Time, row.Boost})
         .Initialize(processor);
-
-    engine::UiBuilder actions = Row(column, "Actions", 110);
-    engine::Button& make = ButtonIn(actions, "Make", Translator::GetTranslation(Translations::MakeLabel), Action, 260);
-    engine::UiBuilder error = actions.Child("QueueFullError");
-    error.LayoutSize(420, 100).Label(Translator::GetTranslation(Translations::ProductionQueueFullErrorLabel), 30,
-                                     Cancel, engine::TextAnchor::MiddleLeft);
+    // Popped over the row's right end, outside its layout.
+    engine::UiBuilder error = state.Child("QueueFullError");
+    error.LayoutSize(480, 70)
+        .Anchors({1, 0}, {1, 1})
+        .Pivot({1, 0.5f})
+        .Size({480, 0})
+        .Label(Translator::GetTranslation(Translations::ProductionQueueFullErrorLabel), 30, Cancel,
+               engine::TextAnchor::MiddleLeft);
+    error.Get<engine::LayoutElement>()->SetIgnoreLayout(true);
     auto& popable = error.Add<UI::PopableErrorLabel>();
     popable.SetLabel(error.Get<engine::Text>());
     popable.SetTweens(services.Tweens);
+
+    engine::UiBuilder actions = Row(column, "Actions", 100, 12);
+    engine::Button& make = ButtonIn(actions, "Make", Translator::GetTranslation(Translations::MakeLabel), Action, 220);
     actions.Add<QueueProductionButtonUI>(services, QueueProductionButtonUI::Parts{&make, &recipe, &popable})
         .Initialize(processor);
     engine::UiBuilder stored = actions.Child("StoredOutput");
-    stored.LayoutSize(150, 110);
+    stored.LayoutSize(100, 100).Size({100, 100});
     stored.Add<ProductProcessorOutputStoredIconUI>(services, stored.Object()).Initialize(processor);
 
-    engine::UiBuilder queue = Row(column, "JobQueue", 120, 12);
+    engine::UiBuilder queue = actions.Child("JobQueue");
+    queue.LayoutSize(900, 100).Size({900, 100}).Horizontal(12, {}, engine::TextAnchor::MiddleLeft, true, false);
     engine::UiBuilder slots = queue.Child("Slots");
-    slots.LayoutSize(6 * 122, 110).Horizontal(12, {}, engine::TextAnchor::MiddleLeft, false, false);
+    slots.LayoutSize(6 * 108, 96).Size({6 * 108, 96}).Horizontal(12, {}, engine::TextAnchor::MiddleLeft, false, false);
     engine::UiBuilder counter = queue.Child("Counter");
-    counter.LayoutSize(140, 110).Label("", 32, Ink);
-    engine::Button& addSlot = ButtonIn(queue, "AddSlot", "➕", Premium, 110);
+    counter.LayoutSize(110, 96).Size({110, 96}).Label("", 30, Ink);
+    engine::Button& addSlot = ButtonIn(queue, "AddSlot", "➕", Premium, 96);
     queue
         .Add<ProcessorJobQueueDisplayUI>(
             services, ProcessorJobQueueDisplayUI::Parts{&slots.Object(), counter.Get<engine::Text>(), &addSlot})
@@ -146,13 +156,15 @@ ProductionTemplates::ExtractorWidgets ProductionTemplates::ExtractorProduction(e
 {
     ExtractorWidgets made;
     engine::UiBuilder info = column.Child("Production");
-    info.LayoutSize(-1, 56).Label("", 36, Ink, engine::TextAnchor::MiddleLeft);
+    info.LayoutSize(-1, 50).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
     made.ProductionInfo = &info.Add<ProductExtractorProductionInfoUI>(services, info.Get<engine::Text>());
-    engine::UiBuilder status = column.Child("Status");
-    status.LayoutSize(-1, 48).Label("", 32, Cancel, engine::TextAnchor::MiddleLeft);
+    // A full buffer's notice shows while the cycle stands still, the cycle's progress while it runs.
+    engine::UiBuilder state = Row(column, "State", 70);
+    engine::UiBuilder status = state.Child("Status");
+    status.LayoutSize(900, 70).Size({900, 70}).Label("", 32, Cancel, engine::TextAnchor::MiddleLeft);
     made.Status = &status.Add<ProductExtractorStatusUI>(&Translatable(*status.Get<engine::Text>()));
-    engine::UiBuilder progress = column.Child("ExtractionProgress");
-    progress.LayoutSize(-1, 90);
+    engine::UiBuilder progress = state.Child("ExtractionProgress");
+    progress.LayoutSize(920, 70).Size({920, 70});
     const BoostedProgress row = ProgressWithBoost(progress, services);
     made.Progress = &progress.Add<ProductExtractorProgressUI>(
         ProductExtractorProgressUI::Parts{row.Row, row.Bar.Progress, row.Bar.Time, row.Boost});

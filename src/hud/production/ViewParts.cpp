@@ -20,14 +20,15 @@ engine::UiBuilder Column(engine::SceneObject& host, const char* name)
 engine::UiBuilder Row(engine::UiBuilder& parent, const char* name, float height, float spacing)
 {
     engine::UiBuilder row = parent.Child(name);
-    row.LayoutSize(-1, height).Horizontal(spacing, {}, engine::TextAnchor::MiddleLeft, true, false);
+    // The column sizes widths only: the row keeps its height itself.
+    row.LayoutSize(-1, height).Size({0, height}).Horizontal(spacing, {}, engine::TextAnchor::MiddleLeft, true, false);
     return row;
 }
 
 engine::Text& Line(engine::UiBuilder& column, const char* name, float height, float size, engine::TextAnchor anchor)
 {
     engine::UiBuilder line = column.Child(name);
-    line.LayoutSize(-1, height).Label("", size, Ink, anchor);
+    line.LayoutSize(-1, height).Size({0, height}).Label("", size, Ink, anchor);
     return *line.Get<engine::Text>();
 }
 
@@ -44,7 +45,7 @@ ProgressParts ProgressRow(engine::UiBuilder& parent, const char* name, float bar
     engine::UiBuilder host = parent.Child(name);
     host.LayoutSize(-1, 90);
     engine::UiBuilder track = host.Child("Bar");
-    track.Anchors({0, 0.5f}, {barShare, 1}).Image(Track);
+    track.Anchors({0, 0.5f}, {barShare, 1}).Size({0, 0}).Image(Track);
     engine::UiBuilder fill = track.Child("Fill");
     fill.Stretch().Image(Action);
     engine::UiBuilder barLabel = track.Child("Label");
@@ -52,7 +53,7 @@ ProgressParts ProgressRow(engine::UiBuilder& parent, const char* name, float bar
     auto& bar = track.Add<UI::DorVaneProgressBar>();
     bar.SetParts(fill.Get<engine::Image>(), barLabel.Get<engine::Text>());
     engine::UiBuilder time = host.Child("Time");
-    time.Anchors({barShare + 0.02f, 0.5f}, {1, 1}).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
+    time.Anchors({barShare + 0.02f, 0.5f}, {1, 1}).Size({0, 0}).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
     ProgressParts parts;
     parts.Container = &host.Object();
     parts.Progress = &track.Add<UI::ProgressableDisplayUI>();

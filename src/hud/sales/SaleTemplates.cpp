@@ -41,17 +41,19 @@ ProductSaleSlotUI& ProductSaleSlotTemplate(engine::SceneObject& host, const Feat
     engine::UiBuilder card = engine::UiBuilder(host).Child("SaleSlot" + std::to_string(index));
     card.LayoutSize(560, 330).Image(Card);
     engine::UiBuilder label = card.Child("Header");
-    label.Anchors({0, 0.82f}, {1, 1}).Label("", 32, Ink);
+    label.Anchors({0, 0.82f}, {1, 1}).Size({0, 0}).Label("", 32, Ink);
     Translatable(*label.Get<engine::Text>());
     engine::UiBuilder lock = card.Child("Lock");
-    lock.Anchors({0.3f, 0.4f}, {0.7f, 0.8f}).Label("🔒", 72);
+    lock.Anchors({0.3f, 0.4f}, {0.7f, 0.8f}).Size({0, 0}).Label("🔒", 72);
     engine::UiBuilder actions = card.Child("Actions");
-    actions.Anchors({0.05f, 0.05f}, {0.95f, 0.38f}).Horizontal(10, {}, engine::TextAnchor::MiddleCenter, false, false);
+    actions.Anchors({0.05f, 0.05f}, {0.95f, 0.38f})
+        .Size({0, 0})
+        .Horizontal(10, {}, engine::TextAnchor::MiddleCenter, false, false);
     PremiumBoostButton& unlock = PremiumButton(actions, "Unlock", services, 320);
     engine::Button& newSale =
         ButtonIn(actions, "NewSale", Translator::GetTranslation(Translations::SellLabel), Action, 320);
     engine::UiBuilder saleHost = card.Child("SaleHost");
-    saleHost.Anchors({0, 0}, {1, 0.82f});
+    saleHost.Anchors({0, 0}, {1, 0.82f}).Size({0, 0});
     return card.Add<ProductSaleSlotUI>(services, ProductSaleSlotUI::Parts{label.Get<engine::Text>(), &lock.Object(),
                                                                           &unlock, &newSale, &saleHost.Object()});
 }
@@ -89,7 +91,7 @@ ProductSaleConfigWindowUI& ProductSaleConfigWindowTemplate(engine::SceneObject& 
     window.Stretch();
     window.Child("Dimming").Stretch().Image({0, 0, 0, 0.5f});
     engine::UiBuilder panel = window.Child("Panel");
-    panel.Anchors({0.25f, 0.2f}, {0.75f, 0.8f}).Image({0.96f, 0.95f, 0.92f, 1});
+    panel.Anchors({0.25f, 0.2f}, {0.75f, 0.8f}).Size({0, 0}).Image({0.96f, 0.95f, 0.92f, 1});
     engine::UiBuilder column = panel.Child("Column");
     column.Stretch().Vertical(16, {24, 24, 24, 24}, engine::TextAnchor::UpperCenter, true, false);
     engine::UiBuilder products = Row(column, "Products", 150, 12);

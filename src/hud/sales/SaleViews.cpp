@@ -127,6 +127,7 @@ void ProductSaleConfigWindowUI::Initialize(MapObjects::Storage& sourceStorage, M
             item.Object().FindChild("Label")->GetComponent<engine::Text>()->SetText(stored->ProductDefinition().Icon());
             engine::UiBuilder amount = item.Child("Amount");
             amount.Anchors({0, 0}, {1, 0.3f})
+                .Size({0, 0})
                 .Label(Core::NumbersFormat::FormatNumber(static_cast<float>(stored->Amount())), 26, Ink);
             subscriptions_.push_back(item.Get<engine::Button>()->OnClick.Subscribe([this, index] { Select(index); }));
         }

@@ -25,19 +25,19 @@ UpgradeLevelIconUI& UpgradeLevelIconTemplate(engine::SceneObject& host, const Fe
                                              int32_t level)
 {
     engine::UiBuilder icon = engine::UiBuilder(host).Child("Level" + std::to_string(level));
-    icon.LayoutSize(130, 170);
+    icon.LayoutSize(130, 170).Size({130, 170});
     engine::UiBuilder background = icon.Child("Background");
-    background.Anchors({0, 0.25f}, {1, 1}).Image(Card);
+    background.Anchors({0, 0.25f}, {1, 1}).Size({0, 0}).Image(Card);
     engine::UiBuilder main = background.Child("Icon");
     main.Stretch().Label("", 60);
     engine::UiBuilder locked = background.Child("Locked");
-    locked.Anchors({0.6f, 0.6f}, {1, 1}).Label("🔒", 30);
+    locked.Anchors({0.6f, 0.6f}, {1, 1}).Size({0, 0}).Label("🔒", 30);
     engine::UiBuilder done = background.Child("Completed");
-    done.Anchors({0.6f, 0.6f}, {1, 1}).Label("✅", 30);
+    done.Anchors({0.6f, 0.6f}, {1, 1}).Size({0, 0}).Label("✅", 30);
     engine::UiBuilder progress = background.Child("ProgressParent");
     progress.Stretch();
     engine::UiBuilder label = icon.Child("Label");
-    label.Anchors({0, 0}, {1, 0.25f}).Label("", 26, Ink);
+    label.Anchors({0, 0}, {1, 0.25f}).Size({0, 0}).Label("", 22, Ink);
     return icon.Add<UpgradeLevelIconUI>(services, UpgradeLevelIconUI::Parts{label.Get<engine::Text>(), &locked.Object(),
                                                                             &done.Object(), main.Get<engine::Text>(),
                                                                             &background.Object(), &progress.Object()});
@@ -86,16 +86,17 @@ UpgradeDetailsUI* UpgradeTab::Build(engine::SceneObject& detailed, engine::Scene
     engine::UiBuilder view = Column(host, "UpgradeDetailsView");
 
     engine::UiBuilder header = Row(view, "Header", 70);
-    engine::Button& back = ButtonIn(header, "Details", "ℹ️", Send, 110);
+    engine::Button& back = ButtonIn(header, "Details", "◀️", Send, 110);
     engine::UiBuilder(back.Object()).LayoutSize(110, 70);
     auto& keep = view.Add<engine::UiSubscriptions>();
     if (backToDetails) keep.Keep(back.OnClick.Subscribe(std::move(backToDetails)));
-    engine::Text& level = Line(header, "Level", 70, 40);
+    engine::Text& level = Line(header, "Level", 70, 30);
+    engine::UiBuilder(level.Object()).LayoutSize(900, 70).Size({900, 70});
 
     engine::UiBuilder strip = Row(view, "Strip", 180, 8);
     engine::Button& left = ButtonIn(strip, "Left", "◀️", Card, 70);
     engine::UiBuilder icons = strip.Child("LevelIcons");
-    icons.LayoutSize(1180, 170).Horizontal(8, {}, engine::TextAnchor::MiddleCenter, false, false);
+    icons.LayoutSize(1180, 170).Size({1180, 170}).Horizontal(8, {}, engine::TextAnchor::MiddleCenter, false, false);
     engine::Button& right = ButtonIn(strip, "Right", "▶️", Card, 70);
 
     engine::UiBuilder titleRow = Row(view, "EffectsTitle", 50);

@@ -176,10 +176,10 @@ TEST_F(BuildingDetails, AnExtractorHeldBackByItsFullBufferSaysSoAndHidesItsCycle
         kit.Frame(extractor->Work()->FullProgressTime() + 1);    // the extractor looks at its buffer as a cycle ends
         Step(2);
         ASSERT_EQ(extractor->CurrentState(), c.state);
-        EXPECT_EQ(In(base + "Status")->ActiveSelf(), c.notice);
-        EXPECT_EQ(In(base + "ExtractionProgress/Row")->ActiveSelf(), c.cycle);
+        EXPECT_EQ(In(base + "State/Status")->ActiveSelf(), c.notice);
+        EXPECT_EQ(In(base + "State/ExtractionProgress/Row")->ActiveSelf(), c.cycle);
     }
-    EXPECT_EQ(TextAt(base + "Status"), Translator::GetTranslation(T::ProductExtractorStatusLackingFreeSpace));
+    EXPECT_EQ(TextAt(base + "State/Status"), Translator::GetTranslation(T::ProductExtractorStatusLackingFreeSpace));
     EXPECT_NE(In(base + "Buffer/StoredOutput/ProductIcon"), nullptr);
     EXPECT_EQ(TextAt(base + "Buffer/Info"), "0 / " + std::to_string(buffer->BufferSize()));
 }
@@ -192,8 +192,8 @@ TEST_F(BuildingDetails, AProcessorsDetailsShowItsRecipeAndJobs)
     Open(built);
     const std::string base = "ProcessorBuildingDetailsView/";
     ASSERT_NE(In(base + "Recipe/Input1"), nullptr);
-    EXPECT_EQ(TextAt(base + "Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
-    EXPECT_FALSE(In(base + "JobQueue/Slots")->Children().empty());
+    EXPECT_EQ(TextAt(base + "State/Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
+    EXPECT_FALSE(In(base + "Actions/JobQueue/Slots")->Children().empty());
     EXPECT_NE(In(base + "Actions/StoredOutput/ProductIcon"), nullptr);
 }
 

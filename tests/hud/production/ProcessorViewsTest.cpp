@@ -82,7 +82,7 @@ struct ProcessorDetails : hudtest::HudWithBuildings
     {
         return *In("Recipe/" + name)->GetComponent<CraftingRecipeItemUI>();
     }
-    ProcessorJobQueueDisplayUI& Strip() { return *In("JobQueue")->GetComponent<ProcessorJobQueueDisplayUI>(); }
+    ProcessorJobQueueDisplayUI& Strip() { return *In("Actions/JobQueue")->GetComponent<ProcessorJobQueueDisplayUI>(); }
     int ShownSlotIcons()
     {
         int n = 0;
@@ -157,7 +157,7 @@ TEST_F(ProcessorDetails, TheMakeButtonChecksInputsFirstThenTheQueue)
         Tap(*In("Actions/Make"));
         EXPECT_EQ(Item("Input1").IsKicking(), c.kick1);
         EXPECT_EQ(Item("Input2").IsKicking(), c.kick2);
-        EXPECT_EQ(In("Actions/QueueFullError")->ActiveSelf(), c.error);
+        EXPECT_EQ(In("State/QueueFullError")->ActiveSelf(), c.error);
         EXPECT_EQ(queue.QueuedJobCount(), before) << "nothing is queued";
         EXPECT_EQ(regionStorage->GetStoredProductAmount("Clay"), clay) << "nothing is taken";
     }
@@ -181,8 +181,8 @@ TEST_F(ProcessorDetails, EightSlotsWithFiveIconsShowSixSlotsAndCountTheRest)
         SCOPED_TRACE(c.waiting);
         queue.SetQueuedJobCount(c.waiting);
         EXPECT_EQ(ShownSlotIcons(), c.icons);
-        EXPECT_TRUE(In("JobQueue/Counter")->ActiveSelf());
-        EXPECT_EQ(TextAt("JobQueue/Counter"), c.counter);
+        EXPECT_TRUE(In("Actions/JobQueue/Counter")->ActiveSelf());
+        EXPECT_EQ(TextAt("Actions/JobQueue/Counter"), c.counter);
     }
 }
 
@@ -191,23 +191,23 @@ TEST_F(ProcessorDetails, AddingASlotAsksForDiamondsAndABoughtSlotRespawnsTheStri
     Build("SugarProcessingBuilding");
     auto& queue = processor->ProductionQueue();
     const size_t slots = Strip().Slots().size();
-    EXPECT_FALSE(In("JobQueue/Counter")->ActiveSelf()) << "every slot has its icon";
+    EXPECT_FALSE(In("Actions/JobQueue/Counter")->ActiveSelf()) << "every slot has its icon";
     const int32_t price = queue.GetCurrentBoostPrice();
 
-    Tap(*In("JobQueue/AddSlot"));
+    Tap(*In("Actions/JobQueue/AddSlot"));
     ASSERT_EQ(dialogs.Log.size(), 1u);
     EXPECT_EQ(dialogs.Log[0], "topup " + std::to_string(price) + " " +
                                   std::to_string(static_cast<int>(QMX::Core::CurrencyType::Premium)) + " store");
 
     shop.Diamonds_ = price;
-    Tap(*In("JobQueue/AddSlot"));
+    Tap(*In("Actions/JobQueue/AddSlot"));
     ASSERT_EQ(dialogs.Log.size(), 2u);
     EXPECT_EQ(dialogs.Log[1], "premium " + Translator::GetTranslation(T::PremiumPurchaseQueryTitle));
     // What the confirmed purchase does.
     ASSERT_TRUE(queue.BoostWithPremium());
     Step(2);
     EXPECT_EQ(Strip().Slots().size(), slots + 1);
-    EXPECT_EQ(In("JobQueue/Slots")->Children().size(), slots + 1) << "the old slots are gone";
+    EXPECT_EQ(In("Actions/JobQueue/Slots")->Children().size(), slots + 1) << "the old slots are gone";
 }
 
 TEST_F(ProcessorDetails, WhileATutorialRunsNoSlotIsBoughtOrCancelled)
@@ -221,14 +221,14 @@ TEST_F(ProcessorDetails, WhileATutorialRunsNoSlotIsBoughtOrCancelled)
     ASSERT_EQ(processor->ProductionQueue().QueuedJobCount(), 1);
     tutorialState.Running = "T1";
     Step(1);
-    EXPECT_FALSE(In("JobQueue/AddSlot")->GetComponent<engine::Button>()->IsInteractable());
+    EXPECT_FALSE(In("Actions/JobQueue/AddSlot")->GetComponent<engine::Button>()->IsInteractable());
     Strip().Slots()[0]->OnCancelPressed();
     EXPECT_EQ(processor->ProductionQueue().QueuedJobCount(), 1);
     EXPECT_TRUE(dialogs.Log.empty());
     tutorialState.Running.reset();
     Step(1);
-    EXPECT_TRUE(In("JobQueue/AddSlot")->GetComponent<engine::Button>()->IsInteractable());
-    Tap(*In("JobQueue/Slots/Slot0/Cancel"));
+    EXPECT_TRUE(In("Actions/JobQueue/AddSlot")->GetComponent<engine::Button>()->IsInteractable());
+    Tap(*In("Actions/JobQueue/Slots/Slot0/Cancel"));
     EXPECT_EQ(processor->ProductionQueue().QueuedJobCount(), 0) << "a waiting job is cancelled at once";
     EXPECT_EQ(regionStorage->GetStoredProductAmount("Beetroot"), 4 * Need(0)) << "its inputs come back";
 }
@@ -237,17 +237,17 @@ TEST_F(ProcessorDetails, CancellingTheRunningJobPausesItUntilTheDialogIsAnswered
 {
     Build("SugarProcessingBuilding");
     regionStorage->Deposit("Beetroot", 2 * Need(0));
-    EXPECT_TRUE(In("Status")->ActiveSelf());
-    EXPECT_FALSE(In("ProductionProgress/Row")->ActiveSelf()) << "no job runs";
-    EXPECT_EQ(TextAt("Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
+    EXPECT_TRUE(In("State/Status")->ActiveSelf());
+    EXPECT_FALSE(In("State/ProductionProgress/Row")->ActiveSelf()) << "no job runs";
+    EXPECT_EQ(TextAt("State/Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
     Tap(*In("Actions/Make"));
     Step(2);
     ASSERT_EQ(processor->CurrentProcessorState(), ProductProcessorState::Producing);
-    EXPECT_FALSE(In("Status")->ActiveSelf()) << "a working processor needs no status";
-    EXPECT_TRUE(In("ProductionProgress/Row")->ActiveSelf());
+    EXPECT_FALSE(In("State/Status")->ActiveSelf()) << "a working processor needs no status";
+    EXPECT_TRUE(In("State/ProductionProgress/Row")->ActiveSelf());
 
     // Declined: the job goes on where it stood.
-    Tap(*In("JobQueue/Slots/Slot0/Cancel"));
+    Tap(*In("Actions/JobQueue/Slots/Slot0/Cancel"));
     ASSERT_EQ(dialogs.Log.back(), "confirm " + Translator::GetTranslation(T::ActiveProcessorJobQueueCancelWindowTitle));
     EXPECT_TRUE(processor->IsProgressPaused());
     ASSERT_TRUE(dialogs.LastDecline);
@@ -256,7 +256,7 @@ TEST_F(ProcessorDetails, CancellingTheRunningJobPausesItUntilTheDialogIsAnswered
     EXPECT_EQ(processor->CurrentProcessorState(), ProductProcessorState::Producing);
 
     // A job queued while the dialog stands open is not what the player agreed to cancel: it stays.
-    Tap(*In("JobQueue/Slots/Slot0/Cancel"));
+    Tap(*In("Actions/JobQueue/Slots/Slot0/Cancel"));
     Tap(*In("Actions/Make"));
     ASSERT_EQ(processor->ProductionQueue().QueuedJobCount(), 1);
     dialogs.LastConfirm();
