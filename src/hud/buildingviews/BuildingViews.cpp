@@ -12,13 +12,25 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/buildingviews/DetailsPanels.hpp"
+#include "hud/buildingviews/StorageViews.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/production/ExtractorViews.hpp"
+#include "hud/production/ProductionTemplates.hpp"
+#include "hud/production/ViewParts.hpp"
+#include "hud/sales/SaleViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
+#include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Purchasable.hpp"
+#include "mapobjects/production/RadialSpeedBooster.hpp"
+#include "mapobjects/production/Upgradable.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -34,41 +46,14 @@ namespace {
 using Core::PurchasableState;
 using UI::Translations;
 using UI::Translator;
+using namespace ViewParts;
 
-const engine::Color kInk{0.12f, 0.14f, 0.2f, 1};
-const engine::Color kAction{0.16f, 0.62f, 0.38f, 1};
-const engine::Color kCancel{0.75f, 0.25f, 0.22f, 1};
-const engine::Color kSend{0.2f, 0.45f, 0.85f, 1};
-const engine::Color kTrack{0.82f, 0.82f, 0.8f, 1};
 /// A no-break space between an amount and its icon.
 constexpr const char* kNbsp = "\u00A0";
 
 std::string Text(const UI::TranslationEntry& key, std::initializer_list<engine::LogValue> args = {})
 {
     return Translator::GetTranslation(key, args);
-}
-
-engine::Text& Line(engine::UiBuilder& column, const char* name, float height, float size,
-                   engine::TextAnchor anchor = engine::TextAnchor::MiddleLeft)
-{
-    engine::UiBuilder line = column.Child(name);
-    line.LayoutSize(-1, height).Label("", size, kInk, anchor);
-    return *line.Get<engine::Text>();
-}
-
-engine::Button& ButtonIn(engine::UiBuilder& row, const char* name, const std::string& label, engine::Color colour,
-                         float width)
-{
-    engine::UiBuilder b = row.AddButton(name, label, {}, colour);
-    b.LayoutSize(width, 100);
-    return *b.Get<engine::Button>();
-}
-
-engine::UiBuilder Column(engine::SceneObject& host, const char* name)
-{
-    engine::UiBuilder view = engine::UiBuilder(host).Child(name);
-    view.Stretch().Vertical(14, {10, 10, 10, 10}, engine::TextAnchor::UpperLeft, true, false);
-    return view;
 }
 
 /// The largest stack first (the first among equals), as "x1200 🍠", and what else the buffer holds.
@@ -329,55 +314,6 @@ void ExtractorActionDeciderUI::CheckButtonsVisibility()
     send_->Object().SetActive(!collection);
 }
 
-// --- storage view
-
-void StorageViewController::Initialize(MapObjects::Storage& storage)
-{
-    storage_ = engine::Ref<MapObjects::Storage>(&storage);
-    onChanged_ = storage.OnProductAmountChanged().Subscribe(
-        [this](MapObjects::Storage&, const Core::ProductAmountChangedArgs&) { dirty_ = true; });
-    onRegistered_ =
-        storage.OnProductRegistered().Subscribe([this](MapObjects::Storage&, Economy::IProduct&) { dirty_ = true; });
-    onUnregistered_ =
-        storage.OnProductUnregistered().Subscribe([this](MapObjects::Storage&, Economy::IProduct&) { dirty_ = true; });
-    Refresh();
-}
-
-void StorageViewController::Refresh()
-{
-    dirty_ = false;
-    for (engine::SceneObject& child : host_->Children())
-        if (!child.IsDestroying()) child.Destroy();
-    if (!storage_) return;
-    std::vector<Economy::IProduct*> stacks = storage_->GetStoredProducts();
-    std::stable_sort(stacks.begin(), stacks.end(), [](const auto* a, const auto* b) {
-        return a->ProductDefinition().Tier() < b->ProductDefinition().Tier();
-    });
-    engine::UiBuilder host(*host_);
-    for (const Economy::IProduct* stack : stacks) {
-        if (stack->Amount() <= 0 && stack->DeliveredAmount() <= 0) continue;
-        engine::UiBuilder cell = host.Child(stack->ProductDefinition().ProductId());
-        cell.LayoutSize(170, 130).Image({1, 1, 1, 0.7f});
-        cell.Child("Icon").Anchors({0, 0.3f}, {1, 1}).Label(stack->ProductDefinition().Icon(), 64);
-        std::string amount = Core::NumbersFormat::FormatNumber(static_cast<float>(stack->Amount()));
-        if (stack->DeliveredAmount() > 0)
-            amount += " +" + Core::NumbersFormat::FormatNumber(static_cast<float>(stack->DeliveredAmount()));
-        cell.Child("Amount").Anchors({0, 0}, {1, 0.3f}).Label(amount, 28, kInk);
-    }
-}
-
-void StorageViewController::LateUpdate()
-{
-    if (dirty_) Refresh();
-}
-
-void StorageViewController::OnDestroy()
-{
-    onChanged_ = {};
-    onRegistered_ = {};
-    onUnregistered_ = {};
-}
-
 // --- the contents by kind
 
 namespace {
@@ -387,9 +323,9 @@ PurchaseActionDeciderUI& PurchaseDecider(engine::UiBuilder& column, const Buildi
     engine::UiBuilder row = column.Child("ActionDecider");
     row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
     engine::UiBuilder info = row.Child("Info");
-    info.LayoutSize(700, 100).Label("", 32, kInk, engine::TextAnchor::MiddleLeft);
-    engine::Button& cancel = ButtonIn(row, "Cancel", Text(Translations::CancelLabel), kCancel, 250);
-    engine::Button& claim = ButtonIn(row, "Claim", Text(Translations::ClaimLabel), kAction, 300);
+    info.LayoutSize(700, 100).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
+    engine::Button& cancel = ButtonIn(row, "Cancel", Text(Translations::CancelLabel), Cancel, 250);
+    engine::Button& claim = ButtonIn(row, "Claim", Text(Translations::ClaimLabel), Action, 300);
     return row.Add<PurchaseActionDeciderUI>(services,
                                             PurchaseActionDeciderUI::Parts{&cancel, &claim, info.Get<engine::Text>()});
 }
@@ -400,29 +336,14 @@ void ConstructionDetails(MapObjects::Building& building, engine::SceneObject& ho
     MapObjects::Purchasable& purchasable = *building.PurchasableComponent();
     engine::UiBuilder view = Column(host, "BuildingConstructionDetailsView");
     engine::Text& headline = Line(view, "MainHeadline", 60, 44);
-    engine::UiBuilder progressHost = view.Child("ConstructionProgress");
-    progressHost.LayoutSize(-1, 90);
-    engine::UiBuilder track = progressHost.Child("Bar");
-    track.Anchors({0, 0.5f}, {0.6f, 1}).Image(kTrack);
-    engine::UiBuilder fill = track.Child("Fill");
-    fill.Stretch().Image(kAction);
-    engine::UiBuilder barLabel = track.Child("Label");
-    barLabel.Stretch().Label("", 28, kInk);
-    auto& bar = track.Add<UI::DorVaneProgressBar>();
-    bar.SetParts(fill.Get<engine::Image>(), barLabel.Get<engine::Text>());
-    engine::UiBuilder time = progressHost.Child("Time");
-    time.Anchors({0.62f, 0.5f}, {1, 1}).Label("", 32, kInk, engine::TextAnchor::MiddleLeft);
+    ProgressParts progress = ProgressRow(view, "ConstructionProgress");
     if (MapObjects::WorkUnit* work = purchasable.Work()) {
-        auto& progress = track.Add<UI::ProgressableDisplayUI>();
-        progress.SetBar(&bar);
-        progress.Initialize(*work);
-        auto& timer = time.Add<UI::TimeableDisplayUI>();
-        timer.SetLabel(time.Get<engine::Text>());
-        timer.Initialize(*work, Text(Translations::ClaimConstructionProgressLabel));
+        progress.Progress->Initialize(*work);
+        progress.Time->Initialize(*work, Text(Translations::ClaimConstructionProgressLabel));
     }
     PurchaseActionDeciderUI& decider = PurchaseDecider(view, services);
     view.Add<BuildingConstructionDetailsView>(
-            BuildingConstructionDetailsView::Parts{&headline, &progressHost.Object(), &decider})
+            BuildingConstructionDetailsView::Parts{&headline, progress.Container, &decider})
         .Initialize(purchasable);
 }
 
@@ -431,10 +352,10 @@ ResourceCollectionActionViewUI& CollectButton(engine::UiBuilder& parent, const B
 {
     engine::UiBuilder row = parent.Child("ResourceCollection");
     row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
-    engine::UiBuilder button = row.AddButton("Collect", "", {}, kAction);
+    engine::UiBuilder button = row.AddButton("Collect", "", {}, Action);
     button.LayoutSize(320, 100);
     engine::UiBuilder info = row.Child("Info");
-    info.LayoutSize(700, 100).Label("", 34, kInk, engine::TextAnchor::MiddleLeft);
+    info.LayoutSize(700, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
     return row.Add<ResourceCollectionActionViewUI>(
         services,
         ResourceCollectionActionViewUI::Parts{button.Get<engine::Button>(),
@@ -447,10 +368,10 @@ SetDestinationActionViewUI& SendPanel(engine::UiBuilder& parent)
 {
     engine::UiBuilder row = parent.Child("SetDestination");
     row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
-    engine::UiBuilder button = row.AddButton("Send", "", {}, kSend);
+    engine::UiBuilder button = row.AddButton("Send", "", {}, Send);
     button.LayoutSize(320, 100);
     engine::UiBuilder info = row.Child("Info");
-    info.LayoutSize(700, 100).Label("", 34, kInk, engine::TextAnchor::MiddleLeft);
+    info.LayoutSize(700, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
     return row.Add<SetDestinationActionViewUI>(
         SetDestinationActionViewUI::Parts{button.Get<engine::Button>(), info.Get<engine::Text>()});
 }
@@ -476,24 +397,23 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
     auto* targetable = building.GetComponent<MapObjects::Targetable>();
     const auto& definition = building.BuildingDefinitionData();
     engine::UiBuilder view = Column(host, "ExtractorBuildingDetailsView");
-    Line(view, "Description", 90, 30).SetText(definition.Description());
+    Line(view, "Description", 50, 28).SetText(definition.Description());
 
-    // What it makes and how full its buffer is.
-    engine::Text& production = Line(view, "Production", 56, 36);
-    if (const auto* producer = dynamic_cast<const Economy::IProducerDefinition*>(&definition)) {
-        const Economy::IProductDefinition* product = producer->ProducedProduct();
-        production.SetText(
-            (product ? product->Icon() : std::string()) + " " + std::to_string(producer->ProductionAmount()) + " " +
-            Text(Translations::EveryXLabelSuffix,
-                 {engine::LogValue::From(Core::TimeFormatter::SecondsToTimeString(producer->ProductionTime()))}));
-    }
-    (void)extractor;
-    engine::Text& fill = Line(view, "Buffer", 48, 32);
-    if (buffer) {
-        int64_t held = 0;
-        for (const auto& stack : buffer->CollectedProducts())
-            held += stack->Amount();
-        fill.SetText("📦 " + std::to_string(held) + " / " + std::to_string(buffer->BufferSize()));
+    // What it makes, what it has stored, how far the cycle is and how full its buffer is.
+    auto* storage = building.GetComponent<MapObjects::Storage>();
+    if (extractor && storage && buffer) {
+        ProductionTemplates::ExtractorWidgets widgets = ProductionTemplates::ExtractorProduction(view, services);
+        engine::UiBuilder fill = Row(view, "Buffer", 90);
+        engine::UiBuilder stored = fill.Child("StoredOutput");
+        stored.LayoutSize(90, 90);
+        engine::UiBuilder bufferInfo = fill.Child("Info");
+        bufferInfo.LayoutSize(500, 90).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
+        view
+            .Add<ProductExtractorDetailsUI>(ProductExtractorDetailsUI::Parts{
+                widgets.ProductionInfo, &stored.Add<ProductExtractorStoredOutputIconUI>(services), widgets.Status,
+                widgets.Progress,
+                &bufferInfo.Add<StorageBufferInfoUI>(bufferInfo.Get<engine::Text>(), services.Tweens)})
+            .Initialize(*extractor, *storage, *buffer);
     }
 
     engine::UiBuilder actions = view.Child("ExtractorActionDecider");
@@ -511,6 +431,26 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
     actions.Add<ExtractorActionDeciderUI>(send, collect).CheckButtonsVisibility();
 }
 
+/// The automatic unloader of the region's storage: what one unload moves, how long it takes, and the next one.
+void UnloaderPanel(engine::UiBuilder& view, MapObjects::StorageBufferUnloader& unloader)
+{
+    engine::UiBuilder panel = Row(view, "AutomaticUnloader", 90);
+    engine::UiBuilder instruction = panel.Child("Instruction");
+    instruction.LayoutSize(380, 90).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder amount = panel.Child("Amount");
+    amount.LayoutSize(240, 90).Label("", 30, Ink, engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder time = panel.Child("Time");
+    time.LayoutSize(160, 90).Label("", 30, Ink, engine::TextAnchor::MiddleLeft);
+    ProgressParts bar = ProgressRow(panel, "Progress");
+    engine::UiBuilder(*bar.Container).LayoutSize(500, 90);
+    auto* progress = bar.Container->FindChild("Bar")->GetComponent<UI::DorVaneProgressBar>();
+    panel
+        .Add<StorageBufferUnloaderDetailsUI>(StorageBufferUnloaderDetailsUI::Parts{
+            amount.Get<engine::Text>(), time.Get<engine::Text>(), instruction.Get<engine::Text>(), progress,
+            bar.Container->FindChild("Time")->GetComponent<engine::Text>(), bar.Container})
+        .Initialize(unloader);
+}
+
 void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& host,
                          const BuildingViewServices& services)
 {
@@ -521,10 +461,19 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
     grid.LayoutSize(-1, 280).Grid({170, 130}, {12, 12}, 7);
     MapObjects::Storage* storage = services.RegionStorage ? services.RegionStorage() : nullptr;
     if (!storage) storage = building.GetComponent<MapObjects::Storage>();
-    if (storage) grid.Add<StorageViewController>(grid.Object()).Initialize(*storage);
-    if (MapObjects::StorageBuffer* local = services.RegionBuffer ? services.RegionBuffer() : nullptr)
+    if (storage) {
+        UI::ProductIconBuilder icons(UI::ProductIconSize::Medium, UI::ProductIconType::Normal);
+        icons.AddAmountFrame(UI::AmountFrameBuilder(UI::BalanceDisplayType::DeliveriesOnly))
+            .AddTooltip(UI::IconTooltipBuilder(true));
+        grid.Add<StorageViewController>(grid.Object(), services.Tweens)
+            .Initialize(*storage, StorageViewController::ViewSettings(std::move(icons)));
+    }
+    MapObjects::StorageBuffer* local = services.RegionBuffer ? services.RegionBuffer() : nullptr;
+    if (local)
         CollectButton(view, services, ResourceCollectionActionViewUI::LabelType::Unload)
             .Initialize(*local, 3 /* warehouse unloading */);
+    if (auto* unloader = local ? local->Object().GetComponent<MapObjects::StorageBufferUnloader>() : nullptr)
+        UnloaderPanel(view, *unloader);
 }
 
 } // namespace
@@ -545,12 +494,44 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         ConstructionDetails(building, host, services);
         return true;
     }
+    if (services.OpenTab && building.GetComponent<MapObjects::Upgradable>()) {
+        // The way to the building's levels, in the corner of its details.
+        engine::UiBuilder tab =
+            engine::UiBuilder(host).AddButton("UpgradeTab", "⬆️ " + Text(Translations::UpgradeLabel), {}, Send);
+        tab.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({300, 90});
+        std::function<void(const std::string&)> open = services.OpenTab;
+        tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
+    }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);
         return true;
     }
     if (dynamic_cast<MapObjects::RegionAccessBuilding*>(&building)) {
         HeadquartersDetails(building, host, services);
+        return true;
+    }
+    if (auto* processor = building.GetComponent<MapObjects::ProductProcessor>()) {
+        engine::UiBuilder view = Column(host, "ProcessorBuildingDetailsView");
+        Line(view, "Description", 50, 28).SetText(building.BuildingDefinitionData().Description());
+        ProductionTemplates::ProcessorDetails(view, *processor, services);
+        return true;
+    }
+    if (auto* booster = building.GetComponent<MapObjects::RadialSpeedBooster>()) {
+        engine::UiBuilder view = Column(host, "FuelStationDetailsView");
+        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        engine::UiBuilder zone = Row(view, "SpeedZone", 70);
+        engine::Text& range = Line(zone, "Range", 70, 34);
+        engine::UiBuilder(range.Object()).LayoutSize(400, 70);
+        engine::Text& boost = Line(zone, "Boost", 70, 34);
+        engine::UiBuilder(boost.Object()).LayoutSize(400, 70);
+        zone.Add<RadialSpeedBoosterInfoUI>(&range, &boost).Initialize(*booster);
+        return true;
+    }
+    if (auto* seller = building.GetComponent<MapObjects::ProductSeller>()) {
+        engine::UiBuilder view = Column(host, "WholesalerBuildingDetailsView");
+        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        engine::UiBuilder slots = Row(view, "SaleSlots", 340);
+        slots.Add<ProductSalesInventoryListingUI>(services, slots.Object()).Initialize(*seller);
         return true;
     }
     // Other kinds: their description, until their own panels exist.

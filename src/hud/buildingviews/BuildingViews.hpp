@@ -1,7 +1,8 @@
 #pragma once
 
 /// The details content of a building in the object-details mode: the construction site's progress and claim,
-/// the headquarters' storage and unloading, an extractor's production, collection and send panel.
+/// the headquarters' storage and unloading, an extractor's production, collection and send panel, a
+/// processor's recipe and jobs, a wholesaler's sales.
 
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "hud/production/FeatureViewServices.hpp"
 #include "mapobjects/components/Targetable.hpp"
 
 namespace engine {
@@ -55,14 +57,14 @@ public:
     virtual MapObjects::StorageBuffer* RegionBuffer() const = 0;
 };
 
-struct BuildingViewServices
+struct BuildingViewServices : FeatureViewServices
 {
-    engine::SignalBus* Bus = nullptr;
-    UI::IDialogSystem* Dialogs = nullptr;
     /// The current region's storage and its local buffer (the headquarters show and unload them); none yet.
     std::function<MapObjects::Storage*()> RegionStorage;
     std::function<MapObjects::StorageBuffer*()> RegionBuffer;
     IResourceCollectionLauncher* Collection = nullptr;
+    /// Shows another tab of the details (the upgrade tab); none where the details have no other tabs.
+    std::function<void(const std::string&)> OpenTab;
 };
 
 /// Status, cancel (behind a dialog) and claim of a building under construction or being sold.
@@ -202,27 +204,6 @@ public:
 private:
     SetDestinationActionViewUI* send_;
     ResourceCollectionActionViewUI* collect_;
-};
-
-/// The stacks of a storage, lowest tier first, each with its amount.
-class StorageViewController final : public engine::Component
-{
-public:
-    explicit StorageViewController(engine::SceneObject& host) : host_(&host) {}
-    void Initialize(MapObjects::Storage& storage);
-    void Refresh();
-
-protected:
-    void OnDestroy() override;
-
-private:
-    engine::SceneObject* host_;
-    engine::Ref<MapObjects::Storage> storage_;
-    engine::Subscription onChanged_, onRegistered_, onUnregistered_;
-    bool dirty_ = true;
-
-public:
-    void LateUpdate() override;
 };
 
 /// Builds the building's details content under `host`; false when its kind has none here.

@@ -41,18 +41,32 @@ void ObjectDetailsView::Initialize(const UI::ObjectDetailViewOpenIntent& intent)
 std::string ObjectDetailsView::SelectStartingTab(const std::string& requested,
                                                  const World::IObjectDetails* details) const
 {
-    // Only the general tab is offered here; the upgrade and regional production tabs plug in when they exist.
     (void)details;
     if (requested == ObjectDetailViewTabs::GeneralTabKey) return requested;
+    const auto tab = tabs_.find(requested);
+    if (tab != tabs_.end() && detailed_ && tab->second.Offers && tab->second.Offers(*detailed_)) return requested;
     return ObjectDetailViewTabs::GeneralTabKey;
 }
 
 void ObjectDetailsView::LoadContentView(const std::string& tab, World::IObjectDetails* details)
 {
     ClearTabContent();
-    if (!contentHost_ || tab != ObjectDetailViewTabs::GeneralTabKey) return;
+    if (!contentHost_) return;
+    if (tab != ObjectDetailViewTabs::GeneralTabKey) {
+        const auto other = tabs_.find(tab);
+        if (other != tabs_.end() && detailed_ && other->second.Build) other->second.Build(*detailed_, *contentHost_);
+        return;
+    }
     if (contentFactory_ && detailed_ && contentFactory_(*detailed_, *contentHost_)) return;
     if (details) details->GetDetailsView(*contentHost_);
+}
+
+void ObjectDetailsView::SwitchTab(const std::string& tab)
+{
+    if (!detailed_) return;
+    World::IObjectDetails* details = detailed_->GetComponent<World::IObjectDetails>();
+    tab_ = SelectStartingTab(tab, details);
+    LoadContentView(tab_, details);
 }
 
 void ObjectDetailsView::ClearTabContent()

@@ -4,6 +4,7 @@
 /// content host.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ public:
     /// object's own details view.
     using ContentFactory = std::function<bool(engine::SceneObject& detailed, engine::SceneObject& host)>;
     void SetContentFactory(ContentFactory factory) { contentFactory_ = std::move(factory); }
+    /// A further tab: offered for the objects `offers` accepts, its content built by `build`.
+    struct Tab
+    {
+        std::function<bool(engine::SceneObject& detailed)> Offers;
+        ContentFactory Build;
+    };
+    void AddTab(const std::string& key, Tab tab) { tabs_[key] = std::move(tab); }
+    /// Shows another tab of the same object; one it does not offer shows the general tab.
+    void SwitchTab(const std::string& tab);
 
     virtual void Initialize(const UI::ObjectDetailViewOpenIntent& intent);
     /// Closes the mode, unless two fingers are on the screen.
@@ -71,6 +81,7 @@ private:
     engine::Ref<engine::SceneObject> contentHost_;
     const engine::Input* input_ = nullptr;
     ContentFactory contentFactory_;
+    std::map<std::string, Tab> tabs_;
     std::vector<engine::Subscription> closeClicks_;
 };
 

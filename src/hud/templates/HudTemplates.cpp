@@ -5,14 +5,17 @@
 #include <string>
 
 #include "core/resources/SharedResources.hpp"
+#include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "core/time/ServerTime.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -51,6 +54,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "hud/upgrades/UpgradeTemplates.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -208,6 +212,13 @@ BuildingViewServices BuildingServices(engine::Container& context, World::IWorld*
     BuildingViewServices s;
     s.Bus = &context.Get<engine::SignalBus>();
     s.Collection = context.TryGet<IResourceCollectionLauncher>();
+    s.Shop = context.TryGet<UI::IPremiumShopSystem>();
+    s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Clock = context.TryGet<engine::IFrameClock>();
+    s.Tweens = context.TryGet<engine::TweenManager>();
+    s.Currencies = context.TryGet<Economy::ICurrencyInformation>();
+    s.Products = context.TryGet<Economy::IProductFactory>();
+    s.UserMode = context.TryGet<Core::IUserModeSystem>();
     if (auto* region = context.TryGet<IBuildingViewRegion>()) {
         s.RegionStorage = [region] { return region->RegionStorage(); };
         s.RegionBuffer = [region] { return region->RegionBuffer(); };
@@ -464,6 +475,16 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         auto* building = detailed.GetComponent<MapObjects::Building>();
         return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
     });
+    ObjectDetailsView* details = v.ObjectDetails;
+    buildingViews.services.OpenTab = [details](const std::string& tab) { details->SwitchTab(tab); };
+    const auto* scaling = context.TryGet<Economy::EffectLevelScalingLibrary>();
+    details->AddTab(
+        ObjectDetailViewTabs::UpgradeTabkey,
+        {UpgradeTab::Offers, [&buildingViews, scaling, details](engine::SceneObject& o, engine::SceneObject& host) {
+             return UpgradeTab::Build(o, host, buildingViews.services, scaling, [details] {
+                        details->SwitchTab(ObjectDetailViewTabs::GeneralTabKey);
+                    }) != nullptr;
+         }});
     selection.Build();
     placement.Build();
     for (HUDViewBase* view : std::initializer_list<HUDViewBase*>{v.PremiumStore}) {
@@ -499,6 +520,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);
     buildingViews.services.Dialogs = dialogs;
+    buildingViews.services.PopupHost = &popups.Object();
     return made;
 }
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/TimeFormatter.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/WorkUnit.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -17,6 +21,22 @@
 namespace {
 
 using namespace QMX::Hud;
+
+/// A label's text without its rich-text tags.
+std::string Plain(const std::string& rich)
+{
+    std::string out;
+    bool inTag = false;
+    for (char c : rich) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
 using QMX::Core::PurchasableState;
 using QMX::UI::Translator;
 using T = QMX::UI::Translations;
@@ -46,12 +66,12 @@ TEST_F(BuildingDetails, TheHeadquartersShowTheRegionsStorageByTier)
     EXPECT_EQ(TextOf(*At("ObjectDetailsView/DetailsPanel/BasicDetailsPanel"), "Name"),
               Def("MainRegionAccessBuilding").TranslatedName());
     EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/StorageTitle"), Translator::GetTranslation(T::StorageLabel));
-    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/A/Amount"), "1200");
-    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount"), "40");
+    EXPECT_EQ(Plain(TextAt("RegionAccessBuildingDetailsView/Storage/A/Amount/Value")), "1200");
+    EXPECT_EQ(Plain(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount/Value")), "40");
     // The view follows the storage while it is open.
     regionStorage->Deposit("B", 2);
     Step(2);
-    EXPECT_EQ(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount"), "42");
+    EXPECT_EQ(Plain(TextAt("RegionAccessBuildingDetailsView/Storage/B/Amount/Value")), "42");
 }
 
 TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
@@ -83,7 +103,12 @@ TEST_F(BuildingDetails, AnExtractorIsBuiltClaimedAndCollected)
     // Operating: its production and an empty buffer offer the send panel.
     Open(built);
     const std::string base = "ExtractorBuildingDetailsView/ExtractorActionDecider/";
-    EXPECT_NE(TextAt("ExtractorBuildingDetailsView/Production").find("🍠"), std::string::npos);
+    auto* extractor = built.GetComponent<QMX::MapObjects::ProductExtractor>();
+    EXPECT_EQ(TextAt("ExtractorBuildingDetailsView/Production"),
+              Translator::GetTranslation(T::EveryXLabel,
+                                         {engine::LogValue::From(static_cast<int64_t>(extractor->ProductionAmount())),
+                                          engine::LogValue::From(QMX::Core::TimeFormatter::SecondsToTimeString(
+                                              extractor->Work()->FullProgressTime()))}));
     EXPECT_TRUE(In(base + "SetDestination")->ActiveSelf());
     EXPECT_FALSE(In(base + "ResourceCollection")->ActiveSelf());
 
@@ -123,6 +148,85 @@ TEST_F(BuildingDetails, ACancelConfirmedAfterTheConstructionEndedDoesNothing)
     dialogs.LastConfirm();
     EXPECT_EQ(built.GetComponent<QMX::MapObjects::Purchasable>()->State(), PurchasableState::PurchaseClaim);
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
+}
+
+TEST_F(BuildingDetails, AnExtractorHeldBackByItsFullBufferSaysSoAndHidesItsCycle)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built =
+        system->SpawnBuilding(Def("BeetrootExtractor"), {50, 12, 0}, 0, engine::Vec3{50, 0, 0});
+    auto* extractor = built.GetComponent<QMX::MapObjects::ProductExtractor>();
+    Open(built);
+    const std::string base = "ExtractorBuildingDetailsView/";
+    auto* buffer = built.GetComponent<QMX::MapObjects::StorageBuffer>();
+    struct Case
+    {
+        bool full;
+        QMX::MapObjects::ProductExtractorState state;
+        bool notice, cycle;
+    };
+    for (const Case& c : {Case{true, QMX::MapObjects::ProductExtractorState::TurnedOff, true, false},
+                          Case{false, QMX::MapObjects::ProductExtractorState::TurnedOn, false, true}}) {
+        SCOPED_TRACE(c.full ? "full" : "emptied");
+        const std::string product = extractor->ProductionData()->ProducedProduct()->ProductId();
+        if (c.full)
+            buffer->Deposit(product, buffer->BufferSize());
+        else
+            buffer->Transfer({{product, buffer->BufferSize()}}); // collected
+        kit.Frame(extractor->Work()->FullProgressTime() + 1);    // the extractor looks at its buffer as a cycle ends
+        Step(2);
+        ASSERT_EQ(extractor->CurrentState(), c.state);
+        EXPECT_EQ(In(base + "State/Status")->ActiveSelf(), c.notice);
+        EXPECT_EQ(In(base + "State/ExtractionProgress/Row")->ActiveSelf(), c.cycle);
+    }
+    EXPECT_EQ(TextAt(base + "State/Status"), Translator::GetTranslation(T::ProductExtractorStatusLackingFreeSpace));
+    EXPECT_NE(In(base + "Buffer/StoredOutput/ProductIcon"), nullptr);
+    EXPECT_EQ(TextAt(base + "Buffer/Info"), "0 / " + std::to_string(buffer->BufferSize()));
+}
+
+TEST_F(BuildingDetails, AProcessorsDetailsShowItsRecipeAndJobs)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built =
+        system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    Open(built);
+    const std::string base = "ProcessorBuildingDetailsView/";
+    ASSERT_NE(In(base + "Recipe/Input1"), nullptr);
+    EXPECT_EQ(TextAt(base + "State/Status"), Translator::GetTranslation(T::ProductProcessorStatusAwaitingOrders));
+    EXPECT_FALSE(In(base + "Actions/JobQueue/Slots")->Children().empty());
+    EXPECT_NE(In(base + "Actions/StoredOutput/ProductIcon"), nullptr);
+}
+
+TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& built =
+        system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    Open(built);
+    auto* view = At("ObjectDetailsView")->GetComponent<ObjectDetailsView>();
+    Tap(*In("UpgradeTab"));
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::UpgradeTabkey);
+    ASSERT_NE(In("UpgradeDetailsView/Strip/LevelIcons/Level1"), nullptr);
+    Tap(*In("UpgradeDetailsView/Header/Details"));
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::GeneralTabKey);
+    EXPECT_NE(In("ProcessorBuildingDetailsView"), nullptr);
+
+    // Asked for by name, the tab opens at once; a building under construction has none and shows its details.
+    QMX::UI::ObjectDetailViewOpenIntent intent;
+    intent.DetailedObject = engine::Ref<engine::SceneObject>(&built);
+    intent.TabToOpen = ObjectDetailViewTabs::UpgradeTabkey;
+    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::UpgradeTabkey);
+    engine::SceneObject* site = system->BuyBuilding(Def("SaltExtractor"), {80, 12, 0}, 0, engine::Vec3{80, 0, 0});
+    ASSERT_NE(site, nullptr);
+    intent.DetailedObject = engine::Ref<engine::SceneObject>(site);
+    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    Step(2);
+    EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::GeneralTabKey);
+    EXPECT_EQ(In("UpgradeTab"), nullptr);
 }
 
 } // namespace

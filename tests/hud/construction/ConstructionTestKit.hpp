@@ -71,12 +71,13 @@ struct Dialogs final : QMX::UI::IDialogSystem
     {
         Log.push_back("message " + title);
     }
-    QMX::UI::DialogAction LastConfirm;
+    QMX::UI::DialogAction LastConfirm, LastDecline;
     void ShowConfirmDialog(const std::string& title, const std::string&, QMX::UI::DialogAction confirm,
-                           QMX::UI::DialogAction, QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
+                           QMX::UI::DialogAction decline, QMX::UI::DialogValidation, QMX::UI::DialogValidation) override
     {
         Log.push_back("confirm " + title);
         LastConfirm = std::move(confirm);
+        LastDecline = std::move(decline);
     }
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string&,
                                           QMX::UI::IPremiumBoostable&) override
@@ -155,8 +156,15 @@ struct ViewRegion final : QMX::Hud::IBuildingViewRegion
     QMX::MapObjects::StorageBuffer* RegionBuffer() const override { return nullptr; }
 };
 
+/// Every product is worth 25 money to the player.
+struct FixedValuation final : QMX::MapObjects::IProductMoneyValuation
+{
+    float GetMoneyValuationForPlayer(const std::string&) const override { return 25; }
+};
+
 struct HudWithBuildings : QMX::UI::test::UiTest
 {
+    FixedValuation valuation;
     engine::UiResources fonts; // so that screenshots show the texts
     ViewRegion viewRegion;
     Camera mapCamera;
@@ -187,6 +195,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
             kit.bus.Declare<QMX::UI::FireTutorialBackTriggerSignal>(true);
         BuildingFactoryServices services;
         services.Production = kit.Services();
+        services.Production.Valuation = &valuation;
         services.Products = &kit.world.products;
         services.ProductFactory = &kit.world.factory;
         services.Buffers.Factory = &kit.world.factory;
@@ -195,6 +204,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
             BuildingRegionParts parts;
             parts.System = system;
             parts.ParentRegion = &buildingRegion;
+            parts.RegionStorage = regionStorage;
             return parts;
         };
         factory = std::make_unique<BuildingFactory>(services, *defs.library);

@@ -1,0 +1,273 @@
+// A building's upgrade tab over a real processor building and its Upgradable, with the committed effect scalings:
+// the level icons kept around the next level, the notices, the start with its balance check and confirmation,
+// the running upgrade's progress and cancel on its icon, the claim, and the perks, driven by injected taps.
+
+#include <gtest/gtest.h>
+
+#include "core/shared/UserMode.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
+#include "economy/effects/EffectFactory.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/upgrades/UpgradeTemplates.hpp"
+#include "hud/upgrades/UpgradeViews.hpp"
+#include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
+#include "mapobjects/production/Upgradable.hpp"
+#include "ui/localisation/Translations.hpp"
+
+namespace {
+
+using namespace QMX::Hud;
+using QMX::Core::UpgradableState;
+using QMX::UI::Translator;
+using T = QMX::UI::Translations;
+using Levels = std::vector<int32_t>;
+
+struct Observer final : QMX::Core::IUserModeSystem
+{
+    QMX::Core::UserMode Mode = QMX::Core::UserMode::Player;
+    engine::Event<QMX::Core::UserMode> Changed;
+    QMX::Core::UserMode UserMode() const override { return Mode; }
+    engine::Event<QMX::Core::UserMode>& OnUserModeChanged() override { return Changed; }
+};
+
+struct Scalings
+{
+    QMX::Economy::EffectDefinitions effects;
+    QMX::Economy::EffectLevelScalingLibrary library;
+    explicit Scalings(const engine::AssetStore& store) : effects(store), library(store, effects) {}
+};
+
+struct UpgradeTabTest : hudtest::HudWithBuildings
+{
+    Scalings scalings{defs.store};
+    Observer userMode;
+    FeatureViewServices services;
+    engine::SceneObject* building = nullptr;
+    QMX::MapObjects::Upgradable* upgradable = nullptr;
+    engine::SceneObject* host = nullptr;
+    UpgradeDetailsUI* details = nullptr;
+    int backToDetails = 0;
+
+    UpgradeTabTest()
+    {
+        services.Bus = &kit.bus;
+        services.Dialogs = &dialogs;
+        services.Tweens = &tweens;
+        services.Currencies = &kit.currencies;
+        services.UserMode = &userMode;
+        system->SpawnMainBuilding();
+        building = &system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+        upgradable = building->GetComponent<QMX::MapObjects::Upgradable>();
+        building->GetComponent<QMX::MapObjects::EffectScalingModelGroupApplicator>()->Initialize(
+            scalings.library.Find(Def("SugarProcessingBuilding").ApplicableEffectsModel()));
+    }
+    void Show(int32_t level)
+    {
+        if (host) host->Destroy();
+        Step(1);
+        upgradable->SetLevel(level);
+        host = &Root().AddChild("Tab");
+        engine::UiBuilder(*host).Stretch();
+        details = UpgradeTab::Build(*building, *host, services, &scalings.library, [this] { ++backToDetails; });
+        ASSERT_NE(details, nullptr);
+        Step(2);
+    }
+    engine::SceneObject* In(const std::string& path) { return Find(*host, "UpgradeDetailsView/" + path); }
+    int32_t Selected() const { return details->SelectedIcon()->IconUpgradableLevel(); }
+    int32_t BeforeSelected() const
+    {
+        const Levels levels = details->IconLevels();
+        return static_cast<int32_t>(std::find(levels.begin(), levels.end(), Selected()) - levels.begin());
+    }
+    static Levels Range(int32_t from, int32_t to)
+    {
+        Levels l;
+        for (int32_t k = from; k <= to; ++k)
+            l.push_back(k);
+        return l;
+    }
+};
+
+TEST_F(UpgradeTabTest, TheStripKeepsItsWindowAroundTheSelectedLevel)
+{
+    ASSERT_EQ(upgradable->MaxLevel(), 10);
+    Show(0);
+    EXPECT_EQ(details->IconLevels(), Range(1, 8)) << "no icon stands for level 0";
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_TRUE(In("Actions")->ActiveSelf());
+    EXPECT_FALSE(In("Notice")->ActiveSelf());
+
+    Show(9);
+    EXPECT_EQ(details->IconLevels(), Range(1, 10));
+    EXPECT_EQ(Selected(), 10);
+    EXPECT_EQ(BeforeSelected(), 9) << "the first build keeps all before the current level";
+    details->SelectNext(-1);
+    details->SelectNext(1);
+    EXPECT_EQ(BeforeSelected(), 8) << "a move trims to eight";
+    EXPECT_EQ(details->IconLevels(), Range(2, 10));
+    for (int i = 0; i < 12; ++i)
+        Tap(*In("Strip/Left"));
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(details->IconLevels().front(), 1) << "never below level 1";
+    EXPECT_EQ(details->IconLevels(), Range(1, 8));
+    for (int i = 0; i < 12; ++i)
+        Tap(*In("Strip/Right"));
+    EXPECT_EQ(details->IconLevels().back(), 10) << "never above the maximum";
+}
+
+TEST_F(UpgradeTabTest, NoticesAndTheStartButtonFollowTheSelection)
+{
+    Show(10);
+    EXPECT_EQ(Selected(), 10);
+    EXPECT_FALSE(In("Actions")->ActiveSelf());
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Notice/Text"),
+              Translator::GetTranslation(T::UpgradableActionNoticeCompleted));
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Actions/Upgrade/Label"),
+              Translator::GetTranslation(T::UpgradeButtonMaxLevelLabel));
+
+    Show(3);
+    details->Select(6);
+    EXPECT_FALSE(In("Actions")->ActiveSelf());
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Notice/Text"),
+              Translator::GetTranslation(T::UpgradableActionNoticeCompletePrevious));
+    details->Select(2);
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Notice/Text"),
+              Translator::GetTranslation(T::UpgradableActionNoticeCompleted));
+    details->Select(4);
+    EXPECT_TRUE(In("Actions")->ActiveSelf());
+    EXPECT_FALSE(In("Notice")->ActiveSelf());
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Header/Level"),
+              Translator::GetTranslation(T::UpgradableCurrentLevelLabel, {engine::LogValue::From(int64_t{4})}));
+}
+
+TEST_F(UpgradeTabTest, AnUpgradeIsStartedOnlyWithTheFundsAndAfterAConfirmation)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 0;
+    Show(0);
+    const auto price = upgradable->CurrencyToUpgrade();
+    ASSERT_FALSE(price.empty());
+    Tap(*In("Actions/Upgrade"));
+    ASSERT_EQ(dialogs.Log.size(), 1u);
+    EXPECT_EQ(dialogs.Log[0], "topup " + std::to_string(static_cast<int32_t>(price[0].second)) + " " +
+                                  std::to_string(static_cast<int>(price[0].first)) + " store");
+    EXPECT_EQ(upgradable->CurrentState(), UpgradableState::Normal);
+
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    Tap(*In("Actions/Upgrade"));
+    ASSERT_EQ(dialogs.Log.size(), 2u);
+    EXPECT_EQ(dialogs.Log[1],
+              "confirm " + Translator::GetTranslation(
+                               T::UpgradeDialogTitle,
+                               {engine::LogValue::From(Def("SugarProcessingBuilding").TranslatedName())}));
+    EXPECT_EQ(upgradable->CurrentState(), UpgradableState::Normal) << "nothing before the confirmation";
+    dialogs.LastConfirm();
+    EXPECT_EQ(upgradable->CurrentState(), UpgradableState::Upgrading);
+    Step(2);
+    EXPECT_FALSE(In("Actions/Upgrade")->ActiveSelf());
+    EXPECT_TRUE(In("Actions/Boost")->ActiveSelf());
+    // A second confirmation answered late (the upgrade already runs) starts nothing and throws nothing.
+    ASSERT_NO_THROW(dialogs.LastConfirm());
+}
+
+TEST_F(UpgradeTabTest, TheRunningUpgradeShowsOnItsIconAndCancelsOnlyFromTheCentre)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    Show(2);
+    ASSERT_TRUE(upgradable->StartUpgrade());
+    Step(2);
+    UpgradeLevelIconUI* next = details->SelectedIcon();
+    ASSERT_EQ(next->IconUpgradableLevel(), 3);
+    ASSERT_NE(next->Progress(), nullptr);
+    engine::SceneObject& cancel = *Find(next->Object(), "Background/ProgressParent/UpgradeProgress/Column/Cancel");
+    details->Select(5);
+    Step(1);
+    EXPECT_FALSE(cancel.GetComponent<engine::Button>()->IsInteractable()) << "off centre";
+    next->Progress()->OnCancelPressed();
+    EXPECT_TRUE(dialogs.Log.empty());
+    details->Select(3);
+    Step(1);
+    EXPECT_TRUE(cancel.GetComponent<engine::Button>()->IsInteractable());
+    Tap(cancel);
+    ASSERT_EQ(dialogs.Log.size(), 1u);
+    EXPECT_EQ(dialogs.Log[0], "confirm " + Translator::GetTranslation(T::UpgradeCancelDialogTitle));
+    dialogs.LastConfirm();
+    EXPECT_EQ(upgradable->CurrentState(), UpgradableState::Normal);
+    Step(2);
+    EXPECT_EQ(next->Progress(), nullptr);
+}
+
+TEST_F(UpgradeTabTest, AnObserverSeesNoProgressAndAFinishedUpgradeIsClaimed)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    userMode.Mode = QMX::Core::UserMode::Observer;
+    ASSERT_TRUE(upgradable->StartUpgrade());
+    Show(0);
+    EXPECT_EQ(details->SelectedIcon()->Progress(), nullptr);
+    kit.Frame(upgradable->UpgradeTime() + 5);
+    Step(2);
+    ASSERT_EQ(upgradable->CurrentState(), UpgradableState::ReadyToClaimUpgrade);
+    EXPECT_TRUE(In("Actions/Claim")->ActiveSelf());
+    Tap(*In("Actions/Claim"));
+    EXPECT_EQ(upgradable->Level(), 1);
+    Step(2);
+    EXPECT_EQ(Selected(), 2) << "the strip moves on to the next level";
+    EXPECT_TRUE(Find(*host, "UpgradeDetailsView/Strip/LevelIcons/Level1/Background/Completed")->ActiveSelf());
+}
+
+TEST_F(UpgradeTabTest, TotalsListTheChangedPerksFirst)
+{
+    // A levelled object whose effects come from the real factory over the committed scalings.
+    QMX::Economy::EffectFactory factory(kit.world.effects, kit.world.clock, clock, scalings.effects);
+    engine::SceneObject& object = kit.world.Object("Levelled");
+    object.AddComponent<QMX::MapObjects::EffectScalingModelGroupApplicator>(factory, kit.world.effects)
+        .Initialize(scalings.library.Find("ProcessorUpgradeEffectsScaling"));
+    auto& levelled = object.AddComponent<QMX::MapObjects::Upgradable>(kit.Services());
+    levelled.Initialize(Def("SugarProcessingBuilding"), "levelled");
+    levelled.SetLevel(3);
+    host = &Root().AddChild("Tab");
+    engine::UiBuilder(*host).Stretch();
+    details = UpgradeTab::Build(object, *host, services, &scalings.library, {});
+    ASSERT_NE(details, nullptr);
+    // Totals list every perk in force; the ones the selected level changes come first, tinted.
+    struct Line
+    {
+        std::string text;
+        bool tinted;
+    };
+    auto lines = [this] {
+        std::vector<Line> out;
+        for (engine::SceneObject& line : Find(*host, "UpgradeDetailsView/Perks")->Children())
+            if (!line.IsDestroying())
+                out.push_back({line.GetComponentInChildren<engine::Text>()->GetText(),
+                               line.GetComponent<engine::Image>() != nullptr});
+        return out;
+    };
+    bool sawUnchanged = false;
+    for (int32_t k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        details->SetDisplayTotals(false);
+        details->Select(k);
+        Step(1);
+        const size_t gains = details->PerkLines().size();
+        details->SetDisplayTotals(true);
+        Step(1);
+        const std::vector<Line> totals = lines();
+        ASSERT_GE(totals.size(), gains);
+        size_t tinted = 0;
+        for (size_t i = 0; i < totals.size(); ++i) {
+            if (!totals[i].tinted) continue;
+            EXPECT_EQ(i, tinted++) << "a changed perk after an unchanged one";
+        }
+        EXPECT_EQ(tinted, gains);
+        sawUnchanged |= totals.size() > gains;
+    }
+    EXPECT_TRUE(sawUnchanged) << "some level keeps a perk it does not change";
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/EffectsTitle/Title"),
+              Translator::GetTranslation(T::UpgradableEffectListingTitleTotals, {engine::LogValue::From(int64_t{11})}));
+}
+
+} // namespace
