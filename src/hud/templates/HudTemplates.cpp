@@ -41,6 +41,7 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/notifications/SmartNotifications.hpp"
+#include "hud/orders/CityOrderViews.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
 #include "hud/planning/OrderFulfillmentPanel.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
@@ -419,6 +420,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
+    CityOrderViews::Attach(context, world, canvas.Object());
     v.ObjectDetails->SetContentFactory([&buildingViews](engine::SceneObject& detailed, engine::SceneObject& host) {
         auto* building = detailed.GetComponent<MapObjects::Building>();
         return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
