@@ -37,6 +37,7 @@
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "hud/leveling/ExperienceViews.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
@@ -448,6 +449,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                                       });
     for (ItemCollectionReceiver* receiver : made.Receivers)
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
+    LevelingViews::Build(map.Object(), context, world, *made.Emitter);
     if (auto* clock = context.TryGet<engine::IFrameClock>())
         selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     if (hud) hud->Attach(*made.Controller, hosts);
