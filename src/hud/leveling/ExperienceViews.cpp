@@ -14,6 +14,8 @@
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
+#include "mapobjects/cities/City.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/ProgressBars.hpp"
@@ -231,6 +233,21 @@ void RegionLevelingProgressUI::Update()
     if (level_->GetText() != text) level_->SetText(text);
 }
 
+void ObjectDetailsStarsUI::LateUpdate()
+{
+    const engine::SceneObject* detailed = view_.DetailedObject().Get();
+    if (detailed == detailed_) return;
+    detailed_ = detailed;
+    // A city's stars are its region's: the city's map is the current region's.
+    World::IStrategicRegion* region =
+        detailed && detailed->GetComponent<MapObjects::City>() && world_ ? world_->CurrentRegion() : nullptr;
+    shown_ = engine::Ref<World::RegionLevelingData>(region ? &region->LevelInformation() : nullptr);
+    container_->SetActive(region != nullptr);
+    if (!region) return;
+    receiver_->Reinitialize(region->Id());
+    stars_->Initialize(region->LevelInformation(), region->LevelInformation().LevelsInTier);
+}
+
 // --- templates
 
 LevelingStarsEntityTrackerUI& LevelingViews::RegionStars(engine::SceneObject& host, float starSize,
@@ -247,7 +264,7 @@ LevelingStarsEntityTrackerUI& LevelingViews::RegionStars(engine::SceneObject& ho
 }
 
 void LevelingViews::Build(engine::SceneObject& map, engine::Container& context, World::IWorld* world,
-                          ItemCollectionEmitter& emitter)
+                          ItemCollectionEmitter& emitter, ObjectDetailsView* details)
 {
     engine::UiBuilder root(map);
     auto& bus = context.Get<engine::SignalBus>();
@@ -288,6 +305,22 @@ void LevelingViews::Build(engine::SceneObject& map, engine::Container& context, 
     auto& xp = track.Add<XpBarUI>(bar);
     display.Add<RegionLevelingProgressUI>(*world, stars, updater, xp, *regionLevel.Get<engine::Text>());
     emitter.RegisterItemCollectionReceiver(*receiver);
+
+    // The details' stars, beside the object's name.
+    engine::SceneObject* panel = details ? details->Object().FindChild("DetailsPanel") : nullptr;
+    engine::SceneObject* basic = panel ? panel->FindChild("BasicDetailsPanel") : nullptr;
+    if (!basic) return;
+    engine::UiBuilder container = engine::UiBuilder(*basic).Child("LevelingStarsContainer");
+    container.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-150, 0}).Size({360, 90});
+    ItemCollectionReceiver* detailsReceiver = nullptr;
+    LevelingStarsEntityTrackerUI& detailsStars = RegionStars(container.Object(), 64, &detailsReceiver);
+    auto& detailsUpdater =
+        container.Add<LevelingStarsItemCollectionReceiverUpdater>(detailsStars.Stars(), *detailsReceiver, "");
+    emitter.RegisterItemCollectionReceiver(*detailsReceiver);
+    // On the details view's own object, so that it keeps watching while the stars are hidden.
+    details->Object().AddComponent<ObjectDetailsStarsUI>(*details, world, container.Object(), detailsStars,
+                                                         detailsUpdater);
+    container.Object().SetActive(false);
 }
 
 } // namespace QMX::Hud

@@ -36,6 +36,7 @@ namespace QMX::Hud {
 
 class ItemCollectionEmitter;
 class ItemCollectionReceiver;
+class ObjectDetailsView;
 
 /// A star row bound to a region's levels: it shows the progress without the experience still flying to its
 /// receiver, and fills up as the icons land.
@@ -175,11 +176,34 @@ private:
     engine::Subscription onRegion_;
 };
 
+/// The stars in an object's details: a city shows its region's, crediting the region's receiver; an object
+/// without levels shows none.
+class ObjectDetailsStarsUI final : public engine::Component
+{
+public:
+    ObjectDetailsStarsUI(const ObjectDetailsView& view, World::IWorld* world, engine::SceneObject& container,
+                         LevelingStarsEntityTrackerUI& stars, LevelingStarsItemCollectionReceiverUpdater& receiver)
+        : view_(view), world_(world), container_(&container), stars_(&stars), receiver_(&receiver)
+    {}
+    void LateUpdate() override;
+    const World::RegionLevelingData* Shown() const { return shown_.Get(); }
+
+private:
+    const ObjectDetailsView& view_;
+    World::IWorld* world_;
+    engine::SceneObject* container_;
+    LevelingStarsEntityTrackerUI* stars_;
+    LevelingStarsItemCollectionReceiverUpdater* receiver_;
+    const engine::SceneObject* detailed_ = nullptr;
+    engine::Ref<World::RegionLevelingData> shown_;
+};
+
 struct LevelingViews
 {
-    /// The region's level display and the player level plate on the map mode, their receiver on `emitter`.
+    /// The region's level display and the player level plate on the map mode and the stars of the details,
+    /// their receivers on `emitter`.
     static void Build(engine::SceneObject& map, engine::Container& context, World::IWorld* world,
-                      ItemCollectionEmitter& emitter);
+                      ItemCollectionEmitter& emitter, ObjectDetailsView* details = nullptr);
     /// The five-star row of a region's levels under `host`, with its receiver.
     static LevelingStarsEntityTrackerUI& RegionStars(engine::SceneObject& host, float starSize,
                                                      ItemCollectionReceiver** receiver);

@@ -167,7 +167,10 @@ void CityOrderViews::Attach(engine::Container& context, World::IWorld* world, en
 {
     auto* library = context.TryGet<MapObjects::CityViewLibrary>();
     auto* bus = context.TryGet<engine::SignalBus>();
-    if (!library || !bus) return;
+    if (!bus) return;
+    // A claim fires the experience and box icons too: undeclared, the first claim would end the game.
+    Economy::RewardCollectionGUIUtility::DeclareSignals(*bus);
+    if (!library) return;
     auto& holder = owner.AddComponent<OrderViewsHolder>(world);
     holder.services.Bus = bus;
     holder.services.Regions = context.TryGet<Economy::IWorldRegions>();

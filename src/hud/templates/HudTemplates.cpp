@@ -449,7 +449,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                                       });
     for (ItemCollectionReceiver* receiver : made.Receivers)
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
-    LevelingViews::Build(map.Object(), context, world, *made.Emitter);
+    LevelingViews::Build(map.Object(), context, world, *made.Emitter, v.ObjectDetails);
     if (auto* clock = context.TryGet<engine::IFrameClock>())
         selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     if (hud) hud->Attach(*made.Controller, hosts);
