@@ -12,6 +12,7 @@
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::World::Testing {
 
@@ -58,7 +59,9 @@ public:
     /// Without a storage of its own unless a test gives it one.
     mutable RegionComponentData ComponentData;
     RegionComponentData& Components() const override { return ComponentData; }
-    RegionLevelingData& LevelInformation() const override { No(); }
+    /// Level 0 with no experience, unless a test adds some (the HUD's stars read it).
+    mutable RegionLevelingData Leveling;
+    RegionLevelingData& LevelInformation() const override { return Leveling; }
     engine::Vec3 Centroid() const override { return {}; }
     const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }
     void UnlockRegion(bool) override {}
