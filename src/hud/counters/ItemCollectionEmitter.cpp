@@ -61,6 +61,7 @@ int ItemCollectionEmitter::CapForQuality(int qualityLevel, int levelCount)
 void ItemCollectionEmitter::RegisterItemCollectionReceiver(ItemCollectionReceiver& receiver)
 {
     auto& list = receivers_[receiver.ItemCollectionReceiverId()];
+    receiver.emitter_ = engine::Ref<engine::Component>(this);
     for (auto& r : list)
         if (r.Get() == &receiver) return;
     list.emplace_back(&receiver);
@@ -190,9 +191,12 @@ std::optional<engine::Vec2> ItemCollectionEmitter::ScreenStart(engine::Vec3 poin
 void ItemCollectionEmitter::Start()
 {
     auto currency = [this](Core::CurrencyType type, float amount, engine::Vec3 start, bool world) {
-        if (type == Core::CurrencyType::AdTickets) return; // a drop, not a counter
         const std::optional<engine::Vec2> from = ScreenStart(start, world);
         if (!from) return;
+        if (type == Core::CurrencyType::AdTickets) { // a drop, not a counter
+            EnqueueDrop(CurrencyIconEmoji(type), *from, 0.7f);
+            return;
+        }
         EmitIcons(DefinedReceiverIds::GetCurrencyReceiverId(type), amount, CurrencyIconEmoji(type), *from);
     };
     if (bus_.IsDeclared<UI::EmitCurrencyIconsSignal>())
@@ -210,14 +214,77 @@ void ItemCollectionEmitter::Start()
                     ScreenStart(s.AnimationSettings->StartPoint, s.AnimationSettings->IsStartPointInWorldSpace);
                 if (from) EmitIcons(s.ReceiverId, s.Amount, "⭐", *from);
             }));
+    if (bus_.IsDeclared<Economy::EmitSimpleItemDropSignal>())
+        subscriptions_.push_back(
+            bus_.Subscribe<Economy::EmitSimpleItemDropSignal>([this](const Economy::EmitSimpleItemDropSignal& s) {
+                const std::optional<engine::Vec2> from = ScreenStart(s.Position, s.IsPositionInWorldSpace);
+                if (from) EnqueueDrop(s.ItemSprite.empty() ? s.ItemText : s.ItemSprite, *from, s.Scale);
+            }));
     if (bus_.IsDeclared<HUDStateChangedSignal>())
         subscriptions_.push_back(
             bus_.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal&) { CancelAll(); }));
 }
 
+void ItemCollectionEmitter::EnqueueDrop(std::string picture, engine::Vec2 screenPosition, float scale)
+{
+    if (picture.empty() || !host_) return;
+    drops_.push_back({std::move(picture), screenPosition, scale});
+    if (!dropSpacing_) SpawnNextDrop();
+}
+
+void ItemCollectionEmitter::SpawnNextDrop()
+{
+    if (drops_.empty() || !host_) return;
+    Drop drop = std::move(drops_.front());
+    drops_.pop_front();
+    auto* canvas = host_->GetComponentInParent<engine::Canvas>();
+    const float scale = canvas && canvas->RootCanvas() ? canvas->RootCanvas()->ScaleFactor() : 1.0f;
+    engine::UiBuilder made = engine::UiBuilder(*host_).Child("SimpleItemDrop");
+    made.Anchors({0, 0}, {0, 0})
+        .Size({kIconSize * drop.Scale, kIconSize * drop.Scale})
+        .Position({drop.Screen.x / scale, drop.Screen.y / scale})
+        .Label(drop.Picture, 70 * drop.Scale);
+    if (auto* text = made.Get<engine::Text>()) text->RaycastTarget = false;
+    auto& rect = *made.Get<engine::RectTransform>();
+    // It rises by a twentieth of the screen and goes.
+    const float rise = (host_->GetComponent<engine::RectTransform>()
+                            ? host_->GetComponent<engine::RectTransform>()->ScreenRect().Height
+                            : 1440.0f) *
+                       0.05f / scale;
+    engine::Ref<engine::SceneObject> object(&made.Object());
+    std::erase_if(dropTweens_, [](const engine::TweenHandle& t) { return !t.IsActive(); });
+    dropTweens_.push_back(engine::UiTweens(tweens_)
+                              .AnchorPos(rect, {drop.Screen.x / scale, drop.Screen.y / scale + rise}, DropSeconds)
+                              .SetEase(engine::Ease::OutQuint)
+                              .OnComplete([object] {
+                                  if (object) object->Destroy();
+                              }));
+    dropSpacing_ = true;
+    engine::Ref<ItemCollectionEmitter> self(this);
+    dropPump_ = tweens_.DelayedCall(DropSpacingSeconds, [self] {
+        if (!self) return;
+        self->dropSpacing_ = false;
+        self->SpawnNextDrop();
+    });
+}
+
+int ItemCollectionEmitter::DropsShown() const
+{
+    int shown = 0;
+    if (host_)
+        for (const engine::SceneObject& child : host_->Children())
+            if (child.Name() == "SimpleItemDrop" && !child.IsDestroying()) ++shown;
+    return shown;
+}
+
 void ItemCollectionEmitter::OnDestroy()
 {
     subscriptions_.clear();
+    dropPump_.Kill();
+    for (engine::TweenHandle& t : dropTweens_)
+        t.Kill();
+    dropTweens_.clear();
+    drops_.clear();
     for (Flight& f : flights_)
         f.Tween.Kill();
     flights_.clear();

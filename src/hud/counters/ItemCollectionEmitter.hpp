@@ -3,6 +3,7 @@
 /// The HUD's flying collection icons: a collected value flies from where it came from to the element that
 /// counts it, split over at most a quality-dependent number of icons.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,6 +55,14 @@ public:
     /// The amounts of the icons now in flight, in launch order.
     std::vector<float> AmountsInFlight() const;
 
+    static constexpr float DropSpacingSeconds = 0.25f;
+    static constexpr float DropSeconds = 1.0f;
+    /// A picture (a box, a ticket) that pops up where it was won and fades; one every 0.25 s at most.
+    void EnqueueDrop(std::string picture, engine::Vec2 screenPosition, float scale);
+    std::size_t QueuedDrops() const { return drops_.size(); }
+    /// The drops on screen now.
+    int DropsShown() const;
+
     void Start() override;
     void OnDestroy() override;
 
@@ -79,7 +88,19 @@ private:
     engine::Ref<engine::SceneObject> host_;
     WorldToScreen worldToScreen_;
     std::map<std::string, std::vector<engine::Ref<ItemCollectionReceiver>>> receivers_;
+    struct Drop
+    {
+        std::string Picture;
+        engine::Vec2 Screen;
+        float Scale = 1;
+    };
+    void SpawnNextDrop();
+
     std::vector<Flight> flights_;
+    std::deque<Drop> drops_;
+    bool dropSpacing_ = false;
+    engine::TweenHandle dropPump_;
+    std::vector<engine::TweenHandle> dropTweens_;
     std::vector<engine::Ref<engine::SceneObject>> pool_;
     std::vector<engine::Subscription> subscriptions_;
     int cap_ = MaxParticlesInSingleEmissionBaseline;

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tween/TransformTweens.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "hud/counters/ItemCollectionEmitter.hpp"
 
 namespace QMX::Hud {
 
@@ -28,6 +29,28 @@ const char* DefinedReceiverIds::GetCurrencyReceiverId(Core::CurrencyType currenc
     }
 }
 
+void ItemCollectionReceiver::ChangeReceiverId(std::string newReceiverId)
+{
+    auto* emitter = dynamic_cast<ItemCollectionEmitter*>(emitter_.Get());
+    if (emitter) emitter->UnregisterItemCollectionReceiver(*this);
+    id_ = std::move(newReceiverId);
+    if (emitter) emitter->RegisterItemCollectionReceiver(*this);
+}
+
+void ItemCollectionReceiver::ChangeReceiverIcon(engine::SceneObject* punchable)
+{
+    if (punchable == punchable_.Get()) return;
+    punch_.Kill();
+    punch_ = {};
+    punchable_ = engine::Ref<engine::SceneObject>(punchable);
+}
+
+engine::SceneObject& ItemCollectionReceiver::Punchable() const
+{
+    engine::SceneObject* punchable = punchable_.Get();
+    return punchable && !punchable->IsDestroying() ? *punchable : Object();
+}
+
 bool ItemCollectionReceiver::IsActive() const
 {
     return Object().ActiveInHierarchy() && !IsDestroying();
@@ -35,7 +58,7 @@ bool ItemCollectionReceiver::IsActive() const
 
 engine::Vec2 ItemCollectionReceiver::ReceiverPosition() const
 {
-    auto* rect = Object().GetComponent<engine::RectTransform>();
+    auto* rect = Punchable().GetComponent<engine::RectTransform>();
     if (!rect) return {};
     const engine::Rect r = rect->ScreenRect();
     return {r.X + r.Width / 2, r.Y + r.Height / 2};
@@ -43,7 +66,7 @@ engine::Vec2 ItemCollectionReceiver::ReceiverPosition() const
 
 engine::Vec2 ItemCollectionReceiver::ReceiverSize() const
 {
-    auto* rect = Object().GetComponent<engine::RectTransform>();
+    auto* rect = Punchable().GetComponent<engine::RectTransform>();
     if (!rect) return {};
     const engine::Rect r = rect->ScreenRect();
     return {r.Width, r.Height};
@@ -67,7 +90,7 @@ void ItemCollectionReceiver::UnregisterIncomingParticle(const std::string& guid)
 void ItemCollectionReceiver::PunchReceiverIcon(engine::TweenManager& tweens)
 {
     if (!punch_) {
-        punch_ = engine::TransformTweens(tweens).PunchScale(Object().Transform(), {0.4f, 0.4f, 0.4f}, 0.25f, 10, 1);
+        punch_ = engine::TransformTweens(tweens).PunchScale(Punchable().Transform(), {0.4f, 0.4f, 0.4f}, 0.25f, 10, 1);
         punch_.SetId("VisuallyPunchableItem.Punch").SetAutoKill(false);
     }
     punch_.Restart();

@@ -26,6 +26,7 @@ void HUDViewBase::OpenView()
     if (!canvasGroup_ || !tweens_) return;
     canvasGroup_->SetAlpha(0);
     canvasGroup_->Interactable = true;
+    canvasGroup_->BlocksRaycasts = true;
     fadeTween_ = engine::UiTweens(*tweens_).Fade(*canvasGroup_, 1, FadeSeconds);
     fadeTween_.SetId("HUDViewBase.ViewOpen");
 }
@@ -39,6 +40,8 @@ void HUDViewBase::CloseView()
         return;
     }
     canvasGroup_->Interactable = false;
+    // While it fades out, a tap goes through to the view that opened, which may lie under it.
+    canvasGroup_->BlocksRaycasts = false;
     engine::Ref<HUDViewBase> self(this);
     fadeTween_ = engine::UiTweens(*tweens_).Fade(*canvasGroup_, 0, FadeSeconds);
     fadeTween_.SetId("HUDViewBase.ViewClose").OnComplete([self] {

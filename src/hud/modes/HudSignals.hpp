@@ -59,11 +59,8 @@ struct StartConstructionSelectionViewSignal
 
 using StartConstructionPlacementViewSignal = UI::StartConstructionPlacementViewSignal;
 
-struct ProductOrderFulfillmentVehicleSelectionStartedSignal
-{
-    MapObjects::Targetable* InitiatorTargetable = nullptr;
-    Economy::ProductOrder* ProductOrder = nullptr;
-};
+using ProductOrderFulfillmentVehicleSelectionStartedSignal =
+    MapObjects::ProductOrderFulfillmentVehicleSelectionStartedSignal;
 
 /// Fired by the controller after every mode switch, with the mode just entered.
 struct HUDStateChangedSignal

@@ -41,10 +41,12 @@
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "hud/leveling/ExperienceViews.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/notifications/SmartNotifications.hpp"
+#include "hud/orders/CityOrderViews.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
 #include "hud/planning/OrderFulfillmentPanel.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
@@ -471,6 +473,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
+    CityOrderViews::Attach(context, world, canvas.Object());
     v.ObjectDetails->SetContentFactory([&buildingViews](engine::SceneObject& detailed, engine::SceneObject& host) {
         auto* building = detailed.GetComponent<MapObjects::Building>();
         return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
@@ -508,6 +511,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                                       });
     for (ItemCollectionReceiver* receiver : made.Receivers)
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
+    LevelingViews::Build(map.Object(), context, world, *made.Emitter, v.ObjectDetails);
     if (auto* clock = context.TryGet<engine::IFrameClock>())
         selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     if (hud) hud->Attach(*made.Controller, hosts);

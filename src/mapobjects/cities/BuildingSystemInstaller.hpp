@@ -50,7 +50,7 @@ struct RegionBuildingSetup
     RegionCars Cars;
     /// The tracker of a city's active order, by city id: the city's pull list is what it lacks.
     std::function<const StorageFulfillmentTracker*(const std::string& cityId)> ActiveOrderNeeds;
-    /// Opens the order-fulfilment selection at a city; the plain target selection when not given.
+    /// Opens the order-fulfilment selection at a city; when not given, the city asks for it on the bus.
     std::function<void(Targetable& city)> StartOrderFulfilment;
     /// The level changes of the region's strategic region: its cities play fireworks when it rises.
     engine::Event<Core::ValueChangedArgs<int32_t>>* RegionLevel = nullptr;

@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "economy/orders/ProductOrder.hpp"
 #include "economy/products/Product.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
@@ -72,10 +74,23 @@ std::vector<ProductTransfer> CityTargetable::GetMovedProducts(MissionDirection d
 
 void CityTargetable::StartTargetSelection(MissionDirection direction)
 {
-    if (services_.StartOrderFulfilment)
+    (void)direction;
+    if (services_.StartOrderFulfilment) {
         services_.StartOrderFulfilment(*this);
-    else
-        RegionalTargetable::StartTargetSelection(direction);
+        return;
+    }
+    // The city's own order component; a discarded one may linger until the frame ends.
+    Economy::ProductOrder* order = nullptr;
+    for (Economy::ProductOrder* candidate : Object().GetComponents<Economy::ProductOrder>())
+        if (!candidate->IsDiscarded()) {
+            order = candidate;
+            break;
+        }
+    if (!order) {
+        engine::Log::Error("CityTargetable: no active ProductOrder to fill.");
+        return;
+    }
+    if (engine::SignalBus* bus = Bus()) bus->TryFire(ProductOrderFulfillmentVehicleSelectionStartedSignal{this, order});
 }
 
 } // namespace QMX::MapObjects

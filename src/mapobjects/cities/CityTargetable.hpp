@@ -19,7 +19,8 @@ struct CityTargetableServices
     Economy::IProductLibrary* Products = nullptr;
     /// The tracker of the city's active order, by city id; none without an active order.
     std::function<const StorageFulfillmentTracker*(const std::string& cityId)> ActiveOrderNeeds;
-    /// Opens the order-fulfilment selection for the city's order; the plain target selection when not given.
+    /// Opens the order-fulfilment selection for the city's order; when not given, the targetable asks for it
+    /// with the city's active order on the bus.
     std::function<void(Targetable& city)> StartOrderFulfilment;
 };
 

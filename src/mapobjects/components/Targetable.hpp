@@ -21,7 +21,8 @@ class Transform;
 } // namespace engine
 namespace QMX::Economy {
 class IProductFactory;
-}
+class ProductOrder;
+} // namespace QMX::Economy
 
 namespace QMX::MapObjects {
 
@@ -33,6 +34,13 @@ struct TargetSelectionStartedSignal
 {
     Targetable* InitiatorTargetable = nullptr;
     MissionDirection TargetSelectionMode = MissionDirection::Push;
+};
+
+/// The player starts filling a city's order from the city's targetable.
+struct ProductOrderFulfillmentVehicleSelectionStartedSignal
+{
+    Targetable* InitiatorTargetable = nullptr;
+    Economy::ProductOrder* ProductOrder = nullptr;
 };
 
 class Targetable : public engine::Component
@@ -116,6 +124,7 @@ public:
 
 protected:
     void Inject(engine::Container& container) override;
+    engine::SignalBus* Bus() const { return bus_; }
 
 private:
     IParentRegion* parentRegion_ = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <numeric>
 
+#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
@@ -27,6 +28,7 @@ struct EmitterTest : UiTest
     EmitterTest()
     {
         HUDInstaller::DeclareSignals(bus);
+        QMX::Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
         engine::UiBuilder layer = root.Child("Icons");
         layer.Stretch();
         emitter = &root.Add<ItemCollectionEmitter>(bus, tweens, layer.Object(), nullptr);
@@ -119,6 +121,45 @@ TEST_F(EmitterTest, NoActiveReceiverSkipsTheEmission)
     EXPECT_EQ(emitter->EmitIcons("LandsCounter", 5, "🌄", {0, 0}), 0);
     EXPECT_EQ(emitter->EmitIcons("NoSuchReceiver", 5, "🌄", {0, 0}), 0);
     EXPECT_FLOAT_EQ(hidden.IncomingAmount(), 0);
+}
+
+TEST_F(EmitterTest, AReceiverMovedToAnotherIdTakesThatIdsIcons)
+{
+    auto& stars = Receiver("RegionStars", "RegionExperienceReceiver", {300, 1300});
+    stars.ChangeReceiverId("0042");
+    EXPECT_EQ(emitter->EmitIcons("RegionExperienceReceiver", 5, "⭐", {0, 0}), 0) << "the old id has none";
+    EXPECT_GT(emitter->EmitIcons("0042", 5, "⭐", {0, 0}), 0);
+    EXPECT_FLOAT_EQ(stars.IncomingAmount(), 5);
+
+    // The icons fly to the element it points at, here a star on the right.
+    engine::UiBuilder star = root.Child("Star");
+    star.Anchors({0, 0}, {0, 0}).Position({2000, 200}).Size({80, 80});
+    stars.ChangeReceiverIcon(&star.Object());
+    ui.Update(0);
+    EXPECT_NEAR(stars.ReceiverPosition().x, 2000, 1);
+    Seconds(1.5);
+    EXPECT_FLOAT_EQ(stars.IncomingAmount(), 0);
+}
+
+TEST_F(EmitterTest, DropsPopUpOneAfterAnotherAndGo)
+{
+    for (int i = 0; i < 3; ++i)
+        bus.Fire(QMX::Economy::EmitSimpleItemDropSignal{"🎁", {}, std::nullopt, {600, 600, 0}, false, 1.0f});
+    EXPECT_EQ(emitter->DropsShown(), 1) << "one at once";
+    EXPECT_EQ(emitter->QueuedDrops(), 2U);
+    Seconds(0.3);
+    EXPECT_EQ(emitter->DropsShown(), 2);
+    Seconds(0.3);
+    EXPECT_EQ(emitter->DropsShown(), 3);
+    EXPECT_EQ(emitter->QueuedDrops(), 0U);
+    Seconds(1.2);
+    EXPECT_EQ(emitter->DropsShown(), 0) << "each goes after its second";
+    // Tickets are a drop, not a counter.
+    bus.Fire(QMX::UI::EmitCurrencyIconsSignal{
+        QMX::Core::CurrencyType::AdTickets, 2,
+        std::make_shared<QMX::UI::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
+    EXPECT_EQ(emitter->DropsShown(), 1);
+    EXPECT_TRUE(emitter->AmountsInFlight().empty());
 }
 
 TEST(DefinedReceiverIds, NameTheCurrencyCounters)

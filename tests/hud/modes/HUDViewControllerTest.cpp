@@ -111,6 +111,8 @@ TEST_F(HudTest, SwitchingClosesTheOldViewThenAnnouncesTheNewOne)
     EXPECT_EQ(details->DetailedObject().Get(), &building);
     EXPECT_EQ(details->OpenTab(), "Details") << "no tab named: the general tab";
     EXPECT_FALSE(map->Group()->Interactable) << "only the new view takes input during the cross-fade";
+    EXPECT_FALSE(map->Group()->BlocksRaycasts) << "nor catches the taps meant for the new one";
+    EXPECT_TRUE(details->Group()->BlocksRaycasts);
     Seconds(0.3);
     EXPECT_FALSE(map->Object().ActiveSelf()) << "the old view is hidden once its fade ends";
     EXPECT_TRUE(details->Object().ActiveSelf());

@@ -12,6 +12,7 @@
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::World::Testing {
 
@@ -60,13 +61,10 @@ public:
     /// A test's real components on an object, in place of the empty ones.
     RegionComponentData* RealComponents = nullptr;
     RegionComponentData& Components() const override { return RealComponents ? *RealComponents : ComponentData; }
-    /// A test's own level data; asking without one is a fault of the test.
+    /// A test's own level data; without one, level 0 with no experience (the HUD's stars read it).
     RegionLevelingData* Levels = nullptr;
-    RegionLevelingData& LevelInformation() const override
-    {
-        if (!Levels) No();
-        return *Levels;
-    }
+    mutable RegionLevelingData Leveling;
+    RegionLevelingData& LevelInformation() const override { return Levels ? *Levels : Leveling; }
     engine::Vec3 Centroid() const override { return {}; }
     const RegionOpeningTracker* OpeningTracker() const override { return nullptr; }
     void UnlockRegion(bool) override {}

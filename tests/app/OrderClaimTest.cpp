@@ -1,0 +1,195 @@
+// Bavaria's main city in the real program, headless, driven by taps: its plate carries its order's card, its
+// details show the order, the deliver button opens the order panel, and once the order is filled the claim
+// button returns to the map while the coins fly: the money counter rises as they land and ends at the balance.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "ProgramRunner.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/orders/IProductOrderRegion.hpp"
+#include "economy/orders/ProductOrder.hpp"
+#include "economy/products/Product.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
+#include "hud/counters/ItemCollectionEmitter.hpp"
+#include "hud/counters/ResourceCounters.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/orders/CityOrderViews.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "ui/contracts/HudSignals.hpp"
+
+using apptest::TempDir;
+
+namespace {
+
+bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition, int seconds = 90)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        game.RunFrame();
+    }
+    return condition();
+}
+
+engine::SceneObject* FindActive(QMX::App::GameSession& game, const std::string& name, const std::string& under)
+{
+    for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
+        if (rect->Object().Name() != name || !rect->Object().ActiveInHierarchy()) continue;
+        for (const engine::SceneObject* o = &rect->Object(); o; o = o->Parent())
+            if (o->Name() == under) return &rect->Object();
+    }
+    return nullptr;
+}
+
+/// The mouse comes to rest on the element, then clicks it, as a player's would.
+void TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
+{
+    const engine::Rect r = target.GetComponent<engine::RectTransform>()->ScreenRect();
+    pointer.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
+    for (int i = 0; i < 3; ++i)
+        game.RunFrame();
+    pointer.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+}
+
+} // namespace
+
+TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToTheCounter)
+{
+    using namespace QMX;
+    TempDir data;
+    std::ofstream(data.Path() / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+    App::GameSession game({.DataDir = data.Path()});
+    game.Start();
+    auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    MapObjects::Building* hq = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        auto* system = game.Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
+        hq = system ? system->MainRegionAccessBuilding() : nullptr;
+        return hq && !loading.ShouldShowLoadingScreen();
+    }));
+    // The main city's order: the first one the region posts.
+    Economy::ProductOrder* order = nullptr;
+    MapObjects::City* city = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        for (auto* o : game.Scenes().FindObjectsOfType<Economy::ProductOrder>(true))
+            if (!o->IsDiscarded() && o->GetComponent<MapObjects::City>()) {
+                order = o;
+                city = o->GetComponent<MapObjects::City>();
+            }
+        return order != nullptr;
+    }));
+    // The loading screen lingers a moment after the region is built, over everything.
+    ASSERT_TRUE(RunUntil(game, [&] {
+        return !FindActive(game, "LoadingScreen", "LoadingScreenCanvas") &&
+               !FindActive(game, "BenchmarkCover", "BenchmarkCanvas");
+    })) << "the loading screen and the first start's device check cover everything until they are done";
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
+
+    bool plateCard = false;
+    for (Hud::CityMapView* view : game.Scenes().FindObjectsOfType<Hud::CityMapView>(true))
+        plateCard |= view->SpawnedProductOrderView() != nullptr;
+    EXPECT_TRUE(plateCard) << "a city's plate carries its order's card";
+
+    // The headquarters hold what the order lacks, so the deliver button can send it (wherever the region keeps
+    // its stock on this branch).
+    MapObjects::Storage* regionStorage = order->ParentRegion() ? order->ParentRegion()->RegionStorage() : nullptr;
+    if (auto* targetable = hq->Object().GetComponentInChildren<MapObjects::Targetable>(true); !regionStorage)
+        regionStorage = targetable ? targetable->AttachedStorage() : nullptr;
+    if (regionStorage)
+        for (const auto& need : order->NeededProducts())
+            regionStorage->Deposit(need->ProductDefinition().ProductId(), need->Amount());
+
+    // A headless run has no mouse of its own; this player has one.
+    game.Project().Get<engine::Input>().SetMousePresent(true);
+    engine::InputInjector pointer(game.Project().Get<engine::Input>());
+    auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    auto& bus = game.Project().Get<engine::SignalBus>();
+    auto openDetails = [&] {
+        bus.Fire(UI::StartObjectDetailsViewSignal{
+            UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+        return RunUntil(game, [&] {
+            return FindActive(game, "Deliver", "ProductOrderDetailsView") ||
+                   FindActive(game, "Claim", "ProductOrderDetailsView");
+        });
+    };
+    ASSERT_TRUE(openDetails()) << "the city's details show its order";
+    for (int i = 0; i < 5; ++i)
+        game.RunFrame();
+    EXPECT_NE(FindActive(game, "LevelingStarsContainer", "ObjectDetailsView"), nullptr)
+        << "a city's details show its region's stars";
+    engine::SceneObject* deliver = FindActive(game, "Deliver", "ProductOrderDetailsView");
+    ASSERT_NE(deliver, nullptr);
+    TapUi(game, pointer, *deliver);
+    EXPECT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
+        10))
+        << "deliver opens the order panel";
+    bus.Fire(UI::StartMapViewSignal{});
+
+    // Filled as if the delivery had arrived.
+    MapObjects::Storage* cityStorage = city->CityStorage();
+    ASSERT_NE(cityStorage, nullptr);
+    for (const auto& need : order->NeededProducts())
+        cityStorage->Deposit(need->ProductDefinition().ProductId(), need->Amount());
+    ASSERT_TRUE(RunUntil(game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }));
+
+    auto& currencies = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<Economy::ICurrencyInformation>();
+    const double before = currencies.GetAbsoluteValue(Core::CurrencyType::Money, -1);
+    const float reward = order->Rewards().StandardCurrencyReward()->Amount();
+    ASSERT_TRUE(openDetails());
+    for (int i = 0; i < 5; ++i)
+        game.RunFrame();
+    engine::SceneObject* claim = FindActive(game, "Claim", "ProductOrderDetailsView");
+    ASSERT_NE(claim, nullptr) << "a filled order shows its claim button";
+    TapUi(game, pointer, *claim);
+    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }));
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed()) << "a claim never ends the game";
+
+    engine::SceneObject* moneyCounter = FindActive(game, "MoneyCounter", "MapView");
+    ASSERT_NE(moneyCounter, nullptr);
+    auto* money = moneyCounter->GetComponent<Hud::ResourceCounterViewModel>();
+    ASSERT_NE(money, nullptr);
+    const double balance = currencies.GetAbsoluteValue(Core::CurrencyType::Money, -1);
+    EXPECT_DOUBLE_EQ(balance, before + reward) << "the reward is paid at once";
+    bool rose = false;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        const double shown = money->NumericDisplayedValue();
+        rose |= shown > before && shown < balance;
+        return shown == balance;
+    })) << "the counter ends at the full balance";
+    EXPECT_TRUE(rose) << "the counter rises as the coins land";
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
