@@ -15,6 +15,7 @@
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
+#include "hud/shell/ShellHud.hpp"
 #include "ui/contracts/Ads.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -105,6 +106,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                                                   return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
                                               }});
         });
+    ShellHud::InstallBindings(c);
 }
 
 } // namespace QMX::Hud
