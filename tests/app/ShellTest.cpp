@@ -113,3 +113,20 @@ TEST(Shell, TheAccountMenuSignsTheDesktopsGamesAccountOutAndTheLabelFollows)
     EXPECT_TRUE(RunUntil(*s.game, [&] { return label() == "Sign in"; })) << label();
     EXPECT_FALSE(menu->IsUnwrapped) << "the touch on the item took the selection from the button";
 }
+
+TEST(Shell, TheWalletButtonListsTheNewGamesBalances)
+{
+    ShellGame s;
+    ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
+    s.game->RunFrame();
+    s.Click(*s.Find(std::string(ShellGame::kCorner) + "/WalletButton"));
+    engine::SceneObject* list = s.Find("HUD/PopupElements/CurrencyWalletWindow/Panel/CurrencyList");
+    ASSERT_NE(list, nullptr) << "the wallet opened under the popup host";
+    auto amount = [&](int type) {
+        return list->FindChild("Currency" + std::to_string(type) + "/Amount")->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(list->ChildCount(), 6u);
+    EXPECT_EQ(amount(0), "1500") << "coins";
+    EXPECT_EQ(amount(300), "3") << "land";
+    EXPECT_EQ(amount(500), "...") << "no shop on this machine, so no diamond balance";
+}

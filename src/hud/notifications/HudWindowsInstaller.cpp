@@ -15,7 +15,6 @@
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
-#include "hud/shell/ShellHud.hpp"
 #include "ui/contracts/Ads.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -106,7 +105,6 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                                                   return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
                                               }});
         });
-    ShellHud::InstallBindings(c);
 }
 
 } // namespace QMX::Hud

@@ -8,6 +8,8 @@
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/SettingsWindow.hpp"
 #include "core/settings/VideoSettings.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -24,12 +26,14 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/layout/LayoutGroup.hpp"
+#include "hud/notifications/CurrencyWallet.hpp"
 #include "hud/shell/ShellWindows.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/account/ILocalPlatform.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "ui/contracts/Premium.hpp"
 #include "ui/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -191,14 +195,37 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
     });
 }
 
+void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
+{
+    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* clock = context.TryGet<engine::IFrameClock>();
+    auto* texts = context.TryGet<engine::Localization>();
+    if (!hosts || !clock || !texts) return;
+    engine::UiBuilder button = CornerButton(corner, "WalletButton", "👛", 340);
+    WalletServices services{*clock,
+                            *texts,
+                            context.TryGet<engine::SignalBus>(),
+                            context.TryGet<Economy::ICurrencyInformation>(),
+                            context.TryGet<Economy::CurrencyDefinitions>(),
+                            context.TryGet<UI::IPremiumShopSystem>(),
+                            context.TryGet<UI::IPremiumOfferOpener>()};
+    button.OnClick([hosts, services] {
+        engine::SceneObject& popups = hosts->PopupElementsTransform();
+        for (engine::SceneObject& open : popups.Children())
+            if (open.Name() == "CurrencyWalletWindow" && !open.IsDestroying()) return;
+        CurrencyWalletWindowUI::Open(popups, services);
+    });
+}
+
 } // namespace
 
 void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
 {
     engine::UiBuilder corner = engine::UiBuilder(mapView).Child("ShellCorner");
-    corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 40}).Size({320, 150});
+    corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 40}).Size({490, 150});
     BuildAccountMenu(corner, context);
     BuildSettingsButton(corner, context);
+    BuildWalletButton(corner, context);
 }
 
 } // namespace QMX::Hud
