@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
@@ -24,17 +25,8 @@
 
 namespace {
 
+using apptest::RunUntil;
 using apptest::TempDir;
-
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
 
 struct ShellGame
 {

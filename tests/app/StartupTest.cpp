@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -33,23 +34,12 @@
 
 using apptest::ProgramOptions;
 using apptest::RunProgram;
+using apptest::RunUntil;
 using apptest::TempDir;
 
 namespace {
 
 const std::filesystem::path kProgram = QUORBLEN_EXE;
-
-/// Steps frames until the condition holds; false when it did not within a generous bound of real time (the
-/// session runs on the real clocks).
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
 
 QMX::Core::PrivacyPolicyWindowUI* ShownPrivacyWindow(QMX::App::GameSession& game)
 {

@@ -27,6 +27,7 @@
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/layout/LayoutGroup.hpp"
 #include "hud/notifications/CurrencyWallet.hpp"
+#include "hud/notifications/RegionOpenNotification.hpp"
 #include "hud/shell/ShellWindows.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/account/ILocalPlatform.hpp"
@@ -39,6 +40,7 @@
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "world/strategic/RegionUnlockProgressSystem.hpp"
 
 namespace QMX::Hud {
 
@@ -226,6 +228,10 @@ void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
     BuildAccountMenu(corner, context);
     BuildSettingsButton(corner, context);
     BuildWalletButton(corner, context);
+    auto* unlock = context.TryGet<World::IRegionUnlockProgress>();
+    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* tweens = context.TryGet<engine::TweenManager>();
+    if (unlock && hosts && tweens) RegionOpenNotificationUI::Build(mapView, *unlock, *hosts, *tweens);
 }
 
 } // namespace QMX::Hud
