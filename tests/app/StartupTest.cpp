@@ -15,15 +15,18 @@
 #include <unistd.h>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/startup/StartupScreens.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/input/InputInjector.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
@@ -31,23 +34,12 @@
 
 using apptest::ProgramOptions;
 using apptest::RunProgram;
+using apptest::RunUntil;
 using apptest::TempDir;
 
 namespace {
 
 const std::filesystem::path kProgram = QUORBLEN_EXE;
-
-/// Steps frames until the condition holds; false when it did not within a generous bound of real time (the
-/// session runs on the real clocks).
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
 
 QMX::Core::PrivacyPolicyWindowUI* ShownPrivacyWindow(QMX::App::GameSession& game)
 {
@@ -82,9 +74,14 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
 
         ASSERT_TRUE(RunUntil(game, [&] { return ShownPrivacyWindow(game) != nullptr; })) << "the prompt shows";
         EXPECT_FALSE(ready) << "nothing loads before the player accepted";
-        auto* accept = ShownPrivacyWindow(game)->Object().GetComponentInChildren<engine::Button>();
+        game.RunFrame(); // laid out
+        auto* accept = ShownPrivacyWindow(game)->Object().FindChild("Panel/AcceptButton");
         ASSERT_NE(accept, nullptr);
-        accept->Press();
+        // The player's click, through the event system, as in the window (where a mouse is present).
+        game.Project().Get<engine::Input>().SetMousePresent(true);
+        const engine::Rect r = accept->GetComponent<engine::RectTransform>()->ScreenRect();
+        engine::InputInjector(game.Project().Get<engine::Input>()).Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+        ASSERT_TRUE(RunUntil(game, [&] { return ShownPrivacyWindow(game) == nullptr; })) << "the tap accepts";
         EXPECT_EQ(game.Project().Get<engine::ISettingsStore>().GetInt("PrivacyPoliceAcceptance"), 2);
 
         ASSERT_TRUE(RunUntil(game, [&] { return ready; })) << "GameReadySignal after the login and the new game";

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -113,12 +114,15 @@ std::string LoadingScreenController::ProgressLabel(float progress)
 
 LoadingScreenController& BuildLoadingScreen(engine::Scene& scene, LoadingScreenSystem& system,
                                             const engine::IFrameClock& clock, engine::ConsoleRegistry* console,
-                                            const engine::Localization& texts)
+                                            const engine::Localization& texts, LoadingScreenLook look)
 {
     engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "LoadingScreenCanvas", kSortingOrder);
     engine::UiBuilder screen = canvas.Child("LoadingScreen");
     screen.Stretch().Image(kBackground);
-    screen.Child("Icon").Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, 300}).Size({600, 320}).Label("🚚", 180);
+    engine::UiBuilder splash = screen.Child("Splash");
+    splash.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, 430}).Size({1200, 520}).Image(kTrack);
+    splash.Add<LoadingSplashSelectorUI>(std::move(look.Splashes), look.Seed)
+        .SetSplashImage(*splash.Get<engine::Image>());
     screen.Child("Title")
         .Anchors({0.5f, 0.5f}, {0.5f, 0.5f})
         .Position({0, 60})
@@ -135,6 +139,11 @@ LoadingScreenController& BuildLoadingScreen(engine::Scene& scene, LoadingScreenS
         .Position({0, 160})
         .Size({2200, 100})
         .Label(texts.Get("QMXLang", "LoadingScreenHint"), 48, {0.75f, 0.8f, 0.9f, 1});
+    engine::UiBuilder tip = screen.Child("Tip");
+    tip.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 300}).Size({2000, 110}).Image(engine::Color::Clear());
+    engine::UiBuilder tipLabel = tip.Child("Label");
+    tipLabel.Stretch({40, 40, 0, 0}).Label({}, 50, engine::Color::White());
+    tip.Add<LoadingTipsUI>(texts, look.Seed + 1).SetParts(*tipLabel.Get<engine::Text>(), *tip.Get<engine::Image>());
 
     auto& controller = canvas.Add<LoadingScreenController>(system, clock, console);
     controller.SetParts(screen.Object(), fill.Rect(), *label.Get<engine::Text>());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/loading/LoadingTips.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 
@@ -60,10 +61,17 @@ private:
     std::unique_ptr<CrashReportProfiledOperation> finishingSpan_;
 };
 
+/// What the screen shows besides its bar: the splash pictures and the seed of its random picks.
+struct LoadingScreenLook
+{
+    std::vector<LoadingSplash> Splashes = {};
+    std::uint32_t Seed = 1;
+};
+
 /// Builds the loading screen on its own overlay canvas over everything else in the scene, shown from the
-/// first frame. Texts come from the "QMXLang" table.
+/// first frame: a splash picture, the title, the bar, a tip. Texts come from the "QMXLang" table.
 LoadingScreenController& BuildLoadingScreen(engine::Scene& scene, LoadingScreenSystem& system,
                                             const engine::IFrameClock& clock, engine::ConsoleRegistry* console,
-                                            const engine::Localization& texts);
+                                            const engine::Localization& texts, LoadingScreenLook look = {});
 
 } // namespace QMX::Core

@@ -1,5 +1,7 @@
 #include "core/runtime/FoundationRuntime.hpp"
 
+#include <random>
+
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/diagnostics/BuildInfo.hpp"
 #include "core/diagnostics/CrashReportFile.hpp"
@@ -12,6 +14,7 @@
 #include "core/settings/GraphicsSettings.hpp"
 #include "core/settings/VideoSettings.hpp"
 #include "core/time/TimeSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -21,6 +24,10 @@
 #include "engine/time/Clocks.hpp"
 
 namespace QMX::Core {
+
+namespace {
+const engine::Logger kLog{"LoadingScreen"};
+}
 
 FoundationRuntime::FoundationRuntime(engine::Container& project, engine::SceneManager& scenes,
                                      FoundationRuntimeOptions options)
@@ -86,12 +93,22 @@ void FoundationRuntime::BuildBootstrapScene()
     auto* console = project_.TryGet<engine::ConsoleRegistry>();
     auto& clock = project_.Get<engine::IFrameClock>();
     engine::Scene& bootstrap = scenes_.CreateScene(ExceptionHandler::BootstrapSceneName);
-    engine::Localization fallbackTexts;
-    const engine::Localization& texts = options_.Texts ? *options_.Texts : fallbackTexts;
+    if (!options_.Texts && !fallbackTexts_) fallbackTexts_ = std::make_unique<engine::Localization>();
+    const engine::Localization& texts = options_.Texts ? *options_.Texts : *fallbackTexts_;
 
     // The start-up trace is finished by the main scene's loader when the loading screen has gone; a second
     // finish here would be a mismatch that switches tracing off for the rest of the run.
-    BuildLoadingScreen(bootstrap, Loading(), clock, console, texts);
+    LoadingScreenLook look;
+    look.Seed = std::random_device{}();
+    if (const auto* assets = project_.TryGet<engine::AssetStore>()) {
+        try {
+            look.Splashes = ReadLoadingSplashes(*assets);
+        } catch (const std::exception& e) {
+            // The screen still loads the game without its picture.
+            kLog.Error("The loading screen's splash pictures cannot be read: {Reason}", std::string(e.what()));
+        }
+    }
+    BuildLoadingScreen(bootstrap, Loading(), clock, console, texts, std::move(look));
 
     ExceptionHandlerServices crash;
     crash.HardCrashOnException = options_.HardCrashOnException;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/l10n/Localization.hpp"
 #include "engine/signals/Subscription.hpp"
 
 namespace engine {
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<CrashReportFile> crashReportFile_;
     std::unique_ptr<CrashReportOptionsConfiguration> crashReportOptions_;
     std::shared_ptr<CrashReportLogSink> crashReportSink_;
+    // What the loading screen reads when the program gives no texts; it outlives the screen.
+    std::unique_ptr<engine::Localization> fallbackTexts_;
 };
 
 } // namespace QMX::Core

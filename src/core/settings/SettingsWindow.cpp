@@ -302,6 +302,19 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
         .Anchors({0.5f, 0}, {0.5f, 0})
         .Position({0, 100})
         .Size({420, 110});
+    if (s.OpenCredits) {
+        engine::Ref<engine::SceneObject> window(&canvas.Object());
+        panel
+            .AddButton("Credits", "📜 " + Text(texts, "CreditsWindowTitle"),
+                       [window, open = s.OpenCredits] {
+                           if (window) open(*window);
+                       },
+                       {0.3f, 0.42f, 0.62f, 1})
+            .Anchors({0, 0}, {0, 0})
+            .Pivot({0, 0})
+            .Position({60, 45})
+            .Size({330, 110});
+    }
     return canvas.Object();
 }
 

@@ -3,6 +3,7 @@
 /// The settings window: music and sound volumes and switches, language and units, picture quality and frame
 /// rate. Each part is its own controller over the service that stores it.
 
+#include <functional>
 #include <optional>
 
 #include "engine/scene/Component.hpp"
@@ -106,6 +107,8 @@ struct SettingsWindowServices
     GameUnitsConfig* Units = nullptr;
     const engine::IFrameClock* Clock = nullptr;
     const engine::Localization* Texts = nullptr;
+    /// Opens the credits over the window (none: no credits button).
+    std::function<void(engine::SceneObject& window)> OpenCredits = {};
 };
 
 /// Opens the window on its own canvas in the scene; closing it destroys it.

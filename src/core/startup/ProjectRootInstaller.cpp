@@ -390,8 +390,12 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
     // emulated game-services platform.
     std::vector<std::string> commandLine = environment_.CommandLine;
     std::function<void()> quit = environment_.RequestQuit;
-    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>(
-        [commandLine, quit](engine::Resolver&) { return std::make_unique<platform::LinuxOS>(commandLine, quit); });
+    const bool hasWindow = environment_.HasWindow;
+    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>([commandLine, quit, hasWindow](engine::Resolver&) {
+        auto os = std::make_unique<platform::LinuxOS>(commandLine, quit);
+        os->SetHasWindow(hasWindow);
+        return os;
+    });
     if (environment_.GameServicesSecret.empty()) {
         c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
             return std::make_unique<Online::LocalEmulatedPlatform>(

@@ -23,6 +23,7 @@
 #include "core/startup/StartupScreens.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -205,9 +206,13 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     services.RequestNotificationPermissions = [&notifications] { return notifications.RequestPermissions(); };
     services.StartMeasurementPartner = [&measurement](const std::string& id) { measurement.Init(id); };
     services.LoadAdPlatform = [&ads] { ads.Load().Forget(); };
-    services.ShowPrivacyWindow = [hostRef, &texts](std::function<void()> onConfirm) {
+    PrivacyWindowServices privacy{.Texts = texts,
+                                  .Settings = project.Get<engine::ISettingsStore>(),
+                                  .Os = project.TryGet<platform::IOperatingSystem>(),
+                                  .LegalFolder = project.Get<engine::AssetStore>().Root() / "Legal"};
+    services.ShowPrivacyWindow = [hostRef, privacy](std::function<void()> onConfirm) {
         if (!hostRef) return;
-        CreatePrivacyPolicyWindow(*hostRef, texts).Show(std::move(onConfirm));
+        CreatePrivacyPolicyWindow(*hostRef, privacy).Show(std::move(onConfirm));
     };
     services.LoadSceneAsync = [loadsRef](const std::string& name) -> SceneLoadOperation& {
         return loadsRef->Loader().LoadSceneAsync(name);

@@ -1,12 +1,17 @@
 #include "core/startup/StartupScreens.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 #include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "platform/os/OperatingSystem.hpp"
 
 namespace QMX::Core {
 
@@ -23,7 +28,56 @@ const engine::Color kLink{0.13f, 0.4f, 0.78f, 1};
 const engine::Color kAccept{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kCard{0.98f, 0.98f, 0.96f, 0.94f};
 
+const engine::Logger kLog{"LinkUI"};
+
+const char* FileName(LinkUI::LinkType type)
+{
+    switch (type) {
+    case LinkUI::LinkType::TermsOfService:
+        return "TermsOfService.html";
+    case LinkUI::LinkType::PrivacyPolicy:
+        return "PrivacyPolicy.html";
+    }
+    throw std::out_of_range("linkType: " + std::to_string(static_cast<int>(type)));
+}
+
+const char* SettingKey(LinkUI::LinkType type)
+{
+    switch (type) {
+    case LinkUI::LinkType::TermsOfService:
+        return LinkUI::TermsOfServiceLink;
+    case LinkUI::LinkType::PrivacyPolicy:
+        return LinkUI::PrivacyPolicyLink;
+    }
+    throw std::out_of_range("linkType: " + std::to_string(static_cast<int>(type)));
+}
+
 } // namespace
+
+LinkUI::LinkUI(LinkType linkType, const engine::ISettingsStore& settings, platform::IOperatingSystem* os,
+               std::filesystem::path legalFolder)
+    : linkType_(linkType), settings_(settings), os_(os), legalFolder_(std::move(legalFolder))
+{}
+
+std::string LinkUI::DefaultAddress(LinkType type, const std::filesystem::path& legalFolder)
+{
+    const std::filesystem::path file = std::filesystem::absolute(legalFolder / FileName(type)).lexically_normal();
+    return "file://" + file.string();
+}
+
+std::string LinkUI::Address() const
+{
+    const char* key = SettingKey(linkType_);
+    const std::string stored = settings_.GetString(key);
+    return stored.empty() ? DefaultAddress(linkType_, legalFolder_) : stored;
+}
+
+void LinkUI::OnClick()
+{
+    kLog.Debug("Clicked link of type {0}", static_cast<int>(linkType_));
+    const std::string address = Address();
+    if (os_) os_->OpenUrl(address);
+}
 
 void PrivacyPolicyWindowUI::SetAcceptButton(engine::Button& button)
 {
@@ -53,9 +107,9 @@ engine::SceneObject& BuildPopupWindowsHost(engine::Scene& scene)
     return engine::UiBuilder::NewCanvas(scene, "PopupWindowsHost", kPopupSortingOrder).Object();
 }
 
-PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, const engine::Localization& texts)
+PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, const PrivacyWindowServices& services)
 {
-    auto text = [&texts](const char* key) { return texts.Get(kTable, key); };
+    auto text = [&services](const char* key) { return services.Texts.Get(kTable, key); };
     engine::UiBuilder window = engine::UiBuilder(host).Child("PrivacyPolicyWindow");
     window.Stretch().Image(kShade);
     engine::UiBuilder panel = window.Child("Panel");
@@ -78,14 +132,20 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
         .Label(text("TermsOfServiceWindowNoticeText"), 42, kSoftInk);
     engine::UiBuilder links = panel.Child("Links");
     links.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 290}).Size({1300, 80});
-    links.Child("TermsOfService")
-        .Anchors({0, 0}, {0.5f, 1})
-        .Size({0, 0})
-        .Label(text("TermsOfServiceLinkName"), 42, kLink);
-    links.Child("PrivacyPolicy")
-        .Anchors({0.5f, 0}, {1, 1})
-        .Size({0, 0})
-        .Label(text("PrivacyPolicyLinkName"), 42, kLink);
+    auto link = [&](const char* name, const char* label, LinkUI::LinkType type, engine::Vec2 min, engine::Vec2 max) {
+        engine::UiBuilder b = links.Child(name);
+        b.Anchors(min, max).Size({0, 0}).Label(text(label), 42, kLink);
+        auto& ui = b.Add<LinkUI>(type, services.Settings, services.Os, services.LegalFolder);
+        engine::Ref<LinkUI> self(&ui);
+        auto* words = b.Get<engine::Text>();
+        words->RaycastTarget = true; // the words are the link
+        b.Add<engine::Button>().SetTargetGraphic(words);
+        b.OnClick([self] {
+            if (self) self->OnClick();
+        });
+    };
+    link("TermsOfService", "TermsOfServiceLinkName", LinkUI::LinkType::TermsOfService, {0, 0}, {0.5f, 1});
+    link("PrivacyPolicy", "PrivacyPolicyLinkName", LinkUI::LinkType::PrivacyPolicy, {0.5f, 0}, {1, 1});
 
     auto& ui = window.Add<PrivacyPolicyWindowUI>();
     engine::Ref<PrivacyPolicyWindowUI> self(&ui);

@@ -7,6 +7,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/notifications/HudWindowsInstaller.hpp"
+#include "hud/shell/ShellHud.hpp"
 #include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
 #include "ui/contracts/CollectionSignals.hpp"
@@ -49,6 +50,7 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     container.BindSingle<World::IHudState, HudScene::WorldFace>(
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
     HudWindowsInstaller::InstallBindings(container);
+    ShellHud::InstallBindings(container);
     WorldViews::InstallBindings(container);
     VehicleViews::InstallBindings(container);
 }

@@ -52,6 +52,7 @@
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/WorldPlanningRegion.hpp"
+#include "hud/shell/ShellHud.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
@@ -520,6 +521,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
     BuildTimedStatus(map, context, bus);
     BuildSmartNotifications(map, context, bus);
+    ShellHud::Build(map.Object(), context);
     // The dialogs open under the HUD's popup host, so they exist only now that the hosts are attached.
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);

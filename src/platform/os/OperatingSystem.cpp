@@ -51,6 +51,25 @@ std::string LinuxOS::GetLaunchArgument(std::string_view argumentName)
     return {};
 }
 
+bool LinuxOS::OpenUrl(const std::string& url)
+{
+    // Only addresses: anything else handed to the opener could read as one of its options or a local program.
+    const std::size_t scheme = url.find("://");
+    if (url.empty() || url.front() == '-' || scheme == std::string::npos || scheme == 0) {
+        log.Warning("Not an address, so it is not opened: {Url}", url);
+        return false;
+    }
+    if (!hasWindow_) {
+        log.Information("Opening {Url} (no window, so nothing is shown)", url);
+        return true;
+    }
+    if (!spawner_({"xdg-open", {"xdg-open", url}})) {
+        log.Warning("Could not open {Url}", url);
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::string> LinuxOS::CommandLine(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);
@@ -64,7 +83,7 @@ bool LinuxOS::SpawnDetached(const LaunchCommand& command)
     if (argv.empty()) argv.push_back(const_cast<char*>(command.Program.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    return posix_spawn(&pid, command.Program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    return posix_spawnp(&pid, command.Program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
 }
 
 std::filesystem::path LinuxOS::OwnExecutable(const std::filesystem::path& fallback)

@@ -1,6 +1,7 @@
 #pragma once
 
-/// What the game needs of the operating system: restart, quit, launch arguments, the audio volume.
+/// What the game needs of the operating system: restart, quit, launch arguments, the audio volume, opening an
+/// address in the browser.
 
 #include <exception>
 #include <filesystem>
@@ -24,6 +25,8 @@ public:
     virtual std::string GetLaunchArgument(std::string_view argumentName) = 0;
     /// The device volume, or -1 when unknown.
     virtual float GetAudioVolume() = 0;
+    /// Shows the address in the desktop's browser; false when it could not be opened.
+    virtual bool OpenUrl(const std::string& url) = 0;
 };
 
 /// How a program is started again: the executable and its whole argument list (the program path first).
@@ -47,9 +50,12 @@ public:
     [[noreturn]] void SignalFatalError(std::exception_ptr error) override;
     std::string GetLaunchArgument(std::string_view argumentName) override;
     float GetAudioVolume() override { return -1; }
+    /// Hands the address to the desktop's opener ("xdg-open", no shell); a run without a window only logs it.
+    bool OpenUrl(const std::string& url) override;
+    void SetHasWindow(bool hasWindow) { hasWindow_ = hasWindow; }
 
     static std::vector<std::string> CommandLine(int argc, char** argv);
-    /// Starts the program without a shell; false when it could not be started.
+    /// Starts the program without a shell (a bare name is looked up on PATH); false when it could not be started.
     static bool SpawnDetached(const LaunchCommand& command);
     /// This process's executable ("/proc/self/exe" resolved), or `fallback` when that cannot be read.
     static std::filesystem::path OwnExecutable(const std::filesystem::path& fallback);
@@ -58,6 +64,7 @@ private:
     std::vector<std::string> commandLine_;
     std::function<void()> quit_;
     Spawner spawner_;
+    bool hasWindow_ = false;
 };
 
 } // namespace platform

@@ -106,6 +106,7 @@ struct FakeOs : platform::IOperatingSystem
     [[noreturn]] void SignalFatalError(std::exception_ptr e) override { std::rethrow_exception(e); }
     std::string GetLaunchArgument(std::string_view) override { return {}; }
     float GetAudioVolume() override { return -1; }
+    bool OpenUrl(const std::string&) override { return false; }
 };
 
 struct FakeViews : IAccountMenuViews

@@ -23,6 +23,7 @@ struct FakeOs : platform::IOperatingSystem
         return name == "platform_autologin" ? AutoLogin : std::string();
     }
     float GetAudioVolume() override { return -1; }
+    bool OpenUrl(const std::string&) override { return false; }
 };
 
 struct Crash

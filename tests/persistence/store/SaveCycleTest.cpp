@@ -477,6 +477,7 @@ TEST_F(SaveCycle, ResetDeletesBothSavesAndAsksForARestart)
         [[noreturn]] void SignalFatalError(std::exception_ptr e) override { std::rethrow_exception(e); }
         std::string GetLaunchArgument(std::string_view) override { return {}; }
         float GetAudioVolume() override { return -1; }
+        bool OpenUrl(const std::string&) override { return false; }
     } os;
     PutRow("Current", PackedSave("local", At(0)));
     auto services = Services();

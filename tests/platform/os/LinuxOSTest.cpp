@@ -56,6 +56,44 @@ TEST(LinuxOS, SpawnRunsARealProgramWithoutAShell)
 {
     EXPECT_TRUE(LinuxOS::SpawnDetached({"/bin/true", {"true", "; rm -rf /"}}));
     EXPECT_FALSE(LinuxOS::SpawnDetached({"/nonexistent/program", {"program"}}));
+    EXPECT_TRUE(LinuxOS::SpawnDetached({"true", {"true"}})) << "a bare name is looked up on PATH";
+}
+
+TEST(LinuxOS, AnAddressOpensThroughTheDesktopOpenerAsOneArgumentAndOnlyWithAWindow)
+{
+    std::vector<LaunchCommand> started;
+    bool spawnWorks = true;
+    LinuxOS os({"quorblen"}, {}, [&](const LaunchCommand& c) {
+        started.push_back(c);
+        return spawnWorks;
+    });
+    EXPECT_TRUE(os.OpenUrl("file:///usr/share/quorblen/Legal/Terms.html")) << "headless: logged only";
+    EXPECT_TRUE(started.empty());
+
+    os.SetHasWindow(true);
+    struct Case
+    {
+        const char* url;
+        bool opens;
+    } const cases[] = {{"https://example.org/terms?a=1&b=2", true},
+                       {"file:///tmp/with space; rm -rf ~", true},
+                       {"", false},
+                       {"--help", false},
+                       {"terms.html", false},
+                       {"://nowhere", false}};
+    for (const auto& c : cases) {
+        started.clear();
+        EXPECT_EQ(os.OpenUrl(c.url), c.opens) << c.url;
+        if (!c.opens) {
+            EXPECT_TRUE(started.empty()) << c.url;
+            continue;
+        }
+        ASSERT_EQ(started.size(), 1u) << c.url;
+        EXPECT_EQ(started[0].Program, "xdg-open");
+        EXPECT_EQ(started[0].Arguments, (std::vector<std::string>{"xdg-open", c.url}));
+    }
+    spawnWorks = false;
+    EXPECT_FALSE(os.OpenUrl("https://example.org")) << "no opener on this desktop";
 }
 
 TEST(LinuxOS, FatalErrorIsRaisedAgainAndVolumeIsUnknown)

@@ -1,0 +1,237 @@
+#include "hud/shell/ShellHud.hpp"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "core/config/LocaleConfig.hpp"
+#include "core/settings/AudioSettings.hpp"
+#include "core/settings/SettingsWindow.hpp"
+#include "core/settings/VideoSettings.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/layout/LayoutElement.hpp"
+#include "engine/ui/layout/LayoutGroup.hpp"
+#include "hud/notifications/CurrencyWallet.hpp"
+#include "hud/notifications/RegionOpenNotification.hpp"
+#include "hud/shell/ShellWindows.hpp"
+#include "online/account/IAccountPlatform.hpp"
+#include "online/account/ILocalPlatform.hpp"
+#include "online/backend/IOnlinePlatform.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/os/OperatingSystem.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/contracts/ViewHosts.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "world/strategic/RegionUnlockProgressSystem.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+const engine::Logger kLog{"Shell"};
+
+constexpr engine::Color kCornerButton{0.11f, 0.14f, 0.22f, 0.92f};
+constexpr engine::Color kMenuItem{0.18f, 0.22f, 0.32f, 0.96f};
+
+using UI::Translations;
+using UI::Translator;
+
+} // namespace
+
+ProcessHandlerLogin::ProcessHandlerLogin(Online::PlatformManagementProcessHandler& handler) : handler_(handler)
+{
+    forwarded_ = handler_.OnPlayerLoginStateChanged().Subscribe(
+        [this](Online::PlatformManagementProcessHandler*, bool linked) { changed_.Invoke(linked); });
+}
+
+void AccountMenuViews::ShowNoInternetNotice()
+{
+    if (services_.Dialogs)
+        services_.Dialogs->ShowMessageDialog(Translator::Get(Translations::NoInternetLabel),
+                                             Translator::Get(Translations::NoInternetConnectionMidGameTooltip));
+}
+
+void AccountMenuViews::ShowToast(const std::string& textKey, const std::string& argument, float seconds)
+{
+    if (!services_.Toasts) return;
+    try {
+        services_.Toasts->ShowToast(Translator::Get(Translator::GetTranslationEntry(textKey), argument), seconds);
+    } catch (const std::exception& e) {
+        kLog.Warning("No toast for {Key}: {Reason}", textKey, std::string(e.what()));
+    }
+}
+
+void AccountMenuViews::ShowSaveConflictWindow(std::shared_ptr<Persistence::SaveWrapper> cloudSave,
+                                              std::function<void()> pickLocal, std::function<void()> pickCloud)
+{
+    auto& window =
+        SaveConflictWindowUI::Create(services_.Hosts.PopupElementsTransform(), services_.Dialogs, services_.Stars);
+    const Persistence::SaveWrapper* local = services_.Persistence ? services_.Persistence->SaveData() : nullptr;
+    // The cloud save lives as long as the window may show it.
+    window.Initialize(local, cloudSave.get(), std::move(pickLocal), [cloudSave, pickCloud = std::move(pickCloud)] {
+        if (pickCloud) pickCloud();
+    });
+}
+
+void AccountMenuViews::ShowRestartNotice()
+{
+    if (services_.Dialogs)
+        services_.Dialogs->ShowMessageDialog(Translator::Get(Translations::RestartRequiredLabel),
+                                             Translator::Get(Translations::RestartNoticeMainText));
+}
+
+void ShellHud::InstallBindings(engine::Container& c)
+{
+    if (!c.IsBound<UI::IViewHosts>() || !c.IsBound<Online::IAccountPlatform>() ||
+        !c.IsBound<Online::ILocalPlatform>() || !c.IsBound<Online::IOnlinePlatform>() ||
+        !c.IsBound<Online::ILinkDeconfliction>() || !c.IsBound<platform::IOperatingSystem>())
+        return;
+    if (!c.IsBound<Online::IAccountMenuViews>())
+        c.BindSingle<Online::IAccountMenuViews, AccountMenuViews>([](engine::Resolver& r) {
+            return std::make_unique<AccountMenuViews>(AccountMenuViews::Services{
+                r.Get<UI::IViewHosts>(), r.TryGet<UI::IDialogSystem>(), r.TryGet<UI::IToastSystem>(),
+                r.TryGet<Persistence::IPersistenceSystem>(), r.TryGet<Economy::ILevelStarText>()});
+        });
+    if (!c.IsBound<Online::PlatformManagementProcessHandler>())
+        c.BindSingle<Online::PlatformManagementProcessHandler>([](engine::Resolver& r) {
+            auto* persistence = r.TryGet<Persistence::IPersistenceSystem>();
+            Online::AccountFlowHooks hooks;
+            hooks.StopAutosaveAndSync = [persistence] {
+                if (!persistence) return;
+                persistence->SetIsAutoSaveEnabled(false);
+                persistence->SetIsForceDisabled(true);
+            };
+            hooks.PauseBeforeRestart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+            return std::make_unique<Online::PlatformManagementProcessHandler>(
+                r.Get<Online::IAccountPlatform>(), r.Get<Online::ILocalPlatform>(), r.Get<Online::IOnlinePlatform>(),
+                r.Get<Online::ILinkDeconfliction>(), r.Get<platform::IOperatingSystem>(),
+                r.Get<Online::IAccountMenuViews>(), r.Get<engine::SignalBus>(), std::move(hooks));
+        });
+    if (!c.IsBound<IPlatformLogin>())
+        c.BindSingle<IPlatformLogin, ProcessHandlerLogin>([](engine::Resolver& r) {
+            return std::make_unique<ProcessHandlerLogin>(r.Get<Online::PlatformManagementProcessHandler>());
+        });
+}
+
+namespace {
+
+engine::UiBuilder CornerButton(engine::UiBuilder& corner, const char* name, const char* emoji, float x)
+{
+    engine::UiBuilder button = corner.AddButton(name, emoji, {}, kCornerButton);
+    button.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({x, 0}).Size({150, 150});
+    if (auto* label = button.Object().GetComponentInChildren<engine::Text>(true)) label->SetFontSize(80);
+    return button;
+}
+
+void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
+{
+    auto* login = context.TryGet<IPlatformLogin>();
+    auto* tweens = context.TryGet<engine::TweenManager>();
+    auto* clock = context.TryGet<engine::IDeviceClock>();
+    auto* bus = context.TryGet<engine::SignalBus>();
+    if (!login || !tweens || !clock || !bus) return;
+    // The desktop stands in for the emulated game-services platform.
+    engine::UiBuilder unwrap = CornerButton(corner, "AccountButton", "🖥️", 0);
+    engine::UiBuilder busy = unwrap.Child("Loading");
+    busy.Stretch().Label("⏳", 80);
+
+    engine::UiBuilder menu = corner.Child("AccountMenu");
+    menu.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({0, 170}).Size({520, 0});
+    menu.Vertical(PlatformManagementMenuUI::wrappedWindingSpacing, {}, engine::TextAnchor::LowerLeft, true, false);
+    auto& opacity = menu.Add<engine::CanvasGroup>();
+    engine::UiBuilder item = menu.AddButton("SignInItem", {}, {}, kMenuItem);
+    item.Size({520, 120});
+    item.Add<engine::LayoutElement>().SetPreferredHeight(120);
+    auto* label = item.Object().GetComponentInChildren<engine::Text>(true);
+    label->SetFontSize(46);
+    auto& menuUi = menu.Add<PlatformManagementMenuUI>(*tweens, *menu.Get<engine::VerticalLayoutGroup>(), opacity);
+    item.Add<PlatformManagementSignInMenuItemUI>(*login, *clock, *label);
+    unwrap.Add<PlatformManagementUnwrapButton>(menuUi);
+    unwrap.Add<PlatformManagementLoginLogoutStatusHandler>(*bus, *unwrap.Object().FindChild("Label"), busy.Object(),
+                                                           *unwrap.Get<engine::Button>());
+}
+
+void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
+{
+    engine::UiBuilder button = CornerButton(corner, "SettingsButton", "⚙️", 170);
+    engine::Scene* scene = &button.Object().Scene();
+    Core::SettingsWindowServices services{.Audio = context.TryGet<Core::IAudioSettings>(),
+                                          .Video = context.TryGet<Core::VideoSettings>(),
+                                          .Locale = context.TryGet<Core::LocaleConfig>(),
+                                          .Units = context.TryGet<Core::GameUnitsConfig>(),
+                                          .Clock = context.TryGet<engine::IFrameClock>(),
+                                          .Texts = context.TryGet<engine::Localization>()};
+    const engine::AssetStore* assets = context.TryGet<engine::AssetStore>();
+    services.OpenCredits = [assets](engine::SceneObject& host) {
+        std::string licenses;
+        try {
+            if (assets) licenses = assets->ReadText(CreditsWindowUI::LicensesFile);
+        } catch (const std::exception& e) {
+            kLog.Error("The licences text cannot be read: {Reason}", std::string(e.what()));
+        }
+        CreditsWindowUI::Open(host, licenses);
+    };
+    button.OnClick([scene, services] {
+        // One settings window at a time.
+        for (engine::SceneObject& root : scene->RootObjects())
+            if (root.Name() == "SettingsWindow" && !root.IsDestroying()) return;
+        Core::OpenSettingsWindow(*scene, services);
+    });
+}
+
+void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
+{
+    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* clock = context.TryGet<engine::IFrameClock>();
+    auto* texts = context.TryGet<engine::Localization>();
+    if (!hosts || !clock || !texts) return;
+    engine::UiBuilder button = CornerButton(corner, "WalletButton", "👛", 340);
+    WalletServices services{*clock,
+                            *texts,
+                            context.TryGet<engine::SignalBus>(),
+                            context.TryGet<Economy::ICurrencyInformation>(),
+                            context.TryGet<Economy::CurrencyDefinitions>(),
+                            context.TryGet<UI::IPremiumShopSystem>(),
+                            context.TryGet<UI::IPremiumOfferOpener>()};
+    button.OnClick([hosts, services] {
+        engine::SceneObject& popups = hosts->PopupElementsTransform();
+        for (engine::SceneObject& open : popups.Children())
+            if (open.Name() == "CurrencyWalletWindow" && !open.IsDestroying()) return;
+        CurrencyWalletWindowUI::Open(popups, services);
+    });
+}
+
+} // namespace
+
+void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
+{
+    engine::UiBuilder corner = engine::UiBuilder(mapView).Child("ShellCorner");
+    corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 40}).Size({490, 150});
+    BuildAccountMenu(corner, context);
+    BuildSettingsButton(corner, context);
+    BuildWalletButton(corner, context);
+    auto* unlock = context.TryGet<World::IRegionUnlockProgress>();
+    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* tweens = context.TryGet<engine::TweenManager>();
+    if (unlock && hosts && tweens) RegionOpenNotificationUI::Build(mapView, *unlock, *hosts, *tweens);
+}
+
+} // namespace QMX::Hud

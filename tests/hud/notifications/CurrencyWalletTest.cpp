@@ -1,0 +1,171 @@
+// The wallet as the player opens it: every currency in its order, amounts that follow the balances, names that
+// follow the language, and the top-up that opens the store on the currency's page.
+
+#include "hud/notifications/CurrencyWallet.hpp"
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/config/LocaleConfig.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/support/UiTest.hpp"
+
+namespace QMX::Hud {
+namespace {
+
+using Core::CurrencyType;
+
+struct Balances final : Economy::ICurrencyInformation
+{
+    std::map<CurrencyType, double> Amounts;
+    Economy::CurrencyChangedEvent Changed;
+    Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return Changed; }
+    double GetAbsoluteValue(CurrencyType type, int32_t regionScope) override
+    {
+        EXPECT_EQ(regionScope, -1) << "the current region's balance";
+        return Amounts[type];
+    }
+};
+
+struct Shop final : UI::IPremiumShopSystem
+{
+    std::optional<int64_t> Balance;
+    bool IsReady() const override { return Balance.has_value(); }
+    std::optional<int64_t> Diamonds() const override { return Balance; }
+    bool CanPurchase(int64_t) const override { return false; }
+    int32_t FreeBoosts() const override { return 0; }
+    void SetFreeBoosts(int32_t) override {}
+    engine::Task<bool> SpendDiamonds(int32_t, UI::DiamondSpendReason) override { return none.SpendDiamonds(0, {}); }
+    engine::Task<bool> RefundDiamonds(int32_t, UI::DiamondSpendReason) override { return none.RefundDiamonds(0, {}); }
+    UI::NoPremiumShop none;
+};
+
+struct Offers final : UI::IPremiumOfferOpener
+{
+    std::vector<UI::PremiumShopOpenIntent> Opened;
+    void OpenPremiumOffer(const UI::PremiumShopOpenIntent& intent) override { Opened.push_back(intent); }
+};
+
+struct CurrencyWalletTest : UI::test::UiTest
+{
+    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization texts;
+    Economy::CurrencyDefinitions definitions{assets};
+    engine::SignalBus bus;
+    Balances balances;
+    Shop shop;
+    Offers offers;
+    CurrencyWalletWindowUI* wallet = nullptr;
+
+    CurrencyWalletTest()
+    {
+        texts.LoadFromAssets(assets);
+        UI::Translator::SetStringDatabase(&texts);
+        bus.Declare<Core::OnLocaleChangedSignal>(true);
+        balances.Amounts = {{CurrencyType::Money, 1500},
+                            {CurrencyType::Lands, 3},
+                            {CurrencyType::Certificates, 0},
+                            {CurrencyType::BusinessPoints, 25000},
+                            {CurrencyType::AdTickets, 2}};
+    }
+    ~CurrencyWalletTest() override
+    {
+        scenes.UnloadAll();
+        UI::Translator::SetStringDatabase(nullptr);
+    }
+    void Open()
+    {
+        wallet = &CurrencyWalletWindowUI::Open(
+            *canvasObject, WalletServices{clock, texts, &bus, &balances, &definitions, &shop, &offers});
+        Step();
+    }
+    engine::SceneObject& Row(CurrencyType type)
+    {
+        return *Find(wallet->Object(), "Panel/CurrencyList/Currency" + std::to_string(int(type)));
+    }
+    std::string Amount(CurrencyType type) { return TextOf(Row(type), "Amount"); }
+};
+
+TEST_F(CurrencyWalletTest, EveryCurrencyIsListedInItsOrderWithItsIconNameDescriptionAndAmount)
+{
+    Open();
+    engine::SceneObject& list = *Find(wallet->Object(), "Panel/CurrencyList");
+    ASSERT_EQ(list.ChildCount(), 6u);
+    struct Case
+    {
+        CurrencyType type;
+        const char* amount;
+    } const cases[] = {
+        {CurrencyType::Money, "1500"},     {CurrencyType::Premium, "..."},        {CurrencyType::Lands, "3"},
+        {CurrencyType::Certificates, "0"}, {CurrencyType::BusinessPoints, "25k"}, {CurrencyType::AdTickets, "2"}};
+    std::size_t index = 0;
+    for (const auto& c : cases) {
+        engine::SceneObject& row = list.Child(index++);
+        EXPECT_EQ(&row, &Row(c.type)) << "in the wallet's order";
+        EXPECT_EQ(TextOf(row, "Name"), Economy::CurrencyPresentation::GetCurrencyName(c.type, texts));
+        EXPECT_EQ(TextOf(row, "Description"), Economy::CurrencyPresentation::GetCurrencyDescription(c.type, texts));
+        EXPECT_EQ(TextOf(row, "Icon"), Economy::CurrencyPresentation::GetCurrencyIcon(c.type, definitions));
+        EXPECT_FALSE(TextOf(row, "Icon").empty());
+        EXPECT_EQ(TextOf(row, "Amount"), c.amount) << int(c.type);
+    }
+}
+
+TEST_F(CurrencyWalletTest, AmountsFollowTheBalancesAtMostEveryTwoAndAHalfSeconds)
+{
+    Open();
+    balances.Amounts[CurrencyType::Money] = 2750;
+    shop.Balance = 120;
+    Step();
+    EXPECT_EQ(Amount(CurrencyType::Money), "1500") << "not every frame";
+    Seconds(5.1); // the first refresh comes within two cooldowns, spread over the rows
+    EXPECT_EQ(Amount(CurrencyType::Money), "2750");
+    EXPECT_EQ(Amount(CurrencyType::Premium), "120") << "the diamonds once the shop has them";
+    balances.Amounts[CurrencyType::Money] = 10;
+    Seconds(2.6);
+    EXPECT_EQ(Amount(CurrencyType::Money), "10");
+}
+
+TEST_F(CurrencyWalletTest, ALanguageChangeRewritesNamesAndDescriptionsAtOnce)
+{
+    Open();
+    texts.AddEntry("de", "QMXLang", "CurrencyNameMoney", "Münzen");
+    texts.SetCurrentLocale("de");
+    bus.Fire(Core::OnLocaleChangedSignal{});
+    EXPECT_EQ(TextOf(Row(CurrencyType::Money), "Name"), "Münzen");
+}
+
+TEST_F(CurrencyWalletTest, TopUpOpensTheStoreOnTheCurrencysPageAndClosesTheWallet)
+{
+    struct Case
+    {
+        CurrencyType type;
+        UI::PremiumShopOpenIntentType page;
+    } const cases[] = {{CurrencyType::Money, UI::PremiumShopOpenIntentType::Coins},
+                       {CurrencyType::Premium, UI::PremiumShopOpenIntentType::Diamonds},
+                       {CurrencyType::Lands, UI::PremiumShopOpenIntentType::Lands},
+                       {CurrencyType::AdTickets, UI::PremiumShopOpenIntentType::AdTicket}};
+    for (const auto& c : cases) {
+        Open();
+        engine::Ref<engine::SceneObject> object(&wallet->Object());
+        Tap(*Find(Row(c.type), "TopUp"));
+        ASSERT_FALSE(offers.Opened.empty());
+        EXPECT_EQ(offers.Opened.back().Type, c.page) << int(c.type);
+        EXPECT_FALSE(object) << "the wallet closed";
+    }
+    Open();
+    engine::Ref<engine::SceneObject> object(&wallet->Object());
+    Tap(*Find(wallet->Object(), "Panel/CloseButton"));
+    EXPECT_FALSE(object);
+}
+
+} // namespace
+} // namespace QMX::Hud
