@@ -89,12 +89,11 @@ TEST_F(StrategicSelectionTest, StepsFromTheRegionToThePlanesToTheProductToTheAmo
     ASSERT_LT(near, 100);
     EXPECT_FLOAT_EQ(mode->Decor().ParabolaHeight(), 170 * near / 100) << "neighbours rise less";
 
-    // Another tap while the slider shows keeps it and limits it anew: the frozen region lists nothing here, as this
-    // world has no product library for what it takes.
+    // Another tap while the slider shows keeps it and limits it anew: the frozen region needs nothing, so the
+    // whole stock may go.
     mode->ChooseTarget(T(4));
     EXPECT_EQ(mode->State(), State::AmountSelect);
-    EXPECT_EQ(mode->MaxAmount(), 0);
-    EXPECT_FALSE(mode->SelectedProduct());
+    EXPECT_EQ(mode->MaxAmount(), 500);
 
     mode->ChangeProduct();
     EXPECT_EQ(mode->State(), State::ProductSelect);
