@@ -32,7 +32,7 @@ SortKey KeyOf(IconsSorting order, const Economy::IProduct& product)
     case IconsSorting::Name:
         return product.ProductDefinition().ProductName();
     }
-    throw std::logic_error("Icons sorting not implemented: " + std::to_string(static_cast<int32_t>(order)));
+    throw std::logic_error("Unknown icons sorting: " + std::to_string(static_cast<int32_t>(order)));
 }
 
 } // namespace
