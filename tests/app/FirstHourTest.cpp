@@ -1,7 +1,7 @@
 // The first hour of play on the real game, headless, with its embedded backend and a fresh data folder, driven
-// only by pointer input on what the screen shows: the privacy prompt, a region's activation, the headquarters'
-// storage, an extractor bought and placed, its goods collected and carried, and a second start that brings it
-// all back.
+// only by pointer input and Escape on what the screen shows: the privacy prompt, a region's activation, the
+// headquarters' storage, an extractor bought, placed, built and claimed, its goods collected and carried to the
+// headquarters, a city's order filled from there and claimed, and the quit question.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/startup/StartupScreens.hpp"
+#include "economy/orders/IProductOrderRegion.hpp"
+#include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/di/Container.hpp"
@@ -39,14 +41,12 @@
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
-#include "world/strategic/IStrategicRegion.hpp"
-#include "world/strategic/IWorld.hpp"
-#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 using apptest::TempDir;
@@ -85,6 +85,24 @@ public:
         return nullptr;
     }
     /// Taps the middle of what `target` shows, once it has stopped moving (windows animate in).
+    /// The live, active `name` somewhere below an object named `ancestor`.
+    engine::SceneObject* ShownUnder(const std::string& name, const std::string& ancestor) const
+    {
+        for (engine::RectTransform* rect : game_.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
+            engine::SceneObject& o = rect->Object();
+            if (o.Name() != name || !o.ActiveInHierarchy() || o.IsDestroying()) continue;
+            for (const engine::SceneObject* up = o.Parent(); up; up = up->Parent())
+                if (up->Name() == ancestor) return &o;
+        }
+        return nullptr;
+    }
+    bool TapUnder(const std::string& name, const std::string& ancestor, double seconds = 30)
+    {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil([&] { return (target = ShownUnder(name, ancestor)) != nullptr; }, seconds)) return false;
+        TapUi(*target);
+        return true;
+    }
     void TapUi(engine::SceneObject& target)
     {
         const engine::Ref<engine::SceneObject> alive(&target);
@@ -195,13 +213,10 @@ constexpr int32_t FirstRegion = 1572;
 
 /// What the headquarters hold, as their details show it: the region's storage and the local buffer that
 /// deliveries unload into.
-int64_t HeldAtTheHeadquarters(QMX::App::GameSession& game, QMX::MapObjects::Building& hq, const std::string& product)
+int64_t HeldAtTheHeadquarters(QMX::MapObjects::Storage* regionStorage, QMX::MapObjects::Building& hq,
+                              const std::string& product)
 {
-    auto* world = game.Scenes().GetSceneByName("MainScene")->GetContainer()->TryGet<QMX::World::IWorld>();
-    QMX::World::IStrategicRegion* region = world ? world->CurrentRegion() : nullptr;
-    int64_t held = 0;
-    if (QMX::MapObjects::Storage* storage = region ? region->Components().Storage() : nullptr)
-        held += storage->GetStoredProductAmount(product);
+    int64_t held = regionStorage ? regionStorage->GetStoredProductAmount(product) : 0;
     for (engine::SceneObject* o = hq.Object().Parent(); o; o = o->Parent())
         if (auto* local = o->GetComponent<QMX::MapObjects::StorageBuffer>())
             for (const auto& stack : local->CollectedProducts())
@@ -274,7 +289,7 @@ bool DragOntoAPatch(Player& player, const QMX::MapObjects::ProductExtractorBuild
 
 } // namespace
 
-TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorAndCarriesItsGoods)
+TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorCarriesItsGoodsAndFillsAnOrder)
 {
     TempDir data;
     QMX::App::GameSession game({.DataDir = data.Path()});
@@ -311,7 +326,13 @@ TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorAndCarriesItsGoods)
         hq = system ? system->MainRegionAccessBuilding() : nullptr;
         return hq && !loading.ShouldShowLoadingScreen();
     }));
-    player.Frames(120); // the camera settles on the region
+    player.Frames(120);                          // the camera settles on the region
+    QMX::Economy::ProductOrder* order = nullptr; // the first city order the region posts
+    for (auto* o : game.Scenes().FindObjectsOfType<QMX::Economy::ProductOrder>(true))
+        if (!o->IsDiscarded() && o->GetComponent<QMX::MapObjects::City>()) order = o;
+    ASSERT_TRUE(order && order->ParentRegion());
+    QMX::MapObjects::Storage* stock = order->ParentRegion()->RegionStorage();
+    ASSERT_NE(stock, nullptr) << "the region keeps a storage";
 
     // 3. Tap the headquarters: their details show the storage.
     player.TapWorld(hq->Object().Transform().Position());
@@ -392,8 +413,37 @@ TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorAndCarriesItsGoods)
     ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
     ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
     EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
-    ASSERT_TRUE(player.RunUntil([&] { return HeldAtTheHeadquarters(game, *hq, product) >= collected; }, 240))
+    ASSERT_TRUE(player.RunUntil([&] { return HeldAtTheHeadquarters(stock, *hq, product) >= collected; }, 240))
         << "the car unloads at the headquarters";
+
+    // 5. The city with an order: its details show it; Deliver opens the order panel; a car carries what the
+    // headquarters hold; once filled, Claim pays and returns to the map.
+    ASSERT_TRUE(player.RunUntil(
+        [&] {
+            for (const auto& need : order->NeededProducts())
+                if (stock->GetStoredProductAmount(need->ProductDefinition().ProductId()) < need->Amount()) return false;
+            return true;
+        },
+        120))
+        << "the unloader moves the delivery into the region's storage";
+    ASSERT_TRUE(toTheMap());
+    player.TapWorld(order->Object().Transform().Position());
+    ASSERT_TRUE(player.TapUnder("Deliver", "ProductOrderDetailsView", 10)) << "the city's details show its order";
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
+        10));
+    ASSERT_TRUE(player.TapUnder("CarT0Car", "OrderFulfillmentView"));
+    ASSERT_TRUE(player.TapUnder("Confirm", "OrderFulfillmentView"));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return order->CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))
+        << "the car fills the order";
+    const std::string moneyBeforeClaim = player.TextOf("Counters/MoneyCounter/Value");
+    ASSERT_TRUE(toTheMap());
+    player.TapWorld(order->Object().Transform().Position());
+    ASSERT_TRUE(player.TapUnder("Claim", "ProductOrderDetailsView", 10));
+    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+    ASSERT_TRUE(player.RunUntil([&] { return player.TextOf("Counters/MoneyCounter/Value") != moneyBeforeClaim; }, 20))
+        << "the coins land on the money counter";
 
     // 6. Escape on the map asks whether to quit; confirming saves and ends the run.
     ASSERT_TRUE(toTheMap());
