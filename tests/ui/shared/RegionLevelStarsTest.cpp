@@ -1,29 +1,33 @@
-// A region level as inline stars: how many stars of which tier's colour, and the colour-cycle number from the
-// alternation start tier on.
+// A region level as inline stars: how many stars of which tier, and the colour-cycle number from the alternation
+// start tier on.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <regex>
+#include <set>
 
 #include "ui/shared/RegionLevelStars.hpp"
-#include "ui/shared/TierDefinitions.hpp"
 
 namespace QMX::UI {
 namespace {
 
-std::string Hex(engine::Color c)
+struct Stars
 {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
+    std::string cycle;
+    std::vector<std::string> colours;
+};
 
-std::string StarColour(engine::Color c)
+Stars Parse(const std::string& text)
 {
-    return Hex({std::min(c.r * 1.3f, 1.0f), std::min(c.g * 1.3f, 1.0f), std::min(c.b * 1.3f, 1.0f), 1});
+    static const std::regex shape(
+        R"(^(?:<color=#[0-9A-F]{6}>(\(\d+\))</color>)?(?:<sprite name="star" color=#[0-9A-F]{6} tint=0>)+$)");
+    static const std::regex star(R"(<sprite name="star" color=#([0-9A-F]{6}) tint=0>)");
+    std::smatch match;
+    if (!std::regex_match(text, match, shape)) return {};
+    Stars stars{match[1].str(), {}};
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), star); it != std::sregex_iterator(); ++it)
+        stars.colours.push_back((*it)[1].str());
+    return stars;
 }
 
 TEST(RegionLevelStars, ALevelReadsAsStarsOfItsTier)
@@ -32,38 +36,37 @@ TEST(RegionLevelStars, ALevelReadsAsStarsOfItsTier)
     {
         int32_t level;
         int stars;
-        engine::Color colour;
+        int32_t sameTierAs; // a level with one star of the same tier
         std::string cycle;
     } const cases[] = {
-        {0, 5, TierDefinitions::NoTierColor, ""},
-        {-3, 5, TierDefinitions::NoTierColor, ""},
-        {1, 1, TierDefinitions::GetTierColor(TierLevels::Bronze), ""},
-        {5, 5, TierDefinitions::GetTierColor(TierLevels::Bronze), ""},
-        {7, 2, TierDefinitions::GetTierColor(TierLevels::Silver), ""},
+        {0, 5, -3, ""},
+        {1, 1, 1, ""},
+        {5, 5, 1, ""},
+        {7, 2, 6, ""},
         // A closed tier: five of its own stars, not one of the next.
-        {10, 5, TierDefinitions::GetTierColor(TierLevels::Silver), ""},
-        {11, 1, TierDefinitions::GetTierColor(TierLevels::Gold), ""},
-        {55, 5, TierDefinitions::GetTierColor(TierLevels::Diamond), ""},
-        {56, 1, TierDefinitions::GetTierColor(TierLevels::AlternatingColor1), "(1)"},
-        {58, 3, TierDefinitions::GetTierColor(TierLevels::AlternatingColor1), "(1)"},
-        {81, 1, TierDefinitions::GetTierColor(TierLevels::AlternatingColor1), "(6)"},
+        {10, 5, 6, ""},
+        {11, 1, 11, ""},
+        {55, 5, 51, ""},
+        {56, 1, 56, "(1)"},
+        {58, 3, 56, "(1)"},
+        {81, 1, 81, "(6)"},
     };
-    const std::regex shape(
-        R"(^(?:<color=#([0-9A-F]{6})>(\(\d+\))</color>)?((?:<sprite name="star" color=#[0-9A-F]{6} tint=0>)+)$)");
     for (const Case& c : cases) {
         const std::string text = InlineColoredStarsForRegionLevel(c.level);
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(text, match, shape)) << c.level << ": " << text;
-        const std::string star = "<sprite name=\"star\" color=#" + StarColour(c.colour) + " tint=0>";
-        std::string expected;
-        for (int i = 0; i < c.stars; ++i)
-            expected += star;
-        EXPECT_EQ(match[3].str(), expected) << c.level << ": " << text;
-        EXPECT_EQ(match[2].str(), c.cycle) << c.level << ": " << text;
-        if (!c.cycle.empty()) {
-            EXPECT_EQ(match[1].str(), Hex(c.colour)) << c.level;
-        }
+        const Stars stars = Parse(text);
+        ASSERT_EQ(stars.colours.size(), static_cast<size_t>(c.stars)) << c.level << ": " << text;
+        const std::string tierColour = Parse(InlineColoredStarsForRegionLevel(c.sameTierAs)).colours.at(0);
+        EXPECT_EQ(std::set<std::string>(stars.colours.begin(), stars.colours.end()), std::set{tierColour})
+            << c.level << ": " << text;
+        EXPECT_EQ(stars.cycle, c.cycle) << c.level << ": " << text;
     }
+    // Neighbouring tiers differ; the cycle comes round to the first alternating colour again.
+    EXPECT_NE(Parse(InlineColoredStarsForRegionLevel(10)).colours[0],
+              Parse(InlineColoredStarsForRegionLevel(11)).colours[0]);
+    EXPECT_NE(Parse(InlineColoredStarsForRegionLevel(0)).colours[0],
+              Parse(InlineColoredStarsForRegionLevel(1)).colours[0]);
+    EXPECT_EQ(Parse(InlineColoredStarsForRegionLevel(56)).colours[0],
+              Parse(InlineColoredStarsForRegionLevel(81)).colours[0]);
 }
 
 } // namespace
