@@ -300,13 +300,16 @@ TEST(RegionViews, ATapOnACityChoosesItAsTheOtherEndOfAPlannedMission)
     ASSERT_NE(city, nullptr) << "a city above the panel";
     auto* cityEnd = city->Object().GetComponent<QMX::MapObjects::RegionalTargetable>();
     ASSERT_NE(cityEnd, nullptr);
-    // Which ends may be chosen is the templates' data; this one is.
-    cityEnd->SetCanBeSelected(true);
+    EXPECT_TRUE(cityEnd->CanBeSelected()) << "the mode opens the region's ends for a tap";
     engine::InputInjector pointer(game.Project().Get<engine::Input>());
     pointer.Tap({screen.x, screen.y});
     EXPECT_TRUE(RunUntil(game, [&] { return mode->Receiver() == cityEnd; }))
         << city->Name() << " tapped at " << screen.x << ", " << screen.y;
     EXPECT_EQ(hud->CurrentHUDViewState(), QMX::Hud::HUDViewState::TargetSelectionView);
     EXPECT_EQ(mode->Sender(), hqEnd);
+    mode->Cancel();
+    EXPECT_TRUE(
+        RunUntil(game, [&] { return hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::TargetSelectionView; }));
+    EXPECT_FALSE(cityEnd->CanBeSelected()) << "back on the map, nothing is open for a tap";
     game.Quit();
 }

@@ -24,7 +24,7 @@
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "ui/shared/TierDefinitions.hpp"
+#include "ui/shared/RegionLevelStars.hpp"
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 
@@ -34,29 +34,11 @@ namespace {
 const engine::Logger kLog{"LevelProgression"};
 constexpr const char* ScalingGroupId = "PostExtractorActivationEffectsScaling";
 
-int Channel(float value)
-{
-    return std::clamp(static_cast<int>(std::lround(value * 255.0f)), 0, 255);
-}
-
 } // namespace
 
 std::string LevelStarText::GetInlineColoredStarsForRegionLevel(int32_t level) const
 {
-    const auto [whole, tier, withinTier] = World::RegionLevelingData::DeconstructLevel(std::max(level, 0));
-    (void)whole;
-    engine::Color colour = UI::TierDefinitions::NoTierColor;
-    try {
-        colour = UI::TierDefinitions::GetTierColor(
-            static_cast<UI::TierLevels>(World::RegionVisualData::MainRegionTierLevel(tier)));
-    } catch (const std::logic_error&) {
-        // A tier beyond the table keeps the neutral colour.
-    }
-    std::string stars;
-    for (int32_t i = 0; i <= withinTier; ++i)
-        stars += "★";
-    return fmt::format("<color=#{:02X}{:02X}{:02X}>{}</color>", Channel(colour.r), Channel(colour.g), Channel(colour.b),
-                       stars);
+    return UI::InlineColoredStarsForRegionLevel(level);
 }
 
 void AudioLevelUpSound::PlayLevelUpSfx()

@@ -18,7 +18,7 @@ class IAudioEmission;
 
 namespace QMX::Core {
 
-/// A level's stars (one more for each level within its tier) in the tier's colour, as rich text.
+/// A level's stars in its tier's colour, as rich text, as the levelling stars show them.
 class LevelStarText final : public Economy::ILevelStarText
 {
 public:

@@ -31,14 +31,6 @@ engine::Color Scaled(engine::Color c, float factor)
             std::clamp(c.b * factor, 0.0f, 1.0f), 1};
 }
 
-std::string Hex(engine::Color c)
-{
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
-
 /// Stars draw their shine delays from one seeded source, so a run looks the same every time.
 std::mt19937& StarRandom()
 {
@@ -47,13 +39,6 @@ std::mt19937& StarRandom()
 }
 
 } // namespace
-
-engine::Color RegionTierColor(int32_t tier)
-{
-    if (tier < 0) return UI::TierDefinitions::NoTierColor;
-    return UI::TierDefinitions::GetTierColor(
-        static_cast<UI::TierLevels>(World::RegionVisualData::MainRegionTierLevel(tier)));
-}
 
 // --- one star
 
@@ -203,25 +188,6 @@ std::pair<engine::Color, engine::Color> LevelingStarUI::FillColors() const
 {
     if (!parts_.FillGradient) return {};
     return {parts_.FillGradient->From, parts_.FillGradient->To};
-}
-
-std::string LevelingStarUI::GetInlineColoredStarsForRegionLevel(int32_t level)
-{
-    int32_t tier = level / 5;
-    int32_t stars = level % 5;
-    if (stars == 0) { // a closed tier reads as five stars of the previous one
-        tier -= 1;
-        stars = 5;
-    }
-    const engine::Color colour = RegionTierColor(tier);
-    std::string text;
-    if (tier >= World::RegionVisualData::RegionTierColorAlternationStartTier)
-        text = "<color=#" + Hex(colour) + ">(" +
-               std::to_string(tier - World::RegionVisualData::RegionTierColorAlternationStartTier + 1) + ")</color>";
-    const std::string star = "<sprite name=\"star\" color=#" + Hex(Scaled(colour, kLighter)) + " tint=0>";
-    for (int32_t i = 0; i < stars; ++i)
-        text += star;
-    return text;
 }
 
 float LevelingStarUI::GetStarSizeModifier(int index, int starsCount)

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Event.hpp"
+#include "ui/shared/RegionLevelStars.hpp"
 
 namespace engine {
 class GradientMeshModifier;
@@ -26,8 +27,7 @@ namespace QMX::Hud {
 
 using TierColorResolver = std::function<engine::Color(int32_t tier)>;
 
-/// The colour of a region tier; a tier below 0 has none.
-engine::Color RegionTierColor(int32_t tier);
+using UI::RegionTierColor;
 
 class LevelingStarUI final : public engine::Component
 {
@@ -76,9 +76,11 @@ public:
     float Size() const;
     float InitialDelay() const { return initialDelay_; }
 
-    /// The rich text of a region level: its stars in the tier's colour, a closed tier as five of the previous
-    /// one, with the colour cycle "(n)" before them from the alternation start tier.
-    static std::string GetInlineColoredStarsForRegionLevel(int32_t level);
+    /// The rich text of a region level, as every screen shows it.
+    static std::string GetInlineColoredStarsForRegionLevel(int32_t level)
+    {
+        return UI::InlineColoredStarsForRegionLevel(level);
+    }
     /// The place factor of a star in a row of 1, 3 or 5; another count or an index outside the row throws.
     static float GetStarSizeModifier(int index, int starsCount);
 

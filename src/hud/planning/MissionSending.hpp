@@ -39,6 +39,8 @@ public:
     virtual ~IPlanningRegion() = default;
     /// The headquarters' targetable nearest by road to the point, or none.
     virtual MapObjects::Targetable* ClosestRegionAccess(engine::Vec3 point) const = 0;
+    /// Every targetable on the region's map: buildings, headquarters, cities.
+    virtual std::vector<MapObjects::Targetable*> Targetables() const = 0;
     /// Where an end keeps its products: the region storage for the headquarters, else its own storage.
     virtual MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const = 0;
     /// The recipe inputs of a receiving processor; none for any other receiver.

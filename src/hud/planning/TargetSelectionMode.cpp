@@ -33,6 +33,7 @@ void TargetSelectionMode::StartTargetSelection(MapObjects::Targetable* initiator
     offer_ = {};
     sources_.clear();
     maximum_ = amount_ = 0;
+    MarkSelectableEnds();
     if (!initiator || !services_.Region) return;
     if (auto* headquarters = services_.Region->ClosestRegionAccess(initiator->EntrancePosition());
         headquarters && headquarters != initiator)
@@ -57,6 +58,32 @@ MapObjects::Targetable* TargetSelectionMode::TappedTarget(engine::SceneObject& h
 {
     auto* target = MapTargetTaps::NearestOf<MapObjects::Targetable>(hit);
     return target && target->CanBeSelected() && target != sender ? target : nullptr;
+}
+
+bool TargetSelectionMode::CanBeOtherEnd(const MapObjects::Targetable& end, const MapObjects::Targetable* initiator,
+                                        MissionDirection mode)
+{
+    // Fuel stations and their like keep nothing: no mission goes to or from them.
+    if (&end == initiator || !end.AttachedStorage()) return false;
+    return mode == MissionDirection::Push || !end.GetMovedProducts(MissionDirection::Push).empty();
+}
+
+void TargetSelectionMode::MarkSelectableEnds()
+{
+    ClearSelectableEnds();
+    if (!Initiator() || !services_.Region) return;
+    for (MapObjects::Targetable* end : services_.Region->Targetables())
+        if (end && CanBeOtherEnd(*end, Initiator(), Mode())) {
+            end->SetCanBeSelected(true);
+            selectable_.emplace_back(end);
+        }
+}
+
+void TargetSelectionMode::ClearSelectableEnds()
+{
+    for (const auto& end : selectable_)
+        if (MapObjects::Targetable* alive = end.Get()) alive->SetCanBeSelected(false);
+    selectable_.clear();
 }
 
 void TargetSelectionMode::Update()
@@ -173,12 +200,14 @@ void TargetSelectionMode::End()
 {
     refresh_.Cancel();
     decor_.Clear();
+    ClearSelectableEnds();
     if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
 }
 
 void TargetSelectionMode::CloseView()
 {
     refresh_.Cancel();
+    ClearSelectableEnds();
     cars_.Clear();
     decor_.Clear();
     TargetSelectionViewController::CloseView();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vector.hpp"
+#include "engine/scene/Ref.hpp"
 #include "hud/modes/ModeViews.hpp"
 #include "hud/planning/MapTargetTaps.hpp"
 #include "hud/planning/MissionPlanning.hpp"
@@ -62,6 +63,10 @@ public:
     void ChooseTarget(MapObjects::Targetable& target);
     /// The first selectable targetable under a tap that is not the sender; none otherwise.
     static MapObjects::Targetable* TappedTarget(engine::SceneObject& hit, const MapObjects::Targetable* sender);
+    /// Whether a tap may choose the end as the other end of the initiator's mission: one that keeps products,
+    /// and, when the initiator pulls, lists something to send.
+    static bool CanBeOtherEnd(const MapObjects::Targetable& end, const MapObjects::Targetable* initiator,
+                              MapObjects::MissionDirection mode);
 
     MapObjects::Targetable* Sender() const { return sender_; }
     MapObjects::Targetable* Receiver() const { return receiver_; }
@@ -122,10 +127,14 @@ private:
     void BuildOffer();
     void RefreshEstimate();
     void End();
+    /// Sets which of the region's ends a tap may choose for this selection; the last ones are cleared first.
+    void MarkSelectableEnds();
+    void ClearSelectableEnds();
 
     TargetSelectionServices services_;
     MapObjects::Targetable* sender_ = nullptr;
     MapObjects::Targetable* receiver_ = nullptr;
+    std::vector<engine::Ref<MapObjects::Targetable>> selectable_;
     ProductOffer offer_;
     std::vector<SliderSource> sources_;
     int32_t maximum_ = 0;

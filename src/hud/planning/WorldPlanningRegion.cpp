@@ -36,6 +36,14 @@ MapObjects::Targetable* WorldPlanningRegion::ClosestRegionAccess(engine::Vec3 po
                     : nullptr;
 }
 
+std::vector<MapObjects::Targetable*> WorldPlanningRegion::Targetables() const
+{
+    World::Region* map = CurrentMap();
+    if (!map) return {};
+    const auto found = map->Object().GetComponentsInChildren<MapObjects::RegionalTargetable>(true);
+    return {found.begin(), found.end()};
+}
+
 MapObjects::Storage* WorldPlanningRegion::StorageOf(const MapObjects::Targetable& end) const
 {
     // The headquarters' targetable stands for the region storage; every other end keeps its own.

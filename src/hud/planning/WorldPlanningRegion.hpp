@@ -43,6 +43,7 @@ public:
     {}
 
     MapObjects::Targetable* ClosestRegionAccess(engine::Vec3 point) const override;
+    std::vector<MapObjects::Targetable*> Targetables() const override;
     MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override;
     std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override;
     Transport::ITransporterVehicleSystem* Cars() const override;

@@ -4,49 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "core/startup/LevelProgressionInstaller.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "ui/shared/RegionLevelStars.hpp"
 
 namespace QMX::Core {
-namespace {
 
-struct Stars
-{
-    std::string colour;
-    int count = 0;
-};
-
-Stars Parse(const std::string& text)
-{
-    const std::regex shape(R"(<color=#([0-9A-F]{6})>((?:★)+)</color>)");
-    std::smatch match;
-    if (!std::regex_match(text, match, shape)) return {};
-    return {match[1], static_cast<int>(match[2].length() / std::string("★").size())};
-}
-
-TEST(LevelStarText, OneStarMorePerLevelOfATierAndTheTiersColour)
+TEST(LevelStarText, ShowsALevelAsTheLevellingStarsDo)
 {
     const LevelStarText text;
-    struct Case
-    {
-        int32_t level;
-        int stars;
-    } const cases[] = {{0, 1}, {1, 2}, {4, 5}, {5, 1}, {9, 5}, {24, 5}, {-3, 1}};
-    for (const Case& c : cases) {
-        const Stars stars = Parse(text.GetInlineColoredStarsForRegionLevel(c.level));
-        EXPECT_EQ(stars.count, c.stars) << c.level << ": " << text.GetInlineColoredStarsForRegionLevel(c.level);
-    }
-    // A tier keeps its colour across its levels and the next tier has another.
-    EXPECT_EQ(Parse(text.GetInlineColoredStarsForRegionLevel(0)).colour,
-              Parse(text.GetInlineColoredStarsForRegionLevel(4)).colour);
-    EXPECT_NE(Parse(text.GetInlineColoredStarsForRegionLevel(4)).colour,
-              Parse(text.GetInlineColoredStarsForRegionLevel(5)).colour);
+    for (const int32_t level : {0, 1, 4, 5, 9, 10, 13, 24, 55, 58, -3})
+        EXPECT_EQ(text.GetInlineColoredStarsForRegionLevel(level), UI::InlineColoredStarsForRegionLevel(level))
+            << level;
+    // Level 10 closes the second tier: five stars of it, not one of the third.
+    std::string fiveOfTheSecondTier;
+    for (int i = 0; i < 5; ++i)
+        fiveOfTheSecondTier += text.GetInlineColoredStarsForRegionLevel(6);
+    EXPECT_EQ(text.GetInlineColoredStarsForRegionLevel(10), fiveOfTheSecondTier);
 }
+
+namespace {
 
 TEST(DefinitionUnlockableBuildings, EveryCommittedBuildingWithItsKindAndProduct)
 {

@@ -33,7 +33,11 @@ public:
     Transport::ITransporterVehicleSystem* System = nullptr;
     std::map<const MapObjects::Targetable*, std::map<std::string, int32_t>> Recipes;
 
+    /// The region's map ends, as the test places them.
+    std::vector<MapObjects::Targetable*> Ends;
+
     MapObjects::Targetable* ClosestRegionAccess(engine::Vec3) const override { return Headquarters; }
+    std::vector<MapObjects::Targetable*> Targetables() const override { return Ends; }
     MapObjects::Storage* StorageOf(const MapObjects::Targetable& end) const override { return end.AttachedStorage(); }
     std::optional<RecipeInputLookup> RecipeInputsOf(const MapObjects::Targetable& receiver) const override
     {

@@ -76,7 +76,12 @@ protected:
         mode = &view.AddComponent<TargetSelectionMode>(services);
         mode->Setup(canvas, group, bus, tweens);
     }
-    void TearDown() override { Core::InputHelper::ResetForTests(); }
+    void TearDown() override
+    {
+        // The view's fade tweens live in this fixture's tween manager: the scene goes while it still exists.
+        scenes.UnloadAll();
+        Core::InputHelper::ResetForTests();
+    }
 
     ListedEnd& End(const std::string& id, engine::Vec3 at)
     {
@@ -320,6 +325,51 @@ TEST_F(TargetSelectionModeTest, ATapChoosesTheFirstSelectableEndButNeverTheSende
     Press(ScreenOf(under), 1);
     EXPECT_EQ(mode->Sender(), &under);
     EXPECT_EQ(mode->MaxAmount(), 9);
+}
+
+// The region's ends start unselectable, as every map object does, and the mode alone opens them for a tap.
+TEST_F(TargetSelectionModeTest, TheRegionsEndsAreSelectableOnlyWhileASelectionRuns)
+{
+    ListedEnd& city = End("City", {40, 20, 0});
+    ListedEnd& processor = End("Processor", {70, -20, 0});
+    processor.Pushes = {{"B", 0}};
+    ListedEnd& station = End("FuelStation", {60, 30, 0});
+    station.SetAttachedStorage(nullptr);
+    planning.Ends = {extractor, headquarters, &city, &processor, &station};
+    for (MapObjects::Targetable* end : planning.Ends)
+        end->SetCanBeSelected(false);
+    Stock(*extractor, {{"A", 4}});
+    Stock(*headquarters, {{"A", 7}});
+    const auto selectable = [&] {
+        std::vector<std::string> ids;
+        for (MapObjects::Targetable* end : planning.Ends)
+            if (end->CanBeSelected()) ids.push_back(end->RelatedObjectId());
+        return ids;
+    };
+
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    EXPECT_EQ(selectable(), (std::vector<std::string>{"Headquarters", "City", "Processor"}))
+        << "every end that keeps products may receive, but not the sender";
+    Press(ScreenOf(city), 1);
+    EXPECT_EQ(mode->Receiver(), &city);
+    mode->Cancel();
+    EXPECT_TRUE(selectable().empty()) << "cancel";
+
+    // Pulling, the other end sends: a city lists nothing to send.
+    mode->StartTargetSelection(&city, MissionDirection::Pull);
+    EXPECT_EQ(selectable(), (std::vector<std::string>{"Extractor", "Headquarters", "Processor"}));
+    Press(ScreenOf(*extractor), 1);
+    EXPECT_EQ(mode->Sender(), extractor);
+
+    // A new selection from another end opens the ends anew; closing the view shuts them all.
+    mode->StartTargetSelection(&processor, MissionDirection::Push);
+    EXPECT_EQ(selectable(), (std::vector<std::string>{"Extractor", "Headquarters", "City"}));
+    mode->CloseView();
+    EXPECT_TRUE(selectable().empty()) << "closed";
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    Press(ScreenOf(processor), 1);
+    mode->Confirm();
+    EXPECT_TRUE(selectable().empty()) << "confirmed";
 }
 
 TEST_F(TargetSelectionModeTest, TheParabolaAndTheRoadLineJoinTheEndsUntilTheSelectionEnds)
