@@ -1,7 +1,8 @@
 // The first hour of play on the real game, headless, with its embedded backend and a fresh data folder, driven
 // only by pointer input and Escape on what the screen shows: the privacy prompt, a region's activation, the
 // headquarters' storage, an extractor bought, placed, built and claimed, its goods collected and carried to the
-// headquarters, a city's order filled from there and claimed, and the quit question.
+// headquarters, a city's order filled from there and claimed, the quit question, and a second start that
+// brings the region back.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,10 +291,11 @@ bool DragOntoAPatch(Player& player, const QMX::MapObjects::ProductExtractorBuild
 
 } // namespace
 
-TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorCarriesItsGoodsAndFillsAnOrder)
+TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
 {
     TempDir data;
-    QMX::App::GameSession game({.DataDir = data.Path()});
+    auto session = std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{.DataDir = data.Path()});
+    QMX::App::GameSession& game = *session;
     game.Start();
     Player player(game);
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
@@ -452,4 +455,19 @@ TEST(FirstHour, ANewPlayerOpensARegionBuildsAnExtractorCarriesItsGoodsAndFillsAn
     player.Frames(10);
     EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
     game.Quit();
+    session.reset(); // one game per process
+
+    // The second start is the real program. It reopens the region by itself from its snapshot, with the
+    // extractor beside the headquarters and the three cars, and grants no cars again.
+    const auto run = apptest::RunProgram(
+        QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"},
+                       .input = "quit\n",
+                       .inputWhen = "built from its snapshot",
+                       .deadline = std::chrono::milliseconds(120000)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string region = "Region " + std::to_string(FirstRegion);
+    EXPECT_NE(run.output.find(region + " built from its snapshot: 24 cities, 2 buildings, "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(region + " restored 3 vehicles"), std::string::npos);
+    EXPECT_EQ(run.output.find(region + " starts with"), std::string::npos) << "no second grant of cars";
 }
