@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -40,24 +41,15 @@
 using apptest::TempDir;
 using QMX::Core::CurrencyType;
 
+using apptest::RunUntil;
+
 namespace {
 
 constexpr int32_t kRegion = 1591;
 
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
-
 void AcceptPrivacyBeforeStart(const std::filesystem::path& dataDir)
 {
-    std::ofstream(dataDir / "settings.json")
-        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+    apptest::AcceptTerms(dataDir);
 }
 
 /// The text each counter of the HUD's bar shows, by currency.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -63,12 +64,7 @@ public:
 
     bool RunUntil(const std::function<bool()>& condition, double seconds = 90)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            game_.RunFrame();
-        }
-        return condition();
+        return apptest::RunUntil(game_, condition, seconds);
     }
     void Frames(int n)
     {

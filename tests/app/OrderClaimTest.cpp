@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -46,17 +47,9 @@
 
 using apptest::TempDir;
 
-namespace {
+using apptest::RunUntil;
 
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition, int seconds = 90)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
+namespace {
 
 engine::SceneObject* FindActive(QMX::App::GameSession& game, const std::string& name, const std::string& under)
 {
@@ -84,8 +77,7 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
 {
     using namespace QMX;
     TempDir data;
-    std::ofstream(data.Path() / "settings.json")
-        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+    apptest::AcceptTerms(data.Path());
     App::GameSession game({.DataDir = data.Path()});
     game.Start();
     auto& loading = game.Project().Get<Core::LoadingScreenSystem>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -35,19 +36,11 @@
 using apptest::TempDir;
 using QMX::Core::MapViewState;
 
+using apptest::RunUntil;
+
 namespace {
 
 constexpr int32_t kRegion = 1591;
-
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
 
 /// One started game on the strategic map, shared by the cases (a start costs about a second).
 class ProductionAdapters : public ::testing::Test
@@ -56,8 +49,7 @@ protected:
     static void SetUpTestSuite()
     {
         data_ = new TempDir();
-        std::ofstream(data_->Path() / "settings.json")
-            << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+        apptest::AcceptTerms(data_->Path());
         game_ = new QMX::App::GameSession({.DataDir = data_->Path()});
         game_->Start();
         bool ready = false;

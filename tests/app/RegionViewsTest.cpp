@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -48,22 +49,13 @@
 
 using apptest::TempDir;
 
-namespace {
+using apptest::RunUntil;
 
-bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        game.RunFrame();
-    }
-    return condition();
-}
+namespace {
 
 void AcceptPrivacy(const std::filesystem::path& dataDir)
 {
-    std::ofstream(dataDir / "settings.json")
-        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
+    apptest::AcceptTerms(dataDir);
 }
 
 engine::Camera* MainCamera(QMX::App::GameSession& game)
