@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.hpp"
 
+#include "engine/render/ParticleMotion.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,18 +56,9 @@ void ParticleSystem::Step(float dt)
     if (running_ > 0) {
         const float emitting = std::min(dt, running_);
         running_ -= emitting;
-        owed_ += Rate * emitting;
-        while (owed_ >= 1) {
-            Emit();
-            owed_ -= 1;
-        }
+        EmitOwed(owed_, Rate, emitting, [this] { Emit(); });
     }
-    for (Particle& p : particles_) {
-        p.Age += dt;
-        p.Velocity = p.Velocity + Gravity * dt;
-        p.Position = p.Position + p.Velocity * dt;
-    }
-    std::erase_if(particles_, [this](const Particle& p) { return p.Age >= Lifetime; });
+    AdvanceParticles(particles_, dt, Gravity, Lifetime);
     ++version_;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/effects/UiParticles.hpp"
 
+#include "engine/render/ParticleMotion.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,19 +29,8 @@ void UiParticles::Emit()
 void UiParticles::Update()
 {
     const float dt = UiSystem::DeltaTime();
-    if (Playing && Rate > 0) {
-        owed_ += Rate * dt;
-        while (owed_ >= 1) {
-            Emit();
-            owed_ -= 1;
-        }
-    }
-    for (Particle& p : particles_) {
-        p.Age += dt;
-        p.Velocity = p.Velocity + Gravity * dt;
-        p.Position = p.Position + p.Velocity * dt;
-    }
-    std::erase_if(particles_, [this](const Particle& p) { return p.Age >= Lifetime; });
+    if (Playing && Rate > 0) EmitOwed(owed_, Rate, dt, [this] { Emit(); });
+    AdvanceParticles(particles_, dt, Gravity, Lifetime);
     if (!particles_.empty() || dt > 0) SetVerticesDirty();
 }
 
