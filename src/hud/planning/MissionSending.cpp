@@ -30,6 +30,7 @@ void CarChoice::SetHosts(engine::SceneObject* normalHost, engine::SceneObject* p
 
 void CarChoice::Clear()
 {
+    ++clears_;
     chosen_.clear();
     const VehicleSlotLayout layout = region_ ? region_->SlotLayout(type_) : VehicleSlotLayout::For(type_, false, 0, "");
     normal_.ResetSlotSet(normalHost_.Get(), layout.SlotCount, layout.LockedCount, type_, false);

@@ -64,6 +64,8 @@ public:
     {}
 
     const std::vector<std::string>& Chosen() const { return chosen_; }
+    const IPlanningRegion* Region() const { return region_; }
+    Core::VehicleType Type() const { return type_; }
     /// Where the slot rows and the lock overlay are drawn; without them the rows have no look.
     void SetHosts(engine::SceneObject* normalHost, engine::SceneObject* premiumHost, engine::SceneObject* lockOverlay);
     /// A full row gives its feedback and picks nothing.
@@ -72,6 +74,8 @@ public:
     bool Free(const std::string& vehicleTypeId);
     /// Empties the choice and lays the slot rows out anew, by the region's slot layout.
     void Clear();
+    /// Counts the clears: a new selection lays its picker out anew.
+    int Clears() const { return clears_; }
     /// Called after every pick and every car given back from its slot.
     void SetOnChanged(std::function<void()> changed) { changed_ = std::move(changed); }
     /// The player's kinds of the type, in the order their first vehicle was registered.
@@ -94,6 +98,7 @@ private:
     VehicleSlotSet normal_, premium_;
     engine::Ref<engine::SceneObject> normalHost_, premiumHost_, overlay_;
     std::function<void()> changed_;
+    int clears_ = 0;
 };
 
 /// The preview of the planned mission and its estimate's texts.

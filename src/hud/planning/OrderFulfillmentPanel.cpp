@@ -5,6 +5,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
 #include "hud/planning/PlanningPanelParts.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
@@ -12,14 +13,16 @@ namespace QMX::Hud {
 void OrderFulfillmentPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 600);
+    constexpr float strip = VehicleSelectorUI::StripHeight;
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 430, strip);
     engine::UiBuilder products = panel.Child("Products");
-    products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 70}).Label("", 40);
+    products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 70}).Label("", 40);
     products_ = engine::Ref<engine::Text>(products.Get<engine::Text>());
-    engine::UiBuilder cars = panel.Child("Cars");
-    cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -100}).Size({-80, 110}).Horizontal(20);
-    cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
-    PlanningPanelParts::AddSlots(panel, -230, mode_.Cars());
+    PlanningPanelParts::AddSlots(panel, -strip - 110, mode_.Cars());
+    OrderFulfillmentMode* picking = &mode_;
+    selector_ = engine::Ref<VehicleSelectorUI>(&panel.Add<VehicleSelectorUI>(
+        mode_.Cars(), [picking](const std::string& id) { return picking->PickVehicle(id); }));
+    selector_->Build(panel, 0);
     chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
     estimate_ = PlanningPanelParts::AddEstimateLine(panel);
     OrderFulfillmentMode* mode = &mode_;
@@ -30,15 +33,6 @@ void OrderFulfillmentPanel::Build()
 void OrderFulfillmentPanel::Update()
 {
     const auto kinds = mode_.Cars().Kinds();
-    if (shownCity_ != mode_.Receiver() || shownKinds_ != kinds.size()) {
-        shownCity_ = mode_.Receiver();
-        shownKinds_ = kinds.size();
-        if (cars_) {
-            OrderFulfillmentMode* mode = &mode_;
-            PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, kinds,
-                                                  [mode](const std::string& id) { mode->PickVehicle(id); });
-        }
-    }
     if (products_) {
         std::string line;
         for (const auto& p : mode_.Products())

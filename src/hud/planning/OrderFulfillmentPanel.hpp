@@ -1,6 +1,7 @@
 #pragma once
 
-/// The order-fulfilment mode's panel: what goes, the car kinds to pick, the picked ones, confirm and cancel.
+/// The order-fulfilment mode's panel: what goes, the vehicle cards to pick cars from, the picked ones, confirm and
+/// cancel.
 
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/planning/PlanningPanelParts.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 
 namespace QMX::Hud {
 
@@ -22,16 +24,14 @@ public:
     void Build();
     void Update() override;
     engine::Button* ConfirmButton() const { return confirm_.Get(); }
+    VehicleSelectorUI* Selector() const { return selector_.Get(); }
 
 private:
     OrderFulfillmentMode& mode_;
     engine::Ref<engine::Button> confirm_;
     engine::Ref<engine::Text> products_, chosen_;
     EstimateLine estimate_;
-    engine::Ref<engine::SceneObject> cars_;
-    std::vector<engine::Ref<engine::SceneObject>> carButtons_;
-    const void* shownCity_ = nullptr;
-    size_t shownKinds_ = 0;
+    engine::Ref<VehicleSelectorUI> selector_;
 };
 
 } // namespace QMX::Hud

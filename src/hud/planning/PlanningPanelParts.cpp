@@ -16,10 +16,12 @@ const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
 } // namespace
 
-engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height)
+engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height, float stripHeight)
 {
+    // The panel's box is its lower part; above it the vehicle cards' strip lies over the map.
     engine::UiBuilder panel = root.Child("Panel");
-    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({1400, height}).Image(Panel);
+    panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({1400, height + stripHeight});
+    panel.Child("Background").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, height}).Image(Panel);
     return panel;
 }
 
@@ -99,24 +101,6 @@ engine::Button* PlanningPanelParts::AddCancelAndConfirm(engine::UiBuilder& panel
     engine::UiBuilder button = panel.AddButton("Confirm", "✔", std::move(confirm), kConfirm);
     button.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 30}).Size({140, 110});
     return button.Get<engine::Button>();
-}
-
-void PlanningPanelParts::RebuildCarButtons(engine::SceneObject& row,
-                                           std::vector<engine::Ref<engine::SceneObject>>& buttons,
-                                           const std::vector<const MapObjects::VehicleDefinition*>& kinds,
-                                           const std::function<void(const std::string&)>& pick)
-{
-    for (auto& button : buttons)
-        if (button) button->Destroy();
-    buttons.clear();
-    engine::UiBuilder builder(row);
-    for (const auto* kind : kinds) {
-        const std::string id = kind->VehicleTypeId();
-        engine::UiBuilder button = builder.AddButton(
-            "Car" + id, kind->Icon(), [pick, id] { pick(id); }, Control);
-        button.LayoutSize(160, 110);
-        buttons.emplace_back(&button.Object());
-    }
 }
 
 std::string PlanningPanelParts::ChosenCarsLine(const std::vector<const MapObjects::VehicleDefinition*>& kinds,

@@ -1,6 +1,6 @@
 #pragma once
-/// What the mission-planning panels share: their colours, the cancel and confirm buttons, the row of one button
-/// per car kind and the line of the cars picked so far.
+/// What the mission-planning panels share: their colours, the box under the vehicle cards, the slots, the
+/// cancel and confirm buttons and the line of the cars picked so far.
 
 #include <functional>
 #include <string>
@@ -44,8 +44,9 @@ struct PlanningPanelParts
     /// Three slots and their gaps, in slot units.
     static constexpr float SlotRowWidth = 3 * 430 + 2 * 5;
 
-    /// The dark panel along the bottom of the screen, `height` tall.
-    static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height);
+    /// The panel along the bottom of the screen: a dark box `height` tall with `stripHeight` above it for the
+    /// vehicle cards.
+    static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height, float stripHeight);
     /// A left-aligned label at the panel's bottom left, `bottom` above its edge (the picked cars, the estimate).
     static engine::Text* AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
                                        int fontSize);
@@ -57,10 +58,6 @@ struct PlanningPanelParts
     /// ✖ and ✔ at the panel's bottom right; gives the confirm button.
     static engine::Button* AddCancelAndConfirm(engine::UiBuilder& panel, std::function<void()> cancel,
                                                std::function<void()> confirm);
-    /// Replaces the buttons in `row` with one per kind, each picking its kind by id.
-    static void RebuildCarButtons(engine::SceneObject& row, std::vector<engine::Ref<engine::SceneObject>>& buttons,
-                                  const std::vector<const MapObjects::VehicleDefinition*>& kinds,
-                                  const std::function<void(const std::string&)>& pick);
     /// "🚐×2  🚚×1  ": the picked cars by kind, in the kinds' order.
     static std::string ChosenCarsLine(const std::vector<const MapObjects::VehicleDefinition*>& kinds,
                                       const std::vector<std::string>& chosen);

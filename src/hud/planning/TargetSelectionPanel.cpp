@@ -12,6 +12,7 @@
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/PlanningPanelParts.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
@@ -24,14 +25,15 @@ std::string TargetSelectionPanel::Text(const char* key) const
 void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 860);
+    constexpr float strip = VehicleSelectorUI::StripHeight;
+    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 740, strip);
 
     engine::UiBuilder caption = panel.Child("Caption");
-    caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -20}).Size({-80, 60}).Label("", 40);
+    caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 60}).Label("", 40);
     caption_ = engine::Ref<engine::Text>(caption.Get<engine::Text>());
 
     engine::UiBuilder row = panel.Child("AmountRow");
-    row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -90}).Size({-80, 90});
+    row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 90}).Size({-80, 90});
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
     TargetSelectionMode* mode = &mode_;
     row.AddButton(
@@ -54,30 +56,22 @@ void TargetSelectionPanel::Build()
     amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
     amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
 
-    // What leaves the sender and reaches the receiver, between the caption and the slider.
+    // What leaves the sender and reaches the receiver, under the slider.
     engine::UiBuilder icons = panel.Child("SelectorProducts");
-    icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -320}).Size({-80, 200}).Horizontal(16);
+    icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 200}).Size({-80, 200}).Horizontal(16);
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
 
-    PlanningPanelParts::AddSlots(panel, -530, mode_.Cars());
+    PlanningPanelParts::AddSlots(panel, -strip - 420, mode_.Cars());
 
-    engine::UiBuilder cars = panel.Child("Cars");
-    cars.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -200}).Size({-80, 110}).Horizontal(20);
-    cars_ = engine::Ref<engine::SceneObject>(&cars.Object());
+    selector_ = engine::Ref<VehicleSelectorUI>(
+        &panel.Add<VehicleSelectorUI>(mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); }));
+    selector_->Build(panel, 0);
 
     chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
     estimate_ = PlanningPanelParts::AddEstimateLine(panel);
 
     confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
         panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
-}
-
-void TargetSelectionPanel::RebuildCars()
-{
-    if (!cars_) return;
-    TargetSelectionMode* mode = &mode_;
-    PlanningPanelParts::RebuildCarButtons(*cars_, carButtons_, mode_.CarKinds(),
-                                          [mode](const std::string& id) { mode->PickVehicle(id); });
 }
 
 void TargetSelectionPanel::Update()
@@ -88,7 +82,6 @@ void TargetSelectionPanel::Update()
         shownSelection_ = mode_.Receiver();
         shownSender_ = mode_.Sender();
         shownAmount_ = -1;
-        RebuildCars();
         if (iconsHost_)
             icons_.Rebuild(*iconsHost_, mode_.OfferedStacks(mode_.Sender()), mode_.OfferedStacks(mode_.Receiver()));
         if (slider_) {

@@ -1,7 +1,7 @@
 #pragma once
 
-/// The regional target-selection mode's panel: the amount slider with its minus and plus, the car kinds to pick
-/// from with the picked ones, and confirm and cancel. It follows the mode each frame.
+/// The regional target-selection mode's panel: the amount slider with its minus and plus, the vehicle cards to
+/// pick cars from with their slots, and confirm and cancel. It follows the mode each frame.
 
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/AmountSelectorIcons.hpp"
 #include "hud/planning/PlanningPanelParts.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -43,10 +44,10 @@ public:
     engine::Text* MissionTimeLabel() const { return estimate_.Time.Get(); }
     engine::Text* DistanceLabel() const { return estimate_.Distance.Get(); }
     const AmountSelectorIcons& Icons() const { return icons_; }
+    VehicleSelectorUI* Selector() const { return selector_.Get(); }
 
 private:
     std::string Text(const char* key) const;
-    void RebuildCars();
 
     TargetSelectionMode& mode_;
     const engine::IFrameClock* clock_;
@@ -54,11 +55,11 @@ private:
     engine::Ref<engine::Slider> slider_;
     engine::Ref<engine::Button> confirm_;
     engine::Ref<engine::Text> amount_, caption_, chosen_;
-    engine::Ref<engine::SceneObject> sliderRow_, cars_, iconsHost_;
+    engine::Ref<engine::SceneObject> sliderRow_, iconsHost_;
+    engine::Ref<VehicleSelectorUI> selector_;
     EstimateLine estimate_;
     AmountSelectorIcons icons_;
     int32_t shownAmount_ = -1;
-    std::vector<engine::Ref<engine::SceneObject>> carButtons_;
     const void *shownSelection_ = nullptr, *shownSender_ = nullptr;
     int shownStart_ = -1;
     engine::Subscription sliderWatch_;

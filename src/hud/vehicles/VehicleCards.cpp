@@ -290,7 +290,8 @@ void VehicleSelectorCardBuyButtonUI::OnDestroy()
 void VehicleSelectorCardUI::Initialize(const MapObjects::TransporterDefinition& definition)
 {
     watched_ = &definition;
-    Object().SetName("VehicleSelectorCard" + definition.VehicleTypeId());
+    // Named as the planning panels name a kind's pick: "CarT0Car", "PlaneT0Plane".
+    Object().SetName((definition.Type() == Core::VehicleType::Plane ? "Plane" : "Car") + definition.VehicleTypeId());
     usedVehicleSystem_ = SystemFor(services_, definition);
     InitializeFaces();
     takenAmount_ = 0;

@@ -25,6 +25,7 @@ enum class TutorialTrigger : int32_t
     TargetSelectionViewStarted = 17,
     TargetSelectionConfirmed = 18,
     VehicleSelectedForMission = 19,
+    VehicleSelectionChanged = 20,
     VehicleProductsPick = 21,
     VehicleProductsDrop = 22,
     MainWarehouseDetailsOpen = 23,

@@ -80,6 +80,21 @@ TEST_F(ScrollSnapTest, StartsAtItsScreenAndGoesToPanelsAtOnceOrAnimated)
     EXPECT_EQ(snap->CurrentPage(), 4);
 }
 
+TEST_F(ScrollSnapTest, AScaledStripCentresThePanelItGoesTo)
+{
+    // Half-size panels in a view three panels wide: the strip moves in its parent's units, not its own.
+    view->SetSizeDelta({1200, 300});
+    scroll->Content()->Transform().SetLocalScale({0.5f, 0.5f, 1});
+    Step();
+    for (int panel : {3, 0, 4}) {
+        snap->GoToScreen(panel, false);
+        ui.Update(0);
+        const engine::Rect p = snap->PanelAt(panel)->ScreenRect(), v = view->ScreenRect();
+        EXPECT_NEAR(p.X + p.Width / 2, v.X + v.Width / 2, 1) << panel;
+        EXPECT_EQ(snap->CurrentPage(), panel);
+    }
+}
+
 TEST_F(ScrollSnapTest, ADragThatEndsSnapsToTheNearestPanel)
 {
     const engine::Rect r = view->ScreenRect();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/render/RenderDevice.hpp"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/ScrollSnap.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/events/EventSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
@@ -25,6 +27,7 @@
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/producticon/ProductIcon.hpp"
+#include "ui/widgets/CardPicker.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -44,6 +47,7 @@ protected:
     engine::InputInjector inject{input};
     engine::EventSystem events{input};
     engine::TweenManager tweens;
+    engine::Container container;
     Region planning;
     TargetSelectionMode* mode = nullptr;
     TargetSelectionPanel* panel = nullptr;
@@ -74,6 +78,11 @@ protected:
         planning.Headquarters = drop;
         planning.System = regional;
 
+        // What the vehicle cards find in the scene's container.
+        container.BindInstance<Transport::VehicleLibrary>(*library);
+        container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<engine::IFrameClock>(frames);
+        scene.SetContainer(&container);
         engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
         engine::UiBuilder child = canvas.Child("TargetSelectionView");
         child.Stretch();
@@ -92,6 +101,7 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             now += 1.0 / 60;
+            frames.Advance(1.0 / 60);
             input.BeginFrame();
             ui.Update(1.0f / 60);
             events.Process(now);
@@ -143,9 +153,20 @@ TEST_F(TargetSelectionPanelTest, PickACarMoveTheAmountAndConfirm)
     EXPECT_NE(panel->Icons().SenderIcons()[0]->AmountLabel().GetText().find("(-40)"), std::string::npos);
     EXPECT_NE(panel->Icons().ReceiverIcons()[0]->AmountLabel().GetText().find("(+40)"), std::string::npos);
 
+    // The roomier van starts in the middle; a tap on the car beside it brings the car there, the next picks it.
+    ASSERT_NE(panel->Selector(), nullptr);
+    Step(3);
+    EXPECT_TRUE(
+        panel->Selector()->CardOf("T1Van")->Object().GetComponent<UI::ScrollSnapPickableCardUI>()->IsCentered());
     Tap("CarT1Van");
     Tap("CarT0Car");
+    EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T1Van"}));
+    Step(60);
+    Tap("CarT0Car");
     EXPECT_EQ(mode->ChosenVehicles(), (std::vector<std::string>{"T1Van", "T0Car"}));
+    EXPECT_EQ(
+        Find("CarT0Car")->FindChild("AvailableLabelContainer/AvailableLabel")->GetComponent<engine::Text>()->GetText(),
+        "0 / 1");
     Tap("MinusOne");
     Tap("MinusOne");
     EXPECT_EQ(TextOf("Amount"), "38 / 40");

@@ -263,7 +263,7 @@ TEST_F(VehicleCardsFixture, CountsReadyMinusTakenOverOwnedAndHandsOutOnlyReadyOn
         cars.push_back(&Grant("T0Car"));
     ASSERT_NE(Send({{"A", 30}}, {cars[0], cars[1], cars[2]}), nullptr);
     VehicleSelectorCardUI& card = Card("T0Car");
-    EXPECT_EQ(card.Object().Name(), "VehicleSelectorCardT0Car");
+    EXPECT_EQ(card.Object().Name(), "CarT0Car");
 
     struct Step
     {

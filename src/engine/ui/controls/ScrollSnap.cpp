@@ -43,10 +43,11 @@ float ScrollSnap::OffsetTo(int index) const
     RectTransform* view = s ? (s->Viewport() ? s->Viewport() : GetComponent<RectTransform>()) : nullptr;
     if (!panel || !view || !s->Content()) return 0;
     const Rect p = panel->ScreenRect(), v = view->ScreenRect();
-    // Screen pixels per unit of the content's own space.
+    // Screen pixels per unit of the space the content is placed in: its own space without its own scale.
     const Rect own = s->Content()->GetRect();
     const Rect screen = s->Content()->ScreenRect();
-    const float scale = own.Width > 0 ? screen.Width / own.Width : 1;
+    const float ownScale = s->Content()->Transform().LocalScale().x;
+    const float scale = own.Width > 0 && ownScale != 0 ? screen.Width / own.Width / ownScale : 1;
     return ((v.X + v.Width / 2) - (p.X + p.Width / 2)) / (scale > 0 ? scale : 1);
 }
 

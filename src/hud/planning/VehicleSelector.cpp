@@ -1,0 +1,310 @@
+#include "hud/planning/VehicleSelector.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/resources/SharedResources.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectMask.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
+#include "engine/ui/controls/ScrollSnap.hpp"
+#include "hud/planning/MissionSending.hpp"
+#include "online/analytics/IAnalyticsQueue.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
+#include "ui/audio/IAudioSystem.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/widgets/CardPicker.hpp"
+#include "world/atlas/RegionInformation.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+bool IsPremium(const MapObjects::TransporterDefinition& kind)
+{
+    const auto* purchase = kind.PurchasableData();
+    return purchase && purchase->CostCurrencyType() == Core::CurrencyType::Premium;
+}
+
+VehicleSelectorCardUI* CardOn(UI::ScrollSnapPickableCardUI& pickable)
+{
+    return pickable.GetComponent<VehicleSelectorCardUI>();
+}
+
+} // namespace
+
+std::vector<const MapObjects::TransporterDefinition*>
+VehicleSelectorUI::CardOrder(std::vector<const MapObjects::TransporterDefinition*> kinds)
+{
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto* a, const auto* b) {
+        if (a->VehicleTier() != b->VehicleTier()) return a->VehicleTier() < b->VehicleTier();
+        return !IsPremium(*a) && IsPremium(*b);
+    });
+    return kinds;
+}
+
+void VehicleSelectorUI::Inject(engine::Container& container)
+{
+    const IPlanningRegion* region = choice_.Region();
+    services_.VehiclesFor = [region](Core::VehicleType type) -> Transport::ITransporterVehicleSystem* {
+        if (!region) return nullptr;
+        return type == Core::VehicleType::Plane ? region->Planes() : region->Cars();
+    };
+    World::IWorld* world = container.TryGet<World::IWorld>();
+    services_.CurrentRegionId = [world]() -> int32_t {
+        World::IStrategicRegion* current = world ? world->CurrentRegion() : nullptr;
+        return current ? current->Info().RegionId() : 0;
+    };
+    services_.Currencies = container.TryGet<Economy::ICurrencyManipulation>();
+    services_.Progress = container.TryGet<Economy::IProgressSystem>();
+    services_.Levels = container.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+    services_.Stars = container.TryGet<Economy::ILevelStarText>();
+    services_.Effects = container.TryGet<Economy::IEffectFactory>();
+    services_.Stats = container.TryGet<Economy::IGameStatsSystem>();
+    services_.Analytics = container.TryGet<Online::IAnalyticsQueue>();
+    services_.Dialogs = container.TryGet<UI::IDialogSystem>();
+    services_.Premium = container.TryGet<UI::IPremiumShopSystem>();
+    services_.Tutorial = container.TryGet<UI::ITutorialState>();
+    services_.Audio = container.TryGet<UI::IAudioEmission>();
+    services_.Colours = container.TryGet<Core::ISharedResources>();
+    services_.Tweens = container.TryGet<engine::TweenManager>();
+    library_ = container.TryGet<Transport::VehicleLibrary>();
+    bus_ = container.TryGet<engine::SignalBus>();
+    clock_ = container.TryGet<engine::IFrameClock>();
+}
+
+void VehicleSelectorUI::Build(engine::UiBuilder& host, float top)
+{
+    // The band the centred card snaps to: the host's whole width, a strip's height.
+    engine::UiBuilder band = host.Child("PickerBand");
+    band.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, top}).Size({0, StripHeight});
+    band_ = engine::Ref<engine::SceneObject>(&band.Object());
+
+    engine::UiBuilder content = host.Child("Cars");
+    content.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0, 1}).Position({0, top}).Size({0, 520});
+    content.Horizontal(CardSpacing, {}, engine::TextAnchor::UpperLeft, false, false);
+    content.Fit(engine::ContentSizeFitter::FitMode::PreferredSize, engine::ContentSizeFitter::FitMode::Unconstrained);
+    content.Object().Transform().SetLocalScale({CardScale, CardScale, 1});
+
+    auto& scroll = host.Add<engine::ScrollRect>();
+    scroll.SetContent(&content.Rect());
+    scroll.SetViewport(&band.Rect());
+    scroll.Vertical = false;
+    // The snap centres every card, the first and the last too: no edge pulls the strip back.
+    scroll.Movement = engine::ScrollRect::MovementType::Unrestricted;
+    host.Add<engine::ScrollSnap>();
+    if (!host.Object().GetComponent<engine::RectMask>()) host.Add<engine::RectMask>();
+    picker_ = &host.Add<UI::ScrollSnapCardsPickerUI>();
+    picker_->SetParts(&scroll, host.Object().GetComponent<engine::ScrollSnap>());
+
+    engine::SceneObject& pool = Object().AddChild("CardsPool");
+    pool.AddComponent<engine::RectTransform>();
+    pool.SetActive(false);
+    poolHolder_ = engine::Ref<engine::SceneObject>(&pool);
+    content.Object().SetActive(false);
+    band.Object().SetActive(false);
+}
+
+VehicleSelectorCardUI& VehicleSelectorUI::TakeCard()
+{
+    while (!pool_.empty()) {
+        engine::Ref<VehicleSelectorCardUI> idle = pool_.back();
+        pool_.pop_back();
+        if (!idle) continue;
+        idle->Object().SetActive(true);
+        return *idle;
+    }
+    VehicleSelectorCardUI& card = VehicleCards::MakeCard(*poolHolder_, services_);
+    // A tap anywhere on the card picks it when centred (the strip's own click) or brings it to the middle.
+    card.Object().AddComponent<engine::Button>();
+    engine::UiBuilder(card.Object()).LayoutSize(360, 520);
+    return card;
+}
+
+void VehicleSelectorUI::ReturnCard(VehicleSelectorCardUI& card)
+{
+    card.Dispose();
+    if (pool_.size() >= CardsPoolSize || !poolHolder_) {
+        card.Object().Destroy();
+        return;
+    }
+    card.Object().SetParent(poolHolder_.Get(), false);
+    card.Object().Transform().SetLocalScale({1, 1, 1});
+    pool_.emplace_back(&card);
+}
+
+void VehicleSelectorUI::Initialize()
+{
+    Dispose();
+    if (!picker_ || !picker_->Content()) return;
+    picker_->Content()->Object().SetActive(true);
+    if (band_) band_->SetActive(true);
+    const Core::VehicleType type = choice_.Type();
+    std::vector<const MapObjects::TransporterDefinition*> kinds;
+    if (library_)
+        for (const auto* kind : library_->TransporterVehicles())
+            if (kind->IsPlayerVehicle() && kind->Type() == type) kinds.push_back(kind);
+    for (const auto* kind : CardOrder(std::move(kinds))) {
+        VehicleSelectorCardUI& card = TakeCard();
+        cards_.push_back(&card);
+        engine::Ref<VehicleSelectorCardUI> self(&card);
+        auto& pickable = picker_->AddCard(
+            card.Object(),
+            [kind](UI::ScrollSnapPickableCardUI& p) {
+                if (auto* c = CardOn(p)) c->Initialize(*kind);
+            },
+            [this](UI::ScrollSnapPickableCardUI& p) {
+                if (auto* c = CardOn(p)) OnPick(*c);
+            },
+            [this](UI::ScrollSnapPickableCardUI& p, bool centred) {
+                if (auto* c = CardOn(p)) OnCentredChanged(*c, centred);
+            },
+            [](UI::ScrollSnapPickableCardUI& p) {
+                auto* c = CardOn(p);
+                return c && c->IsTransporterAvailable();
+            });
+        auto* button = card.Object().GetComponent<engine::Button>();
+        pickable.SetAddButton(button);
+        engine::Ref<UI::ScrollSnapPickableCardUI> tapped(&pickable);
+        taps_.push_back(button->OnClick.Subscribe([this, tapped] {
+            if (tapped) OnTap(*tapped);
+        }));
+        const VehicleCardServices services = services_;
+        pickable.CardTemplate = [services](engine::SceneObject& parent) -> engine::SceneObject& {
+            return VehicleCards::MakeCard(parent, services).Object();
+        };
+    }
+    allCardsSpawned_ = true;
+    SyncTakenAmounts();
+    startingPanel_ = SelectHighestTierOwnedVehicle();
+    picker_->SetStartingPanel(startingPanel_);
+    picker_->ResetupScrollSnap();
+    snapIn_ = 2;
+}
+
+int VehicleSelectorUI::SelectHighestTierOwnedVehicle() const
+{
+    const VehicleSelectorCardUI* best = nullptr;
+    for (const VehicleSelectorCardUI* card : cards_) {
+        if (!card->IsTransporterAvailable()) continue;
+        const auto* kind = card->WatchedVehicle();
+        const auto* top = best ? best->WatchedVehicle() : nullptr;
+        // Ties go to the faster kind, then to the later card.
+        if (!top || kind->StorageCapacity() > top->StorageCapacity() ||
+            (kind->StorageCapacity() == top->StorageCapacity() && kind->BaseSpeed() >= top->BaseSpeed()))
+            best = card;
+    }
+    if (!best) return static_cast<int>(cards_.size()) - 1;
+    return static_cast<int>(best->Object().SiblingIndex());
+}
+
+void VehicleSelectorUI::OnPick(VehicleSelectorCardUI& card)
+{
+    const auto* kind = card.WatchedVehicle();
+    if (!kind || !pick_) return;
+    if (pick_(kind->VehicleTypeId())) card.Take();
+    SyncTakenAmounts();
+}
+
+void VehicleSelectorUI::OnTap(UI::ScrollSnapPickableCardUI& pickable)
+{
+    if (pickable.IsCentered() || !picker_) return;
+    picker_->GoToPanel(static_cast<int>(pickable.Object().SiblingIndex()));
+}
+
+void VehicleSelectorUI::OnCentredChanged(VehicleSelectorCardUI& card, bool centred)
+{
+    card.SetCentred(centred);
+    const auto* kind = card.WatchedVehicle();
+    if (!allCardsSpawned_ || !kind || kind->VehicleTypeId() == "T0Car") return;
+    waits_.push_back(SelectionChangedWaitSeconds);
+}
+
+void VehicleSelectorUI::SyncTakenAmounts()
+{
+    const auto& chosen = choice_.Chosen();
+    for (VehicleSelectorCardUI* card : cards_) {
+        const auto* kind = card->WatchedVehicle();
+        if (!kind) continue;
+        const int want = static_cast<int>(std::count(chosen.begin(), chosen.end(), kind->VehicleTypeId()));
+        if (card->TakenAmount() == want) continue;
+        card->SetTakenAmount(want);
+        card->UpdateAvailableAmount();
+    }
+}
+
+void VehicleSelectorUI::ShapeStrip()
+{
+    // Depth without a camera: the cards shrink and fade towards the strip's ends.
+    if (!band_ || cards_.empty()) return;
+    const engine::Rect view = band_->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float middle = view.X + view.Width / 2;
+    for (VehicleSelectorCardUI* card : cards_) {
+        auto* rect = card->Object().GetComponent<engine::RectTransform>();
+        const engine::Rect r = rect->ScreenRect();
+        const float width = r.Width / std::max(0.01f, card->Object().Transform().LocalScale().x);
+        const float away = width > 0 ? std::min(1.0f, std::abs(r.X + r.Width / 2 - middle) / (2.5f * width)) : 0;
+        const float scale = 1 - 0.3f * away;
+        if (std::abs(card->Object().Transform().LocalScale().x - scale) > 1e-3f)
+            card->Object().Transform().SetLocalScale({scale, scale, 1});
+        if (auto* group = card->Object().GetComponent<engine::CanvasGroup>()) group->SetAlpha(1 - 0.45f * away);
+    }
+}
+
+void VehicleSelectorUI::Update()
+{
+    if (shownClears_ != choice_.Clears()) {
+        shownClears_ = choice_.Clears();
+        Initialize();
+    }
+    if (snapIn_ > 0 && --snapIn_ == 0 && picker_) picker_->ResetupScrollSnap();
+    SyncTakenAmounts();
+    ShapeStrip();
+    if (waits_.empty()) return;
+    const double dt = clock_ ? clock_->DeltaTime() : 0;
+    int due = 0;
+    for (double& wait : waits_)
+        if ((wait -= dt) <= 0) ++due;
+    waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [](double w) { return w <= 0; }), waits_.end());
+    for (int i = 0; i < due; ++i)
+        if (bus_) bus_->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectionChanged});
+}
+
+VehicleSelectorCardUI* VehicleSelectorUI::CardOf(const std::string& vehicleTypeId) const
+{
+    for (VehicleSelectorCardUI* card : cards_)
+        if (card->WatchedVehicle() && card->WatchedVehicle()->VehicleTypeId() == vehicleTypeId) return card;
+    return nullptr;
+}
+
+void VehicleSelectorUI::Dispose()
+{
+    for (VehicleSelectorCardUI* card : cards_)
+        ReturnCard(*card);
+    cards_.clear();
+    taps_.clear();
+    if (picker_) picker_->Clear(true);
+    allCardsSpawned_ = false;
+    snapIn_ = 0;
+    if (picker_ && picker_->Content()) picker_->Content()->Object().SetActive(false);
+    if (band_) band_->SetActive(false);
+}
+
+} // namespace QMX::Hud

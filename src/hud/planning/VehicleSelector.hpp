@@ -1,0 +1,109 @@
+#pragma once
+
+/// The vehicle picker of the planning modes: one card per purchasable kind of the mission's vehicle type on a
+/// strip that snaps a card to the middle. Tapping the centred card puts one of its ready vehicles into a slot,
+/// tapping another brings it to the middle; the chosen vehicles and their slots are the mode's `CarChoice`.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/shared/SharedEnums.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+#include "hud/vehicles/VehicleCards.hpp"
+
+namespace engine {
+class IFrameClock;
+class SignalBus;
+class UiBuilder;
+} // namespace engine
+namespace QMX::Transport {
+class VehicleLibrary;
+}
+namespace QMX::UI {
+class ScrollSnapCardsPickerUI;
+class ScrollSnapPickableCardUI;
+} // namespace QMX::UI
+
+namespace QMX::Hud {
+
+class CarChoice;
+
+class VehicleSelectorUI final : public engine::Component
+{
+public:
+    /// At most this many idle cards wait in the pool.
+    static constexpr std::size_t CardsPoolSize = 30;
+    /// How long after the centred card changed the tutorial hears of it.
+    static constexpr double SelectionChangedWaitSeconds = 0.85;
+    /// The strip draws the cards at this share of their size; cards away from the middle shrink further.
+    static constexpr float CardScale = 0.55f;
+    static constexpr float CardSpacing = 40;
+    /// The strip's height: a card and its buy button slid out below it.
+    static constexpr float StripHeight = (520 + 225) * CardScale;
+
+    /// `pick` puts one vehicle of a kind into a slot and says whether it did.
+    VehicleSelectorUI(CarChoice& choice, std::function<bool(const std::string&)> pick)
+        : choice_(choice), pick_(std::move(pick))
+    {}
+
+    /// Makes the object the strip's scroll, with the cards under a child "Cars" and the band they snap in
+    /// `top` below the object's top edge.
+    void Build(engine::UiBuilder& host, float top);
+    /// Lays out one card per purchasable kind of the choice's vehicle type, in tier order, and centres the
+    /// card of the roomiest kind with a ready vehicle. Runs by itself whenever the choice is cleared.
+    void Initialize();
+    /// Returns the cards to the pool.
+    void Dispose();
+    bool IsInitialized() const { return allCardsSpawned_; }
+
+    /// The cards in the order they were laid out (the strip shows them the other way round).
+    const std::vector<VehicleSelectorCardUI*>& Cards() const { return cards_; }
+    VehicleSelectorCardUI* CardOf(const std::string& vehicleTypeId) const;
+    /// The panel the strip started on.
+    int StartingPanel() const { return startingPanel_; }
+    UI::ScrollSnapCardsPickerUI* Picker() const { return picker_; }
+    std::size_t IdleCards() const { return pool_.size(); }
+    /// Tutorial triggers still waiting for their time.
+    std::size_t PendingSelectionChanges() const { return waits_.size(); }
+
+    /// The order the kinds go onto the strip: tier ascending, normal money before diamonds, otherwise as listed.
+    static std::vector<const MapObjects::TransporterDefinition*>
+    CardOrder(std::vector<const MapObjects::TransporterDefinition*> kinds);
+
+protected:
+    void Inject(engine::Container& container) override;
+    void Update() override;
+
+private:
+    VehicleSelectorCardUI& TakeCard();
+    void ReturnCard(VehicleSelectorCardUI& card);
+    void OnCentredChanged(VehicleSelectorCardUI& card, bool centred);
+    void OnPick(VehicleSelectorCardUI& card);
+    void OnTap(UI::ScrollSnapPickableCardUI& pickable);
+    int SelectHighestTierOwnedVehicle() const;
+    void SyncTakenAmounts();
+    void ShapeStrip();
+
+    CarChoice& choice_;
+    std::function<bool(const std::string&)> pick_;
+    VehicleCardServices services_;
+    const Transport::VehicleLibrary* library_ = nullptr;
+    engine::SignalBus* bus_ = nullptr;
+    const engine::IFrameClock* clock_ = nullptr;
+    UI::ScrollSnapCardsPickerUI* picker_ = nullptr;
+    engine::Ref<engine::SceneObject> poolHolder_, band_;
+    std::vector<VehicleSelectorCardUI*> cards_;
+    std::vector<engine::Ref<VehicleSelectorCardUI>> pool_;
+    std::vector<engine::Subscription> taps_;
+    std::vector<double> waits_;
+    bool allCardsSpawned_ = false;
+    int startingPanel_ = 0;
+    int shownClears_ = -1;
+    /// Frames until the strip snaps to its starting panel: the layout has to place the cards first.
+    int snapIn_ = 0;
+};
+
+} // namespace QMX::Hud
