@@ -1,0 +1,281 @@
+// Planning transports in the real program and region, headless, with the mouse: an extractor's send button opens
+// the regional mode with the headquarters as the other end; a car bought from its card costs the price of the
+// next one owned; two cars picked, the amount lowered and confirm pressed send a mission of the extractor with
+// that amount and the cars in start order, and the cars' plates show their cargo once loaded; a city's order is
+// filled from its deliver button through the order-fulfilment mode.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/EffectAddress.hpp"
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/effects/IEffectSystem.hpp"
+#include "economy/orders/ProductOrder.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/products/Product.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/planning/MissionPlanning.hpp"
+#include "hud/planning/OrderFulfillmentMode.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "hud/vehicles/TransporterVehicleViews.hpp"
+#include "hud/vehicles/VehicleCards.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/VehicleDefinitions.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/missions/TransportMission.hpp"
+#include "transport/vehicles/TransporterVehicle.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/contracts/HudSignals.hpp"
+
+using apptest::RunUntil;
+using apptest::TempDir;
+
+namespace {
+
+using namespace QMX;
+
+/// The live, active `name` somewhere below an object named `under`.
+engine::SceneObject* Shown(App::GameSession& game, const std::string& name, const std::string& under)
+{
+    for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
+        engine::SceneObject& o = rect->Object();
+        if (o.Name() != name || !o.ActiveInHierarchy() || o.IsDestroying()) continue;
+        for (const engine::SceneObject* up = o.Parent(); up; up = up->Parent())
+            if (up->Name() == under) return &o;
+    }
+    return nullptr;
+}
+
+class Player
+{
+public:
+    explicit Player(App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
+    {
+        game.Project().Get<engine::Input>().SetMousePresent(true);
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game_.RunFrame();
+    }
+    /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
+    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
+    {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil(game_, [&] { return (target = Shown(game_, name, under)) != nullptr; }, seconds)) return false;
+        const engine::Ref<engine::SceneObject> alive(target);
+        auto* rect = target->GetComponent<engine::RectTransform>();
+        engine::Rect r = rect->ScreenRect();
+        for (int i = 0; i < 120 && alive; ++i) {
+            game_.RunFrame();
+            if (!alive) return false;
+            const engine::Rect now = rect->ScreenRect();
+            const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
+            r = now;
+            if (still) break;
+        }
+        pointer_.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
+        Frames(2);
+        pointer_.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+        Frames(4);
+        return true;
+    }
+
+private:
+    App::GameSession& game_;
+    engine::InputInjector pointer_;
+};
+
+int Owned(Transport::ITransporterVehicleSystem& cars, const std::string& kind)
+{
+    const auto& all = cars.SpawnedTransporterVehicles();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Transport::TransporterVehicle* v) {
+        return v->VehicleDefinitionData().VehicleTypeId() == kind;
+    }));
+}
+
+} // namespace
+
+TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAndACityOrderIsFilled)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    App::GameSession game({.DataDir = data.Path()});
+    game.Start();
+    auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    MapObjects::BuildingSystem* buildings = nullptr;
+    MapObjects::Building* hq = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        buildings = game.Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
+        hq = buildings ? buildings->MainRegionAccessBuilding() : nullptr;
+        return hq && !loading.ShouldShowLoadingScreen();
+    }));
+    ASSERT_TRUE(RunUntil(game, [&] {
+        return !Shown(game, "LoadingScreen", "LoadingScreenCanvas") && !Shown(game, "BenchmarkCover", "BenchmarkCanvas");
+    }));
+    engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto& bus = game.Project().Get<engine::SignalBus>();
+    auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
+    // The mode views are inactive until their mode opens.
+    const auto first = [&game]<class T>(T*) {
+        const auto all = game.Scenes().FindObjectsOfType<T>(true);
+        return all.empty() ? nullptr : all.front();
+    };
+    auto* regional = first(static_cast<Hud::TargetSelectionMode*>(nullptr));
+    auto* orders = first(static_cast<Hud::OrderFulfillmentMode*>(nullptr));
+    auto& manager = scene.Get<Transport::TransportManager>();
+    auto& money = scene.Get<Economy::ICurrencyManipulation>();
+    ASSERT_TRUE(hud && regional && orders);
+    auto* hqEnd = hq->Object().GetComponentInChildren<MapObjects::Targetable>(true);
+    ASSERT_NE(hqEnd, nullptr);
+
+    // An extractor beside a road near the headquarters, holding 40 of its product.
+    const auto& library = scene.Get<MapObjects::BuildingLibrary>();
+    ASSERT_FALSE(library.ExtractorBuildings().empty());
+    const MapObjects::ProductExtractorBuildingDefinition& kind = *library.ExtractorBuildings().front();
+    const engine::Vec3 at = hq->Object().Transform().Position();
+    engine::SceneObject* placed = nullptr;
+    for (float d : {1.5f, 3.0f, 5.0f, 8.0f})
+        for (engine::Vec2 dir : {engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, 0}, engine::Vec2{0, -1}})
+            if (!placed) placed = buildings->TrySpawnBuildingNear(kind, {at.x + dir.x * d, at.y + dir.y * d}, 2).Value;
+    ASSERT_NE(placed, nullptr) << "no room for an extractor beside the headquarters";
+    auto* extractor = placed->GetComponentInChildren<MapObjects::Targetable>(true);
+    ASSERT_TRUE(extractor && extractor->AttachedStorage());
+    const std::string product = kind.ProducedProduct()->ProductId();
+    extractor->AttachedStorage()->Deposit(product, 40);
+    game.RunFrame();
+
+    // Two cars a mission: building upgrades give three slots, and one more than the first is open at the
+    // headquarters.
+    scene.Get<Economy::IProgressSystem>().SetUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0, true);
+    scene.Get<Economy::IEffectSystem>().RegisterEffect(scene.Get<Economy::IEffectFactory>().CreateEffect(
+        "MissionPlanningProgramTest",
+        Economy::EffectAddress(Core::ApplicableGameProperty::MaxCarsOnMissionIncrease, Core::EffectValueType::Flat,
+                               Core::EffectTargetType::SpecificObjectId, hq->Id()),
+        1));
+
+    // Its send button opens the regional mode with the headquarters chosen as the other end.
+    Player player(game);
+    bus.Fire(UI::StartObjectDetailsViewSignal{
+        UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(placed), std::nullopt}});
+    ASSERT_TRUE(player.Tap("Send", "SetDestination"));
+    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::TargetSelectionView; }));
+    EXPECT_EQ(regional->Sender(), extractor);
+    EXPECT_EQ(regional->Receiver(), hqEnd) << "the headquarters is preselected";
+    EXPECT_EQ(regional->MaxAmount(), 40);
+
+    // One more car from the centred card's buy button, at the price of the next one owned.
+    Transport::ITransporterVehicleSystem& cars = *regional->Cars().Region()->Cars();
+    const int ownedBefore = Owned(cars, "T0Car");
+    ASSERT_GE(ownedBefore, 1) << "the region starts with cars";
+    const auto& t0 = dynamic_cast<const MapObjects::TransporterDefinition&>(
+        cars.SpawnedTransporterVehicles().front()->VehicleDefinitionData());
+    const float price = MapObjects::PurchasableVehicleDefinition::GetOwnedCountAdjustedVehiclePrice(
+        "T0Car", t0.PurchasableData()->Cost(), ownedBefore);
+    money.Deposit(Core::CurrencyType::Money, price + 1000, Core::CurrencyDepositReason::Undefined, -1);
+    const double balance = money.GetAbsoluteValue(Core::CurrencyType::Money, -1);
+    player.Frames(60); // the buy button slides in under the centred card
+    ASSERT_TRUE(player.Tap("BuyButton", "CarT0Car"));
+    ASSERT_TRUE(RunUntil(game, [&] { return Owned(cars, "T0Car") == ownedBefore + 1; }, 20)) << "the car is bought";
+    EXPECT_DOUBLE_EQ(money.GetAbsoluteValue(Core::CurrencyType::Money, -1), balance - price);
+
+    // Two cars from the card, the amount three lower, confirm.
+    // A pick throws a copy of the card off the strip; it is gone before the next tap.
+    for (int pick = 0; pick < 2; ++pick) {
+        ASSERT_TRUE(player.Tap("CarT0Car", "TargetSelectionView"));
+        player.Frames(40);
+    }
+    ASSERT_EQ(regional->ChosenVehicles(), (std::vector<std::string>{"T0Car", "T0Car"}));
+    EXPECT_EQ(regional->Cars().NormalSlots().FreeSlotCount(), 0) << "the third slot is locked";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(player.Tap("MinusOne", "TargetSelectionView"));
+    ASSERT_EQ(regional->Amount(), 37);
+    const std::vector<Transport::TransporterVehicle*> expected = regional->ChosenTransporters();
+    player.Frames(20); // the estimate's refresh
+    ASSERT_TRUE(player.Tap("Confirm", "TargetSelectionView"));
+    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+
+    Transport::TransportMission* mission = nullptr;
+    for (const auto& m : manager.Missions())
+        if (m->OwnerId() == extractor->RelatedObjectId()) mission = m.get();
+    ASSERT_NE(mission, nullptr) << "the extractor owns the mission";
+    EXPECT_EQ(mission->ProductsToTransport(), (std::vector<std::pair<std::string, int64_t>>{{product, 37}}));
+    ASSERT_EQ(mission->VehiclesOnMission().size(), 2U);
+    EXPECT_EQ(mission->VehiclesOnMission(), Hud::InStartOrder(mission->VehiclesOnMission()))
+        << "speed x capacity, the larger first";
+    EXPECT_EQ(mission->VehiclesOnMission(), expected);
+
+    // Loaded, a car's plate shows its cargo: the product and the amount it carries.
+    Transport::TransporterVehicle* loaded = nullptr;
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] {
+            for (Transport::TransporterVehicle* car : mission->VehiclesOnMission())
+                if (!car->Hold().GetStoredProducts().empty()) loaded = car;
+            if (!loaded) return false;
+            for (auto* view : game.Scenes().FindObjectsOfType<Hud::TransporterVehicleView>(false))
+                if (view->CurrentState() == Hud::TransporterVehicleView::State::Cargo && !view->IsAnimating())
+                    return true;
+            return false;
+        },
+        120))
+        << "a car loads and its plate turns to its cargo";
+
+    // A city's order, filled from its deliver button through the order-fulfilment mode.
+    Economy::ProductOrder* order = nullptr;
+    MapObjects::City* city = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        for (auto* o : game.Scenes().FindObjectsOfType<Economy::ProductOrder>(true))
+            if (!o->IsDiscarded() && o->GetComponent<MapObjects::City>() &&
+                o->CurrentOrderState() != Core::ProductOrderState::ReadyToClaim) {
+                order = o;
+                city = o->GetComponent<MapObjects::City>();
+            }
+        return order != nullptr;
+    }));
+    if (MapObjects::Storage* stock = hqEnd->AttachedStorage())
+        for (const auto& need : order->NeededProducts())
+            stock->Deposit(need->ProductDefinition().ProductId(), need->Amount());
+    bus.Fire(UI::StartObjectDetailsViewSignal{
+        UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+    ASSERT_TRUE(player.Tap("Deliver", "ProductOrderDetailsView"));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
+        10));
+    EXPECT_EQ(orders->Receiver(), city->Object().GetComponentInChildren<MapObjects::Targetable>(true));
+    ASSERT_TRUE(player.Tap("CarT0Car", "OrderFulfillmentView"));
+    ASSERT_EQ(orders->Cars().Chosen().size(), 1U);
+    ASSERT_TRUE(player.Tap("Confirm", "OrderFulfillmentView"));
+    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+    ASSERT_TRUE(
+        RunUntil(game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }, 240))
+        << "the car fills the order";
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
