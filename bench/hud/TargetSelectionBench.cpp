@@ -1,12 +1,13 @@
-// One frame of the regional target-selection mode, headless at 1280x720: its panel with a car picker of ten
-// kinds and the amount slider over ten products with their sender and receiver icons, while the player drags
-// the slider; the mode's tick, layout and drawing. On the transport's test region.
+// One frame of the regional target-selection mode, headless at 1280x720: its panel with the strip of vehicle
+// cards of ten kinds and the amount slider over ten products with their sender and receiver icons, while the player
+// drags the slider; the mode's tick, layout and drawing. On the transport's test region.
 
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "HeadlessFrame.hpp"
+#include "engine/di/Container.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -36,7 +37,9 @@ public:
     std::unique_ptr<engine::RenderDevice> device;
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
     Hud::Testing::PlanningRegion planning;
+    engine::Container container;
     Hud::TargetSelectionMode* mode = nullptr;
+    Hud::TargetSelectionPanel* panel = nullptr;
     Hud::Testing::ListedEnd* extractor = nullptr;
 
     TargetSelectionScreen()
@@ -74,6 +77,12 @@ public:
             for (int n = 0; n < 2; ++n)
                 Grant(id);
 
+        // What the vehicle cards find in the scene's container.
+        container.BindInstance<Transport::VehicleLibrary>(*library);
+        container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<engine::IFrameClock>(frames);
+        container.BindInstance<engine::TweenManager>(tweens);
+        scene.SetContainer(&container);
         engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
         engine::UiBuilder child = canvas.Child("TargetSelectionView");
         child.Stretch();
@@ -83,7 +92,8 @@ public:
         services.Road.Routes = &routes;
         mode = &child.Add<Hud::TargetSelectionMode>(services);
         mode->Setup(viewCanvas, group, bus, tweens);
-        child.Add<Hud::TargetSelectionPanel>(*mode, &frames, nullptr).Build();
+        panel = &child.Add<Hud::TargetSelectionPanel>(*mode, &frames, nullptr);
+        panel->Build();
         mode->StartTargetSelection(extractor, MapObjects::MissionDirection::Push);
         for (const auto& [id, _] : defs)
             mode->PickVehicle(id);
@@ -108,6 +118,7 @@ void BM_TargetSelectionFrame(benchmark::State& state)
     }
     state.counters["offered_products"] = static_cast<double>(s.mode->Offer().Products.size());
     state.counters["car_kinds"] = static_cast<double>(s.mode->CarKinds().size());
+    state.counters["cards"] = static_cast<double>(s.panel->Selector()->Cards().size());
     state.counters["draw_calls"] = s.ui.Stats().DrawCalls;
 }
 BENCHMARK(BM_TargetSelectionFrame)->Name("TargetSelectionFrame")->Unit(benchmark::kMillisecond);

@@ -19,8 +19,8 @@
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/orders/ProductOrder.hpp"
-#include "economy/progress/IProgressSystem.hpp"
 #include "economy/products/Product.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
@@ -85,7 +85,9 @@ public:
     bool Tap(const std::string& name, const std::string& under, double seconds = 20)
     {
         engine::SceneObject* target = nullptr;
-        if (!RunUntil(game_, [&] { return (target = Shown(game_, name, under)) != nullptr; }, seconds)) return false;
+        if (!RunUntil(
+                game_, [&] { return (target = Shown(game_, name, under)) != nullptr; }, seconds))
+            return false;
         const engine::Ref<engine::SceneObject> alive(target);
         auto* rect = target->GetComponent<engine::RectTransform>();
         engine::Rect r = rect->ScreenRect();
@@ -137,7 +139,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
         return hq && !loading.ShouldShowLoadingScreen();
     }));
     ASSERT_TRUE(RunUntil(game, [&] {
-        return !Shown(game, "LoadingScreen", "LoadingScreenCanvas") && !Shown(game, "BenchmarkCover", "BenchmarkCanvas");
+        return !Shown(game, "LoadingScreen", "LoadingScreenCanvas") &&
+               !Shown(game, "BenchmarkCover", "BenchmarkCanvas");
     }));
     engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
     auto& bus = game.Project().Get<engine::SignalBus>();
@@ -202,7 +205,9 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     const double balance = money.GetAbsoluteValue(Core::CurrencyType::Money, -1);
     player.Frames(60); // the buy button slides in under the centred card
     ASSERT_TRUE(player.Tap("BuyButton", "CarT0Car"));
-    ASSERT_TRUE(RunUntil(game, [&] { return Owned(cars, "T0Car") == ownedBefore + 1; }, 20)) << "the car is bought";
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return Owned(cars, "T0Car") == ownedBefore + 1; }, 20))
+        << "the car is bought";
     EXPECT_DOUBLE_EQ(money.GetAbsoluteValue(Core::CurrencyType::Money, -1), balance - price);
 
     // Two cars from the card, the amount three lower, confirm.
@@ -219,7 +224,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     const std::vector<Transport::TransporterVehicle*> expected = regional->ChosenTransporters();
     player.Frames(20); // the estimate's refresh
     ASSERT_TRUE(player.Tap("Confirm", "TargetSelectionView"));
-    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
 
     Transport::TransportMission* mission = nullptr;
     for (const auto& m : manager.Missions())
@@ -272,9 +278,10 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     ASSERT_TRUE(player.Tap("CarT0Car", "OrderFulfillmentView"));
     ASSERT_EQ(orders->Cars().Chosen().size(), 1U);
     ASSERT_TRUE(player.Tap("Confirm", "OrderFulfillmentView"));
-    ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
-    ASSERT_TRUE(
-        RunUntil(game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }, 240))
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }, 240))
         << "the car fills the order";
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
