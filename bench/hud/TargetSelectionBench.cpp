@@ -99,6 +99,9 @@ public:
             mode->PickVehicle(id);
     }
 
+    // The cards' tweens and services go with this screen: its objects go first.
+    ~TargetSelectionScreen() override { scenes.UnloadAll(); }
+
     void TestBody() override {}
 
     void Step() { benchhud::HeadlessFrame(frames, scenes, tweens, ui, *device); }

@@ -2,15 +2,20 @@
 // the regional mode with the headquarters as the other end; a car bought from its card costs the price of the
 // next one owned; two cars picked, the amount lowered and confirm pressed send a mission of the extractor with
 // that amount and the cars in start order, and the cars' plates show their cargo once loaded; a city's order is
-// filled from its deliver button through the order-fulfilment mode.
+// filled from its deliver button through the order-fulfilment mode. Pictures of both modes show the centred card,
+// the slots and the slider, with the parabola and the road line drawn between the ends.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "app/quorblen/Presentation.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -25,6 +30,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -111,6 +117,43 @@ private:
     engine::InputInjector pointer_;
 };
 
+/// The frame as the player sees it, written to a file and read back.
+class Shot
+{
+public:
+    Shot(App::GameSession& game, const std::filesystem::path& file)
+    {
+        game.Project().Get<App::Presentation>().SaveScreenshot(file);
+        if (const char* dump = std::getenv("QMX_DUMP_SHOTS"))
+            std::filesystem::copy_file(file, std::filesystem::path(dump) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        frame_ = engine::Texture::Load(file);
+    }
+    /// How many colours the element's rectangle shows (emoji draw in many).
+    std::size_t Colours(App::GameSession& game, const std::string& name, const std::string& under) const
+    {
+        engine::SceneObject* o = Shown(game, name, under);
+        if (!o || !frame_) return 0;
+        const engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+        std::set<uint32_t> seen;
+        for (float y = r.Y + 1; y < r.Y + r.Height - 1; y += 2)
+            for (float x = r.X + 1; x < r.X + r.Width - 1; x += 2) {
+                const auto* p = Pixel(static_cast<int>(x), static_cast<int>(y));
+                if (p) seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            }
+        return seen.size();
+    }
+
+private:
+    /// Screen points count from the bottom; the picture's rows from the top.
+    const std::uint8_t* Pixel(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= frame_->Width() || y >= frame_->Height()) return nullptr;
+        return &frame_->Pixels()[(static_cast<std::size_t>(frame_->Height() - 1 - y) * frame_->Width() + x) * 4];
+    }
+    std::shared_ptr<engine::Texture> frame_;
+};
+
 int Owned(Transport::ITransporterVehicleSystem& cars, const std::string& kind)
 {
     const auto& all = cars.SpawnedTransporterVehicles();
@@ -125,7 +168,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
 {
     TempDir data;
     apptest::AcceptTerms(data.Path());
-    App::GameSession game({.DataDir = data.Path()});
+    // Frames are drawn, for the pictures of the two modes.
+    App::GameSession game({.DataDir = data.Path(), .DrawOffscreen = true});
     game.Start();
     auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
     ASSERT_TRUE(RunUntil(
@@ -223,6 +267,18 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     ASSERT_EQ(regional->Amount(), 37);
     const std::vector<Transport::TransporterVehicle*> expected = regional->ChosenTransporters();
     player.Frames(20); // the estimate's refresh
+    {
+        const Shot shot(game, data.Path() / "regional.png");
+        // The ends lie close together under the panel here: the marks are there, drawn on the map.
+        ASSERT_NE(regional->Decor().Parabola(), nullptr) << "the parabola between the ends";
+        ASSERT_NE(regional->Decor().RoadLine(), nullptr) << "the line along the roads";
+        EXPECT_TRUE(regional->Decor().Parabola()->ActiveInHierarchy());
+        EXPECT_TRUE(regional->Decor().RoadLine()->ActiveInHierarchy());
+        EXPECT_GE(shot.Colours(game, "CarT0Car", "TargetSelectionView"), 8U) << "the centred card";
+        EXPECT_GE(shot.Colours(game, "Slot1", "TargetSelectionView"), 8U) << "the second car in its slot";
+        EXPECT_GE(shot.Colours(game, "LockOverlay", "TargetSelectionView"), 3U) << "the locked third slot";
+        EXPECT_GE(shot.Colours(game, "AmountRow", "TargetSelectionView"), 4U) << "the slider";
+    }
     ASSERT_TRUE(player.Tap("Confirm", "TargetSelectionView"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
@@ -277,6 +333,14 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     EXPECT_EQ(orders->Receiver(), city->Object().GetComponentInChildren<MapObjects::Targetable>(true));
     ASSERT_TRUE(player.Tap("CarT0Car", "OrderFulfillmentView"));
     ASSERT_EQ(orders->Cars().Chosen().size(), 1U);
+    {
+        player.Frames(20);
+        const Shot shot(game, data.Path() / "order.png");
+        EXPECT_NE(orders->Decor().Parabola(), nullptr);
+        EXPECT_GE(shot.Colours(game, "CarT0Car", "OrderFulfillmentView"), 8U) << "the centred card";
+        EXPECT_GE(shot.Colours(game, "Slot0", "OrderFulfillmentView"), 8U) << "the car in its slot";
+        EXPECT_GE(shot.Colours(game, "Products", "OrderFulfillmentView"), 4U) << "what the order sends";
+    }
     ASSERT_TRUE(player.Tap("Confirm", "OrderFulfillmentView"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));

@@ -8,6 +8,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/PricingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
@@ -35,7 +36,15 @@ void CarChoice::Clear()
     const VehicleSlotLayout layout = region_ ? region_->SlotLayout(type_) : VehicleSlotLayout::For(type_, false, 0, "");
     normal_.ResetSlotSet(normalHost_.Get(), layout.SlotCount, layout.LockedCount, type_, false);
     premium_.ResetSlotSet(premiumHost_.Get(), layout.SlotCount, layout.LockedCount, type_, true);
-    if (overlay_) VehicleSlotLockOverlay::Initialize(*overlay_, layout.Items);
+    if (overlay_) {
+        VehicleSlotLockOverlay::Initialize(*overlay_, layout.Items);
+        // Over the last slots, the locked ones.
+        if (auto* rect = overlay_->GetComponent<engine::RectTransform>()) {
+            const auto open = static_cast<float>(layout.SlotCount - static_cast<int>(layout.Items.size()));
+            rect->SetAnchoredPosition({open * (VehicleSlotLockOverlay::ItemWidth + VehicleSlotLockOverlay::Margin),
+                                       rect->AnchoredPosition().y});
+        }
+    }
 }
 
 bool CarChoice::Pick(const std::string& vehicleTypeId)

@@ -18,6 +18,7 @@ class SceneObject;
 class SignalBus;
 } // namespace engine
 namespace QMX::MapObjects {
+class MapObjectDecorSlot;
 class MapObjectDecorSystem;
 class Storage;
 class Targetable;
@@ -126,6 +127,8 @@ struct RoadPlanningServices
 {
     Transport::IRouteFinder* Routes = nullptr;
     MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    /// Where the game keeps the region's decor system when none is bound.
+    const MapObjects::MapObjectDecorSlot* DecorSlot = nullptr;
     VehicleSlotServices Slots = {};
 };
 

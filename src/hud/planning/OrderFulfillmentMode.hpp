@@ -17,7 +17,8 @@ class OrderFulfillmentMode final : public OrderFulfillmentView
 {
 public:
     OrderFulfillmentMode(MissionSender sender, IPlanningRegion* region, RoadPlanningServices road = {})
-        : sender_(sender), region_(region), routes_(road.Routes), cars_(region, road.Slots), decor_(road.Decor)
+        : sender_(sender), region_(region), routes_(road.Routes), cars_(region, road.Slots),
+          decor_(road.Decor, road.DecorSlot)
     {
         cars_.SetOnChanged([this] { RefreshEstimate(); });
     }

@@ -13,19 +13,26 @@ void Drop(engine::Ref<engine::SceneObject>& piece)
 }
 } // namespace
 
+MapObjects::MapObjectDecorSystem* PlanningDecor::System() const
+{
+    return decor_ ? decor_ : slot_ ? slot_->Value() : nullptr;
+}
+
 void PlanningDecor::DrawParabola(engine::Vec3 start, engine::Vec3 end, const ParabolaLook& look)
 {
     Drop(parabola_);
     height_ = Hud::ParabolaHeight(engine::Vec3::Distance(start, end), look.Height, ParabolaLook::MaxHeightAtDistance);
-    if (!decor_) return;
+    MapObjects::MapObjectDecorSystem* decor = System();
+    if (!decor) return;
     parabola_ = engine::Ref<engine::SceneObject>(
-        &decor_->SpawnParabolicTargetIndicator(start, end, height_, look.Thickness, look.Color));
+        &decor->SpawnParabolicTargetIndicator(start, end, height_, look.Thickness, look.Color));
 }
 
 void PlanningDecor::DrawRoadLine(engine::Vec3 start, engine::Vec3 end)
 {
     Drop(roadLine_);
-    if (decor_) roadLine_ = engine::Ref<engine::SceneObject>(&decor_->SpawnRoadLineConnection(start, end));
+    if (MapObjects::MapObjectDecorSystem* decor = System())
+        roadLine_ = engine::Ref<engine::SceneObject>(&decor->SpawnRoadLineConnection(start, end));
 }
 
 void PlanningDecor::Clear()

@@ -10,8 +10,9 @@ namespace engine {
 class SceneObject;
 }
 namespace QMX::MapObjects {
+class MapObjectDecorSlot;
 class MapObjectDecorSystem;
-}
+} // namespace QMX::MapObjects
 
 namespace QMX::Hud {
 
@@ -27,7 +28,11 @@ struct ParabolaLook
 class PlanningDecor
 {
 public:
-    explicit PlanningDecor(MapObjects::MapObjectDecorSystem* decor) : decor_(decor) {}
+    /// `slot` gives the region's decor system once a regional map is composed, where none is bound.
+    explicit PlanningDecor(MapObjects::MapObjectDecorSystem* decor,
+                           const MapObjects::MapObjectDecorSlot* slot = nullptr)
+        : decor_(decor), slot_(slot)
+    {}
     PlanningDecor(const PlanningDecor&) = delete;
     PlanningDecor& operator=(const PlanningDecor&) = delete;
 
@@ -43,7 +48,10 @@ public:
     float ParabolaHeight() const { return height_; }
 
 private:
+    MapObjects::MapObjectDecorSystem* System() const;
+
     MapObjects::MapObjectDecorSystem* decor_;
+    const MapObjects::MapObjectDecorSlot* slot_;
     engine::Ref<engine::SceneObject> parabola_, roadLine_;
     float height_ = 0;
 };

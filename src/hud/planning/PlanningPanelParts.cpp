@@ -54,12 +54,9 @@ void PlanningPanelParts::AddSlots(engine::UiBuilder& panel, float top, CarChoice
     engine::UiBuilder premiumRow = row("PremiumRow", 0.5f);
     engine::UiBuilder premium = premiumRow.Child("PremiumSlots");
     premium.Stretch().Horizontal(VehicleSlotLockOverlay::Margin);
-    // Over the normal row's locked slots, its last ones: the first slot stays in view.
+    // Over the normal row's locked slots, its last ones; the choice places it by how many are locked.
     engine::UiBuilder overlay = normalRow.Child("LockOverlay");
-    overlay.Anchors({0, 0.5f}, {0, 0.5f})
-        .Pivot({0, 0.5f})
-        .Position({VehicleSlotLockOverlay::ItemWidth + VehicleSlotLockOverlay::Margin, 0})
-        .Size({VehicleSlotLockOverlay::ItemWidth, 300});
+    overlay.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Size({VehicleSlotLockOverlay::ItemWidth, 300});
     overlay.Image({0, 0, 0, 0.72f}).Horizontal(10);
     cars.SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
 }

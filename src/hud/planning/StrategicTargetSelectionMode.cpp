@@ -16,7 +16,7 @@ namespace QMX::Hud {
 
 StrategicTargetSelectionMode::StrategicTargetSelectionMode(StrategicSelectionServices services)
     : services_(std::move(services)), planes_(services_.Region, services_.Planning.Slots, Core::VehicleType::Plane),
-      taps_(services_.Taps), decor_(services_.Planning.Decor)
+      taps_(services_.Taps), decor_(services_.Planning.Decor, services_.Planning.DecorSlot)
 {
     planes_.SetOnChanged([this] {
         if (planes_.Chosen().empty()) {

@@ -52,7 +52,7 @@ public:
 
     explicit TargetSelectionMode(TargetSelectionServices services)
         : services_(services), cars_(services.Region, services.Road.Slots), taps_(services.Taps),
-          decor_(services.Road.Decor)
+          decor_(services.Road.Decor, services.Road.DecorSlot)
     {
         cars_.SetOnChanged([this] { RefreshEstimate(); });
     }

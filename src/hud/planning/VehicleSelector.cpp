@@ -192,6 +192,7 @@ void VehicleSelectorUI::Initialize()
         };
     }
     allCardsSpawned_ = true;
+    shapedAt_.reset();
     SyncTakenAmounts();
     startingPanel_ = SelectHighestTierOwnedVehicle();
     picker_->SetStartingPanel(startingPanel_);
@@ -253,7 +254,11 @@ void VehicleSelectorUI::SyncTakenAmounts()
 void VehicleSelectorUI::ShapeStrip()
 {
     // Depth without a camera: the cards shrink and fade towards the strip's ends.
-    if (!band_ || cards_.empty()) return;
+    if (!band_ || cards_.empty() || !picker_ || !picker_->Content()) return;
+    // Only while the strip moves.
+    const engine::Vec2 at = picker_->Content()->AnchoredPosition();
+    if (shapedAt_ && *shapedAt_ == at) return;
+    shapedAt_ = at;
     const engine::Rect view = band_->GetComponent<engine::RectTransform>()->ScreenRect();
     const float middle = view.X + view.Width / 2;
     for (VehicleSelectorCardUI* card : cards_) {
@@ -264,7 +269,8 @@ void VehicleSelectorUI::ShapeStrip()
         const float scale = 1 - 0.3f * away;
         if (std::abs(card->Object().Transform().LocalScale().x - scale) > 1e-3f)
             card->Object().Transform().SetLocalScale({scale, scale, 1});
-        if (auto* group = card->Object().GetComponent<engine::CanvasGroup>()) group->SetAlpha(1 - 0.45f * away);
+        auto* group = card->Object().GetComponent<engine::CanvasGroup>();
+        if (group && std::abs(group->Alpha() - (1 - 0.45f * away)) > 1e-3f) group->SetAlpha(1 - 0.45f * away);
     }
 }
 
@@ -274,7 +280,10 @@ void VehicleSelectorUI::Update()
         shownClears_ = choice_.Clears();
         Initialize();
     }
-    if (snapIn_ > 0 && --snapIn_ == 0 && picker_) picker_->ResetupScrollSnap();
+    if (snapIn_ > 0 && --snapIn_ == 0 && picker_) {
+        picker_->ResetupScrollSnap();
+        shapedAt_.reset();
+    }
     SyncTakenAmounts();
     ShapeStrip();
     if (waits_.empty()) return;

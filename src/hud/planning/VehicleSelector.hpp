@@ -5,10 +5,12 @@
 /// tapping another brings it to the middle; the chosen vehicles and their slots are the mode's `CarChoice`.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/shared/SharedEnums.hpp"
+#include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -102,6 +104,8 @@ private:
     bool allCardsSpawned_ = false;
     int startingPanel_ = 0;
     int shownClears_ = -1;
+    /// Where the strip stood when the cards were last shaped.
+    std::optional<engine::Vec2> shapedAt_;
     /// Frames until the strip snaps to its starting panel: the layout has to place the cards first.
     int snapIn_ = 0;
 };

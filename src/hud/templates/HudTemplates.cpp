@@ -123,6 +123,7 @@ RoadPlanningServices RoadPlanning(engine::Container& context)
     RoadPlanningServices s;
     s.Routes = dynamic_cast<Transport::IRouteFinder*>(context.TryGet<World::IRouteFinder>());
     s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    s.DecorSlot = context.TryGet<MapObjects::MapObjectDecorSlot>();
     std::function<void()> errorSound;
     if (auto* audio = context.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
     s.Slots = VehicleSlotServices{std::move(errorSound), context.TryGet<Core::ITimeSystem>(),

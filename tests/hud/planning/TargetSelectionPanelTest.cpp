@@ -196,6 +196,32 @@ TEST_F(TargetSelectionPanelTest, AnEmptyStorageShowsNoSliderAndKeepsConfirmOff)
     EXPECT_TRUE(manager->Missions().empty());
 }
 
+TEST_F(TargetSelectionPanelTest, TheLockOverlayLiesOverTheLockedSlots)
+{
+    Grant("T0Car");
+    struct Case
+    {
+        float increase;
+        const char* firstLocked; // none: no overlay
+        std::size_t items;
+    } const cases[] = {{0, "Slot1", 2}, {1, "Slot2", 1}, {2, nullptr, 0}};
+    for (const Case& c : cases) {
+        planning.Slots = VehicleSlotLayout::For(Core::VehicleType::Car, true, c.increase, "Level up");
+        mode->StartTargetSelection(extractor, MissionDirection::Push);
+        Step(2);
+        engine::SceneObject* overlay = Find("LockOverlay");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->ActiveSelf(), c.firstLocked != nullptr) << c.increase;
+        if (!c.firstLocked) continue;
+        EXPECT_EQ(overlay->ChildCount(), c.items);
+        const engine::Rect covers = overlay->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect slot = Find(c.firstLocked)->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(covers.X, slot.X, 1) << c.increase;
+        const engine::Rect last = Find("Slot2")->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(covers.X + covers.Width, last.X + last.Width - 1) << c.increase;
+    }
+}
+
 // The panel as the player sees it: the slider, the product icons, the car buttons, the slots with one car and the
 // lock overlay over the two locked ones, the estimate.
 TEST_F(TargetSelectionPanelTest, ScreenshotOfThePanelWithACarInItsSlot)
