@@ -79,6 +79,7 @@ TEST(MissionPlanningSlider, MaximumIsTheFewestWholeSteps)
         {{{"Y", 5, 1}}, {}, 5},
         {{}, {}, Largest},
         {{{"A", 57, 1}}, 2.7f, 2},
+        {{{"A", 57, 1}}, 4.0f, 4}, // a limit below the stock
         {{{"A", 0, 1}}, {}, 0},
         // A stock beyond 32 bits saturates instead of wrapping negative.
         {{{"A", int64_t{1} << 33, 1}}, {}, Largest},
