@@ -1,7 +1,9 @@
-// The whole game in this process, headless: start-up to the strategic map, and one frame of a built region
-// with the HUD over it, drawn in memory at 1280x720 by the software renderer.
+// The whole game in this process: start-up to the strategic map (headless), one frame of a built region with
+// ten buildings, five cars on the road and a processor's details open at 1280x720 (drawn in memory by the
+// software renderer, or in a window by OpenGL), and an autosave of that game.
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,16 +11,31 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/HudRequestSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/Scheduler.hpp"
 #include "hud/modes/HUDViewController.hpp"
+#include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/vehicles/TransporterVehicle.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
 
 namespace {
 
@@ -79,24 +96,181 @@ void StartToMap(benchmark::State& state)
 }
 BENCHMARK(StartToMap)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void RegionFrame(benchmark::State& state)
+/// Resolves from the main scene first, then the project (some systems live in one, some in the other).
+template <class T> T* Find(QMX::App::GameSession& game)
 {
-    DataFolder data;
-    QMX::App::GameSession game({.DataDir = data.Path(), .DrawOffscreen = true});
-    game.Start();
-    RunUntil(game, [&] { return OnTheMap(game); });
-    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
-    RunUntil(game, [&] {
-        auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
-        return buildings && buildings->MainRegionAccessBuilding() && OnTheMap(game);
-    });
-    for (int i = 0; i < 300; ++i) // the loading screen's linger, the camera settling, the first start's check
-        game.RunFrame();
-    for (auto _ : state)
-        game.RunFrame();
-    game.Quit();
+    if (engine::Scene* scene = game.Scenes().GetSceneByName("MainScene"))
+        if (T* found = scene->GetContainer()->TryGet<T>()) return found;
+    return game.Project().TryGet<T>();
 }
-BENCHMARK(RegionFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A game on a built region with ten buildings around its headquarters, five cars on the road and a
+/// processor's details open: what a player has about an hour in.
+class BusyRegion
+{
+public:
+    explicit BusyRegion(bool window)
+        : session_(std::make_unique<QMX::App::GameSession>(
+              QMX::App::GameSessionOptions{.DataDir = data_.Path(), .DrawOffscreen = !window, .Window = window}))
+    {
+        QMX::App::GameSession& game = *session_;
+        game.Start();
+        RunUntil(game, [&] { return OnTheMap(game); });
+        game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+        RunUntil(game, [&] {
+            auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+            return buildings && buildings->MainRegionAccessBuilding() && OnTheMap(game);
+        });
+        Frames(300); // the loading screen's linger, the camera settling, the first start's check
+        Build();
+        Drive();
+        Frames(240); // the cars drive out one after another
+        game.Scenes()
+            .GetSceneByName("MainScene")
+            ->GetContainer()
+            ->Get<engine::SignalBus>()
+            .Fire(
+                QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(processor_), std::nullopt}});
+        Frames(60);
+    }
+    ~BusyRegion() { session_->Quit(); }
+
+    QMX::App::GameSession& Game() { return *session_; }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            session_->RunFrame();
+    }
+    int CarsOnTheRoad() const
+    {
+        int n = 0;
+        for (auto* car : vehicles_->SpawnedTransporterVehicles())
+            if (car->Object().ActiveInHierarchy()) ++n;
+        return n;
+    }
+
+private:
+    void Build()
+    {
+        QMX::App::GameSession& game = *session_;
+        auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+        const engine::Vec3 hq = buildings->MainRegionAccessBuilding()->Object().Transform().Position();
+        std::vector<const QMX::MapObjects::BuildingDefinition*> kinds;
+        for (const auto& [name, building] :
+             Find<QMX::MapObjects::ProductionDefinitions>(game)->Buildings().Definitions())
+            if (!dynamic_cast<const QMX::MapObjects::RegionAccessBuildingDefinition*>(building.get()))
+                kinds.push_back(building.get());
+        int placed = 0;
+        for (int attempt = 0; placed < 10 && attempt < 200; ++attempt) {
+            const auto* kind = kinds[static_cast<size_t>(attempt) % kinds.size()];
+            const double angle = attempt * 2.39996; // golden angle: a spread of spots around the headquarters
+            const float radius = 12.0f + 1.5f * static_cast<float>(attempt);
+            auto spawned = buildings->TrySpawnBuildingNear(*kind,
+                                                           {hq.x + radius * static_cast<float>(std::cos(angle)),
+                                                            hq.y + radius * static_cast<float>(std::sin(angle))},
+                                                           10);
+            if (!spawned.Succeeded()) continue;
+            ++placed;
+            if (!processor_ && dynamic_cast<const QMX::MapObjects::ProductProcessorBuildingDefinition*>(kind))
+                processor_ = spawned.Value;
+        }
+        if (placed < 10 || !processor_) throw std::runtime_error("ten buildings with a processor did not fit");
+    }
+
+    /// Five cars carry the processor's inputs from the headquarters, trip after trip.
+    void Drive()
+    {
+        QMX::App::GameSession& game = *session_;
+        auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+        auto& hq = *buildings->MainRegionAccessBuilding()->GetComponent<QMX::MapObjects::Targetable>();
+        auto& to = *processor_->GetComponent<QMX::MapObjects::Targetable>();
+        for (auto* system : game.Scenes().FindObjectsOfType<QMX::Transport::VehicleSystem>(false))
+            if (system->ParentRegion()) vehicles_ = system;
+        if (!vehicles_) throw std::runtime_error("the region has no vehicles");
+        while (vehicles_->GetAvailableTransportersCount("T0Car") < 5)
+            vehicles_->GrantVehicle("T0Car");
+        const auto* recipe = dynamic_cast<const QMX::MapObjects::ProductProcessorBuildingDefinition&>(
+                                 processor_->GetComponent<QMX::MapObjects::Building>()->BuildingDefinitionData())
+                                 .CraftingRecipe();
+        const std::string input = recipe->Inputs().front()->Product().ProductId();
+        hq.AttachedStorage()->Deposit(input, 100000);
+        auto mission = Find<QMX::Transport::MissionFactory>(game)->CreateNew(1591, "Bench", {{input, 100000}}, hq, to);
+        const auto cars = vehicles_->GetAvailableTransporterClosestToPickup(hq.EntrancePosition(), "T0Car", 5);
+        if (!Find<QMX::Transport::TransportManager>(game)->SendTransportMission(std::move(mission), cars))
+            throw std::runtime_error("the cars were not sent");
+    }
+
+    DataFolder data_;
+    std::unique_ptr<QMX::App::GameSession> session_;
+    engine::SceneObject* processor_ = nullptr;
+    QMX::Transport::VehicleSystem* vehicles_ = nullptr;
+};
+
+/// One game at a time in a process: the software cases share theirs, the OpenGL case opens its own after it.
+std::unique_ptr<BusyRegion>& Busy()
+{
+    static std::unique_ptr<BusyRegion> busy;
+    return busy;
+}
+
+void RegionFrame(benchmark::State& state, bool opengl)
+{
+    Busy().reset();
+    if (opengl) {
+        // The window on SDL's offscreen display, drawn by Mesa's OpenGL (llvmpipe on a machine without a GPU).
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    }
+    Busy() = std::make_unique<BusyRegion>(opengl);
+    if (opengl) {
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        SDL_RendererInfo info{};
+        if (!window || !SDL_GetRenderer(window) || SDL_GetRendererInfo(SDL_GetRenderer(window), &info) != 0 ||
+            std::string(info.name) != "opengl") {
+            state.SkipWithError("no OpenGL renderer here");
+            Busy().reset();
+            return;
+        }
+    }
+    for (auto _ : state)
+        Busy()->Game().RunFrame();
+    state.counters["cars_on_road"] = Busy()->CarsOnTheRoad();
+    if (opengl) Busy().reset();
+}
+BENCHMARK_CAPTURE(RegionFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// An autosave of that game as the timer starts it: the time its steps take on the main thread (the save
+/// signal, the hop back, the write) against the whole save, packing on the pool included.
+void Autosave(benchmark::State& state)
+{
+    if (!Busy()) Busy() = std::make_unique<BusyRegion>(false);
+    QMX::App::GameSession& game = Busy()->Game();
+    auto& store = *Find<QMX::Persistence::IPersistenceSystem>(game);
+    auto& scheduler = game.Project().Get<engine::MainThreadScheduler>();
+    using Clock = std::chrono::steady_clock;
+    double mainMs = 0, totalMs = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine::Task<> save = store.Save(QMX::Persistence::CloudSyncMode::DontSendNow,
+                                         QMX::Persistence::SerializationThreadMode::BackgroundThread,
+                                         QMX::Persistence::SaveSyncBlockingMode::NonBlocking);
+        double onMain = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        while (!save.IsCompleted()) {
+            const auto pumpStart = Clock::now();
+            scheduler.Pump();
+            onMain += std::chrono::duration<double, std::milli>(Clock::now() - pumpStart).count();
+            std::this_thread::yield();
+        }
+        save.Result();
+        mainMs += onMain;
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["main_thread_ms"] = mainMs / n;
+    state.counters["whole_save_ms"] = totalMs / n;
+}
+BENCHMARK(Autosave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RegionFrame, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

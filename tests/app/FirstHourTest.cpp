@@ -1,19 +1,23 @@
 // The first hour of play on the real game, headless, with its embedded backend and a fresh data folder, driven
 // only by pointer input and Escape on what the screen shows: the privacy prompt, a region's activation, the
 // headquarters' storage, an extractor bought, placed, built and claimed, its goods collected and carried to the
-// headquarters, a city's order filled from there and claimed, the quit question, and a second start that
-// brings the region back.
+// headquarters, a city's order filled from there and claimed, a car left on the road and the quit question,
+// then, after a while away, a second start that brings the region back and catches up what happened meanwhile.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
@@ -36,6 +40,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
@@ -48,6 +53,9 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
+#include "persistence/container/SaveWrapperPacked.hpp"
+#include "persistence/records/RootRecords.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/strategic/StrategicRegion.hpp"
@@ -185,6 +193,17 @@ public:
         engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
         return text ? text->GetText() : std::string("<" + name + " not shown>");
     }
+    /// Writes what the screen shows, as `--screenshot` does, into `folder`; a copy goes to the folder that
+    /// QMX_FIRST_HOUR_PICTURES names, if any (the README's pictures come from there).
+    std::filesystem::path Picture(const std::filesystem::path& folder, const std::string& name)
+    {
+        const std::filesystem::path file = folder / (name + ".png");
+        game_.SaveScreenshot(file);
+        if (const char* keep = std::getenv("QMX_FIRST_HOUR_PICTURES"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        return file;
+    }
     template <class T> T* Find() const { return game_.Scenes().FindObjectOfType<T>(); }
     template <class T> std::vector<T*> All() const { return game_.Scenes().FindObjectsOfType<T>(false); }
 
@@ -220,6 +239,49 @@ int64_t HeldAtTheHeadquarters(QMX::MapObjects::Storage* regionStorage, QMX::MapO
             for (const auto& stack : local->CollectedProducts())
                 if (stack->ProductDefinition().ProductId() == product) held += stack->Amount();
     return held;
+}
+
+/// Units of `product` (every product when empty) in a saved storage or buffer.
+int64_t Units(const QMX::Persistence::ProductStacks& stacks, const std::string& product = {})
+{
+    int64_t n = 0;
+    if (stacks)
+        for (const auto& [id, stack] : *stacks)
+            if (stack && (product.empty() || id == product)) n += stack->ProductAmount;
+    return n;
+}
+
+/// What the current save on disk holds of the region: the extractor's buffer, and what the headquarters hold of
+/// a product (the region's storage and the local buffer deliveries unload into).
+struct SavedRegion
+{
+    int64_t ExtractorBuffered = -1;
+    int64_t HeldAtTheHeadquarters = 0;
+};
+
+SavedRegion ReadSavedRegion(const std::filesystem::path& dataDir, const std::string& extractorId,
+                            const std::string& product)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement row(db, "SELECT SaveWrapperPackedBytes FROM SaveRecords WHERE Key = 'Current'");
+    if (!row.executeStep()) throw std::runtime_error("no current save");
+    const auto* bytes = static_cast<const std::uint8_t*>(row.getColumn(0).getBlob());
+    QMX::Persistence::SaveWrapperPacked packed(std::vector<std::uint8_t>(bytes, bytes + row.getColumn(0).getBytes()));
+    const QMX::Persistence::SaveWrapper save = packed.Unpack();
+    SavedRegion out;
+    const auto* strategic = save.Model()->World->StrategicRegions->Find(FirstRegion);
+    if (!strategic || !*strategic) throw std::runtime_error("the save has no first region");
+    if ((*strategic)->RegionStorage)
+        out.HeldAtTheHeadquarters += Units((*strategic)->RegionStorage->ProductsStorage, product);
+    const auto& frozen = (*strategic)->FrozenRegionSaveModel;
+    if (!frozen || !frozen->RegionSaveModel) throw std::runtime_error("the save has no map of the first region");
+    const auto& region = *frozen->RegionSaveModel;
+    if (region.LocalRegionStorageBuffer)
+        out.HeldAtTheHeadquarters += Units(region.LocalRegionStorageBuffer->BufferedProducts, product);
+    for (const auto& extractor : *region.RegionalSystemsSaveModel->Buildings->ExtractorBuildings)
+        if (extractor && extractor->Id == extractorId && extractor->StorageBufferComponent)
+            out.ExtractorBuffered = Units(extractor->StorageBufferComponent->BufferedProducts);
+    return out;
 }
 
 /// The extractor building that a construction card on screen offers, by its building id.
@@ -290,7 +352,10 @@ bool DragOntoAPatch(Player& player, const QMX::MapObjects::ProductExtractorBuild
 TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
 {
     TempDir data;
-    auto session = std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{.DataDir = data.Path()});
+    TempDir pictures;
+    // A 1280x720 surface in memory, drawn when a step is pictured.
+    auto session =
+        std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true});
     QMX::App::GameSession& game = *session;
     game.Start();
     Player player(game);
@@ -307,6 +372,14 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>() != nullptr; }));
     player.Frames(30);
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+    const auto pictured = [](const std::filesystem::path& file) {
+        return std::filesystem::exists(file) && std::filesystem::file_size(file) > 20000; // more than a blank screen
+    };
+    ASSERT_TRUE(player.RunUntil([&] { // the first start's device check covers the map for a few seconds
+        auto* check = player.Find<QMX::Core::DeviceBenchmark>();
+        return !check || !check->IsCoverShown();
+    }));
+    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-1-strategic-map")));
 
     // 2. Tap the first region: its details; activate it and confirm; the region is built.
     QMX::World::StrategicRegion* first = nullptr;
@@ -325,7 +398,8 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         hq = system ? system->MainRegionAccessBuilding() : nullptr;
         return hq && !loading.ShouldShowLoadingScreen();
     }));
-    player.Frames(120);                          // the camera settles on the region
+    player.Frames(120); // the camera settles on the region
+    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-2-region")));
     QMX::Economy::ProductOrder* order = nullptr; // the first city order the region posts
     for (auto* o : game.Scenes().FindObjectsOfType<QMX::Economy::ProductOrder>(true))
         if (!o->IsDiscarded() && o->GetComponent<QMX::MapObjects::City>()) order = o;
@@ -363,6 +437,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
             [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionPlacementView; }, 10));
         if (DragOntoAPatch(player, *extractor, hqAt)) {
             player.Frames(60); // confirm opens after a short warm-up
+            EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
             ASSERT_TRUE(player.Tap("PlacementPanel/Confirm"));
             placed = true;
             break;
@@ -393,27 +468,35 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     auto* buffer = extractor->GetComponent<QMX::MapObjects::StorageBuffer>();
     auto* own = extractor->GetComponent<QMX::MapObjects::Storage>();
     ASSERT_TRUE(buffer && own);
-    ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
-    ASSERT_TRUE(toTheMap());
-    player.TapWorld(extractor->Object().Transform().Position());
-    ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
-    ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
-    const std::string product =
-        own->GetStoredProducts().empty() ? "" : own->GetStoredProducts().front()->ProductDefinition().ProductId();
-    ASSERT_FALSE(product.empty()) << "the collected goods are in the extractor's storage";
-    const int64_t collected = own->GetStoredProductAmount(product);
-    EXPECT_GT(collected, 0);
-    ASSERT_TRUE(toTheMap());
-    player.TapWorld(extractor->Object().Transform().Position());
-    ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/Send", 10));
-    ASSERT_TRUE(
-        player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
-    ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Cars/CarT0Car"));
-    ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
-    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
-    EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
+    std::string product;
+    const auto collectAndSend = [&](int64_t& sent) {
+        ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
+        ASSERT_TRUE(toTheMap());
+        player.TapWorld(extractor->Object().Transform().Position());
+        ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
+        ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
+        product =
+            own->GetStoredProducts().empty() ? "" : own->GetStoredProducts().front()->ProductDefinition().ProductId();
+        ASSERT_FALSE(product.empty()) << "the collected goods are in the extractor's storage";
+        sent = own->GetStoredProductAmount(product);
+        EXPECT_GT(sent, 0);
+        ASSERT_TRUE(toTheMap());
+        player.TapWorld(extractor->Object().Transform().Position());
+        ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/Send", 10));
+        ASSERT_TRUE(player.RunUntil(
+            [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
+        ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Cars/CarT0Car"));
+        ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
+        ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+        EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
+    };
+    int64_t collected = 0;
+    ASSERT_NO_FATAL_FAILURE(collectAndSend(collected));
+    const auto& clock = game.Project().Get<engine::IFrameClock>(); // game time runs ahead of the wall clock here
+    const double sentAt = clock.Time();
     ASSERT_TRUE(player.RunUntil([&] { return HeldAtTheHeadquarters(stock, *hq, product) >= collected; }, 240))
         << "the car unloads at the headquarters";
+    const double tripTime = clock.Time() - sentAt;
 
     // 5. The city with an order: its details show it; Deliver opens the order panel; a car carries what the
     // headquarters hold; once filled, Claim pays and returns to the map.
@@ -439,26 +522,48 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     const std::string moneyBeforeClaim = player.TextOf("Counters/MoneyCounter/Value");
     ASSERT_TRUE(toTheMap());
     player.TapWorld(order->Object().Transform().Position());
+    player.Frames(30); // the details slide in
+    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-5-order")));
     ASSERT_TRUE(player.TapUnder("Claim", "ProductOrderDetailsView", 10));
     ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
     ASSERT_TRUE(player.RunUntil([&] { return player.TextOf("Counters/MoneyCounter/Value") != moneyBeforeClaim; }, 20))
         << "the coins land on the money counter";
 
-    // 6. Escape on the map asks whether to quit; confirming saves and ends the run.
+    // 6. Before leaving, the buffer is collected once more and a car is on its way to the headquarters with it.
+    // Escape on the map asks whether to quit; confirming saves and ends the run.
+    int64_t onTheRoad = 0;
+    ASSERT_NO_FATAL_FAILURE(collectAndSend(onTheRoad));
+    const auto& extraction = *extractor->GetComponent<QMX::MapObjects::ProductExtractor>();
+    const double cycle = extraction.Work()->FullProgressTime(); // at the running boosts' speed
+    const int64_t perCycle = extraction.ProductionData()->ProductionAmount();
+    const std::string extractorId = extractor->Id();
     ASSERT_TRUE(toTheMap());
     player.Back();
     ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm", 10)) << "Escape on the map asks whether to quit";
     player.Frames(10);
     EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
     game.Quit();
+    const auto leftAt = std::chrono::steady_clock::now();
     session.reset(); // one game per process
+    const SavedRegion whenLeaving = ReadSavedRegion(data.Path(), extractorId, product);
+    ASSERT_GE(whenLeaving.ExtractorBuffered, 0) << "the quit save holds the extractor";
+
+    // Away for longer than the trip and a production cycle: the player is not there, so there is nothing to wait
+    // for but the time itself (the catch-up goes by the wall clock).
+    const double awaySeconds = std::max(tripTime, cycle) + 5;
+    ASSERT_LT(awaySeconds, 240) << "the first chain's extractor and trip are quick: trip " << tripTime << " s, cycle "
+                                << cycle << " s";
+    std::this_thread::sleep_until(leftAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(awaySeconds)));
 
     // The second start is the real program. It reopens the region by itself from its snapshot, with the
-    // extractor beside the headquarters and the three cars, and grants no cars again.
+    // extractor beside the headquarters and the three cars, grants no cars again, and catches up the time away:
+    // the extractor's buffer filled and the car's load arrived. It quits at once, so what its save holds comes
+    // from the catch-up, not from playing on.
     const auto run = apptest::RunProgram(
         QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"},
                        .input = "quit\n",
-                       .inputWhen = "built from its snapshot",
+                       .inputWhen = "finished processing in",
                        .deadline = std::chrono::milliseconds(120000)});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string region = "Region " + std::to_string(FirstRegion);
@@ -466,4 +571,10 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         << run.output;
     EXPECT_NE(run.output.find(region + " restored 3 vehicles"), std::string::npos);
     EXPECT_EQ(run.output.find(region + " starts with"), std::string::npos) << "no second grant of cars";
+    const SavedRegion back = ReadSavedRegion(data.Path(), extractorId, product);
+    EXPECT_GE(back.ExtractorBuffered, whenLeaving.ExtractorBuffered + perCycle)
+        << "the extractor worked on while the player was away (cycle " << cycle << " s)";
+    // The first load of `collected` took `tripTime` on the same road with the same kind of car.
+    EXPECT_GE(back.HeldAtTheHeadquarters, whenLeaving.HeldAtTheHeadquarters + std::min(onTheRoad, collected))
+        << "the car's load arrived meanwhile (trip " << tripTime << " s)";
 }

@@ -21,8 +21,8 @@ constexpr int kOffscreenWidth = 1280, kOffscreenHeight = 720;
 } // namespace
 
 Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless,
-                           bool drawOffscreen)
-    : clock_(clock)
+                           Offscreen offscreen)
+    : clock_(clock), drawEveryFrame_(offscreen != Offscreen::Pictures)
 {
     engine::TuneAllocatorForFrames();
     if (!headless) {
@@ -34,7 +34,7 @@ Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& 
             kLog.Warning("No window could be opened ({Reason}); running headless", std::string(e.what()));
         }
     }
-    if (!window_ && drawOffscreen) {
+    if (!window_ && offscreen != Offscreen::None) {
         offscreen_ = engine::RenderDevice::CreateOffscreen(kOffscreenWidth, kOffscreenHeight);
         engine::Screen::SetSize(kOffscreenWidth, kOffscreenHeight);
     }
@@ -119,7 +119,7 @@ void Presentation::Draw(engine::RenderDevice& device)
 void Presentation::Render()
 {
     engine::RenderDevice* device = Device();
-    if (!device) return;
+    if (!device || !drawEveryFrame_) return;
     Draw(*device);
     if (window_) device->Present();
 }
@@ -128,9 +128,13 @@ void Presentation::SaveScreenshot(const std::filesystem::path& file)
 {
     engine::RenderDevice* device = Device();
     if (!device) throw std::runtime_error("Nothing is drawn in this run, so there is no screenshot to write");
-    renderer_.Render(*device);
-    uiSystem_.Render(*device);
-    consoleOverlay_->Render(*device);
+    if (drawEveryFrame_) {
+        renderer_.Render(*device);
+        uiSystem_.Render(*device);
+        consoleOverlay_->Render(*device);
+    } else {
+        Draw(*device); // nothing was drawn since the last picture: lay the UI out first
+    }
     device->SavePng(file);
 }
 

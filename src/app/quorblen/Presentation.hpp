@@ -29,9 +29,17 @@ namespace QMX::App {
 class Presentation final : public engine::ITickable
 {
 public:
+    /// What a headless run draws into memory: nothing, only the pictures asked for (frames stay as quick as
+    /// without drawing), or every frame (as a screenshot run does).
+    enum class Offscreen
+    {
+        None,
+        Pictures,
+        EveryFrame
+    };
+
     /// Opens a window unless `headless`; falls back to headless, with a warning, where no display opens.
-    /// `drawOffscreen` draws headless frames into memory (for a screenshot).
-    Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless, bool drawOffscreen);
+    Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless, Offscreen offscreen);
 
     /// Binds input, fonts, UI, tweens, sound and the renderer into the project container (ticked with it).
     void BindInto(engine::Container& project);
@@ -62,6 +70,7 @@ private:
     engine::TweenManager tweens_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::RenderDevice> offscreen_;
+    bool drawEveryFrame_ = true;
     std::unique_ptr<engine::AudioEngine> audio_;
     engine::RenderSystem renderer_;
     engine::UiSystem uiSystem_;

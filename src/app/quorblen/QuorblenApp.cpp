@@ -137,7 +137,7 @@ struct GameOptions
     std::filesystem::path AssetsDir;
     bool SimulatedTime = false;
     bool Headless = false;
-    bool DrawOffscreen = false;
+    Presentation::Offscreen Offscreen = Presentation::Offscreen::None;
     std::optional<std::string> BackendUrl;
     bool EngineDemo = false;
 };
@@ -152,7 +152,7 @@ public:
           monotonic_(options.SimulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
           settings_(engine::FileSettingsStore::DefaultFile(dataDir_)), assets_(options.AssetsDir),
           scheduler_(clock_, monotonic_), loop_(clock_),
-          presentation_(clock_, console_, options.Headless, options.DrawOffscreen),
+          presentation_(clock_, console_, options.Headless, options.Offscreen),
           lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
     {
         texts_.LoadFromAssets(assets_);
@@ -313,9 +313,11 @@ GameSession::GameSession(const GameSessionOptions& options)
     GameOptions game;
     game.DataDir = options.DataDir;
     game.AssetsDir = options.AssetsDir.empty() ? DefaultAssetsDir(QMX_SOURCE_DIR) : options.AssetsDir;
-    game.Headless = true;
+    game.Headless = !options.Window;
     game.BackendUrl = options.BackendUrl;
-    game.DrawOffscreen = options.DrawOffscreen;
+    game.Offscreen = options.DrawOffscreen ? Presentation::Offscreen::EveryFrame
+                     : options.Pictures    ? Presentation::Offscreen::Pictures
+                                           : Presentation::Offscreen::None;
     game_ = std::make_unique<Game>(game, std::vector<std::string>{"quorblen"});
 }
 
@@ -335,6 +337,11 @@ void GameSession::RunFrame()
 void GameSession::Quit()
 {
     game_->Quit();
+}
+
+void GameSession::SaveScreenshot(const std::filesystem::path& file)
+{
+    game_->Presentation().SaveScreenshot(file);
 }
 
 engine::Container& GameSession::Project()
@@ -404,7 +411,8 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         gameOptions.AssetsDir = assetsDir;
         gameOptions.SimulatedTime = simulatedTime;
         gameOptions.Headless = options.Headless;
-        gameOptions.DrawOffscreen = options.Screenshot.has_value();
+        gameOptions.Offscreen =
+            options.Screenshot ? Presentation::Offscreen::EveryFrame : Presentation::Offscreen::None;
         gameOptions.BackendUrl = options.BackendUrl;
         gameOptions.EngineDemo = options.EngineDemo;
         Game game(gameOptions, arguments);

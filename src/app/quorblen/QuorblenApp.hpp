@@ -28,6 +28,10 @@ struct GameSessionOptions
     std::optional<std::string> BackendUrl = {};
     /// Draw every frame in memory at the offscreen size, as a screenshot run does.
     bool DrawOffscreen = false;
+    /// Keep that surface but draw into it only for `SaveScreenshot` (frames as quick as without drawing).
+    bool Pictures = false;
+    /// Open the window as `./play` does (with the display SDL is given), instead of running headless.
+    bool Window = false;
 };
 
 /// One headless run of the real composition inside this process, stepped frame by frame by the caller, on
@@ -44,6 +48,8 @@ public:
     void RunFrame();
     /// The quit save, as at the end of a run.
     void Quit();
+    /// Writes what the screen shows as PNG, as `--screenshot` does; needs a window, `DrawOffscreen` or `Pictures`.
+    void SaveScreenshot(const std::filesystem::path& file);
     engine::Container& Project();
     engine::SceneManager& Scenes();
 

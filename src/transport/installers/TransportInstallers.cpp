@@ -33,6 +33,8 @@
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicServices.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Transport {
 
@@ -49,12 +51,20 @@ struct VehicleDefinitionsSource
 class WorldAdapter final : public IMissionWorld, public IVehicleWorld, public IMissionPipRegion
 {
 public:
-    explicit WorldAdapter(World::IWorld* world) : world_(world)
+    /// The scene makes its world after the transport services are resolved: until then there is none, and the
+    /// adapter attaches once the slot is filled (else loaded missions never unfreeze and their cargo is lost).
+    explicit WorldAdapter(World::IWorld* world, World::WorldSlot* slot = nullptr) : world_(world)
     {
+        if (!world_ && slot && slot->Value) world_ = slot->Value;
         if (world_)
-            onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
-                [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
+            Attach(*world_);
+        else if (slot)
+            onFilled_ = slot->OnFilled.Subscribe([this](World::World& filled) {
+                world_ = &filled;
+                Attach(filled);
+            });
     }
+    const World::IWorld* CurrentWorld() const { return world_; }
     std::optional<int32_t> CurrentRegionId() const override
     {
         World::IStrategicRegion* region = world_ ? world_->CurrentRegion() : nullptr;
@@ -75,8 +85,14 @@ public:
     }
 
 private:
+    void Attach(World::IWorld& world)
+    {
+        onChanged_ = world.OnCurrentRegionChanged.Subscribe(
+            [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
+    }
+
     World::IWorld* world_;
-    engine::Subscription onChanged_;
+    engine::Subscription onChanged_, onFilled_;
 };
 
 struct WorldAdapterHolder
@@ -93,7 +109,8 @@ struct GlobalVehicleSlot
 WorldAdapter& AdapterOf(engine::Resolver& r)
 {
     auto& holder = r.Get<WorldAdapterHolder>();
-    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(r.TryGet<World::IWorld>());
+    if (!holder.Adapter)
+        holder.Adapter = std::make_unique<WorldAdapter>(r.TryGet<World::IWorld>(), r.TryGet<World::WorldSlot>());
     return *holder.Adapter;
 }
 
@@ -172,7 +189,9 @@ void VehicleSystemInstaller::Install(engine::Container& c)
          s.Production.Effects = s.Effects;
          s.Production.EffectFactory = s.EffectFactory;
          // A car belongs to the region its parent sits in; a plane to none.
-         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime, r.TryGet<World::IWorld>()};
+         const WorldAdapter* world = &AdapterOf(r);
+         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime,
+                                           [world] { return world->CurrentWorld(); }};
          return std::make_unique<VehicleFactory>(
              s, r.Get<VehicleLibrary>(),
              [](engine::SceneObject& parent) { return World::FindRegionalSystem<IVehicleRegion>(parent); }, visuals);

@@ -90,7 +90,7 @@ engine::SceneObject* PlaneTransporterVehicleVisualizer::SpawnMapView()
 
 bool PlaneVehicleVisualizer::ShouldShow() const
 {
-    const World::IWorld* world = Services().World;
+    const World::IWorld* world = Services().World ? Services().World() : nullptr;
     const bool global = !world || world->CurrentMapViewState() == Core::MapViewState::Global;
     if (Watched()->CurrentWorldPresenceState() != WorldPresenceState::InTheGameWorld) return false;
     return global;

@@ -39,8 +39,8 @@ struct VehicleVisualizerServices
 {
     const VehicleViewLibrary* Views = nullptr;
     const engine::IFrameClock* EngineTime = nullptr;
-    /// Which map view shows; planes show only on the global one.
-    const World::IWorld* World = nullptr;
+    /// Which map view shows; planes show only on the global one. Asked at use: the world comes after the factory.
+    std::function<const World::IWorld*()> World;
 };
 
 /// The visualiser of a plain car; the base of the others.

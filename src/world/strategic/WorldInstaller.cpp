@@ -300,6 +300,7 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     World& world = root.AddComponent<World>(std::move(worldServices));
     services.World = &world;
     c.Get<WorldSlot>().Value = &world;
+    c.Get<WorldSlot>().OnFilled.Invoke(world);
     c.Get<WorldPersistence>().Attach(&world);
     world.RegionAnchor = &root.AddChild("RegionAnchor").Transform();
     world.VehicleParent = &root.AddChild("VehicleParent").Transform();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "economy/shared/IWorldRegions.hpp"
+#include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/strategic/StrategicServices.hpp"
@@ -39,6 +40,8 @@ private:
 struct WorldSlot
 {
     World* Value = nullptr;
+    /// Once the scene made its world: services resolved before it (missions, vehicles) attach to it then.
+    engine::Event<World&> OnFilled;
 };
 
 /// What the economy reads of the world, served from the scene's world.
