@@ -15,7 +15,6 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
-#include "app/quorblen/Presentation.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -123,7 +122,7 @@ class Shot
 public:
     Shot(App::GameSession& game, const std::filesystem::path& file)
     {
-        game.Project().Get<App::Presentation>().SaveScreenshot(file);
+        game.SaveScreenshot(file);
         if (const char* dump = std::getenv("QMX_DUMP_SHOTS"))
             std::filesystem::copy_file(file, std::filesystem::path(dump) / file.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
@@ -168,8 +167,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
 {
     TempDir data;
     apptest::AcceptTerms(data.Path());
-    // Frames are drawn, for the pictures of the two modes.
-    App::GameSession game({.DataDir = data.Path(), .DrawOffscreen = true});
+    // A drawing surface for the pictures of the two modes.
+    App::GameSession game({.DataDir = data.Path(), .Pictures = true});
     game.Start();
     auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
     ASSERT_TRUE(RunUntil(
