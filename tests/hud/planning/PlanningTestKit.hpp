@@ -1,16 +1,23 @@
 #pragma once
 
 /// What the planning tests and the target-selection benchmark share: an end with fixed product lists, as a
-/// building's targetable lists them, and the planning region over the transport's test region.
+/// building's targetable lists them, the planning region over the transport's test region, and a fixture that
+/// drives planning views with injected input.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "hud/planning/MissionSending.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "transport/TransportTestKit.hpp"
 
 namespace QMX::Hud::Testing {
 
@@ -58,6 +65,43 @@ public:
     VehicleSlotLayout SlotLayout(Core::VehicleType type) const override
     {
         return type == Core::VehicleType::Car ? Slots : VehicleSlotLayout::For(type, false, 0, "");
+    }
+};
+
+/// The transport's test region with a UI driven by injected mouse input through the event system, stepped a
+/// frame at a time, and what the vehicle cards find in the scene's container.
+class PlanningUiFixture : public Transport::Testing::TransportFixture
+{
+protected:
+    engine::UiSystem ui;
+    engine::Input input;
+    engine::InputInjector inject{input};
+    engine::EventSystem events{input};
+    engine::Container container;
+    PlanningRegion planning;
+    double now = 0;
+
+    /// Call once the region is set up, before the views are made.
+    void BindCardServices()
+    {
+        container.BindInstance<Transport::VehicleLibrary>(*library);
+        container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<engine::IFrameClock>(frames);
+        scene.SetContainer(&container);
+    }
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            now += 1.0 / 60;
+            frames.Advance(1.0 / 60);
+            input.BeginFrame();
+            ui.Update(1.0f / 60);
+            events.Process(now);
+            scenes.Update();
+            scenes.LateUpdate();
+            scenes.EndOfFrame();
+        }
+        ui.Update(0);
     }
 };
 

@@ -36,26 +36,18 @@ using MapObjects::MissionDirection;
 using MapObjects::ProductTransfer;
 
 using Extractor = Testing::ListedEnd;
-using Region = Testing::PlanningRegion;
 
 /// The panel on a 2560x1440 canvas, driven by injected mouse input through the event system.
-class TargetSelectionPanelTest : public Transport::Testing::TransportFixture
+class TargetSelectionPanelTest : public Testing::PlanningUiFixture
 {
 protected:
-    engine::UiSystem ui;
-    engine::Input input;
-    engine::InputInjector inject{input};
-    engine::EventSystem events{input};
     engine::TweenManager tweens;
-    engine::Container container;
-    Region planning;
     TargetSelectionMode* mode = nullptr;
     TargetSelectionPanel* panel = nullptr;
     Extractor* extractor = nullptr;
     engine::SceneObject* view = nullptr;
     int mapViews = 0;
     engine::Subscription watch;
-    double now = 0;
 
     void SetUp() override
     {
@@ -78,11 +70,7 @@ protected:
         planning.Headquarters = drop;
         planning.System = regional;
 
-        // What the vehicle cards find in the scene's container.
-        container.BindInstance<Transport::VehicleLibrary>(*library);
-        container.BindInstance<engine::SignalBus>(bus);
-        container.BindInstance<engine::IFrameClock>(frames);
-        scene.SetContainer(&container);
+        BindCardServices();
         engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
         engine::UiBuilder child = canvas.Child("TargetSelectionView");
         child.Stretch();
@@ -97,20 +85,6 @@ protected:
         panel->Build();
     }
 
-    void Step(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            now += 1.0 / 60;
-            frames.Advance(1.0 / 60);
-            input.BeginFrame();
-            ui.Update(1.0f / 60);
-            events.Process(now);
-            scenes.Update();
-            scenes.LateUpdate();
-            scenes.EndOfFrame();
-        }
-        ui.Update(0);
-    }
     engine::SceneObject* Find(const std::string& name)
     {
         engine::SceneObject* found = nullptr;

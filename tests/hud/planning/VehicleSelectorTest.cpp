@@ -38,19 +38,12 @@ std::shared_ptr<MapObjects::TransporterDefinition> Kind(const std::string& id, i
     return kind;
 }
 
-class VehicleSelectorTest : public Transport::Testing::TransportFixture
+class VehicleSelectorTest : public Testing::PlanningUiFixture
 {
 protected:
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
-    engine::UiSystem ui;
-    engine::Input input;
-    engine::InputInjector inject{input};
-    engine::EventSystem events{input};
-    engine::Container container;
-    Testing::PlanningRegion planning;
     std::unique_ptr<CarChoice> choice;
     VehicleSelectorUI* selector = nullptr;
-    double now = 0;
 
     void SetUp() override
     {
@@ -68,10 +61,7 @@ protected:
         planning.System = regional;
         planning.PlaneSystem = global;
         choice = std::make_unique<CarChoice>(&planning);
-        container.BindInstance<Transport::VehicleLibrary>(*library);
-        container.BindInstance<engine::SignalBus>(bus);
-        container.BindInstance<engine::IFrameClock>(frames);
-        scene.SetContainer(&container);
+        BindCardServices();
         engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
         engine::UiBuilder panel = canvas.Child("Panel");
         panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Size({1400, VehicleSelectorUI::StripHeight});
@@ -80,20 +70,6 @@ protected:
         selector->Build(panel, 0);
     }
 
-    void Step(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            now += 1.0 / 60;
-            frames.Advance(1.0 / 60);
-            input.BeginFrame();
-            ui.Update(1.0f / 60);
-            events.Process(now);
-            scenes.Update();
-            scenes.LateUpdate();
-            scenes.EndOfFrame();
-        }
-        ui.Update(0);
-    }
     /// A new selection: the choice is laid out anew and the strip follows.
     void Open()
     {
