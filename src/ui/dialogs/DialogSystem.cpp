@@ -5,6 +5,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "ui/dialogs/PackageSelectionUI.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -135,6 +136,13 @@ void DialogSystem::ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currenc
     auto& dialog = TopUpDialogTemplate(uiRoot_);
     dialog.SetParts(dialog.GetParts(), {&services_.OfferOpener, &services_.Bus, &services_.Tweens});
     dialog.Initialize(hideSeeStoreButton, currencyType, itemPrice);
+}
+
+void DialogSystem::ShowPremiumPackageSelectionDialog(const IPremiumProduct& product)
+{
+    PackageSelectionConfirmButtonUI::Services buy{
+        &services_.PremiumShop, this, services_.Purchases ? services_.Purchases : &noPurchases_, &services_.Toasts};
+    PackageSelectionUI::Create(uiRoot_, &services_.Tweens, buy).Initialize(product);
 }
 
 } // namespace QMX::UI
