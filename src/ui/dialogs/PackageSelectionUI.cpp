@@ -7,6 +7,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "ui/dialogs/DialogStyle.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -20,12 +21,8 @@ namespace QMX::UI {
 
 namespace {
 
-const engine::Color Dim{0, 0, 0, 0.55f};
-const engine::Color PanelColour{0.12f, 0.15f, 0.24f, 1};
 const engine::Color CardColour{0.18f, 0.22f, 0.33f, 1};
 const engine::Color FrameColour{0.98f, 0.77f, 0.25f, 1};
-const engine::Color BuyColour{0.25f, 0.55f, 0.95f, 1};
-const engine::Color CloseColour{0.55f, 0.2f, 0.22f, 1};
 const engine::Color DiscountColour{0.86f, 0.3f, 0.27f, 1};
 const engine::Color StickerColour{0.3f, 0.75f, 0.4f, 1};
 
@@ -182,11 +179,11 @@ PackageSelectionUI& PackageSelectionUI::Create(engine::SceneObject& parent, engi
                                                PackageSelectionConfirmButtonUI::Services services)
 {
     engine::UiBuilder root(parent.AddChild("PackageSelection"));
-    root.Stretch().Image(Dim);
+    root.Stretch().Image(DialogStyle::Dim);
     Parts parts;
     parts.Group = &root.Add<engine::CanvasGroup>();
     engine::UiBuilder panel = root.Child("Panel");
-    panel.Size({1500, 1150}).Image(PanelColour);
+    panel.Size({1500, 1150}).Image(DialogStyle::Panel);
     engine::UiBuilder title = panel.Child("Title");
     title.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -30}).Size({-80, 90}).Label("", 60);
     parts.TitleLabel = title.Get<engine::Text>();
@@ -206,13 +203,14 @@ PackageSelectionUI& PackageSelectionUI::Create(engine::SceneObject& parent, engi
         .Pivot({0, 0})
         .Position({400, 200})
         .Size({-460, 300})
-        .Label("", 38, {0.9f, 0.92f, 0.96f, 1}, engine::TextAnchor::UpperLeft);
+        .Label("", 38, DialogStyle::Message, engine::TextAnchor::UpperLeft);
     parts.DescriptionLabel = description.Get<engine::Text>();
-    engine::UiBuilder buy = panel.AddButton("Buy", Translator::GetTranslation(Translations::BuyLabel), {}, BuyColour);
+    engine::UiBuilder buy =
+        panel.AddButton("Buy", Translator::GetTranslation(Translations::BuyLabel), {}, DialogStyle::Diamond);
     buy.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({240, 40}).Size({420, 120});
     parts.BuyButton = buy.Get<engine::Button>();
     engine::UiBuilder close =
-        panel.AddButton("Close", Translator::GetTranslation(Translations::CloseLabel), {}, CloseColour);
+        panel.AddButton("Close", Translator::GetTranslation(Translations::CloseLabel), {}, DialogStyle::Cancel);
     close.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({-240, 40}).Size({420, 120});
     parts.CloseButton = close.Get<engine::Button>();
 
