@@ -145,6 +145,19 @@ struct PremiumProduct final : IPremiumProduct
     bool IsExpired() const override { return Expired; }
 };
 
+/// One item a premium product grants, as its views read it.
+class IPremiumContentItem
+{
+public:
+    virtual ~IPremiumContentItem() = default;
+    /// An emoji.
+    virtual std::string ItemIcon() const = 0;
+    virtual std::string Name() const = 0;
+    /// Read when shown: it may depend on the effects of the moment.
+    virtual std::string Description() const = 0;
+    virtual std::optional<int32_t> DurationDays() const = 0;
+};
+
 /// Runs the purchase of one package through the store; callers start it and do not wait.
 class IPremiumPackagePurchase
 {
