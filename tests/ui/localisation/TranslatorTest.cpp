@@ -16,6 +16,7 @@
 #include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/TranslationsCheck.hpp"
+#include "ui/support/GameTexts.hpp"
 
 using namespace QMX::UI;
 using engine::LogValue;
@@ -23,17 +24,8 @@ using engine::LogValue;
 namespace {
 
 /// The game's own texts, bound to the translator for the test.
-struct GameTexts : ::testing::Test
-{
-    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
-    engine::Localization texts;
-    GameTexts()
-    {
-        texts.LoadFromAssets(assets);
-        Translator::SetStringDatabase(&texts);
-    }
-    ~GameTexts() override { Translator::SetStringDatabase(nullptr); }
-};
+struct GameTexts : ::testing::Test, QMX::UI::test::BoundGameTexts
+{};
 
 TEST(Translations, TwelveTablesOfUniqueNamesAndIds)
 {

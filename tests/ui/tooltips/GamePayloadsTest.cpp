@@ -11,23 +11,16 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/support/GameTexts.hpp"
 
 namespace {
 
 using namespace QMX;
 using namespace QMX::UI;
 
-struct GameTexts : ::testing::Test
-{
-    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
-    engine::Localization texts;
-    GameTexts()
-    {
-        texts.LoadFromAssets(assets);
-        Translator::SetStringDatabase(&texts);
-    }
-    ~GameTexts() override { Translator::SetStringDatabase(nullptr); }
-};
+/// The game's own texts, bound to the translator for the test.
+struct GameTexts : ::testing::Test, QMX::UI::test::BoundGameTexts
+{};
 
 struct Reward final : Economy::IGameReward
 {
