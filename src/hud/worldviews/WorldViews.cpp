@@ -21,7 +21,12 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/production/Upgradable.hpp"
+#include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
+#include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/CityProps.hpp"
@@ -90,6 +95,23 @@ std::string PlateText(const MapObjects::MapObject& object)
 {
     const std::string icon = object.Icon(), name = object.Name();
     return icon.empty() ? name : icon + " " + name;
+}
+
+/// The strip of notification icons over an operating building's plate: its upgrade, its products to collect.
+void AddNotificationStrip(engine::SceneObject& plate, MapObjects::Building& building)
+{
+    // Inside the plate's body, which the plate hides with its object, so the strip keeps its own shown state.
+    engine::SceneObject* body = plate.FindChild("Plate");
+    engine::UiBuilder strip((body ? *body : plate).AddChild("Notifications"));
+    strip.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 0}).Position({0, 6}).Size({120, 44});
+    strip.Horizontal(4, {}, engine::TextAnchor::MiddleCenter, false, false);
+    auto& panel = plate.AddComponent<UI::MapViewNotificationPanelUI>();
+    panel.SetHost(strip.Object(), strip.Add<engine::CanvasGroup>(), 44);
+    engine::SceneObject& object = building.Object();
+    if (auto* buffer = object.GetComponent<MapObjects::StorageBuffer>()) panel.TrackStorageBuffer(*buffer);
+    auto* upgradable = object.GetComponent<MapObjects::Upgradable>();
+    auto* details = object.GetComponent<MapObjects::BuildingObjectDetails>();
+    if (upgradable && details) panel.TrackUpgradable(*upgradable, *details);
 }
 
 /// An extractor's pile of its product along the model's lower edge: one item per buffered unit, the running
@@ -227,11 +249,20 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     auto plate = [config](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
         return MakePlate(config, building, building.Object(), PlateText(building), 24);
     };
-    views.GenericBuildingMapViewTemplate = plate;
-    views.ExtractorBuildingMapViewTemplate = plate;
-    views.ProcessorBuildingMapViewTemplate = plate;
-    views.RegionAccessBuildingMapViewTemplate = plate;
+    auto operatingPlate = [plate](engine::SceneObject* parent, MapObjects::Building& building) {
+        engine::SceneObject* made = plate(parent, building);
+        if (made) AddNotificationStrip(*made, building);
+        return made;
+    };
+    views.GenericBuildingMapViewTemplate = operatingPlate;
+    views.ExtractorBuildingMapViewTemplate = operatingPlate;
+    views.ProcessorBuildingMapViewTemplate = operatingPlate;
+    views.RegionAccessBuildingMapViewTemplate = operatingPlate;
     views.ConstructionSiteMapViewTemplate = plate;
+    views.BuildingEntranceBannerTemplate = [](engine::SceneObject& banner, MapObjects::Targetable& targetable) {
+        banner.AddComponent<UI::TransportMissionIndicatorUI>().Initialize(targetable.RelatedObjectId(),
+                                                                          EntranceIndicatorScale);
+    };
     return views;
 }
 

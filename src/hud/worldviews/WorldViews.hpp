@@ -45,6 +45,8 @@ struct WorldViews
     /// The plates' canvas in the scene, made on first use.
     static constexpr const char* PlatesHostName = "RegionalMapViews";
     static constexpr int PlatesSortingOrder = 40;
+    /// The mission marker's size on a building's entrance banner.
+    static constexpr float EntranceIndicatorScale = 0.5f;
 
     /// A model under `parent`: the shape in its colour, the emoji over it, a box tap collider of its size
     /// unless the parent taps by its own.

@@ -192,7 +192,12 @@ void BuildingFactory::AddTargetable(engine::SceneObject& object, const BuildingR
 
 void BuildingFactory::AddTargetableVisualizer(engine::SceneObject& object, float highlightScale)
 {
-    object.AddComponent<TargetableVisualizer>(TargetableVisualizerServices{services_.Visuals.Decor, {}}, highlightScale)
+    const BuildingViewLibrary* views = services_.Visuals.Views;
+    object
+        .AddComponent<TargetableVisualizer>(
+            TargetableVisualizerServices{services_.Visuals.Decor,
+                                         views ? views->BuildingEntranceBannerTemplate : nullptr},
+            highlightScale)
         .Initialize();
 }
 

@@ -25,6 +25,7 @@ namespace QMX::MapObjects {
 
 class MapObjectDecorSystem;
 class Purchasable;
+class Targetable;
 class Upgradable;
 
 /// The view templates of buildings. Each makes its view under a parent (none: at the top level) and initialises
@@ -34,7 +35,8 @@ struct BuildingViewLibrary
     using ViewTemplate = std::function<engine::SceneObject*(engine::SceneObject* parent, Building& building)>;
 
     ViewTemplate ConstructionSiteTemplate;
-    ViewTemplate BuildingEntranceBannerTemplate;
+    /// Dresses a targetable's entrance banner (the mission marker of its owner); a plain banner without it.
+    std::function<void(engine::SceneObject& banner, Targetable& targetable)> BuildingEntranceBannerTemplate;
     ViewTemplate ConstructionSiteDetailsViewTemplate;
     ViewTemplate ConstructionSiteGroundViewTemplate;
     ViewTemplate UpgradeGroundViewTemplate;

@@ -249,6 +249,8 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     cityServices.Random = &c.Get<CitiesSpatialRandom>().Random;
     cityServices.Visuals =
         CityVisualizerServices{c.TryGet<CityViewLibrary>(), decor, c.TryGet<ICityFireworks>(), production.Bus};
+    if (const auto* views = c.TryGet<BuildingViewLibrary>())
+        cityServices.DressEntranceBanner = views->BuildingEntranceBannerTemplate;
     auto cityFactory = std::make_unique<CityFactory>(cityServices, cities);
 
     auto& link =

@@ -54,9 +54,9 @@ City& CityFactory::Compose(const CityDefinition& definition, const std::string& 
 void CityFactory::AddTargetableVisualizer(City& city, const World::CityProps& props)
 {
     city.Object()
-        .AddComponent<TargetableVisualizer>(TargetableVisualizerServices{services_.Visuals.Decor, {}},
-                                            static_cast<float>(props.Radius()) *
-                                                TargetableVisualizer::CityHighlightShare)
+        .AddComponent<TargetableVisualizer>(
+            TargetableVisualizerServices{services_.Visuals.Decor, services_.DressEntranceBanner},
+            static_cast<float>(props.Radius()) * TargetableVisualizer::CityHighlightShare)
         .Initialize();
 }
 

@@ -52,6 +52,8 @@ struct CityFactoryServices
     CityAreaRegistry* AreaRegistry = nullptr;
     /// What the cities' visualizers show with; an empty library shows nothing.
     CityVisualizerServices Visuals;
+    /// Dresses the cities' entrance banners as the buildings' are (the mission marker); plain without it.
+    std::function<void(engine::SceneObject& banner, Targetable& targetable)> DressEntranceBanner;
     /// The scene's one source when factories of several regions share it; the factory's own seeded one otherwise.
     World::IRandomnessSource* Random = nullptr;
 };

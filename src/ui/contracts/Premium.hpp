@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/tasks/Task.hpp"
@@ -58,6 +59,119 @@ public:
 
 private:
     int32_t freeBoosts_ = 0;
+};
+
+/// How a package of the premium store is paid.
+enum class PaymentCurrencyType : int32_t
+{
+    RealMoney = 0,
+    Diamonds = 1,
+};
+
+class IPackagePrice
+{
+public:
+    virtual ~IPackagePrice() = default;
+    /// Diamonds, or cents for real money.
+    virtual int32_t Price() const = 0;
+    virtual const std::string& DisplayPrice() const = 0;
+    /// The price before a discount; empty when the package is not discounted.
+    virtual const std::string& DiscountedDisplayPrice() const = 0;
+    virtual PaymentCurrencyType GetPaymentCurrencyType() const = 0;
+};
+
+/// One buyable form of a premium product.
+class IPremiumPackage
+{
+public:
+    virtual ~IPremiumPackage() = default;
+    virtual const std::string& PackageId() const = 0;
+    virtual const std::string& Name() const = 0;
+    virtual const std::string& Description() const = 0;
+    virtual const std::string& Sticker() const = 0;
+    /// An emoji.
+    virtual const std::string& PackageIcon() const = 0;
+    virtual const IPackagePrice& PackagePrice() const = 0;
+};
+
+/// A product of the premium store with its packages, in their order.
+class IPremiumProduct
+{
+public:
+    virtual ~IPremiumProduct() = default;
+    virtual const std::string& ProductId() const = 0;
+    virtual const std::string& Name() const = 0;
+    virtual const std::string& Description() const = 0;
+    /// An emoji.
+    virtual const std::string& ProductIcon() const = 0;
+    virtual std::vector<const IPremiumPackage*> Packages() const = 0;
+    virtual bool IsExpired() const = 0;
+};
+
+/// Plain catalog values, as the store builds them from its definitions.
+struct PremiumPackagePrice final : IPackagePrice
+{
+    int32_t PriceValue = 0;
+    std::string Display, Discounted;
+    PaymentCurrencyType Currency = PaymentCurrencyType::Diamonds;
+    int32_t Price() const override { return PriceValue; }
+    const std::string& DisplayPrice() const override { return Display; }
+    const std::string& DiscountedDisplayPrice() const override { return Discounted; }
+    PaymentCurrencyType GetPaymentCurrencyType() const override { return Currency; }
+};
+
+struct PremiumPackage final : IPremiumPackage
+{
+    std::string Id, PackageName, PackageDescription, PackageSticker, Icon;
+    PremiumPackagePrice Price;
+    const std::string& PackageId() const override { return Id; }
+    const std::string& Name() const override { return PackageName; }
+    const std::string& Description() const override { return PackageDescription; }
+    const std::string& Sticker() const override { return PackageSticker; }
+    const std::string& PackageIcon() const override { return Icon; }
+    const IPackagePrice& PackagePrice() const override { return Price; }
+};
+
+struct PremiumProduct final : IPremiumProduct
+{
+    std::string Id, ProductName, ProductDescription, Icon;
+    std::vector<PremiumPackage> PackageList;
+    bool Expired = false;
+    const std::string& ProductId() const override { return Id; }
+    const std::string& Name() const override { return ProductName; }
+    const std::string& Description() const override { return ProductDescription; }
+    const std::string& ProductIcon() const override { return Icon; }
+    std::vector<const IPremiumPackage*> Packages() const override;
+    bool IsExpired() const override { return Expired; }
+};
+
+/// One item a premium product grants, as its views read it.
+class IPremiumContentItem
+{
+public:
+    virtual ~IPremiumContentItem() = default;
+    /// An emoji.
+    virtual std::string ItemIcon() const = 0;
+    virtual std::string Name() const = 0;
+    /// Read when shown: it may depend on the effects of the moment.
+    virtual std::string Description() const = 0;
+    virtual std::optional<int32_t> DurationDays() const = 0;
+};
+
+/// Runs the purchase of one package through the store; callers start it and do not wait.
+class IPremiumPackagePurchase
+{
+public:
+    virtual ~IPremiumPackagePurchase() = default;
+    /// True once the package was bought and granted.
+    virtual engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package) = 0;
+};
+
+/// Until the store is built: every purchase is refused.
+class NoPremiumPackagePurchase final : public IPremiumPackagePurchase
+{
+public:
+    engine::Task<bool> PurchasePackageAsync(const IPremiumPackage&) override;
 };
 
 enum class PremiumShopOpenIntentType : int32_t

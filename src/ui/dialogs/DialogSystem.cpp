@@ -5,6 +5,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "ui/dialogs/DialogStyle.hpp"
+#include "ui/dialogs/PackageSelectionUI.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -12,11 +14,7 @@ namespace QMX::UI {
 
 namespace {
 
-const engine::Color Dim{0, 0, 0, 0.55f};
-const engine::Color Panel{0.12f, 0.15f, 0.24f, 1};
-const engine::Color ConfirmColour{0.18f, 0.62f, 0.32f, 1};
-const engine::Color CancelColour{0.55f, 0.2f, 0.22f, 1};
-const engine::Color Diamond{0.25f, 0.55f, 0.95f, 1};
+using namespace DialogStyle;
 
 /// A full-screen dimmer that takes every tap (so nothing behind reacts) with a centred panel of a title and a
 /// message; returns the panel.
@@ -30,7 +28,7 @@ engine::UiBuilder Window(engine::SceneObject& parent, const std::string& name, e
     engine::UiBuilder t = panel.Child("Title");
     t.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -30}).Size({-80, 90}).Label("", 60);
     engine::UiBuilder m = panel.Child("Text");
-    m.Anchors({0, 0}, {1, 1}).Stretch({60, 60, 140, 190}).Label("", 42, {0.9f, 0.92f, 0.96f, 1});
+    m.Anchors({0, 0}, {1, 1}).Stretch({60, 60, 140, 190}).Label("", 42, Message);
     title = t.Get<engine::Text>();
     text = m.Get<engine::Text>();
     return panel;
@@ -52,8 +50,8 @@ ConfirmDialogUI& DialogSystem::ConfirmDialogTemplate(engine::SceneObject& parent
 {
     ConfirmDialogUI::Parts parts;
     engine::UiBuilder panel = Window(parent, "ConfirmDialog", parts.TitleLabel, parts.TextLabel, 640);
-    parts.ConfirmButton = &PanelButton(panel, "Confirm", Translations::ConfirmLabel, ConfirmColour, 240);
-    parts.CancelButton = &PanelButton(panel, "Cancel", Translations::CancelLabel, CancelColour, -240);
+    parts.ConfirmButton = &PanelButton(panel, "Confirm", Translations::ConfirmLabel, Confirm, 240);
+    parts.CancelButton = &PanelButton(panel, "Cancel", Translations::CancelLabel, Cancel, -240);
     auto& dialog = panel.Object().Parent()->AddComponent<ConfirmDialogUI>();
     dialog.SetParts(parts);
     return dialog;
@@ -64,7 +62,7 @@ PremiumPurchaseConfirmDialogUI& DialogSystem::PremiumPurchaseDialogTemplate(engi
     PremiumPurchaseConfirmDialogUI::Parts parts;
     engine::UiBuilder panel = Window(parent, "PremiumPurchaseDialog", parts.TitleLabel, parts.TextLabel, 720);
     parts.ConfirmButton = &PanelButton(panel, "Confirm", Translations::BuyLabel, Diamond, 240);
-    parts.CancelButton = &PanelButton(panel, "Cancel", Translations::CancelLabel, CancelColour, -240);
+    parts.CancelButton = &PanelButton(panel, "Cancel", Translations::CancelLabel, Cancel, -240);
     // The price sits on the confirm button, after a diamond.
     engine::UiBuilder amount(parts.ConfirmButton->Object());
     engine::UiBuilder price = amount.Child("Amount");
@@ -86,7 +84,7 @@ TopUpDialogUI& DialogSystem::TopUpDialogTemplate(engine::SceneObject& parent)
     engine::Text* title = nullptr;
     engine::UiBuilder panel = Window(parent, "TopUpDialog", title, parts.MessageLabel, 640);
     title->SetText(Translator::GetTranslation(Translations::TopUpWindowTitle));
-    parts.CloseButton = &PanelButton(panel, "Close", Translations::CloseLabel, CancelColour, -240);
+    parts.CloseButton = &PanelButton(panel, "Close", Translations::CloseLabel, Cancel, -240);
     parts.OpenStoreButton = &PanelButton(panel, "OpenStore", Translations::TopUpWindowCTA, Diamond, 240);
     engine::SceneObject& root = *panel.Object().Parent();
     parts.CanvasGroup = &root.AddComponent<engine::CanvasGroup>();
@@ -135,6 +133,13 @@ void DialogSystem::ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currenc
     auto& dialog = TopUpDialogTemplate(uiRoot_);
     dialog.SetParts(dialog.GetParts(), {&services_.OfferOpener, &services_.Bus, &services_.Tweens});
     dialog.Initialize(hideSeeStoreButton, currencyType, itemPrice);
+}
+
+void DialogSystem::ShowPremiumPackageSelectionDialog(const IPremiumProduct& product)
+{
+    PackageSelectionConfirmButtonUI::Services buy{
+        &services_.PremiumShop, this, services_.Purchases ? services_.Purchases : &noPurchases_, &services_.Toasts};
+    PackageSelectionUI::Create(uiRoot_, &services_.Tweens, buy).Initialize(product);
 }
 
 } // namespace QMX::UI

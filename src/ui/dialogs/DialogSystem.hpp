@@ -32,6 +32,8 @@ public:
     virtual void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text, int32_t price,
                                                   DiamondSpendReason spendReason, DialogAction onPurchaseAction) = 0;
     virtual void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) = 0;
+    /// The product's packages as cards, the first one picked.
+    virtual void ShowPremiumPackageSelectionDialog(const IPremiumProduct& product) = 0;
 };
 
 class DialogSystem final : public IDialogSystem
@@ -45,6 +47,8 @@ public:
         engine::SignalBus& Bus;
         engine::TweenManager& Tweens;
         Economy::IGameStatsSystem* Stats = nullptr;
+        /// Buys the package a selection view picked; none refuses every purchase.
+        IPremiumPackagePurchase* Purchases = nullptr;
     };
     DialogSystem(engine::SceneObject& uiRoot, Services services);
 
@@ -58,6 +62,7 @@ public:
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text, int32_t price,
                                           DiamondSpendReason spendReason, DialogAction onPurchaseAction) override;
     void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) override;
+    void ShowPremiumPackageSelectionDialog(const IPremiumProduct& product) override;
 
     // The templates: build a window under a parent.
     static ConfirmDialogUI& ConfirmDialogTemplate(engine::SceneObject& parent);
@@ -67,6 +72,7 @@ public:
 private:
     engine::SceneObject& uiRoot_;
     Services services_;
+    NoPremiumPackagePurchase noPurchases_;
 };
 
 } // namespace QMX::UI

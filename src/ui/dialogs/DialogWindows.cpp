@@ -23,8 +23,6 @@ const engine::Logger& Log()
     return log;
 }
 
-constexpr float ToastSeconds = 3.5f;
-
 } // namespace
 
 // ---- confirm and message dialog ----
@@ -123,7 +121,7 @@ void PremiumPurchaseConfirmDialogUI::Refused()
 {
     if (services_.ToastSystem)
         services_.ToastSystem->ShowToast(Translator::GetTranslation(Translations::PremiumPurchaseFailedNotice),
-                                         ToastSeconds);
+                                         RefusedToastSeconds);
 }
 
 engine::Task<> PremiumPurchaseConfirmDialogUI::ConfirmBoost()

@@ -74,6 +74,8 @@ private:
 class PremiumPurchaseConfirmDialogUI final : public engine::Component
 {
 public:
+    /// How long a refused payment says so.
+    static constexpr float RefusedToastSeconds = 3.5f;
     struct Parts
     {
         engine::Text* TitleLabel = nullptr;

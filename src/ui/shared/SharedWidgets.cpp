@@ -1,14 +1,18 @@
 #include "ui/shared/SharedWidgets.hpp"
 
+#include <algorithm>
+
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "ui/contracts/Progress.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -150,6 +154,19 @@ void PopableErrorLabel::OnDestroy()
 void ProgressArrow::Update()
 {
     if (fill_) fill_->SetFillAmount(progress_);
+}
+
+void FitTileToScrollViewHeight::Fit()
+{
+    auto* tile = GetComponent<engine::RectTransform>();
+    auto* view = Object().Parent() ? Object().Parent()->GetComponentInParent<engine::ScrollRect>(true) : nullptr;
+    if (!tile || !view) return;
+    auto* viewRect = view->GetComponent<engine::RectTransform>();
+    const engine::Vec2 size = tile->Size();
+    if (!viewRect || size.y <= 0) return;
+    const float height = std::min(viewRect->Size().y - 2 * VerticalMargin, MaxHeight);
+    tile->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, height);
+    tile->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x / size.y * height);
 }
 
 namespace {

@@ -113,6 +113,19 @@ private:
     float progress_ = 0;
 };
 
+/// Sizes a tile to the height of the scroll view it sits in, keeping its proportions.
+class FitTileToScrollViewHeight final : public engine::Component
+{
+public:
+    float VerticalMargin = 0;
+    float MaxHeight = 1000;
+    /// The height is min(view height - 2 x margin, MaxHeight); nothing happens outside a scroll view.
+    void Fit();
+
+protected:
+    void Start() override { Fit(); }
+};
+
 struct ProductionRecipeDecors
 {
     static constexpr const char* PlusSpritePath = "Sprites/Graphics/Icons/plus";

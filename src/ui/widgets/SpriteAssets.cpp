@@ -10,6 +10,7 @@
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
 #include "engine/font/FontLibrary.hpp"
+#include "engine/render/Png.hpp"
 #include "engine/ui/text/SpriteSheets.hpp"
 
 namespace QMX::UI {
@@ -139,6 +140,17 @@ std::optional<engine::Sprite> SpriteAssets::Emoji(engine::FontLibrary& fonts, co
 
 engine::Sprite SpriteAssets::Load(const engine::AssetStore& assets, engine::FontLibrary& fonts, std::string_view path)
 {
+    if (const std::string picture = std::string(path) + ".png"; assets.Exists(picture)) {
+        try {
+            engine::PngImage png = engine::DecodePng(assets.ReadBytes(picture));
+            engine::Sprite sprite =
+                engine::Sprite::Whole(engine::Texture::FromPixels(png.Width, png.Height, std::move(png.Rgba)));
+            sprite.Name = std::string(path);
+            return sprite;
+        } catch (const std::exception& ex) {
+            throw engine::DefinitionError(picture, "", ex.what());
+        }
+    }
     const std::string file = std::string(path) + ".json";
     std::optional<engine::Sprite> sprite;
     try {

@@ -32,8 +32,9 @@ struct SpriteAssets
     /// An emoji drawn by the font; none when the font lacks it.
     static std::optional<engine::Sprite> Emoji(engine::FontLibrary& fonts, const std::string& emoji,
                                                int pixels = PixelSize);
-    /// A picture asset {"Emoji": "…"} or {"Shape": "…"} (path without ".json", e.g. "Sprites/Graphics/Icons/plus");
-    /// throws engine::DefinitionError naming the file when it is missing, malformed or draws nothing.
+    /// A picture at a path without its extension: a drawn "<path>.png", else an asset "<path>.json" of
+    /// {"Emoji": "…"} or {"Shape": "…"} (e.g. "Sprites/Graphics/Icons/plus"); throws engine::DefinitionError
+    /// naming the file when it is missing, malformed or draws nothing.
     static engine::Sprite Load(const engine::AssetStore& assets, engine::FontLibrary& fonts, std::string_view path);
 
     /// Reads "Sprites/Sheets/TextIcons.json" ({"Sprites": [{"Name", "Emoji" or "Shape"}, ...]}) into a sheet;

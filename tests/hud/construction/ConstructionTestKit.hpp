@@ -94,6 +94,10 @@ struct Dialogs final : QMX::UI::IDialogSystem
         Log.push_back("topup " + std::to_string(itemPrice) + " " + std::to_string(static_cast<int>(currencyType)) +
                       (hide ? " hidden" : " store"));
     }
+    void ShowPremiumPackageSelectionDialog(const QMX::UI::IPremiumProduct& product) override
+    {
+        Log.push_back("packages " + product.ProductId());
+    }
 };
 
 /// Records where the camera was asked to look.

@@ -47,6 +47,7 @@ struct AnsweringDialogs final : UI::IDialogSystem
                                           UI::DialogAction) override
     {}
     void ShowTopUpDialog(int32_t, Core::CurrencyType, bool) override {}
+    void ShowPremiumPackageSelectionDialog(const UI::IPremiumProduct&) override {}
 };
 
 struct ShellWindowsTest : UI::test::UiTest

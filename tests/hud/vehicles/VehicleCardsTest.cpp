@@ -80,6 +80,10 @@ struct Dialogs final : UI::IDialogSystem
         Log.push_back("topup " + std::to_string(price) + " " + std::to_string(static_cast<int>(currency)) +
                       (hide ? " hidden" : " store"));
     }
+    void ShowPremiumPackageSelectionDialog(const UI::IPremiumProduct& product) override
+    {
+        Log.push_back("packages " + product.ProductId());
+    }
 };
 
 struct DiamondShop final : UI::IPremiumShopSystem

@@ -10,6 +10,10 @@
 #include "hud/construction/ConstructionTestKit.hpp"
 #include "hud/worldviews/WorldViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/TargetableVisualizer.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
+#include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace {
@@ -80,6 +84,36 @@ TEST_F(Views, APlateNamesItsObjectAndGoesWithIt)
     hq.Object().Destroy();
     Step(3);
     EXPECT_FALSE(seen.IsAlive()) << "a plate does not outlive its object";
+}
+
+TEST_F(Views, AnOperatingBuildingsPlateCarriesTheNotificationStripTheSitesNone)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    engine::SceneObject* plate = buildings.RegionAccessBuildingMapViewTemplate(nullptr, hq);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NE(plate->GetComponent<QMX::UI::MapViewNotificationPanelUI>(), nullptr);
+    engine::SceneObject* strip = plate->FindChild("Plate/Notifications");
+    ASSERT_NE(strip, nullptr);
+    Step(2);
+    EXPECT_FALSE(strip->ActiveSelf()) << "nothing to tell yet";
+    engine::SceneObject* site = buildings.ConstructionSiteMapViewTemplate(nullptr, hq);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetComponent<QMX::UI::MapViewNotificationPanelUI>(), nullptr);
+}
+
+TEST_F(Views, TheEntranceBannerCarriesTheMissionMarkerOfItsOwner)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    auto* visualizer = hq.Object().GetComponent<QMX::MapObjects::TargetableVisualizer>();
+    ASSERT_NE(visualizer, nullptr);
+    engine::SceneObject& banner = *visualizer->EntranceBanner();
+    buildings.BuildingEntranceBannerTemplate(banner, *visualizer->Watched());
+    auto* marker = banner.GetComponent<QMX::UI::TransportMissionIndicatorUI>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->OwnerId(), visualizer->Watched()->RelatedObjectId());
+    ASSERT_NE(marker->IndicatorContainer(), nullptr);
+    Step(2);
+    EXPECT_FALSE(marker->IndicatorContainer()->ActiveSelf()) << "no mission is running";
 }
 
 TEST_F(Views, NoConfigurationNoPlate)

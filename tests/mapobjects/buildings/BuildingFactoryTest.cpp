@@ -757,6 +757,18 @@ TEST_F(VisualFixture, EntrancesAreTapTargetsAndSelectableTargetsHighlightByKind)
     EXPECT_EQ(TargetableVisualizer::TargetableOf(elsewhere.AddComponent<engine::CircleCollider2D>()), nullptr);
 }
 
+TEST_F(VisualFixture, TheLibraryDressesEveryEntranceBannerWithItsOwner)
+{
+    std::vector<std::string> dressed;
+    views.BuildingEntranceBannerTemplate = [&](engine::SceneObject& banner, Targetable& targetable) {
+        dressed.push_back(banner.Name() + " for " + targetable.RelatedObjectId());
+    };
+    engine::SceneObject& building = system->SpawnBuilding(hq, {0, 0, 0}, 0, engine::Vec3{0, 5, 0});
+    ASSERT_EQ(dressed.size(), 1u);
+    EXPECT_EQ(dressed[0],
+              "Entrance to " + building.Name() + " for " + building.GetComponent<Targetable>()->RelatedObjectId());
+}
+
 TEST_F(VisualFixture, SelectionHighlightsOnceAndAStationShowsEveryStationsRange)
 {
     engine::SceneObject& a = system->SpawnBuilding(station, {0, 0, 0}, 0, std::nullopt);

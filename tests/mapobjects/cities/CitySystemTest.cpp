@@ -285,6 +285,7 @@ struct CityViewFixture : CityFixture
         views.CityMapViewTemplate = named("Plate");
         views.CityDetailsViewTemplate = named("Details");
     }
+    std::function<void(engine::SceneObject&, Targetable&)> dressBanner;
     std::vector<City*> Spawn(const std::vector<GeoFeature>& features)
     {
         CityFactoryServices s;
@@ -293,6 +294,7 @@ struct CityViewFixture : CityFixture
         s.Ids = &world.ids;
         s.Bus = &bus;
         s.Visuals = CityVisualizerServices{&views, decor, &fireworks, &bus};
+        s.DressEntranceBanner = dressBanner;
         factory = std::make_unique<CityFactory>(s, CityLibrary{&small, &medium, &large});
         CityRegionParts parts;
         parts.RegionLevel = &level;
@@ -300,6 +302,19 @@ struct CityViewFixture : CityFixture
             .SpawnCitiesFromGeoData(Pointers(features), *regionObject);
     }
 };
+
+TEST_F(CityViewFixture, EveryCitysEntranceBannerIsDressedWithItsOwner)
+{
+    std::vector<std::string> dressed;
+    dressBanner = [&](engine::SceneObject& banner, Targetable& targetable) {
+        dressed.push_back(banner.Name() + " for " + targetable.RelatedObjectId());
+    };
+    std::vector<City*> cities = Spawn(List(Feature(1, "Zz", "main", 0, 0), Feature(2, "Bb", "big", 100, 0)));
+    ASSERT_EQ(dressed.size(), 2u);
+    for (std::size_t i = 0; i < cities.size(); ++i)
+        EXPECT_EQ(dressed[i], "Entrance to " + cities[i]->Object().Name() + " for " +
+                                  cities[i]->GetComponent<Targetable>()->RelatedObjectId());
+}
 
 TEST_F(CityViewFixture, ScaleDetailsHighlightAndFireworks)
 {

@@ -11,6 +11,7 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "ui/dialogs/PackageSelectionUI.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -97,6 +98,35 @@ struct Opener final : IPremiumOfferOpener
     void OpenPremiumOffer(const PremiumShopOpenIntent& i) override { opened.push_back(i); }
 };
 
+/// A store whose purchases wait until the test answers them.
+struct ScriptedPurchases final : IPremiumPackagePurchase
+{
+    std::vector<std::string> bought;
+    std::optional<engine::CompletionSource<bool>> pending;
+    engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package) override
+    {
+        bought.push_back(package.PackageId());
+        pending.emplace();
+        co_return co_await pending->Task();
+    }
+};
+
+PremiumPackage Package(std::string id, std::string price, std::string oldPrice = {}, std::string sticker = {},
+                       PaymentCurrencyType currency = PaymentCurrencyType::Diamonds, int32_t value = 50)
+{
+    PremiumPackage p;
+    p.Id = id;
+    p.PackageName = "Name of " + id;
+    p.PackageDescription = "About " + id;
+    p.PackageSticker = std::move(sticker);
+    p.Icon = "\xF0\x9F\x92\x8E"; // gem
+    p.Price.PriceValue = value;
+    p.Price.Display = std::move(price);
+    p.Price.Discounted = std::move(oldPrice);
+    p.Price.Currency = currency;
+    return p;
+}
+
 struct DialogTest : test::UiTest
 {
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
@@ -108,6 +138,7 @@ struct DialogTest : test::UiTest
     Stats stats;
     Toasts toasts;
     Opener opener;
+    ScriptedPurchases purchases;
     std::unique_ptr<IDialogSystem> dialogs;
     std::vector<QMX::UI::SpecialOfferHotTriggerType> triggers;
     engine::Subscription onTrigger;
@@ -119,8 +150,8 @@ struct DialogTest : test::UiTest
         bus.Declare<SpecialOfferHotTriggerSignal>();
         onTrigger = bus.Subscribe<SpecialOfferHotTriggerSignal>(
             [this](const SpecialOfferHotTriggerSignal& s) { triggers.push_back(s.Type); });
-        dialogs = std::make_unique<DialogSystem>(*canvasObject,
-                                                 DialogSystem::Services{shop, toasts, opener, bus, tweens, &stats});
+        dialogs = std::make_unique<DialogSystem>(
+            *canvasObject, DialogSystem::Services{shop, toasts, opener, bus, tweens, &stats, &purchases});
         onTick = [this] { scheduler.Pump(); };
     }
     ~DialogTest() override { Translator::SetStringDatabase(nullptr); }
@@ -354,6 +385,131 @@ TEST(TopUpDialog, StorePageByCurrency)
                                      {C::Medals, I::Diamonds}};
     for (const auto& [currency, intent] : cases)
         EXPECT_EQ(TopUpDialogUI::IntentFor(currency), intent) << static_cast<int>(currency);
+}
+
+TEST_F(DialogTest, PackageSelectionListsThePackagesAndPicksTheFirstAtOnce)
+{
+    PremiumProduct product;
+    product.Id = "coins";
+    product.ProductName = "Coin chest";
+    product.PackageList = {Package("small", "50"), Package("big", "90")};
+    dialogs->ShowPremiumPackageSelectionDialog(product);
+    Step();
+    SceneObject* view = Dialog("PackageSelection");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(TextOf(*view, "Panel/Title"), "Coin chest");
+    SceneObject& cards = *Find(*view, "Panel/Cards");
+    ASSERT_EQ(cards.ChildCount(), 2u);
+    EXPECT_EQ(TextOf(cards.Child(0), "Name"), "Name of small");
+    EXPECT_EQ(TextOf(cards.Child(1), "Price"), "90");
+    EXPECT_TRUE(Find(cards.Child(0), "SelectionFrame")->ActiveSelf());
+    EXPECT_FALSE(Find(cards.Child(1), "SelectionFrame")->ActiveSelf());
+    EXPECT_EQ(TextOf(*view, "Panel/Description"), "About small");
+
+    // The buy button works without a tap on a card.
+    Tap(*Find(*view, "Panel/Buy"));
+    ASSERT_EQ(purchases.bought, std::vector<std::string>{"small"});
+    purchases.pending->SetResult(true);
+    Step();
+
+    Tap(cards.Child(1));
+    EXPECT_FALSE(Find(cards.Child(0), "SelectionFrame")->ActiveSelf());
+    EXPECT_TRUE(Find(cards.Child(1), "SelectionFrame")->ActiveSelf());
+    EXPECT_EQ(TextOf(*view, "Panel/Description"), "About big");
+    Tap(*Find(*view, "Panel/Buy"));
+    EXPECT_EQ(purchases.bought, (std::vector<std::string>{"small", "big"}));
+    EXPECT_EQ(Count("PackageSelection"), 1); // buying does not close the view
+}
+
+TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
+{
+    struct Case
+    {
+        const char* name;
+        PremiumPackage package;
+        std::string priceText;
+        bool discount, sticker;
+        std::string stickerText;
+    };
+    const Case cases[] = {
+        {"plain", Package("a", "50"), "50", false, false, ""},
+        {"discounted", Package("b", "40", "80"), "<s>80</s>", true, false, ""},
+        {"sticker", Package("c", "50", "", "Best value"), "50", false, true, "Best value"},
+        {"blank sticker", Package("d", "50", "", "  "), "50", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        PremiumProduct product;
+        product.ProductName = c.name;
+        product.PackageList = {c.package};
+        dialogs->ShowPremiumPackageSelectionDialog(product);
+        Step();
+        SceneObject* view = Dialog("PackageSelection", Count("PackageSelection") - 1);
+        SceneObject& card = Find(*view, "Panel/Cards")->Child(0);
+        EXPECT_EQ(TextOf(card, "Price"), c.priceText) << c.name;
+        EXPECT_EQ(Find(card, "DiscountSticker")->ActiveSelf(), c.discount) << c.name;
+        if (c.discount) {
+            EXPECT_EQ(TextOf(card, "DiscountSticker/Label"), c.package.Price.Display) << c.name;
+            EXPECT_EQ(Find(card, "Price")->GetComponent<engine::Text>()->GetColor(),
+                      PackageItemDisplayUI::StruckPriceColour);
+        }
+        EXPECT_EQ(Find(card, "GeneralSticker")->ActiveSelf(), c.sticker) << c.name;
+        if (c.sticker) {
+            EXPECT_EQ(TextOf(card, "GeneralSticker/Label"), c.stickerText) << c.name;
+        }
+    }
+}
+
+TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
+{
+    PremiumProduct product;
+    product.ProductName = "Trucks";
+    product.PackageList = {Package("dear", "500", "", "", PaymentCurrencyType::Diamonds, 500)};
+    dialogs->ShowPremiumPackageSelectionDialog(product);
+    Step();
+    SceneObject* view = Dialog("PackageSelection");
+    // 100 diamonds do not pay 500: the top-up window opens over the view, nothing is bought.
+    Tap(*Find(*view, "Panel/Buy"));
+    EXPECT_TRUE(purchases.bought.empty());
+    ASSERT_EQ(Count("TopUpDialog"), 1);
+    EXPECT_NE(TextOf(*Dialog("TopUpDialog"), "Panel/Text").find("500"), std::string::npos);
+    EXPECT_EQ(Count("PackageSelection"), 1);
+
+    PremiumProduct money;
+    money.ProductName = "Starter";
+    money.PackageList = {Package("real", "$4.99", "", "", PaymentCurrencyType::RealMoney, 499)};
+    dialogs->ShowPremiumPackageSelectionDialog(money);
+    Step();
+    SceneObject* second = Dialog("PackageSelection", 1);
+    engine::Button& buy = *Find(*second, "Panel/Buy")->GetComponent<engine::Button>();
+    Tap(buy.Object());
+    ASSERT_EQ(purchases.bought, std::vector<std::string>{"real"});
+    // While the store answers, a second press buys nothing more.
+    EXPECT_FALSE(buy.Interactable());
+    Tap(buy.Object());
+    EXPECT_EQ(purchases.bought.size(), 1u);
+    purchases.pending->SetResult(false);
+    Step();
+    EXPECT_TRUE(buy.Interactable());
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0].second, 3.5f);
+}
+
+TEST_F(DialogTest, PackageSelectionClosesWithAFadeAndAnEmptyProductShowsNoDetails)
+{
+    PremiumProduct product;
+    product.ProductName = "Nothing yet";
+    dialogs->ShowPremiumPackageSelectionDialog(product);
+    Step();
+    SceneObject* view = Dialog("PackageSelection");
+    EXPECT_FALSE(Find(*view, "Panel/Description")->ActiveSelf());
+    EXPECT_FALSE(Find(*view, "Panel/Picture")->ActiveSelf());
+    Tap(*Find(*view, "Panel/Buy")); // nothing picked: nothing happens
+    EXPECT_TRUE(purchases.bought.empty());
+    EXPECT_EQ(Count("TopUpDialog"), 0);
+    Tap(*Find(*view, "Panel/Close"));
+    EXPECT_EQ(Count("PackageSelection"), 1);
+    Seconds(0.3);
+    EXPECT_EQ(Count("PackageSelection"), 0);
 }
 
 } // namespace

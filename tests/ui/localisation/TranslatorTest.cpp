@@ -1,5 +1,6 @@
 #include "ui/localisation/Translator.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,9 +12,11 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Text.hpp"
+#include "support/TestFolder.hpp"
 #include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/TranslationsCheck.hpp"
+#include "ui/support/GameTexts.hpp"
 
 using namespace QMX::UI;
 using engine::LogValue;
@@ -21,17 +24,8 @@ using engine::LogValue;
 namespace {
 
 /// The game's own texts, bound to the translator for the test.
-struct GameTexts : ::testing::Test
-{
-    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
-    engine::Localization texts;
-    GameTexts()
-    {
-        texts.LoadFromAssets(assets);
-        Translator::SetStringDatabase(&texts);
-    }
-    ~GameTexts() override { Translator::SetStringDatabase(nullptr); }
-};
+struct GameTexts : ::testing::Test, QMX::UI::test::BoundGameTexts
+{};
 
 TEST(Translations, TwelveTablesOfUniqueNamesAndIds)
 {
@@ -79,6 +73,29 @@ TEST_F(GameTexts, EveryKeyHasItsIdAndEveryReferenceResolves)
             allowed.insert(std::string(table) + ": the table has no en texts");
     for (const auto& problem : TranslationsCheck::Run(assets, texts))
         EXPECT_TRUE(allowed.contains(problem)) << problem;
+}
+
+TEST_F(GameTexts, ABrokenReferenceNamesItsFileAndKey)
+{
+    qmxtest::TestFolder folder;
+    folder.Write("Definitions/Things/Mine.json",
+                 R"({"Name": {"table": "QMXLang", "entry": "NoSuchText"},
+                     "Parts": [{"Title": {"Table": "Products", "Key": 7}},
+                               {"Title": {"table": "QMXLang", "entry": "LevelLabel"}}]})");
+    folder.Write("Definitions/Things/Torn.json", "{\"Name\": ");
+    const engine::AssetStore broken{folder.Path()};
+    const std::vector<std::string> problems = TranslationsCheck::Run(broken, texts);
+    const auto has = [&](std::string_view start) {
+        return std::count_if(problems.begin(), problems.end(),
+                             [&](const std::string& p) { return p.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(has("Definitions/Things/Mine.json: text reference QMXLang/NoSuchText names no en text"), 1);
+    EXPECT_EQ(has("Definitions/Things/Mine.json: a text reference needs a table and a key as texts"), 1);
+    EXPECT_EQ(has("Definitions/Things/Torn.json: "), 1);
+    engine::ScopedMemorySink log;
+    EXPECT_FALSE(TranslationsCheck::RunAndLog(broken, texts));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Definitions/Things/Mine.json"));
 }
 
 TEST_F(GameTexts, EveryKeyResolvesInEnglishWithItsArgumentsFilled)

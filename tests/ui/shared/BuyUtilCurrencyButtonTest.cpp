@@ -45,6 +45,7 @@ struct Dialogs final : IDialogSystem
                                           DialogAction) override
     {}
     void ShowTopUpDialog(int32_t price, Core::CurrencyType type, bool) override { topUps.emplace_back(price, type); }
+    void ShowPremiumPackageSelectionDialog(const IPremiumProduct&) override {}
 };
 
 TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)

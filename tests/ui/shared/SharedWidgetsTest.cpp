@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "ui/contracts/Progress.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/TierDefinitions.hpp"
@@ -155,6 +156,80 @@ TEST_F(SharedTest, RecipeSignsAndTheListingWindow)
     engine::Ref<GenericItemsListingWindowUI> ref(window);
     Tap(window.CloseButton().Object());
     EXPECT_FALSE(ref);
+}
+
+TEST_F(SharedTest, ATileTakesTheScrollViewsHeightUpToItsMaximumAndKeepsItsShape)
+{
+    struct Case
+    {
+        float margin, maxHeight;
+        engine::Vec2 size;
+    } const cases[] = {
+        {20, 1000, {1120, 560}}, // 600 - 2 x 20, twice as wide as high
+        {20, 300, {600, 300}},
+        {0, 1000, {1200, 600}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        UiBuilder content = root.AddScrollList("List" + std::to_string(n++));
+        auto* view = content.Object().GetComponentInParent<engine::ScrollRect>(true);
+        ASSERT_NE(view, nullptr);
+        auto* viewRect = view->GetComponent<engine::RectTransform>();
+        viewRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        viewRect->SetSizeDelta({1500, 600});
+        // Under a plain holder: the list's own layout would size its children itself.
+        UiBuilder tile = UiBuilder(view->Object()).Child("Holder").Child("Tile");
+        tile.Size({200, 100});
+        auto& fit = tile.Add<FitTileToScrollViewHeight>();
+        fit.VerticalMargin = c.margin;
+        fit.MaxHeight = c.maxHeight;
+        Step();
+        EXPECT_EQ(tile.Rect().Size(), c.size) << c.margin << " " << c.maxHeight;
+    }
+    UiBuilder loose = root.Child("Loose");
+    loose.Size({200, 100});
+    loose.Add<FitTileToScrollViewHeight>();
+    Step();
+    EXPECT_EQ(loose.Rect().Size(), (engine::Vec2{200, 100})) << "outside a scroll view nothing changes";
+}
+
+struct Level final : ITieredLevel
+{
+    int32_t tier = 0;
+    engine::Event<int32_t> changed;
+    int32_t Tier() const override { return tier; }
+    engine::Event<int32_t>& OnTierChanged() override { return changed; }
+    void Set(int32_t t)
+    {
+        tier = t;
+        changed.Invoke(t);
+    }
+};
+
+TEST_F(SharedTest, ShownFromItsTierOnAndTheArrowFillsToItsProgress)
+{
+    Level level;
+    level.tier = 1;
+    UiBuilder badge = root.Child("Badge");
+    auto& gate = badge.Add<ShowWithTierUI>();
+    gate.TierToShow = 2;
+    gate.Initialize(level);
+    EXPECT_FALSE(badge.Object().ActiveSelf());
+    for (const auto& [tier, shown] : std::vector<std::pair<int32_t, bool>>{{2, true}, {3, true}, {1, false}}) {
+        level.Set(tier);
+        EXPECT_EQ(badge.Object().ActiveSelf(), shown) << tier;
+    }
+
+    UiBuilder arrow = root.Child("Arrow");
+    UiBuilder fill = arrow.Child("Fill").Size({100, 20}).Image(engine::Color::White());
+    auto& progress = arrow.Add<ProgressArrow>();
+    progress.SetFill(fill.Get<engine::Image>());
+    progress.SetProgress(0.4f);
+    Step();
+    EXPECT_FLOAT_EQ(fill.Get<engine::Image>()->FillAmount(), 0.4f);
+    progress.SetProgress(1);
+    Step();
+    EXPECT_FLOAT_EQ(fill.Get<engine::Image>()->FillAmount(), 1);
 }
 
 } // namespace

@@ -114,6 +114,34 @@ TEST_F(TooltipTest, ItExtendsAwayFromTheFingerByQuadrant)
     }
 }
 
+TEST_F(TooltipTest, APressExactlyAtThirtyAndSixtyPercentCountsAsLeftAndLower)
+{
+    element->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    element->GetComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
+    struct Case
+    {
+        Vec2 at; // pixels of the 2560 x 1440 screen
+        Vec2 anchor;
+    } const cases[] = {
+        {{768, 864}, {0, 0}}, // 30 % and 60 %
+        {{769, 864}, {1, 0}},
+        {{768, 865}, {0, 1}},
+        {{769, 865}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        Pointer(engine::InputEvent::Kind::MouseMove, c.at);
+        Pointer(engine::InputEvent::Kind::MouseDown, c.at);
+        Step(8);
+        engine::RectTransform* rect = system->Spawned();
+        ASSERT_TRUE(rect) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(rect->AnchorMin(), c.anchor) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(rect->Pivot(), c.anchor) << c.at.x << "," << c.at.y;
+        Pointer(engine::InputEvent::Kind::MouseUp, c.at);
+        Seconds(0.5);
+        EXPECT_FALSE(system->Spawned());
+    }
+}
+
 TEST_F(TooltipTest, TwoFingersShowNothing)
 {
     input.SetTouchSupported(true);

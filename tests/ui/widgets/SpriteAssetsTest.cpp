@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "economy/dropstashes/DropStashData.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
 #include "engine/font/FontLibrary.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/ui/text/SpriteSheets.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "support/TestFolder.hpp"
 
 using namespace QMX::UI;
 
@@ -61,6 +63,34 @@ TEST(SpriteAssets, TheInTextIconsAreRealPictures)
     ExpectPicture(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/plus"), true, "plus");
     ExpectPicture(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/arrow"), true, "arrow");
     EXPECT_THROW(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/none"), engine::DefinitionError);
+}
+
+TEST(SpriteAssets, EveryBoxHasItsClosedAndOpenedPicture)
+{
+    using QMX::Economy::DropStashKinds;
+    using QMX::Economy::IconVariant;
+    engine::FontLibrary fonts;
+    for (int t = 0; t <= static_cast<int>(QMX::Core::DropStashType::MajorTaskRewardBox); ++t) {
+        const auto type = static_cast<QMX::Core::DropStashType>(t);
+        for (IconVariant variant : {IconVariant::Closed, IconVariant::Open}) {
+            const std::string path = "Sprites/" + DropStashKinds::GetStashIconFromType(type, variant);
+            ExpectPicture(SpriteAssets::Load(Assets(), fonts, path), false, path);
+        }
+    }
+}
+
+TEST(SpriteAssets, ABrokenPictureFileNamesItself)
+{
+    qmxtest::TestFolder folder;
+    folder.Write("Icons/box.png", "not a picture");
+    const engine::AssetStore broken{folder.Path()};
+    engine::FontLibrary fonts;
+    try {
+        SpriteAssets::Load(broken, fonts, "Icons/box");
+        ADD_FAILURE() << "a broken picture loaded";
+    } catch (const engine::DefinitionError& e) {
+        EXPECT_NE(std::string(e.what()).find("Icons/box.png"), std::string::npos) << e.what();
+    }
 }
 
 TEST(SpriteAssets, EverySharedSpriteDrawsAPicture)
