@@ -19,6 +19,7 @@
 #include "hud/production/ProductionTemplates.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/sales/SaleViews.hpp"
+#include "hud/upgrades/UpgradeViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -501,6 +502,8 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         tab.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({300, 90});
         std::function<void(const std::string&)> open = services.OpenTab;
         tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
+        UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,
+                                          *building.GetComponent<MapObjects::Upgradable>());
     }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);

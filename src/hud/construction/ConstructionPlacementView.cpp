@@ -76,7 +76,8 @@ void ConstructionShadowPointer::Initialize(const MapObjects::BuildingDefinition&
 
     // The shadow stands in the world, beside the map's own objects; it goes with the pointer.
     engine::SceneObject& shadowObject = Object().Scene().CreateObject("ConstructionShadow");
-    auto& shadow = shadowObject.AddComponent<ConstructionShadow>(services_.Bus, *services_.Region, services_.Decor);
+    MapObjects::MapObjectDecorSystem* decor = services_.Decor ? services_.Decor() : nullptr;
+    auto& shadow = shadowObject.AddComponent<ConstructionShadow>(services_.Bus, *services_.Region, decor);
     shadow.Initialize(buildingDefinition, services_.ValidMaterial, services_.InvalidMaterial);
     shadow_ = engine::Ref<ConstructionShadow>(&shadow);
     if (engine::BoxCollider2D* collider = shadow.ShadowCollider())

@@ -3,6 +3,7 @@
 /// The placement mode: a pointer on the ground that the building's shadow follows beside the road, moved by
 /// dragging its handle or the shadow itself; confirm buys the building there once the place is valid.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,7 +48,8 @@ struct ConstructionPlacementServices
     /// None: the map camera is not locked while dragging and does not fly to a place.
     World::IMapCameraController* MapCamera = nullptr;
     const UI::ITutorialState* Tutorial = nullptr;
-    MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    /// Read when a shadow is made: the scene's decor system comes with the regional map, after the HUD.
+    std::function<MapObjects::MapObjectDecorSystem*()> Decor;
     std::shared_ptr<engine::Material> ValidMaterial, InvalidMaterial;
 };
 

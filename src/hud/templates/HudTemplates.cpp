@@ -47,6 +47,7 @@
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/notifications/SmartNotifications.hpp"
 #include "hud/orders/CityOrderViews.hpp"
+#include "hud/orders/ObjectDetailsSideIcon.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
 #include "hud/planning/OrderFulfillmentPanel.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
@@ -57,6 +58,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "hud/upgrades/UpgradableMapView.hpp"
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
@@ -187,7 +189,10 @@ ConstructionPlacementServices PlacementServices(engine::Container& context, ICon
     s.Clock = context.TryGet<engine::IFrameClock>();
     s.MapCamera = context.TryGet<World::IMapCameraController>();
     s.Tutorial = context.TryGet<UI::ITutorialState>();
-    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    if (auto* bound = context.TryGet<MapObjects::MapObjectDecorSystem>())
+        s.Decor = [bound] { return bound; };
+    else if (const auto* slot = context.TryGet<MapObjects::MapObjectDecorSlot>())
+        s.Decor = [slot] { return slot->Value(); };
     if (auto* assets = context.TryGet<engine::AssetStore>()) {
         // Both must exist: a placement without its tints would hide where a building may stand.
         s.ValidMaterial =
@@ -474,7 +479,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
-    CityOrderViews::Attach(context, world, canvas.Object());
+    OrderViewServices* orderViews = CityOrderViews::Attach(context, world, canvas.Object());
+    UpgradableMapView::Attach(context);
+    ObjectDetailsSideIconUI::Build(*v.ObjectDetails, context);
     v.ObjectDetails->SetContentFactory([&buildingViews](engine::SceneObject& detailed, engine::SceneObject& host) {
         auto* building = detailed.GetComponent<MapObjects::Building>();
         return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
@@ -526,6 +533,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);
     buildingViews.services.Dialogs = dialogs;
+    if (orderViews) orderViews->Dialogs = dialogs;
     buildingViews.services.PopupHost = &popups.Object();
     return made;
 }

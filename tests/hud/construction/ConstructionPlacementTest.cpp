@@ -210,4 +210,24 @@ TEST_F(Placement, CancelLeavesWithoutAPurchaseAndWithoutTheConfirmTrigger)
     EXPECT_EQ(Mode().Pointer(), nullptr);
 }
 
+TEST_F(Placement, AFuelStationShowsItsRangeOnceTheRegionalMapPlacedTheDecorAfterTheHud)
+{
+    const auto ranges = [this] {
+        int count = 0;
+        for (engine::SceneObject& o : scenes.ActiveScene().RootObjects())
+            if (o.Name() == "ConstructionShadow" && !o.IsDestroying())
+                for (engine::SceneObject& child : o.Children())
+                    count += child.Name() == "RangeIndicator";
+        return count;
+    };
+    Start("FuelStation");
+    EXPECT_EQ(ranges(), 0) << "no regional map yet, so no decor to draw with";
+    Mode().EndConstruction();
+    Step(2);
+
+    decorSlot.In(scenes.ActiveScene());
+    Start("FuelStation");
+    EXPECT_EQ(ranges(), 1);
+}
+
 } // namespace
