@@ -53,6 +53,7 @@
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/WorldPlanningRegion.hpp"
+#include "hud/production/ExtractorViews.hpp"
 #include "hud/shell/ShellHud.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
@@ -62,6 +63,7 @@
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -479,6 +481,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
+    if (auto* library = context.TryGet<MapObjects::BuildingViewLibrary>())
+        ProcessorMapViewOutputIconUI::Extend(*library, buildingViews.services);
     OrderViewServices* orderViews = CityOrderViews::Attach(context, world, canvas.Object());
     UpgradableMapView::Attach(context);
     ObjectDetailsSideIconUI::Build(*v.ObjectDetails, context);

@@ -234,6 +234,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::AssetStore>(defs.store);
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
+        container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
         world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);
         world->AddRegion(7, {}, {});

@@ -268,7 +268,7 @@ TEST_F(UpgradeTabTest, TotalsListTheChangedPerksFirst)
         sawUnchanged |= totals.size() > gains;
     }
     EXPECT_TRUE(sawUnchanged) << "some level keeps a perk it does not change";
-    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/EffectsTitle/Title"),
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Header/EffectsTitle/Title"),
               Translator::GetTranslation(T::UpgradableEffectListingTitleTotals, {engine::LogValue::From(int64_t{11})}));
 }
 
