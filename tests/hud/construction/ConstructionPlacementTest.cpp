@@ -10,7 +10,10 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
+#include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "world/geodata/QMXGeoJsonReader.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
@@ -228,6 +231,80 @@ TEST_F(Placement, AFuelStationShowsItsRangeOnceTheRegionalMapPlacedTheDecorAfter
     decorSlot.In(scenes.ActiveScene());
     Start("FuelStation");
     EXPECT_EQ(ranges(), 1);
+}
+
+TEST_F(Placement, AfterACameraMoveThePointerIsClampedIntoTheMiddleBandOfTheScreen)
+{
+    // The camera sees 355.6 km by 200 km round the origin: the band runs from a quarter of the width in from
+    // each side, and from 40 % below the top to a third above the bottom.
+    Start("BeetrootExtractor");
+    const float halfWidth = 100.0f * 2560 / 1440;
+    const float left = -halfWidth / 2, right = halfWidth / 2, top = 100 - 0.4f * 200, bottom = -100 + 0.33f * 200;
+    struct Case
+    {
+        engine::Vec3 pointer, clamped;
+    } const cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},
+        {{150, 0, 0}, {right, 0, 0}},
+        {{-150, 50, 0}, {left, top, 0}},
+        {{10, -80, 0}, {10, bottom, 0}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vec3 out = Mode().Pointer()->ClampToScreenMargins(c.pointer);
+        EXPECT_NEAR(out.x, c.clamped.x, 0.05f) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_NEAR(out.y, c.clamped.y, 0.05f) << c.pointer.x << "," << c.pointer.y;
+    }
+}
+
+/// A big city at the origin on the road, its buildable ring around it.
+struct PlacementByACity : Placement
+{
+    QMX::MapObjects::CityDefinition small, medium, large;
+    QMX::MapObjects::CityAreaRegistry* registry = nullptr;
+    std::unique_ptr<QMX::MapObjects::CityFactory> cities;
+
+    PlacementByACity()
+    {
+        for (QMX::MapObjects::CityDefinition* d : {&small, &medium, &large})
+            d->SetName("City");
+        engine::SceneObject& regionObject = *region.Root;
+        registry = &regionObject.AddComponent<QMX::MapObjects::CityAreaRegistry>();
+        QMX::MapObjects::CityFactoryServices s;
+        s.Products = &kit.world.products;
+        s.ProductFactory = &kit.world.factory;
+        s.Ids = &kit.world.ids;
+        s.Bus = &kit.bus;
+        s.AreaRegistry = registry;
+        cities =
+            std::make_unique<QMX::MapObjects::CityFactory>(s, QMX::MapObjects::CityLibrary{&small, &medium, &large});
+        auto& system = regionObject.AddComponent<QMX::MapObjects::CitySystem>(*cities, nullptr);
+        QMX::World::GeoFeature city;
+        city.Geometry = QMX::Core::Geometry::MakePoint({0, 0});
+        city.Attributes = {{"id", 1}, {"name", "Bb"}, {"pop", 10}, {"area", 1.0}, {"rank", "big"}};
+        system.SpawnCitiesFromGeoData({&city}, regionObject);
+        Step(1);
+    }
+};
+
+TEST_F(PlacementByACity, AProcessorStandsInTheCitysRingBeyondItsRadiusPlus18)
+{
+    Start("SugarProcessingBuilding");
+    ASSERT_NE(Shadow(), nullptr);
+    struct Case
+    {
+        float x;
+        bool valid;
+        const char* why;
+    } const cases[] = {
+        {20, false, "inside the city's radius + 18"},
+        {40, true, "in the ring, beyond radius + 18"},
+        {58, false, "beyond the ring"},
+    };
+    for (const Case& c : cases) {
+        const auto [building, entrance] = Shadow()->UpdateBuildingShadow({c.x, 20, 0});
+        EXPECT_NEAR(entrance.x, c.x, 1e-3) << c.why;
+        EXPECT_EQ(Shadow()->IsInValidPosition(), c.valid) << c.why;
+    }
 }
 
 } // namespace

@@ -165,6 +165,23 @@ TEST_F(ConstructionSelection, AnIntentPreSelectsItsCardSilentlyOnceTheListIsComp
     EXPECT_TRUE(sounds.empty());
 }
 
+TEST_F(ConstructionSelection, ATabChangeWhileTheCardsStillComeEndsThatPopulation)
+{
+    kit.bus.Fire(StartConstructionSelectionViewSignal{ConstructionSelectionViewOpenIntent("production", std::nullopt)});
+    Step(1);
+    ASSERT_LT(Cards().size(), 7u) << "the production cards are still coming";
+    QMX::UI::DorVaneTabHeaderUI* special = nullptr;
+    for (auto* header : Find(Panel(), "Tabs")->GetComponentsInChildren<QMX::UI::DorVaneTabHeaderUI>())
+        if (header->TabValue() == "special") special = header;
+    ASSERT_NE(special, nullptr);
+    Tap(special->Object());
+    Step(12);
+    for (const char* production : {"BeetrootExtractor", "SugarProcessingBuilding", "SaltExtractor", "WheatExtractor",
+                                   "FlourProcessingBuilding", "YeastProcessingBuilding", "DoughProcessingBuilding"})
+        EXPECT_EQ(Card(production), nullptr) << production << ": a card of the tab left behind";
+    EXPECT_NE(Card("FuelStation"), nullptr);
+}
+
 TEST_F(ConstructionSelection, ATabChangeClearsTheDetailsAndKeepsTheConfirmSelection)
 {
     Open();
