@@ -119,7 +119,10 @@ void StorageProductFulfillmentUI::Initialize(const MapObjects::StorageFulfillmen
     engine::UiBuilder row(Object());
     for (const Economy::IProduct* need : tracker.NeededProducts()) {
         engine::UiBuilder cell = row.Child(need->ProductDefinition().ProductId());
-        cell.LayoutSize(fontSize_ * 6.2f, fontSize_ * 1.6f).Label("", fontSize_, colour_);
+        // The row places its cells without sizing them: each keeps room for "stock / need" when it shows the
+        // stock, else for the need alone, so that no text wraps out of sight.
+        const engine::Vec2 size{fontSize_ * (sourceStorage ? 6.2f : 3.6f), fontSize_ * 1.6f};
+        cell.LayoutSize(size.x, size.y).Size(size).Label("", fontSize_, colour_);
         icons_.emplace_back(cell.Get<engine::Text>());
     }
     onSourceChanged_ = {};

@@ -11,6 +11,8 @@
 #include "economy/progress/IProgressSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -24,6 +26,7 @@
 #include "ui/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
+#include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
 namespace QMX::Hud {
@@ -331,6 +334,8 @@ struct NoOffers final : UI::IPremiumOfferOpener
 /// The details card's reroll button with the real dialogs over it.
 struct RerollTest : OrderViewsTest
 {
+    engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization texts;
     DiamondShop shop;
     NoToasts toasts;
     NoOffers offers;
@@ -341,6 +346,8 @@ struct RerollTest : OrderViewsTest
 
     RerollTest()
     {
+        texts.LoadFromAssets(store);
+        UI::Translator::SetStringDatabase(&texts);
         services.Reroll = &orders.reroll;
         services.Dialogs = &dialogs;
         services.Shop = &shop;
@@ -348,6 +355,11 @@ struct RerollTest : OrderViewsTest
             return std::find(missionsFor.begin(), missionsFor.end(), city) != missionsFor.end();
         };
         onRerolled = bus.Subscribe<Economy::ProductOrderRerolledSignal>([this](const auto&) { ++rerolls; });
+    }
+    ~RerollTest() override
+    {
+        scenes.UnloadAll();
+        UI::Translator::SetStringDatabase(nullptr);
     }
     std::string CardPath(int city) const
     {
