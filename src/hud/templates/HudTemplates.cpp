@@ -38,6 +38,7 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionSelectionView.hpp"
+#include "hud/construction/LeadingPointers.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
@@ -191,6 +192,7 @@ ConstructionPlacementServices PlacementServices(engine::Container& context, ICon
     s.Clock = context.TryGet<engine::IFrameClock>();
     s.MapCamera = context.TryGet<World::IMapCameraController>();
     s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Shared = context.TryGet<Core::ISharedResources>();
     if (auto* bound = context.TryGet<MapObjects::MapObjectDecorSystem>())
         s.Decor = [bound] { return bound; };
     else if (const auto* slot = context.TryGet<MapObjects::MapObjectDecorSlot>())
@@ -461,6 +463,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
+    engine::Ref<engine::Camera> arrowsCamera(mainCamera);
+    placement.SetLeadingPointers(
+        &arrows.Add<LeadingPointerSystem>([arrowsCamera]() -> engine::Camera* { return arrowsCamera.Get(); }));
     IPlanningRegion* planning =
         world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context, scene)).region : nullptr;
     auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,

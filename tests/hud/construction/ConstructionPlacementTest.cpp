@@ -10,6 +10,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
+#include "hud/construction/LeadingPointers.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -254,6 +255,37 @@ TEST_F(Placement, AfterACameraMoveThePointerIsClampedIntoTheMiddleBandOfTheScree
         EXPECT_NEAR(out.x, c.clamped.x, 0.05f) << c.pointer.x << "," << c.pointer.y;
         EXPECT_NEAR(out.y, c.clamped.y, 0.05f) << c.pointer.x << "," << c.pointer.y;
     }
+}
+
+TEST_F(Placement, ArrowsLeadAnExtractorToEachPatchOfItsProductOnScreenOrAtTheEdge)
+{
+    Patch("FarBeetrootPatch", "Beetroot", {190, 0}); // the camera sees 178 km to each side
+    // In the game the patches lie under their region's object.
+    for (engine::SceneObject* o : world)
+        if (o->GetComponent<QMX::World::ResourcePatch>()) o->SetParent(region.Root);
+    Start("BeetrootExtractor");
+    Step(1);
+    ASSERT_EQ(Mode().SpawnedPointerIds().size(), 2u) << "one arrow per beetroot patch, none for salt";
+    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    struct Case
+    {
+        size_t index;
+        const char* direction;
+        bool atRightEdge;
+    } const cases[] = {{0, "⬇️", false}, {1, "➡️", true}};
+    for (const Case& c : cases) {
+        engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[c.index]);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->ActiveSelf()) << c.index;
+        EXPECT_EQ(TextOf(*arrow, "Icon"), "🍠") << "the product's icon";
+        EXPECT_EQ(TextOf(*arrow, "Direction"), c.direction) << c.index;
+        const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_EQ(r.X + r.Width > 2560 - LeadingPointerSystem::EdgeMargin * 1.5f, c.atRightEdge) << r.X;
+        EXPECT_LE(r.X + r.Width, 2560) << "inside the screen";
+    }
+    Tap(*At("ConstructionPlacementView/PlacementPanel/Cancel"));
+    Step(2);
+    EXPECT_EQ(arrows.Count(), 0u) << "the arrows go with the placement";
 }
 
 /// A big city at the origin on the road, its buildable ring around it.
