@@ -5,6 +5,7 @@
 
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -19,6 +20,7 @@
 #include "hud/production/ProductionTemplates.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/sales/SaleViews.hpp"
+#include "hud/upgrades/UpgradeViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -36,6 +38,7 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/shared/BuyUtilCurrencyButton.hpp"
 #include "ui/shared/SharedWidgets.hpp"
 #include "ui/widgets/ProgressBars.hpp"
 
@@ -476,6 +479,30 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
         UnloaderPanel(view, *unloader);
 }
 
+/// The trade centre: what a trade costs, and one buy button per utility currency.
+void TradeCenterDetails(MapObjects::Building& building, engine::SceneObject& host, const BuildingViewServices& services)
+{
+    engine::UiBuilder view = Column(host, "TradeCenterBuildingDetailsView");
+    Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+    Line(view, "Cost", 60, 34)
+        .SetText(UI::Translator::GetTranslation(
+            Translations::TradeCenterCostLabel,
+            {engine::LogValue::From(Core::NumbersFormat::FormatCurrencyPrice(
+                static_cast<float>(UI::BuyUtilCurrencyButton::UtilCurrencyCost), Core::CurrencyType::Money))}));
+    auto* currencies = dynamic_cast<Economy::ICurrencyManipulation*>(services.Currencies);
+    if (!currencies || !services.Dialogs || !services.Bus) return;
+    engine::UiBuilder buttons = Row(view, "Buy", 100, 24);
+    for (const Core::CurrencyType currency :
+         {Core::CurrencyType::BusinessPoints, Core::CurrencyType::Lands, Core::CurrencyType::Certificates}) {
+        engine::UiBuilder button = buttons.AddButton("Buy" + std::to_string(static_cast<int>(currency)), "", {}, Send);
+        button.LayoutSize(360, 100);
+        auto& buy = button.Add<UI::BuyUtilCurrencyButton>();
+        buy.PurchasedCurrencyType = currency;
+        buy.Bind(*button.Get<engine::Button>(), *button.Object().FindChild("Label")->GetComponent<engine::Text>(),
+                 {*currencies, *services.Dialogs, *services.Bus});
+    }
+}
+
 } // namespace
 
 bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneObject& host,
@@ -501,6 +528,8 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         tab.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({300, 90});
         std::function<void(const std::string&)> open = services.OpenTab;
         tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
+        UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,
+                                          *building.GetComponent<MapObjects::Upgradable>());
     }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);
@@ -534,7 +563,11 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         slots.Add<ProductSalesInventoryListingUI>(services, slots.Object()).Initialize(*seller);
         return true;
     }
-    // Other kinds: their description, until their own panels exist.
+    if (dynamic_cast<MapObjects::TradeCenterBuilding*>(&building)) {
+        TradeCenterDetails(building, host, services);
+        return true;
+    }
+    // Other kinds: their description.
     engine::UiBuilder view = Column(host, "GenericBuildingDetailsView");
     Line(view, "Description", 120, 32).SetText(building.BuildingDefinitionData().Description());
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/geometry/extensions/Extensions.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
@@ -25,6 +26,7 @@
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
+#include "hud/construction/LeadingPointers.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -76,7 +78,8 @@ void ConstructionShadowPointer::Initialize(const MapObjects::BuildingDefinition&
 
     // The shadow stands in the world, beside the map's own objects; it goes with the pointer.
     engine::SceneObject& shadowObject = Object().Scene().CreateObject("ConstructionShadow");
-    auto& shadow = shadowObject.AddComponent<ConstructionShadow>(services_.Bus, *services_.Region, services_.Decor);
+    MapObjects::MapObjectDecorSystem* decor = services_.Decor ? services_.Decor() : nullptr;
+    auto& shadow = shadowObject.AddComponent<ConstructionShadow>(services_.Bus, *services_.Region, decor);
     shadow.Initialize(buildingDefinition, services_.ValidMaterial, services_.InvalidMaterial);
     shadow_ = engine::Ref<ConstructionShadow>(&shadow);
     if (engine::BoxCollider2D* collider = shadow.ShadowCollider())
@@ -307,6 +310,45 @@ void ConstructionPlacementMode::StartConstruction(const MapObjects::BuildingDefi
         builtTime_->SetText(
             "⏱ " + Core::TimeFormatter::SecondsToTimeString(system->GetFinalConstructionTime(*definition)) + ".");
     MoveCameraToValidPlacement(*definition);
+    SpawnConstructionPointers(*definition);
+}
+
+void ConstructionPlacementMode::SpawnConstructionPointers(const MapObjects::BuildingDefinition& definition)
+{
+    DespawnConstructionPointers();
+    engine::SceneObject* root = services_.Region ? services_.Region->RegionObject() : nullptr;
+    if (!pointers_ || !root) return;
+    // An extractor is led to every patch of its product, on screen or not.
+    if (const auto* extractor = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&definition)) {
+        const Economy::IProductDefinition* product = extractor->ProducedProduct();
+        for (World::ResourcePatch* patch : root->GetComponentsInChildren<World::ResourcePatch>(true))
+            if (product && patch->ExtractableProduct() &&
+                patch->ExtractableProduct()->ProductId() == product->ProductId()) {
+                const engine::Vec2 at = patch->Info().WorldAnchor;
+                spawnedPointerIds_.push_back(pointers_->StartPointer({at.x, at.y, 0}, false, {product->Icon()}));
+            }
+    }
+    // A processor to the cities with room for one more, while they are off screen.
+    if (definition.RequiredTraits() & static_cast<int32_t>(MapObjects::TraitMask::CityArea)) {
+        ILeadingPointerSystem::PointerSettings city{"🏘️", engine::Color::White()};
+        if (services_.Shared) {
+            city.PointerIcon = services_.Shared->GetSharedSprite("OpenCitySlot").Emoji();
+            city.PointerIconColor = services_.Shared->GetSharedColor("MainColorNormal").Color();
+        }
+        for (MapObjects::CityArea* area : root->GetComponentsInChildren<MapObjects::CityArea>(true))
+            if (area->CanFitAdditionalProductProcessorBuilding()) {
+                const engine::Vec2 at = area->Centre();
+                spawnedPointerIds_.push_back(pointers_->StartPointer({at.x, at.y, 0}, true, city));
+            }
+    }
+}
+
+void ConstructionPlacementMode::DespawnConstructionPointers()
+{
+    if (pointers_)
+        for (const int32_t id : spawnedPointerIds_)
+            pointers_->ClearPointer(id);
+    spawnedPointerIds_.clear();
 }
 
 void ConstructionPlacementMode::MoveCameraToValidPlacement(const MapObjects::BuildingDefinition& definition)
@@ -380,6 +422,7 @@ void ConstructionPlacementMode::EndConstruction()
 {
     if (pointer_) pointer_->Object().Destroy();
     pointer_ = nullptr;
+    DespawnConstructionPointers();
     if (handle_) handle_->EndDrag();
     if (services_.Bus) services_.Bus->TryFire(UI::StartMapViewSignal{});
     CloseView();

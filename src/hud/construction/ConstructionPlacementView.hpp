@@ -3,8 +3,10 @@
 /// The placement mode: a pointer on the ground that the building's shadow follows beside the road, moved by
 /// dragging its handle or the shadow itself; confirm buys the building there once the place is valid.
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
@@ -23,6 +25,9 @@ class RectTransform;
 class SignalBus;
 class Text;
 } // namespace engine
+namespace QMX::Core {
+class ISharedResources;
+}
 namespace QMX::MapObjects {
 class MapObjectDecorSystem;
 }
@@ -37,6 +42,7 @@ namespace QMX::Hud {
 
 class ConstructionShadow;
 class IConstructionRegion;
+class ILeadingPointerSystem;
 
 struct ConstructionPlacementServices
 {
@@ -47,8 +53,11 @@ struct ConstructionPlacementServices
     /// None: the map camera is not locked while dragging and does not fly to a place.
     World::IMapCameraController* MapCamera = nullptr;
     const UI::ITutorialState* Tutorial = nullptr;
-    MapObjects::MapObjectDecorSystem* Decor = nullptr;
+    /// Read when a shadow is made: the scene's decor system comes with the regional map, after the HUD.
+    std::function<MapObjects::MapObjectDecorSystem*()> Decor;
     std::shared_ptr<engine::Material> ValidMaterial, InvalidMaterial;
+    /// The city arrows' picture and colour; without it an emoji of their own.
+    Core::ISharedResources* Shared = nullptr;
 };
 
 /// The ground point the shadow follows, its shadow and its two screen markers.
@@ -150,6 +159,9 @@ public:
     /// Builds the placement panel and markers under the view's object; call once, after Setup.
     void Build();
     void SetMainCamera(engine::Camera* camera) { services_.MainCamera = camera; }
+    /// Where the arrows to the places a building may stand go; none shows no arrows.
+    void SetLeadingPointers(ILeadingPointerSystem* pointers) { pointers_ = pointers; }
+    const std::vector<int32_t>& SpawnedPointerIds() const { return spawnedPointerIds_; }
 
     void StartConstruction(const MapObjects::BuildingDefinition* definition) override;
     void ConfirmConstruction();
@@ -162,6 +174,8 @@ public:
 
 private:
     void MoveCameraToValidPlacement(const MapObjects::BuildingDefinition& definition);
+    void SpawnConstructionPointers(const MapObjects::BuildingDefinition& definition);
+    void DespawnConstructionPointers();
 
     ConstructionPlacementServices services_;
     const MapObjects::BuildingDefinition* buildingDefinition_ = nullptr;
@@ -171,6 +185,8 @@ private:
     engine::Text *buildingIcon_ = nullptr, *buildingNameLabel_ = nullptr, *costLabel_ = nullptr, *builtTime_ = nullptr;
     engine::RectTransform *tip_ = nullptr, *entrancePoint_ = nullptr;
     ConstructionShadowHandle* handle_ = nullptr;
+    ILeadingPointerSystem* pointers_ = nullptr;
+    std::vector<int32_t> spawnedPointerIds_;
     engine::Subscription onConfirm_, onCancel_;
 };
 

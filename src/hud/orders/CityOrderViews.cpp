@@ -4,17 +4,26 @@
 
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/orders/ProductOrder.hpp"
+#include "economy/orders/ProductOrderServices.hpp"
 #include "economy/orders/ProductOrderSignals.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/progressviews/HiddenBehindProgress.hpp"
 #include "economy/shared/IWorldRegions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/planning/WorldPlanningRegion.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -72,6 +81,12 @@ void CityMapView::Spawn(Economy::ProductOrder& order)
     ProductOrderMapView& card = ProductOrderCards::BuildMapCard(*cardHost_);
     card_ = engine::Ref<ProductOrderMapView>(&card);
     card.Initialize(order);
+    // A custom order's card waits, see-through and untouchable, until its unlock comes, then fades in.
+    if (order.Category() == Core::ProductOrderCategory::Custom && services_ && services_->Progress) {
+        card.Object().AddComponent<engine::CanvasGroup>();
+        card.Object().AddComponent<Economy::HiddenBehindProgress>(Core::ProgressUnlockType::CustomOrderMapView,
+                                                                  services_->Progress, &bus_, services_->Tweens);
+    }
 }
 
 void CityMapView::Despawn()
@@ -148,36 +163,48 @@ void CityOrderViews::Extend(MapObjects::CityViewLibrary& library, engine::Signal
 {
     engine::SignalBus* b = &bus;
     auto plate = library.CityMapViewTemplate;
-    library.CityMapViewTemplate = [plate, b](engine::SceneObject* parent, MapObjects::City& city) {
+    const OrderViewServices* s = &services;
+    library.CityMapViewTemplate = [plate, b, s](engine::SceneObject* parent, MapObjects::City& city) {
         engine::SceneObject* made = plate ? plate(parent, city) : nullptr;
         if (!made) return made;
         engine::UiBuilder host = engine::UiBuilder(*made).Child("ProductOrderMapViewHost");
         host.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 1}).Size({0, 0});
-        made->AddComponent<CityMapView>(*b, host.Object()).Initialize(city);
+        made->AddComponent<CityMapView>(*b, host.Object(), s).Initialize(city);
         return made;
     };
-    const OrderViewServices* s = &services;
     library.CityDetailsViewTemplate = [s](engine::SceneObject* parent, MapObjects::City& city) -> engine::SceneObject* {
         if (!parent) return nullptr;
         return &BuildDetails(*parent, city, *s).Object();
     };
 }
 
-void CityOrderViews::Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner)
+OrderViewServices* CityOrderViews::Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner)
 {
     auto* library = context.TryGet<MapObjects::CityViewLibrary>();
     auto* bus = context.TryGet<engine::SignalBus>();
-    if (!bus) return;
+    if (!bus) return nullptr;
     // A claim fires the experience and box icons too: undeclared, the first claim would end the game.
     Economy::RewardCollectionGUIUtility::DeclareSignals(*bus);
-    if (!library) return;
+    if (!library) return nullptr;
     auto& holder = owner.AddComponent<OrderViewsHolder>(world);
     holder.services.Bus = bus;
     holder.services.Regions = context.TryGet<Economy::IWorldRegions>();
     holder.services.Drops = context.TryGet<Economy::IUtilityCurrencyDropProgress>();
     if (WorldPlanningRegion* region = holder.region.get())
         holder.services.ClosestHeadquarters = [region](engine::Vec3 at) { return region->ClosestRegionAccess(at); };
+    holder.services.Reroll = context.TryGet<Economy::IProductOrderRerollSystem>();
+    // The tutorial grants the custom order's card; without one nothing would, and the first order would hide.
+    const auto* tutorial = context.TryGet<UI::ITutorialState>();
+    if (tutorial && !dynamic_cast<const UI::NoTutorial*>(tutorial))
+        holder.services.Progress = context.TryGet<Economy::IProgressSystem>();
+    holder.services.Tweens = context.TryGet<engine::TweenManager>();
+    holder.services.Shop = context.TryGet<UI::IPremiumShopSystem>();
+    if (auto* missions = context.TryGet<Transport::TransportManager>())
+        holder.services.MissionUnderWayFor = [missions](const std::string& city) {
+            return missions->GetTransportMissionForOwner(city) != nullptr;
+        };
     Extend(*library, *bus, holder.services);
+    return &holder.services;
 }
 
 } // namespace QMX::Hud

@@ -25,7 +25,10 @@ namespace QMX::Hud {
 class CityMapView final : public engine::Component
 {
 public:
-    CityMapView(engine::SignalBus& bus, engine::SceneObject& cardHost) : bus_(bus), cardHost_(&cardHost) {}
+    /// Without services a custom order's card never fades in (no progress to read).
+    CityMapView(engine::SignalBus& bus, engine::SceneObject& cardHost, const OrderViewServices* services = nullptr)
+        : bus_(bus), cardHost_(&cardHost), services_(services)
+    {}
     void Initialize(MapObjects::MapObject& city);
     ProductOrderMapView* SpawnedProductOrderView() const { return card_.Get(); }
 
@@ -38,6 +41,7 @@ private:
 
     engine::SignalBus& bus_;
     engine::SceneObject* cardHost_;
+    const OrderViewServices* services_;
     engine::Ref<MapObjects::MapObject> city_;
     engine::Ref<ProductOrderMapView> card_;
     engine::Subscription onRegistered_, onUnregistered_;
@@ -78,8 +82,9 @@ struct CityOrderViews
                                          const OrderViewServices& services);
     /// Gives the city plates their order cards and the cities their details, for cities made from now on.
     static void Extend(MapObjects::CityViewLibrary& library, engine::SignalBus& bus, const OrderViewServices& services);
-    /// Extends the scene's city views with the HUD's order views, which `owner` keeps alive.
-    static void Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner);
+    /// Extends the scene's city views with the HUD's order views, which `owner` keeps alive. Returns their
+    /// services (none without a city library), for what the HUD makes later: the dialogs.
+    static OrderViewServices* Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner);
 };
 
 } // namespace QMX::Hud

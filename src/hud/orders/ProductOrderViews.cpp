@@ -1,10 +1,12 @@
 #include "hud/orders/ProductOrderViews.hpp"
 
 #include "core/util/NumbersFormat.hpp"
+#include "core/util/TimeFormatter.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/dropstashes/DropStash.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
+#include "economy/orders/ProductOrderServices.hpp"
 #include "economy/products/Product.hpp"
 #include "economy/rewards/RewardKinds.hpp"
 #include "engine/log/Log.hpp"
@@ -20,6 +22,8 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "ui/contracts/CollectionSignals.hpp"
 #include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -37,6 +41,7 @@ const engine::Color kCard{1, 1, 1, 0.75f};
 const engine::Color kMapCard{0.1f, 0.13f, 0.2f, 0.92f};
 const engine::Color kDeliver{0.2f, 0.45f, 0.85f, 1};
 const engine::Color kClaim{0.16f, 0.62f, 0.38f, 1};
+const engine::Color kReroll{0.55f, 0.4f, 0.85f, 1};
 constexpr const char* kNbsp = "\u00A0";
 constexpr const char* kMet = "✅";
 constexpr const char* kMoneyIcon = "💰";
@@ -114,7 +119,10 @@ void StorageProductFulfillmentUI::Initialize(const MapObjects::StorageFulfillmen
     engine::UiBuilder row(Object());
     for (const Economy::IProduct* need : tracker.NeededProducts()) {
         engine::UiBuilder cell = row.Child(need->ProductDefinition().ProductId());
-        cell.LayoutSize(fontSize_ * 6.2f, fontSize_ * 1.6f).Label("", fontSize_, colour_);
+        // The row places its cells without sizing them: each keeps room for "stock / need" when it shows the
+        // stock, else for the need alone, so that no text wraps out of sight.
+        const engine::Vec2 size{fontSize_ * (sourceStorage ? 6.2f : 3.6f), fontSize_ * 1.6f};
+        cell.LayoutSize(size.x, size.y).Size(size).Label("", fontSize_, colour_);
         icons_.emplace_back(cell.Get<engine::Text>());
     }
     onSourceChanged_ = {};
@@ -240,6 +248,80 @@ void ProductOrderClaimButtonUI::OnDestroy()
     onClick_ = {};
 }
 
+// --- reroll
+
+namespace {
+
+/// The order a confirmed reroll may still replace: filled, claimed or replaced meanwhile, it is gone.
+Economy::ProductOrder* StillOpen(const engine::Ref<Economy::ProductOrder>& order)
+{
+    Economy::ProductOrder* o = order.Get();
+    return o && !o->IsDiscarded() && o->CurrentOrderState() != ProductOrderState::ReadyToClaim ? o : nullptr;
+}
+
+} // namespace
+
+void ProductOrderRerollButtonUI::Initialize(Economy::ProductOrder& order)
+{
+    if (!parts_.RerollButton) throw std::logic_error("ProductOrderRerollButtonUI has no Button reference.");
+    if (!services_.Reroll) throw std::logic_error("ProductOrderRerollButtonUI has no reroll system.");
+    order_ = engine::Ref<Economy::ProductOrder>(&order);
+    isInitialized_ = true;
+    onClick_ = parts_.RerollButton->OnClick.Subscribe([this] { OnRerollClicked(); });
+    EvaluateState();
+}
+
+void ProductOrderRerollButtonUI::EvaluateState()
+{
+    if (!isInitialized_) return;
+    Economy::ProductOrder* order = StillOpen(order_);
+    const bool shown = order && order->IsValidForReroll() &&
+                       !(services_.MissionUnderWayFor && services_.MissionUnderWayFor(order->RelatedObjectId()));
+    engine::SceneObject& button = parts_.RerollButton->Object();
+    if (button.ActiveSelf() != shown) button.SetActive(shown);
+    if (!shown || !parts_.RerollActionLabel) return;
+    const Economy::IProductOrderRerollSystem& reroll = *services_.Reroll;
+    if (reroll.IsFreeRerollAvailable()) {
+        parts_.RerollActionLabel->SetText(Translator::GetTranslation(Translations::RerollLabel));
+        return;
+    }
+    const std::string price = Core::NumbersFormat::FormatCurrencyPrice(
+        static_cast<float>(reroll.RerollPremiumCurrencyCost()), Core::CurrencyType::Premium);
+    const std::string wait = Core::TimeFormatter::SecondsToShortTimeString(reroll.TimeUntilFreeReroll());
+    parts_.RerollActionLabel->SetText(Translator::GetTranslation(
+        Translations::RerollLabelNonFree, {engine::LogValue::From(price), engine::LogValue::From(wait)}));
+}
+
+void ProductOrderRerollButtonUI::OnRerollClicked()
+{
+    if (!StillOpen(order_) || !services_.Dialogs) return;
+    UI::IDialogSystem& dialogs = *services_.Dialogs;
+    Economy::IProductOrderRerollSystem& reroll = *services_.Reroll;
+    const std::string title = Translator::GetTranslation(Translations::OrderRerollDialogTitle);
+    const std::string message = Translator::GetTranslation(Translations::OrderRerollDialogMessage);
+    // The dialogs hold the order weakly: it may be filled, claimed or replaced before the player confirms.
+    const engine::Ref<Economy::ProductOrder> target = order_;
+    if (reroll.IsFreeRerollAvailable()) {
+        dialogs.ShowConfirmDialog(title, message, [target, &reroll] {
+            if (Economy::ProductOrder* order = StillOpen(target)) reroll.RerollOrder(*order);
+        });
+        return;
+    }
+    const int32_t price = reroll.RerollPremiumCurrencyCost();
+    UI::IPremiumShopSystem* shop = services_.Shop;
+    if (!shop || !shop->CanPurchase(price)) {
+        dialogs.ShowTopUpDialog(price, Core::CurrencyType::Premium, false);
+        return;
+    }
+    dialogs.ShowPremiumPurchaseConfirmDialog(
+        title, message, price, Core::DiamondSpendReason::RerollOrder, [target, &reroll, shop, price] {
+            Economy::ProductOrder* order = StillOpen(target);
+            if (order && reroll.RerollOrder(*order)) return;
+            kLog.Warning("The order changed before its paid reroll; giving back {Diamonds} diamonds", price);
+            shop->RefundDiamonds(price, Core::DiamondSpendReason::RerollOrder).Forget();
+        });
+}
+
 // --- deliver or claim
 
 void ProductOrderActionDeciderUI::Initialize(Economy::ProductOrder& order)
@@ -286,6 +368,7 @@ void ProductOrderUI::Initialize(Economy::ProductOrder& order, MapObjects::Storag
     if (parts_.Fulfillment && order.StorageFulfillment())
         parts_.Fulfillment->Initialize(*order.StorageFulfillment(), sourcingStorage);
     if (parts_.Rewards) parts_.Rewards->Initialize(order);
+    if (parts_.Reroll) parts_.Reroll->Initialize(order);
 }
 
 void ProductOrderMapView::Initialize(Economy::ProductOrder& order)
@@ -333,6 +416,15 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     card.Stretch().Vertical(12, {20, 20, 14, 14}, engine::TextAnchor::UpperLeft, true, false).Image(kCard);
     engine::UiBuilder title = card.Child("OrderTitle");
     title.LayoutSize(-1, 56).Label("", 42, kInk, engine::TextAnchor::MiddleLeft);
+    ProductOrderRerollButtonUI* reroll = nullptr;
+    if (services.Reroll) {
+        engine::UiBuilder button = title.AddButton("Reroll", "", {}, kReroll);
+        button.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Position({0, 0}).Size({560, 0});
+        auto* label = button.Object().FindChild("Label")->GetComponent<engine::Text>();
+        label->SetFontSize(30);
+        reroll = &button.Add<ProductOrderRerollButtonUI>(
+            services, ProductOrderRerollButtonUI::Parts{button.Get<engine::Button>(), label});
+    }
 
     engine::UiBuilder needs = card.Child("StorageProductFulfillment");
     needs.LayoutSize(-1, 80).Horizontal(12, {}, engine::TextAnchor::MiddleLeft, false, false);
@@ -373,7 +465,7 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     claimContainer.Object().SetActive(false);
     auto& decider = actions.Add<ProductOrderActionDeciderUI>(services, &claimContainer.Object());
 
-    auto& body = card.Add<ProductOrderUI>(ProductOrderUI::Parts{&decider, &fulfillment, &rewardsView});
+    auto& body = card.Add<ProductOrderUI>(ProductOrderUI::Parts{&decider, &fulfillment, &rewardsView, reroll});
     return card.Add<ProductOrderDetailsView>(body, title.Get<engine::Text>());
 }
 

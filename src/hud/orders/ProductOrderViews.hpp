@@ -21,9 +21,12 @@ class Button;
 class SceneObject;
 class SignalBus;
 class Text;
+class TweenManager;
 } // namespace engine
 namespace QMX::Economy {
 class IProduct;
+class IProductOrderRerollSystem;
+class IProgressSystem;
 class IUtilityCurrencyDropProgress;
 class IWorldRegions;
 class ProductOrder;
@@ -33,6 +36,10 @@ class Storage;
 class StorageFulfillmentTracker;
 class Targetable;
 } // namespace QMX::MapObjects
+namespace QMX::UI {
+class IDialogSystem;
+class IPremiumShopSystem;
+} // namespace QMX::UI
 
 namespace QMX::Hud {
 
@@ -47,6 +54,15 @@ struct OrderViewServices
     Economy::IUtilityCurrencyDropProgress* Drops = nullptr;
     /// The headquarters nearest a point by road: the sender of a delivery. None without a built region.
     std::function<MapObjects::Targetable*(engine::Vec3)> ClosestHeadquarters;
+    /// Without it the cards offer no reroll.
+    Economy::IProductOrderRerollSystem* Reroll = nullptr;
+    UI::IDialogSystem* Dialogs = nullptr;
+    UI::IPremiumShopSystem* Shop = nullptr;
+    /// Whether a transport mission owned by a city (a delivery to it) is under way.
+    std::function<bool(const std::string&)> MissionUnderWayFor;
+    /// What a custom order's map card waits for before it fades in; without it the card shows at once.
+    Economy::IProgressSystem* Progress = nullptr;
+    engine::TweenManager* Tweens = nullptr;
 };
 
 /// The city's order component that is still active; a discarded one lingers until the frame ends.
@@ -158,6 +174,34 @@ private:
     engine::Subscription onState_, onClick_;
 };
 
+/// Replaces the order by a new one: free once every 900 s, else for diamonds. Hidden for small orders, filled
+/// ones and while a delivery to the city is under way; the label counts down to the next free one.
+class ProductOrderRerollButtonUI final : public engine::Component
+{
+public:
+    struct Parts
+    {
+        engine::Button* RerollButton = nullptr;
+        engine::Text* RerollActionLabel = nullptr;
+    };
+    ProductOrderRerollButtonUI(const OrderViewServices& services, Parts parts) : services_(services), parts_(parts) {}
+    void Initialize(Economy::ProductOrder& order);
+    void EvaluateState();
+    void OnRerollClicked();
+
+    void LateUpdate() override { EvaluateState(); }
+
+protected:
+    void OnDestroy() override { onClick_ = {}; }
+
+private:
+    const OrderViewServices& services_;
+    Parts parts_;
+    engine::Ref<Economy::ProductOrder> order_;
+    bool isInitialized_ = false;
+    engine::Subscription onClick_;
+};
+
 /// Shows the deliver action until the order is filled, then the claim action.
 class ProductOrderActionDeciderUI final : public engine::Component
 {
@@ -192,6 +236,7 @@ public:
         ProductOrderActionDeciderUI* Actions = nullptr;
         StorageProductFulfillmentUI* Fulfillment = nullptr;
         ProductOrderRewardDetailsUI* Rewards = nullptr;
+        ProductOrderRerollButtonUI* Reroll = nullptr;
     };
     explicit ProductOrderUI(Parts parts) : parts_(parts) {}
     void Initialize(Economy::ProductOrder& order, MapObjects::Storage* sourcingStorage);

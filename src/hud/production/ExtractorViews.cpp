@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "core/util/TimeFormatter.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
 #include "hud/production/PremiumBoostButton.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -103,6 +107,50 @@ void ProductExtractorStoredOutputIconUI::Initialize(MapObjects::ProductExtractor
     UI::ProductIconSpawningSystem icons(services_.Tweens);
     spawnedIcon_ = engine::Ref<UI::ProductIconUI>(
         &icons.SpawnProductIcon(storage.GetStoredProduct(produced->ProductId()), Object(), builder));
+}
+
+void ProcessorMapViewOutputIconUI::Initialize(MapObjects::Building& building)
+{
+    ClearIcons();
+    auto* processor = building.Object().GetComponent<MapObjects::ProductProcessor>();
+    auto* storage = building.Object().GetComponent<MapObjects::Storage>();
+    const auto* recipe = processor ? processor->CraftingRecipe() : nullptr;
+    if (!storage || !recipe || !recipe->Output()) return;
+    Economy::IProduct& stored = storage->GetStoredProduct(recipe->Output()->Product().ProductId());
+    UI::ProductIconBuilder builder(UI::ProductIconSize::Medium, UI::ProductIconType::Output);
+    if (MapObjects::WorkUnit* work = processor->Work()) builder.AddIconProgress(*work);
+    builder.AddAmountFrame(UI::AmountFrameBuilder(UI::BalanceDisplayType::None))
+        .AddTooltip(UI::IconTooltipBuilder(true));
+    UI::ProductIconSpawningSystem icons(services_.Tweens);
+    spawnedIcon_ = engine::Ref<UI::ProductIconUI>(&icons.SpawnProductIcon(stored, Object(), builder));
+}
+
+void ProcessorMapViewOutputIconUI::ClearIcons()
+{
+    for (engine::SceneObject& child : Object().Children())
+        if (!child.IsDestroying()) child.Destroy();
+    spawnedIcon_ = nullptr;
+}
+
+void ProcessorMapViewOutputIconUI::OnDestroy()
+{
+    if (!Object().Scene().IsUnloading()) ClearIcons();
+}
+
+void ProcessorMapViewOutputIconUI::Extend(MapObjects::BuildingViewLibrary& library, const FeatureViewServices& services)
+{
+    auto plate = library.ProcessorBuildingMapViewTemplate;
+    const FeatureViewServices* s = &services;
+    library.ProcessorBuildingMapViewTemplate = [plate, s](engine::SceneObject* parent,
+                                                          MapObjects::Building& building) -> engine::SceneObject* {
+        engine::SceneObject* made = plate ? plate(parent, building) : nullptr;
+        if (!made) return made;
+        // Beside the plate's right end, its middle on the plate's.
+        engine::UiBuilder host = engine::UiBuilder(*made).Child("OutputIcon");
+        host.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({0, 0.5f}).Position({6, 0}).Size({64, 64});
+        host.Add<ProcessorMapViewOutputIconUI>(*s).Initialize(building);
+        return made;
+    };
 }
 
 } // namespace QMX::Hud

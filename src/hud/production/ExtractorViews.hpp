@@ -17,6 +17,8 @@ class SceneObject;
 class Text;
 } // namespace engine
 namespace QMX::MapObjects {
+class Building;
+struct BuildingViewLibrary;
 class ProductExtractor;
 class ProductProcessor;
 class Storage;
@@ -108,6 +110,26 @@ public:
     void Initialize(MapObjects::ProductExtractor& extractor, MapObjects::Storage& storage,
                     UI::ProductIconBuilder& builder);
     UI::ProductIconUI* SpawnedIcon() const { return spawnedIcon_.Get(); }
+
+private:
+    const FeatureViewServices& services_;
+    engine::Ref<UI::ProductIconUI> spawnedIcon_;
+};
+
+/// The output icon on a processor's name plate: what it has stored, with the running job as a ring round it.
+class ProcessorMapViewOutputIconUI final : public engine::Component
+{
+public:
+    explicit ProcessorMapViewOutputIconUI(const FeatureViewServices& services) : services_(services) {}
+    void Initialize(MapObjects::Building& building);
+    void ClearIcons();
+    UI::ProductIconUI* SpawnedIcon() const { return spawnedIcon_.Get(); }
+
+    /// Gives the processors' name plates their output icon; plates made from now on show it.
+    static void Extend(MapObjects::BuildingViewLibrary& library, const FeatureViewServices& services);
+
+protected:
+    void OnDestroy() override;
 
 private:
     const FeatureViewServices& services_;

@@ -38,6 +38,7 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionSelectionView.hpp"
+#include "hud/construction/LeadingPointers.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
@@ -47,19 +48,23 @@
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/notifications/SmartNotifications.hpp"
 #include "hud/orders/CityOrderViews.hpp"
+#include "hud/orders/ObjectDetailsSideIcon.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
 #include "hud/planning/OrderFulfillmentPanel.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/WorldPlanningRegion.hpp"
+#include "hud/production/ExtractorViews.hpp"
 #include "hud/shell/ShellHud.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
+#include "hud/upgrades/UpgradableMapView.hpp"
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -188,7 +193,11 @@ ConstructionPlacementServices PlacementServices(engine::Container& context, ICon
     s.Clock = context.TryGet<engine::IFrameClock>();
     s.MapCamera = context.TryGet<World::IMapCameraController>();
     s.Tutorial = context.TryGet<UI::ITutorialState>();
-    s.Decor = context.TryGet<MapObjects::MapObjectDecorSystem>();
+    s.Shared = context.TryGet<Core::ISharedResources>();
+    if (auto* bound = context.TryGet<MapObjects::MapObjectDecorSystem>())
+        s.Decor = [bound] { return bound; };
+    else if (const auto* slot = context.TryGet<MapObjects::MapObjectDecorSlot>())
+        s.Decor = [slot] { return slot->Value(); };
     if (auto* assets = context.TryGet<engine::AssetStore>()) {
         // Both must exist: a placement without its tints would hide where a building may stand.
         s.ValidMaterial =
@@ -455,6 +464,9 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
                                             PlacementServices(context, selection.Services().Region, mainCamera));
     v.ConstructionPlacement = &placement;
+    engine::Ref<engine::Camera> arrowsCamera(mainCamera);
+    placement.SetLeadingPointers(
+        &arrows.Add<LeadingPointerSystem>([arrowsCamera]() -> engine::Camera* { return arrowsCamera.Get(); }));
     IPlanningRegion* planning =
         world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context, scene)).region : nullptr;
     auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
@@ -475,7 +487,11 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
-    CityOrderViews::Attach(context, world, canvas.Object());
+    if (auto* library = context.TryGet<MapObjects::BuildingViewLibrary>())
+        ProcessorMapViewOutputIconUI::Extend(*library, buildingViews.services);
+    OrderViewServices* orderViews = CityOrderViews::Attach(context, world, canvas.Object());
+    UpgradableMapView::Attach(context);
+    ObjectDetailsSideIconUI::Build(*v.ObjectDetails, context);
     v.ObjectDetails->SetContentFactory([&buildingViews](engine::SceneObject& detailed, engine::SceneObject& host) {
         auto* building = detailed.GetComponent<MapObjects::Building>();
         return building && BuildingDetailsViews::Create(*building, host, buildingViews.services);
@@ -527,6 +543,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);
     buildingViews.services.Dialogs = dialogs;
+    if (orderViews) orderViews->Dialogs = dialogs;
     buildingViews.services.PopupHost = &popups.Object();
     return made;
 }

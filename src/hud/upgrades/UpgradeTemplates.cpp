@@ -25,7 +25,7 @@ UpgradeLevelIconUI& UpgradeLevelIconTemplate(engine::SceneObject& host, const Fe
                                              int32_t level)
 {
     engine::UiBuilder icon = engine::UiBuilder(host).Child("Level" + std::to_string(level));
-    icon.LayoutSize(130, 170).Size({130, 170});
+    icon.LayoutSize(120, 150).Size({120, 150});
     engine::UiBuilder background = icon.Child("Background");
     background.Anchors({0, 0.25f}, {1, 1}).Size({0, 0}).Image(Card);
     engine::UiBuilder main = background.Child("Icon");
@@ -61,9 +61,9 @@ engine::SceneObject& UpgradePerkTemplate(engine::SceneObject& host, const std::s
                                          std::optional<engine::Color> shadow)
 {
     engine::UiBuilder line = engine::UiBuilder(host).Child("Perk");
-    line.LayoutSize(-1, 50);
+    line.LayoutSize(-1, 42);
     if (shadow) line.Image(*shadow);
-    line.Child("Text").Stretch({10, 10, 0, 0}).Label(icon + " " + text, 30, Ink, engine::TextAnchor::MiddleLeft);
+    line.Child("Text").Stretch({10, 10, 0, 0}).Label(icon + " " + text, 28, Ink, engine::TextAnchor::MiddleLeft);
     return line.Object();
 }
 
@@ -84,37 +84,44 @@ UpgradeDetailsUI* UpgradeTab::Build(engine::SceneObject& detailed, engine::Scene
     if (!upgradable) return nullptr;
     auto* building = detailed.GetComponent<MapObjects::Building>();
     engine::UiBuilder view = Column(host, "UpgradeDetailsView");
+    // Every row at its full height inside the details' content: a column asked for more shrinks its rows, and
+    // texts taller than their row are not drawn.
+    view.Vertical(8, {4, 4, 4, 4}, engine::TextAnchor::UpperLeft, true, false);
 
-    engine::UiBuilder header = Row(view, "Header", 70);
-    engine::Button& back = ButtonIn(header, "Details", "◀️", Send, 110);
-    engine::UiBuilder(back.Object()).LayoutSize(110, 70);
+    // The way back and the current level, then the title of the perks with the totals switch.
+    engine::UiBuilder header = Row(view, "Header", 60);
+    engine::Button& back = ButtonIn(header, "Details", "◀️", Send, 100);
+    engine::UiBuilder(back.Object()).LayoutSize(100, 60);
+    back.Object().FindChild("Label")->GetComponent<engine::Text>()->SetFontSize(36);
     auto& keep = view.Add<engine::UiSubscriptions>();
     if (backToDetails) keep.Keep(back.OnClick.Subscribe(std::move(backToDetails)));
-    engine::Text& level = Line(header, "Level", 70, 30);
-    engine::UiBuilder(level.Object()).LayoutSize(900, 70).Size({900, 70});
-
-    engine::UiBuilder strip = Row(view, "Strip", 180, 8);
-    engine::Button& left = ButtonIn(strip, "Left", "◀️", Card, 70);
-    engine::UiBuilder icons = strip.Child("LevelIcons");
-    icons.LayoutSize(1180, 170).Size({1180, 170}).Horizontal(8, {}, engine::TextAnchor::MiddleCenter, false, false);
-    engine::Button& right = ButtonIn(strip, "Right", "▶️", Card, 70);
-
-    engine::UiBuilder titleRow = Row(view, "EffectsTitle", 50);
-    engine::Text& title = Line(titleRow, "Title", 50, 32);
-    engine::UiBuilder(title.Object()).LayoutSize(900, 50);
+    engine::Text& level = Line(header, "Level", 60, 30);
+    engine::UiBuilder(level.Object()).LayoutSize(420, 60).Size({420, 60});
+    engine::UiBuilder titleRow = header.Child("EffectsTitle");
+    titleRow.LayoutSize(760, 60).Size({760, 60}).Horizontal(8, {}, engine::TextAnchor::MiddleLeft, true, false);
+    engine::Text& title = Line(titleRow, "Title", 60, 30);
+    engine::UiBuilder(title.Object()).LayoutSize(600, 60);
     engine::UiBuilder totals = titleRow.AddToggle("Totals", false);
     totals.LayoutSize(50, 50);
     engine::UiBuilder totalsLabel = titleRow.Child("TotalsLabel");
-    totalsLabel.LayoutSize(250, 50).Label("Σ", 32, Ink, engine::TextAnchor::MiddleLeft);
+    totalsLabel.LayoutSize(80, 60).Label("Σ", 32, Ink, engine::TextAnchor::MiddleLeft);
+
+    engine::UiBuilder strip = Row(view, "Strip", 160, 8);
+    engine::Button& left = ButtonIn(strip, "Left", "◀️", Card, 70);
+    engine::UiBuilder(left.Object()).LayoutSize(70, 150);
+    engine::UiBuilder icons = strip.Child("LevelIcons");
+    icons.LayoutSize(1180, 150).Size({1180, 150}).Horizontal(8, {}, engine::TextAnchor::MiddleCenter, false, false);
+    engine::Button& right = ButtonIn(strip, "Right", "▶️", Card, 70);
+    engine::UiBuilder(right.Object()).LayoutSize(70, 150);
 
     engine::UiBuilder perks = view.Child("Perks");
-    perks.LayoutSize(-1, 110).Vertical(4, {}, engine::TextAnchor::UpperLeft, true, false);
+    perks.LayoutSize(-1, 90).Vertical(4, {}, engine::TextAnchor::UpperLeft, true, false);
 
-    engine::UiBuilder actions = Row(view, "Actions", 100);
+    engine::UiBuilder actions = Row(view, "Actions", 90);
     engine::UiBuilder start = actions.AddButton("Upgrade", "", {}, Action);
-    start.LayoutSize(420, 100);
+    start.LayoutSize(420, 90);
     engine::UiBuilder boost = actions.AddButton("Boost", "", {}, Premium);
-    boost.LayoutSize(300, 100);
+    boost.LayoutSize(300, 90);
     auto& boostButton = boost.Add<PremiumBoostButton>(
         services,
         PremiumBoostButton::Parts{boost.Get<engine::Button>(), boost.Object().GetComponentInChildren<engine::Text>()});
@@ -125,7 +132,7 @@ UpgradeDetailsUI* UpgradeTab::Build(engine::SceneObject& detailed, engine::Scene
                                           start.Object().GetComponentInChildren<engine::Text>(), &boostButton, &claim});
 
     engine::UiBuilder notice = view.Child("Notice");
-    notice.LayoutSize(-1, 100);
+    notice.LayoutSize(-1, 90);
     engine::UiBuilder noticeText = notice.Child("Text");
     noticeText.Stretch().Label("", 34, Ink);
     Translatable(*noticeText.Get<engine::Text>());

@@ -4,14 +4,17 @@
 
 #include "core/shared/Errors.hpp"
 #include "core/shared/UserMode.hpp"
+#include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectLevelScaling.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Toggle.hpp"
 #include "hud/production/PremiumBoostButton.hpp"
@@ -248,6 +251,75 @@ void UpgradeActionsUI::OnDestroy()
 {
     onStart_ = {};
     onClaim_ = {};
+}
+
+// --- the tab's badge
+
+void UpgradeStateNotificationUI::Initialize(MapObjects::Upgradable& upgradable)
+{
+    watched_ = engine::Ref<MapObjects::Upgradable>(&upgradable);
+    previous_ = upgradable.CurrentState();
+    DrawState(*previous_);
+}
+
+void UpgradeStateNotificationUI::DrawState(Core::UpgradableState state)
+{
+    if (parts_.Glow) parts_.Glow->SetActive(state != UpgradableState::Normal);
+    if (parts_.Particles) parts_.Particles->SetActive(state == UpgradableState::ReadyToClaimUpgrade);
+}
+
+void UpgradeStateNotificationUI::Update()
+{
+    MapObjects::Upgradable* upgradable = watched_.Get();
+    if (!upgradable) return;
+    const UpgradableState state = upgradable->CurrentState();
+    if (state != previous_) {
+        previous_ = state;
+        DrawState(state);
+    }
+    if (!kick_.IsActive() && tweens_ && parts_.UpgradeBackground && upgradable->CanUpgrade())
+        kick_ = Core::TweenLibrary(*tweens_).DoubleTransformKickScaleAnim(parts_.UpgradeBackground->Transform(),
+                                                                          KickTweenId, 0.3f, 1.5f);
+    if (!parts_.UpgradeFill) return;
+    switch (state) {
+    case UpgradableState::Normal:
+        parts_.UpgradeFill->SetFillAmount(0);
+        break;
+    case UpgradableState::Upgrading:
+        parts_.UpgradeFill->SetFillAmount(upgradable->Work() ? upgradable->Work()->Progress() : 0);
+        break;
+    case UpgradableState::ReadyToClaimUpgrade:
+        parts_.UpgradeFill->SetFillAmount(1);
+        break;
+    default:
+        throw Core::ArgumentOutOfRangeError("CurrentState");
+    }
+}
+
+UpgradeStateNotificationUI& UpgradeStateNotificationUI::Build(engine::SceneObject& parent, engine::TweenManager* tweens,
+                                                              MapObjects::Upgradable& upgradable)
+{
+    engine::UiBuilder root = engine::UiBuilder(parent).Child("UpgradeStateNotification");
+    root.Anchors({0, 1}, {0, 1}).Pivot({0.5f, 0.5f}).Position({6, -6}).Size({64, 64});
+    engine::UiBuilder glow = root.Child("Glow");
+    glow.Stretch({-10, -10, -10, -10}).Image({1, 0.85f, 0.3f, 0.85f});
+    engine::UiBuilder background = root.Child("UpgradeBackground");
+    background.Stretch().Image({0.2f, 0.25f, 0.4f, 1});
+    engine::UiBuilder fill = background.Child("UpgradeFill");
+    fill.Stretch().Image({0.3f, 0.8f, 0.4f, 1});
+    auto* fillImage = fill.Get<engine::Image>();
+    fillImage->SetType(engine::ImageType::Filled);
+    fillImage->SetFillMethod(engine::FillMethod::Vertical);
+    fillImage->SetFillAmount(0);
+    background.Child("Icon").Stretch().Label("⬆️", 36);
+    engine::UiBuilder particles = root.Child("Particles");
+    particles.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 0}).Size({64, 40}).Label("✨", 30);
+    for (engine::Graphic* g : root.Object().GetComponentsInChildren<engine::Graphic>(true))
+        g->RaycastTarget = false;
+    auto& badge = root.Add<UpgradeStateNotificationUI>(
+        tweens, Parts{&background.Object(), fillImage, &particles.Object(), &glow.Object()});
+    badge.Initialize(upgradable);
+    return badge;
 }
 
 } // namespace QMX::Hud

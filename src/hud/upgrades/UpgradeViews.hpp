@@ -4,6 +4,7 @@
 /// selected level (its gains, or the totals), and for the next level its start, diamond finish and claim.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,13 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "hud/production/FeatureViewServices.hpp"
+#include "mapobjects/production/Upgradable.hpp"
 
 namespace engine {
 class Button;
+class Image;
 class SceneObject;
 class Text;
 class Toggle;
@@ -182,6 +186,43 @@ private:
     std::string effectsModel_, objectIcon_;
     bool isInitialized_ = false, displayTotals_ = false;
     engine::Subscription onLevel_, onTotals_;
+};
+
+/// The badge on the way to the upgrade tab: a glow while an upgrade runs or waits, its fill following the
+/// running upgrade, sparkles once it can be claimed, and a double kick every so often while one can start.
+class UpgradeStateNotificationUI final : public engine::Component
+{
+public:
+    static constexpr const char* KickTweenId = "UpgradeStateNotification.DoubleKickAnim";
+    struct Parts
+    {
+        engine::SceneObject* UpgradeBackground = nullptr;
+        engine::Image* UpgradeFill = nullptr;
+        engine::SceneObject* Particles = nullptr;
+        engine::SceneObject* Glow = nullptr;
+    };
+    UpgradeStateNotificationUI(engine::TweenManager* tweens, Parts parts) : tweens_(tweens), parts_(parts) {}
+    void Initialize(MapObjects::Upgradable& upgradable);
+    MapObjects::Upgradable* WatchedUpgradable() const { return watched_.Get(); }
+    bool Kicking() const { return kick_.IsActive(); }
+
+    void Update() override;
+
+    /// The badge over a corner of `parent` (the tab's button).
+    static UpgradeStateNotificationUI& Build(engine::SceneObject& parent, engine::TweenManager* tweens,
+                                             MapObjects::Upgradable& upgradable);
+
+protected:
+    void OnDestroy() override { kick_.Kill(); }
+
+private:
+    void DrawState(Core::UpgradableState state);
+
+    engine::TweenManager* tweens_;
+    Parts parts_;
+    engine::Ref<MapObjects::Upgradable> watched_;
+    std::optional<Core::UpgradableState> previous_;
+    engine::TweenHandle kick_;
 };
 
 } // namespace QMX::Hud

@@ -229,4 +229,29 @@ TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
     EXPECT_EQ(In("UpgradeTab"), nullptr);
 }
 
+TEST_F(BuildingDetails, TheTradeCentreNamesItsPriceAndBuysAUtilityCurrencyOnlyWithTheMoney)
+{
+    engine::SceneObject& centre =
+        system->SpawnBuilding(Def("TradeCenterBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    Open(centre);
+    const std::string cost = TextAt("TradeCenterBuildingDetailsView/Cost");
+    EXPECT_NE(cost.find("coin"), std::string::npos) << cost;
+    EXPECT_NE(cost.find("1500"), std::string::npos) << cost;
+    using C = QMX::Core::CurrencyType;
+    struct Case
+    {
+        double money;
+        const char* dialog; // none: bought
+        double lands, moneyAfter;
+    } const cases[] = {{1600, nullptr, 1, 100}, {100, "topup 1500 0 store", 1, 100}};
+    for (const Case& c : cases) {
+        kit.currencies.Balance[C::Money] = c.money;
+        dialogs.Log.clear();
+        Tap(*In("TradeCenterBuildingDetailsView/Buy/Buy" + std::to_string(static_cast<int>(C::Lands))));
+        EXPECT_EQ(dialogs.Log, c.dialog ? std::vector<std::string>{c.dialog} : std::vector<std::string>{});
+        EXPECT_DOUBLE_EQ(kit.currencies.Balance[C::Lands], c.lands) << c.money;
+        EXPECT_DOUBLE_EQ(kit.currencies.Balance[C::Money], c.moneyAfter) << c.money;
+    }
+}
+
 } // namespace

@@ -68,8 +68,11 @@ TEST_F(DetailsScreenshots, AProcessorsDetailsAndItsUpgradeTabAreDrawn)
     Tap(Content("UpgradeTab"));
     Step(30);
     Shoot("UpgradeTab");
-    for (const char* part : {"UpgradeDetailsView/Strip/LevelIcons/Level1", "UpgradeDetailsView/Strip/LevelIcons/Level8",
-                             "UpgradeDetailsView/Strip/Left", "UpgradeDetailsView/Actions/Upgrade"}) {
+    // The back button and the level line too: a column that asked for more than its panel shrank them away.
+    for (const char* part :
+         {"UpgradeDetailsView/Strip/LevelIcons/Level1", "UpgradeDetailsView/Strip/LevelIcons/Level8",
+          "UpgradeDetailsView/Strip/Left", "UpgradeDetailsView/Actions/Upgrade", "UpgradeDetailsView/Header/Details",
+          "UpgradeDetailsView/Header/Level", "UpgradeDetailsView/Header/EffectsTitle/Title"}) {
         SCOPED_TRACE(part);
         EXPECT_GT(Colours(Content(part)), 8u);
     }

@@ -10,7 +10,11 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
+#include "hud/construction/LeadingPointers.hpp"
+#include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "world/geodata/QMXGeoJsonReader.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
@@ -208,6 +212,131 @@ TEST_F(Placement, CancelLeavesWithoutAPurchaseAndWithoutTheConfirmTrigger)
     EXPECT_TRUE(system->SpawnedBuildings().empty());
     EXPECT_EQ(std::find(triggers.begin(), triggers.end(), "+10"), triggers.end());
     EXPECT_EQ(Mode().Pointer(), nullptr);
+}
+
+TEST_F(Placement, AFuelStationShowsItsRangeOnceTheRegionalMapPlacedTheDecorAfterTheHud)
+{
+    const auto ranges = [this] {
+        int count = 0;
+        for (engine::SceneObject& o : scenes.ActiveScene().RootObjects())
+            if (o.Name() == "ConstructionShadow" && !o.IsDestroying())
+                for (engine::SceneObject& child : o.Children())
+                    count += child.Name() == "RangeIndicator";
+        return count;
+    };
+    Start("FuelStation");
+    EXPECT_EQ(ranges(), 0) << "no regional map yet, so no decor to draw with";
+    Mode().EndConstruction();
+    Step(2);
+
+    decorSlot.In(scenes.ActiveScene());
+    Start("FuelStation");
+    EXPECT_EQ(ranges(), 1);
+}
+
+TEST_F(Placement, AfterACameraMoveThePointerIsClampedIntoTheMiddleBandOfTheScreen)
+{
+    // The camera sees 355.6 km by 200 km round the origin: the band runs from a quarter of the width in from
+    // each side, and from 40 % below the top to a third above the bottom.
+    Start("BeetrootExtractor");
+    const float halfWidth = 100.0f * 2560 / 1440;
+    const float left = -halfWidth / 2, right = halfWidth / 2, top = 100 - 0.4f * 200, bottom = -100 + 0.33f * 200;
+    struct Case
+    {
+        engine::Vec3 pointer, clamped;
+    } const cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},
+        {{150, 0, 0}, {right, 0, 0}},
+        {{-150, 50, 0}, {left, top, 0}},
+        {{10, -80, 0}, {10, bottom, 0}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vec3 out = Mode().Pointer()->ClampToScreenMargins(c.pointer);
+        EXPECT_NEAR(out.x, c.clamped.x, 0.05f) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_NEAR(out.y, c.clamped.y, 0.05f) << c.pointer.x << "," << c.pointer.y;
+    }
+}
+
+TEST_F(Placement, ArrowsLeadAnExtractorToEachPatchOfItsProductOnScreenOrAtTheEdge)
+{
+    Patch("FarBeetrootPatch", "Beetroot", {190, 0}); // the camera sees 178 km to each side
+    // In the game the patches lie under their region's object.
+    for (engine::SceneObject* o : world)
+        if (o->GetComponent<QMX::World::ResourcePatch>()) o->SetParent(region.Root);
+    Start("BeetrootExtractor");
+    Step(1);
+    ASSERT_EQ(Mode().SpawnedPointerIds().size(), 2u) << "one arrow per beetroot patch, none for salt";
+    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    struct Case
+    {
+        size_t index;
+        const char* direction;
+        bool atRightEdge;
+    } const cases[] = {{0, "⬇️", false}, {1, "➡️", true}};
+    for (const Case& c : cases) {
+        engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[c.index]);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->ActiveSelf()) << c.index;
+        EXPECT_EQ(TextOf(*arrow, "Icon"), "🍠") << "the product's icon";
+        EXPECT_EQ(TextOf(*arrow, "Direction"), c.direction) << c.index;
+        const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_EQ(r.X + r.Width > 2560 - LeadingPointerSystem::EdgeMargin * 1.5f, c.atRightEdge) << r.X;
+        EXPECT_LE(r.X + r.Width, 2560) << "inside the screen";
+    }
+    Tap(*At("ConstructionPlacementView/PlacementPanel/Cancel"));
+    Step(2);
+    EXPECT_EQ(arrows.Count(), 0u) << "the arrows go with the placement";
+}
+
+/// A big city at the origin on the road, its buildable ring around it.
+struct PlacementByACity : Placement
+{
+    QMX::MapObjects::CityDefinition small, medium, large;
+    QMX::MapObjects::CityAreaRegistry* registry = nullptr;
+    std::unique_ptr<QMX::MapObjects::CityFactory> cities;
+
+    PlacementByACity()
+    {
+        for (QMX::MapObjects::CityDefinition* d : {&small, &medium, &large})
+            d->SetName("City");
+        engine::SceneObject& regionObject = *region.Root;
+        registry = &regionObject.AddComponent<QMX::MapObjects::CityAreaRegistry>();
+        QMX::MapObjects::CityFactoryServices s;
+        s.Products = &kit.world.products;
+        s.ProductFactory = &kit.world.factory;
+        s.Ids = &kit.world.ids;
+        s.Bus = &kit.bus;
+        s.AreaRegistry = registry;
+        cities =
+            std::make_unique<QMX::MapObjects::CityFactory>(s, QMX::MapObjects::CityLibrary{&small, &medium, &large});
+        auto& system = regionObject.AddComponent<QMX::MapObjects::CitySystem>(*cities, nullptr);
+        QMX::World::GeoFeature city;
+        city.Geometry = QMX::Core::Geometry::MakePoint({0, 0});
+        city.Attributes = {{"id", 1}, {"name", "Bb"}, {"pop", 10}, {"area", 1.0}, {"rank", "big"}};
+        system.SpawnCitiesFromGeoData({&city}, regionObject);
+        Step(1);
+    }
+};
+
+TEST_F(PlacementByACity, AProcessorStandsInTheCitysRingBeyondItsRadiusPlus18)
+{
+    Start("SugarProcessingBuilding");
+    ASSERT_NE(Shadow(), nullptr);
+    struct Case
+    {
+        float x;
+        bool valid;
+        const char* why;
+    } const cases[] = {
+        {20, false, "inside the city's radius + 18"},
+        {40, true, "in the ring, beyond radius + 18"},
+        {58, false, "beyond the ring"},
+    };
+    for (const Case& c : cases) {
+        const auto [building, entrance] = Shadow()->UpdateBuildingShadow({c.x, 20, 0});
+        EXPECT_NEAR(entrance.x, c.x, 1e-3) << c.why;
+        EXPECT_EQ(Shadow()->IsInValidPosition(), c.valid) << c.why;
+    }
 }
 
 } // namespace

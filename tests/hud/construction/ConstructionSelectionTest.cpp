@@ -57,6 +57,12 @@ struct ConstructionSelection : hudtest::HudWithBuildings
     engine::Button& Confirm() { return *Find(Panel(), "Confirm")->GetComponent<engine::Button>(); }
     std::string Title() { return TextOf(Panel(), "Header/BuildingName"); }
     engine::SceneObject& Error() { return *Find(Panel(), "Error"); }
+    QMX::UI::DorVaneTabHeaderUI* Tab(const std::string& value)
+    {
+        for (auto* header : Find(Panel(), "Tabs")->GetComponentsInChildren<QMX::UI::DorVaneTabHeaderUI>())
+            if (header->TabValue() == value) return header;
+        return nullptr;
+    }
 };
 
 TEST_F(ConstructionSelection, OpensOnTheProductionTabWithOneCardPerProductByTierOneAFrame)
@@ -165,13 +171,26 @@ TEST_F(ConstructionSelection, AnIntentPreSelectsItsCardSilentlyOnceTheListIsComp
     EXPECT_TRUE(sounds.empty());
 }
 
+TEST_F(ConstructionSelection, ATabChangeWhileTheCardsStillComeEndsThatPopulation)
+{
+    kit.bus.Fire(StartConstructionSelectionViewSignal{ConstructionSelectionViewOpenIntent("production", std::nullopt)});
+    Step(1);
+    ASSERT_LT(Cards().size(), 7u) << "the production cards are still coming";
+    QMX::UI::DorVaneTabHeaderUI* special = Tab("special");
+    ASSERT_NE(special, nullptr);
+    Tap(special->Object());
+    Step(12);
+    for (const char* production : {"BeetrootExtractor", "SugarProcessingBuilding", "SaltExtractor", "WheatExtractor",
+                                   "FlourProcessingBuilding", "YeastProcessingBuilding", "DoughProcessingBuilding"})
+        EXPECT_EQ(Card(production), nullptr) << production << ": a card of the tab left behind";
+    EXPECT_NE(Card("FuelStation"), nullptr);
+}
+
 TEST_F(ConstructionSelection, ATabChangeClearsTheDetailsAndKeepsTheConfirmSelection)
 {
     Open();
     TapCard("BeetrootExtractor");
-    QMX::UI::DorVaneTabHeaderUI* special = nullptr;
-    for (auto* header : Find(Panel(), "Tabs")->GetComponentsInChildren<QMX::UI::DorVaneTabHeaderUI>())
-        if (header->TabValue() == "special") special = header;
+    QMX::UI::DorVaneTabHeaderUI* special = Tab("special");
     ASSERT_NE(special, nullptr);
     Tap(special->Object());
     Step(2);

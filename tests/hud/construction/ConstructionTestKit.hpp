@@ -26,6 +26,7 @@
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -185,6 +186,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     QMX::Hud::HudSceneObjects hud;
     engine::Camera* camera = nullptr;
     std::vector<int> tutorial;
+    /// As in the game: bound before the HUD, its system placed in the scene when a regional map is composed.
+    QMX::MapObjects::MapObjectDecorSlot decorSlot{{}, &kit.bus, nullptr, &clock};
 
     HudWithBuildings()
     {
@@ -234,6 +237,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::UI::IDialogSystem>(dialogs);
         container.BindInstance<engine::AssetStore>(defs.store);
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
+        container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
+        container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
         world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);
         world->AddRegion(7, {}, {});

@@ -6,8 +6,14 @@
 
 #include <numeric>
 
+#include "core/shared/SharedSignals.hpp"
 #include "economy/orders/OrderKit.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
@@ -17,6 +23,10 @@
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/orders/CityOrderViews.hpp"
 #include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Premium.hpp"
+#include "ui/dialogs/DialogSystem.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+#include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
 namespace QMX::Hud {
@@ -91,7 +101,7 @@ struct OrderViewsTest : UI::test::UiTest
         plate.Anchors({0, 0}, {0, 0}).Position({600, 800}).Size({300, 50});
         engine::UiBuilder host = plate.Child("ProductOrderMapViewHost");
         host.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 1}).Size({0, 0});
-        auto& view = plate.Add<CityMapView>(bus, host.Object());
+        auto& view = plate.Add<CityMapView>(bus, host.Object(), &services);
         view.Initialize(*orders.cities[static_cast<size_t>(city)]);
         return view;
     }
@@ -242,6 +252,263 @@ TEST_F(OrderViewsTest, ASecondPressBeforeTheCardGoesPaysNothing)
     EXPECT_EQ(mapViews, 1);
     EXPECT_DOUBLE_EQ(orders.kit.Currencies.GetAbsoluteValue(Core::CurrencyType::Money, -1), 50) << "paid once";
     EXPECT_TRUE(order.IsDiscarded());
+}
+
+/// The unlock flags, held globally.
+struct Flags final : Economy::IProgressSystem
+{
+    std::set<Core::ProgressUnlockType> held;
+    bool IsUnlocked(Core::ProgressUnlockType t, int32_t) const override { return held.contains(t); }
+    bool IsUnlockedAnywhere(Core::ProgressUnlockType t) const override { return held.contains(t); }
+    bool SetUnlocked(Core::ProgressUnlockType t, int32_t, bool on) override
+    {
+        return on ? held.insert(t).second : held.erase(t) > 0;
+    }
+    void DisableGameStateChecking() override {}
+};
+
+TEST_F(OrderViewsTest, ACustomOrdersMapCardWaitsForItsUnlockThenFadesIn)
+{
+    Flags flags;
+    services.Progress = &flags;
+    services.Tweens = &tweens;
+    if (!bus.IsDeclared<Economy::ProgressChangedEvent>()) bus.Declare<Economy::ProgressChangedEvent>(true);
+    if (!bus.IsDeclared<Core::GameReadySignal>()) bus.Declare<Core::GameReadySignal>(true);
+    CityMapView& custom = Plate(0);
+    CityMapView& standard = Plate(1);
+    orders.Custom("city0", {{"c0t0", 5}}, Core::ProductOrderCategory::Custom);
+    orders.Custom("city1", {{"c0t0", 5}});
+    Frames();
+    ASSERT_NE(standard.SpawnedProductOrderView(), nullptr);
+    EXPECT_EQ(standard.SpawnedProductOrderView()->Object().GetComponent<engine::CanvasGroup>(), nullptr)
+        << "other categories show at once";
+    ASSERT_NE(custom.SpawnedProductOrderView(), nullptr);
+    auto* group = custom.SpawnedProductOrderView()->Object().GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0);
+    EXPECT_FALSE(group->BlocksRaycasts);
+
+    flags.SetUnlocked(Core::ProgressUnlockType::CustomOrderMapView, 0, true);
+    bus.Fire(Economy::ProgressChangedEvent{Core::ProgressUnlockType::CustomOrderMapView, 0, true});
+    Frames(20);
+    EXPECT_GT(group->Alpha(), 0.1f);
+    EXPECT_LT(group->Alpha(), 0.95f) << "fading in over three quarters of a second";
+    Frames(30);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1);
+    EXPECT_TRUE(group->Interactable);
+}
+
+/// The diamonds the backend would hold; payments and refunds answer at once.
+struct DiamondShop final : UI::IPremiumShopSystem
+{
+    int64_t balance = 100;
+    std::vector<int32_t> refunds;
+    bool IsReady() const override { return true; }
+    std::optional<int64_t> Diamonds() const override { return balance; }
+    bool CanPurchase(int64_t price) const override { return balance >= price; }
+    int32_t FreeBoosts() const override { return 0; }
+    void SetFreeBoosts(int32_t) override {}
+    engine::Task<bool> SpendDiamonds(int32_t amount, UI::DiamondSpendReason) override
+    {
+        balance -= amount;
+        co_return true;
+    }
+    engine::Task<bool> RefundDiamonds(int32_t amount, UI::DiamondSpendReason) override
+    {
+        refunds.push_back(amount);
+        balance += amount;
+        co_return true;
+    }
+};
+
+struct NoToasts final : UI::IToastSystem
+{
+    void ShowToast(const std::string&, float) override {}
+};
+
+struct NoOffers final : UI::IPremiumOfferOpener
+{
+    void OpenPremiumOffer(const UI::PremiumShopOpenIntent&) override {}
+};
+
+/// The details card's reroll button with the real dialogs over it.
+struct RerollTest : OrderViewsTest
+{
+    engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    engine::Localization texts;
+    DiamondShop shop;
+    NoToasts toasts;
+    NoOffers offers;
+    UI::DialogSystem dialogs{*canvasObject, UI::DialogSystem::Services{shop, toasts, offers, bus, tweens, nullptr}};
+    std::vector<std::string> missionsFor;
+    int rerolls = 0;
+    engine::Subscription onRerolled;
+
+    RerollTest()
+    {
+        texts.LoadFromAssets(store);
+        UI::Translator::SetStringDatabase(&texts);
+        services.Reroll = &orders.reroll;
+        services.Dialogs = &dialogs;
+        services.Shop = &shop;
+        services.MissionUnderWayFor = [this](const std::string& city) {
+            return std::find(missionsFor.begin(), missionsFor.end(), city) != missionsFor.end();
+        };
+        onRerolled = bus.Subscribe<Economy::ProductOrderRerolledSignal>([this](const auto&) { ++rerolls; });
+    }
+    ~RerollTest() override
+    {
+        scenes.UnloadAll();
+        UI::Translator::SetStringDatabase(nullptr);
+    }
+    std::string CardPath(int city) const
+    {
+        return "DetailsHost" + std::to_string(city) +
+               "/CityDetailsView/ProductOrderDetailsViewHost/ProductOrderDetailsView/OrderTitle/Reroll";
+    }
+    engine::SceneObject* Window(const char* name)
+    {
+        for (engine::SceneObject& c : canvasObject->Children())
+            if (c.Name() == name && !c.IsDestroying()) return &c;
+        return nullptr;
+    }
+    /// Spends the free reroll on another city's order, so the next one costs diamonds.
+    void UseTheFreeReroll()
+    {
+        orders.reroll.RerollOrder(orders.Custom("city2", {{"c0t0", 1}}));
+        Frames();
+        // The region replaces the rerolled order somewhere: clear the board for the order under test.
+        for (int i = 0; i < 3; ++i)
+            if (ProductOrder* replacement = ActiveOrderOf(City(i))) replacement->Discard();
+        rerolls = 0;
+        Frames();
+    }
+};
+
+TEST_F(RerollTest, TheButtonShowsForBigOrdersOnlyAndNotWhileADeliveryRunsOrOnceFilled)
+{
+    struct Case
+    {
+        Core::ProductOrderCategory category;
+        int power;
+        bool deliveryUnderWay, filled, shown;
+        const char* why;
+    } const cases[] = {
+        {Core::ProductOrderCategory::Standard, 5, false, false, true, "power above 3"},
+        {Core::ProductOrderCategory::Standard, 3, false, false, false, "power 3"},
+        {Core::ProductOrderCategory::Greater, 2, false, false, true, "a greater order of any power"},
+        {Core::ProductOrderCategory::Standard, 5, true, false, false, "a delivery to the city is under way"},
+        {Core::ProductOrderCategory::Standard, 5, false, true, false, "ready to claim"},
+    };
+    int city = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string id = "city" + std::to_string(city);
+        ProductOrder& order = orders.Custom(id, {{"c0t0", 5}}, c.category, c.power);
+        if (c.deliveryUnderWay) missionsFor.push_back(id);
+        Frames();
+        Details(city);
+        if (c.filled) orders.CityStorage(id).Deposit("c0t0", 5);
+        Frames(2);
+        EXPECT_EQ(Find(*canvasObject, CardPath(city))->ActiveSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(TextOf(*canvasObject, CardPath(city) + "/Label"), "New order") << "free at first";
+        }
+        order.Discard();
+        missionsFor.clear();
+        Frames();
+        city = (city + 1) % 3;
+    }
+}
+
+TEST_F(RerollTest, AFreeRerollReplacesTheOrderAfterTheQuestion)
+{
+    ProductOrder& order = orders.Custom("city0", {{"c0t0", 5}});
+    Frames();
+    Details(0);
+    Frames();
+    Tap(*Find(*canvasObject, CardPath(0)));
+    engine::SceneObject* question = Window("ConfirmDialog");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(TextOf(*question, "Panel/Title"), "New order");
+    EXPECT_FALSE(order.IsDiscarded()) << "nothing happens before the answer";
+    Tap(*Find(*question, "Panel/Confirm"));
+    EXPECT_TRUE(order.IsDiscarded());
+    EXPECT_EQ(rerolls, 1);
+    EXPECT_EQ(shop.balance, 100) << "free";
+    EXPECT_FALSE(orders.reroll.IsFreeRerollAvailable());
+}
+
+TEST_F(RerollTest, OnCooldownItCosts15DiamondsOrOpensTheTopUpFor15)
+{
+    UseTheFreeReroll();
+    ProductOrder& order = orders.Custom("city0", {{"c0t0", 5}});
+    Frames();
+    Details(0);
+    Frames();
+    const std::string label = TextOf(*canvasObject, CardPath(0) + "/Label");
+    EXPECT_NE(label.find("15"), std::string::npos) << label;
+    EXPECT_NE(label.find("free in 14"), std::string::npos) << "counts down to the next free one: " << label;
+
+    shop.balance = 14;
+    Tap(*Find(*canvasObject, CardPath(0)));
+    engine::SceneObject* topUp = Window("TopUpDialog");
+    ASSERT_NE(topUp, nullptr) << "fewer diamonds than the price";
+    EXPECT_EQ(Window("PremiumPurchaseDialog"), nullptr);
+    EXPECT_NE(TextOf(*topUp, "Panel/Text").find("15"), std::string::npos) << TextOf(*topUp, "Panel/Text");
+    topUp->DestroyImmediate();
+
+    shop.balance = 15;
+    Tap(*Find(*canvasObject, CardPath(0)));
+    engine::SceneObject* purchase = Window("PremiumPurchaseDialog");
+    ASSERT_NE(purchase, nullptr);
+    Tap(*Find(*purchase, "Panel/Confirm"));
+    Frames();
+    EXPECT_EQ(shop.balance, 0);
+    EXPECT_TRUE(order.IsDiscarded());
+    EXPECT_EQ(rerolls, 1);
+}
+
+TEST_F(RerollTest, AConfirmationAfterTheOrderWentRerollsNothingAndGivesThePriceBack)
+{
+    struct Case
+    {
+        bool paid;
+        bool claimed; // else filled and still shown
+    } const cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paid ? "paid" : "free") + (c.claimed ? ", claimed" : ", filled"));
+        if (c.paid && orders.reroll.IsFreeRerollAvailable()) UseTheFreeReroll();
+        shop.balance = 100;
+        shop.refunds.clear();
+        ProductOrder& order = orders.Custom("city0", {{"c0t0", 5}});
+        engine::Ref<ProductOrder> watched(&order);
+        Frames();
+        Details(0);
+        Frames();
+        Tap(*Find(*canvasObject, CardPath(0)));
+        engine::SceneObject* dialog = Window(c.paid ? "PremiumPurchaseDialog" : "ConfirmDialog");
+        ASSERT_NE(dialog, nullptr);
+        orders.CityStorage("city0").Deposit("c0t0", 5);
+        Frames();
+        if (c.claimed) {
+            order.ClaimOrderRewards();
+            Frames();
+            EXPECT_FALSE(watched) << "the order's component is gone";
+        }
+        Tap(*Find(*dialog, "Panel/Confirm"));
+        Frames();
+        EXPECT_EQ(rerolls, 0);
+        EXPECT_EQ(shop.balance, 100) << "nothing spent for good";
+        EXPECT_EQ(shop.refunds, c.paid ? std::vector<int32_t>{15} : std::vector<int32_t>{});
+        if (watched) {
+            EXPECT_FALSE(watched->IsDiscarded());
+            watched->Discard();
+        }
+        for (engine::SceneObject& w : canvasObject->Children())
+            if (w.Name().find("Dialog") != std::string::npos) w.Destroy();
+        Frames();
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "hud/production/ExtractorViews.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
+
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -265,6 +268,32 @@ TEST_F(ProcessorDetails, CancellingTheRunningJobPausesItUntilTheDialogIsAnswered
     Step(2);
     EXPECT_EQ(processor->CurrentProcessorState(), ProductProcessorState::Producing) << "the queued job starts";
     EXPECT_EQ(processor->ProductionQueue().QueuedJobCount(), 0);
+}
+
+TEST_F(ProcessorDetails, TheNamePlateShowsTheStoredOutputWithTheRunningJobAsItsRing)
+{
+    engine::SceneObject& building =
+        system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    processor = building.GetComponent<ProductProcessor>();
+    QMX::MapObjects::BuildingViewLibrary views;
+    views.ProcessorBuildingMapViewTemplate = [this](engine::SceneObject*, QMX::MapObjects::Building&) {
+        return &Root().AddChild("Plate");
+    };
+    ProcessorMapViewOutputIconUI::Extend(views, services);
+    engine::SceneObject* plate =
+        views.ProcessorBuildingMapViewTemplate(nullptr, *building.GetComponent<QMX::MapObjects::Building>());
+    ASSERT_NE(plate, nullptr);
+    auto& output = *Find(*plate, "OutputIcon")->GetComponent<ProcessorMapViewOutputIconUI>();
+    Step(2);
+    ASSERT_NE(output.SpawnedIcon(), nullptr);
+    const std::string produced = processor->CraftingRecipe()->Output()->Product().ProductId();
+    EXPECT_EQ(output.SpawnedIcon()->Product()->ProductDefinition().ProductId(), produced) << "the recipe's output";
+    EXPECT_TRUE(output.SpawnedIcon()->ProgressRing().ActiveSelf()) << "the running job rings it";
+
+    output.ClearIcons();
+    Step(1);
+    EXPECT_EQ(output.SpawnedIcon(), nullptr);
+    EXPECT_EQ(output.Object().ChildCount(), 0u);
 }
 
 } // namespace

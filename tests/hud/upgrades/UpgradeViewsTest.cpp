@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/config/GameConfig.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectFactory.hpp"
@@ -12,6 +13,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/upgrades/UpgradableMapView.hpp"
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "hud/upgrades/UpgradeViews.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
@@ -266,8 +268,70 @@ TEST_F(UpgradeTabTest, TotalsListTheChangedPerksFirst)
         sawUnchanged |= totals.size() > gains;
     }
     EXPECT_TRUE(sawUnchanged) << "some level keeps a perk it does not change";
-    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/EffectsTitle/Title"),
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Header/EffectsTitle/Title"),
               Translator::GetTranslation(T::UpgradableEffectListingTitleTotals, {engine::LogValue::From(int64_t{11})}));
+}
+
+TEST_F(UpgradeTabTest, TheMapBadgeShowsTheLevelBelowTheBuildingAndGlowsWhileAnUpgradeCanStart)
+{
+    QMX::Core::UIConfig config;
+    QMX::MapObjects::BuildingViewLibrary views;
+    UpgradableMapView::Extend(views, &config, &clock);
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 0;
+    engine::SceneObject* made = views.UpgradableMapView(nullptr, *building->GetComponent<QMX::MapObjects::Building>());
+    ASSERT_NE(made, nullptr);
+    auto& badge = *made->GetComponent<UpgradableMapView>();
+    EXPECT_EQ(badge.TrackedObject(), building);
+    EXPECT_FLOAT_EQ(badge.MapViewHeight(), 0);
+    EXPECT_LT(badge.PlanarShift().y, 0) << "below the building's middle";
+    EXPECT_EQ(TextOf(*made, "Badge/Level"), "1") << "the level as the player counts it";
+    EXPECT_FALSE(Find(*made, "CanUpgradeEffect")->ActiveSelf()) << "no money for the next level";
+
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    Seconds(1.1); // the check runs every half second, its first run spread over the first second
+    EXPECT_TRUE(Find(*made, "CanUpgradeEffect")->ActiveSelf());
+    upgradable->SetLevel(3);
+    EXPECT_EQ(TextOf(*made, "Badge/Level"), "4");
+    made->DestroyImmediate();
+}
+
+TEST_F(UpgradeTabTest, TheTabsBadgeGlowsWhileAnUpgradeRunsFillsWithItAndSparklesOnceItCanBeClaimed)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 0;
+    engine::SceneObject& tab = Root().AddChild("UpgradeTabButton");
+    UpgradeStateNotificationUI& badge = UpgradeStateNotificationUI::Build(tab, &tweens, *upgradable);
+    const auto fill = [&] {
+        return Find(tab, "UpgradeStateNotification/UpgradeBackground/UpgradeFill")
+            ->GetComponent<engine::Image>()
+            ->FillAmount();
+    };
+    const auto shown = [&](const char* part) {
+        return Find(tab, std::string("UpgradeStateNotification/") + part)->ActiveSelf();
+    };
+    Step(2);
+    EXPECT_EQ(badge.WatchedUpgradable(), upgradable);
+    EXPECT_FALSE(shown("Glow"));
+    EXPECT_FALSE(shown("Particles"));
+    EXPECT_FALSE(badge.Kicking()) << "no money for the next level";
+
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    Step(1);
+    EXPECT_TRUE(badge.Kicking()) << "an upgrade can start";
+    ASSERT_TRUE(upgradable->StartUpgrade());
+    kit.Frame(upgradable->UpgradeTime() / 2);
+    Step(1);
+    EXPECT_TRUE(shown("Glow"));
+    EXPECT_FALSE(shown("Particles"));
+    EXPECT_GT(fill(), 0.3f);
+    EXPECT_LT(fill(), 0.7f);
+
+    kit.Frame(upgradable->UpgradeTime());
+    Step(1);
+    ASSERT_EQ(upgradable->CurrentState(), UpgradableState::ReadyToClaimUpgrade);
+    EXPECT_TRUE(shown("Glow"));
+    EXPECT_TRUE(shown("Particles"));
+    EXPECT_FLOAT_EQ(fill(), 1);
+    tab.DestroyImmediate();
 }
 
 } // namespace

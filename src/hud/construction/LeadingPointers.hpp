@@ -1,0 +1,77 @@
+#pragma once
+
+/// Arrows that lead the eye to places of the map: over the place while it is on screen (unless told to hide
+/// then), else at the screen's edge on the way to it, each with its icon.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace engine {
+class Camera;
+class RectTransform;
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace QMX::Hud {
+
+class ILeadingPointerSystem
+{
+public:
+    struct PointerSettings
+    {
+        std::string PointerIcon; // an emoji
+        engine::Color PointerIconColor = engine::Color::White();
+    };
+    virtual ~ILeadingPointerSystem() = default;
+    /// The id of a new arrow to `worldPosition`.
+    virtual int32_t StartPointer(engine::Vec3 worldPosition, bool hideWhenInView, const PointerSettings& settings) = 0;
+    virtual void ClearPointer(int32_t id) = 0;
+};
+
+/// On the HUD's leading-arrows layer, whose rectangle gives the arrows' margins.
+class LeadingPointerSystem final : public engine::Component, public ILeadingPointerSystem
+{
+public:
+    /// How far in from the layer's edge the arrows stand, in canvas units.
+    static constexpr float EdgeMargin = 90;
+
+    explicit LeadingPointerSystem(std::function<engine::Camera*()> camera) : camera_(std::move(camera)) {}
+
+    int32_t StartPointer(engine::Vec3 worldPosition, bool hideWhenInView, const PointerSettings& settings) override;
+    void ClearPointer(int32_t id) override;
+    std::size_t Count() const { return pointers_.size(); }
+    /// The arrow's object, none for an unknown id.
+    engine::SceneObject* Arrow(int32_t id) const;
+
+    void LateUpdate() override;
+
+    /// The arrow's emoji for a direction on screen (x right, y up).
+    static const char* DirectionEmoji(engine::Vec2 direction);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    struct Pointer
+    {
+        int32_t Id = 0;
+        engine::Vec3 World{};
+        bool HideWhenInView = false;
+        engine::Ref<engine::SceneObject> Arrow;
+        engine::Text* Direction = nullptr;
+    };
+    void Place(Pointer& pointer, engine::Camera& camera, engine::Vec2 hostSize, float scale);
+
+    std::function<engine::Camera*()> camera_;
+    std::vector<Pointer> pointers_;
+    int32_t nextId_ = 1;
+};
+
+} // namespace QMX::Hud
