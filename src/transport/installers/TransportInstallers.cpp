@@ -98,13 +98,17 @@ WorldAdapter& AdapterOf(engine::Resolver& r)
 }
 
 /// The region's ambient cars between its cities, under their own host so that "extras" hides only them.
-void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Region& region, VehicleSystem& system,
-                      engine::SceneObject& vehicleParent)
+/// The designers' list of a spawner: every non-player kind of its vehicle type.
+std::vector<const MapObjects::VehicleDefinition*> ExtraKinds(engine::Container& c, Core::VehicleType type)
 {
     std::vector<const MapObjects::VehicleDefinition*> kinds;
     for (const MapObjects::VehicleDefinition* kind : c.Get<VehicleLibrary>().Vehicles())
-        if (!kind->IsPlayerVehicle() && kind->Type() == Core::VehicleType::Car) kinds.push_back(kind);
-    if (kinds.empty()) return;
+        if (!kind->IsPlayerVehicle() && kind->Type() == type) kinds.push_back(kind);
+    return kinds;
+}
+
+VehicleExtrasServices ExtrasServices(engine::Container& c)
+{
     VehicleExtrasServices services;
     services.Clock = c.TryGet<Core::ITimeSystem>();
     services.EngineTime = c.TryGet<engine::IFrameClock>();
@@ -112,9 +116,29 @@ void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Re
     services.Debug = c.TryGet<Core::IDebugConfig>();
     services.Console = c.TryGet<engine::ConsoleRegistry>();
     services.Pip = c.TryGet<World::IPipSystem>();
+    return services;
+}
+
+void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Region& region, VehicleSystem& system,
+                      engine::SceneObject& vehicleParent)
+{
+    auto kinds = ExtraKinds(c, Core::VehicleType::Car);
+    if (kinds.empty()) return;
     auto& cities = root.AddComponent<RegionCityPOIs>(region);
-    auto& extras = root.AddComponent<CarVehicleExtrasSystem>(services, cities, system);
+    auto& extras = root.AddComponent<CarVehicleExtrasSystem>(ExtrasServices(c), cities, system);
     extras.Initialize(vehicleParent.AddChild("VehicleExtras"), std::move(kinds));
+}
+
+/// The world's ambient planes between strategic regions, under their own host below the world's vehicle parent.
+void ComposePlaneExtras(engine::Container& c, engine::SceneObject& object, VehicleSystem& system)
+{
+    const World::IWorld* world = c.TryGet<World::IWorld>();
+    engine::Transform* parent = world ? world->VehicleParentObject() : nullptr;
+    auto kinds = ExtraKinds(c, Core::VehicleType::Plane);
+    if (!parent || kinds.empty()) return;
+    auto& regions = object.AddComponent<StrategicRegionPOIs>(*world);
+    auto& extras = object.AddComponent<PlaneVehicleExtrasSystem>(ExtrasServices(c), regions, system);
+    extras.Initialize(parent->Object().AddChild("PlaneExtras"), std::move(kinds));
 }
 
 } // namespace
@@ -200,6 +224,7 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
     c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());
+    ComposePlaneExtras(c, object, system);
     return *slot.Value;
 }
 
