@@ -120,6 +120,18 @@ TEST_F(VehicleSystemFixture, TheFirstCarAndPlaneAreTutorialTargets)
     }
 }
 
+TEST_F(VehicleSystemFixture, AVehicleOutlivingItsSystemLetsGoOfIt)
+{
+    // The scene tears the world's planes down after the planes' system: the plane must not reach back into it.
+    TransporterVehicle& plane = Grant("T0Plane");
+    engine::SceneObject& elsewhere = scene.CreateObject("WorldVehicleParent");
+    plane.Object().SetParent(&elsewhere);
+    global->Object().DestroyImmediate();
+    EXPECT_EQ(plane.CurrentVehicleSystem(), nullptr);
+    elsewhere.DestroyImmediate();
+    global = nullptr;
+}
+
 TEST_F(VehicleSystemFixture, SaveSkipsAmbientTrafficAndLoadRebuildsTheRecordsBytes)
 {
     TransporterVehicle& car = Grant();

@@ -33,6 +33,8 @@
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicServices.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Transport {
 
@@ -49,11 +51,14 @@ struct VehicleDefinitionsSource
 class WorldAdapter final : public IMissionWorld, public IVehicleWorld, public IMissionPipRegion
 {
 public:
-    explicit WorldAdapter(World::IWorld* world) : world_(world)
+    explicit WorldAdapter(World::IWorld* world) { Attach(world); }
+    /// The scene's world, once it is made: missions and vehicles are composed before it exists.
+    void Attach(World::IWorld* world)
     {
-        if (world_)
-            onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
-                [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
+        if (!world || world == world_) return;
+        world_ = world;
+        onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
+            [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
     }
     std::optional<int32_t> CurrentRegionId() const override
     {
@@ -75,7 +80,7 @@ public:
     }
 
 private:
-    World::IWorld* world_;
+    World::IWorld* world_ = nullptr;
     engine::Subscription onChanged_;
 };
 
@@ -90,10 +95,18 @@ struct GlobalVehicleSlot
     std::unique_ptr<GlobalVehicleSystem> Value;
 };
 
+/// The world bound as such, else the one the world's installer placed in its slot; none before it is made.
+World::IWorld* FindWorld(engine::Resolver& r)
+{
+    if (auto* world = r.TryGet<World::IWorld>()) return world;
+    auto* slot = r.TryGet<World::WorldSlot>();
+    return slot ? slot->Value : nullptr;
+}
+
 WorldAdapter& AdapterOf(engine::Resolver& r)
 {
     auto& holder = r.Get<WorldAdapterHolder>();
-    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(r.TryGet<World::IWorld>());
+    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(FindWorld(r));
     return *holder.Adapter;
 }
 
@@ -130,9 +143,9 @@ void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Re
 }
 
 /// The world's ambient planes between strategic regions, under their own host below the world's vehicle parent.
-void ComposePlaneExtras(engine::Container& c, engine::SceneObject& object, VehicleSystem& system)
+void ComposePlaneExtras(engine::Container& c, engine::SceneObject& object, VehicleSystem& system,
+                        const World::IWorld* world)
 {
-    const World::IWorld* world = c.TryGet<World::IWorld>();
     engine::Transform* parent = world ? world->VehicleParentObject() : nullptr;
     auto kinds = ExtraKinds(c, Core::VehicleType::Plane);
     if (!parent || kinds.empty()) return;
@@ -196,7 +209,7 @@ void VehicleSystemInstaller::Install(engine::Container& c)
          s.Production.Effects = s.Effects;
          s.Production.EffectFactory = s.EffectFactory;
          // A car belongs to the region its parent sits in; a plane to none.
-         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime, r.TryGet<World::IWorld>()};
+         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime, FindWorld(r)};
          return std::make_unique<VehicleFactory>(
              s, r.Get<VehicleLibrary>(),
              [](engine::SceneObject& parent) { return World::FindRegionalSystem<IVehicleRegion>(parent); }, visuals);
@@ -216,6 +229,10 @@ void VehicleSystemInstaller::Install(engine::Container& c)
 
 GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& c)
 {
+    // The world exists now: missions follow its current region, planes its view, before any vehicle is made.
+    World::IWorld* world = FindWorld(c);
+    AdapterOf(c).Attach(world);
+    c.Get<VehicleFactory>().UseWorld(world);
     engine::SceneObject& object = scene.CreateObject("GlobalVehicleSystem");
     VehicleSystem& system = object.AddComponent<VehicleSystem>(
         VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),
@@ -224,7 +241,7 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
     c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());
-    ComposePlaneExtras(c, object, system);
+    ComposePlaneExtras(c, object, system, world);
     return *slot.Value;
 }
 

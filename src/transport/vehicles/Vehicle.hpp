@@ -46,6 +46,11 @@ public:
     const MapObjects::VehicleDefinition& VehicleDefinitionData() const { return *definition_; }
     Movable& Movement() const { return *movable_; }
     IVehicleSystem* CurrentVehicleSystem() const { return system_; }
+    /// Its system goes before it (the scene tears the world's planes down after the planes' system).
+    void ForgetVehicleSystem(const IVehicleSystem& system)
+    {
+        if (system_ == &system) system_ = nullptr;
+    }
     Core::MapViewState TapableAtViewState() const;
     /// The particle a tap boost plays; none before the vehicle is initialised.
     engine::ParticleSystem* SpeedBoostEffect() const { return speedBoost_.Get(); }
