@@ -195,5 +195,30 @@ TEST_F(PlaneExtrasFixture, TheWorldFillsWithPlanesBetweenRegionsThatCountOnlyThe
     EXPECT_FALSE(extras->VehiclesHost()->ActiveSelf());
 }
 
+TEST_F(PlaneExtrasFixture, TheWorldsSpawnerTakesExtrasBackWhenARegionsSpawnerGoes)
+{
+    // A region's cars take "extras" over while the region is built; when it freezes, the planes keep it.
+    Cities cities;
+    cities.List = {{{0, 0, 0}, nullptr, "Pick"}, {{100, 0, 0}, nullptr, "Drop"}};
+    VehicleExtrasServices s;
+    s.Clock = &kit.clock;
+    s.EngineTime = &frames;
+    s.Factory = factory.get();
+    s.Console = &console;
+    auto& cars = regionObject->AddComponent<CarVehicleExtrasSystem>(s, cities, *regional);
+    cars.Initialize(*region.Parent, {&library->Get("CarExtra")});
+    ASSERT_TRUE(console.Execute("extras 0").Ok);
+    EXPECT_FALSE(region.Parent->ActiveSelf());
+    EXPECT_TRUE(extras->VehiclesHost()->ActiveSelf()) << "the newest spawner has the command";
+    ASSERT_TRUE(console.Execute("extras 1").Ok);
+
+    cars.DestroyImmediate();
+    EXPECT_FALSE(console.Has("extras"));
+    EngineFrame(0.016);
+    ASSERT_TRUE(console.Has("extras"));
+    ASSERT_TRUE(console.Execute("extras 0").Ok);
+    EXPECT_FALSE(extras->VehiclesHost()->ActiveSelf());
+}
+
 } // namespace
 } // namespace QMX::Transport::Testing
