@@ -19,9 +19,13 @@ struct ZonedSpeeds final : IRouteFinder
         float From, To, Multiplier;
     };
     std::vector<Zone> Zones;
+    bool Any = true;
+    int Asked = 0;
     RoutePtr GetFullRoute(Vec3, Vec3, DistanceCalculationMode) override { return nullptr; }
+    bool HasSpeedZones() const override { return Any; }
     float GetSpeedForLocation(Vec3 p) override
     {
+        ++Asked;
         float m = 1;
         for (const Zone& z : Zones)
             if (p.x >= z.From - 1e-4f && p.x <= z.To + 1e-4f) m = std::max(m, z.Multiplier);
@@ -116,6 +120,15 @@ TEST(RoadRoute, WeighsStretchesByTheSpeedZonesAtTheirEnds)
     speeds.Zones.clear();
     route.RecalculateRouteWeights();
     EXPECT_FLOAT_EQ(route.AverageRouteWeightCost(), 1);
+
+    // A map without any speed zone weighs 1 everywhere without asking a single place.
+    speeds.Zones.push_back({4, 8, 1.5f});
+    speeds.Any = false;
+    speeds.Asked = 0;
+    route.RecalculateRouteWeights();
+    EXPECT_EQ(speeds.Asked, 0);
+    EXPECT_FLOAT_EQ(route.AverageRouteWeightCost(), 1);
+    EXPECT_FLOAT_EQ(route.GetCostWeightForRouteDistance(6), 1);
 }
 
 } // namespace

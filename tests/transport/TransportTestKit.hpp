@@ -101,6 +101,7 @@ class TransportFixture : public World::Testing::RoadsFixture
 {
 protected:
     motest::World kit;
+    motest::Stats stats;
     engine::SignalBus bus;
     Core::MapObjectSystem<MapObjects::MapObject> registry;
     RouteFinder routes{pathfinder, &bus};
@@ -154,6 +155,7 @@ protected:
 
         services.Clock = &kit.clock;
         services.EngineTime = &frames;
+        services.Stats = &stats;
         services.Effects = &kit.effects;
         services.EffectFactory = &kit.effectFactory;
         services.Routes = &routes;

@@ -2,8 +2,10 @@
 
 #include "core/shared/Errors.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "transport/TransportTestKit.hpp"
+#include "transport/vehicles/VehicleSpeedBoostEffect.hpp"
 
 namespace QMX::Transport::Testing {
 namespace {
@@ -286,6 +288,43 @@ TEST_F(TransporterFixture, TapBoostsExtendButKeepTheFirstMultiplier)
     EXPECT_EQ(mission->TapBoostCount(), 2);
     car.MakeTimeJumpForward(60);
     EXPECT_DOUBLE_EQ(car.LastMovementUpdateTime(), kit.clock.Now - 60);
+}
+
+TEST_F(TransporterFixture, ATapCountsForItsKindAndPlaysTheSpeedParticleWhileTheBoostLasts)
+{
+    TransporterVehicle& car = Grant();
+    TransporterVehicle& plane = Grant("T0Plane");
+    car.TapBoost(1.5f);
+    EXPECT_EQ((*stats.RegionalStats[region.Id].Vehicles)["T0Car"].PlayerTaps, 0) << "a parked car takes no tap";
+    Send({{"A", 10}}, {&car});
+    Frame(0.5);
+    ASSERT_EQ(car.CurrentWorldPresenceState(), Core::WorldPresenceState::InTheGameWorld);
+    engine::ParticleSystem* effect = car.SpeedBoostEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->IsEmitting());
+    // A tap plays it for the boost's 1.5 s; a second tap 1 s later starts its time over.
+    struct Step
+    {
+        bool tap;
+        double seconds;
+        bool emitting;
+    } const steps[] = {{true, 1.0, true}, {true, 1.0, true}, {false, 0.4, true}, {false, 0.2, false}};
+    int i = 0;
+    for (const Step& step : steps) {
+        if (step.tap) car.TapBoost(1.5f);
+        frames.Advance(step.seconds);
+        Frame(step.seconds);
+        EXPECT_EQ(effect->IsEmitting(), step.emitting) << "step " << i++;
+    }
+    EXPECT_EQ((*stats.RegionalStats[region.Id].Vehicles)["T0Car"].PlayerTaps, 2);
+
+    // A plane's taps count in region 0; its effect is the larger one behind it.
+    plane.EnterWorld();
+    plane.TapBoost(1.5f);
+    EXPECT_EQ((*stats.RegionalStats[0].Vehicles)["T0Plane"].PlayerTaps, 1);
+    EXPECT_EQ(plane.SpeedBoostEffect()->Object().Transform().LocalScale().x, VehicleSpeedBoostEffect::PlaneScale);
+    plane.ExitWorld();
+    EXPECT_FALSE(plane.SpeedBoostEffect()->IsEmitting()) << "leaving the world stops it";
 }
 
 } // namespace

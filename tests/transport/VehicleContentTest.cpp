@@ -43,13 +43,19 @@ TEST(VehicleContent, EveryVehicleKindLoadsValidWithItsTextsUnlocksAndPrices)
         EXPECT_FALSE(v->TranslatedName().empty()) << v->VehicleTypeId();
     }
     const std::set<std::string> expected{
-        "CarExtra",       "T0Car",          "T0Plane", "T0PremiumCar", "T0PremiumPlane", "T1Car", "T1Plane",
-        "T1PremiumPlane", "T2Car",          "T2Plane", "T2PremiumCar", "T2PremiumPlane", "T3Car", "T3Plane",
-        "T3PremiumPlane", "T4Car",          "T4Plane", "T4PremiumCar", "T4PremiumPlane", "T5Car", "T5Plane",
-        "T5PremiumCar",   "T5PremiumPlane", "T6Car",   "T7Car",        "T7PremiumCar",   "T8Car", "T9Car"};
+        "CarExtra",       "PlaneExtra",     "T0Car",          "T0Plane",        "T0PremiumCar", "T0PremiumPlane",
+        "T1Car",          "T1Plane",        "T1PremiumPlane", "T2Car",          "T2Plane",      "T2PremiumCar",
+        "T2PremiumPlane", "T3Car",          "T3Plane",        "T3PremiumPlane", "T4Car",        "T4Plane",
+        "T4PremiumCar",   "T4PremiumPlane", "T5Car",          "T5Plane",        "T5PremiumCar", "T5PremiumPlane",
+        "T6Car",          "T7Car",          "T7PremiumCar",   "T8Car",          "T9Car"};
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(library.TransporterVehicles().size(), 27u);
-    EXPECT_FALSE(library.Get("CarExtra").IsPlayerVehicle());
+    // The extras fill the two spawners' lists: a car and a plane, neither the player's.
+    for (const auto& [id, type] :
+         {std::pair{"CarExtra", Core::VehicleType::Car}, std::pair{"PlaneExtra", Core::VehicleType::Plane}}) {
+        EXPECT_FALSE(library.Get(id).IsPlayerVehicle()) << id;
+        EXPECT_EQ(library.Get(id).Type(), type) << id;
+    }
 
     for (const auto* t : library.TransporterVehicles()) {
         const std::string& id = t->VehicleTypeId();

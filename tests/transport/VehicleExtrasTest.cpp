@@ -136,5 +136,89 @@ TEST_F(ExtrasFixture, ConsoleCommandsOfTheSpawner)
     EXPECT_DOUBLE_EQ(save.LastExtraSpawnTime, extras->LastExtraSpawnTime());
 }
 
+/// The world's planes between two regions a thousand kilometres apart, on the world-wide system.
+class PlaneExtrasFixture : public TransportFixture
+{
+protected:
+    Cities regions;
+    engine::ConsoleRegistry console;
+    MapObjects::VehicleDefinition passingPlane;
+    PlaneVehicleExtrasSystem* extras = nullptr;
+
+    ~PlaneExtrasFixture() override { scenes.UnloadAll(); }
+
+    void SetUp() override
+    {
+        SetUpRegion();
+        passingPlane.SetName("PlaneExtra");
+        passingPlane.IconEmoji = "🛩️";
+        passingPlane.VehicleKind = Core::VehicleType::Plane;
+        passingPlane.BaseSpeedValue = 60;
+        regions.List = {{{0, 0, 0}, nullptr, "1"}, {{1000, 0, 0}, nullptr, "2"}};
+        VehicleExtrasServices s;
+        s.Clock = &kit.clock;
+        s.EngineTime = &frames;
+        s.Factory = factory.get();
+        s.Console = &console;
+        engine::SceneObject& host = world.Parent->AddChild("PlaneExtras");
+        extras = &global->Object().AddComponent<PlaneVehicleExtrasSystem>(s, regions, *global);
+        extras->SetLastExtraSpawnTime(kit.clock.Now);
+        extras->Initialize(host, {&passingPlane});
+    }
+    void EngineFrame(double seconds)
+    {
+        frames.Advance(seconds);
+        Frame(seconds);
+    }
+};
+
+TEST_F(PlaneExtrasFixture, TheWorldFillsWithPlanesBetweenRegionsThatCountOnlyThemselves)
+{
+    EXPECT_EQ(extras->MaxSimultaneousExtras(), 15);
+    EXPECT_EQ(extras->MinWarmupTime(), 60);
+    EXPECT_EQ(extras->MaxWarmupTime(), 180);
+    Grant("T0Plane"); // a player's plane never counts
+    for (int i = 0; i < 40; ++i)
+        EngineFrame(0.016);
+    EXPECT_EQ(extras->GetExistingExtrasCount(), 15);
+    int planes = 0;
+    for (const Vehicle* v : global->SpawnedVehicles()) {
+        if (v->VehicleDefinitionData().IsPlayerVehicle()) continue;
+        ++planes;
+        EXPECT_EQ(v->VehicleDefinitionData().Type(), Core::VehicleType::Plane);
+        EXPECT_TRUE(v->Object().IsChildOf(*extras->VehiclesHost()));
+    }
+    EXPECT_EQ(planes, 15);
+    EXPECT_TRUE(regional->SpawnedVehicles().empty()) << "no plane belongs to a region";
+    EXPECT_EQ(console.Find("pip", 1), nullptr) << "only the car spawner offers the picture-in-picture";
+    EXPECT_TRUE(console.Execute("extras 0").Ok);
+    EXPECT_FALSE(extras->VehiclesHost()->ActiveSelf());
+}
+
+TEST_F(PlaneExtrasFixture, TheWorldsSpawnerTakesExtrasBackWhenARegionsSpawnerGoes)
+{
+    // A region's cars take "extras" over while the region is built; when it freezes, the planes keep it.
+    Cities cities;
+    cities.List = {{{0, 0, 0}, nullptr, "Pick"}, {{100, 0, 0}, nullptr, "Drop"}};
+    VehicleExtrasServices s;
+    s.Clock = &kit.clock;
+    s.EngineTime = &frames;
+    s.Factory = factory.get();
+    s.Console = &console;
+    auto& cars = regionObject->AddComponent<CarVehicleExtrasSystem>(s, cities, *regional);
+    cars.Initialize(*region.Parent, {&library->Get("CarExtra")});
+    ASSERT_TRUE(console.Execute("extras 0").Ok);
+    EXPECT_FALSE(region.Parent->ActiveSelf());
+    EXPECT_TRUE(extras->VehiclesHost()->ActiveSelf()) << "the newest spawner has the command";
+    ASSERT_TRUE(console.Execute("extras 1").Ok);
+
+    cars.DestroyImmediate();
+    EXPECT_FALSE(console.Has("extras"));
+    EngineFrame(0.016);
+    ASSERT_TRUE(console.Has("extras"));
+    ASSERT_TRUE(console.Execute("extras 0").Ok);
+    EXPECT_FALSE(extras->VehiclesHost()->ActiveSelf());
+}
+
 } // namespace
 } // namespace QMX::Transport::Testing

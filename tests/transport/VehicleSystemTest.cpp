@@ -2,6 +2,7 @@
 
 #include "core/shared/Errors.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "transport/TransportTestKit.hpp"
@@ -93,6 +94,42 @@ TEST_F(VehicleSystemFixture, CarsRegisterInTheirRegionAndPlanesInTheWorld)
     EXPECT_EQ(car.Object().Layer(), VehicleFactory::VehiclesLayer);
     EXPECT_THROW(regional->GrantVehicle("Nope"), Core::KeyNotFoundError);
     EXPECT_EQ(regional->GrantVehicle(""), nullptr);
+}
+
+TEST_F(VehicleSystemFixture, TheFirstCarAndPlaneAreTutorialTargets)
+{
+    using MapObjects::PointableObjectId;
+    using MapObjects::PointablePointerType;
+    struct Case
+    {
+        std::string typeId;
+        std::optional<std::pair<PointableObjectId, PointablePointerType>> anchor;
+    } const cases[] = {{"T0Car", std::pair{PointableObjectId::T0VehicleModel, PointablePointerType::Tap}},
+                       {"T0Plane", std::pair{PointableObjectId::T0PlaneModel, PointablePointerType::LookAt}},
+                       {"T1Van", std::nullopt},
+                       {"CarExtra", std::nullopt}};
+    for (const Case& c : cases) {
+        Vehicle& made = library->Get(c.typeId).IsPlayerVehicle()
+                            ? static_cast<Vehicle&>(Grant(c.typeId))
+                            : factory->Create(library->Get(c.typeId), *region.Parent);
+        const auto anchors = made.Object().GetComponents<MapObjects::TutorialPointable>();
+        ASSERT_EQ(anchors.size(), c.anchor ? 1u : 0u) << c.typeId;
+        if (!c.anchor) continue;
+        EXPECT_EQ(anchors[0]->Id(), c.anchor->first) << c.typeId;
+        EXPECT_EQ(anchors[0]->PointerType(), c.anchor->second) << c.typeId;
+    }
+}
+
+TEST_F(VehicleSystemFixture, AVehicleOutlivingItsSystemLetsGoOfIt)
+{
+    // The scene tears the world's planes down after the planes' system: the plane must not reach back into it.
+    TransporterVehicle& plane = Grant("T0Plane");
+    engine::SceneObject& elsewhere = scene.CreateObject("WorldVehicleParent");
+    plane.Object().SetParent(&elsewhere);
+    global->Object().DestroyImmediate();
+    EXPECT_EQ(plane.CurrentVehicleSystem(), nullptr);
+    elsewhere.DestroyImmediate();
+    global = nullptr;
 }
 
 TEST_F(VehicleSystemFixture, SaveSkipsAmbientTrafficAndLoadRebuildsTheRecordsBytes)

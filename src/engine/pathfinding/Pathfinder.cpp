@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
 
 namespace engine {
 
@@ -95,25 +94,23 @@ PathResult Pathfinder::FindPath(const PointNode& start, const PointNode& end)
     searching_ = true;
 
     const Int3 target = end.Position();
+    const std::vector<Int3>& positions = graph.Positions();
     // The straight line in thousandths; costs are truncated, so it can overestimate by under one per edge.
-    const auto h = [&](const PointNode& v) { return (v.Position() - target).Magnitude(); };
-    struct Open
-    {
-        double f;
-        uint64_t g;
-        uint32_t node;
-        bool operator>(const Open& o) const { return f > o.f || (f == o.f && g < o.g); }
-    };
-    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+    const auto h = [&](uint32_t v) { return (positions[v] - target).Magnitude(); };
+    // The smallest estimate first; on a tie the larger cost so far.
+    const auto later = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.g < b.g); };
+    std::vector<Open>& open = s.open;
+    open.clear();
     const uint32_t si = start.Index(), ei = end.Index();
     s.g[si] = 0;
     s.parent[si] = si;
     s.stamp[si] = id;
-    open.push({h(start), 0, si});
+    open.push_back({h(si), 0, si});
     bool found = false;
     while (!open.empty()) {
-        const Open top = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), later);
+        const Open top = open.back();
+        open.pop_back();
         if (s.closed[top.node] == id || top.g != s.g[top.node]) continue;
         if (top.node == ei) {
             found = true;
@@ -122,14 +119,15 @@ PathResult Pathfinder::FindPath(const PointNode& start, const PointNode& end)
         s.closed[top.node] = id;
         const PointNode& v = *nodes[top.node];
         for (const Connection& c : v.Connections()) {
-            const uint32_t t = c.Node->Index();
-            if (t == top.node || s.closed[t] == id) continue;
+            const uint32_t t = c.NodeIndex;
+            if (s.closed[t] == id) continue; // the node itself is closed already
             const uint64_t g = top.g + c.Cost;
             if (s.stamp[t] != id || g < s.g[t]) {
                 s.stamp[t] = id;
                 s.g[t] = g;
                 s.parent[t] = top.node;
-                open.push({double(g) + h(*c.Node), g, t});
+                open.push_back({double(g) + h(t), g, t});
+                std::push_heap(open.begin(), open.end(), later);
             }
         }
     }

@@ -80,8 +80,17 @@ public:
 private:
     friend class PathfindingPauseLock;
 
+    /// An entry of the open list: estimated total, cost so far, node slot.
+    struct Open
+    {
+        double f;
+        uint64_t g;
+        uint32_t node;
+    };
     struct Scratch
     {
+        /// The open list's heap, kept between searches so that a search allocates nothing.
+        std::vector<Open> open;
         std::vector<uint64_t> g;
         std::vector<uint32_t> parent;
         std::vector<uint32_t> stamp;

@@ -7,6 +7,7 @@ namespace engine {
 void PointNode::SetPosition(Int3 position)
 {
     position_ = position;
+    graph_->positions_[index_] = position;
     graph_->index_.Move(*this);
 }
 
@@ -24,7 +25,7 @@ void PointNode::AddConnection(PointNode& target, uint32_t cost)
             c.Cost = cost;
             return;
         }
-    connections_.push_back({&target, cost});
+    connections_.push_back({&target, cost, target.Index()});
 }
 
 void PointNode::RemoveConnection(PointNode& target)
@@ -49,6 +50,7 @@ PointNode& PointGraph::AddNode(Int3 position)
     auto node = std::make_unique<PointNode>(*this, static_cast<uint32_t>(nodes_.size()), position);
     PointNode& ref = *node;
     nodes_.push_back(std::move(node));
+    positions_.push_back(position);
     index_.Add(ref);
     return ref;
 }

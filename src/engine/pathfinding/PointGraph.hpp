@@ -19,6 +19,8 @@ struct Connection
 {
     PointNode* Node = nullptr;
     uint32_t Cost = 0;
+    /// The target's slot, so a search skips a closed neighbour without touching it.
+    uint32_t NodeIndex = 0;
 };
 
 /// One node: a position and, unless cleared, a list of connections to other nodes.
@@ -95,6 +97,8 @@ public:
     /// The node nearest to the position among all nodes (by 3D distance; the earlier node on a tie), or null
     /// for an empty graph.
     PointNode* GetNearest(Int3 position) const { return index_.Nearest(position); }
+    /// Node positions by slot, side by side for searches (a removed node keeps its last one).
+    const std::vector<Int3>& Positions() const { return positions_; }
 
     /// Whether the graph's own obstacle tests use 2D physics.
     bool Use2DPhysics = false;
@@ -103,6 +107,7 @@ private:
     friend class PointNode;
 
     std::vector<std::unique_ptr<PointNode>> nodes_;
+    std::vector<Int3> positions_;
     // Refitted lazily by searches.
     mutable NodeIndex index_;
 };

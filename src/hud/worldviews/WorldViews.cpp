@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -27,6 +28,7 @@
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
+#include "ui/contracts/Minigames.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/CityProps.hpp"
@@ -115,12 +117,25 @@ void AddNotificationStrip(engine::SceneObject& plate, MapObjects::Building& buil
 }
 
 /// An extractor's pile of its product along the model's lower edge: one item per buffered unit, the running
-/// cycle's items growing with the work.
+/// cycle's items growing with the work; a crop farm's field of crops instead.
 void AddProductPile(engine::SceneObject& model, MapObjects::Building& building)
 {
     const auto* extractor =
         dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&building.BuildingDefinitionData());
     const Economy::IProductDefinition* product = extractor ? extractor->ProducedProduct() : nullptr;
+    if (extractor && extractor->MinigameType == static_cast<int32_t>(UI::MinigameType::CropFarm)) {
+        // A crop farm's field along the model's lower edge, standing taller as the buffer fills.
+        engine::SceneObject& field = model.AddChild("CropField");
+        field.Transform().SetLocalPosition({0, -0.7f, -0.05f});
+        auto& crops = field.AddComponent<MapObjects::CropsRenderer>();
+        crops.FieldSize = {0.96f, 0.22f};
+        crops.Density = 40;
+        crops.SortingOrder = WorldViews::ModelSortingOrder + 2;
+        crops.RegenerateMesh();
+        crops.SetGrowProgress(0);
+        model.AddComponent<MapObjects::CropGrower>().Crops = &crops;
+        return;
+    }
     std::optional<engine::Sprite> emoji = product ? UI::EmojiSprites::Get(product->Icon()) : std::nullopt;
     if (!emoji) return;
     emoji->PixelsPerUnit = emoji->Width > 0 ? emoji->Width : static_cast<float>(UI::EmojiSprites::PixelSize);

@@ -18,6 +18,7 @@
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
@@ -234,6 +235,8 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddTargetable<RegionAccessBuildingTargetable>(object, region, id, record, region.RegionStorage,
                                                       region.UnloadingBuffer);
         AddTargetableVisualizer(object, 1);
+        ObjectPointerSystem::AddTutorialPointableToObject(object, PointableObjectId::MainHqBuilding,
+                                                          PointablePointerType::Tap);
     } else if (auto* station = dynamic_cast<const FuelStationBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
         AddTargetableVisualizer(object, 1);
@@ -296,6 +299,8 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddTargetable<ProductExtractorBuildingTargetable>(object, region, id, record);
         AddTargetableVisualizer(object, TargetableVisualizer::ExtractorHighlightScale);
         AddVisualizer(object, definition, record != nullptr);
+        ObjectPointerSystem::AddTutorialPointableToObject(object, PointableObjectId::ExtractorBuilding,
+                                                          PointablePointerType::Tap);
     } else if (auto* processor = dynamic_cast<const ProductProcessorBuildingDefinition*>(&definition)) {
         auto* saved = As<P::ProcessorBuildingSaveModel>(record);
         auto& storage =
@@ -317,6 +322,8 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddTargetable<ProductProcessorBuildingTargetable>(object, region, id, record, region.RegionStorage);
         AddTargetableVisualizer(object, TargetableVisualizer::ProcessorHighlightScale);
         AddVisualizer(object, definition, record != nullptr);
+        ObjectPointerSystem::AddTutorialPointableToObject(object, PointableObjectId::ProcessorBuilding,
+                                                          PointablePointerType::Tap);
     } else if (dynamic_cast<const TradeCenterBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
         building = &AddBuilding<TradeCenterBuilding>(object, region);

@@ -45,4 +45,22 @@ void GroundGrower::Update()
     }
 }
 
+float CropGrower::Growth() const
+{
+    if (!extractor_ || !storageBuffer_ || storageBuffer_->BufferSize() <= 0) return 0;
+    float buffered = 0;
+    for (const auto& product : storageBuffer_->CollectedProducts())
+        buffered += static_cast<float>(product->Amount());
+    const float size = static_cast<float>(storageBuffer_->BufferSize());
+    const float progress = extractor_->Work() ? extractor_->Work()->Progress() : 0.0f;
+    return buffered / size + progress * extractor_->ProductionAmount() / size;
+}
+
+void CropGrower::Update()
+{
+    CropsRenderer* crops = Crops.Get();
+    if (!extractor_ || !storageBuffer_ || !crops) return;
+    crops->SetGrowProgress(Growth());
+}
+
 } // namespace QMX::MapObjects

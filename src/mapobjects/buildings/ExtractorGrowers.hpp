@@ -1,10 +1,12 @@
 #pragma once
 /// Props that let an extractor's model grow with its production: a `GroundGrower` shows one full item per
-/// buffered unit and grows the items of the running cycle with the work.
+/// buffered unit and grows the items of the running cycle with the work; a `CropGrower` grows a crop field.
 
 #include <vector>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 
 namespace QMX::MapObjects {
 
@@ -36,6 +38,20 @@ protected:
 private:
     float originalScale_ = 1;
     std::vector<engine::SceneObject*> growers_;
+};
+
+/// A crop farm's field: as grown as the buffer is full, counting the running cycle's share of the work.
+class CropGrower final : public BaseGrower
+{
+public:
+    /// The field it grows; set where the model is made.
+    engine::Ref<CropsRenderer> Crops;
+
+    /// Buffered units over the buffer size, plus the work progress times the production amount over it.
+    float Growth() const;
+
+protected:
+    void Update() override;
 };
 
 } // namespace QMX::MapObjects

@@ -10,6 +10,7 @@
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/components/TutorialPointable.hpp"
 #include "world/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
@@ -60,6 +61,13 @@ void CityFactory::AddTargetableVisualizer(City& city, const World::CityProps& pr
         .Initialize();
 }
 
+void CityFactory::AddTutorialPointable(City& city, const World::CityProps& props)
+{
+    if (props.Rank() == CityRank::Main)
+        ObjectPointerSystem::AddTutorialPointableToObject(city.Object(), PointableObjectId::MainCity,
+                                                          PointablePointerType::Tap);
+}
+
 void CityFactory::AddArea(City& city, const CityRegionParts& parts)
 {
     CityAreaRegistry* registry = parts.AreaRegistry ? parts.AreaRegistry : services_.AreaRegistry;
@@ -92,6 +100,7 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
     if (closest) targetable->SetEntrancePosition(closest(aim));
     AddTargetableVisualizer(city, props);
     AddArea(city, parts);
+    AddTutorialPointable(city, props);
     return city;
 }
 
@@ -117,6 +126,7 @@ City& CityFactory::Create(const Persistence::CitySaveModel& save, const World::C
     object.GetComponent<CityVisualizer>()->Initialize(parts.RegionLevel);
     AddTargetableVisualizer(city, props);
     AddArea(city, parts);
+    AddTutorialPointable(city, props);
     return city;
 }
 

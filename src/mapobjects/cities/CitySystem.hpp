@@ -88,6 +88,8 @@ private:
     City& Compose(const CityDefinition& definition, const std::string& id, engine::SceneObject& parent,
                   IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts);
     void AddArea(City& city, const CityRegionParts& parts);
+    /// The main city is where the tutorial sends the first order.
+    static void AddTutorialPointable(City& city, const World::CityProps& props);
     void AddTargetableVisualizer(City& city, const World::CityProps& props);
 
     CityFactoryServices services_;

@@ -32,9 +32,7 @@ void VehicleExtrasBase::Initialize(engine::SceneObject& vehiclesHost,
 {
     host_ = &vehiclesHost;
     kinds_ = std::move(kinds);
-    if (services_.Console)
-        extrasCommand_.RegisterInt(*services_.Console, "extras", "Turns extras on or off",
-                                   [this](int on) { host_->SetActive(on == 1); });
+    RegisterExtrasCommand();
     warmupAt_ = (services_.EngineTime ? services_.EngineTime->UnscaledTime() : 0) + WarmupDelaySec;
     warmupLeft_ = MaxSimultaneousExtras();
 }
@@ -87,8 +85,18 @@ void VehicleExtrasBase::Warmup()
     SpawnExtra(services_.Random->NextDouble(MinWarmupTime(), MaxWarmupTime()));
 }
 
+void VehicleExtrasBase::RegisterExtrasCommand()
+{
+    if (!services_.Console) return;
+    extrasCommand_.RegisterInt(*services_.Console, "extras", "Turns extras on or off",
+                               [this](int on) { host_->SetActive(on == 1); });
+}
+
 void VehicleExtrasBase::Update()
 {
+    // Both spawners offer "extras", the newest wins; when a region's spawner goes with its region, the world's
+    // takes the command back instead of leaving the planes without it.
+    if (services_.Console && host_ && !services_.Console->Has("extras")) RegisterExtrasCommand();
     // One warmed-up extra per frame once the delay passed; the warm-up does not count what exists.
     if (warmupAt_ && warmupLeft_ > 0) {
         const double now = services_.EngineTime ? services_.EngineTime->UnscaledTime() : *warmupAt_;

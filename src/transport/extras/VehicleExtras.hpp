@@ -101,6 +101,7 @@ protected:
 
 private:
     void Warmup();
+    void RegisterExtrasCommand();
 
     const IVehicleExtrasPOISource& pois_;
     IVehicleSystem& vehicles_;

@@ -10,6 +10,10 @@
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "world/region/Region.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/StrategicMap.hpp"
+#include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/StrategicRegionTargetable.hpp"
 
 namespace QMX::Transport {
 namespace {
@@ -76,6 +80,21 @@ void RegionalVehicles::LoadVehicles(const Persistence::VehicleSystemSaveModel& s
                      static_cast<int64_t>(system_.SpawnedVehicles().size()));
 }
 
+std::optional<Persistence::VehicleExtrasSystemSaveModel> RegionalVehicles::SaveExtras() const
+{
+    const auto* extras = Object().GetComponent<CarVehicleExtrasSystem>();
+    if (!extras) return std::nullopt;
+    return extras->GetSaveSnapshot();
+}
+
+bool RegionalVehicles::LoadExtras(const Persistence::VehicleExtrasSystemSaveModel& saved)
+{
+    auto* extras = Object().GetComponent<CarVehicleExtrasSystem>();
+    if (!extras) return false;
+    extras->LoadSignal(saved);
+    return true;
+}
+
 std::vector<VehicleExtrasPOI> RegionCityPOIs::PointsOfInterest() const
 {
     std::vector<VehicleExtrasPOI> out;
@@ -86,6 +105,21 @@ std::vector<VehicleExtrasPOI> RegionCityPOIs::PointsOfInterest() const
         const auto* targetable = city ? city->GetComponent<MapObjects::Targetable>() : nullptr;
         if (!targetable) continue;
         out.push_back({targetable->EntrancePosition(), &city->Object(), city->Id()});
+    }
+    return out;
+}
+
+std::vector<VehicleExtrasPOI> StrategicRegionPOIs::PointsOfInterest() const
+{
+    std::vector<VehicleExtrasPOI> out;
+    if (!world_.HasStrategicMap()) return out;
+    for (World::IStrategicRegion* region : world_.StrategicMap().StrategicRegions()) {
+        auto* strategic = dynamic_cast<World::StrategicRegion*>(region);
+        const auto* targetable =
+            strategic ? strategic->Object().GetComponent<World::StrategicRegionTargetable>() : nullptr;
+        if (!targetable) continue;
+        engine::SceneObject* centroid = strategic->Object().FindChild("Centroid");
+        out.push_back({targetable->EntrancePosition(), centroid ? centroid : &strategic->Object(), strategic->Id()});
     }
     return out;
 }

@@ -9,8 +9,9 @@
 #include "world/region/RegionalSystems.hpp"
 
 namespace QMX::World {
+class IWorld;
 class Region;
-}
+} // namespace QMX::World
 
 namespace QMX::Transport {
 
@@ -34,6 +35,9 @@ public:
     void GrantBaseVehicles() override;
     Persistence::VehicleSystemSaveModel SaveVehicles() const override;
     void LoadVehicles(const Persistence::VehicleSystemSaveModel& saved) override;
+    /// The region's ambient car spawner, when the scene composed one.
+    std::optional<Persistence::VehicleExtrasSystemSaveModel> SaveExtras() const override;
+    bool LoadExtras(const Persistence::VehicleExtrasSystemSaveModel& saved) override;
 
     VehicleSystem& System() const { return system_; }
 
@@ -51,6 +55,18 @@ public:
 
 private:
     World::Region& region_;
+};
+
+/// The strategic map's regions as the ambient planes' points of interest: each region's entrance and its
+/// centroid.
+class StrategicRegionPOIs final : public engine::Component, public IVehicleExtrasPOISource
+{
+public:
+    explicit StrategicRegionPOIs(const World::IWorld& world) : world_(world) {}
+    std::vector<VehicleExtrasPOI> PointsOfInterest() const override;
+
+private:
+    const World::IWorld& world_;
 };
 
 } // namespace QMX::Transport

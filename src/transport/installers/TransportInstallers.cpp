@@ -53,16 +53,17 @@ class WorldAdapter final : public IMissionWorld, public IVehicleWorld, public IM
 public:
     /// The scene makes its world after the transport services are resolved: until then there is none, and the
     /// adapter attaches once the slot is filled (else loaded missions never unfreeze and their cargo is lost).
-    explicit WorldAdapter(World::IWorld* world, World::WorldSlot* slot = nullptr) : world_(world)
+    WorldAdapter(World::IWorld* world, World::WorldSlot* slot)
     {
-        if (!world_ && slot && slot->Value) world_ = slot->Value;
-        if (world_)
-            Attach(*world_);
-        else if (slot)
-            onFilled_ = slot->OnFilled.Subscribe([this](World::World& filled) {
-                world_ = &filled;
-                Attach(filled);
-            });
+        Attach(world);
+        if (!world_ && slot) onFilled_ = slot->OnFilled.Subscribe([this](World::World& filled) { Attach(&filled); });
+    }
+    void Attach(World::IWorld* world)
+    {
+        if (!world || world == world_) return;
+        world_ = world;
+        onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
+            [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
     }
     const World::IWorld* CurrentWorld() const { return world_; }
     std::optional<int32_t> CurrentRegionId() const override
@@ -85,13 +86,7 @@ public:
     }
 
 private:
-    void Attach(World::IWorld& world)
-    {
-        onChanged_ = world.OnCurrentRegionChanged.Subscribe(
-            [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
-    }
-
-    World::IWorld* world_;
+    World::IWorld* world_ = nullptr;
     engine::Subscription onChanged_, onFilled_;
 };
 
@@ -106,22 +101,33 @@ struct GlobalVehicleSlot
     std::unique_ptr<GlobalVehicleSystem> Value;
 };
 
+/// The world bound as such, else the one the world's installer placed in its slot; none before it is made.
+World::IWorld* FindWorld(engine::Resolver& r)
+{
+    if (auto* world = r.TryGet<World::IWorld>()) return world;
+    auto* slot = r.TryGet<World::WorldSlot>();
+    return slot ? slot->Value : nullptr;
+}
+
 WorldAdapter& AdapterOf(engine::Resolver& r)
 {
     auto& holder = r.Get<WorldAdapterHolder>();
-    if (!holder.Adapter)
-        holder.Adapter = std::make_unique<WorldAdapter>(r.TryGet<World::IWorld>(), r.TryGet<World::WorldSlot>());
+    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(FindWorld(r), r.TryGet<World::WorldSlot>());
     return *holder.Adapter;
 }
 
 /// The region's ambient cars between its cities, under their own host so that "extras" hides only them.
-void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Region& region, VehicleSystem& system,
-                      engine::SceneObject& vehicleParent)
+/// The designers' list of a spawner: every non-player kind of its vehicle type.
+std::vector<const MapObjects::VehicleDefinition*> ExtraKinds(engine::Container& c, Core::VehicleType type)
 {
     std::vector<const MapObjects::VehicleDefinition*> kinds;
     for (const MapObjects::VehicleDefinition* kind : c.Get<VehicleLibrary>().Vehicles())
-        if (!kind->IsPlayerVehicle() && kind->Type() == Core::VehicleType::Car) kinds.push_back(kind);
-    if (kinds.empty()) return;
+        if (!kind->IsPlayerVehicle() && kind->Type() == type) kinds.push_back(kind);
+    return kinds;
+}
+
+VehicleExtrasServices ExtrasServices(engine::Container& c)
+{
     VehicleExtrasServices services;
     services.Clock = c.TryGet<Core::ITimeSystem>();
     services.EngineTime = c.TryGet<engine::IFrameClock>();
@@ -129,9 +135,29 @@ void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Re
     services.Debug = c.TryGet<Core::IDebugConfig>();
     services.Console = c.TryGet<engine::ConsoleRegistry>();
     services.Pip = c.TryGet<World::IPipSystem>();
+    return services;
+}
+
+void ComposeCarExtras(engine::Container& c, engine::SceneObject& root, World::Region& region, VehicleSystem& system,
+                      engine::SceneObject& vehicleParent)
+{
+    auto kinds = ExtraKinds(c, Core::VehicleType::Car);
+    if (kinds.empty()) return;
     auto& cities = root.AddComponent<RegionCityPOIs>(region);
-    auto& extras = root.AddComponent<CarVehicleExtrasSystem>(services, cities, system);
+    auto& extras = root.AddComponent<CarVehicleExtrasSystem>(ExtrasServices(c), cities, system);
     extras.Initialize(vehicleParent.AddChild("VehicleExtras"), std::move(kinds));
+}
+
+/// The world's ambient planes between strategic regions, under their own host below the world's vehicle parent.
+void ComposePlaneExtras(engine::Container& c, engine::SceneObject& object, VehicleSystem& system,
+                        const World::IWorld* world)
+{
+    engine::Transform* parent = world ? world->VehicleParentObject() : nullptr;
+    auto kinds = ExtraKinds(c, Core::VehicleType::Plane);
+    if (!parent || kinds.empty()) return;
+    auto& regions = object.AddComponent<StrategicRegionPOIs>(*world);
+    auto& extras = object.AddComponent<PlaneVehicleExtrasSystem>(ExtrasServices(c), regions, system);
+    extras.Initialize(parent->Object().AddChild("PlaneExtras"), std::move(kinds));
 }
 
 } // namespace
@@ -211,6 +237,10 @@ void VehicleSystemInstaller::Install(engine::Container& c)
 
 GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& c)
 {
+    // The world exists now: missions follow its current region, planes its view, before any vehicle is made.
+    World::IWorld* world = FindWorld(c);
+    AdapterOf(c).Attach(world);
+    c.Get<VehicleFactory>().UseWorld(world);
     engine::SceneObject& object = scene.CreateObject("GlobalVehicleSystem");
     VehicleSystem& system = object.AddComponent<VehicleSystem>(
         VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),
@@ -219,6 +249,7 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
     c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());
+    ComposePlaneExtras(c, object, system, world);
     return *slot.Value;
 }
 

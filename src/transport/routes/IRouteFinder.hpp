@@ -25,6 +25,8 @@ public:
     }
     /// At least 1.
     virtual float GetSpeedForLocation(engine::Vec3 position) = 0;
+    /// Whether any place may be faster than 1; without, a route weighs 1 everywhere and asks no place.
+    virtual bool HasSpeedZones() const { return true; }
     virtual void DrawRoutesInEditor() = 0;
 };
 

@@ -29,11 +29,16 @@ void RoadRoute::RecalculateRouteWeights()
     stretches_.reserve(static_cast<std::size_t>(n));
     float sum = 0;
     float from = 0;
-    // A stretch starts where the one before it ended: the speed there is asked once.
-    float m1 = routeFinder_.GetSpeedForLocation(GetRoutePositionFromCompletedDistance(0));
+    // A stretch starts where the one before it ended: the speed there is asked once, and not at all on a map
+    // without speed zones, where every place answers 1.
+    const bool zones = routeFinder_.HasSpeedZones();
+    const auto speedAt = [&](float km) {
+        return zones ? routeFinder_.GetSpeedForLocation(GetRoutePositionFromCompletedDistance(km)) : 1.0f;
+    };
+    float m1 = speedAt(0);
     for (int i = 0; i < n; ++i) {
         const float to = from + s;
-        const float m2 = routeFinder_.GetSpeedForLocation(GetRoutePositionFromCompletedDistance(to));
+        const float m2 = speedAt(to);
         const float weight = 1 / ((m1 + m2) / 2);
         stretches_.push_back({from, to, weight});
         sum += weight;

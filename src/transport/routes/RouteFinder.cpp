@@ -106,11 +106,18 @@ RoutePtr RoadRouteConstructor::GetRoadPath(engine::Vec3 start, engine::Vec3 end,
     }
     if (!chosen) return nullptr;
 
+    // The path's points are the waypoints, with the start and the end where they lie off its nodes.
     std::vector<engine::Vec3> waypoints;
-    waypoints.reserve(chosen->Points.size() + 2);
-    if (engine::Vec3::Distance(chosen->Points.front(), start) >= PointEpsilon) waypoints.push_back(start);
-    waypoints.insert(waypoints.end(), chosen->Points.begin(), chosen->Points.end());
-    if (engine::Vec3::Distance(chosen->Points.back(), end) >= PointEpsilon) waypoints.push_back(end);
+    const bool offStart = engine::Vec3::Distance(chosen->Points.front(), start) >= PointEpsilon;
+    const bool offEnd = engine::Vec3::Distance(chosen->Points.back(), end) >= PointEpsilon;
+    if (offStart) {
+        waypoints.reserve(chosen->Points.size() + 2);
+        waypoints.push_back(start);
+        waypoints.insert(waypoints.end(), chosen->Points.begin(), chosen->Points.end());
+    } else {
+        waypoints = std::move(chosen->Points);
+    }
+    if (offEnd) waypoints.push_back(end);
     if (waypoints.size() < 2) waypoints.push_back(waypoints.back());
     return std::make_shared<RoadRoute>(std::move(waypoints), routeFinder);
 }
@@ -200,6 +207,11 @@ float RouteFinder::GetSpeedForLocation(engine::Vec3 position)
         speed = std::max(speed, value);
     }
     return speed;
+}
+
+bool RouteFinder::HasSpeedZones() const
+{
+    return engine::Physics2D::World().CountOnLayers(SpeedZoneLayerMask) > 0;
 }
 
 void RouteFinder::DrawRoutesInEditor()

@@ -58,6 +58,8 @@ public:
 
     RoutePtr GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode) override;
     float GetSpeedForLocation(engine::Vec3 position) override;
+    /// Any collider on the speed-zone layer.
+    bool HasSpeedZones() const override;
     void DrawRoutesInEditor() override;
     void ClearSegmentCache() override;
 

@@ -8,6 +8,7 @@
 #include "economy/effects/IGameValue.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -155,6 +156,21 @@ void TransporterVehicle::OnTapBoosted(float duration)
 {
     Vehicle::OnTapBoosted(duration);
     if (TransportMission* mission = Mission()) mission->SetTapBoostCount(mission->TapBoostCount() + 1);
+    // Taps count per vehicle kind: a car's in its region's statistics, a plane's in region 0's.
+    int32_t regionId = 0;
+    switch (VehicleDefinitionData().Type()) {
+    case Core::VehicleType::Car: {
+        const IVehicleRegion* region = Movement().ParentRegion();
+        regionId = region ? region->RegionId() : 0;
+        break;
+    }
+    case Core::VehicleType::Plane:
+        break;
+    default:
+        throw Core::ArgumentOutOfRangeError("vehicleType");
+    }
+    if (Economy::IGameStatsSystem* stats = Services().Stats)
+        ++(*stats->Regional(regionId).Vehicles)[VehicleDefinitionData().VehicleTypeId()].PlayerTaps;
 }
 
 void TransporterVehicle::Update()

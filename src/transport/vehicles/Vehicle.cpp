@@ -8,9 +8,11 @@
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/effects/IGameValue.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "transport/routes/RouteLogging.hpp"
 #include "transport/vehicles/IVehicleSystem.hpp"
+#include "transport/vehicles/VehicleSpeedBoostEffect.hpp"
 
 namespace QMX::Transport {
 
@@ -31,6 +33,8 @@ void Vehicle::CommonInitialize(const MapObjects::IMapObjectDefinition& definitio
     if (!movable_) throw Core::InvalidOperationError("Assertion failed: a vehicle needs its movement component.");
     IVehicleRegion* region = movable_->ParentRegion();
     system_ = region ? &region->Vehicles() : services_.GlobalVehicles;
+    if (!speedBoost_)
+        speedBoost_ = &VehicleSpeedBoostEffect::Build(Object(), definition_->Type(), services_.EngineTime);
 }
 
 void Vehicle::Initialize(const std::string& id, const MapObjects::IMapObjectDefinition& definition)
@@ -119,6 +123,7 @@ void Vehicle::EnterWorld()
 void Vehicle::ExitWorld()
 {
     SetPresence(WorldPresenceState::OutOfWorld);
+    if (speedBoost_) speedBoost_->Stop();
 }
 
 void Vehicle::TapBoost(float duration)
@@ -128,7 +133,10 @@ void Vehicle::TapBoost(float duration)
     OnTapBoosted(duration);
 }
 
-void Vehicle::OnTapBoosted(float) {}
+void Vehicle::OnTapBoosted(float duration)
+{
+    if (speedBoost_) VehicleSpeedBoostEffect::Play(*speedBoost_, duration);
+}
 
 void Vehicle::UpdateRealTimeTickForExtra()
 {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/shared/SharedEnums.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/signals/Event.hpp"
 #include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/components/MapObject.hpp"
@@ -44,7 +46,14 @@ public:
     const MapObjects::VehicleDefinition& VehicleDefinitionData() const { return *definition_; }
     Movable& Movement() const { return *movable_; }
     IVehicleSystem* CurrentVehicleSystem() const { return system_; }
+    /// Its system goes before it (the scene tears the world's planes down after the planes' system).
+    void ForgetVehicleSystem(const IVehicleSystem& system)
+    {
+        if (system_ == &system) system_ = nullptr;
+    }
     Core::MapViewState TapableAtViewState() const;
+    /// The particle a tap boost plays; none before the vehicle is initialised.
+    engine::ParticleSystem* SpeedBoostEffect() const { return speedBoost_.Get(); }
 
     engine::Event<Vehicle&, WorldPresenceState>& OnWorldPresenceChanged() { return onPresenceChanged_; }
     WorldPresenceState CurrentWorldPresenceState() const { return presence_; }
@@ -96,6 +105,7 @@ private:
     IVehicleSystem* system_ = nullptr;
     WorldPresenceState presence_ = WorldPresenceState::InTheGameWorld;
     bool boostProjectileIncoming_ = false;
+    engine::Ref<engine::ParticleSystem> speedBoost_;
     double lastMovementUpdateTime_ = 0;
     std::function<void()> destinationAction_;
     engine::Event<Vehicle&, WorldPresenceState> onPresenceChanged_;

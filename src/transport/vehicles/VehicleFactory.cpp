@@ -5,6 +5,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/TutorialPointable.hpp"
 #include "transport/vehicles/IVehicleSystem.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
@@ -111,6 +112,13 @@ Vehicle& VehicleFactory::Compose(const MapObjects::VehicleDefinition& definition
     else
         vehicle->Initialize(id, definition);
     visualizer->Initialize(save != nullptr);
+    // The first car and the first plane are the ones the tutorial's steps point at.
+    if (definition.VehicleTypeId() == "T0Car")
+        MapObjects::ObjectPointerSystem::AddTutorialPointableToObject(
+            object, MapObjects::PointableObjectId::T0VehicleModel, MapObjects::PointablePointerType::Tap);
+    else if (definition.VehicleTypeId() == "T0Plane")
+        MapObjects::ObjectPointerSystem::AddTutorialPointableToObject(
+            object, MapObjects::PointableObjectId::T0PlaneModel, MapObjects::PointablePointerType::LookAt);
     return *vehicle;
 }
 

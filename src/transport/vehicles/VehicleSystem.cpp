@@ -239,6 +239,12 @@ std::span<const Core::ApplicableGameProperty> VehicleSystem::GetSpeedModifyingPr
 void VehicleSystem::OnDestroy()
 {
     stateWatches_.clear();
+    // Vehicles kept elsewhere in the scene (planes under the world's vehicle parent) outlive the system.
+    for (Vehicle* vehicle : vehicles_)
+        vehicle->ForgetVehicleSystem(*this);
+    vehicles_.clear();
+    transporters_.clear();
+    ready_.clear();
 }
 
 void GlobalVehicleSystem::OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles)

@@ -193,4 +193,24 @@ DebugImage RenderRegion(IAtlas& atlas, int32_t regionId, int width, int height)
     return image;
 }
 
+void DrawMapObjects(DebugImage& image, const DebugMapObjects& objects)
+{
+    Canvas canvas(image);
+    for (const auto& city : objects.Cities) {
+        std::vector<Core::Coord> ring = city.BuildableRing;
+        if (ring.size() > 2 && !(ring.front().x == ring.back().x && ring.front().y == ring.back().y))
+            ring.push_back(ring.front());
+        canvas.Line(ring, DebugPalette::BuildableRing);
+    }
+    for (const auto& city : objects.Cities)
+        canvas.Dot(city.Position, 4, DebugPalette::City);
+    for (const auto& hq : objects.Headquarters)
+        canvas.Dot(hq.Position, 5, DebugPalette::Headquarters);
+    for (const auto& city : objects.Cities)
+        canvas.Dot(city.Entrance, 1, DebugPalette::Entrance);
+    for (const auto& hq : objects.Headquarters)
+        canvas.Dot(hq.Entrance, 1, DebugPalette::Entrance);
+    canvas.Present();
+}
+
 } // namespace QMX::World

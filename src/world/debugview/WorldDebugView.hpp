@@ -27,6 +27,27 @@ struct DebugPalette
     static constexpr DebugColour HqPlot{0, 230, 0};
     static constexpr DebugColour ResourcePlot{190, 0, 220};
     static constexpr DebugColour PlaceholderPlot{150, 150, 150};
+    static constexpr DebugColour Headquarters{255, 140, 0};
+    static constexpr DebugColour BuildableRing{120, 230, 255};
+    static constexpr DebugColour Entrance{255, 255, 255};
+};
+
+/// What a built region placed, drawn over its geodata: headquarters and cities with their entrances, and the
+/// rings processors may be built in.
+struct DebugMapObjects
+{
+    struct Building
+    {
+        Core::Coord Position, Entrance;
+    };
+    struct City
+    {
+        Core::Coord Position, Entrance;
+        /// The city area's outline in game-plane kilometres, closed or not.
+        std::vector<Core::Coord> BuildableRing;
+    };
+    std::vector<Building> Headquarters;
+    std::vector<City> Cities;
 };
 
 /// The picture and how game-plane kilometres map onto it (y up in the plane, down in the picture).
@@ -56,5 +77,7 @@ private:
 DebugImage RenderWorld(const IAtlas& atlas, int width, int height);
 /// One region's border, roads, cities and plots over its neighbours' borders, framed on the region.
 DebugImage RenderRegion(IAtlas& atlas, int32_t regionId, int width, int height);
+/// Draws the map objects over a picture of `RenderRegion`: rings first, then cities, headquarters and entrances.
+void DrawMapObjects(DebugImage& image, const DebugMapObjects& objects);
 
 } // namespace QMX::World

@@ -4,7 +4,6 @@
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
-#include "persistence/records/VehicleRecords.hpp"
 #include "world/region/RegionChainProgress.hpp"
 #include "world/region/ResourceSystem.hpp"
 
@@ -52,7 +51,9 @@ Persistence::RegionalSystemsSaveModel RegionalSystems::GetSaveSnapshot() const
     save.VehicleSystem =
         vehicles_ ? Box<VehicleSystemSaveModel>::Make(vehicles_->SaveVehicles()) : Copy(kept_.VehicleSystem);
     save.FortuneTellerSystem = Copy(kept_.FortuneTellerSystem);
-    save.VehicleExtrasSystem = Copy(kept_.VehicleExtrasSystem);
+    const auto extras = vehicles_ ? vehicles_->SaveExtras() : std::nullopt;
+    save.VehicleExtrasSystem =
+        extras ? Box<VehicleExtrasSystemSaveModel>::Make(*extras) : Copy(kept_.VehicleExtrasSystem);
     return save;
 }
 
@@ -75,7 +76,8 @@ void RegionalSystems::SpawnPlayerEntities(const Persistence::RegionalSystemsSave
         vehicles_->LoadVehicles(*data.VehicleSystem);
     else
         kept_.VehicleSystem = Copy(data.VehicleSystem);
-    kept_.VehicleExtrasSystem = Copy(data.VehicleExtrasSystem);
+    if (!(vehicles_ && data.VehicleExtrasSystem && vehicles_->LoadExtras(*data.VehicleExtrasSystem)))
+        kept_.VehicleExtrasSystem = Copy(data.VehicleExtrasSystem);
     kept_.FortuneTellerSystem = Copy(data.FortuneTellerSystem);
 }
 

@@ -3,6 +3,9 @@
 /// system the scene does not compose (ambient cars, fortune tellers) hands its saved branch back unchanged on
 /// the next snapshot.
 
+#include <optional>
+
+#include "persistence/records/VehicleRecords.hpp"
 #include "persistence/records/WorldRecords.hpp"
 
 namespace engine {
@@ -30,6 +33,10 @@ public:
     virtual void GrantBaseVehicles() = 0;
     virtual Persistence::VehicleSystemSaveModel SaveVehicles() const = 0;
     virtual void LoadVehicles(const Persistence::VehicleSystemSaveModel& saved) = 0;
+    /// The ambient cars' spawner state; none when the region has no spawner (its saved branch is kept then).
+    virtual std::optional<Persistence::VehicleExtrasSystemSaveModel> SaveExtras() const { return std::nullopt; }
+    /// Hands the saved spawner state back; false when there is no spawner to take it.
+    virtual bool LoadExtras(const Persistence::VehicleExtrasSystemSaveModel&) { return false; }
 };
 
 class RegionalSystems

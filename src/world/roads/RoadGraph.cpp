@@ -113,7 +113,8 @@ int RoadGraph::SimplifyNearCrossroads(int minCost)
 
 void RoadGraph::AddNode(engine::Vec2 nodeLoc, engine::Vec2 a, engine::Vec2 b)
 {
-    pathfinder_.AddWorkItem([this, nodeLoc, a, b] {
+    pathfinder_.AddWorkItem([this, alive = std::weak_ptr<const bool>(alive_), nodeLoc, a, b] {
+        if (alive.expired()) return;
         PointNode* s = GetNearest(Int3::FromVec3({a.x, a.y, 0}));
         PointNode* e = GetNearest(Int3::FromVec3({b.x, b.y, 0}));
         if (!s || !e) return;

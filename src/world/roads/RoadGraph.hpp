@@ -2,6 +2,8 @@
 /// The graph cars find their routes on: one node per road-piece end, merged where positions meet, thinned
 /// near crossroads, with entrances spliced in as path-finder work items.
 
+#include <memory>
+
 #include "engine/math/Vector.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 
@@ -23,7 +25,8 @@ public:
     /// One pass that joins crossroads past their near two-way neighbours (cost at most `minCost`); returns
     /// how many nodes it took out.
     int SimplifyNearCrossroads(int minCost);
-    /// Queues splicing a node at `nodeLoc` into the road between the nodes nearest to `a` and `b`.
+    /// Queues splicing a node at `nodeLoc` into the road between the nodes nearest to `a` and `b`; dropped when
+    /// the graph is gone before the path finder runs it.
     void AddNode(engine::Vec2 nodeLoc, engine::Vec2 a, engine::Vec2 b);
 
     /// Links two nodes both ways with the truncated distance between them.
@@ -33,6 +36,9 @@ private:
     void TakeOut(engine::PointNode& node);
 
     engine::Pathfinder& pathfinder_;
+    /// Queued edits hold it weakly: a graph removed (a region torn down or replaced) leaves no edit behind that
+    /// would reach into freed nodes.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace QMX::World

@@ -34,6 +34,8 @@ public:
     virtual engine::Transform* RegionAnchorTransform() const = 0;
     virtual int32_t Seed() const { return 42; }
     virtual QMX::World::StrategicMap& StrategicMap() const = 0;
+    /// Whether `StrategicMap()` may be asked: only a world whose scene made the map has one.
+    virtual bool HasStrategicMap() const { return false; }
     virtual void TransitionToView(MapViewState toView) = 0;
     virtual engine::Task<> SetCurrentRegion(IStrategicRegion& region, bool isInit) = 0;
     virtual const IRegionInformation* FindRegionByPosition(float x, float y, float z) const = 0;

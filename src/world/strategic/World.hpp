@@ -60,6 +60,7 @@ public:
     engine::Transform* RegionAnchorTransform() const override { return RegionAnchor; }
     int32_t Seed() const override { return WorldSeed; }
     QMX::World::StrategicMap& StrategicMap() const override { return *Map; }
+    bool HasStrategicMap() const override { return Map != nullptr; }
     void TransitionToView(MapViewState toView) override;
     engine::Task<> SetCurrentRegion(IStrategicRegion& region, bool isInit) override;
     const IRegionInformation* FindRegionByPosition(float x, float y, float z) const override;

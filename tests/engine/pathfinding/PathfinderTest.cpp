@@ -95,6 +95,26 @@ TEST(PointGraph, NearestNodeFollowsAddedMovedAndRemovedNodes)
     EXPECT_EQ(g.GetNearest({-100, 0}), &b);
 }
 
+TEST(PointGraph, SearchesReadPositionsAndTargetsThatFollowTheNodes)
+{
+    // The side-by-side positions and the connections' target slots are what the path finder reads.
+    PointGraph g;
+    PointNode& a = g.AddNode({0, 0});
+    PointNode& b = g.AddNode({10000, 0});
+    PointNode& c = g.AddNode({0, 5000});
+    a.AddConnection(b, 10000);
+    a.AddConnection(c, 5000);
+    b.SetPosition({20000, 0});
+    ASSERT_EQ(a.Connections().size(), 2u);
+    EXPECT_EQ(a.Connections()[0].NodeIndex, b.Index());
+    EXPECT_EQ(a.Connections()[1].NodeIndex, c.Index());
+    g.RemoveNode(c);
+    EXPECT_EQ(g.Positions(), (std::vector<Int3>{{0, 0}, {20000, 0}, {0, 5000}})) << "a removed node keeps its last";
+    a.AddConnection(b, 20000); // a new cost for the same target
+    EXPECT_EQ(a.Connections()[0].NodeIndex, 1u);
+    EXPECT_EQ(a.Connections()[0].Cost, 20000u);
+}
+
 TEST(PointGraph, NearestNodeMatchesAScanOnRandomNodes)
 {
     std::mt19937 rng(7);

@@ -14,6 +14,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
+#include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace {
@@ -59,6 +60,30 @@ TEST_F(Views, TheModelIsTheEmojiOnItsShapeWithATapColliderOnTheBuildingsLayer)
     EXPECT_EQ(details->Name(), hq.Name());
     EXPECT_EQ(details->Icon(), hq.Icon());
     EXPECT_EQ(details->CanBeOpened(), hq.CanBeOpened());
+}
+
+TEST_F(Views, ACropFarmGrowsAFieldAndOtherExtractorsAPile)
+{
+    struct Case
+    {
+        const char* typeId;
+        bool field;
+    } const cases[] = {{"WheatExtractor", true}, {"LogExtractor", true}, {"BeetrootExtractor", false}};
+    for (const Case& c : cases) {
+        const auto* definition = defs.library->GetBuildingDefinitionOfTypeId(c.typeId);
+        ASSERT_NE(definition, nullptr) << c.typeId;
+        engine::SceneObject& object = system->SpawnBuilding(*definition, {0, 0, 0}, 0, std::nullopt);
+        auto& building = *object.GetComponent<QMX::MapObjects::Building>();
+        engine::SceneObject* model = buildings.GameModel(&object, building);
+        ASSERT_NE(model, nullptr) << c.typeId;
+        auto* crops = model->GetComponent<QMX::MapObjects::CropGrower>();
+        EXPECT_EQ(crops != nullptr, c.field) << c.typeId;
+        EXPECT_EQ(model->GetComponent<QMX::MapObjects::GroundGrower>() != nullptr, !c.field) << c.typeId;
+        if (!crops) continue;
+        ASSERT_TRUE(crops->Crops) << c.typeId;
+        EXPECT_GT(crops->Crops->BladeCount(), 100u) << c.typeId;
+        EXPECT_FLOAT_EQ(crops->Crops->GrowProgress(), 0) << "a new field starts bare";
+    }
 }
 
 TEST_F(Views, TheConstructionSiteIsItsOwnModel)

@@ -16,6 +16,7 @@
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/buildings/FuelStationVisualizer.hpp"
 #include "mapobjects/buildings/TargetableVisualizer.hpp"
@@ -23,6 +24,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -195,11 +197,11 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
          join({{"RegionAccessBuilding"},
                upgrade,
                {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "TargetableVisualizer",
-                "SpawnPoint"}}),
+                "TutorialPointable", "SpawnPoint"}}),
          join({{"RegionAccessBuilding"},
                upgrade,
                {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "TargetableVisualizer",
-                "SpawnPoint"}})},
+                "TutorialPointable", "SpawnPoint"}})},
         {&station,
          join({{"RegionalTargetable", "TargetableVisualizer", "RadialSpeedBooster", "FuelStationBuilding"},
                upgrade,
@@ -218,20 +220,20 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
                {"ProductExtractorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails"}}),
+                "BuildingObjectDetails", "TutorialPointable"}}),
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
                {"ProductExtractorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails"}})},
+                "BuildingObjectDetails", "TutorialPointable"}})},
         {&processor,
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
                {"ProductProcessorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails"}}),
+                "BuildingObjectDetails", "TutorialPointable"}}),
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
                {"ProductProcessorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails"}})},
+                "BuildingObjectDetails", "TutorialPointable"}})},
         {&trade,
          join(
              {{"RegionalTargetable", "TradeCenterBuilding"}, upgrade, {"BuildingVisualizer", "BuildingObjectDetails"}}),
@@ -328,6 +330,40 @@ TEST_F(FactoryFixture, RecordsOfNoDefinitionOrTheWrongClassAreRefused)
     none.SetName("Nothing");
     none.Purchase = &purchase;
     EXPECT_THROW(factory->Create(none, *plain.Parent), std::invalid_argument);
+}
+
+TEST_F(FactoryFixture, TheHeadquartersExtractorsAndProcessorsAreTutorialTargetsNewAndLoaded)
+{
+    struct Case
+    {
+        const BuildingDefinition* definition;
+        std::optional<PointableObjectId> anchor;
+    } const cases[] = {{&hq, PointableObjectId::MainHqBuilding},
+                       {&extractor, PointableObjectId::ExtractorBuilding},
+                       {&processor, PointableObjectId::ProcessorBuilding},
+                       {&station, std::nullopt},
+                       {&wholesaler, std::nullopt},
+                       {&trade, std::nullopt}};
+    for (const Case& c : cases) {
+        engine::SceneObject& made = system->SpawnBuilding(*c.definition, {1, 2, 0}, 0, std::nullopt);
+        P::BuildingSystemSaveModel lists;
+        made.GetComponent<Building>()->SaveInto(lists);
+        Building* loaded = factory->Create(*lists.AllBuildings()[0], *plain.Parent);
+        ASSERT_NE(loaded, nullptr) << c.definition->Name();
+        for (const engine::SceneObject* object : {&made, &loaded->Object()}) {
+            const auto anchors = object->GetComponents<TutorialPointable>();
+            ASSERT_EQ(anchors.size(), c.anchor ? 1u : 0u) << c.definition->Name();
+            if (!c.anchor) continue;
+            EXPECT_EQ(anchors[0]->Id(), *c.anchor) << c.definition->Name();
+            EXPECT_EQ(anchors[0]->PointerType(), PointablePointerType::Tap) << c.definition->Name();
+        }
+    }
+    // The tutorial finds every live headquarters under the region's parent, and nothing else.
+    const auto found = ObjectPointerSystem::FindPointables(*regionObject, PointableObjectId::MainHqBuilding);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.size(), regionObject->GetComponentsInChildren<RegionAccessBuilding>(true).size());
+    for (const TutorialPointable* anchor : found)
+        EXPECT_NE(anchor->Object().GetComponent<RegionAccessBuilding>(), nullptr);
 }
 
 TEST_F(FactoryFixture, LoadedFuelStationsArePricedInTheirSavedOrder)
@@ -700,6 +736,39 @@ TEST_F(VisualFixture, AnExtractorsPileGrowsWithItsBufferAndTheRunningCycle)
     expected[0] = expected[1] = 2;
     expected[12] = expected[13] = 0;
     EXPECT_EQ(heights, expected);
+}
+
+TEST_F(VisualFixture, ACropFarmsFieldGrowsWithItsBufferAndTheRunningCycle)
+{
+    views.GameModel = [this](engine::SceneObject* parent, Building&) -> engine::SceneObject* {
+        engine::SceneObject& model = parent->AddChild("Model");
+        auto& crops = model.AddChild("CropField").AddComponent<CropsRenderer>();
+        crops.RegenerateMesh();
+        model.AddComponent<CropGrower>().Crops = &crops;
+        return &model;
+    };
+    engine::SceneObject& farm = system->SpawnBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    auto* grower = farm.GetComponentInChildren<CropGrower>(true);
+    ASSERT_NE(grower, nullptr);
+    CropsRenderer& crops = *grower->Crops;
+    kit.Frame(0);
+    EXPECT_FLOAT_EQ(crops.GrowProgress(), 0) << "an empty buffer and no work yet";
+    // Two units in a buffer of 120 and a cycle of ten half done: (2 + 0.5 x 10) / 120.
+    auto* production = farm.GetComponent<ProductExtractor>();
+    farm.GetComponent<Targetable>()->DropProducts(std::vector<ProductTransfer>{{"A", 2}});
+    kit.Frame(0);
+    kit.Frame(30);
+    kit.Frame(0);
+    ASSERT_EQ(farm.GetComponent<StorageBuffer>()->BufferSize(), 120);
+    const float expected = (2 + production->Work()->Progress() * 10) / 120;
+    EXPECT_NEAR(expected, 7.0f / 120, 1e-3);
+    EXPECT_FLOAT_EQ(grower->Growth(), expected);
+    EXPECT_FLOAT_EQ(crops.GrowProgress(), expected);
+    EXPECT_EQ(crops.Geometry().Indices.size(), crops.BladeCount() * 3) << "every blade stands";
+    // Without its field the grower does nothing.
+    crops.Object().DestroyImmediate();
+    kit.Frame(1);
+    EXPECT_FALSE(grower->Crops);
 }
 
 TEST_F(VisualFixture, EntrancesAreTapTargetsAndSelectableTargetsHighlightByKind)

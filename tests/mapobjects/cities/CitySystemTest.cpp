@@ -14,6 +14,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "ui/contracts/Tutorial.hpp"
@@ -167,6 +168,26 @@ TEST_F(CityFixture, SavedByRankThenNameAndRebuiltWithoutDraws)
     ASSERT_EQ(mixed.size(), 2u);
     EXPECT_EQ(mixed[0]->Id(), cities[1]->Id());
     EXPECT_EQ(mixed[1]->Name(), "New");
+}
+
+TEST_F(CityFixture, OnlyTheMainCityIsATutorialTargetNewAndLoaded)
+{
+    std::vector<GeoFeature> features =
+        List(Feature(1, "Zz", "main", 0, 0), Feature(2, "Bb", "big", 100, 0), Feature(3, "Aa", "small", 200, 0));
+    CitySystem& system = System(*factory);
+    system.SpawnCitiesFromGeoData(Pointers(features), *regionObject);
+    P::CitySystemSaveModel saved = system.SaveSignal();
+    const auto bytes = P::SaveSerializer::Serialize(saved);
+    engine::SceneObject& later = world.Object("Later");
+    later.AddComponent<CitySystem>(*factory, &region)
+        .LoadSignal(P::SaveSerializer::Deserialize<P::CitySystemSaveModel>(bytes), Pointers(features), later);
+    for (const engine::SceneObject* root : {regionObject, &later}) {
+        const auto found = ObjectPointerSystem::FindPointables(*root, PointableObjectId::MainCity);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->PointerType(), PointablePointerType::Tap);
+        EXPECT_EQ(found[0]->GetComponent<City>()->Name(), "Zz");
+        EXPECT_EQ(root->GetComponentsInChildren<TutorialPointable>(true).size(), 1u) << "the other cities carry none";
+    }
 }
 
 TEST_F(CityFixture, ASecondRegionContinuesTheSeededDraws)

@@ -30,6 +30,7 @@
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingVisualizer.hpp"
+#include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -42,10 +43,12 @@
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "support/TestFolder.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
 #include "world/camera/WorldFakes.hpp"
+#include "world/debugview/WorldDebugView.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionChainProgress.hpp"
@@ -226,6 +229,66 @@ TEST_F(RegionalSystemsFixture, FirstBuildPlacesTheHeadquartersAndTheCities)
     ASSERT_EQ(region.GetSpawnPoints(), std::vector<engine::SceneObject*>{&hq->Object()});
     EXPECT_EQ(region.FindClosestSpawnPoint({plot.x, plot.y, 0}, DistanceCalculationMode::Driving), &hq->Object());
     EXPECT_NE(region.FindClosestRegionAccessBuilding({plot.x, plot.y, 0}, DistanceCalculationMode::Flying), nullptr);
+}
+
+TEST_F(RegionalSystemsFixture, TheDebugViewShowsTheHeadquartersCitiesBuildableRingsAndRoads)
+{
+    Region& region = MakeRegion();
+    region.Initialize(bavaria, strategic);
+    Frame();
+    MapObjects::Building* hq = region.Systems()->BuildingSystem()->MainRegionAccessBuilding();
+    ASSERT_NE(hq, nullptr);
+    const auto plane = [](engine::Vec3 p) { return Core::Coord{p.x, p.y}; };
+    DebugMapObjects objects;
+    objects.Headquarters.push_back(
+        {plane(hq->Position()), plane(hq->GetComponent<MapObjects::RegionalTargetable>()->EntrancePosition())});
+    for (const SpawnedCity& city : region.Cities()) {
+        const auto* area = city.Object->Object().GetComponentInChildren<MapObjects::CityArea>(true);
+        ASSERT_NE(area, nullptr) << city.Name;
+        DebugMapObjects::City drawn{
+            plane(city.Object->Position()),
+            plane(city.Object->GetComponent<MapObjects::RegionalTargetable>()->EntrancePosition()),
+            {}};
+        for (const engine::Vec2 p : area->Polygon())
+            drawn.BuildableRing.push_back({area->Centre().x + p.x, area->Centre().y + p.y});
+        ASSERT_GE(drawn.BuildableRing.size(), 8u) << city.Name;
+        objects.Cities.push_back(std::move(drawn));
+    }
+    DebugImage image = RenderRegion(data.atlas, kBavaria, 1024, 1024);
+    DrawMapObjects(image, objects);
+    qmxtest::TestFolder folder;
+    image.SavePng(folder.Path() / "DE-BY-debug.png");
+    EXPECT_TRUE(std::filesystem::file_size(folder.Path() / "DE-BY-debug.png") > 0);
+
+    const auto colourAt = [&](Core::Coord p) {
+        const auto [x, y] = image.PixelOf(p);
+        return image.At(x, y);
+    };
+    // The headquarters' square, its entrance dot at its edge by the road.
+    int square = 0;
+    const auto [hx, hy] = image.PixelOf(objects.Headquarters[0].Position);
+    for (int y = hy - 5; y <= hy + 5; ++y)
+        for (int x = hx - 5; x <= hx + 5; ++x)
+            square += image.At(x, y) == DebugPalette::Headquarters ? 1 : 0;
+    EXPECT_GT(square, 80);
+    EXPECT_EQ(colourAt(objects.Headquarters[0].Entrance), DebugPalette::Entrance);
+    int cities = 0, rings = 0;
+    for (const auto& city : objects.Cities) {
+        cities += colourAt(city.Position) == DebugPalette::City ? 1 : 0;
+        // Each ring shows where it is not drawn over by a dot.
+        for (const Core::Coord p : city.BuildableRing)
+            if (colourAt(p) == DebugPalette::BuildableRing) {
+                ++rings;
+                break;
+            }
+    }
+    EXPECT_GE(cities, static_cast<int>(objects.Cities.size()) - 2) << "a dot may sit under another";
+    EXPECT_EQ(rings, static_cast<int>(objects.Cities.size()));
+    int roads = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            roads += image.At(x, y) == DebugPalette::Road ? 1 : 0;
+    EXPECT_GT(roads, 2000);
 }
 
 TEST_F(RegionalSystemsFixture, RebuildRestoresBuildingsAndCitiesWithoutASecondHeadquarters)
@@ -460,7 +523,20 @@ struct RecordingVehicles final : engine::Component, IRegionalVehicles
 {
     int Grants = 0, Loads = 0;
     P::VehicleSystemSaveModel Held;
+    /// The ambient spawner's last spawn time, when it has one.
+    std::optional<double> LastSpawn;
     void GrantBaseVehicles() override { ++Grants; }
+    std::optional<P::VehicleExtrasSystemSaveModel> SaveExtras() const override
+    {
+        if (!LastSpawn) return std::nullopt;
+        return P::VehicleExtrasSystemSaveModel{*LastSpawn};
+    }
+    bool LoadExtras(const P::VehicleExtrasSystemSaveModel& saved) override
+    {
+        if (!LastSpawn) return false;
+        LastSpawn = saved.LastExtraSpawnTime;
+        return true;
+    }
     P::VehicleSystemSaveModel SaveVehicles() const override { return Held; }
     void LoadVehicles(const P::VehicleSystemSaveModel& saved) override
     {
@@ -492,6 +568,45 @@ TEST_F(RegionalSystemsFixture, ExtensionsComposeTheCarsWhichStartOnceAndComeBack
     ASSERT_NE(cars, nullptr);
     EXPECT_EQ(cars->Grants, 0); // a rebuilt region has its saved cars, no second start
     EXPECT_EQ(cars->Loads, 1);
+}
+
+TEST_F(RegionalSystemsFixture, TheAmbientCarsLastSpawnTimeIsSavedAndHandedBack)
+{
+    struct Case
+    {
+        const char* name;
+        bool spawner;
+        double savedTime;
+    } const cases[] = {{"a spawner takes its time back", true, 4512.25},
+                       {"without a spawner the branch is kept", false, 77.5}};
+    for (const auto& c : cases) {
+        RegionalSystemInstaller::Extensions(container).Composers.assign(
+            1, [&c](engine::SceneObject& root, Region&, const AtlasRegion&) {
+                auto& cars = root.AddComponent<RecordingVehicles>();
+                if (c.spawner) cars.LastSpawn = 0.0;
+            });
+        P::RegionSaveModel saved;
+        {
+            Region& first = MakeRegion();
+            first.Initialize(bavaria, strategic);
+            saved = first.GetSaveSnapshot();
+            first.DestroyRegion();
+        }
+        saved.RegionalSystemsSaveModel->VehicleExtrasSystem =
+            P::Box<P::VehicleExtrasSystemSaveModel>::Make(P::VehicleExtrasSystemSaveModel{c.savedTime});
+        Region& region = MakeRegion();
+        region.Initialize(bavaria, strategic, saved);
+        auto* cars = region.Object().GetComponent<RecordingVehicles>();
+        ASSERT_NE(cars, nullptr) << c.name;
+        EXPECT_EQ(cars->LastSpawn, c.spawner ? std::optional<double>(c.savedTime) : std::nullopt) << c.name;
+        if (c.spawner) cars->LastSpawn = c.savedTime + 2; // the spawner tried again since
+        const P::RegionSaveModel again = region.GetSaveSnapshot();
+        ASSERT_TRUE(again.RegionalSystemsSaveModel->VehicleExtrasSystem) << c.name;
+        EXPECT_EQ(again.RegionalSystemsSaveModel->VehicleExtrasSystem->LastExtraSpawnTime,
+                  c.spawner ? c.savedTime + 2 : c.savedTime)
+            << c.name;
+        region.DestroyRegion();
+    }
 }
 
 TEST(FindRegionalSystem, TheAskingObjectThenItsNearestAncestorInactiveIncluded)

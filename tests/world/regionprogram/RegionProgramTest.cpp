@@ -91,6 +91,12 @@ TEST(RegionProgram, BavariaIsBuiltThenRebuiltFromItsSnapshot)
     EXPECT_NE(first.output.find("Building road graph done in"), std::string::npos);
     EXPECT_NE(first.output.find("Hidden area meshing"), std::string::npos);
     EXPECT_EQ(first.output.find("[ERR] Fog"), std::string::npos) << first.output;
+    // Ambient traffic warms up twice: the world's planes between regions and Bavaria's cars between its cities.
+    int warmUps = 0;
+    for (std::size_t at = first.output.find("Spawning 15 warmed up extras"); at != std::string::npos;
+         at = first.output.find("Spawning 15 warmed up extras", at + 1))
+        ++warmUps;
+    EXPECT_EQ(warmUps, 2) << first.output;
 
     const Shares shares = PictureShares(shot);
     EXPECT_GT(shares.ground, 0.2) << "the region's ground";

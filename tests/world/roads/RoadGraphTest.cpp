@@ -131,6 +131,24 @@ TEST_F(RoadGraphBuild, ASecondRegionLeavesOneRoadGraphAndOtherGraphsStay)
     EXPECT_EQ(pathfinder.Graphs()[0].get(), &other);
 }
 
+TEST_F(RoadGraphBuild, AnEntranceStillQueuedWhenItsRegionIsReplacedIsDropped)
+{
+    // A region's entrance waits as a graph edit; the region is torn down and the next one replaces its graph
+    // before the path finder ran the edit. The next search must neither crash nor touch the new graph.
+    RoadNetwork& first = Build("LINESTRING (0 0, 10 0)");
+    first.EnqueueNodeAddition({5, 0, 0});
+    scenes.Update(); // the network hands the entrance to its graph as a work item
+    ASSERT_EQ(pathfinder.PendingWorkItems(), 1u);
+    first.Object().Destroy();
+    scenes.EndOfFrame();
+    RoadNetwork& second = Build("LINESTRING (0 0, 20 0)");
+    const std::size_t nodes = second.Graph()->NodeCount();
+    const engine::PathResult path = pathfinder.FindPath(Int3{0, 0, 0}, Int3{20000, 0, 0});
+    EXPECT_TRUE(path.Ok()) << path.Error;
+    EXPECT_EQ(pathfinder.PendingWorkItems(), 0u);
+    EXPECT_EQ(second.Graph()->NodeCount(), nodes);
+}
+
 TEST_F(RoadGraphBuild, BuildingLogsItsSteps)
 {
     RoadNetwork& first = Build("MULTILINESTRING ((0 0, 10 0, 14 0, 30 0), (10 0, 10 20), (10 0, 10 -20))");
