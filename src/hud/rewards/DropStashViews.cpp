@@ -22,7 +22,9 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/rewards/WaitingRoomViews.hpp"
 #include "ui/audio/IAudioSystem.hpp"
+#include "ui/contracts/MapView.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -430,7 +432,7 @@ DropStashOpenWindowUI& DropStashOpenWindowUI::Create(engine::SceneObject& parent
     return window;
 }
 
-void RewardViews::Build(engine::SceneObject& mapView, engine::Container& context)
+void RewardViews::Build(engine::SceneObject& mapViewObject, engine::Container& context)
 {
     auto* stashes = context.TryGet<Economy::DropStashSystem>();
     auto* bus = context.TryGet<engine::SignalBus>();
@@ -442,7 +444,12 @@ void RewardViews::Build(engine::SceneObject& mapView, engine::Container& context
     if (!bus->IsDeclared<UI::FireTutorialTriggerSignal>()) bus->Declare<UI::FireTutorialTriggerSignal>(true);
     UI::RewardTileServices tiles{tweens, context.TryGet<UI::IAudioSystem>(), context.TryGet<engine::AssetStore>(),
                                  context.TryGet<Core::ISharedResources>()};
-    DropStashDisplayUI::Build(mapView, DropStashViewServices{*stashes, *bus, *hosts, *tweens, *world, tiles});
+    DropStashDisplayUI::Build(mapViewObject, DropStashViewServices{*stashes, *bus, *hosts, *tweens, *world, tiles});
+    auto* room = context.TryGet<Economy::RegionalRewardWaitingRoom>();
+    auto* mapView = context.TryGet<UI::IMapViewState>();
+    if (room && mapView)
+        RewardWaitingRoomOpenButtonUI::Build(mapViewObject,
+                                             WaitingRoomServices{*room, *bus, *hosts, *tweens, *world, *mapView});
 }
 
 } // namespace QMX::Hud
