@@ -41,6 +41,7 @@
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "hud/garage/WindowManager.hpp"
 #include "hud/leveling/ExperienceViews.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
@@ -522,6 +523,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildTimedStatus(map, context, bus);
     BuildSmartNotifications(map, context, bus);
     ShellHud::Build(map.Object(), context);
+    GarageButtonUI::Build(map.Object(), context);
     // The dialogs open under the HUD's popup host, so they exist only now that the hosts are attached.
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);
