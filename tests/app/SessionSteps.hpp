@@ -30,3 +30,35 @@ inline void AcceptTerms(const std::filesystem::path& dataDir)
 }
 
 } // namespace apptest
+
+// What the tests that tap the UI use.
+#include "engine/input/InputInjector.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace apptest {
+
+/// The active UI element of that name somewhere below an object named `under`, or null.
+inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const std::string& name,
+                                            const std::string& under)
+{
+    for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
+        if (rect->Object().Name() != name || !rect->Object().ActiveInHierarchy()) continue;
+        for (const engine::SceneObject* o = &rect->Object(); o; o = o->Parent())
+            if (o->Name() == under) return &rect->Object();
+    }
+    return nullptr;
+}
+
+/// The mouse comes to rest on the element, then clicks it, as a player's would.
+inline void TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
+{
+    const engine::Rect r = target.GetComponent<engine::RectTransform>()->ScreenRect();
+    pointer.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
+    for (int i = 0; i < 3; ++i)
+        game.RunFrame();
+    pointer.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+}
+
+} // namespace apptest
