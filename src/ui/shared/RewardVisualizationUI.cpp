@@ -145,6 +145,7 @@ void RewardIconAnimationUI::PlayAnim(std::optional<engine::Vec3> flybyFrom, floa
     onComplete_ = std::move(onCompleteFlyby);
     onStart_ = std::move(onFlybyStart);
     if (!flybyFrom) {
+        if (rewardImage) restHeight_ = rewardImage->AnchoredPosition().y;
         if (!tweens_) {
             if (onComplete_) onComplete_();
             return;
