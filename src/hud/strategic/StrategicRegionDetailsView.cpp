@@ -277,6 +277,12 @@ void RegionProgressLevelUnlockDetailsUI::Refresh()
     }
 }
 
+void RegionProgressLevelUnlockWindowUI::Initialize(World::IStrategicRegion& region)
+{
+    if (closeButton) onClose_ = closeButton->OnClick.Subscribe([this] { Object().Destroy(); });
+    if (unlockDetails) unlockDetails->Initialize(region);
+}
+
 void StrategicRegionDetailsView::Initialize(World::StrategicRegion& region)
 {
     watchedStrategicRegion_ = &region;

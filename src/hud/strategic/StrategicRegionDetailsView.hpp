@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class UiBuilder;
 class SceneObject;
 class Text;
 } // namespace engine
@@ -160,11 +161,32 @@ private:
     engine::Subscription onState_;
 };
 
+/// The level-unlock browser in a popup, for the region being played.
+class RegionProgressLevelUnlockWindowUI final : public engine::Component
+{
+public:
+    engine::Button* closeButton = nullptr;
+    RegionProgressLevelUnlockDetailsUI* unlockDetails = nullptr;
+    void Initialize(World::IStrategicRegion& region);
+
+protected:
+    void OnDestroy() override { onClose_ = {}; }
+
+private:
+    engine::Subscription onClose_;
+};
+
 /// The templates of the three contents, built under a parent.
 struct StrategicRegionDetailsTemplates
 {
     static StrategicRegionStateDetailsView& Create(engine::SceneObject& parent, World::RegionState state,
                                                    const StrategicViewServices& services);
+    /// The browser of what each level unlocks, filling a parent.
+    static RegionProgressLevelUnlockDetailsUI& LevelUnlockBrowser(engine::UiBuilder& parent,
+                                                                  const StrategicViewServices& services);
+    /// The browser in its window, under the popup host.
+    static RegionProgressLevelUnlockWindowUI& LevelUnlockWindow(engine::SceneObject& parent,
+                                                                const StrategicViewServices& services);
 };
 
 } // namespace QMX::Hud

@@ -55,6 +55,7 @@
 #include "hud/planning/WorldPlanningRegion.hpp"
 #include "hud/shell/ShellHud.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
+#include "hud/strategic/CurrentRegionDisplay.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
@@ -520,6 +521,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
                     selection.Services().Region);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+    CurrentRegionDisplay::Build(map.Object(), context, world);
     BuildTimedStatus(map, context, bus);
     BuildSmartNotifications(map, context, bus);
     ShellHud::Build(map.Object(), context);

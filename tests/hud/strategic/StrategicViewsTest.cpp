@@ -5,7 +5,9 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/strategic/CurrentRegionDisplay.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
+#include "ui/shared/RegionLevelStars.hpp"
 
 namespace QMX::Hud::testing {
 namespace {
@@ -248,6 +250,39 @@ struct Shot
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
 };
+
+TEST_F(StrategicViewsTest, TheCurrentRegionsStripNamesItCentresOnItAndOpensWhatItsLevelsUnlock)
+{
+    engine::SceneObject& strip = *Find(*hud.Canvas, "ModeViews/MapView/CurrentRegionDisplay");
+    auto* display = strip.GetComponent<CurrentRegionDisplay>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_FALSE(Find(strip, "Content")->ActiveSelf()) << "no region is current yet";
+    EXPECT_FALSE(display->CentringTarget().has_value()) << "the centre button does nothing before a region";
+
+    Region(1).UnlockRegion(false);
+    world->SetCurrentRegion(Region(1), true).Forget();
+    ToLevel(1, 4);
+    Step(3);
+    EXPECT_TRUE(Find(strip, "Content")->ActiveSelf());
+    EXPECT_EQ(TextOf(strip, "Content/RegionName"), Region(1).Info().RegionName());
+    EXPECT_EQ(TextOf(strip, "Content/Stars"), UI::InlineColoredStarsForRegionLevel(4));
+    ToLevel(1, 5);
+    Step();
+    EXPECT_EQ(TextOf(strip, "Content/Stars"), UI::InlineColoredStarsForRegionLevel(5)) << "follows a level-up";
+    world->TransitionToView(World::MapViewState::Global);
+    Step(2);
+    ASSERT_TRUE(display->CentringTarget().has_value());
+    EXPECT_FLOAT_EQ(display->CentringTarget()->x, Region(1).Centroid().x) << "the strategic map centres on its middle";
+
+    Tap(*Find(strip, "Content/Unlocks"));
+    engine::SceneObject* window = Popup("RegionLevelUnlockWindow");
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->GetComponentInChildren<RegionProgressLevelUnlockDetailsUI>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->SelectedLevel(), 6) << "it opens on the next level";
+    Tap(*Find(*window, "Panel/Close"));
+    EXPECT_EQ(Popup("RegionLevelUnlockWindow"), nullptr);
+}
 
 TEST_F(StrategicViewsTest, ScreenshotOfARegionsDetails)
 {
