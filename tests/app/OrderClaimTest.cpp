@@ -13,7 +13,6 @@
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
-#include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
@@ -56,17 +55,8 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     TempDir data;
     apptest::AcceptTerms(data.Path());
     App::GameSession game({.DataDir = data.Path()});
-    game.Start();
-    auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
-    ASSERT_TRUE(RunUntil(
-        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
-    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
-    MapObjects::Building* hq = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* system = game.Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
-        hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
-    }));
+    MapObjects::Building* hq = apptest::EnterRegion(game, 1591);
+    ASSERT_NE(hq, nullptr);
     // The main city's order: the first one the region posts.
     Economy::ProductOrder* order = nullptr;
     MapObjects::City* city = nullptr;
@@ -78,11 +68,6 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
             }
         return order != nullptr;
     }));
-    // The loading screen lingers a moment after the region is built, over everything.
-    ASSERT_TRUE(RunUntil(game, [&] {
-        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    })) << "the loading screen and the first start's device check cover everything until they are done";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
 
     bool plateCard = false;

@@ -15,7 +15,6 @@
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
-#include "core/loading/LoadingScreenSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
@@ -65,21 +64,8 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     apptest::AcceptTerms(data.Path());
     auto session = std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data.Path()});
     App::GameSession& game = *session;
-    game.Start();
-    auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
-    ASSERT_TRUE(RunUntil(
-        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
-    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
-    MapObjects::Building* hq = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* system = game.Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
-        hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
-    }));
-    ASSERT_TRUE(RunUntil(game, [&] {
-        return !FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    }));
+    MapObjects::Building* hq = apptest::EnterRegion(game, 1591);
+    ASSERT_NE(hq, nullptr) << "Bavaria is entered and its headquarters stand";
     engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
     auto& bus = game.Project().Get<engine::SignalBus>();
     std::vector<UI::TutorialTrigger> triggers;

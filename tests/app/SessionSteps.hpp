@@ -62,3 +62,39 @@ inline void TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, e
 }
 
 } // namespace apptest
+
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+
+namespace apptest {
+
+/// Starts the session, enters a region through the console once the map is up, and waits until its
+/// headquarters stand and nothing covers the screen; the headquarters, or null when that did not happen.
+inline QMX::MapObjects::Building* EnterRegion(QMX::App::GameSession& game, int32_t regionId)
+{
+    game.Start();
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    if (!RunUntil(game,
+                  [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }))
+        return nullptr;
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region " + std::to_string(regionId));
+    QMX::MapObjects::Building* hq = nullptr;
+    if (!RunUntil(game, [&] {
+            auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+            hq = system ? system->MainRegionAccessBuilding() : nullptr;
+            return hq && !loading.ShouldShowLoadingScreen();
+        }))
+        return nullptr;
+    // The loading screen lingers a moment after the region is built, and a first start checks the device.
+    if (!RunUntil(game, [&] {
+            return !FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
+                   !FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
+        }))
+        return nullptr;
+    return hq;
+}
+
+} // namespace apptest
