@@ -123,12 +123,17 @@ public:
     void SelectNext();
     /// The perks of a level, in the order they show.
     std::vector<Perk> PerksOf(int level) const;
+    /// The region effects a level brings, or with totals every one in force at it.
+    std::vector<Perk> EffectPerksOf(int level, bool totals) const;
+    /// The window listing every region effect in force at the region's level.
+    void OpenTotalListing();
 
 protected:
     void OnDestroy() override
     {
         onLeft_ = {};
         onRight_ = {};
+        onTotal_ = {};
     }
 
 private:
@@ -137,7 +142,7 @@ private:
     StrategicViewServices services_;
     World::IStrategicRegion* region_ = nullptr;
     int selectedLevel_ = 1;
-    engine::Subscription onLeft_, onRight_;
+    engine::Subscription onLeft_, onRight_, onTotal_;
 };
 
 /// Chooses, creates and replaces the content of the region's state.

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/effects/EffectDefinitions.hpp"
+#include "economy/effects/EffectLevelScaling.hpp"
+#include "economy/effects/EffectSystemFixture.hpp"
+#include "economy/levels/RegionLevelEffectsApplicator.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/strategic/CurrentRegionDisplay.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
 #include "ui/shared/RegionLevelStars.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 
 namespace QMX::Hud::testing {
 namespace {
@@ -282,6 +289,55 @@ TEST_F(StrategicViewsTest, TheCurrentRegionsStripNamesItCentresOnItAndOpensWhatI
     EXPECT_EQ(browser->SelectedLevel(), 6) << "it opens on the next level";
     Tap(*Find(*window, "Panel/Close"));
     EXPECT_EQ(Popup("RegionLevelUnlockWindow"), nullptr);
+}
+
+TEST_F(StrategicViewsTest, LevelsPastTenListTheirRegionEffectsAndTheirTotals)
+{
+    Economy::Testing::EffectWorld effects;
+    effects.definitions.Add(Economy::EffectDefinition("ExtractionAmountIncreaseFlat",
+                                                      Core::ApplicableGameProperty::ExtractionAmountIncrease,
+                                                      Core::EffectValueType::Flat, "➕"));
+    Economy::EffectLevelScalingLibrary library(assets, effects.definitions);
+    const Economy::EffectLevelScalingModelGroup* group = library.Find("PostExtractorActivationEffectsScaling");
+    ASSERT_NE(group, nullptr);
+    Economy::RegionLevelEffectsApplicator applicator(*group, effects.factory, effects.system);
+    levelTable.Applicator = &applicator;
+    Region(1).UnlockRegion(false);
+    ToLevel(1, 12);
+    StrategicViewServices services = StrategicViewServices::From(container);
+    services.World = world;
+    services.EffectFactory = &effects.factory;
+    services.Effects = &effects.system;
+    engine::SceneObject& popups = *Find(*hud.Canvas, "PopupElements");
+    RegionProgressLevelUnlockWindowUI& window = StrategicRegionDetailsTemplates::LevelUnlockWindow(popups, services);
+    window.Initialize(Region(1));
+    Step();
+    RegionProgressLevelUnlockDetailsUI& browser = *window.unlockDetails;
+
+    struct Case
+    {
+        int level;
+        bool effects;
+    } const cases[] = {{10, false}, {11, true}, {13, true}};
+    for (const auto& c : cases) {
+        const auto perks = browser.EffectPerksOf(c.level, false);
+        EXPECT_EQ(!perks.empty(), c.effects) << c.level;
+        for (const auto& perk : perks) {
+            EXPECT_FALSE(perk.Icon.empty()) << c.level;
+            EXPECT_NE(perk.Text.find("extraction"), std::string::npos) << perk.Text;
+        }
+    }
+    EXPECT_EQ(browser.PerksOf(11).back().Text, browser.EffectPerksOf(11, false).back().Text) << "effects come last";
+    ASSERT_TRUE(browser.totalListingButton->ActiveSelf()) << "past level 10";
+    Tap(*browser.totalListingButton);
+    engine::SceneObject* listing = Popup("ListingWindow");
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(TextOf(*listing, "Panel/Title"),
+              UI::Translator::Get(UI::Translations::RegionEffectListingTotalWindowTitle,
+                                  UI::InlineColoredStarsForRegionLevel(12)));
+    EXPECT_EQ(listing->GetComponent<UI::GenericItemsListingWindowUI>()->ItemsHost().ChildCount(),
+              browser.EffectPerksOf(12, true).size());
+    EXPECT_GE(browser.EffectPerksOf(12, true).size(), browser.EffectPerksOf(12, false).size());
 }
 
 TEST_F(StrategicViewsTest, ScreenshotOfARegionsDetails)
