@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/config/GameConfig.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
@@ -85,6 +86,8 @@ struct StrategicScreen
     engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     World::AssetStoreAtlas atlas{store};
     World::testing::FakeChains chains{120};
+    World::testing::FakeProducts products{chains};
+    Economy::ProductFactory productFactory{products};
     NoRegionalMaps regionalMaps;
     Core::UIConfig uiConfig;
     World::WorldSceneObjects world;
@@ -105,6 +108,9 @@ struct StrategicScreen
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<engine::Input>(input);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
+        // An opened region keeps its storage of the chain's products.
+        container.BindInstance<Economy::IProductLibrary>(products);
+        container.BindInstance<Economy::IProductFactory>(productFactory);
         container.BindInstance<World::IRegionFactory>(regionalMaps);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
         World::WorldInstaller::Install(container);

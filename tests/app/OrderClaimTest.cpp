@@ -13,7 +13,6 @@
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
-#include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
@@ -48,30 +47,7 @@
 using apptest::TempDir;
 
 using apptest::RunUntil;
-
-namespace {
-
-engine::SceneObject* FindActive(QMX::App::GameSession& game, const std::string& name, const std::string& under)
-{
-    for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
-        if (rect->Object().Name() != name || !rect->Object().ActiveInHierarchy()) continue;
-        for (const engine::SceneObject* o = &rect->Object(); o; o = o->Parent())
-            if (o->Name() == under) return &rect->Object();
-    }
-    return nullptr;
-}
-
-/// The mouse comes to rest on the element, then clicks it, as a player's would.
-void TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
-{
-    const engine::Rect r = target.GetComponent<engine::RectTransform>()->ScreenRect();
-    pointer.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
-    for (int i = 0; i < 3; ++i)
-        game.RunFrame();
-    pointer.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
-}
-
-} // namespace
+using apptest::TapUi;
 
 TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToTheCounter)
 {
@@ -79,17 +55,8 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     TempDir data;
     apptest::AcceptTerms(data.Path());
     App::GameSession game({.DataDir = data.Path()});
-    game.Start();
-    auto& loading = game.Project().Get<Core::LoadingScreenSystem>();
-    ASSERT_TRUE(RunUntil(
-        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
-    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
-    MapObjects::Building* hq = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        auto* system = game.Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
-        hq = system ? system->MainRegionAccessBuilding() : nullptr;
-        return hq && !loading.ShouldShowLoadingScreen();
-    }));
+    MapObjects::Building* hq = apptest::EnterRegion(game, 1591);
+    ASSERT_NE(hq, nullptr);
     // The main city's order: the first one the region posts.
     Economy::ProductOrder* order = nullptr;
     MapObjects::City* city = nullptr;
@@ -101,11 +68,6 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
             }
         return order != nullptr;
     }));
-    // The loading screen lingers a moment after the region is built, over everything.
-    ASSERT_TRUE(RunUntil(game, [&] {
-        return !FindActive(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !FindActive(game, "BenchmarkCover", "BenchmarkCanvas");
-    })) << "the loading screen and the first start's device check cover everything until they are done";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
 
     bool plateCard = false;
@@ -132,16 +94,16 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
         bus.Fire(UI::StartObjectDetailsViewSignal{
             UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
         return RunUntil(game, [&] {
-            return FindActive(game, "Deliver", "ProductOrderDetailsView") ||
-                   FindActive(game, "Claim", "ProductOrderDetailsView");
+            return apptest::FindActiveUnder(game, "Deliver", "ProductOrderDetailsView") ||
+                   apptest::FindActiveUnder(game, "Claim", "ProductOrderDetailsView");
         });
     };
     ASSERT_TRUE(openDetails()) << "the city's details show its order";
     for (int i = 0; i < 5; ++i)
         game.RunFrame();
-    EXPECT_NE(FindActive(game, "LevelingStarsContainer", "ObjectDetailsView"), nullptr)
+    EXPECT_NE(apptest::FindActiveUnder(game, "LevelingStarsContainer", "ObjectDetailsView"), nullptr)
         << "a city's details show its region's stars";
-    engine::SceneObject* deliver = FindActive(game, "Deliver", "ProductOrderDetailsView");
+    engine::SceneObject* deliver = apptest::FindActiveUnder(game, "Deliver", "ProductOrderDetailsView");
     ASSERT_NE(deliver, nullptr);
     TapUi(game, pointer, *deliver);
     EXPECT_TRUE(RunUntil(
@@ -163,13 +125,13 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     ASSERT_TRUE(openDetails());
     for (int i = 0; i < 5; ++i)
         game.RunFrame();
-    engine::SceneObject* claim = FindActive(game, "Claim", "ProductOrderDetailsView");
+    engine::SceneObject* claim = apptest::FindActiveUnder(game, "Claim", "ProductOrderDetailsView");
     ASSERT_NE(claim, nullptr) << "a filled order shows its claim button";
     TapUi(game, pointer, *claim);
     ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }));
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed()) << "a claim never ends the game";
 
-    engine::SceneObject* moneyCounter = FindActive(game, "MoneyCounter", "MapView");
+    engine::SceneObject* moneyCounter = apptest::FindActiveUnder(game, "MoneyCounter", "MapView");
     ASSERT_NE(moneyCounter, nullptr);
     auto* money = moneyCounter->GetComponent<Hud::ResourceCounterViewModel>();
     ASSERT_NE(money, nullptr);

@@ -30,3 +30,71 @@ inline void AcceptTerms(const std::filesystem::path& dataDir)
 }
 
 } // namespace apptest
+
+// What the tests that tap the UI use.
+#include "engine/input/InputInjector.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace apptest {
+
+/// The active UI element of that name somewhere below an object named `under`, or null.
+inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const std::string& name,
+                                            const std::string& under)
+{
+    for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
+        if (rect->Object().Name() != name || !rect->Object().ActiveInHierarchy()) continue;
+        for (const engine::SceneObject* o = &rect->Object(); o; o = o->Parent())
+            if (o->Name() == under) return &rect->Object();
+    }
+    return nullptr;
+}
+
+/// The mouse comes to rest on the element, then clicks it, as a player's would.
+inline void TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
+{
+    const engine::Rect r = target.GetComponent<engine::RectTransform>()->ScreenRect();
+    pointer.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
+    for (int i = 0; i < 3; ++i)
+        game.RunFrame();
+    pointer.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+}
+
+} // namespace apptest
+
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+
+namespace apptest {
+
+/// Starts the session, enters a region through the console once the map is up, and waits until its
+/// headquarters stand and nothing covers the screen; the headquarters, or null when that did not happen.
+inline QMX::MapObjects::Building* EnterRegion(QMX::App::GameSession& game, int32_t regionId)
+{
+    game.Start();
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    if (!RunUntil(game,
+                  [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }))
+        return nullptr;
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region " + std::to_string(regionId));
+    QMX::MapObjects::Building* hq = nullptr;
+    if (!RunUntil(game, [&] {
+            auto* system = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
+            hq = system ? system->MainRegionAccessBuilding() : nullptr;
+            return hq && !loading.ShouldShowLoadingScreen();
+        }))
+        return nullptr;
+    // The loading screen lingers a moment after the region is built, and a first start checks the device.
+    if (!RunUntil(game, [&] {
+            return !FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
+                   !FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
+        }))
+        return nullptr;
+    return hq;
+}
+
+} // namespace apptest

@@ -54,7 +54,7 @@ EconomySceneSystems::EconomySceneSystems(engine::Container& context)
         .StashSystem = context.Get<Economy::DropStashSystem>(),
         .Reminders = reminders_.get(),
         .Account = account_.get(),
-        .Window = nullptr, // the daily boxes window is not built yet
+        .Window = context.TryGet<Economy::IDailyBoxesWindow>(),
     });
     adStack_ = std::make_unique<Economy::AdStackBuffSystem>(Economy::AdStackBuffServices{
         .Bus = bus,
@@ -63,10 +63,13 @@ EconomySceneSystems::EconomySceneSystems(engine::Container& context)
         .Time = time,
         .Clock = clock,
         .Reminders = reminders_.get(),
-        .AdGate = nullptr, // no ad mediation yet: a stack comes only with a new game
-        .Window = nullptr,
+        .AdGate = context.TryGet<Economy::IAdGate>(),
+        .Window = context.TryGet<Economy::IAdStackWindow>(),
         .SharedResources = context.TryGet<ISharedResources>(),
     });
+    // The HUD's badges and windows find them here.
+    context.BindInstance<Economy::DailyBoxesSystem>(*dailyBoxes_);
+    context.BindInstance<Economy::AdStackBuffSystem>(*adStack_);
 }
 
 void EconomySceneSystems::Start()

@@ -124,6 +124,8 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     BindProductionAdapters(context);
     // Last, as it asks for the rewards, boxes and unlock window the installers bound.
     LevelProgressionInstaller::Install(context);
+    // Binds the daily boxes and the ad-stack buff, which the HUD's badges and windows show.
+    scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
     context.Initialize();
     // The in-text product icons come from the scene's product definitions.
     if (engine::UiResources* ui = engine::UiResources::Current())
@@ -140,7 +142,6 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
-    scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
     auto* input = context.TryGet<engine::Input>();
     auto* os = context.TryGet<platform::IOperatingSystem>();
     auto* hosts = context.TryGet<UI::IViewHosts>();

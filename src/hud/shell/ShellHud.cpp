@@ -28,6 +28,7 @@
 #include "engine/ui/layout/LayoutGroup.hpp"
 #include "hud/notifications/CurrencyWallet.hpp"
 #include "hud/notifications/RegionOpenNotification.hpp"
+#include "hud/rewards/DropStashViews.hpp"
 #include "hud/shell/ShellWindows.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/account/ILocalPlatform.hpp"
@@ -232,6 +233,7 @@ void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
     auto* hosts = context.TryGet<UI::IViewHosts>();
     auto* tweens = context.TryGet<engine::TweenManager>();
     if (unlock && hosts && tweens) RegionOpenNotificationUI::Build(mapView, *unlock, *hosts, *tweens);
+    RewardViews::Build(mapView, context);
 }
 
 } // namespace QMX::Hud

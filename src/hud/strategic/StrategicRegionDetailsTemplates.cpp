@@ -100,13 +100,11 @@ StrategicRegionStateDetailsView& Active(engine::SceneObject& parent, const Strat
     return view;
 }
 
-StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const StrategicViewServices& services)
+} // namespace
+
+RegionProgressLevelUnlockDetailsUI&
+StrategicRegionDetailsTemplates::LevelUnlockBrowser(engine::UiBuilder& unlocks, const StrategicViewServices& services)
 {
-    engine::UiBuilder content = Content(parent, "OpenedRegionDetails");
-    auto& view = content.Add<StrategicRegionOpenedDetailsView>(services);
-    Stars(content, {20, -10});
-    engine::UiBuilder unlocks = content.Child("LevelUnlocks");
-    unlocks.Anchors({0, 0}, {1, 1}).Stretch({0, 440, 70, 0});
     auto& browser = unlocks.Add<RegionProgressLevelUnlockDetailsUI>(services);
     engine::UiBuilder left = unlocks.AddButton("Left", "⬅️", {}, kArrow);
     left.Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Position({0, 0}).Size({90, 80});
@@ -128,6 +126,37 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
     browser.totalListingButton = &total.Object();
     browser.mainLabel = main.Get<engine::Text>();
     browser.perksHost = &perks.Object();
+    return browser;
+}
+
+RegionProgressLevelUnlockWindowUI&
+StrategicRegionDetailsTemplates::LevelUnlockWindow(engine::SceneObject& parent, const StrategicViewServices& services)
+{
+    engine::UiBuilder root = engine::UiBuilder(parent).Child("RegionLevelUnlockWindow");
+    root.Stretch().Image(engine::Color{0, 0, 0, 0.6f});
+    engine::UiBuilder panel = root.Child("Panel");
+    panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 900}).Image(engine::Color{0.97f, 0.96f, 0.93f, 1});
+    engine::UiBuilder close = panel.AddButton("Close", "✖", {}, engine::Color{0.75f, 0.25f, 0.22f, 1});
+    close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-20, -20}).Size({100, 100});
+    engine::UiBuilder unlocks = panel.Child("LevelUnlocks");
+    unlocks.Stretch({40, 40, 140, 40});
+    auto& window = root.Add<RegionProgressLevelUnlockWindowUI>();
+    window.closeButton = close.Get<engine::Button>();
+    window.unlockDetails = &LevelUnlockBrowser(unlocks, services);
+    return window;
+}
+
+namespace {
+
+StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const StrategicViewServices& services)
+{
+    engine::UiBuilder content = Content(parent, "OpenedRegionDetails");
+    auto& view = content.Add<StrategicRegionOpenedDetailsView>(services);
+    Stars(content, {20, -10});
+    engine::UiBuilder unlocks = content.Child("LevelUnlocks");
+    unlocks.Anchors({0, 0}, {1, 1}).Stretch({0, 440, 70, 0});
+    RegionProgressLevelUnlockDetailsUI& browser =
+        StrategicRegionDetailsTemplates::LevelUnlockBrowser(unlocks, services);
     view.regionProgressLevelUnlocksDisplay = &browser;
     view.activateButton = ActionButton(content, "Enter", UI::Translations::EnterLabel, {1, 0}, {-10, 10});
     return view;

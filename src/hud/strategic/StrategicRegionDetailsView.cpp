@@ -3,8 +3,11 @@
 #include <stdexcept>
 
 #include "core/shared/UserMode.hpp"
+#include "economy/effects/EffectDescriptionOverride.hpp"
+#include "economy/levels/RegionLevelEffectsApplicator.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/Product.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -12,11 +15,15 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
+#include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
+#include "ui/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/shared/RegionLevelStars.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -206,7 +213,11 @@ void RegionProgressLevelUnlockDetailsUI::Initialize(World::IStrategicRegion& reg
     selectedLevel_ = MaxSelectableLevel();
     if (leftButton) onLeft_ = leftButton->OnClick.Subscribe([this] { SelectPrevious(); });
     if (rightButton) onRight_ = rightButton->OnClick.Subscribe([this] { SelectNext(); });
-    if (totalListingButton) totalListingButton->SetActive(region.LevelInformation().Level() > 10);
+    if (totalListingButton) {
+        totalListingButton->SetActive(region.LevelInformation().Level() > 10);
+        if (auto* button = totalListingButton->GetComponent<engine::Button>())
+            onTotal_ = button->OnClick.Subscribe([this] { OpenTotalListing(); });
+    }
     Refresh();
 }
 
@@ -247,7 +258,57 @@ std::vector<RegionProgressLevelUnlockDetailsUI::Perk> RegionProgressLevelUnlockD
             {product ? product->Icon() : std::string("🏭"),
              UI::Translator::Get(UI::Translations::RegionExtractorUnlockName, region_->Info().RegionName())});
     }
+    for (Perk& perk : EffectPerksOf(level, false))
+        perks.push_back(std::move(perk));
     return perks;
+}
+
+std::vector<RegionProgressLevelUnlockDetailsUI::Perk>
+RegionProgressLevelUnlockDetailsUI::EffectPerksOf(int level, bool totals) const
+{
+    std::vector<Perk> perks;
+    const engine::Localization* texts = UI::Translator::StringDatabase();
+    if (!region_ || !services_.Levels || !services_.EffectFactory || !services_.Effects || !texts) return perks;
+    auto* applicator =
+        dynamic_cast<Economy::RegionLevelEffectsApplicator*>(&services_.Levels->EffectScalingModelApplicator());
+    const int effectsLevel = level - services_.Levels->EffectModelApplicationThreshold();
+    if (!applicator || effectsLevel < 1) return perks;
+    MapObjects::EffectScalingModelGroupApplicator describer(*services_.EffectFactory, *services_.Effects);
+    describer.Initialize(&applicator->Group());
+    // The region's extraction effects name the product its extractor makes.
+    std::vector<engine::LogValue> icon;
+    const Economy::IProductionChainDefinition* chain = region_->RegionProductionChain();
+    if (const Economy::IProductDefinition* product = FinalProduct(chain))
+        icon.push_back(
+            engine::LogValue::From(Economy::Product::GetProductInTextIcon(chain->ChainTier(), product->Tier())));
+    using P = Core::ApplicableGameProperty;
+    using V = Core::EffectValueType;
+    describer.SetCustomEffectDescriptions(
+        {Economy::EffectDescriptionOverride(P::ExtractionSpeedIncrease, V::Percentage,
+                                            {"Effects", "ExtractionSpeedIncrease"}, 1, icon),
+         Economy::EffectDescriptionOverride(P::ExtractionAmountIncrease, V::Flat,
+                                            {"Effects", "ExtractionAmountIncrease"}, 1, icon)});
+    try {
+        for (const MapObjects::PerkDescription& perk :
+             describer.GetPerksForLevelDescriptions(effectsLevel, totals, *texts))
+            perks.push_back({perk.Icon, perk.Description});
+    } catch (const std::exception& e) {
+        kLog.Warning("The effects of level {Level} cannot be described: {Reason}", level, std::string(e.what()));
+    }
+    return perks;
+}
+
+void RegionProgressLevelUnlockDetailsUI::OpenTotalListing()
+{
+    if (!region_ || !services_.Hosts) return;
+    const int level = region_->LevelInformation().Level();
+    auto& window = UI::GenericItemsListingWindowUI::Create(services_.Hosts->PopupElementsTransform());
+    std::vector<UI::GenericItemsListingWindowUI::Entry> entries;
+    for (const Perk& perk : EffectPerksOf(level, true))
+        entries.push_back({perk.Icon, perk.Text});
+    window.Initialize(UI::Translator::Get(UI::Translations::RegionEffectListingTotalWindowTitle,
+                                          UI::InlineColoredStarsForRegionLevel(level)),
+                      entries);
 }
 
 void RegionProgressLevelUnlockDetailsUI::Refresh()
@@ -275,6 +336,12 @@ void RegionProgressLevelUnlockDetailsUI::Refresh()
             .Label(perk.Icon, 44, perk.Silhouette ? kSilhouette : engine::Color::White());
         item.Child("Text").Stretch({84, 0, 0, 0}).Label(perk.Text, 34, kText, engine::TextAnchor::MiddleLeft);
     }
+}
+
+void RegionProgressLevelUnlockWindowUI::Initialize(World::IStrategicRegion& region)
+{
+    if (closeButton) onClose_ = closeButton->OnClick.Subscribe([this] { Object().Destroy(); });
+    if (unlockDetails) unlockDetails->Initialize(region);
 }
 
 void StrategicRegionDetailsView::Initialize(World::StrategicRegion& region)

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class UiBuilder;
 class SceneObject;
 class Text;
 } // namespace engine
@@ -122,12 +123,17 @@ public:
     void SelectNext();
     /// The perks of a level, in the order they show.
     std::vector<Perk> PerksOf(int level) const;
+    /// The region effects a level brings, or with totals every one in force at it.
+    std::vector<Perk> EffectPerksOf(int level, bool totals) const;
+    /// The window listing every region effect in force at the region's level.
+    void OpenTotalListing();
 
 protected:
     void OnDestroy() override
     {
         onLeft_ = {};
         onRight_ = {};
+        onTotal_ = {};
     }
 
 private:
@@ -136,7 +142,7 @@ private:
     StrategicViewServices services_;
     World::IStrategicRegion* region_ = nullptr;
     int selectedLevel_ = 1;
-    engine::Subscription onLeft_, onRight_;
+    engine::Subscription onLeft_, onRight_, onTotal_;
 };
 
 /// Chooses, creates and replaces the content of the region's state.
@@ -160,11 +166,32 @@ private:
     engine::Subscription onState_;
 };
 
+/// The level-unlock browser in a popup, for the region being played.
+class RegionProgressLevelUnlockWindowUI final : public engine::Component
+{
+public:
+    engine::Button* closeButton = nullptr;
+    RegionProgressLevelUnlockDetailsUI* unlockDetails = nullptr;
+    void Initialize(World::IStrategicRegion& region);
+
+protected:
+    void OnDestroy() override { onClose_ = {}; }
+
+private:
+    engine::Subscription onClose_;
+};
+
 /// The templates of the three contents, built under a parent.
 struct StrategicRegionDetailsTemplates
 {
     static StrategicRegionStateDetailsView& Create(engine::SceneObject& parent, World::RegionState state,
                                                    const StrategicViewServices& services);
+    /// The browser of what each level unlocks, filling a parent.
+    static RegionProgressLevelUnlockDetailsUI& LevelUnlockBrowser(engine::UiBuilder& parent,
+                                                                  const StrategicViewServices& services);
+    /// The browser in its window, under the popup host.
+    static RegionProgressLevelUnlockWindowUI& LevelUnlockWindow(engine::SceneObject& parent,
+                                                                const StrategicViewServices& services);
 };
 
 } // namespace QMX::Hud

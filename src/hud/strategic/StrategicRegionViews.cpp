@@ -1,5 +1,8 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/effects/IEffectSystem.hpp"
+
 #include <algorithm>
 
 #include "core/config/GameConfig.hpp"
@@ -41,6 +44,8 @@ StrategicViewServices StrategicViewServices::From(engine::Container& c)
     s.Shared = c.TryGet<Core::ISharedResources>();
     s.Products = c.TryGet<Economy::IProductLibrary>();
     s.Levels = c.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.EffectFactory = c.TryGet<Economy::IEffectFactory>();
+    s.Effects = c.TryGet<Economy::IEffectSystem>();
     s.MapViewConfig = c.TryGet<Core::IMapViewUIConfig>();
     return s;
 }

@@ -18,6 +18,8 @@ class IUserModeSystem;
 } // namespace QMX::Core
 
 namespace QMX::Economy {
+class IEffectFactory;
+class IEffectSystem;
 class IProductLibrary;
 class IStrategicRegionLevelProgressionSystem;
 } // namespace QMX::Economy
@@ -47,6 +49,9 @@ struct StrategicViewServices
     Core::ISharedResources* Shared = nullptr;
     const Economy::IProductLibrary* Products = nullptr;
     Economy::IStrategicRegionLevelProgressionSystem* Levels = nullptr;
+    /// What describes a level's region effects.
+    Economy::IEffectFactory* EffectFactory = nullptr;
+    Economy::IEffectSystem* Effects = nullptr;
     const Core::IMapViewUIConfig* MapViewConfig = nullptr;
     const World::CameraLibrary* Cameras = nullptr;
     const World::StrategicCurvatureHandler* Curvature = nullptr;

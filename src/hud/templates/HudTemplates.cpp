@@ -42,6 +42,7 @@
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "hud/garage/WindowManager.hpp"
 #include "hud/leveling/ExperienceViews.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
@@ -57,6 +58,7 @@
 #include "hud/production/ExtractorViews.hpp"
 #include "hud/shell/ShellHud.hpp"
 #include "hud/status/TimedStatusDisplayUI.hpp"
+#include "hud/strategic/CurrentRegionDisplay.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/MapButtons.hpp"
 #include "hud/templates/ViewToggleButton.hpp"
@@ -536,9 +538,11 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
                     selection.Services().Region);
     if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+    CurrentRegionDisplay::Build(map.Object(), context, world);
     BuildTimedStatus(map, context, bus);
     BuildSmartNotifications(map, context, bus);
     ShellHud::Build(map.Object(), context);
+    GarageButtonUI::Build(map.Object(), context);
     // The dialogs open under the HUD's popup host, so they exist only now that the hosts are attached.
     UI::IDialogSystem* dialogs = context.TryGet<UI::IDialogSystem>();
     selection.SetDialogs(dialogs);

@@ -9,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/config/LocaleConfig.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/RenderDevice.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "ui/contracts/Premium.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -165,6 +170,36 @@ TEST_F(CurrencyWalletTest, TopUpOpensTheStoreOnTheCurrencysPageAndClosesTheWalle
     engine::Ref<engine::SceneObject> object(&wallet->Object());
     Tap(*Find(wallet->Object(), "Panel/CloseButton"));
     EXPECT_FALSE(object);
+}
+
+TEST_F(CurrencyWalletTest, ScreenshotOfTheWalletWithEveryCurrency)
+{
+    engine::UiResources fonts;
+    Open();
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    const std::vector<std::uint8_t> px = device->ReadPixelsRgb();
+    const auto colours = [&px](const engine::Rect& r) {
+        std::set<int> seen;
+        for (float x = r.X + 2; x < r.X + r.Width - 2; x += 3)
+            for (float y = r.Y + 2; y < r.Y + r.Height - 2; y += 3) {
+                const std::size_t i =
+                    (static_cast<std::size_t>(1439 - static_cast<int>(y)) * 2560 + static_cast<std::size_t>(x)) * 3;
+                seen.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+            }
+        return seen.size();
+    };
+    const auto rect = [](engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->ScreenRect(); };
+    // Each row draws its coloured icon, its name and its amount.
+    for (CurrencyType type : {CurrencyType::Money, CurrencyType::Premium, CurrencyType::Lands,
+                              CurrencyType::Certificates, CurrencyType::BusinessPoints, CurrencyType::AdTickets}) {
+        engine::SceneObject& row = Row(type);
+        EXPECT_GE(colours(rect(*Find(row, "Icon"))), 8u) << int(type) << " icon";
+        EXPECT_GE(colours(rect(*Find(row, "Amount"))), 2u) << int(type) << " amount";
+        EXPECT_GE(colours(rect(*Find(row, "Name"))), 2u) << int(type) << " name";
+    }
 }
 
 } // namespace

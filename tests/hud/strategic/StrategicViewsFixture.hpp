@@ -38,7 +38,12 @@ public:
     std::map<int32_t, std::vector<Economy::Unlock>> Unlocks;
     std::vector<Economy::UnlockableBuilding> Buildings;
 
-    Economy::IEffectScalingApplicator& EffectScalingModelApplicator() override { return *this; }
+    /// The region effects' applicator when a test gives one; none of its own.
+    Economy::IEffectScalingApplicator* Applicator = nullptr;
+    Economy::IEffectScalingApplicator& EffectScalingModelApplicator() override
+    {
+        return Applicator ? *Applicator : *this;
+    }
     void ApplyEffects(int, const std::string&, const std::string&) override {}
     int32_t EffectModelApplicationThreshold() const override { return 10; }
     std::vector<Economy::Unlock> GetUnlocksForLevel(int32_t level) const override

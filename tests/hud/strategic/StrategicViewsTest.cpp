@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/effects/EffectDefinitions.hpp"
+#include "economy/effects/EffectLevelScaling.hpp"
+#include "economy/effects/EffectSystemFixture.hpp"
+#include "economy/levels/RegionLevelEffectsApplicator.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/strategic/CurrentRegionDisplay.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/shared/RegionLevelStars.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 
 namespace QMX::Hud::testing {
 namespace {
@@ -248,6 +257,88 @@ struct Shot
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
 };
+
+TEST_F(StrategicViewsTest, TheCurrentRegionsStripNamesItCentresOnItAndOpensWhatItsLevelsUnlock)
+{
+    engine::SceneObject& strip = *Find(*hud.Canvas, "ModeViews/MapView/CurrentRegionDisplay");
+    auto* display = strip.GetComponent<CurrentRegionDisplay>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_FALSE(Find(strip, "Content")->ActiveSelf()) << "no region is current yet";
+    EXPECT_FALSE(display->CentringTarget().has_value()) << "the centre button does nothing before a region";
+
+    Region(1).UnlockRegion(false);
+    world->SetCurrentRegion(Region(1), true).Forget();
+    ToLevel(1, 4);
+    Step(3);
+    EXPECT_TRUE(Find(strip, "Content")->ActiveSelf());
+    EXPECT_EQ(TextOf(strip, "Content/RegionName"), Region(1).Info().RegionName());
+    EXPECT_EQ(TextOf(strip, "Content/Stars"), UI::InlineColoredStarsForRegionLevel(4));
+    ToLevel(1, 5);
+    Step();
+    EXPECT_EQ(TextOf(strip, "Content/Stars"), UI::InlineColoredStarsForRegionLevel(5)) << "follows a level-up";
+    world->TransitionToView(World::MapViewState::Global);
+    Step(2);
+    ASSERT_TRUE(display->CentringTarget().has_value());
+    EXPECT_FLOAT_EQ(display->CentringTarget()->x, Region(1).Centroid().x) << "the strategic map centres on its middle";
+
+    Tap(*Find(strip, "Content/Unlocks"));
+    engine::SceneObject* window = Popup("RegionLevelUnlockWindow");
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->GetComponentInChildren<RegionProgressLevelUnlockDetailsUI>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->SelectedLevel(), 6) << "it opens on the next level";
+    Tap(*Find(*window, "Panel/Close"));
+    EXPECT_EQ(Popup("RegionLevelUnlockWindow"), nullptr);
+}
+
+TEST_F(StrategicViewsTest, LevelsPastTenListTheirRegionEffectsAndTheirTotals)
+{
+    Economy::Testing::EffectWorld effects;
+    effects.definitions.Add(Economy::EffectDefinition("ExtractionAmountIncreaseFlat",
+                                                      Core::ApplicableGameProperty::ExtractionAmountIncrease,
+                                                      Core::EffectValueType::Flat, "➕"));
+    Economy::EffectLevelScalingLibrary library(assets, effects.definitions);
+    const Economy::EffectLevelScalingModelGroup* group = library.Find("PostExtractorActivationEffectsScaling");
+    ASSERT_NE(group, nullptr);
+    Economy::RegionLevelEffectsApplicator applicator(*group, effects.factory, effects.system);
+    levelTable.Applicator = &applicator;
+    Region(1).UnlockRegion(false);
+    ToLevel(1, 12);
+    StrategicViewServices services = StrategicViewServices::From(container);
+    services.World = world;
+    services.EffectFactory = &effects.factory;
+    services.Effects = &effects.system;
+    engine::SceneObject& popups = *Find(*hud.Canvas, "PopupElements");
+    RegionProgressLevelUnlockWindowUI& window = StrategicRegionDetailsTemplates::LevelUnlockWindow(popups, services);
+    window.Initialize(Region(1));
+    Step();
+    RegionProgressLevelUnlockDetailsUI& browser = *window.unlockDetails;
+
+    struct Case
+    {
+        int level;
+        bool effects;
+    } const cases[] = {{10, false}, {11, true}, {13, true}};
+    for (const auto& c : cases) {
+        const auto perks = browser.EffectPerksOf(c.level, false);
+        EXPECT_EQ(!perks.empty(), c.effects) << c.level;
+        for (const auto& perk : perks) {
+            EXPECT_FALSE(perk.Icon.empty()) << c.level;
+            EXPECT_NE(perk.Text.find("extraction"), std::string::npos) << perk.Text;
+        }
+    }
+    EXPECT_EQ(browser.PerksOf(11).back().Text, browser.EffectPerksOf(11, false).back().Text) << "effects come last";
+    ASSERT_TRUE(browser.totalListingButton->ActiveSelf()) << "past level 10";
+    Tap(*browser.totalListingButton);
+    engine::SceneObject* listing = Popup("ListingWindow");
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(TextOf(*listing, "Panel/Title"),
+              UI::Translator::Get(UI::Translations::RegionEffectListingTotalWindowTitle,
+                                  UI::InlineColoredStarsForRegionLevel(12)));
+    EXPECT_EQ(listing->GetComponent<UI::GenericItemsListingWindowUI>()->ItemsHost().ChildCount(),
+              browser.EffectPerksOf(12, true).size());
+    EXPECT_GE(browser.EffectPerksOf(12, true).size(), browser.EffectPerksOf(12, false).size());
+}
 
 TEST_F(StrategicViewsTest, ScreenshotOfARegionsDetails)
 {

@@ -1,0 +1,212 @@
+// What brings the player back, in the real program, headless, driven by taps: Bavaria levels up (the unlock
+// window and the tutorial's follow-up), its reward box flies into its window and is opened, the free daily box
+// is claimed, the headquarters' upgrade is started, waited out and claimed; the boosts' strip is folded and the
+// garage switched to planes, and a second start of the program keeps both.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/dailyboxes/DailyBoxesSystem.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/rewards/DropStashViews.hpp"
+#include "hud/status/TimedStatusDisplayUI.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/production/Upgradable.hpp"
+#include "ui/contracts/HudSignals.hpp"
+#include "ui/contracts/Tutorial.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+using apptest::FindActiveUnder;
+using apptest::RunUntil;
+using apptest::TapUi;
+using apptest::TempDir;
+
+namespace {
+
+/// A whole number of the settings file, or -1 when it is not there.
+int SettingOf(const std::filesystem::path& dataDir, const std::string& key)
+{
+    std::ifstream in(dataDir / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (!settings.is_object() || !settings.contains("values") || !settings["values"].contains(key)) return -1;
+    return settings["values"][key].value("value", -1);
+}
+
+} // namespace
+
+TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitchesAcrossARestart)
+{
+    using namespace QMX;
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    auto session = std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data.Path()});
+    App::GameSession& game = *session;
+    MapObjects::Building* hq = apptest::EnterRegion(game, 1591);
+    ASSERT_NE(hq, nullptr) << "Bavaria is entered and its headquarters stand";
+    engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto& bus = game.Project().Get<engine::SignalBus>();
+    std::vector<UI::TutorialTrigger> triggers;
+    engine::Subscription onTrigger = bus.Subscribe<UI::FireTutorialTriggerSignal>(
+        [&](const UI::FireTutorialTriggerSignal& s) { triggers.push_back(s.Trigger); });
+    auto fired = [&](UI::TutorialTrigger t) {
+        return std::find(triggers.begin(), triggers.end(), t) != triggers.end();
+    };
+    game.Project().Get<engine::Input>().SetMousePresent(true);
+    engine::InputInjector pointer(game.Project().Get<engine::Input>());
+    auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    auto tapUnder = [&](const std::string& name, const std::string& under, double seconds = 10) {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil(
+                game, [&] { return (target = FindActiveUnder(game, name, under)) != nullptr; }, seconds))
+            return false;
+        // A window or mode fades in before it takes taps.
+        const auto found = std::chrono::steady_clock::now();
+        RunUntil(game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
+        if (!(target = FindActiveUnder(game, name, under))) return false;
+        TapUi(game, pointer, *target);
+        for (int i = 0; i < 3; ++i)
+            game.RunFrame();
+        return true;
+    };
+
+    // 1. The region levels up three times; each level brings its box, and the unlock window's confirm tells the
+    // tutorial to follow up.
+    World::IStrategicRegion* region = scene.Get<World::WorldSlot>().Value->CurrentRegion();
+    ASSERT_NE(region, nullptr);
+    World::RegionLevelingData& levels = region->LevelInformation();
+    const int32_t upgradesAt = levels.Level() + 3;
+    bool unlockWindow = false;
+    while (levels.Level() < upgradesAt) {
+        const int32_t before = levels.Level();
+        levels.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(before + 1) -
+                             levels.CurrentExperience());
+        ASSERT_EQ(levels.Level(), before + 1);
+        for (int i = 0; i < 5; ++i)
+            game.RunFrame();
+        if (FindActiveUnder(game, "UnlockDisplayWindow", "PopupElements")) {
+            unlockWindow = true;
+            ASSERT_TRUE(tapUnder("Confirm", "UnlockDisplayWindow"));
+        }
+    }
+    EXPECT_TRUE(unlockWindow) << "a level's unlocks are announced";
+    EXPECT_TRUE(fired(UI::TutorialTrigger::UnlockWindowConfirmButton)) << "the confirm tells the tutorial";
+
+    // 2. The front box wiggles on the HUD; its window flies it in and lays its rewards out; claim opens it.
+    auto& stashes = scene.Get<Economy::DropStashSystem>();
+    ASSERT_GE(stashes.UnopenedDropStashes().size(), 3u) << "one box per level";
+    auto* display = game.Scenes().FindObjectOfType<Hud::DropStashDisplayUI>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return display->CurrentlyDisplayedStash() != nullptr; }, 5));
+    const std::shared_ptr<Economy::DropStash> box = display->CurrentlyDisplayedStash()->DropStash();
+    EXPECT_EQ(box, stashes.UnopenedDropStashes().front());
+    const double moneyBefore =
+        scene.Get<Economy::ICurrencyInformation>().GetAbsoluteValue(Core::CurrencyType::Money, -1);
+    ASSERT_TRUE(tapUnder("Button", "DropStashItem"));
+    ASSERT_TRUE(RunUntil(game, [&] { return FindActiveUnder(game, "Confirm", "DropStashOpenWindow") != nullptr; }));
+    EXPECT_TRUE(fired(UI::TutorialTrigger::DropStashWindowOpened));
+    engine::SceneObject* tiles = FindActiveUnder(game, "Rewards", "DropStashOpenWindow");
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(static_cast<size_t>(std::distance(tiles->Children().begin(), tiles->Children().end())),
+              box->Items().size())
+        << "a tile per reward";
+    const auto shown = std::chrono::steady_clock::now();
+    RunUntil(game, [&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(1500); });
+    ASSERT_TRUE(tapUnder("Confirm", "DropStashOpenWindow"));
+    EXPECT_TRUE(box->IsOpened()) << "claim opens the box in the box queue";
+    EXPECT_GT(scene.Get<Economy::ICurrencyInformation>().GetAbsoluteValue(Core::CurrencyType::Money, -1), moneyBefore)
+        << "its money is paid";
+    EXPECT_FALSE(FindActiveUnder(game, "Panel", "DropStashOpenWindow"));
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
+
+    // 3. The badge of the daily boxes opens their window; the free box is claimed into the box queue.
+    auto& daily = scene.Get<Economy::DailyBoxesSystem>();
+    ASSERT_FALSE(daily.FreeBox().IsClaimed);
+    ASSERT_TRUE(tapUnder("SmartNotification", "SmartNotifications"));
+    ASSERT_TRUE(tapUnder("Claim", "FreeBox"));
+    EXPECT_TRUE(daily.FreeBox().IsClaimed);
+    EXPECT_EQ(stashes.UnopenedDropStashes().back()->DisplayShortName().empty(), false);
+    ASSERT_TRUE(tapUnder("Close", "DailyBoxesWindow"));
+
+    // 4. The headquarters' upgrade: started behind its confirmation, waited out, claimed. Building upgrades open
+    // with their tutorial, which the game does not have yet: the test opens them as it would.
+    scene.Get<Economy::IProgressSystem>().SetUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0, true);
+    auto* upgradable = hq->Object().GetComponentInChildren<MapObjects::Upgradable>(true);
+    ASSERT_NE(upgradable, nullptr);
+    const int32_t hqLevel = upgradable->Level();
+    for (const auto& [currency, amount] : upgradable->CurrencyToUpgrade())
+        scene.Get<Economy::ICurrencyManipulation>().Deposit(currency, amount, Core::CurrencyDepositReason::GameEvent,
+                                                            -1);
+    bus.Fire(UI::StartObjectDetailsViewSignal{UI::ObjectDetailViewOpenIntent{
+        engine::Ref<engine::SceneObject>(&hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
+    ASSERT_TRUE(tapUnder("Upgrade", "UpgradeDetailsView")) << "the upgrade tab shows the next level's start";
+    ASSERT_TRUE(tapUnder("Confirm", "ConfirmDialog"));
+    ASSERT_EQ(upgradable->CurrentState(), MapObjects::UpgradableState::Upgrading);
+    // The game clock runs faster for the wait; the upgrade still counts its whole time down.
+    auto& time = scene.Get<Core::ITimeSystem>();
+    time.SetTimeSpeed(std::max(1.0f, upgradable->UpgradeTime() / 5));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return upgradable->CurrentState() == MapObjects::UpgradableState::ReadyToClaimUpgrade; }, 60));
+    time.SetTimeSpeed(1);
+    ASSERT_TRUE(tapUnder("Claim", "UpgradeDetailsView"));
+    EXPECT_EQ(upgradable->Level(), hqLevel + 1);
+    bus.Fire(UI::StartMapViewSignal{});
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+
+    // 5. Eight boosts bring the strip's arrow: folding it and switching the garage to planes are kept.
+    for (const char* property :
+         {"ExperienceRewardIncrease", "CurrencyRewardIncrease", "CarVehiclesSpeedIncrease",
+          "PlaneVehiclesSpeedIncrease", "StorageBufferSize", "ExtractionSpeedIncrease", "ProductionSpeedIncrease"}) {
+        const engine::ConsoleResult added = game.Project().Get<engine::ConsoleRegistry>().Execute(
+            std::string("effectadd ") + property + " Percentage 0.1 3600");
+        ASSERT_TRUE(added.Ok) << added.Message;
+    }
+    ASSERT_TRUE(tapUnder("TimedStatusExpand", "MapView"));
+    EXPECT_FALSE(game.Scenes().FindObjectOfType<Hud::StatusDisplayExpander>()->IsExpanded());
+    ASSERT_TRUE(tapUnder("GarageButton", "MapView"));
+    ASSERT_TRUE(tapUnder("Toggle", "GarageWindow"));
+    EXPECT_NE(FindActiveUnder(game, "Planes", "GarageWindow"), nullptr);
+    ASSERT_TRUE(tapUnder("Close", "GarageWindow"));
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    onTrigger = {};
+    game.Quit();
+    session.reset(); // one game per process
+
+    EXPECT_EQ(SettingOf(data.Path(), "StatusDisplayExpanderState"), 0);
+    EXPECT_EQ(SettingOf(data.Path(), "ContentSwapperUI_Garage"), 1);
+    // The second start is the real program: its strip starts folded and its garage on planes, so the states
+    // stay as they were when it quits.
+    const auto run = apptest::RunProgram(
+        QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"},
+                       .input = "quit\n",
+                       .inputWhen = "built from its snapshot",
+                       .deadline = std::chrono::milliseconds(120000)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(SettingOf(data.Path(), "StatusDisplayExpanderState"), 0);
+    EXPECT_EQ(SettingOf(data.Path(), "ContentSwapperUI_Garage"), 1);
+}
