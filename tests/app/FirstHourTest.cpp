@@ -520,6 +520,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         player.RunUntil([&] { return order->CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))
         << "the car fills the order";
     const std::string moneyBeforeClaim = player.TextOf("Counters/MoneyCounter/Value");
+    const std::string experienceBeforeClaim = player.TextOf("RegionLevelingProgress/ExperienceBar/Label");
     ASSERT_TRUE(toTheMap());
     player.TapWorld(order->Object().Transform().Position());
     player.Frames(30); // the details slide in
@@ -528,6 +529,9 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
     ASSERT_TRUE(player.RunUntil([&] { return player.TextOf("Counters/MoneyCounter/Value") != moneyBeforeClaim; }, 20))
         << "the coins land on the money counter";
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return player.TextOf("RegionLevelingProgress/ExperienceBar/Label") != experienceBeforeClaim; }, 20))
+        << "the experience lands on the region's bar: " << experienceBeforeClaim;
 
     // 6. Before leaving, the buffer is collected once more and a car is on its way to the headquarters with it.
     // Escape on the map asks whether to quit; confirming saves and ends the run.

@@ -201,7 +201,7 @@ void GarageButtonUI::Build(engine::SceneObject& mapView, engine::Container& cont
     auto* world = context.TryGet<Economy::IWorldRegions>();
     if (!hosts || !settings || !scenes || !world) return;
     engine::UiBuilder button = engine::UiBuilder(mapView).AddButton("GarageButton", "🚚", {}, kCornerButton);
-    button.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({550, 40}).Size({150, 150});
+    button.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({550, 340}).Size({150, 150}); // beside the shell corner
     if (auto* label = button.Object().GetComponentInChildren<engine::Text>(true)) label->SetFontSize(80);
     button.Add<GarageButtonUI>(std::make_unique<SceneGarageVehicles>(*scenes, *world), hosts->PopupElementsTransform(),
                                *settings);

@@ -9,6 +9,7 @@
 #include "economy/progress/IProgressSystem.hpp"
 #include "economy/progressviews/HiddenBehindProgress.hpp"
 #include "economy/shared/IWorldRegions.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -78,7 +79,7 @@ void CityMapView::Initialize(MapObjects::MapObject& city)
 void CityMapView::Spawn(Economy::ProductOrder& order)
 {
     Despawn();
-    ProductOrderMapView& card = ProductOrderCards::BuildMapCard(*cardHost_);
+    ProductOrderMapView& card = ProductOrderCards::BuildMapCard(*cardHost_, services_ ? services_->Assets : nullptr);
     card_ = engine::Ref<ProductOrderMapView>(&card);
     card.Initialize(order);
     // A custom order's card waits, see-through and untouchable, until its unlock comes, then fades in.
@@ -199,6 +200,7 @@ OrderViewServices* CityOrderViews::Attach(engine::Container& context, World::IWo
         holder.services.Progress = context.TryGet<Economy::IProgressSystem>();
     holder.services.Tweens = context.TryGet<engine::TweenManager>();
     holder.services.Shop = context.TryGet<UI::IPremiumShopSystem>();
+    holder.services.Assets = context.TryGet<engine::AssetStore>();
     if (auto* missions = context.TryGet<Transport::TransportManager>())
         holder.services.MissionUnderWayFor = [missions](const std::string& city) {
             return missions->GetTransportMissionForOwner(city) != nullptr;

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -26,6 +27,7 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/shared/RewardVisualizationUI.hpp"
 
 namespace QMX::Hud {
 
@@ -177,7 +179,7 @@ void ProductOrderRewardDetailsUI::UpdateRewards()
     const auto& boxes = rewards.DropStashReward();
     if (parts_.StashRewardContent) parts_.StashRewardContent->SetActive(boxes != nullptr);
     if (!boxes) return;
-    if (parts_.StashIcon) parts_.StashIcon->SetText(boxes->RewardIcon());
+    UI::RewardIcons::Show(boxes->RewardIcon(), parts_.StashPicture, parts_.StashIcon, parts_.Assets);
     if (parts_.StashAmountLabel) parts_.StashAmountLabel->SetText("x" + Number(boxes->Amount()));
 }
 
@@ -200,7 +202,9 @@ void ProductOrderRewardListingMapView::Initialize(Economy::ProductOrder& order)
     if (parts_.OrderIcon) parts_.OrderIcon->SetText(OrderEmoji(order.GetSpriteForOrder()));
     const auto& boxes = rewards.DropStashReward();
     if (parts_.DropStashRewardContainer) parts_.DropStashRewardContainer->SetActive(boxes != nullptr);
-    if (boxes && parts_.DropStashRewardIcon) parts_.DropStashRewardIcon->SetText(boxes->RewardIcon());
+    if (boxes)
+        UI::RewardIcons::Show(boxes->RewardIcon(), parts_.DropStashRewardPicture, parts_.DropStashRewardIcon,
+                              parts_.Assets);
 }
 
 // --- claim
@@ -384,7 +388,7 @@ void ProductOrderDetailsView::Initialize(Economy::ProductOrder& order)
     if (title_) title_->SetText(order.GetNameFromCategory());
 }
 
-ProductOrderMapView& ProductOrderCards::BuildMapCard(engine::SceneObject& parent)
+ProductOrderMapView& ProductOrderCards::BuildMapCard(engine::SceneObject& parent, const engine::AssetStore* assets)
 {
     engine::UiBuilder card = engine::UiBuilder(parent).Child("ProductOrderMapView");
     card.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 1}).Position({0, -6}).Size({340, 104}).Image(kMapCard);
@@ -401,8 +405,11 @@ ProductOrderMapView& ProductOrderCards::BuildMapCard(engine::SceneObject& parent
     box.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Position({-8, 0}).Size({44, 0});
     engine::UiBuilder boxIcon = box.Child("Icon");
     boxIcon.Stretch().Label("", 26);
-    auto& listingView = listing.Add<ProductOrderRewardListingMapView>(ProductOrderRewardListingMapView::Parts{
-        rewards.Get<engine::Text>(), icon.Get<engine::Text>(), &box.Object(), boxIcon.Get<engine::Text>()});
+    engine::UiBuilder boxPicture = box.Child("Picture");
+    boxPicture.Stretch().Image(engine::Color::White());
+    auto& listingView = listing.Add<ProductOrderRewardListingMapView>(
+        ProductOrderRewardListingMapView::Parts{rewards.Get<engine::Text>(), icon.Get<engine::Text>(), &box.Object(),
+                                                boxIcon.Get<engine::Text>(), boxPicture.Get<engine::Image>(), assets});
     auto& body = card.Add<ProductOrderUI>(ProductOrderUI::Parts{nullptr, &fulfillment, nullptr});
     // The card reads like its plate: taps go through to the city.
     NoRaycasts(card.Object());
@@ -440,11 +447,16 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     stash.LayoutSize(200, 60).Horizontal(6, {}, engine::TextAnchor::MiddleLeft, false, false);
     engine::UiBuilder stashIcon = stash.Child("Icon");
     stashIcon.LayoutSize(60, 60).Label("", 40);
+    engine::UiBuilder stashPicture = stashIcon.Child("Picture");
+    stashPicture.Stretch().Image(engine::Color::White());
     engine::UiBuilder stashAmount = stash.Child("Amount");
     stashAmount.LayoutSize(120, 60).Label("", 36, kInk, engine::TextAnchor::MiddleLeft);
+    for (engine::UiBuilder* label : {&money, &experience, &stashAmount}) // one line each, however the row sizes them
+        label->Get<engine::Text>()->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
     auto& rewardsView = rewards.Add<ProductOrderRewardDetailsUI>(ProductOrderRewardDetailsUI::Parts{
         money.Get<engine::Text>(), &experience.Object(), experience.Get<engine::Text>(), &stash.Object(),
-        stashIcon.Get<engine::Text>(), stashAmount.Get<engine::Text>()});
+        stashIcon.Get<engine::Text>(), stashAmount.Get<engine::Text>(), stashPicture.Get<engine::Image>(),
+        services.Assets});
 
     engine::UiBuilder actions = card.Child("ProductOrderActionDecider");
     actions.LayoutSize(-1, 110);

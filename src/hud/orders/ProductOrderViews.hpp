@@ -17,7 +17,9 @@
 #include "mapobjects/components/Storage.hpp"
 
 namespace engine {
+class AssetStore;
 class Button;
+class Image;
 class SceneObject;
 class SignalBus;
 class Text;
@@ -58,6 +60,8 @@ struct OrderViewServices
     Economy::IProductOrderRerollSystem* Reroll = nullptr;
     UI::IDialogSystem* Dialogs = nullptr;
     UI::IPremiumShopSystem* Shop = nullptr;
+    /// Where the reward boxes' pictures are read from.
+    const engine::AssetStore* Assets = nullptr;
     /// Whether a transport mission owned by a city (a delivery to it) is under way.
     std::function<bool(const std::string&)> MissionUnderWayFor;
     /// What a custom order's map card waits for before it fades in; without it the card shows at once.
@@ -122,6 +126,9 @@ public:
         engine::SceneObject* StashRewardContent = nullptr;
         engine::Text* StashIcon = nullptr;
         engine::Text* StashAmountLabel = nullptr;
+        /// A box shows as its drawn picture; the icon text holds an emoji only for other rewards.
+        engine::Image* StashPicture = nullptr;
+        const engine::AssetStore* Assets = nullptr;
     };
     explicit ProductOrderRewardDetailsUI(Parts parts) : parts_(parts) {}
     void Initialize(Economy::ProductOrder& order);
@@ -142,6 +149,8 @@ public:
         engine::Text* OrderIcon = nullptr;
         engine::SceneObject* DropStashRewardContainer = nullptr;
         engine::Text* DropStashRewardIcon = nullptr;
+        engine::Image* DropStashRewardPicture = nullptr;
+        const engine::AssetStore* Assets = nullptr;
     };
     explicit ProductOrderRewardListingMapView(Parts parts) : parts_(parts) {}
     void Initialize(Economy::ProductOrder& order);
@@ -279,7 +288,7 @@ private:
 /// Builds the two cards under a parent.
 struct ProductOrderCards
 {
-    static ProductOrderMapView& BuildMapCard(engine::SceneObject& parent);
+    static ProductOrderMapView& BuildMapCard(engine::SceneObject& parent, const engine::AssetStore* assets);
     static ProductOrderDetailsView& BuildDetailsCard(engine::SceneObject& parent, const OrderViewServices& services);
 };
 

@@ -225,7 +225,8 @@ void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
 void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
 {
     engine::UiBuilder corner = engine::UiBuilder(mapView).Child("ShellCorner");
-    corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 40}).Size({490, 150});
+    // Above the player level plate and the region's stars, which hold the corner itself.
+    corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 340}).Size({490, 150});
     BuildAccountMenu(corner, context);
     BuildSettingsButton(corner, context);
     BuildWalletButton(corner, context);

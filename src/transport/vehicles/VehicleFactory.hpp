@@ -61,7 +61,7 @@ public:
     /// The world whose view the planes show on, when the factory was made before it.
     void UseWorld(const World::IWorld* world)
     {
-        if (!visuals_.World) visuals_.World = world;
+        if (!visuals_.World) visuals_.World = [world] { return world; };
     }
     /// The system a vehicle of `type` made under `parent` registers in; none when there is none yet.
     IVehicleSystem* SystemFor(Core::VehicleType type, engine::SceneObject& parent) const;
