@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "../persistence/AutosaveTiming.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/HudRequestSignals.hpp"
@@ -247,23 +248,11 @@ void Autosave(benchmark::State& state)
     QMX::App::GameSession& game = Busy()->Game();
     auto& store = *Find<QMX::Persistence::IPersistenceSystem>(game);
     auto& scheduler = game.Project().Get<engine::MainThreadScheduler>();
-    using Clock = std::chrono::steady_clock;
     double mainMs = 0, totalMs = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        engine::Task<> save = store.Save(QMX::Persistence::CloudSyncMode::DontSendNow,
-                                         QMX::Persistence::SerializationThreadMode::BackgroundThread,
-                                         QMX::Persistence::SaveSyncBlockingMode::NonBlocking);
-        double onMain = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        while (!save.IsCompleted()) {
-            const auto pumpStart = Clock::now();
-            scheduler.Pump();
-            onMain += std::chrono::duration<double, std::milli>(Clock::now() - pumpStart).count();
-            std::this_thread::yield();
-        }
-        save.Result();
-        mainMs += onMain;
-        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const QMX::Persistence::Bench::AutosaveTiming timing = QMX::Persistence::Bench::TimeAutosave(store, scheduler);
+        mainMs += timing.MainThreadMs;
+        totalMs += timing.WholeMs;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_thread_ms"] = mainMs / n;

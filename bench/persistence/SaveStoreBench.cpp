@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AutosaveTiming.hpp"
 #include "LateGameShape.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tasks/Tasks.hpp"
@@ -116,20 +117,10 @@ void AutosaveMainThreadShare(benchmark::State& state)
 
     double mainMs = 0, beforeMs = 0, totalMs = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        engine::Task<> save = store.Save(CloudSyncMode::DontSendNow, SerializationThreadMode::BackgroundThread,
-                                         SaveSyncBlockingMode::NonBlocking);
-        double onMain = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        beforeMs += onMain;
-        while (!save.IsCompleted()) {
-            const auto pumpStart = Clock::now();
-            scheduler.Pump();
-            onMain += std::chrono::duration<double, std::milli>(Clock::now() - pumpStart).count();
-            std::this_thread::yield();
-        }
-        save.Result();
-        mainMs += onMain;
-        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const Bench::AutosaveTiming timing = Bench::TimeAutosave(store, scheduler);
+        mainMs += timing.MainThreadMs;
+        beforeMs += timing.BeforePoolMs;
+        totalMs += timing.WholeMs;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_thread_ms"] = mainMs / n;

@@ -58,6 +58,7 @@
 #include "persistence/records/RootRecords.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 using apptest::TempDir;
@@ -531,7 +532,8 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         << "the coins land on the money counter";
     ASSERT_TRUE(player.RunUntil(
         [&] { return player.TextOf("RegionLevelingProgress/ExperienceBar/Label") != experienceBeforeClaim; }, 20))
-        << "the experience lands on the region's bar: " << experienceBeforeClaim;
+        << "the experience lands on the region's bar: " << experienceBeforeClaim << ", held "
+        << first->LevelInformation().CurrentExperience();
 
     // 6. Before leaving, the buffer is collected once more and a car is on its way to the headquarters with it.
     // Escape on the map asks whether to quit; confirming saves and ends the run.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/shared/HudRequestSignals.hpp"
+#include "economy/rewards/RewardServices.hpp"
 
 namespace QMX::World {
 
@@ -30,12 +31,9 @@ struct InterRegionProductTransferTargetSelectionStartedSignal
     StrategicRegionTargetable* Targetable = nullptr;
 };
 
-/// Experience granted by a reward to the entity of that id.
-struct ExperienceGrantedSignal
-{
-    int32_t GrantedExperience = 0;
-    std::string GrantedToEntityId;
-};
+/// Experience granted by a reward to the region of that id: the economy's own signal, so that the rewards it
+/// fires reach the regions (a second struct of this name was a second, never-fired signal).
+using Economy::ExperienceGrantedSignal;
 
 /// The HUD returns to the map view: the shared request.
 using Core::StartMapViewSignal;

@@ -119,9 +119,10 @@ TEST_F(Leveling, SumsSaturateAtTheLargestExperience)
 
 TEST_F(Leveling, GrantsAndUnlocksForOtherRegionsAreIgnored)
 {
-    bus.Fire(ExperienceGrantedSignal{50, "0002"});
+    // What the economy's experience rewards fire (an order's claim): the region's own signal must be this one.
+    bus.Fire(Economy::ExperienceGrantedSignal{50, "0002"});
     EXPECT_EQ(data->CurrentExperience(), 0);
-    bus.Fire(ExperienceGrantedSignal{50, "0001"});
+    bus.Fire(Economy::ExperienceGrantedSignal{50, "0001"});
     EXPECT_EQ(data->CurrentExperience(), 50);
 }
 
