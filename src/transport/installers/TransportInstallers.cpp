@@ -58,13 +58,6 @@ public:
         Attach(world);
         if (!world_ && slot) onFilled_ = slot->OnFilled.Subscribe([this](World::World& filled) { Attach(&filled); });
     }
-    void Attach(World::IWorld* world)
-    {
-        if (!world || world == world_) return;
-        world_ = world;
-        onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
-            [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
-    }
     const World::IWorld* CurrentWorld() const { return world_; }
     std::optional<int32_t> CurrentRegionId() const override
     {
@@ -86,6 +79,14 @@ public:
     }
 
 private:
+    void Attach(World::IWorld* world)
+    {
+        if (!world || world == world_) return;
+        world_ = world;
+        onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
+            [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
+    }
+
     World::IWorld* world_ = nullptr;
     engine::Subscription onChanged_, onFilled_;
 };
@@ -237,10 +238,8 @@ void VehicleSystemInstaller::Install(engine::Container& c)
 
 GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& c)
 {
-    // The world exists now: missions follow its current region, planes its view, before any vehicle is made.
+    // The world exists now (the adapter attached to it when the world's slot was filled).
     World::IWorld* world = FindWorld(c);
-    AdapterOf(c).Attach(world);
-    c.Get<VehicleFactory>().UseWorld(world);
     engine::SceneObject& object = scene.CreateObject("GlobalVehicleSystem");
     VehicleSystem& system = object.AddComponent<VehicleSystem>(
         VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),

@@ -58,11 +58,6 @@ public:
 
     /// The world-wide system, once the scene made it: planes made from now on join it.
     void SetGlobalVehicles(IVehicleSystem* system) { services_.GlobalVehicles = system; }
-    /// The world whose view the planes show on, when the factory was made before it.
-    void UseWorld(const World::IWorld* world)
-    {
-        if (!visuals_.World) visuals_.World = [world] { return world; };
-    }
     /// The system a vehicle of `type` made under `parent` registers in; none when there is none yet.
     IVehicleSystem* SystemFor(Core::VehicleType type, engine::SceneObject& parent) const;
     /// Transporters of the type id among `system`'s vehicles.
