@@ -205,6 +205,21 @@ public:
                                        std::filesystem::copy_options::overwrite_existing);
         return file;
     }
+    /// Texts on screen that lost lines to their rectangle at the last picture: a name cut short, an icon not
+    /// drawn at all.
+    std::vector<std::string> CutTexts() const
+    {
+        std::vector<std::string> cut;
+        for (engine::Text* text : game_.Scenes().FindObjectsOfType<engine::Text>())
+            if (text->IsActiveAndEnabled() && !text->GetText().empty() &&
+                text->LastLayout().VisibleLines < text->LastLayout().Lines) {
+                std::string path = text->Object().Name();
+                for (const engine::SceneObject* o = text->Object().Parent(); o; o = o->Parent())
+                    path = o->Name() + "/" + path;
+                cut.push_back(path + " \"" + text->GetText() + "\"");
+            }
+        return cut;
+    }
     template <class T> T* Find() const { return game_.Scenes().FindObjectOfType<T>(); }
     template <class T> std::vector<T*> All() const { return game_.Scenes().FindObjectsOfType<T>(false); }
 
@@ -381,6 +396,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         return !check || !check->IsCoverShown();
     }));
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-1-strategic-map")));
+    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-1-strategic-map";
 
     // 2. Tap the first region: its details; activate it and confirm; the region is built.
     QMX::World::StrategicRegion* first = nullptr;
@@ -401,6 +417,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     }));
     player.Frames(120); // the camera settles on the region
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-2-region")));
+    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-2-region";
     QMX::Economy::ProductOrder* order = nullptr; // the first city order the region posts
     for (auto* o : game.Scenes().FindObjectsOfType<QMX::Economy::ProductOrder>(true))
         if (!o->IsDiscarded() && o->GetComponent<QMX::MapObjects::City>()) order = o;
@@ -439,6 +456,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         if (DragOntoAPatch(player, *extractor, hqAt)) {
             player.Frames(60); // confirm opens after a short warm-up
             EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
+            EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-3-placement";
             ASSERT_TRUE(player.Tap("PlacementPanel/Confirm"));
             placed = true;
             break;
@@ -526,6 +544,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     player.TapWorld(order->Object().Transform().Position());
     player.Frames(30); // the details slide in
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-5-order")));
+    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-5-order";
     ASSERT_TRUE(player.TapUnder("Claim", "ProductOrderDetailsView", 10));
     ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
     ASSERT_TRUE(player.RunUntil([&] { return player.TextOf("Counters/MoneyCounter/Value") != moneyBeforeClaim; }, 20))

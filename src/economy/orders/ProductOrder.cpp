@@ -10,7 +10,6 @@
 #include "economy/products/ProductFactory.hpp"
 #include "economy/rewards/RewardServices.hpp"
 #include "economy/shared/EnumNames.hpp"
-#include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Delay.hpp"
@@ -20,12 +19,6 @@
 namespace QMX::Economy {
 
 namespace {
-
-const engine::Logger& OrdersLog()
-{
-    static const engine::Logger log{"Orders"};
-    return log;
-}
 
 /// The review request a second after a greater claim. It holds the platform service, which lives for the game
 /// scene, never the order, which is gone by then.
@@ -275,16 +268,9 @@ int32_t ProductOrder::GetCurrentBoostPrice() const
 
 bool ProductOrder::BoostWithPremium()
 {
-    // The confirmation has charged the price before it calls here.
-    const int32_t charged = GetCurrentBoostPrice();
-    const bool done = services_.Reroll && services_.Reroll->RerollOrder(*this);
-    if (!done && charged > 0 && services_.Premium) {
-        OrdersLog().Warning("The reroll was refused; giving back the {Diamonds} diamonds it was charged.", charged);
-        services_.Premium->GrantDiamonds(charged, Core::DiamondGrantReason::RefundPurchasable, [charged](bool granted) {
-            if (!granted) OrdersLog().Error("The refund of {Diamonds} diamonds for a refused reroll failed.", charged);
-        });
-    }
-    return done;
+    // Whoever charged for the boost gives the payment back when the reroll is refused; refunding here too would
+    // pay it back twice (and give diamonds for a free boost).
+    return services_.Reroll && services_.Reroll->RerollOrder(*this);
 }
 
 } // namespace QMX::Economy

@@ -27,7 +27,6 @@ namespace QMX::Economy {
 
 class DropStashFactory;
 class IGameStatsSystem;
-class IPremiumCurrencyGrants;
 class IProductFactory;
 class IProductOrderRegion;
 class ProductOrder;
@@ -95,8 +94,6 @@ struct ProductOrderServices
     IOrderAnalytics* Analytics = nullptr;
     IOrderReviewPlatform* Platform = nullptr;
     IOrderTutorialTrigger* Tutorial = nullptr;
-    /// Gives back the diamonds of a paid reroll the order then refused.
-    IPremiumCurrencyGrants* Premium = nullptr;
     const engine::Localization* Localization = nullptr;
     /// Ends with the services: late work an order leaves behind (the review request) stops with it.
     engine::CancellationToken Lifetime;

@@ -49,7 +49,6 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
             services.Analytics = r.TryGet<IOrderAnalytics>();
             services.Platform = r.TryGet<IOrderReviewPlatform>();
             services.Tutorial = r.TryGet<IOrderTutorialTrigger>();
-            services.Premium = r.TryGet<IPremiumCurrencyGrants>();
             services.Localization = r.TryGet<engine::Localization>();
             return std::make_unique<ProductOrderFactory>(
                 services, r.Get<Core::IMapObjectSystemInformation<MapObjects::MapObject>>(),

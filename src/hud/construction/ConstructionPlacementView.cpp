@@ -45,6 +45,7 @@ namespace {
 
 const engine::Logger kLog{"HUD"};
 const engine::Color kPanel{0.97f, 0.96f, 0.93f, 0.97f};
+constexpr float kArrowGap = 20; // between the placement panel and the arrows over it
 const engine::Color kInk{0.12f, 0.14f, 0.2f, 1};
 const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kCancel{0.75f, 0.25f, 0.22f, 1};
@@ -259,6 +260,7 @@ void ConstructionPlacementMode::Build()
 
     engine::UiBuilder panel = root.Child("PlacementPanel");
     panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 30}).Size({1500, 200}).Image(kPanel);
+    panel_ = &panel.Rect();
     engine::UiBuilder icon = panel.Child("BuildingIcon");
     icon.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({30, 0}).Size({160, 160}).Label("", 110);
     engine::UiBuilder name = panel.Child("BuildingName");
@@ -318,6 +320,8 @@ void ConstructionPlacementMode::SpawnConstructionPointers(const MapObjects::Buil
     DespawnConstructionPointers();
     engine::SceneObject* root = services_.Region ? services_.Region->RegionObject() : nullptr;
     if (!pointers_ || !root) return;
+    // Over the placement panel, whose name and price the arrows would hide.
+    if (panel_) pointers_->KeepClearAtBottom(panel_->OffsetMax().y + kArrowGap);
     // An extractor is led to every patch of its product, on screen or not.
     if (const auto* extractor = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&definition)) {
         const Economy::IProductDefinition* product = extractor->ProducedProduct();
@@ -345,9 +349,11 @@ void ConstructionPlacementMode::SpawnConstructionPointers(const MapObjects::Buil
 
 void ConstructionPlacementMode::DespawnConstructionPointers()
 {
-    if (pointers_)
+    if (pointers_) {
         for (const int32_t id : spawnedPointerIds_)
             pointers_->ClearPointer(id);
+        pointers_->KeepClearAtBottom(0);
+    }
     spawnedPointerIds_.clear();
 }
 

@@ -184,6 +184,7 @@ private:
     engine::Button* confirmButton_ = nullptr;
     engine::Text *buildingIcon_ = nullptr, *buildingNameLabel_ = nullptr, *costLabel_ = nullptr, *builtTime_ = nullptr;
     engine::RectTransform *tip_ = nullptr, *entrancePoint_ = nullptr;
+    engine::RectTransform* panel_ = nullptr; // the arrows keep above it
     ConstructionShadowHandle* handle_ = nullptr;
     ILeadingPointerSystem* pointers_ = nullptr;
     std::vector<int32_t> spawnedPointerIds_;

@@ -45,6 +45,8 @@ int32_t LeadingPointerSystem::StartPointer(engine::Vec3 worldPosition, bool hide
     pointer.HideWhenInView = hideWhenInView;
     pointer.Arrow = engine::Ref<engine::SceneObject>(&arrow.Object());
     pointer.Direction = direction.Get<engine::Text>();
+    // The emoji's line is taller than its strip; truncated, it would not be drawn at all.
+    pointer.Direction->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
     arrow.Object().SetActive(false); // placed on the next late update
     pointers_.push_back(pointer);
     return id;
@@ -81,7 +83,8 @@ void LeadingPointerSystem::Place(Pointer& pointer, engine::Camera& camera, engin
     if (!arrow) return;
     const engine::Vec3 screen = camera.WorldToScreenPoint(pointer.World);
     const engine::Vec2 at{screen.x / scale, screen.y / scale};
-    const bool inView = at.x >= 0 && at.y >= 0 && at.x <= hostSize.x && at.y <= hostSize.y;
+    const float floor = std::min(bottomClear_, hostSize.y / 2);
+    const bool inView = at.x >= 0 && at.y >= floor && at.x <= hostSize.x && at.y <= hostSize.y;
     if (inView && pointer.HideWhenInView) {
         if (arrow->ActiveSelf()) arrow->SetActive(false);
         return;
@@ -91,10 +94,12 @@ void LeadingPointerSystem::Place(Pointer& pointer, engine::Camera& camera, engin
     if (inView) {
         place.y += kArrowSize * 0.5f + 20;
     } else {
-        // On the line from the middle of the layer to the place, where it meets the margin's rectangle.
-        const engine::Vec2 centre{hostSize.x / 2, hostSize.y / 2};
+        // On the line from the middle of the free part of the layer to the place, where it meets the margin's
+        // rectangle.
+        const engine::Vec2 centre{hostSize.x / 2, (hostSize.y + floor) / 2};
         towards = {at.x - centre.x, at.y - centre.y};
-        const float halfX = std::max(1.0f, centre.x - EdgeMargin), halfY = std::max(1.0f, centre.y - EdgeMargin);
+        const float halfX = std::max(1.0f, centre.x - EdgeMargin);
+        const float halfY = std::max(1.0f, (hostSize.y - floor) / 2 - EdgeMargin);
         const float t = std::min(std::abs(towards.x) > 1e-4f ? halfX / std::abs(towards.x) : 1e9f,
                                  std::abs(towards.y) > 1e-4f ? halfY / std::abs(towards.y) : 1e9f);
         place = {centre.x + towards.x * t, centre.y + towards.y * t};

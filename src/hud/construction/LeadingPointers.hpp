@@ -3,6 +3,7 @@
 /// Arrows that lead the eye to places of the map: over the place while it is on screen (unless told to hide
 /// then), else at the screen's edge on the way to it, each with its icon.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     /// The id of a new arrow to `worldPosition`.
     virtual int32_t StartPointer(engine::Vec3 worldPosition, bool hideWhenInView, const PointerSettings& settings) = 0;
     virtual void ClearPointer(int32_t id) = 0;
+    /// Keeps the arrows above a panel of this height at the bottom of the screen, in canvas units; 0 frees it.
+    /// A place hidden under it counts as off screen.
+    virtual void KeepClearAtBottom(float height) = 0;
 };
 
 /// On the HUD's leading-arrows layer, whose rectangle gives the arrows' margins.
@@ -46,6 +50,7 @@ public:
 
     int32_t StartPointer(engine::Vec3 worldPosition, bool hideWhenInView, const PointerSettings& settings) override;
     void ClearPointer(int32_t id) override;
+    void KeepClearAtBottom(float height) override { bottomClear_ = std::max(0.0f, height); }
     std::size_t Count() const { return pointers_.size(); }
     /// The arrow's object, none for an unknown id.
     engine::SceneObject* Arrow(int32_t id) const;
@@ -72,6 +77,7 @@ private:
     std::function<engine::Camera*()> camera_;
     std::vector<Pointer> pointers_;
     int32_t nextId_ = 1;
+    float bottomClear_ = 0;
 };
 
 } // namespace QMX::Hud

@@ -422,7 +422,7 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     engine::UiBuilder card = engine::UiBuilder(parent).Child("ProductOrderDetailsView");
     card.Stretch().Vertical(12, {20, 20, 14, 14}, engine::TextAnchor::UpperLeft, true, false).Image(kCard);
     engine::UiBuilder title = card.Child("OrderTitle");
-    title.LayoutSize(-1, 56).Label("", 42, kInk, engine::TextAnchor::MiddleLeft);
+    title.LayoutSize(-1, 64).Label("", 42, kInk, engine::TextAnchor::MiddleLeft); // a 42 line is taller than 56
     ProductOrderRerollButtonUI* reroll = nullptr;
     if (services.Reroll) {
         engine::UiBuilder button = title.AddButton("Reroll", "", {}, kReroll);

@@ -312,6 +312,9 @@ StrategicRegionMapView& StrategicRegionMapViewTemplate::Create(engine::Scene& sc
         .Image(SharedColor(shared, "MainColorDark"));
     engine::UiBuilder name = plate.Child("Name");
     name.Stretch({8, 8, 0, 0}).Label("", 26, SharedColor(shared, "SecondaryColorLight"));
+    // Every plate is as wide as the next; a long name is written smaller to fit it on one line.
+    name.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    name.Get<engine::Text>()->SetResizeTextRange(14, 26);
     auto& nameUi = name.Add<RegionNameUI>();
     nameUi.nameLabel = name.Get<engine::Text>();
 

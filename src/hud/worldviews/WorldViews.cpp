@@ -16,6 +16,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -26,9 +27,9 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "ui/contracts/Minigames.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
-#include "ui/contracts/Minigames.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/CityProps.hpp"
@@ -222,16 +223,21 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
     engine::Scene& scene = tracked.Scene();
     engine::SceneObject& root = scene.CreateObject("WorldObjectPlate");
     engine::UiBuilder b(root);
-    // Wide enough for the text at about half an em a character, emoji counted as one.
-    float characters = 0;
-    for (const unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++characters;
-    const engine::Vec2 size{24 + characters * fontSize * 0.55f, fontSize + 16};
-    b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0}).Size(size);
+    b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0});
     root.AddComponent<engine::Canvas>();
     engine::UiBuilder plate = b.Child("Plate");
     plate.Stretch().Image(engine::Color{0.1f, 0.13f, 0.2f, 1});
-    plate.Child("Name").Stretch({8, 8, 0, 0}).Label(text, fontSize, engine::Color::White());
+    engine::UiBuilder name = plate.Child("Name");
+    name.Stretch({8, 8, 0, 0}).Label(text, fontSize, engine::Color::White());
+    // As wide as the name is written; a guessed width cuts long names ("Mönchengladbach") to a wrapped line
+    // that does not fit.
+    float width = name.Get<engine::Text>()->PreferredWidth();
+    if (width <= 0) {
+        // No fonts (a tool without resources): about half an em a character, emoji counted as one.
+        for (const unsigned char c : text)
+            if ((c & 0xC0) != 0x80) width += fontSize * 0.55f;
+    }
+    b.Size({24 + std::ceil(width), fontSize + 16});
     // Taps go through the plates to the object below.
     for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
         g->RaycastTarget = false;

@@ -168,7 +168,6 @@ struct OrderKit
         services.Analytics = &analytics;
         services.Platform = &platform;
         services.Tutorial = &tutorial;
-        services.Premium = &kit.Premium;
         factory = std::make_unique<ProductOrderFactory>(services, mapObjects, rewards, configs);
 
         region.Id = 1;

@@ -259,7 +259,7 @@ TEST_F(RerollFixture, PowerAndStateRules)
     EXPECT_EQ(k.system->GetActiveOrderForMapObject("city0"), &ready);
 }
 
-TEST_F(RerollFixture, ARefusedPaidBoostGivesTheDiamondsBack)
+TEST_F(RerollFixture, ARefusedPaidBoostLeavesTheRefundToWhoeverCharged)
 {
     k.kit.Clock.Now = 1000;
     k.reroll.RerollOrder(k.Custom("city0", {{"c0t0", 5}}, ProductOrderCategory::Standard, 5));
@@ -268,9 +268,8 @@ TEST_F(RerollFixture, ARefusedPaidBoostGivesTheDiamondsBack)
     EXPECT_EQ(weak.GetCurrentBoostPrice(), 15);
     EXPECT_EQ(weak.PremiumBoostSpendReason(), QMX::Core::DiamondSpendReason::RerollOrder);
     EXPECT_FALSE(weak.BoostWithPremium());
-    ASSERT_EQ(k.kit.Premium.Grants.size(), 1u);
-    EXPECT_EQ(k.kit.Premium.Grants[0].Amount, 15);
-    EXPECT_EQ(k.kit.Premium.Grants[0].Reason, QMX::Core::DiamondGrantReason::RefundPurchasable);
+    // The purchase dialog gives the payment back; a second grant here would pay it twice.
+    EXPECT_TRUE(k.kit.Premium.Grants.empty());
     EXPECT_EQ(k.system->GetActiveOrderForMapObject("city2"), &weak);
 }
 

@@ -7,6 +7,7 @@
 #include "ConstructionTestKit.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/RenderDevice.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
@@ -286,6 +287,37 @@ TEST_F(Placement, ArrowsLeadAnExtractorToEachPatchOfItsProductOnScreenOrAtTheEdg
     Tap(*At("ConstructionPlacementView/PlacementPanel/Cancel"));
     Step(2);
     EXPECT_EQ(arrows.Count(), 0u) << "the arrows go with the placement";
+}
+
+TEST_F(Placement, EdgeArrowsStandAboveThePlacementPanel)
+{
+    // Straight below the screen, and on screen but under the panel (the camera sees 100 km up and down).
+    Patch("SouthBeetrootPatch", "Beetroot", {0, -160});
+    Patch("HiddenBeetrootPatch", "Beetroot", {0, -92});
+    for (engine::SceneObject* o : world)
+        if (o->GetComponent<QMX::World::ResourcePatch>()) o->SetParent(region.Root);
+    Start("BeetrootExtractor");
+    camera->Object().Transform().SetPosition({0, 0, -100});
+    Step(1);
+    ASSERT_EQ(Mode().SpawnedPointerIds().size(), 3u);
+    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    const engine::Rect panel =
+        At("ConstructionPlacementView/PlacementPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_LT(ScreenOf({0, -92, 0}).y, panel.Y + panel.Height) << "the fixture hides the patch under the panel";
+    for (const size_t index : {1u, 2u}) {
+        engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[index]);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->ActiveSelf()) << index;
+        EXPECT_EQ(TextOf(*arrow, "Direction"), "⬇️") << index;
+        const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.Y, panel.Y + panel.Height) << "the arrow would cover the panel's name and price: " << index;
+    }
+    // Drawn, not only set: a line that does not fit its strip is left out.
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    ui.Render(*device);
+    engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[1]);
+    EXPECT_EQ(Find(*arrow, "Direction")->GetComponent<engine::Text>()->LastLayout().VisibleLines, 1);
 }
 
 /// A big city at the origin on the road, its buildable ring around it.
