@@ -53,6 +53,10 @@ UiBuilder UiBuilder::Child(std::string name) const
 UiBuilder& UiBuilder::Anchors(Vec2 min, Vec2 max)
 {
     Rect().SetAnchors(min, max);
+    // An axis spread between two anchors spans exactly them until a size says otherwise; the default size
+    // would make it stick out by half of it on each side.
+    const Vec2 size = Rect().SizeDelta();
+    Rect().SetSizeDelta({min.x != max.x ? 0 : size.x, min.y != max.y ? 0 : size.y});
     return *this;
 }
 

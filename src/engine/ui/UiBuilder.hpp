@@ -44,6 +44,7 @@ public:
 
     /// A new child, centred, 100x100.
     UiBuilder Child(std::string name) const;
+    /// An axis whose anchors differ spans them exactly (its size reset to 0); call Size after to pad it.
     UiBuilder& Anchors(Vec2 min, Vec2 max);
     UiBuilder& Pivot(Vec2 p);
     UiBuilder& Position(Vec2 anchored);

@@ -135,4 +135,24 @@ TEST_F(UiTweensTest, BuilderMakesAPanelInAFewLines)
     EXPECT_EQ(panel.Object().FindChild("Ok/Label")->GetComponent<Text>()->GetText(), "OK");
 }
 
+TEST_F(UiTweensTest, BuilderAnchorsSpanExactlyTheirShareOfTheParent)
+{
+    UiBuilder parent = UiBuilder(*canvasObject).Child("Plate").Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Size({400, 100});
+    struct Case
+    {
+        Vec2 min, max, padding, size;
+    } const cases[] = {
+        {{0.05f, 0.1f}, {0.95f, 0.3f}, {0, 0}, {360, 20}}, // a bar along the bottom, not 100 bigger
+        {{0, 0.5f}, {1, 0.5f}, {0, 0}, {400, 100}},        // stretched across only; the height kept
+        {{0, 0}, {1, 1}, {-20, -10}, {380, 90}},           // a size given after pads it
+    };
+    for (const Case& c : cases) {
+        UiBuilder child = parent.Child("Part").Anchors(c.min, c.max);
+        if (c.padding.x != 0 || c.padding.y != 0) child.Size(c.padding);
+        ui.Update();
+        EXPECT_NEAR(child.Rect().Size().x, c.size.x, 0.01f) << c.min.x << "," << c.min.y;
+        EXPECT_NEAR(child.Rect().Size().y, c.size.y, 0.01f) << c.min.x << "," << c.min.y;
+    }
+}
+
 } // namespace
