@@ -47,6 +47,10 @@ public:
     void MarkLayoutDirty() { layoutDirty_ = true; }
     bool LayoutDirty() const { return layoutDirty_; }
     void ClearLayoutDirty() { layoutDirty_ = false; }
+    /// The canvas's own rectangle moved in its parent: what it holds keeps its layout.
+    void MarkMoved() { moved_ = true; }
+    bool Moved() const { return moved_; }
+    void ClearMoved() { moved_ = false; }
 
     /// Every enabled canvas, in the order they were enabled.
     static const std::vector<Canvas*>& All();
@@ -62,6 +66,7 @@ private:
     bool overrideSorting_ = false;
     float scaleFactor_ = 1;
     bool layoutDirty_ = true;
+    bool moved_ = false;
 };
 
 enum class UiScaleMode

@@ -54,7 +54,14 @@ void RectTransform::SetAnchoredPosition(Vec2 v)
 {
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
-    MarkLayoutDirty();
+    if (UiSystem::InLayoutPass()) return;
+    // A canvas moved as a whole (a plate following the map) keeps the layout of what it holds: the position
+    // changes no size below it.
+    Canvas* c = GetCanvas();
+    if (c && &c->Object() == &Object())
+        c->MarkMoved();
+    else if (c)
+        c->MarkLayoutDirty();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v)

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiKinds.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/layout/LayoutPass.hpp"
 
@@ -43,7 +44,7 @@ bool IsLaidOutAlone(const Canvas& canvas)
     const SceneObject* parent = canvas.Object().Parent();
     if (!parent || !parent->GetComponent<RectTransform>()) return false;
     for (std::size_t i = 0; i < parent->ComponentCount(); ++i)
-        if (dynamic_cast<const ILayoutController*>(&parent->ComponentAt(i))) return false;
+        if (UiKind::Of(parent->ComponentAt(i)).IsController()) return false;
     return true;
 }
 
@@ -84,6 +85,23 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out)
     const float x1 = std::min(a.X + a.Width, b.X + b.Width), y1 = std::min(a.Y + a.Height, b.Y + b.Height);
     out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     return x1 > x0 && y1 > y0;
+}
+
+/// An object's axes from its whole transform chain (a list's root, under objects that are not gathered).
+UiPlacement PlaceFromChain(const Transform& t)
+{
+    const Vec3 o = t.TransformPoint({0, 0, 0});
+    return {o, t.TransformPoint({1, 0, 0}) - o, t.TransformPoint({0, 1, 0}) - o, t.TransformPoint({0, 0, 1}) - o};
+}
+
+/// An object's axes from its parent's and its own local pose.
+UiPlacement PlaceUnder(const UiPlacement& p, const Transform& t)
+{
+    auto apply = [&p](Vec3 v) { return p.X * v.x + p.Y * v.y + p.Z * v.z; };
+    const Vec3 l = t.LocalPosition(), s = t.LocalScale();
+    const Quaternion q = t.LocalRotation();
+    if (q == Quaternion{}) return {p.O + apply(l), p.X * s.x, p.Y * s.y, p.Z * s.z};
+    return {p.O + apply(l), apply(q * Vec3{s.x, 0, 0}), apply(q * Vec3{0, s.y, 0}), apply(q * Vec3{0, 0, s.z})};
 }
 
 std::uint8_t ToByte(float v)
@@ -135,6 +153,10 @@ void UiSystem::Update(float unscaledDeltaSeconds)
     laidOut_.clear();
     for (Canvas* c : roots_) {
         PlaceRoot(*c, screenW_, screenH_);
+        if (c->Moved()) {
+            c->ClearMoved();
+            c->MarkLayoutDirty();
+        }
         if (c->LayoutDirty()) {
             RunLayout(*c);
             laidOut_.push_back(c);
@@ -142,20 +164,22 @@ void UiSystem::Update(float unscaledDeltaSeconds)
         }
     }
     // A nested canvas marks itself. When nothing above it lays it out (its parent has no layout controller),
-    // its own subtree is the whole pass: a plate moving over the map costs its own objects only. Otherwise its
-    // root does the pass, once however many of its canvases moved (and not again when it ran above: that pass
-    // saw the same marks).
+    // its own subtree is the whole pass: a plate whose content changed costs its own objects only, and one that
+    // only moved is placed again without a pass. Otherwise its root does the pass, once however many of its
+    // canvases moved (and not again when it ran above: that pass saw the same marks).
     dirtyRoots_.clear();
     alone_.clear();
     for (Canvas* c : Canvas::All()) {
-        if (c->IsRootCanvas() || !c->LayoutDirty()) continue;
+        if (c->IsRootCanvas() || !(c->LayoutDirty() || c->Moved())) continue;
+        const bool dirty = c->LayoutDirty();
         c->ClearLayoutDirty();
+        c->ClearMoved();
         Canvas* root = c->RootCanvas();
         while (!root->IsRootCanvas())
             root = root->Object().Parent()->GetComponentInParent<Canvas>(true);
         if (std::find(laidOut_.begin(), laidOut_.end(), root) != laidOut_.end()) continue;
         if (IsLaidOutAlone(*c))
-            alone_.emplace_back(c, root);
+            alone_.push_back({c, root, dirty});
         else if (std::find(dirtyRoots_.begin(), dirtyRoots_.end(), root) == dirtyRoots_.end())
             dirtyRoots_.push_back(root);
     }
@@ -163,13 +187,15 @@ void UiSystem::Update(float unscaledDeltaSeconds)
         RunLayout(*root);
         ++stats_.LayoutPasses;
     }
-    for (auto [canvas, root] : alone_) {
-        if (std::find(dirtyRoots_.begin(), dirtyRoots_.end(), root) != dirtyRoots_.end()) continue;
-        if (auto* rt = canvas->GetComponent<RectTransform>()) rt->UpdateRectFromParent();
-        RunLayout(*canvas);
+    for (const Alone& a : alone_) {
+        if (std::find(dirtyRoots_.begin(), dirtyRoots_.end(), a.Root) != dirtyRoots_.end()) continue;
+        if (auto* rt = a.Nested->GetComponent<RectTransform>()) rt->UpdateRectFromParent();
+        if (!a.Dirty) continue;
+        RunLayout(*a.Nested);
         ++stats_.LayoutPasses;
     }
     lists_.clear();
+    nodes_.clear();
     for (Canvas* c : roots_)
         Collect(*c);
     std::stable_sort(lists_.begin(), lists_.end(), [](const UiDrawList& a, const UiDrawList& b) {
@@ -188,20 +214,23 @@ void UiSystem::Collect(Canvas& root)
     l.Overlay = root.Mode() == RenderMode::ScreenSpaceOverlay ||
                 (root.Mode() == RenderMode::ScreenSpaceCamera && !root.WorldCamera());
     int depth = 0;
-    CollectNode(root.Object(), lists_.size() - 1, -1, 1, true, true, depth);
+    CollectNode(root.Object(), -1, lists_.size() - 1, -1, 1, true, true, depth);
 }
 
-void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alpha, bool interactable, bool blocks,
-                           int& depth)
+void UiSystem::CollectNode(SceneObject& o, int parentNode, std::size_t list, int clip, float alpha, bool interactable,
+                           bool blocks, int& depth)
 {
     if (!o.ActiveInHierarchy()) return;
+    const int node = static_cast<int>(nodes_.size());
+    nodes_.push_back({&o, parentNode});
     // One pass over the components, without allocating: groups, a nested canvas, a mask, graphics.
     Canvas* nestedCanvas = nullptr;
     RectMask* rectMask = nullptr;
     const std::size_t count = o.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = o.ComponentAt(i);
-        if (auto* g = dynamic_cast<CanvasGroup*>(&c)) {
+        const UiKind& kind = UiKind::Of(c);
+        if (auto* g = kind.AsGroup(c)) {
             if (!g->Enabled()) continue;
             if (g->IgnoreParentGroups) {
                 alpha = 1;
@@ -210,9 +239,9 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
             alpha *= g->Alpha();
             interactable = interactable && g->Interactable;
             blocks = blocks && g->BlocksRaycasts;
-        } else if (auto* cv = dynamic_cast<Canvas*>(&c))
+        } else if (auto* cv = kind.AsCanvas(c))
             nestedCanvas = cv;
-        else if (auto* m = dynamic_cast<RectMask*>(&c))
+        else if (auto* m = kind.AsMask(c))
             rectMask = m;
     }
     // A switched-off canvas draws nothing below it (plates culled off screen).
@@ -247,13 +276,41 @@ void UiSystem::CollectNode(SceneObject& o, std::size_t list, int clip, float alp
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
-        auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
+        Component& c = o.ComponentAt(i);
+        Graphic* g = UiKind::Of(c).AsGraphic(c);
         if (!g || !g->IsActiveAndEnabled()) continue;
         g->SetDepth(depth++);
-        lists_[list].Items.push_back({Ref<Graphic>(g), clip, alpha, interactable, blocks});
+        lists_[list].Items.push_back({Ref<Graphic>(g), clip, node, alpha, interactable, blocks});
     }
     for (SceneObject& child : o.Children())
-        if (child.ActiveSelf()) CollectNode(child, list, clip, alpha, interactable, blocks, depth);
+        if (child.ActiveSelf()) CollectNode(child, node, list, clip, alpha, interactable, blocks, depth);
+}
+
+UiPlacement UiSystem::PlacementOf(int node)
+{
+    // Up to the nearest object placed this frame, checking that each step is still the object's parent (the
+    // drawn object is alive, so each checked parent is), then down again.
+    chain_.clear();
+    int n = node;
+    while (n >= 0 && placedIn_[static_cast<std::size_t>(n)] != renderFrame_) {
+        chain_.push_back(n);
+        const int parent = nodes_[static_cast<std::size_t>(n)].Parent;
+        if (parent >= 0 &&
+            nodes_[static_cast<std::size_t>(n)].Object->Parent() != nodes_[static_cast<std::size_t>(parent)].Object) {
+            // Moved to another parent since the lists were made: placed from its own chain, kept for no one.
+            return PlaceFromChain(nodes_[static_cast<std::size_t>(node)].Object->Transform());
+        }
+        n = parent;
+    }
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        const auto i = static_cast<std::size_t>(*it);
+        const Node& nd = nodes_[i];
+        const Transform& t = nd.Object->Transform();
+        placements_[i] =
+            nd.Parent < 0 ? PlaceFromChain(t) : PlaceUnder(placements_[static_cast<std::size_t>(nd.Parent)], t);
+        placedIn_[i] = renderFrame_;
+    }
+    return placements_[static_cast<std::size_t>(node)];
 }
 
 void UiSystem::Flush(SDL_Renderer* sdl)
@@ -278,6 +335,8 @@ void UiSystem::Render(RenderDevice& device)
     stats_.CachedLabels = 0;
     if (++renderFrame_ % 60 == 0) labels_.Prune(renderFrame_);
     if (!sdl) return;
+    placements_.resize(nodes_.size());
+    placedIn_.resize(nodes_.size(), -1);
     const float screenH = static_cast<float>(device.Height());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     fastRects_ = FastRects == FastRectMode::Always || (FastRects == FastRectMode::Software && device.IsSoftware());
@@ -327,10 +386,8 @@ void UiSystem::Render(RenderDevice& device)
             ++stats_.Graphics;
             const Color tint = g.Tint();
             const float alpha = item.Alpha * tint.a;
-            const auto& t = g.Transform();
-            const Vec3 o = t.TransformPoint({0, 0, 0});
-            const Vec3 ax = t.TransformPoint({1, 0, 0}) - o;
-            const Vec3 ay = t.TransformPoint({0, 1, 0}) - o;
+            const UiPlacement at = item.Node >= 0 ? PlacementOf(item.Node) : PlaceFromChain(g.Transform());
+            const Vec3 o = at.O, ax = at.X, ay = at.Y;
             auto toScreen = [&](Vec2 p) {
                 const Vec3 w = o + ax * p.x + ay * p.y;
                 const Vec2 sp = world ? list.Root->WorldToScreen(w) : Vec2{w.x, w.y};
@@ -340,7 +397,7 @@ void UiSystem::Render(RenderDevice& device)
                 return SDL_Color{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * alpha)};
             };
             if (fastRects_ && !world && g.PrefersPicture() && ax.y == 0 && ay.x == 0 && ax.x > 0 && ay.y > 0 &&
-                DrawPicture(sdl, g, mesh, toScreen, tint, alpha))
+                DrawPicture(sdl, g, mesh, ax.x, ay.y, toScreen, tint, alpha))
                 continue;
             for (const UiMesh::Run& run : mesh.Runs) {
                 if (run.IndexCount == 0) continue;
@@ -377,13 +434,10 @@ void UiSystem::Render(RenderDevice& device)
 }
 
 template <class ToScreen>
-bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, ToScreen& toScreen, Color tint,
-                           float alpha)
+bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, float scaleX, float scaleY,
+                           ToScreen& toScreen, Color tint, float alpha)
 {
-    const Vec3 o = g.Transform().TransformPoint({0, 0, 0});
-    const Vec3 ax = g.Transform().TransformPoint({1, 0, 0}) - o;
-    const Vec3 ay = g.Transform().TransformPoint({0, 1, 0}) - o;
-    const LabelCache::Entry* e = labels_.Get(g, mesh, ax.x, ay.y, renderFrame_);
+    const LabelCache::Entry* e = labels_.Get(g, mesh, scaleX, scaleY, renderFrame_);
     if (!e) return false;
     SDL_Texture* tex = e->Image->DeviceTexture(sdl);
     if (!tex) return false;

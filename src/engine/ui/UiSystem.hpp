@@ -26,6 +26,7 @@ struct UiDrawItem
 {
     Ref<Graphic> Item; // weak: a graphic destroyed since the lists were made is skipped
     int Clip = -1;     // index into the list's clips, -1 none
+    int Node = -1;     // its object among the objects the lists were gathered from
     float Alpha = 1;
     bool Interactable = true;
     bool BlocksRaycasts = true;
@@ -40,6 +41,12 @@ struct UiDrawList
     bool Overlay = true;
     std::vector<UiDrawItem> Items;
     std::vector<Rect> Clips; // screen pixels
+};
+
+/// Where an object's axes lie in world space: o + x * X + y * Y + z * Z.
+struct UiPlacement
+{
+    Vec3 O, X, Y, Z;
 };
 
 struct UiRenderStats
@@ -88,20 +95,38 @@ public:
 
 private:
     void Collect(Canvas& root);
-    void CollectNode(SceneObject& o, std::size_t list, int clip, float alpha, bool interactable, bool blocks,
-                     int& depth);
+    void CollectNode(SceneObject& o, int parentNode, std::size_t list, int clip, float alpha, bool interactable,
+                     bool blocks, int& depth);
+    UiPlacement PlacementOf(int node);
     void Flush(SDL_Renderer* sdl);
     template <class ToScreen>
-    bool DrawPicture(SDL_Renderer* sdl, Graphic& g, const struct UiMesh& mesh, ToScreen& toScreen, Color tint,
-                     float alpha);
+    bool DrawPicture(SDL_Renderer* sdl, Graphic& g, const struct UiMesh& mesh, float scaleX, float scaleY,
+                     ToScreen& toScreen, Color tint, float alpha);
     template <class ToScreen, class ColourOf>
     bool DrawRect(SDL_Renderer* sdl, Texture* texture, const struct UiMesh& mesh, const int* ix, ToScreen& toScreen,
                   ColourOf& colourOf);
 
     std::vector<UiDrawList> lists_;
+    /// The gathered objects, parents before children: each frame's placements are made once per object from
+    /// its parent's, not once per graphic up the whole chain.
+    struct Node
+    {
+        SceneObject* Object;
+        int Parent; // -1 at a list's root
+    };
+    std::vector<Node> nodes_;
+    std::vector<UiPlacement> placements_;
+    std::vector<std::int64_t> placedIn_; // the render frame each placement was made in
+    std::vector<int> chain_;
     std::vector<Canvas*> roots_;
     std::vector<Canvas*> laidOut_, dirtyRoots_; // reused each update
-    std::vector<std::pair<Canvas*, Canvas*>> alone_; // a nested canvas laid out by itself, and its root
+    struct Alone
+    {
+        Canvas* Nested;
+        Canvas* Root;
+        bool Dirty; // else it only moved
+    };
+    std::vector<Alone> alone_; // nested canvases laid out or placed by themselves
     UiRenderStats stats_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -16,6 +16,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/contracts/ViewHosts.hpp"
@@ -250,6 +251,13 @@ std::vector<RegionProgressLevelUnlockDetailsUI::Perk> RegionProgressLevelUnlockD
                 perks.push_back({building.Icon,
                                  future ? UI::Translator::Get(UI::Translations::NewBuildingLabel) : building.Name,
                                  future});
+            if (services_.Vehicles)
+                for (const MapObjects::TransporterDefinition* vehicle :
+                     services_.Vehicles->GetVehiclesDefinitionForUnlockType(unlock.UnlockType))
+                    perks.push_back(
+                        {vehicle->Icon(),
+                         future ? UI::Translator::Get(UI::Translations::NewVehicleLabel) : vehicle->TranslatedName(),
+                         future});
         }
     }
     if (level == Economy::StrategicRegionLevelProgressionSystem::ExtractorActivationLevel) {

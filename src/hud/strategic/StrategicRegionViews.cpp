@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "world/atlas/RegionInformation.hpp"
@@ -44,6 +45,7 @@ StrategicViewServices StrategicViewServices::From(engine::Container& c)
     s.Shared = c.TryGet<Core::ISharedResources>();
     s.Products = c.TryGet<Economy::IProductLibrary>();
     s.Levels = c.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.Vehicles = c.TryGet<Transport::VehicleLibrary>();
     s.EffectFactory = c.TryGet<Economy::IEffectFactory>();
     s.Effects = c.TryGet<Economy::IEffectSystem>();
     s.MapViewConfig = c.TryGet<Core::IMapViewUIConfig>();

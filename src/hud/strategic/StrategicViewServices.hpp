@@ -24,6 +24,10 @@ class IProductLibrary;
 class IStrategicRegionLevelProgressionSystem;
 } // namespace QMX::Economy
 
+namespace QMX::Transport {
+class VehicleLibrary;
+}
+
 namespace QMX::UI {
 class IDialogSystem;
 class IViewHosts;
@@ -49,6 +53,8 @@ struct StrategicViewServices
     Core::ISharedResources* Shared = nullptr;
     const Economy::IProductLibrary* Products = nullptr;
     Economy::IStrategicRegionLevelProgressionSystem* Levels = nullptr;
+    /// The transporters a level's unlocks make available.
+    const Transport::VehicleLibrary* Vehicles = nullptr;
     /// What describes a level's region effects.
     Economy::IEffectFactory* EffectFactory = nullptr;
     Economy::IEffectSystem* Effects = nullptr;

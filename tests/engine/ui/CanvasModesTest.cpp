@@ -1,3 +1,5 @@
+#include <array>
+
 #include "UiFixture.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
@@ -65,6 +67,49 @@ TEST_F(CanvasModesTest, WorldCanvasDrawsAndTakesPointersWhereTheCameraSeesIt)
     EXPECT_LT(rgb[(50 * 200 + 100) * 3], 40);
 }
 
+// Each frame places every drawn object once from its parent: deep, rotated and scaled chains draw where their
+// transforms say, also when an object changes parent or moves between the update and the drawing.
+TEST_F(CanvasModesTest, GraphicsDrawWhereTheirTransformChainsPlaceThem)
+{
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& outer = Rect(*canvasObject, "Outer", {0, 0}, {0, 0}, {0, 0}, {20, 10}, {80, 80});
+    outer.Transform().SetLocalScale({0.5f, 0.5f, 1});
+    RectTransform& turned = Rect(outer.Object(), "Turned", {0, 0}, {0, 0}, {0, 0}, {40, 40}, {40, 40});
+    turned.Transform().SetLocalEulerAngles({0, 0, 90});
+    RectTransform& dot = Rect(turned.Object(), "Dot", {0, 0}, {0, 0}, {0, 0}, {20, 0}, {10, 10});
+    dot.Object().AddComponent<Image>().SetColor({1, 0, 0, 1});
+    RectTransform& other = Rect(*canvasObject, "Other", {0, 0}, {0, 0}, {0, 0}, {150, 60}, {20, 20});
+    RectTransform& mover = Rect(other.Object(), "Mover", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    mover.Object().AddComponent<Image>().SetColor({0, 1, 0, 1});
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    auto red = [&](Vec2 p) {
+        const auto rgb = device->ReadPixelsRgb();
+        const std::size_t at =
+            (static_cast<std::size_t>(100 - 1 - static_cast<int>(p.y)) * 200 + static_cast<std::size_t>(p.x)) * 3;
+        return std::array<int, 2>{rgb[at], rgb[at + 1]};
+    };
+    ui.Update();
+    device->Clear(Color::Black());
+    ui.Render(*device);
+    // The dot's centre: 20 right of the turned pivot, turned up a quarter, halved by the outer scale.
+    const Vec3 centre = dot.Transform().TransformPoint({5, 5, 0});
+    EXPECT_NEAR(centre.x, 37.5f, 1e-3f);
+    EXPECT_NEAR(centre.y, 42.5f, 1e-3f);
+    EXPECT_GT(red({centre.x, centre.y})[0], 200);
+    EXPECT_LT(red({centre.x + 6, centre.y})[0], 40) << "five pixels wide after the scale";
+
+    // Moved and given to another parent after the update: drawn where it is now.
+    outer.Transform().SetLocalPosition({60, 10, 0});
+    mover.Object().SetParent(&outer.Object(), false);
+    device->Clear(Color::Black());
+    ui.Render(*device);
+    const Vec3 moved = dot.Transform().TransformPoint({5, 5, 0});
+    EXPECT_GT(red({moved.x, moved.y})[0], 200);
+    EXPECT_LT(red({centre.x, centre.y})[0], 40);
+    const Vec3 m = mover.Transform().TransformPoint({5, 5, 0});
+    EXPECT_GT(red({m.x, m.y})[1], 200) << "under its new parent";
+}
+
 TEST_F(CanvasModesTest, CameraCanvasFillsTheCameraViewport)
 {
     camera->ViewportRect = {0.5f, 0, 0.5f, 1}; // the right half of the screen
@@ -127,7 +172,8 @@ TEST_F(CanvasModesTest, ScrollbarsFollowTheirScrollView)
 
 TEST_F(CanvasModesTest, AMovedNestedCanvasIsLaidOutAloneUnlessAGroupAboveLaysItOut)
 {
-    // Plates on a plain host: each moved one lays out its own objects, and lands where it was moved to.
+    // Plates on a plain host: one that only moved is placed again without a pass, and lands where it was moved
+    // to with its children; one whose content changed lays out its own objects.
     SceneObject& host = Rect(*canvasObject, "Host", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).Object();
     std::vector<RectTransform*> plates;
     for (int i = 0; i < 20; ++i) {
@@ -140,10 +186,22 @@ TEST_F(CanvasModesTest, AMovedNestedCanvasIsLaidOutAloneUnlessAGroupAboveLaysItO
     for (size_t i = 0; i < plates.size(); ++i)
         plates[i]->SetAnchoredPosition({10.0f * static_cast<float>(i), 5});
     Frame();
-    EXPECT_EQ(ui.Stats().LayoutPasses, 20);
+    EXPECT_EQ(ui.Stats().LayoutPasses, 0);
     const float y = plates[3]->ScreenRect().Y;
+    const float scale = canvas->ScaleFactor();
+    EXPECT_NEAR(y, 5 * scale, 1e-3f);
     EXPECT_FLOAT_EQ(plates[3]->Object().FindChild("Label")->GetComponent<RectTransform>()->ScreenRect().Y, y)
         << "its children follow it";
+    for (size_t i = 0; i < 4; ++i) {
+        plates[i]->SetAnchoredPosition({10.0f * static_cast<float>(i), 8});
+        plates[i]->SetSizeDelta({120, 40});
+    }
+    Frame();
+    EXPECT_EQ(ui.Stats().LayoutPasses, 4) << "a plate that moved and grew lays out its own objects";
+    EXPECT_NEAR(plates[2]->Object().FindChild("Label")->GetComponent<RectTransform>()->ScreenRect().Width, 120 * scale,
+                1e-3f);
+    EXPECT_NEAR(plates[2]->Object().FindChild("Label")->GetComponent<RectTransform>()->ScreenRect().Y, 8 * scale,
+                1e-3f);
 
     // Canvases in a row that a layout group places: their root does one pass however many moved.
     UiBuilder row = UiBuilder(*canvasObject).Child("Row");

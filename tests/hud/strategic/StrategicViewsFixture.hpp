@@ -20,6 +20,7 @@
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -104,6 +105,9 @@ struct StrategicViewsTest : UI::test::UiTest
     Core::DummyUserModeSystem* userMode = nullptr;
     FakeLevelTable levelTable;
     FakeTutorial tutorialState;
+    /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
+    Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;
+    std::unique_ptr<Transport::VehicleLibrary> vehicles;
     World::WorldSlot worldSlot;
     World::World* world = nullptr;
     HudSceneObjects hud;
@@ -135,6 +139,11 @@ struct StrategicViewsTest : UI::test::UiTest
         atlas.Add(3, 20, 0, {2});
         atlas.Add(4, 100, 0, {});
 
+        vehicleKinds.SetDefinitions(
+            {{"T1Car", Transporter("T1Car", "🚐", Core::ProgressUnlockType::T1Cars)},
+             {"T1Plane", Transporter("T1Plane", "🛩️", Core::ProgressUnlockType::T1Buildings)}});
+        vehicles = std::make_unique<Transport::VehicleLibrary>(vehicleKinds);
+
         engine::SceneObject& modeObject = scenes.ActiveScene().CreateObject("UserMode");
         userMode = &modeObject.AddComponent<Core::DummyUserModeSystem>();
         container.BindInstance<engine::SignalBus>(bus);
@@ -147,6 +156,7 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
         container.BindInstance<UI::ITutorialState>(tutorialState);
         container.BindInstance<World::WorldSlot>(worldSlot);
+        container.BindInstance<Transport::VehicleLibrary>(*vehicles);
         HUDInstaller::InstallBindings(container);
         container.Initialize();
         MakeWorld();
@@ -159,6 +169,19 @@ struct StrategicViewsTest : UI::test::UiTest
     {
         scenes.UnloadAll();
         UI::Translator::SetStringDatabase(nullptr);
+    }
+
+    std::shared_ptr<MapObjects::VehicleDefinition> Transporter(const std::string& id, const std::string& icon,
+                                                               Core::ProgressUnlockType unlockedWith)
+    {
+        auto d = std::make_shared<MapObjects::TransporterDefinition>();
+        d->SetName(id);
+        d->IconEmoji = icon;
+        d->NameString = {"Vehicles", id};
+        d->Localization = &texts;
+        d->PlayerVehicle = true;
+        d->UnlockedWithFlag = unlockedWith;
+        return d;
     }
 
     World::StrategicServices Services()

@@ -211,6 +211,55 @@ TEST_F(StrategicViewsTest, TheLevelBrowserOpensOnTheNextLevel)
     EXPECT_EQ(ui.PerksOf(10).back().Text, "Global extractor in City1");
 }
 
+TEST_F(StrategicViewsTest, TheBrowserListsTheBuildingsAndVehiclesALevelUnlocks)
+{
+    using U = Core::ProgressUnlockType;
+    levelTable.Unlocks[3] = {{U::T1Buildings, true}};
+    levelTable.Unlocks[8] = {{U::T1Cars, true}};
+    levelTable.Unlocks[6] = {{U::T1Cars, false}};
+    levelTable.Buildings = {{"Mill", "Mill", "🌾", U::T1Buildings}};
+    Region(1).UnlockRegion(false);
+    ToLevel(1, 7);
+    world->TransitionToView(World::MapViewState::Global);
+    Step();
+    TapRegion(1);
+    auto& ui =
+        *Find(*Details(), "OpenedRegionDetails/LevelUnlocks")->GetComponent<RegionProgressLevelUnlockDetailsUI>();
+    using Perk = RegionProgressLevelUnlockDetailsUI::Perk;
+    auto listed = [](const std::vector<Perk>& perks) {
+        std::vector<std::string> out;
+        for (const Perk& p : perks)
+            out.push_back(p.Icon + " " + p.Text + (p.Silhouette ? " (dark)" : ""));
+        return out;
+    };
+    // Each unlock's buildings come before its vehicles; the next level hides their names and darkens them.
+    EXPECT_EQ(listed(ui.PerksOf(3)),
+              (std::vector<std::string>{"🎁 " + UI::Translator::Get(UI::Translations::LevelUpBoxGenericName), "🌾 Mill",
+                                        "🛩️ Twin Prop"}));
+    EXPECT_EQ(listed(ui.PerksOf(8)),
+              (std::vector<std::string>{"🎁 " + UI::Translator::Get(UI::Translations::LevelUpBoxGenericName),
+                                        "🚐 " + UI::Translator::Get(UI::Translations::NewVehicleLabel) + " (dark)"}));
+    ASSERT_EQ(ui.SelectedLevel(), 8);
+    std::vector<std::string> shown;
+    for (engine::SceneObject& perk : Find(ui.Object(), "Perks")->Children())
+        if (!perk.IsDestroying()) shown.push_back(TextOf(perk, "Icon") + " " + TextOf(perk, "Text"));
+    EXPECT_EQ(shown.back(), "🚐 " + UI::Translator::Get(UI::Translations::NewVehicleLabel)) << "drawn as listed";
+    EXPECT_EQ(listed(ui.PerksOf(6)).back(), "🚐 Delivery Van") << "a global unlock in the first region";
+
+    // A second region, opened by its deliveries.
+    ToLevel(1, 10);
+    Region(3).UnlockRegion(false);
+    for (const auto& need : Region(3).OpeningTracker()->Needs())
+        Region(3).Components().Storage()->Deposit(need.ProductId, need.Amount);
+    Step(2);
+    ASSERT_EQ(Region(3).State(), RegionState::Frozen);
+    TapRegion(3);
+    auto& second =
+        *Find(*Details(), "OpenedRegionDetails/LevelUnlocks")->GetComponent<RegionProgressLevelUnlockDetailsUI>();
+    EXPECT_EQ(listed(second.PerksOf(6)).size(), 1u) << "global unlocks only in the first region's browser";
+    EXPECT_EQ(listed(second.PerksOf(3)).back(), "🛩️ Twin Prop");
+}
+
 TEST_F(StrategicViewsTest, EnteringAnOpenedRegionFromItsDetails)
 {
     Region(1).UnlockRegion(false);

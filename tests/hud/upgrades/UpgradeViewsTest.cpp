@@ -2,6 +2,8 @@
 // the level icons kept around the next level, the notices, the start with its balance check and confirmation,
 // the running upgrade's progress and cancel on its icon, the claim, and the perks, driven by injected taps.
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "core/config/GameConfig.hpp"
@@ -16,6 +18,7 @@
 #include "hud/upgrades/UpgradableMapView.hpp"
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "hud/upgrades/UpgradeViews.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -53,6 +56,7 @@ struct UpgradeTabTest : hudtest::HudWithBuildings
     engine::SceneObject* host = nullptr;
     UpgradeDetailsUI* details = nullptr;
     int backToDetails = 0;
+    std::unique_ptr<QMX::MapObjects::ProductProcessorBuildingDefinition> longDefinition;
 
     UpgradeTabTest()
     {
@@ -66,6 +70,28 @@ struct UpgradeTabTest : hudtest::HudWithBuildings
         upgradable = building->GetComponent<QMX::MapObjects::Upgradable>();
         building->GetComponent<QMX::MapObjects::EffectScalingModelGroupApplicator>()->Initialize(
             scalings.library.Find(Def("SugarProcessingBuilding").ApplicableEffectsModel()));
+    }
+    /// A processor whose levels reach `max`, past every committed building, with a speed scaling at every
+    /// level and a one-off perk at level 15, so that each level has its icon.
+    void UseLevelsUpTo(int32_t max)
+    {
+        using namespace QMX::Economy;
+        using QMX::Core::EffectTargetType;
+        const EffectScalingFields speed{1, *scalings.effects.Find("ProductionSpeedIncreasePercentage"), 0.02f,
+                                        EffectTargetType::SpecificObjectId, "Speed every level"};
+        const EffectScalingFields chance{15, *scalings.effects.Find("ProcessorDoubleProductionChancePercentage"), 0.1f,
+                                         EffectTargetType::SpecificObjectId, "Double output at level 15"};
+        scalings.library.Add(EffectLevelScalingModelGroup(
+            "LongProcessorScaling", {UniqueEffectLevelScaling(chance)},
+            {RepeatableEffectLevelScaling(speed, {1, false, 0, EffectGradeDisplay::Minor})}));
+        longDefinition = std::make_unique<QMX::MapObjects::ProductProcessorBuildingDefinition>(
+            dynamic_cast<const QMX::MapObjects::ProductProcessorBuildingDefinition&>(Def("SugarProcessingBuilding")));
+        longDefinition->MaximumLevel = max;
+        longDefinition->ApplicableEffects = "LongProcessorScaling";
+        building = &system->SpawnBuilding(*longDefinition, {120, 12, 0}, 0, engine::Vec3{120, 0, 0});
+        upgradable = building->GetComponent<QMX::MapObjects::Upgradable>();
+        building->GetComponent<QMX::MapObjects::EffectScalingModelGroupApplicator>()->Initialize(
+            scalings.library.Find("LongProcessorScaling"));
     }
     void Show(int32_t level)
     {
@@ -119,6 +145,87 @@ TEST_F(UpgradeTabTest, TheStripKeepsItsWindowAroundTheSelectedLevel)
     for (int i = 0; i < 12; ++i)
         Tap(*In("Strip/Right"));
     EXPECT_EQ(details->IconLevels().back(), 10) << "never above the maximum";
+}
+
+// Windows of icons past level ten: the first build, the first move's trim, and each move's rebalance.
+TEST_F(UpgradeTabTest, LongLevelStripsKeepEightIconsEachSideOfTheSelection)
+{
+    struct Move
+    {
+        int direction;
+        int32_t selected;
+        Levels icons;
+    };
+    struct Case
+    {
+        int32_t max, level;
+        Levels first;
+        int32_t selected;
+        std::vector<Move> moves;
+    } const cases[] = {
+        {20,
+         0,
+         Range(1, 8),
+         1,
+         {{1, 2, Range(1, 9)}, {1, 3, Range(1, 10)}, {-1, 2, Range(1, 9)}, {-1, 1, Range(1, 8)}, {-1, 1, Range(1, 8)}}},
+        {15,
+         12,
+         Range(4, 15),
+         13,
+         {{-1, 12, Range(4, 15)},
+          {1, 13, Range(5, 15)},
+          {1, 14, Range(6, 15)},
+          {1, 15, Range(7, 15)},
+          {1, 15, Range(7, 15)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("max " + std::to_string(c.max) + ", level " + std::to_string(c.level));
+        UseLevelsUpTo(c.max);
+        Show(c.level);
+        ASSERT_EQ(upgradable->MaxLevel(), c.max);
+        EXPECT_EQ(details->IconLevels(), c.first);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_TRUE(In("Actions")->ActiveSelf()) << "the next level can start";
+        EXPECT_FALSE(In("Notice")->ActiveSelf());
+        for (const Move& m : c.moves) {
+            Tap(*In(m.direction < 0 ? "Strip/Left" : "Strip/Right"));
+            EXPECT_EQ(Selected(), m.selected);
+            EXPECT_EQ(details->IconLevels(), m.icons) << "after a move to " << m.selected;
+        }
+    }
+}
+
+TEST_F(UpgradeTabTest, ScrollingALongStripStaysWithinItsLevels)
+{
+    UseLevelsUpTo(20);
+    Show(12);
+    EXPECT_EQ(details->IconLevels(), Range(4, 20)) << "nine before the selected level, seven after it";
+    EXPECT_EQ(BeforeSelected(), 9);
+    for (int i = 0; i < 25; ++i) {
+        Tap(*In("Strip/Right"));
+        const Levels levels = details->IconLevels();
+        ASSERT_LE(levels.back(), 20);
+        EXPECT_LE(BeforeSelected(), 8);
+        EXPECT_LE(static_cast<int32_t>(levels.size()) - BeforeSelected(), 8) << "the selected and seven after";
+    }
+    EXPECT_EQ(details->IconLevels(), Range(12, 20));
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Notice/Text"),
+              Translator::GetTranslation(T::UpgradableActionNoticeCompletePrevious));
+    for (int i = 0; i < 25; ++i) {
+        Tap(*In("Strip/Left"));
+        ASSERT_GE(details->IconLevels().front(), 1);
+    }
+    EXPECT_EQ(details->IconLevels(), Range(1, 8));
+    EXPECT_EQ(TextOf(*host, "UpgradeDetailsView/Notice/Text"),
+              Translator::GetTranslation(T::UpgradableActionNoticeCompleted));
+
+    // Levelling up while the strip shows the start: the new far icon joins and the strip follows the level.
+    Show(12);
+    upgradable->SetLevel(13);
+    Step(1);
+    EXPECT_EQ(Selected(), 14);
+    EXPECT_EQ(details->IconLevels().back(), 20);
+    EXPECT_EQ(BeforeSelected(), 8);
 }
 
 TEST_F(UpgradeTabTest, NoticesAndTheStartButtonFollowTheSelection)

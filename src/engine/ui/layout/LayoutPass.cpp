@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiKinds.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 
 namespace engine {
@@ -17,6 +18,15 @@ struct Node
     RectTransform* Rect;
     int ElemBegin, ElemEnd, CtrlBegin, CtrlEnd;
 };
+
+RectTransform* RectOf(SceneObject& o)
+{
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component& c = o.ComponentAt(i);
+        if (auto* rt = UiKind::Of(c).AsRect(c)) return rt;
+    }
+    return nullptr;
+}
 
 struct Cache
 {
@@ -33,11 +43,12 @@ struct Cache
         const std::size_t count = o.ComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
             Component& c = o.ComponentAt(i);
-            if (auto* e = dynamic_cast<ILayoutElement*>(&c)) {
+            const UiKind& kind = UiKind::Of(c);
+            if (auto* e = kind.AsElement(c)) {
                 elements.push_back(e);
                 elementOwners.push_back(&c);
             }
-            if (auto* l = dynamic_cast<ILayoutController*>(&c)) {
+            if (auto* l = kind.AsController(c)) {
                 controllers.push_back(l);
                 controllerOwners.push_back(&c);
             }
@@ -48,7 +59,7 @@ struct Cache
         nodes.push_back(n);
         for (SceneObject& child : o.Children()) {
             if (!child.ActiveSelf()) continue;
-            if (auto* crt = child.GetComponent<RectTransform>()) Gather(child, crt);
+            if (auto* crt = RectOf(child)) Gather(child, crt);
         }
     }
 };
