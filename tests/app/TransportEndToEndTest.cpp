@@ -1,7 +1,8 @@
 // Bavaria's first chain carried by the real game, headless, in this process: the region entered for the first
 // time builds its headquarters and grants three cars; a beetroot extractor is bought where a road reaches a
 // beetroot patch, built and claimed; its buffer is collected and the cars carry it to the headquarters, whose
-// unloading buffer empties into the region's storage; the main city's order is sent with exactly its products.
+// unloading buffer empties into the region's storage; the main city's order is sent with exactly its products,
+// and a fuel station by the headquarters boosts a car driving out for the extractor's next batch.
 // With those cars on the road the region is saved away (another region entered) and rebuilt from its snapshot,
 // and then the game is away for two hours: the catch-up fills the order as driving every trip would have.
 
@@ -21,6 +22,9 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/EffectAddress.hpp"
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/effects/IEffectSystem.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
@@ -35,9 +39,11 @@
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
+#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/FuelStationBuilding.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -54,6 +60,7 @@
 #include "world/region/Region.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
+#include "world/roads/RoadNetwork.hpp"
 
 using apptest::RunUntil;
 using apptest::TempDir;
@@ -115,9 +122,9 @@ Economy::ProductOrder* MainCityOrder(App::GameSession& game)
 }
 
 /// The region's ready cars, nearest the pickup first, as the planning strip offers them.
-std::vector<Transport::TransporterVehicle*> ReadyCars(Transport::VehicleSystem& cars, engine::Vec3 pickup)
+std::vector<Transport::TransporterVehicle*> ReadyCars(Transport::VehicleSystem& cars, engine::Vec3 pickup, int n = 3)
 {
-    return cars.GetAvailableTransporterClosestToPickup(pickup, "", 3);
+    return cars.GetAvailableTransporterClosestToPickup(pickup, "", n);
 }
 
 } // namespace
@@ -253,6 +260,42 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
         << "the cars come back";
     time.SetTimeSpeed(1);
 
+    // A fuel station stands by the headquarters' road, sure to send its boost at a car in its reach.
+    const auto* stationKind = scene.Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId("FuelStation");
+    ASSERT_NE(stationKind, nullptr);
+    const engine::Vec3 gate = hqEnd->EntrancePosition();
+    engine::SceneObject* station = nullptr;
+    for (float d : {2.0f, 4.0f, 6.0f})
+        for (engine::Vec2 dir : {engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, 0}, engine::Vec2{0, -1}})
+            if (!station)
+                station =
+                    region.Buildings->TrySpawnBuildingNear(*stationKind, {gate.x + dir.x * d, gate.y + dir.y * d}, 1)
+                        .Value;
+    ASSERT_NE(station, nullptr) << "no room for a fuel station by the headquarters";
+    ASSERT_NE(station->GetComponent<MapObjects::FuelStationBuilding>(), nullptr);
+    scene.Get<Economy::IEffectSystem>().RegisterEffect(scene.Get<Economy::IEffectFactory>().CreateEffect(
+        "TransportEndToEndTest",
+        Economy::EffectAddress(Core::ApplicableGameProperty::FuelStationRandomTapBoostChance,
+                               Core::EffectValueType::Percentage, Core::EffectTargetType::SpecificObjectId,
+                               station->GetComponent<MapObjects::Building>()->Id()),
+        1));
+
+    // The extractor's next batch, sent by the other two cars; one of them, driving out past the station, gets
+    // its boost.
+    ASSERT_TRUE(RunUntil(game, [&] { return !buffer->IsEmpty(); })) << "the extractor works on";
+    const int64_t second = Buffered(*buffer);
+    Hud::ImmediateCollection().StartCollection(*buffer, 0, nullptr);
+    auto again = missions.CreateNew(Bavaria, pick->RelatedObjectId(), {{product, second}}, *pick, *hqEnd);
+    ASSERT_NE(again, nullptr);
+    const auto two = ReadyCars(*region.Cars, pick->EntrancePosition(), 2);
+    ASSERT_EQ(two.size(), 2u);
+    ASSERT_TRUE(manager.SendTransportMission(std::move(again), two));
+    ASSERT_TRUE(RunUntil(game, [&] {
+        for (Transport::TransporterVehicle* car : two)
+            if (car->IsShortBoosted()) return true;
+        return false;
+    })) << "the station's boost lands on a car driving out";
+
     // The main city's order, sent from the headquarters by one car with exactly what it lacks (the region's
     // storage holds what the beetroot does not cover).
     std::map<std::string, int64_t> needs;
@@ -279,22 +322,13 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
         manager.SendTransportMission(std::move(toCity), {ReadyCars(*region.Cars, hqEnd->EntrancePosition())[0]}));
     for (const auto& [id, amount] : needs)
         EXPECT_EQ(Units(*stock, id), expected[id]) << "the order's " << id << " is booked";
-
-    // The extractor's next batch, sent by the other two cars.
-    ASSERT_TRUE(RunUntil(game, [&] { return !buffer->IsEmpty(); })) << "the extractor works on";
-    const int64_t second = Buffered(*buffer);
-    Hud::ImmediateCollection().StartCollection(*buffer, 0, nullptr);
-    auto again = missions.CreateNew(Bavaria, pick->RelatedObjectId(), {{product, second}}, *pick, *hqEnd);
-    ASSERT_NE(again, nullptr);
-    const auto two = ReadyCars(*region.Cars, pick->EntrancePosition());
-    ASSERT_EQ(two.size(), 2u);
-    ASSERT_TRUE(manager.SendTransportMission(std::move(again), two));
     expected[product] += second;
     for (const std::string& owner : {cityOwner, pick->RelatedObjectId()})
         EXPECT_LT(
             Transport::MissionTimeEstimator::EstimateDeliveryTime(*manager.GetTransportMissionForOwner(owner), routes),
             7200)
             << "driven trip by trip, two hours see " << owner << "'s mission through";
+
     const auto loaded = [&](Transport::VehicleSystem& cars) {
         for (Transport::TransporterVehicle* car : cars.SpawnedTransporterVehicles())
             if (!car->Hold().GetStoredProducts().empty()) return true;
