@@ -9,12 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
@@ -39,7 +36,6 @@
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
-#include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -60,7 +56,6 @@
 #include "world/region/Region.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
-#include "world/roads/RoadNetwork.hpp"
 
 using apptest::RunUntil;
 using apptest::TempDir;
