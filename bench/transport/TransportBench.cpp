@@ -98,9 +98,10 @@ struct Bench
     Core::LoadingScreenSystem jobs{frames, device};
     engine::MainThreadScheduler scheduler{frames, clock};
     engine::SchedulerScope scope{scheduler};
+    // Before the kit: its scenes' objects leave the registry when the kit goes.
+    Core::MapObjectSystem<MapObjects::MapObject> registry;
     motest::World kit;
     engine::SignalBus bus;
-    Core::MapObjectSystem<MapObjects::MapObject> registry;
     RouteFinder routes{pathfinder, &bus};
     WorldSide world;
     Region region;

@@ -7,6 +7,9 @@
 #include "engine/font/FontLibrary.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/RoadsidePlacement.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 
@@ -87,6 +90,19 @@ TEST(VehicleContent, EveryVehicleIconIsInTheEmojiFont)
         EXPECT_TRUE(fonts.HasGlyph(engine::FontFace::Emoji, FirstCodePoint(vehicle->Icon()))) << id;
         EXPECT_TRUE(fonts.HasGlyph(engine::FontFace::Emoji, FirstCodePoint(vehicle->GameModel().Emoji))) << id;
     }
+}
+
+TEST(VehicleContent, AFuelStationReachesTheRoadItStandsBy)
+{
+    // Buildings stand their footprint's half and a margin off their road: a reach short of that boosts no car.
+    const engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    engine::Localization l10n;
+    const MapObjects::ProductionDefinitions definitions(store, l10n);
+    const auto station = std::dynamic_pointer_cast<MapObjects::FuelStationBuildingDefinition>(
+        definitions.Buildings().Find("FuelStation"));
+    ASSERT_NE(station, nullptr);
+    const float offRoad = MapObjects::RoadsideDistanceToCenter(MapObjects::BuildingSystem::FootprintOf(*station).Scale);
+    EXPECT_GT(station->Radius(), offRoad * 1.5f) << "a stretch of its road lies in reach, not only the entrance";
 }
 
 } // namespace

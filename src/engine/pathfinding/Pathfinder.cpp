@@ -5,6 +5,47 @@
 
 namespace engine {
 
+namespace {
+
+/// A four-way heap: half the levels of a binary one, and a node's children share a cache line.
+template <class T, class Later> void PushFour(std::vector<T>& heap, T value, Later later)
+{
+    std::size_t i = heap.size();
+    heap.push_back(value);
+    while (i > 0) {
+        const std::size_t up = (i - 1) / 4;
+        if (!later(heap[up], value)) break;
+        heap[i] = heap[up];
+        i = up;
+    }
+    heap[i] = value;
+}
+
+template <class T, class Later> T PopFour(std::vector<T>& heap, Later later)
+{
+    const T top = heap.front();
+    const T last = heap.back();
+    heap.pop_back();
+    const std::size_t n = heap.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t c = 4 * i + 1;
+        if (c >= n) break;
+        std::size_t best = c;
+        const std::size_t end = std::min(c + 4, n);
+        for (std::size_t k = c + 1; k < end; ++k)
+            if (later(heap[best], heap[k])) best = k;
+        if (!later(last, heap[best])) break;
+        heap[i] = heap[best];
+        i = best;
+    }
+    heap[i] = last;
+    return top;
+}
+
+} // namespace
+
 PathfindingPauseLock::PathfindingPauseLock(Pathfinder& owner) : owner_(&owner)
 {
     ++owner_->pauses_;
@@ -77,66 +118,58 @@ PathResult Pathfinder::FindPath(const PointNode& start, const PointNode& end)
     if (&start.Graph() != &end.Graph()) return {{}, 0, "Start and end nodes lie in different graphs."};
     const PointGraph& graph = start.Graph();
     const auto& nodes = graph.Nodes();
+    const FlatGraph& flat = graph.Flat();
     const std::size_t n = nodes.size();
     Scratch& s = scratch_;
-    if (s.stamp.size() < n) {
-        s.g.resize(n);
-        s.parent.resize(n);
-        s.stamp.resize(n, 0);
-        s.closed.resize(n, 0);
-    }
-    if (++s.search == 0) {
-        std::fill(s.stamp.begin(), s.stamp.end(), 0);
-        std::fill(s.closed.begin(), s.closed.end(), 0);
+    if (s.visits.size() < n) s.visits.resize(n, Visit{0, 0, 0});
+    // Marks are twice the search's number; a wrap starts every node afresh.
+    if (++s.search >= (1u << 31)) {
+        for (Visit& v : s.visits)
+            v.mark = 0;
         s.search = 1;
     }
-    const uint32_t id = s.search;
+    const uint32_t opened = s.search * 2, closed = opened + 1;
     searching_ = true;
 
     const Int3 target = end.Position();
-    const std::vector<Int3>& positions = graph.Positions();
     // The straight line in thousandths; costs are truncated, so it can overestimate by under one per edge.
-    const auto h = [&](uint32_t v) { return (positions[v] - target).Magnitude(); };
+    const auto h = [&](Int3 at) { return (at - target).Magnitude(); };
     // The smallest estimate first; on a tie the larger cost so far.
     const auto later = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.g < b.g); };
     std::vector<Open>& open = s.open;
     open.clear();
+    Visit* const visits = s.visits.data();
+    const uint32_t* const first = flat.First.data();
+    const FlatGraph::Edge* const edges = flat.Edges.data();
     const uint32_t si = start.Index(), ei = end.Index();
-    s.g[si] = 0;
-    s.parent[si] = si;
-    s.stamp[si] = id;
-    open.push_back({h(si), 0, si});
+    visits[si] = {0, si, opened};
+    open.push_back({h(start.Position()), 0, si});
     bool found = false;
     while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), later);
-        const Open top = open.back();
-        open.pop_back();
-        if (s.closed[top.node] == id || top.g != s.g[top.node]) continue;
+        const Open top = PopFour(open, later);
+        Visit& at = visits[top.node];
+        if (at.mark == closed || top.g != at.g) continue;
         if (top.node == ei) {
             found = true;
             break;
         }
-        s.closed[top.node] = id;
-        const PointNode& v = *nodes[top.node];
-        for (const Connection& c : v.Connections()) {
-            const uint32_t t = c.NodeIndex;
-            if (s.closed[t] == id) continue; // the node itself is closed already
-            const uint64_t g = top.g + c.Cost;
-            if (s.stamp[t] != id || g < s.g[t]) {
-                s.stamp[t] = id;
-                s.g[t] = g;
-                s.parent[t] = top.node;
-                open.push_back({double(g) + h(t), g, t});
-                std::push_heap(open.begin(), open.end(), later);
+        at.mark = closed;
+        for (const FlatGraph::Edge *e = edges + first[top.node], *stop = edges + first[top.node + 1]; e != stop; ++e) {
+            Visit& next = visits[e->Target];
+            if (next.mark == closed) continue; // the node itself is closed already
+            const uint64_t g = top.g + e->Cost;
+            if (next.mark != opened || g < next.g) {
+                next = {g, top.node, opened};
+                PushFour(open, Open{double(g) + h(e->At), g, e->Target}, later);
             }
         }
     }
     searching_ = false;
     if (!found) return {{}, 0, "No path from the start node to the end node."};
     PathResult result;
-    result.TotalCost = s.g[ei];
-    for (uint32_t v = ei;; v = s.parent[v]) {
-        result.Points.push_back(nodes[v]->Position());
+    result.TotalCost = visits[ei].g;
+    for (uint32_t v = ei;; v = visits[v].parent) {
+        result.Points.push_back(graph.Positions()[v]);
         if (v == si) break;
     }
     std::reverse(result.Points.begin(), result.Points.end());

@@ -87,14 +87,19 @@ private:
         uint64_t g;
         uint32_t node;
     };
+    /// A node's search state in one place: the cost so far, where it was reached from, and the search that
+    /// touched it (twice that number, plus one once it is closed), so a new search clears nothing.
+    struct Visit
+    {
+        uint64_t g;
+        uint32_t parent;
+        uint32_t mark;
+    };
     struct Scratch
     {
         /// The open list's heap, kept between searches so that a search allocates nothing.
         std::vector<Open> open;
-        std::vector<uint64_t> g;
-        std::vector<uint32_t> parent;
-        std::vector<uint32_t> stamp;
-        std::vector<uint32_t> closed;
+        std::vector<Visit> visits;
         uint32_t search = 0;
     };
 

@@ -8,6 +8,7 @@ void PointNode::SetPosition(Int3 position)
 {
     position_ = position;
     graph_->positions_[index_] = position;
+    graph_->flatValid_ = false;
     graph_->index_.Move(*this);
 }
 
@@ -20,6 +21,7 @@ bool PointNode::ContainsConnection(const PointNode& target) const
 void PointNode::AddConnection(PointNode& target, uint32_t cost)
 {
     hasList_ = true;
+    graph_->flatValid_ = false;
     for (auto& c : connections_)
         if (c.Node == &target) {
             c.Cost = cost;
@@ -33,6 +35,7 @@ void PointNode::RemoveConnection(PointNode& target)
     const auto at =
         std::find_if(connections_.begin(), connections_.end(), [&](const Connection& c) { return c.Node == &target; });
     if (at != connections_.end()) connections_.erase(at);
+    graph_->flatValid_ = false;
 }
 
 void PointNode::ClearConnections(bool alsoReverse)
@@ -43,6 +46,7 @@ void PointNode::ClearConnections(bool alsoReverse)
     connections_.clear();
     connections_.shrink_to_fit();
     hasList_ = false;
+    graph_->flatValid_ = false;
 }
 
 PointNode& PointGraph::AddNode(Int3 position)
@@ -52,6 +56,7 @@ PointNode& PointGraph::AddNode(Int3 position)
     nodes_.push_back(std::move(node));
     positions_.push_back(position);
     index_.Add(ref);
+    flatValid_ = false;
     return ref;
 }
 
@@ -60,6 +65,23 @@ void PointGraph::RemoveNode(PointNode& node)
     node.ClearConnections(true);
     index_.Remove(node);
     nodes_.at(node.Index()).reset();
+    flatValid_ = false;
+}
+
+const FlatGraph& PointGraph::Flat() const
+{
+    if (flatValid_) return flat_;
+    flat_.First.assign(nodes_.size() + 1, 0);
+    flat_.Edges.clear();
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        flat_.First[i] = static_cast<uint32_t>(flat_.Edges.size());
+        if (nodes_[i])
+            for (const Connection& c : nodes_[i]->Connections())
+                flat_.Edges.push_back({c.NodeIndex, c.Cost, positions_[c.NodeIndex]});
+    }
+    flat_.First[nodes_.size()] = static_cast<uint32_t>(flat_.Edges.size());
+    flatValid_ = true;
+    return flat_;
 }
 
 void PointGraph::GetNodes(const std::function<void(PointNode&)>& visit) const

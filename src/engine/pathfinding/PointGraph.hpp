@@ -77,6 +77,21 @@ private:
     uint64_t id_ = 0;
 };
 
+/// Every connection of a graph in one array, a node's run after its neighbour's, with each target's position
+/// beside it: a search walks memory in order instead of chasing each node's own list.
+struct FlatGraph
+{
+    struct Edge
+    {
+        uint32_t Target = 0;
+        uint32_t Cost = 0;
+        Int3 At{};
+    };
+    /// Node slot i's connections are Edges[First[i]] .. Edges[First[i + 1]], in the node's own order.
+    std::vector<uint32_t> First;
+    std::vector<Edge> Edges;
+};
+
 /// Nodes in the order they were added; a removed node leaves its slot empty.
 class PointGraph : public NavGraph
 {
@@ -99,6 +114,8 @@ public:
     PointNode* GetNearest(Int3 position) const { return index_.Nearest(position); }
     /// Node positions by slot, side by side for searches (a removed node keeps its last one).
     const std::vector<Int3>& Positions() const { return positions_; }
+    /// The connections side by side, rebuilt on the first call after any edit of nodes or connections.
+    const FlatGraph& Flat() const;
 
     /// Whether the graph's own obstacle tests use 2D physics.
     bool Use2DPhysics = false;
@@ -110,6 +127,8 @@ private:
     std::vector<Int3> positions_;
     // Refitted lazily by searches.
     mutable NodeIndex index_;
+    mutable FlatGraph flat_;
+    mutable bool flatValid_ = false;
 };
 
 } // namespace engine

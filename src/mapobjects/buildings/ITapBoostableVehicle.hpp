@@ -34,6 +34,14 @@ public:
 /// The cars of a region's own vehicle system; planes are the world's and never in it.
 using RegionCars = std::function<std::vector<ITapBoostableVehicle*>()>;
 
+/// A region's register of its own cars, on the region's root, where the region's fuel stations find them.
+class IRegionCarsSource
+{
+public:
+    virtual ~IRegionCarsSource() = default;
+    virtual std::vector<ITapBoostableVehicle*> Cars() const = 0;
+};
+
 /// The station's projectile and its sounds; the boost lands whether or not anything is shown.
 class IFuelStationPresentation
 {

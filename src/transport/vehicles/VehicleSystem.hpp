@@ -64,7 +64,10 @@ struct VehicleSystemServices
     IVehicleWorld* World = nullptr;
 };
 
-class VehicleSystem final : public engine::Component, public IVehicleSystem, public ITransporterVehicleSystem
+class VehicleSystem final : public engine::Component,
+                            public IVehicleSystem,
+                            public ITransporterVehicleSystem,
+                            public MapObjects::IRegionCarsSource
 {
 public:
     static constexpr int StartingHopperCount = 3;
@@ -76,7 +79,7 @@ public:
     IVehicleRegion* ParentRegion() const { return parentRegion_; }
     void SetFactory(IVehicleFactory* factory) { services_.Factory = factory; }
     /// The cars of this system, as the region's fuel stations boost them.
-    std::vector<MapObjects::ITapBoostableVehicle*> Cars() const;
+    std::vector<MapObjects::ITapBoostableVehicle*> Cars() const override;
 
     const std::vector<Vehicle*>& SpawnedVehicles() const override { return vehicles_; }
     void RegisterVehicle(Vehicle& vehicle) override;

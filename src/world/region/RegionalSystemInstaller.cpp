@@ -14,6 +14,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/cities/BuildingSystemInstaller.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "world/region/Region.hpp"
@@ -78,6 +79,11 @@ void RegionalSystemComposer::AddBuildingsAndCities(engine::SceneObject& root, Re
         const auto* orders = root.GetComponent<Economy::ProductOrderSystem>();
         const Economy::ProductOrder* order = orders ? orders->GetActiveOrderForMapObject(cityId) : nullptr;
         return order ? order->StorageFulfillment() : nullptr;
+    };
+    // Its fuel stations boost the region's own cars, whose register is composed onto the root later.
+    setup.Cars = [&root] {
+        const auto* cars = root.GetComponent<MapObjects::IRegionCarsSource>();
+        return cars ? cars->Cars() : std::vector<MapObjects::ITapBoostableVehicle*>{};
     };
     setup.ClosestRoadNode = [](engine::Vec2 p) {
         const RoadNetwork* roads = RoadNetwork::Current();

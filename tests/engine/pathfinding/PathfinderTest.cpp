@@ -219,6 +219,37 @@ TEST(Pathfinder, PathByPositionsAndErrors)
     EXPECT_TRUE(pf.FindPath(a, b).Ok());
 }
 
+TEST(Pathfinder, ASearchSeesEveryEditMadeSinceTheLastOne)
+{
+    // Searches read a side-by-side copy of the connections; each kind of edit between two searches shows.
+    Pathfinder pf;
+    auto& g = pf.AddGraph<PointGraph>();
+    PointNode& a = g.AddNode({0, 0});
+    PointNode& b = g.AddNode({10000, 0});
+    PointNode& c = g.AddNode({20000, 0});
+    Link(a, b);
+    Link(b, c);
+    ASSERT_EQ(pf.FindPath(a, c).TotalCost, 20000u);
+    a.AddConnection(c, 15000);
+    EXPECT_EQ(pf.FindPath(a, c).Points, (std::vector<Int3>{a.Position(), c.Position()})) << "a new connection";
+    a.AddConnection(c, 30000);
+    EXPECT_EQ(pf.FindPath(a, c).TotalCost, 20000u) << "a connection's new cost";
+    a.RemoveConnection(c);
+    b.RemoveConnection(c);
+    EXPECT_FALSE(pf.FindPath(a, c).Ok()) << "removed connections";
+    PointNode& d = g.AddNode({20000, 100});
+    Link(b, d);
+    Link(d, c);
+    EXPECT_EQ(pf.FindPath(a, c).Points, (std::vector<Int3>{a.Position(), b.Position(), d.Position(), c.Position()}))
+        << "a new node";
+    d.SetPosition({20000, 200});
+    EXPECT_EQ(pf.FindPath(a, c).Points[2], (Int3{20000, 200})) << "a moved node";
+    g.RemoveNode(d);
+    EXPECT_FALSE(pf.FindPath(a, c).Ok()) << "a removed node";
+    b.ClearConnections(true);
+    EXPECT_FALSE(pf.FindPath(a, b).Ok()) << "cleared connections";
+}
+
 TEST(Pathfinder, WorkItemsRunInOrderBetweenSearchesAndWaitWhilePaused)
 {
     Pathfinder pf;

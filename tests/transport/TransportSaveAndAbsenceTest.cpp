@@ -1,8 +1,8 @@
-// Transport on Bavaria's real roads with the committed vehicles: the first region's starting cars carry an
-// extractor's goods to the headquarters and then exactly a main-city order's products to the city, across a
-// save, a load and a two-hour absence. The buildings, the city and the region are stand-ins with real storages
-// (the regional systems that compose them for transport are not built yet); the order is the real fulfilment
-// tracker on the city's storage.
+// Transport on Bavaria's real roads with the committed vehicles, below the game's composition: the starting cars
+// carry goods to the headquarters and then exactly an order's products to a city, with the vehicles' and
+// missions' records serialized to bytes and loaded into rebuilt places midway, then two hours away. The places
+// are stand-ins with real storages and the order is the real fulfilment tracker; the game's own flow is the
+// end-to-end program test.
 
 #include <filesystem>
 
@@ -23,7 +23,7 @@ namespace {
 
 using Core::TransporterState;
 
-class TransportEndToEnd : public TransportFixture
+class TransportSaveAndAbsence : public TransportFixture
 {
 protected:
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
@@ -68,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(TransportEndToEnd, ExtractorToHeadquartersToACityOrderAcrossASaveAndTwoHoursAway)
+TEST_F(TransportSaveAndAbsence, ExtractorToHeadquartersToACityOrderAcrossASaveAndTwoHoursAway)
 {
     regional->GrantBaseVehicles();
     ASSERT_EQ(regional->GetAvailableTransportersCount("T0Car"), 3);
