@@ -119,5 +119,16 @@ TEST_F(StrategicSelectionTest, OnlyHeldProductsAreListedAndConfirmNeedsPlanesThe
     EXPECT_EQ(mode->Decor().Parabola(), nullptr);
 }
 
+TEST_F(StrategicSelectionTest, ThePlanesFlyBetweenTheRegionsStorages)
+{
+    const PlaneMissionEnds ends = RegionStorageEnds();
+    const auto pair = ends(T(1), T(2));
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_EQ(pair->first->AttachedStorage(), Region(1).Components().Storage());
+    EXPECT_EQ(pair->first->RelatedObjectId(), Region(1).Id()) << "the sending region owns the mission";
+    EXPECT_EQ(pair->second->AttachedStorage(), Region(2).Components().Storage());
+    EXPECT_EQ(pair->second->EntrancePosition(), T(2).EntrancePosition());
+}
+
 } // namespace
 } // namespace QMX::Hud
