@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -15,6 +16,11 @@ namespace {
 const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
 } // namespace
+
+void PlanningPanelParts::LaysOutAlone(engine::UiBuilder& part)
+{
+    if (!part.Object().GetComponent<engine::Canvas>()) part.Add<engine::Canvas>();
+}
 
 engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height, float stripHeight)
 {

@@ -38,12 +38,16 @@ struct EstimateLine
 
 struct PlanningPanelParts
 {
-    static constexpr engine::Color Panel{0.08f, 0.1f, 0.16f, 0.92f};
+    /// Opaque: a solid box is filled without blending, the cheapest thing a software renderer draws.
+    static constexpr engine::Color Panel{0.08f, 0.1f, 0.16f, 1};
     /// The car buttons and the amount steps.
     static constexpr engine::Color Control{0.2f, 0.3f, 0.48f, 1};
     /// Three slots and their gaps, in slot units.
     static constexpr float SlotRowWidth = 3 * 430 + 2 * 5;
 
+    /// Gives the part a canvas of its own, so that what changes in it every frame (the amount while the slider
+    /// moves) lays out only the part, not the whole panel with its cards.
+    static void LaysOutAlone(engine::UiBuilder& part);
     /// The panel along the bottom of the screen: a dark box `height` tall with `stripHeight` above it for the
     /// vehicle cards.
     static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height, float stripHeight);

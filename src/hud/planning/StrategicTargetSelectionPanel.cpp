@@ -66,6 +66,7 @@ void StrategicTargetSelectionPanel::Build()
     engine::UiBuilder row = panel.Child("AmountRow");
     row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 10}).Size({-80, 220});
     amountRow_ = engine::Ref<engine::SceneObject>(&row.Object());
+    PlanningPanelParts::LaysOutAlone(row);
     row.Child("Caption").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 60}).Label(Text("MoveLabel"), 40);
     engine::UiBuilder line = row.Child("Line");
     line.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 30}).Size({0, 90});

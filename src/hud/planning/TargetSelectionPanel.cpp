@@ -31,10 +31,12 @@ void TargetSelectionPanel::Build()
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 60}).Label("", 40);
     caption_ = engine::Ref<engine::Text>(caption.Get<engine::Text>());
+    PlanningPanelParts::LaysOutAlone(caption);
 
     engine::UiBuilder row = panel.Child("AmountRow");
     row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 90}).Size({-80, 90});
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
+    PlanningPanelParts::LaysOutAlone(row);
     TargetSelectionMode* mode = &mode_;
     row.AddButton(
            "MinusOne", "➖", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
@@ -60,6 +62,7 @@ void TargetSelectionPanel::Build()
     engine::UiBuilder icons = panel.Child("SelectorProducts");
     icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 200}).Size({-80, 200}).Horizontal(16);
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
+    PlanningPanelParts::LaysOutAlone(icons);
 
     PlanningPanelParts::AddSlots(panel, -strip - 420, mode_.Cars());
 
