@@ -191,6 +191,14 @@ World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 s
     return nullptr;
 }
 
+/// The mission the owner's id owns, or null.
+Transport::TransportMission* MissionOwnedBy(const Transport::TransportManager& manager, const std::string& ownerId)
+{
+    for (const auto& m : manager.Missions())
+        if (m->OwnerId() == ownerId) return m.get();
+    return nullptr;
+}
+
 int Owned(Transport::ITransporterVehicleSystem& cars, const std::string& kind)
 {
     const auto& all = cars.SpawnedTransporterVehicles();
@@ -320,9 +328,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
 
-    Transport::TransportMission* mission = nullptr;
-    for (const auto& m : manager.Missions())
-        if (m->OwnerId() == extractor->RelatedObjectId()) mission = m.get();
+    Transport::TransportMission* mission = MissionOwnedBy(manager, extractor->RelatedObjectId());
     ASSERT_NE(mission, nullptr) << "the extractor owns the mission";
     EXPECT_EQ(mission->ProductsToTransport(), (std::vector<std::pair<std::string, int64_t>>{{product, 37}}));
     ASSERT_EQ(mission->VehiclesOnMission().size(), 2U);
@@ -514,9 +520,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
 
-    Transport::TransportMission* mission = nullptr;
-    for (const auto& m : manager.Missions())
-        if (m->OwnerId() == sender->Id()) mission = m.get();
+    Transport::TransportMission* mission = MissionOwnedBy(manager, sender->Id());
     ASSERT_NE(mission, nullptr) << "the sending region owns the mission";
     EXPECT_EQ(mission->RegionId(), 0) << "planes fly for no region";
     ASSERT_EQ(mission->VehiclesOnMission().size(), 1U);

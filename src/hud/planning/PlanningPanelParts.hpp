@@ -8,10 +8,12 @@
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
 #include "hud/planning/VehicleSlots.hpp"
 
 namespace engine {
 class Button;
+class Slider;
 class Text;
 class SceneObject;
 class UiBuilder;
@@ -36,6 +38,15 @@ struct EstimateLine
     void Show(const MissionEstimate& estimate, bool carChosen, bool everythingMoves, const std::string& dots);
 };
 
+/// The amount's controls: ➖, the slider, ➕ and the "n / max" label.
+struct AmountControls
+{
+    engine::Slider* Slider = nullptr;
+    engine::Text* Amount = nullptr;
+    /// The slider's moves set the amount while this lives.
+    engine::Subscription Watch;
+};
+
 struct PlanningPanelParts
 {
     /// Opaque: a solid box is filled without blending, the cheapest thing a software renderer draws.
@@ -57,6 +68,10 @@ struct PlanningPanelParts
     /// The chosen cars' slot rows, `top` below the panel's top edge: the normal row, the premium row and the
     /// overlay over the locked slots, drawn for `cars`.
     static void AddSlots(engine::UiBuilder& panel, float top, CarChoice& cars);
+    /// The amount's controls across `line`, `left` in from its left edge: the steps move the amount one up or
+    /// down from `amount`, and they and the slider hand the new amount to `set`.
+    static AmountControls AddAmountControls(engine::UiBuilder& line, float left, std::function<int32_t()> amount,
+                                            std::function<void(int32_t)> set);
     /// The estimate's line above the picked cars' line.
     static EstimateLine AddEstimateLine(engine::UiBuilder& panel);
     /// ✖ and ✔ at the panel's bottom right; gives the confirm button.

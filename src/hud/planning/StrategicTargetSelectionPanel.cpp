@@ -75,26 +75,11 @@ void StrategicTargetSelectionPanel::Build()
         .Anchors({0, 0.5f}, {0, 0.5f})
         .Pivot({0, 0.5f})
         .Size({90, 90});
-    line.AddButton(
-            "MinusOne", "➖", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
-        .Anchors({0, 0.5f}, {0, 0.5f})
-        .Pivot({0, 0.5f})
-        .Position({110, 0})
-        .Size({90, 90});
-    engine::UiBuilder slider = line.AddSlider("Slider", 0, 0, 0);
-    slider.Anchors({0, 0.5f}, {1, 0.5f}).Position({-60, 0}).Size({-640, 50});
-    slider_ = engine::Ref<engine::Slider>(slider.Get<engine::Slider>());
-    slider_->WholeNumbers = true;
-    sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
-    line.AddButton(
-            "AddOne", "➕", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
-        .Anchors({1, 0.5f}, {1, 0.5f})
-        .Pivot({1, 0.5f})
-        .Position({-260, 0})
-        .Size({90, 90});
-    engine::UiBuilder amount = line.Child("Amount");
-    amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
-    amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
+    AmountControls controls = PlanningPanelParts::AddAmountControls(
+        line, 110, [mode] { return mode->Amount(); }, [mode](int32_t amount) { mode->SetAmount(amount); });
+    slider_ = engine::Ref<engine::Slider>(controls.Slider);
+    amount_ = engine::Ref<engine::Text>(controls.Amount);
+    sliderWatch_ = std::move(controls.Watch);
 
     PlanningPanelParts::AddSlots(panel, -strip - 250, mode_.Planes());
     selector_ = engine::Ref<VehicleSelectorUI>(

@@ -38,25 +38,11 @@ void TargetSelectionPanel::Build()
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
     PlanningPanelParts::LaysOutAlone(row);
     TargetSelectionMode* mode = &mode_;
-    row.AddButton(
-           "MinusOne", "➖", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
-        .Anchors({0, 0.5f}, {0, 0.5f})
-        .Pivot({0, 0.5f})
-        .Size({90, 90});
-    engine::UiBuilder slider = row.AddSlider("Slider", 0, 0, 0);
-    slider.Anchors({0, 0.5f}, {1, 0.5f}).Position({-140, 0}).Size({-520, 50});
-    slider_ = engine::Ref<engine::Slider>(slider.Get<engine::Slider>());
-    slider_->WholeNumbers = true;
-    sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
-    row.AddButton(
-           "AddOne", "➕", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
-        .Anchors({1, 0.5f}, {1, 0.5f})
-        .Pivot({1, 0.5f})
-        .Position({-260, 0})
-        .Size({90, 90});
-    engine::UiBuilder amount = row.Child("Amount");
-    amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
-    amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
+    AmountControls controls = PlanningPanelParts::AddAmountControls(
+        row, 0, [mode] { return mode->Amount(); }, [mode](int32_t amount) { mode->SetAmount(amount); });
+    slider_ = engine::Ref<engine::Slider>(controls.Slider);
+    amount_ = engine::Ref<engine::Text>(controls.Amount);
+    sliderWatch_ = std::move(controls.Watch);
 
     // What leaves the sender and reaches the receiver, under the slider.
     engine::UiBuilder icons = panel.Child("SelectorProducts");
