@@ -10,6 +10,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/MissionSending.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
@@ -94,6 +95,20 @@ AmountControls PlanningPanelParts::AddAmountControls(engine::UiBuilder& line, fl
     label.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
     made.Amount = label.Get<engine::Text>();
     return made;
+}
+
+VehicleRows PlanningPanelParts::AddVehicleRows(engine::UiBuilder& panel, float slotsTop, CarChoice& choice,
+                                               std::function<bool(const std::string&)> pick,
+                                               std::function<void()> cancel, std::function<void()> confirm)
+{
+    VehicleRows rows;
+    AddSlots(panel, slotsTop, choice);
+    rows.Selector = engine::Ref<VehicleSelectorUI>(&panel.Add<VehicleSelectorUI>(choice, std::move(pick)));
+    rows.Selector->Build(panel, 0);
+    rows.Chosen = engine::Ref<engine::Text>(AddBottomLine(panel, "Chosen", 30, 60, 36));
+    rows.Estimate = AddEstimateLine(panel);
+    rows.Confirm = engine::Ref<engine::Button>(AddCancelAndConfirm(panel, std::move(cancel), std::move(confirm)));
+    return rows;
 }
 
 EstimateLine PlanningPanelParts::AddEstimateLine(engine::UiBuilder& panel)

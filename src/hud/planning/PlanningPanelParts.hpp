@@ -26,6 +26,7 @@ namespace QMX::Hud {
 
 class CarChoice;
 class MissionEstimate;
+class VehicleSelectorUI;
 
 /// The estimate's line: how long the mission takes and how far the first car drives.
 struct EstimateLine
@@ -45,6 +46,15 @@ struct AmountControls
     engine::Text* Amount = nullptr;
     /// The slider's moves set the amount while this lives.
     engine::Subscription Watch;
+};
+
+/// What every planning panel holds under its own rows.
+struct VehicleRows
+{
+    engine::Ref<VehicleSelectorUI> Selector;
+    engine::Ref<engine::Text> Chosen;
+    EstimateLine Estimate;
+    engine::Ref<engine::Button> Confirm;
 };
 
 struct PlanningPanelParts
@@ -72,6 +82,11 @@ struct PlanningPanelParts
     /// down from `amount`, and they and the slider hand the new amount to `set`.
     static AmountControls AddAmountControls(engine::UiBuilder& line, float left, std::function<int32_t()> amount,
                                             std::function<void(int32_t)> set);
+    /// The slots `slotsTop` below the panel's top, the vehicle cards on the strip (`pick` puts one of a kind into a
+    /// slot), the picked vehicles' line, the estimate, and cancel and confirm.
+    static VehicleRows AddVehicleRows(engine::UiBuilder& panel, float slotsTop, CarChoice& choice,
+                                      std::function<bool(const std::string&)> pick, std::function<void()> cancel,
+                                      std::function<void()> confirm);
     /// The estimate's line above the picked cars' line.
     static EstimateLine AddEstimateLine(engine::UiBuilder& panel);
     /// ✖ and ✔ at the panel's bottom right; gives the confirm button.

@@ -81,14 +81,13 @@ void StrategicTargetSelectionPanel::Build()
     amount_ = engine::Ref<engine::Text>(controls.Amount);
     sliderWatch_ = std::move(controls.Watch);
 
-    PlanningPanelParts::AddSlots(panel, -strip - 250, mode_.Planes());
-    selector_ = engine::Ref<VehicleSelectorUI>(
-        &panel.Add<VehicleSelectorUI>(mode_.Planes(), [mode](const std::string& id) { return mode->PickPlane(id); }));
-    selector_->Build(panel, 0);
-    chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
-    confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
-        panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
+    VehicleRows rows = PlanningPanelParts::AddVehicleRows(
+        panel, -strip - 250, mode_.Planes(), [mode](const std::string& id) { return mode->PickPlane(id); },
+        [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
+    selector_ = rows.Selector;
+    chosen_ = rows.Chosen;
+    estimate_ = rows.Estimate;
+    confirm_ = rows.Confirm;
 }
 
 void StrategicTargetSelectionPanel::ShowProducts()

@@ -50,17 +50,13 @@ void TargetSelectionPanel::Build()
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
     PlanningPanelParts::LaysOutAlone(icons);
 
-    PlanningPanelParts::AddSlots(panel, -strip - 420, mode_.Cars());
-
-    selector_ = engine::Ref<VehicleSelectorUI>(
-        &panel.Add<VehicleSelectorUI>(mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); }));
-    selector_->Build(panel, 0);
-
-    chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
-
-    confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
-        panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
+    VehicleRows rows = PlanningPanelParts::AddVehicleRows(
+        panel, -strip - 420, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
+        [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
+    selector_ = rows.Selector;
+    chosen_ = rows.Chosen;
+    estimate_ = rows.Estimate;
+    confirm_ = rows.Confirm;
 }
 
 void TargetSelectionPanel::Update()
