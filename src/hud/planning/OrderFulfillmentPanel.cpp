@@ -19,13 +19,9 @@ void OrderFulfillmentPanel::Build()
     products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 70}).Label("", 40);
     products_ = engine::Ref<engine::Text>(products.Get<engine::Text>());
     OrderFulfillmentMode* mode = &mode_;
-    VehicleRows rows = PlanningPanelParts::AddVehicleRows(
+    rows_ = PlanningPanelParts::AddVehicleRows(
         panel, -strip - 110, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
         [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
-    selector_ = rows.Selector;
-    chosen_ = rows.Chosen;
-    estimate_ = rows.Estimate;
-    confirm_ = rows.Confirm;
 }
 
 void OrderFulfillmentPanel::Update()
@@ -37,9 +33,9 @@ void OrderFulfillmentPanel::Update()
             line += mode_.IconOf(p.ProductId) + " " + std::to_string(p.Amount) + "  ";
         products_->SetText(line);
     }
-    if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(kinds, mode_.Cars().Chosen()));
-    estimate_.Show(mode_.Estimate(), !mode_.Cars().Chosen().empty(), true, "");
-    if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
+    if (rows_.Chosen) rows_.Chosen->SetText(PlanningPanelParts::ChosenCarsLine(kinds, mode_.Cars().Chosen()));
+    rows_.Estimate.Show(mode_.Estimate(), !mode_.Cars().Chosen().empty(), true, "");
+    if (rows_.Confirm) rows_.Confirm->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 
 } // namespace QMX::Hud

@@ -81,13 +81,9 @@ void StrategicTargetSelectionPanel::Build()
     amount_ = engine::Ref<engine::Text>(controls.Amount);
     sliderWatch_ = std::move(controls.Watch);
 
-    VehicleRows rows = PlanningPanelParts::AddVehicleRows(
+    rows_ = PlanningPanelParts::AddVehicleRows(
         panel, -strip - 250, mode_.Planes(), [mode](const std::string& id) { return mode->PickPlane(id); },
         [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
-    selector_ = rows.Selector;
-    chosen_ = rows.Chosen;
-    estimate_ = rows.Estimate;
-    confirm_ = rows.Confirm;
 }
 
 void StrategicTargetSelectionPanel::ShowProducts()
@@ -132,10 +128,11 @@ void StrategicTargetSelectionPanel::Update()
     if (amount_)
         amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
                          Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));
-    if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.Planes().Kinds(), mode_.Planes().Chosen()));
+    if (rows_.Chosen)
+        rows_.Chosen->SetText(PlanningPanelParts::ChosenCarsLine(mode_.Planes().Kinds(), mode_.Planes().Chosen()));
     const bool moving = mode_.SelectedProduct().has_value() && mode_.Amount() > 0;
-    estimate_.Show(mode_.Estimate(), !mode_.Planes().Chosen().empty() && state == State::AmountSelect, moving, "");
-    if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
+    rows_.Estimate.Show(mode_.Estimate(), !mode_.Planes().Chosen().empty() && state == State::AmountSelect, moving, "");
+    if (rows_.Confirm) rows_.Confirm->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 
 } // namespace QMX::Hud

@@ -43,10 +43,10 @@ public:
     engine::SceneObject* ProductsRow() const { return productsRow_.Get(); }
     engine::SceneObject* AmountRow() const { return amountRow_.Get(); }
     engine::Slider* AmountSlider() const { return slider_.Get(); }
-    engine::Button* ConfirmButton() const { return confirm_.Get(); }
+    engine::Button* ConfirmButton() const { return rows_.Confirm.Get(); }
     engine::Text* AmountLabel() const { return amount_.Get(); }
     const ProductSelector* Products() const { return products_ ? &*products_ : nullptr; }
-    VehicleSelectorUI* Selector() const { return selector_.Get(); }
+    VehicleSelectorUI* Selector() const { return rows_.Selector.Get(); }
 
 private:
     std::string Text(const char* key) const;
@@ -56,13 +56,11 @@ private:
     const engine::Localization* texts_;
     engine::SignalBus* bus_;
     engine::TweenManager* tweens_;
-    engine::Ref<engine::Text> prompt_, amount_, chosen_;
+    engine::Ref<engine::Text> prompt_, amount_;
     engine::Ref<engine::SceneObject> pickerPart_, productsRow_, amountRow_;
     engine::Ref<engine::Slider> slider_;
-    engine::Ref<engine::Button> confirm_;
-    engine::Ref<VehicleSelectorUI> selector_;
     std::optional<ProductSelector> products_;
-    EstimateLine estimate_;
+    VehicleRows rows_;
     engine::Subscription sliderWatch_;
     /// What the product icons and the slider were last built for.
     const void* shownReceiver_ = nullptr;

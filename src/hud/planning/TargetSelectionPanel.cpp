@@ -50,13 +50,9 @@ void TargetSelectionPanel::Build()
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
     PlanningPanelParts::LaysOutAlone(icons);
 
-    VehicleRows rows = PlanningPanelParts::AddVehicleRows(
+    rows_ = PlanningPanelParts::AddVehicleRows(
         panel, -strip - 420, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
         [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
-    selector_ = rows.Selector;
-    chosen_ = rows.Chosen;
-    estimate_ = rows.Estimate;
-    confirm_ = rows.Confirm;
 }
 
 void TargetSelectionPanel::Update()
@@ -88,12 +84,13 @@ void TargetSelectionPanel::Update()
     if (amount_)
         amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
                          Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));
-    if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
+    if (rows_.Chosen)
+        rows_.Chosen->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
     const auto products = mode_.SelectedProducts();
-    estimate_.Show(mode_.Estimate(), !mode_.ChosenVehicles().empty(),
-                   std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; }),
-                   mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
-    if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
+    rows_.Estimate.Show(mode_.Estimate(), !mode_.ChosenVehicles().empty(),
+                        std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; }),
+                        mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
+    if (rows_.Confirm) rows_.Confirm->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 
 } // namespace QMX::Hud
