@@ -113,16 +113,20 @@ void BM_TargetSelectionFrame(benchmark::State& state)
     for (int i = 0; i < 5; ++i)
         s.Step();
     int32_t amount = 0;
+    double layoutPasses = 0;
     for (auto _ : state) {
         // The slider dragged one step a frame, as a player moves it.
         amount = (amount + 1) % (s.mode->MaxAmount() + 1);
         s.mode->SetAmount(amount);
         s.Step();
+        layoutPasses += s.ui.Stats().LayoutPasses;
     }
     state.counters["offered_products"] = static_cast<double>(s.mode->Offer().Products.size());
     state.counters["car_kinds"] = static_cast<double>(s.mode->CarKinds().size());
     state.counters["cards"] = static_cast<double>(s.panel->Selector()->Cards().size());
     state.counters["draw_calls"] = s.ui.Stats().DrawCalls;
+    state.counters["graphics"] = s.ui.Stats().Graphics;
+    state.counters["layout_passes"] = benchmark::Counter(layoutPasses, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TargetSelectionFrame)->Name("TargetSelectionFrame")->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,8 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -36,9 +38,11 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/planning/MissionPlanning.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
+#include "hud/planning/StrategicTargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/vehicles/TransporterVehicleViews.hpp"
 #include "hud/vehicles/VehicleCards.hpp"
@@ -52,8 +56,19 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/missions/TransportMission.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/contracts/HudSignals.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/RegionOpeningTracker.hpp"
+#include "world/strategic/RegionUnlockProgressSystem.hpp"
+#include "world/strategic/StrategicMap.hpp"
+#include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/StrategicRegionTargetable.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 using apptest::RunUntil;
 using apptest::TempDir;
@@ -85,6 +100,14 @@ public:
     {
         for (int i = 0; i < n; ++i)
             game_.RunFrame();
+    }
+    /// Moves the mouse to the screen point and taps there, as on the map.
+    void TapAt(engine::Vec2 at)
+    {
+        pointer_.MoveMouse(at);
+        Frames(2);
+        pointer_.Tap(at);
+        Frames(4);
     }
     /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
     bool Tap(const std::string& name, const std::string& under, double seconds = 20)
@@ -152,6 +175,29 @@ private:
     }
     std::shared_ptr<engine::Texture> frame_;
 };
+
+/// The strategic region whose collider lies under the screen point, or null.
+World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)
+{
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    engine::QueryFilter filter;
+    filter.Mask = Hud::StrategicTargetSelectionMode::SelectionInputColliderLayers;
+    std::array<engine::RayHit2D, 8> hits{};
+    engine::Physics2D::SyncTransforms();
+    const std::size_t n = engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, 100000, hits, filter);
+    for (std::size_t i = 0; i < n; ++i)
+        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits[i].Collider))
+            if (auto* region = collider->Object().GetComponent<World::StrategicRegion>()) return region;
+    return nullptr;
+}
+
+/// The mission the owner's id owns, or null.
+Transport::TransportMission* MissionOwnedBy(const Transport::TransportManager& manager, const std::string& ownerId)
+{
+    for (const auto& m : manager.Missions())
+        if (m->OwnerId() == ownerId) return m.get();
+    return nullptr;
+}
 
 int Owned(Transport::ITransporterVehicleSystem& cars, const std::string& kind)
 {
@@ -282,9 +328,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
 
-    Transport::TransportMission* mission = nullptr;
-    for (const auto& m : manager.Missions())
-        if (m->OwnerId() == extractor->RelatedObjectId()) mission = m.get();
+    Transport::TransportMission* mission = MissionOwnedBy(manager, extractor->RelatedObjectId());
     ASSERT_NE(mission, nullptr) << "the extractor owns the mission";
     EXPECT_EQ(mission->ProductsToTransport(), (std::vector<std::pair<std::string, int64_t>>{{product, 37}}));
     ASSERT_EQ(mission->VehiclesOnMission().size(), 2U);
@@ -346,6 +390,145 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     ASSERT_TRUE(RunUntil(
         game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }, 240))
         << "the car fills the order";
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
+
+TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    App::GameSession game({.DataDir = data.Path(), .Pictures = true});
+    ASSERT_NE(apptest::EnterRegion(game, 1591), nullptr);
+    engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+    World::IWorld& world = *scene.Get<World::WorldSlot>().Value;
+    auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
+    const auto all = game.Scenes().FindObjectsOfType<Hud::StrategicTargetSelectionMode>(true);
+    ASSERT_TRUE(hud && !all.empty());
+    Hud::StrategicTargetSelectionMode& planes = *all.front();
+    auto& manager = scene.Get<Transport::TransportManager>();
+    auto& money = scene.Get<Economy::ICurrencyManipulation>();
+
+    // The first region's level lets a second one open; the sender holds what the second needs.
+    auto* sender = dynamic_cast<World::StrategicRegion*>(world.CurrentRegion());
+    ASSERT_NE(sender, nullptr);
+    World::RegionLevelingData& levels = sender->LevelInformation();
+    levels.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(
+                             World::RegionUnlockProgressSystem::LevelToUnlockFirstAdditionalRegion) -
+                         levels.CurrentExperience());
+    world.TransitionToView(Core::MapViewState::Global);
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return world.CurrentMapViewState() == Core::MapViewState::Global && sender->CanBeOpened(); }, 30));
+    Player player(game);
+    player.Frames(30);
+    // The levels' unlocks are announced one window at a time.
+    for (int i = 0; i < 20 && Shown(game, "UnlockDisplayWindow", "PopupElements"); ++i)
+        ASSERT_TRUE(player.Tap("Confirm", "UnlockDisplayWindow"));
+
+    // The closed region nearest to the sender whose biggest city shows on screen opens: it waits for its needs.
+    engine::Camera* camera = nullptr;
+    for (auto* c : game.Scenes().FindObjectsOfType<engine::Camera>(false))
+        if (c->Object().Name() == "Main Camera") camera = c;
+    ASSERT_NE(camera, nullptr);
+    World::StrategicRegion* receiver = nullptr;
+    engine::Vec2 receiverOnScreen{};
+    float nearest = 0;
+    const engine::Vec3 from = sender->Targetable().EntrancePosition();
+    for (World::IStrategicRegion* r : world.StrategicMap().StrategicRegions()) {
+        auto* candidate = dynamic_cast<World::StrategicRegion*>(r);
+        if (!candidate || candidate->State() != Core::RegionState::Inactive) continue;
+        const engine::Vec3 to = candidate->Targetable().EntrancePosition();
+        const float d = (to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y);
+        const engine::Vec3 p = camera->WorldToScreenPoint(to);
+        // Clear of the panel at the top and of the bottom corners' buttons.
+        const bool inView = p.x > 200 && p.x < 1080 && p.y > 150 && p.y < 520;
+        if (inView && (!receiver || d < nearest) && RegionUnder(*camera, {p.x, p.y}) == candidate) {
+            receiver = candidate;
+            receiverOnScreen = {p.x, p.y};
+            nearest = d;
+        }
+    }
+    ASSERT_NE(receiver, nullptr) << "no closed region in view";
+    receiver->UnlockRegion(false);
+    ASSERT_EQ(receiver->State(), Core::RegionState::InOpeningProcess);
+    ASSERT_NE(receiver->OpeningTracker(), nullptr);
+    ASSERT_FALSE(receiver->OpeningTracker()->Needs().empty());
+    const World::StoredProduct need = receiver->OpeningTracker()->Needs().front();
+    ASSERT_GT(need.Amount, 0);
+    MapObjects::Storage& stock = *sender->Components().Storage();
+    stock.Deposit(need.ProductId, need.Amount + 30);
+    player.Frames(5);
+
+    // The opened region's send button starts the transfer from it.
+    game.Project().Get<engine::SignalBus>().Fire(UI::StartObjectDetailsViewSignal{
+        UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&sender->Object()), std::nullopt}});
+    ASSERT_TRUE(player.Tap("SendByPlane", "OpenedRegionDetails"));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::StrategicRegionTargetSelectionView; }, 10));
+    ASSERT_EQ(planes.Sender(), &sender->Targetable());
+    EXPECT_EQ(planes.State(), Hud::StrategicTargetSelectionMode::ViewState::TargetSelect);
+    EXPECT_TRUE(receiver->Targetable().CanBeSelected()) << "a region being opened takes what it still needs";
+
+    // A tap on the region being opened makes it the receiver and shows the plane cards.
+    player.Frames(20);
+    player.TapAt(receiverOnScreen);
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return planes.Receiver() == &receiver->Targetable(); }, 10))
+        << "the tapped region receives";
+    EXPECT_EQ(planes.State(), Hud::StrategicTargetSelectionMode::ViewState::VehicleSelect);
+    ASSERT_NE(planes.Decor().Parabola(), nullptr) << "the parabola between the regions";
+
+    // A plane bought from its card at its price, then picked.
+    Transport::ITransporterVehicleSystem& fleet = *planes.Planes().Region()->Planes();
+    const int ownedBefore = Owned(fleet, "T0Plane");
+    const auto* t0 =
+        dynamic_cast<const MapObjects::TransporterDefinition*>(scene.Get<Transport::VehicleLibrary>().Find("T0Plane"));
+    ASSERT_NE(t0, nullptr);
+    const float price = MapObjects::PurchasableVehicleDefinition::GetOwnedCountAdjustedVehiclePrice(
+        "T0Plane", t0->PurchasableData()->Cost(), ownedBefore);
+    money.Deposit(Core::CurrencyType::Money, price + 1000, Core::CurrencyDepositReason::Undefined, -1);
+    const double balance = money.GetAbsoluteValue(Core::CurrencyType::Money, -1);
+    player.Frames(60);
+    ASSERT_TRUE(player.Tap("BuyButton", "PlaneT0Plane"));
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] { return Owned(fleet, "T0Plane") == ownedBefore + 1 && planes.Planes().UnchosenReady("T0Plane") > 0; }, 30))
+        << "the plane is bought and ready";
+    EXPECT_DOUBLE_EQ(money.GetAbsoluteValue(Core::CurrencyType::Money, -1), balance - price);
+    player.Frames(30);
+    ASSERT_TRUE(player.Tap("PlaneT0Plane", "StrategicRegionTargetSelectionView"));
+    ASSERT_EQ(planes.Planes().Chosen(), (std::vector<std::string>{"T0Plane"}));
+    EXPECT_EQ(planes.State(), Hud::StrategicTargetSelectionMode::ViewState::ProductSelect);
+
+    // The product the region needs, its amount limited to what it still needs, confirm.
+    player.Frames(10);
+    ASSERT_EQ(planes.ProductList().size(), 1U) << "only what the region still needs";
+    ASSERT_TRUE(player.Tap("ProductIcon", "ProductsRow"));
+    const bool picked = planes.SelectedProduct().has_value();
+    ASSERT_TRUE(picked) << "a tap on the product's icon picks it";
+    ASSERT_EQ(*planes.SelectedProduct(), need.ProductId);
+    EXPECT_EQ(planes.State(), Hud::StrategicTargetSelectionMode::ViewState::AmountSelect);
+    EXPECT_EQ(planes.MaxAmount(), need.Amount) << "no more than the region still needs";
+    {
+        player.Frames(20);
+        const Shot shot(game, data.Path() / "strategic.png");
+        EXPECT_GE(shot.Colours(game, "PlaneT0Plane", "StrategicRegionTargetSelectionView"), 8U) << "the plane card";
+        EXPECT_GE(shot.Colours(game, "Slot0", "StrategicRegionTargetSelectionView"), 8U) << "the plane in its slot";
+        EXPECT_GE(shot.Colours(game, "AmountRow", "StrategicRegionTargetSelectionView"), 4U) << "the slider";
+    }
+    ASSERT_TRUE(player.Tap("Confirm", "StrategicRegionTargetSelectionView"));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+
+    Transport::TransportMission* mission = MissionOwnedBy(manager, sender->Id());
+    ASSERT_NE(mission, nullptr) << "the sending region owns the mission";
+    EXPECT_EQ(mission->RegionId(), 0) << "planes fly for no region";
+    ASSERT_EQ(mission->VehiclesOnMission().size(), 1U);
+    EXPECT_EQ(stock.GetStoredProduct(need.ProductId).Amount(), 30) << "the sender gave what the mission carries";
+
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return receiver->State() != Core::RegionState::InOpeningProcess; }, 200))
+        << "the plane delivers what the region needed and it opens";
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }

@@ -18,16 +18,10 @@ void OrderFulfillmentPanel::Build()
     engine::UiBuilder products = panel.Child("Products");
     products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 70}).Label("", 40);
     products_ = engine::Ref<engine::Text>(products.Get<engine::Text>());
-    PlanningPanelParts::AddSlots(panel, -strip - 110, mode_.Cars());
-    OrderFulfillmentMode* picking = &mode_;
-    selector_ = engine::Ref<VehicleSelectorUI>(&panel.Add<VehicleSelectorUI>(
-        mode_.Cars(), [picking](const std::string& id) { return picking->PickVehicle(id); }));
-    selector_->Build(panel, 0);
-    chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
     OrderFulfillmentMode* mode = &mode_;
-    confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
-        panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
+    rows_ = PlanningPanelParts::AddVehicleRows(
+        panel, -strip - 110, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
+        [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
 }
 
 void OrderFulfillmentPanel::Update()
@@ -39,9 +33,9 @@ void OrderFulfillmentPanel::Update()
             line += mode_.IconOf(p.ProductId) + " " + std::to_string(p.Amount) + "  ";
         products_->SetText(line);
     }
-    if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(kinds, mode_.Cars().Chosen()));
-    estimate_.Show(mode_.Estimate(), !mode_.Cars().Chosen().empty(), true, "");
-    if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
+    if (rows_.Chosen) rows_.Chosen->SetText(PlanningPanelParts::ChosenCarsLine(kinds, mode_.Cars().Chosen()));
+    rows_.Estimate.Show(mode_.Estimate(), !mode_.Cars().Chosen().empty(), true, "");
+    if (rows_.Confirm) rows_.Confirm->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 
 } // namespace QMX::Hud

@@ -23,15 +23,13 @@ public:
 
     void Build();
     void Update() override;
-    engine::Button* ConfirmButton() const { return confirm_.Get(); }
-    VehicleSelectorUI* Selector() const { return selector_.Get(); }
+    engine::Button* ConfirmButton() const { return rows_.Confirm.Get(); }
+    VehicleSelectorUI* Selector() const { return rows_.Selector.Get(); }
 
 private:
     OrderFulfillmentMode& mode_;
-    engine::Ref<engine::Button> confirm_;
-    engine::Ref<engine::Text> products_, chosen_;
-    EstimateLine estimate_;
-    engine::Ref<VehicleSelectorUI> selector_;
+    engine::Ref<engine::Text> products_;
+    VehicleRows rows_;
 };
 
 } // namespace QMX::Hud

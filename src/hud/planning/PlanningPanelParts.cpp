@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/MissionSending.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 
 namespace QMX::Hud {
@@ -15,6 +18,11 @@ namespace {
 const engine::Color kConfirm{0.16f, 0.62f, 0.38f, 1};
 const engine::Color kCancel{0.55f, 0.18f, 0.2f, 1};
 } // namespace
+
+void PlanningPanelParts::LaysOutAlone(engine::UiBuilder& part)
+{
+    if (!part.Object().GetComponent<engine::Canvas>()) part.Add<engine::Canvas>();
+}
 
 engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height, float stripHeight)
 {
@@ -59,6 +67,48 @@ void PlanningPanelParts::AddSlots(engine::UiBuilder& panel, float top, CarChoice
     overlay.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Size({VehicleSlotLockOverlay::ItemWidth, 300});
     overlay.Image({0, 0, 0, 0.72f}).Horizontal(10);
     cars.SetHosts(&normal.Object(), &premium.Object(), &overlay.Object());
+}
+
+AmountControls PlanningPanelParts::AddAmountControls(engine::UiBuilder& line, float left,
+                                                     std::function<int32_t()> amount, std::function<void(int32_t)> set)
+{
+    AmountControls made;
+    line.AddButton(
+            "MinusOne", "➖", [amount, set] { set(amount() - 1); }, Control)
+        .Anchors({0, 0.5f}, {0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Position({left, 0})
+        .Size({90, 90});
+    // From beside the minus to the plus and the amount's label on the right.
+    engine::UiBuilder slider = line.AddSlider("Slider", 0, 0, 0);
+    slider.Anchors({0, 0.5f}, {1, 0.5f}).Position({(left - 280) / 2, 0}).Size({-(left + 520), 50});
+    made.Slider = slider.Get<engine::Slider>();
+    made.Slider->WholeNumbers = true;
+    made.Watch = made.Slider->OnValueChanged.Subscribe([set](float v) { set(static_cast<int32_t>(v)); });
+    line.AddButton(
+            "AddOne", "➕", [amount, set] { set(amount() + 1); }, Control)
+        .Anchors({1, 0.5f}, {1, 0.5f})
+        .Pivot({1, 0.5f})
+        .Position({-260, 0})
+        .Size({90, 90});
+    engine::UiBuilder label = line.Child("Amount");
+    label.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
+    made.Amount = label.Get<engine::Text>();
+    return made;
+}
+
+VehicleRows PlanningPanelParts::AddVehicleRows(engine::UiBuilder& panel, float slotsTop, CarChoice& choice,
+                                               std::function<bool(const std::string&)> pick,
+                                               std::function<void()> cancel, std::function<void()> confirm)
+{
+    VehicleRows rows;
+    AddSlots(panel, slotsTop, choice);
+    rows.Selector = engine::Ref<VehicleSelectorUI>(&panel.Add<VehicleSelectorUI>(choice, std::move(pick)));
+    rows.Selector->Build(panel, 0);
+    rows.Chosen = engine::Ref<engine::Text>(AddBottomLine(panel, "Chosen", 30, 60, 36));
+    rows.Estimate = AddEstimateLine(panel);
+    rows.Confirm = engine::Ref<engine::Button>(AddCancelAndConfirm(panel, std::move(cancel), std::move(confirm)));
+    return rows;
 }
 
 EstimateLine PlanningPanelParts::AddEstimateLine(engine::UiBuilder& panel)

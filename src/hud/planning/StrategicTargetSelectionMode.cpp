@@ -10,9 +10,21 @@
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
 namespace QMX::Hud {
+
+PlaneMissionEnds RegionStorageEnds()
+{
+    return [](World::StrategicRegionTargetable& from, World::StrategicRegionTargetable& to)
+               -> std::optional<std::pair<MapObjects::Targetable*, MapObjects::Targetable*>> {
+        auto* pick = from.Object().GetComponent<World::RegionStorageTargetable>();
+        auto* drop = to.Object().GetComponent<World::RegionStorageTargetable>();
+        if (!pick || !drop || !pick->AttachedStorage() || !drop->AttachedStorage()) return std::nullopt;
+        return std::pair<MapObjects::Targetable*, MapObjects::Targetable*>{pick, drop};
+    };
+}
 
 StrategicTargetSelectionMode::StrategicTargetSelectionMode(StrategicSelectionServices services)
     : services_(std::move(services)), planes_(services_.Region, services_.Planning.Slots, Core::VehicleType::Plane),

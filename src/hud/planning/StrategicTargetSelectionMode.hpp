@@ -25,6 +25,9 @@ namespace QMX::Hud {
 using PlaneMissionEnds = std::function<std::optional<std::pair<MapObjects::Targetable*, MapObjects::Targetable*>>(
     World::StrategicRegionTargetable& from, World::StrategicRegionTargetable& to)>;
 
+/// The world's ends: each region's storage end, which planes pick from and drop into.
+PlaneMissionEnds RegionStorageEnds();
+
 struct StrategicSelectionServices
 {
     MissionSender Sender;

@@ -31,47 +31,28 @@ void TargetSelectionPanel::Build()
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 60}).Label("", 40);
     caption_ = engine::Ref<engine::Text>(caption.Get<engine::Text>());
+    PlanningPanelParts::LaysOutAlone(caption);
 
     engine::UiBuilder row = panel.Child("AmountRow");
     row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 90}).Size({-80, 90});
     sliderRow_ = engine::Ref<engine::SceneObject>(&row.Object());
+    PlanningPanelParts::LaysOutAlone(row);
     TargetSelectionMode* mode = &mode_;
-    row.AddButton(
-           "MinusOne", "➖", [mode] { mode->SetAmount(mode->Amount() - 1); }, PlanningPanelParts::Control)
-        .Anchors({0, 0.5f}, {0, 0.5f})
-        .Pivot({0, 0.5f})
-        .Size({90, 90});
-    engine::UiBuilder slider = row.AddSlider("Slider", 0, 0, 0);
-    slider.Anchors({0, 0.5f}, {1, 0.5f}).Position({-140, 0}).Size({-520, 50});
-    slider_ = engine::Ref<engine::Slider>(slider.Get<engine::Slider>());
-    slider_->WholeNumbers = true;
-    sliderWatch_ = slider_->OnValueChanged.Subscribe([mode](float v) { mode->SetAmount(static_cast<int32_t>(v)); });
-    row.AddButton(
-           "AddOne", "➕", [mode] { mode->SetAmount(mode->Amount() + 1); }, PlanningPanelParts::Control)
-        .Anchors({1, 0.5f}, {1, 0.5f})
-        .Pivot({1, 0.5f})
-        .Position({-260, 0})
-        .Size({90, 90});
-    engine::UiBuilder amount = row.Child("Amount");
-    amount.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Size({240, 90}).Label("", 40);
-    amount_ = engine::Ref<engine::Text>(amount.Get<engine::Text>());
+    AmountControls controls = PlanningPanelParts::AddAmountControls(
+        row, 0, [mode] { return mode->Amount(); }, [mode](int32_t amount) { mode->SetAmount(amount); });
+    slider_ = engine::Ref<engine::Slider>(controls.Slider);
+    amount_ = engine::Ref<engine::Text>(controls.Amount);
+    sliderWatch_ = std::move(controls.Watch);
 
     // What leaves the sender and reaches the receiver, under the slider.
     engine::UiBuilder icons = panel.Child("SelectorProducts");
     icons.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 200}).Size({-80, 200}).Horizontal(16);
     iconsHost_ = engine::Ref<engine::SceneObject>(&icons.Object());
+    PlanningPanelParts::LaysOutAlone(icons);
 
-    PlanningPanelParts::AddSlots(panel, -strip - 420, mode_.Cars());
-
-    selector_ = engine::Ref<VehicleSelectorUI>(
-        &panel.Add<VehicleSelectorUI>(mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); }));
-    selector_->Build(panel, 0);
-
-    chosen_ = engine::Ref<engine::Text>(PlanningPanelParts::AddBottomLine(panel, "Chosen", 30, 60, 36));
-    estimate_ = PlanningPanelParts::AddEstimateLine(panel);
-
-    confirm_ = engine::Ref<engine::Button>(PlanningPanelParts::AddCancelAndConfirm(
-        panel, [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); }));
+    rows_ = PlanningPanelParts::AddVehicleRows(
+        panel, -strip - 420, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
+        [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
 }
 
 void TargetSelectionPanel::Update()
@@ -103,12 +84,13 @@ void TargetSelectionPanel::Update()
     if (amount_)
         amount_->SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.Amount())) + " / " +
                          Core::NumbersFormat::FormatNumber(static_cast<float>(mode_.MaxAmount())));
-    if (chosen_) chosen_->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
+    if (rows_.Chosen)
+        rows_.Chosen->SetText(PlanningPanelParts::ChosenCarsLine(mode_.CarKinds(), mode_.ChosenVehicles()));
     const auto products = mode_.SelectedProducts();
-    estimate_.Show(mode_.Estimate(), !mode_.ChosenVehicles().empty(),
-                   std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; }),
-                   mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
-    if (confirm_) confirm_->SetInteractable(mode_.CanConfirmMissionSelection());
+    rows_.Estimate.Show(mode_.Estimate(), !mode_.ChosenVehicles().empty(),
+                        std::all_of(products.begin(), products.end(), [](const auto& p) { return p.Amount > 0; }),
+                        mode_.PendingRefresh().IsRunning() ? mode_.PendingRefresh().Dots() : "");
+    if (rows_.Confirm) rows_.Confirm->SetInteractable(mode_.CanConfirmMissionSelection());
 }
 
 } // namespace QMX::Hud

@@ -37,14 +37,14 @@ public:
     void Update() override;
 
     engine::Slider* AmountSlider() const { return slider_.Get(); }
-    engine::Button* ConfirmButton() const { return confirm_.Get(); }
+    engine::Button* ConfirmButton() const { return rows_.Confirm.Get(); }
     engine::Text* AmountLabel() const { return amount_.Get(); }
     engine::Text* CaptionLabel() const { return caption_.Get(); }
-    engine::Text* ChosenLabel() const { return chosen_.Get(); }
-    engine::Text* MissionTimeLabel() const { return estimate_.Time.Get(); }
-    engine::Text* DistanceLabel() const { return estimate_.Distance.Get(); }
+    engine::Text* ChosenLabel() const { return rows_.Chosen.Get(); }
+    engine::Text* MissionTimeLabel() const { return rows_.Estimate.Time.Get(); }
+    engine::Text* DistanceLabel() const { return rows_.Estimate.Distance.Get(); }
     const AmountSelectorIcons& Icons() const { return icons_; }
-    VehicleSelectorUI* Selector() const { return selector_.Get(); }
+    VehicleSelectorUI* Selector() const { return rows_.Selector.Get(); }
 
 private:
     std::string Text(const char* key) const;
@@ -53,11 +53,9 @@ private:
     const engine::IFrameClock* clock_;
     const engine::Localization* texts_;
     engine::Ref<engine::Slider> slider_;
-    engine::Ref<engine::Button> confirm_;
-    engine::Ref<engine::Text> amount_, caption_, chosen_;
+    engine::Ref<engine::Text> amount_, caption_;
     engine::Ref<engine::SceneObject> sliderRow_, iconsHost_;
-    engine::Ref<VehicleSelectorUI> selector_;
-    EstimateLine estimate_;
+    VehicleRows rows_;
     AmountSelectorIcons icons_;
     int32_t shownAmount_ = -1;
     const void *shownSelection_ = nullptr, *shownSender_ = nullptr;

@@ -269,8 +269,11 @@ void VehicleSelectorUI::ShapeStrip()
         const float scale = 1 - 0.3f * away;
         if (std::abs(card->Object().Transform().LocalScale().x - scale) > 1e-3f)
             card->Object().Transform().SetLocalScale({scale, scale, 1});
+        // A card beside the band, which its mask would clip away whole, is not drawn at all.
+        const bool inBand = r.X < view.X + view.Width && r.X + r.Width > view.X;
+        const float alpha = inBand ? 1 - 0.45f * away : 0;
         auto* group = card->Object().GetComponent<engine::CanvasGroup>();
-        if (group && std::abs(group->Alpha() - (1 - 0.45f * away)) > 1e-3f) group->SetAlpha(1 - 0.45f * away);
+        if (group && std::abs(group->Alpha() - alpha) > 1e-3f) group->SetAlpha(alpha);
     }
 }
 

@@ -159,6 +159,7 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
         StrategicRegionDetailsTemplates::LevelUnlockBrowser(unlocks, services);
     view.regionProgressLevelUnlocksDisplay = &browser;
     view.activateButton = ActionButton(content, "Enter", UI::Translations::EnterLabel, {1, 0}, {-10, 10});
+    view.sendButton = ActionButton(content, "SendByPlane", UI::Translations::SendLabel, {0, 0}, {10, 10});
     return view;
 }
 

@@ -201,6 +201,10 @@ void StrategicRegionOpenedDetailsView::Initialize(World::StrategicRegion& region
             Enter(services_.World, *watchedRegion_);
             StartMap(bus);
         });
+    if (sendButton)
+        onSend_ = sendButton->OnClick.Subscribe([this] {
+            if (watchedRegionTargetable_) watchedRegionTargetable_->StartTargetSelection(World::MissionDirection::Push);
+        });
 }
 
 int RegionProgressLevelUnlockDetailsUI::MaxSelectableLevel() const

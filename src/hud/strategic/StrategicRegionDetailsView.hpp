@@ -83,15 +83,21 @@ class StrategicRegionOpenedDetailsView final : public StrategicRegionStateDetail
 {
 public:
     engine::Button* activateButton = nullptr;
+    /// Sends goods from the region's storage by plane to another region.
+    engine::Button* sendButton = nullptr;
     RegionProgressLevelUnlockDetailsUI* regionProgressLevelUnlocksDisplay = nullptr;
     using StrategicRegionStateDetailsView::StrategicRegionStateDetailsView;
     void Initialize(World::StrategicRegion& region, World::StrategicRegionTargetable& targetable) override;
 
 protected:
-    void OnDestroy() override { onEnter_ = {}; }
+    void OnDestroy() override
+    {
+        onEnter_ = {};
+        onSend_ = {};
+    }
 
 private:
-    engine::Subscription onEnter_;
+    engine::Subscription onEnter_, onSend_;
 };
 
 /// What each region level brings, browsed level by level from 1 to the next one.

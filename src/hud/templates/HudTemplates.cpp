@@ -52,6 +52,8 @@
 #include "hud/orders/ObjectDetailsSideIcon.hpp"
 #include "hud/planning/OrderFulfillmentMode.hpp"
 #include "hud/planning/OrderFulfillmentPanel.hpp"
+#include "hud/planning/StrategicTargetSelectionMode.hpp"
+#include "hud/planning/StrategicTargetSelectionPanel.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/WorldPlanningRegion.hpp"
@@ -149,6 +151,14 @@ TargetSelectionServices PlanningServices(engine::Container& context, IPlanningRe
     engine::Ref<engine::Camera> camera(mainCamera);
     s.Taps.MainCamera = [camera] { return camera.Get(); };
     return s;
+}
+
+StrategicSelectionServices PlaneServices(engine::Container& context, IPlanningRegion* region,
+                                         engine::Camera* mainCamera)
+{
+    TargetSelectionServices road = PlanningServices(context, region, mainCamera);
+    return {MissionSender{road.Factory, road.Manager, &context.Get<engine::SignalBus>()}, region, road.Road, road.Taps,
+            RegionStorageEnds()};
 }
 
 WorldPlanningServices PlanningSlots(engine::Container& context, engine::Scene& scene)
@@ -484,8 +494,12 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         planning, RoadPlanning(context));
     orders.Object().AddComponent<OrderFulfillmentPanel>(orders).Build();
     v.OrderFulfillment = &orders;
-    v.StrategicRegionTargetSelection = &ModeView<StrategicRegionTargetSelectionViewController>(
-        modes, "StrategicRegionTargetSelectionView", bus, tweens);
+    auto& planes = ModeView<StrategicTargetSelectionMode>(modes, "StrategicRegionTargetSelectionView", bus, tweens,
+                                                          PlaneServices(context, planning, mainCamera));
+    planes.Object()
+        .AddComponent<StrategicTargetSelectionPanel>(planes, context.TryGet<engine::Localization>(), &bus, &tweens)
+        .Build();
+    v.StrategicRegionTargetSelection = &planes;
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));

@@ -10,6 +10,7 @@
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -24,6 +25,7 @@ void StrategicRegionTargetable::Initialize(IStrategicRegion& region, engine::Sig
     const Core::Coord city = region.Info().BiggestCityPosition();
     entrance_ = {static_cast<float>(city.x), static_cast<float>(city.y), 0};
     AttachStorage();
+    AttachStorageEnd();
     if (!bus_) return;
     if (bus_->IsDeclared<InterRegionProductTransferTargetSelectionStartedSignal>())
         onSelection_ = bus_->Subscribe<InterRegionProductTransferTargetSelectionStartedSignal>(
@@ -39,6 +41,13 @@ void StrategicRegionTargetable::Initialize(const Persistence::StrategicRegionSav
 {
     if (save.Id) id_ = *save.Id;
     AttachStorage();
+    AttachStorageEnd();
+}
+
+void StrategicRegionTargetable::AttachStorageEnd()
+{
+    // Planes carry between the regions' storage ends; a loaded region keeps its saved id for their missions.
+    if (auto* end = Object().GetComponent<RegionStorageTargetable>()) end->Attach(*this);
 }
 
 void StrategicRegionTargetable::AttachStorage()

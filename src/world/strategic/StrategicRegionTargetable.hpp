@@ -67,6 +67,7 @@ public:
 
 private:
     void AttachStorage();
+    void AttachStorageEnd();
 
     std::string id_;
     IStrategicRegion* region_ = nullptr;

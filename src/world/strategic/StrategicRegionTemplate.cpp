@@ -8,6 +8,7 @@
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
@@ -57,6 +58,7 @@ engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materia
             &buffer.AddComponent<MapObjects::StorageBuffer>();
         root.AddComponent<RegionLevelingData>().LevelsInTier = LevelsInTier;
         root.AddComponent<StrategicRegionTargetable>();
+        root.AddComponent<RegionStorageTargetable>();
         root.AddChild("Centroid");
 
         engine::SceneObject& visual = root.AddChild("Visualizer");

@@ -119,5 +119,35 @@ TEST_F(StrategicSelectionTest, OnlyHeldProductsAreListedAndConfirmNeedsPlanesThe
     EXPECT_EQ(mode->Decor().Parabola(), nullptr);
 }
 
+TEST_F(StrategicSelectionTest, AnOpeningRegionStillNeeding30LimitsTheSliderTo30Of500Held)
+{
+    Region(3).UnlockRegion(false);
+    ASSERT_EQ(Region(3).State(), Core::RegionState::InOpeningProcess);
+    // What is already on its way counts: 30 of the 60 Final0 it needs travel to it.
+    const auto needs = T(3).GetStillNeededForFulfillment();
+    ASSERT_FALSE(needs.empty());
+    const World::ProductTransfer need = needs.back();
+    ASSERT_GT(need.Amount, 30);
+    Region(3).Components().Storage()->LockProductDelivery(need.ProductId, need.Amount - 30);
+    Hold(1, need.ProductId, 500);
+    mode->StartTargetSelection(&T(1));
+    mode->ChooseTarget(T(3));
+    mode->GoToState(State::ProductSelect);
+    mode->SelectProduct(need.ProductId);
+    ASSERT_EQ(mode->State(), State::AmountSelect);
+    EXPECT_EQ(mode->MaxAmount(), 30);
+}
+
+TEST_F(StrategicSelectionTest, ThePlanesFlyBetweenTheRegionsStorages)
+{
+    const PlaneMissionEnds ends = RegionStorageEnds();
+    const auto pair = ends(T(1), T(2));
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_EQ(pair->first->AttachedStorage(), Region(1).Components().Storage());
+    EXPECT_EQ(pair->first->RelatedObjectId(), Region(1).Id()) << "the sending region owns the mission";
+    EXPECT_EQ(pair->second->AttachedStorage(), Region(2).Components().Storage());
+    EXPECT_EQ(pair->second->EntrancePosition(), T(2).EntrancePosition());
+}
+
 } // namespace
 } // namespace QMX::Hud

@@ -271,6 +271,16 @@ TEST_F(StrategicViewsTest, EnteringAnOpenedRegionFromItsDetails)
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
 }
 
+TEST_F(StrategicViewsTest, AnOpenedRegionSendsByPlaneFromItsDetails)
+{
+    Region(1).UnlockRegion(false);
+    Step();
+    TapRegion(1);
+    Tap(*Find(*Details(), "OpenedRegionDetails/SendByPlane"));
+    Step(4);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::StrategicRegionTargetSelectionView);
+}
+
 TEST_F(StrategicViewsTest, PlatesShowOnlyOnTheStrategicMap)
 {
     Region(1).UnlockRegion(false);
