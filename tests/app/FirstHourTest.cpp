@@ -91,17 +91,10 @@ public:
         }
         return nullptr;
     }
-    /// Taps the middle of what `target` shows, once it has stopped moving (windows animate in).
     /// The live, active `name` somewhere below an object named `ancestor`.
     engine::SceneObject* ShownUnder(const std::string& name, const std::string& ancestor) const
     {
-        for (engine::RectTransform* rect : game_.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
-            engine::SceneObject& o = rect->Object();
-            if (o.Name() != name || !o.ActiveInHierarchy() || o.IsDestroying()) continue;
-            for (const engine::SceneObject* up = o.Parent(); up; up = up->Parent())
-                if (up->Name() == ancestor) return &o;
-        }
-        return nullptr;
+        return apptest::FindActiveUnder(game_, name, ancestor);
     }
     bool TapUnder(const std::string& name, const std::string& ancestor, double seconds = 30)
     {
@@ -110,22 +103,8 @@ public:
         TapUi(*target);
         return true;
     }
-    void TapUi(engine::SceneObject& target)
-    {
-        const engine::Ref<engine::SceneObject> alive(&target);
-        auto* rect = target.GetComponent<engine::RectTransform>();
-        engine::Rect r = rect->ScreenRect();
-        for (int i = 0; i < 120 && alive; ++i) {
-            game_.RunFrame();
-            if (!alive) return;
-            const engine::Rect now = rect->ScreenRect();
-            const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
-            r = now;
-            if (still) break;
-        }
-        pointer_.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
-        Frames(4);
-    }
+    /// Taps the middle of what `target` shows, once it has stopped moving (windows animate in).
+    void TapUi(engine::SceneObject& target) { apptest::TapUi(game_, pointer_, target); }
     /// Taps what `name` shows once it is on screen; false when it never shows.
     bool Tap(const std::string& name, double seconds = 30)
     {
@@ -205,21 +184,7 @@ public:
                                        std::filesystem::copy_options::overwrite_existing);
         return file;
     }
-    /// Texts on screen that lost lines to their rectangle at the last picture: a name cut short, an icon not
-    /// drawn at all.
-    std::vector<std::string> CutTexts() const
-    {
-        std::vector<std::string> cut;
-        for (engine::Text* text : game_.Scenes().FindObjectsOfType<engine::Text>())
-            if (text->IsActiveAndEnabled() && !text->GetText().empty() &&
-                text->LastLayout().VisibleLines < text->LastLayout().Lines) {
-                std::string path = text->Object().Name();
-                for (const engine::SceneObject* o = text->Object().Parent(); o; o = o->Parent())
-                    path = o->Name() + "/" + path;
-                cut.push_back(path + " \"" + text->GetText() + "\"");
-            }
-        return cut;
-    }
+    std::vector<std::string> CutTexts() const { return apptest::CutTexts(game_); }
     template <class T> T* Find() const { return game_.Scenes().FindObjectOfType<T>(); }
     template <class T> std::vector<T*> All() const { return game_.Scenes().FindObjectsOfType<T>(false); }
 

@@ -77,18 +77,6 @@ namespace {
 
 using namespace QMX;
 
-/// The live, active `name` somewhere below an object named `under`.
-engine::SceneObject* Shown(App::GameSession& game, const std::string& name, const std::string& under)
-{
-    for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
-        engine::SceneObject& o = rect->Object();
-        if (o.Name() != name || !o.ActiveInHierarchy() || o.IsDestroying()) continue;
-        for (const engine::SceneObject* up = o.Parent(); up; up = up->Parent())
-            if (up->Name() == under) return &o;
-    }
-    return nullptr;
-}
-
 class Player
 {
 public:
@@ -114,24 +102,9 @@ public:
     {
         engine::SceneObject* target = nullptr;
         if (!RunUntil(
-                game_, [&] { return (target = Shown(game_, name, under)) != nullptr; }, seconds))
+                game_, [&] { return (target = apptest::FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
             return false;
-        const engine::Ref<engine::SceneObject> alive(target);
-        auto* rect = target->GetComponent<engine::RectTransform>();
-        engine::Rect r = rect->ScreenRect();
-        for (int i = 0; i < 120 && alive; ++i) {
-            game_.RunFrame();
-            if (!alive) return false;
-            const engine::Rect now = rect->ScreenRect();
-            const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
-            r = now;
-            if (still) break;
-        }
-        pointer_.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
-        Frames(2);
-        pointer_.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
-        Frames(4);
-        return true;
+        return apptest::TapUi(game_, pointer_, *target);
     }
 
 private:
@@ -154,7 +127,7 @@ public:
     /// How many colours the element's rectangle shows (emoji draw in many).
     std::size_t Colours(App::GameSession& game, const std::string& name, const std::string& under) const
     {
-        engine::SceneObject* o = Shown(game, name, under);
+        engine::SceneObject* o = apptest::FindActiveUnder(game, name, under);
         if (!o || !frame_) return 0;
         const engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
         std::set<uint32_t> seen;
@@ -228,8 +201,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
         return hq && !loading.ShouldShowLoadingScreen();
     }));
     ASSERT_TRUE(RunUntil(game, [&] {
-        return !Shown(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !Shown(game, "BenchmarkCover", "BenchmarkCanvas");
+        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
+               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
     }));
     engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
     auto& bus = game.Project().Get<engine::SignalBus>();
@@ -314,6 +287,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     player.Frames(20); // the estimate's refresh
     {
         const Shot shot(game, data.Path() / "regional.png");
+        EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short in the regional mode";
         // The ends lie close together under the panel here: the marks are there, drawn on the map.
         ASSERT_NE(regional->Decor().Parabola(), nullptr) << "the parabola between the ends";
         ASSERT_NE(regional->Decor().RoadLine(), nullptr) << "the line along the roads";
@@ -379,6 +353,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     {
         player.Frames(20);
         const Shot shot(game, data.Path() / "order.png");
+        EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short in the order mode";
         EXPECT_NE(orders->Decor().Parabola(), nullptr);
         EXPECT_GE(shot.Colours(game, "CarT0Car", "OrderFulfillmentView"), 8U) << "the centred card";
         EXPECT_GE(shot.Colours(game, "Slot0", "OrderFulfillmentView"), 8U) << "the car in its slot";
@@ -422,7 +397,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
     Player player(game);
     player.Frames(30);
     // The levels' unlocks are announced one window at a time.
-    for (int i = 0; i < 20 && Shown(game, "UnlockDisplayWindow", "PopupElements"); ++i)
+    for (int i = 0; i < 20 && apptest::FindActiveUnder(game, "UnlockDisplayWindow", "PopupElements"); ++i)
         ASSERT_TRUE(player.Tap("Confirm", "UnlockDisplayWindow"));
 
     // The closed region nearest to the sender whose biggest city shows on screen opens: it waits for its needs.
@@ -512,6 +487,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
     {
         player.Frames(20);
         const Shot shot(game, data.Path() / "strategic.png");
+        EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short in the strategic mode";
         EXPECT_GE(shot.Colours(game, "PlaneT0Plane", "StrategicRegionTargetSelectionView"), 8U) << "the plane card";
         EXPECT_GE(shot.Colours(game, "Slot0", "StrategicRegionTargetSelectionView"), 8U) << "the plane in its slot";
         EXPECT_GE(shot.Colours(game, "AmountRow", "StrategicRegionTargetSelectionView"), 4U) << "the slider";

@@ -32,10 +32,15 @@ inline void AcceptTerms(const std::filesystem::path& dataDir)
 } // namespace apptest
 
 // What the tests that tap the UI use.
+#include <string>
+#include <vector>
+
 #include "engine/input/InputInjector.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace apptest {
 
@@ -44,21 +49,53 @@ inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const s
                                             const std::string& under)
 {
     for (engine::RectTransform* rect : game.Scenes().FindObjectsOfType<engine::RectTransform>(false)) {
-        if (rect->Object().Name() != name || !rect->Object().ActiveInHierarchy()) continue;
+        if (rect->Object().Name() != name || !rect->Object().ActiveInHierarchy() || rect->Object().IsDestroying())
+            continue;
         for (const engine::SceneObject* o = &rect->Object(); o; o = o->Parent())
             if (o->Name() == under) return &rect->Object();
     }
     return nullptr;
 }
 
-/// The mouse comes to rest on the element, then clicks it, as a player's would.
-inline void TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
+/// Once the element has stopped moving (windows and modes slide in), the mouse comes to rest on its middle and
+/// clicks it, as a player's would; false when the element went away first.
+inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
 {
-    const engine::Rect r = target.GetComponent<engine::RectTransform>()->ScreenRect();
-    pointer.MoveMouse({r.X + r.Width / 2, r.Y + r.Height / 2});
-    for (int i = 0; i < 3; ++i)
+    const engine::Ref<engine::SceneObject> alive(&target);
+    auto* rect = target.GetComponent<engine::RectTransform>();
+    engine::Rect r = rect->ScreenRect();
+    for (int i = 0; i < 120; ++i) {
         game.RunFrame();
-    pointer.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+        if (!alive) return false;
+        const engine::Rect now = rect->ScreenRect();
+        const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
+        r = now;
+        if (still) break;
+    }
+    const engine::Vec2 middle{r.X + r.Width / 2, r.Y + r.Height / 2};
+    pointer.MoveMouse(middle);
+    for (int i = 0; i < 2; ++i)
+        game.RunFrame();
+    pointer.Tap(middle);
+    for (int i = 0; i < 4; ++i)
+        game.RunFrame();
+    return true;
+}
+
+/// Texts on screen that lost lines to their rectangle when the frame was last drawn (a name cut short, an
+/// icon not drawn at all), by path.
+inline std::vector<std::string> CutTexts(QMX::App::GameSession& game)
+{
+    std::vector<std::string> cut;
+    for (engine::Text* text : game.Scenes().FindObjectsOfType<engine::Text>())
+        if (text->IsActiveAndEnabled() && !text->GetText().empty() &&
+            text->LastLayout().VisibleLines < text->LastLayout().Lines) {
+            std::string path = text->Object().Name();
+            for (const engine::SceneObject* o = text->Object().Parent(); o; o = o->Parent())
+                path = o->Name() + "/" + path;
+            cut.push_back(path + " \"" + text->GetText() + "\"");
+        }
+    return cut;
 }
 
 } // namespace apptest
