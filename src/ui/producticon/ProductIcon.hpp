@@ -128,7 +128,8 @@ private:
 /// The frame kinds', highlights' and label's colours.
 struct ProductIconColors
 {
-    engine::Color Input{0.35f, 0.55f, 0.95f, 1}, Normal{0.22f, 0.26f, 0.36f, 1}, Output{0.3f, 0.75f, 0.4f, 1};
+    // Deep enough that the white amount and a green "(+n)" on an output stay readable.
+    engine::Color Input{0.35f, 0.55f, 0.95f, 1}, Normal{0.22f, 0.26f, 0.36f, 1}, Output{0.16f, 0.5f, 0.27f, 1};
     engine::Color Positive{0.3f, 0.85f, 0.35f, 1}, Negative{0.95f, 0.3f, 0.3f, 1}, Neutral{1, 0.85f, 0.2f, 1};
     engine::Color SecondaryColorLight{0.95f, 0.95f, 0.97f, 1};
 };
