@@ -45,8 +45,6 @@ int32_t LeadingPointerSystem::StartPointer(engine::Vec3 worldPosition, bool hide
     pointer.HideWhenInView = hideWhenInView;
     pointer.Arrow = engine::Ref<engine::SceneObject>(&arrow.Object());
     pointer.Direction = direction.Get<engine::Text>();
-    // The emoji's line is taller than its strip; truncated, it would not be drawn at all.
-    pointer.Direction->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
     arrow.Object().SetActive(false); // placed on the next late update
     pointers_.push_back(pointer);
     return id;

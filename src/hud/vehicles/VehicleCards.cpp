@@ -455,22 +455,22 @@ engine::Text* Line(engine::UiBuilder& parent, const char* name, const char* icon
 {
     engine::UiBuilder row = parent.Child(name);
     row.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, y}).Size({0, size + 8});
-    // A line is a little taller than its size: drawn over the row's edges rather than left out.
     if (icon)
         row.Child("Icon")
             .Anchors({0, 0}, {0, 1})
             .Pivot({0, 0.5f})
             .Size({size + 8, 0})
             .Position({16, 0})
-            .Label(icon, size)
-            .Get<engine::Text>()
-            ->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+            .Label(icon, size);
     engine::UiBuilder text = row.Child("Label");
     text.Stretch({icon ? size + 32 : 16.0f, 16, 0, 0})
         .Label("", size, engine::Color::White(),
                icon ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleCenter);
-    text.Get<engine::Text>()->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
-    return text.Get<engine::Text>();
+    // One line each: a long name ("Golden Propeller Plane") is written smaller rather than wrapped out of its row.
+    engine::Text* label = text.Get<engine::Text>();
+    label->SetResizeTextForBestFit(true);
+    label->SetResizeTextRange(static_cast<int>(size * 0.6f), static_cast<int>(size));
+    return label;
 }
 
 } // namespace

@@ -177,6 +177,11 @@ TEST_F(TextTest, TruncationDropsLinesThatDoNotFit)
     t.SetVerticalOverflow(VerticalWrapMode::Overflow);
     t.GetMesh();
     EXPECT_EQ(t.LastLayout().VisibleLines, 4);
+    // A single line a little taller than its box is drawn, not left out.
+    Text& row = Label("Minivan", {400, 30}, 32);
+    ui.Update();
+    row.GetMesh();
+    EXPECT_EQ(row.LastLayout().VisibleLines, 1);
 }
 
 TEST_F(TextTest, GlyphAtlasKeepsEachGlyphOnceAndOpensNewPagesWhenFull)

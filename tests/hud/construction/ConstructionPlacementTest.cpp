@@ -7,7 +7,6 @@
 #include "ConstructionTestKit.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/physics2d/Collider2D.hpp"
-#include "engine/render/RenderDevice.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
@@ -312,12 +311,6 @@ TEST_F(Placement, EdgeArrowsStandAboveThePlacementPanel)
         const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_GE(r.Y, panel.Y + panel.Height) << "the arrow would cover the panel's name and price: " << index;
     }
-    // Drawn, not only set: a line that does not fit its strip is left out.
-    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
-    ui.Update(0);
-    ui.Render(*device);
-    engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[1]);
-    EXPECT_EQ(Find(*arrow, "Direction")->GetComponent<engine::Text>()->LastLayout().VisibleLines, 1);
 }
 
 /// A big city at the origin on the road, its buildable ring around it.

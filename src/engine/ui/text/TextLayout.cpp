@@ -292,7 +292,8 @@ TextLayoutResult LayoutPixels(const std::vector<RichElement>& elements, const Te
         total += k + 1 < lines.size() ? lines[k].Skip * spacing : lines[k].Ascent - lines[k].Descent;
     result.Height = total;
 
-    // Truncation keeps whole lines that fit.
+    // Truncation keeps whole lines that fit, and always the first: a label a little taller than its box is drawn
+    // over the box's edges rather than left out.
     std::size_t visible = lines.size();
     float visibleHeight = total;
     if (st.VerticalOverflow == VerticalWrapMode::Truncate && rect.Height > 0 && total > rect.Height + 0.5f) {
@@ -300,12 +301,11 @@ TextLayoutResult LayoutPixels(const std::vector<RichElement>& elements, const Te
         float h = 0;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const float lineBottom = h + lines[k].Ascent - lines[k].Descent;
-            if (lineBottom > rect.Height + 0.5f) break;
+            if (k > 0 && lineBottom > rect.Height + 0.5f) break;
             visibleHeight = lineBottom;
             h += lines[k].Skip * spacing;
             visible = k + 1;
         }
-        if (visible == 0) visibleHeight = 0;
     }
     result.VisibleLines = static_cast<int>(visible);
     result.Fits = total <= rect.Height + 0.5f && (wrap || rect.Width <= 0 || result.Width <= rect.Width + 0.5f);
