@@ -1,6 +1,7 @@
 // One frame of the regional target-selection mode, headless at 1280x720: its panel with the strip of vehicle
 // cards of ten kinds and the amount slider over ten products with their sender and receiver icons, while the player
-// drags the slider; the mode's tick, layout and drawing. On the transport's test region.
+// drags the slider; the mode's tick, layout and drawing, with the world pass of the cameras first. On the
+// transport's test region.
 
 #include <string>
 
@@ -9,17 +10,21 @@
 #include "HeadlessFrame.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/RenderDevice.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
+#include "ui/widgets/CardPicker.hpp"
 
 using namespace QMX;
 
@@ -34,6 +39,7 @@ public:
     engine::UiResources resources;
     engine::UiSystem ui;
     engine::TweenManager tweens;
+    engine::RenderSystem world;
     std::unique_ptr<engine::RenderDevice> device;
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
     Hud::Testing::PlanningRegion planning;
@@ -104,22 +110,28 @@ public:
 
     void TestBody() override {}
 
-    void Step() { benchhud::HeadlessFrame(frames, scenes, tweens, ui, *device); }
+    void Step()
+    {
+        world.Render(*device);
+        benchhud::HeadlessFrame(frames, scenes, tweens, ui, *device);
+    }
 };
 
 void BM_TargetSelectionFrame(benchmark::State& state)
 {
     TargetSelectionScreen s;
-    for (int i = 0; i < 5; ++i)
+    // Until the strip has settled: the centred card's buy button slides out once, for about 40 frames.
+    for (int i = 0; i < 90; ++i)
         s.Step();
     int32_t amount = 0;
-    double layoutPasses = 0;
+    double layoutPasses = 0, keptStrips = 0;
     for (auto _ : state) {
         // The slider dragged one step a frame, as a player moves it.
         amount = (amount + 1) % (s.mode->MaxAmount() + 1);
         s.mode->SetAmount(amount);
         s.Step();
         layoutPasses += s.ui.Stats().LayoutPasses;
+        keptStrips += s.ui.Stats().KeptTargets;
     }
     state.counters["offered_products"] = static_cast<double>(s.mode->Offer().Products.size());
     state.counters["car_kinds"] = static_cast<double>(s.mode->CarKinds().size());
@@ -127,7 +139,28 @@ void BM_TargetSelectionFrame(benchmark::State& state)
     state.counters["draw_calls"] = s.ui.Stats().DrawCalls;
     state.counters["graphics"] = s.ui.Stats().Graphics;
     state.counters["layout_passes"] = benchmark::Counter(layoutPasses, benchmark::Counter::kAvgIterations);
+    // The share of frames that showed the card strip's picture as it was, without drawing it again.
+    state.counters["strip_kept"] = benchmark::Counter(keptStrips, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TargetSelectionFrame)->Name("TargetSelectionFrame")->Unit(benchmark::kMillisecond);
+
+// The same frame while the card strip moves under the player's finger: its picture is drawn and leaned again.
+void BM_TargetSelectionStripMoving(benchmark::State& state)
+{
+    TargetSelectionScreen s;
+    for (int i = 0; i < 90; ++i)
+        s.Step();
+    engine::RectTransform* strip = s.panel->Selector()->Picker()->Content();
+    const engine::Vec2 rest = strip->AnchoredPosition();
+    int frame = 0;
+    double keptStrips = 0;
+    for (auto _ : state) {
+        strip->SetAnchoredPosition({rest.x + static_cast<float>(++frame % 2), rest.y});
+        s.Step();
+        keptStrips += s.ui.Stats().KeptTargets;
+    }
+    state.counters["strip_kept"] = benchmark::Counter(keptStrips, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TargetSelectionStripMoving)->Name("TargetSelectionFrame/strip_moving")->Unit(benchmark::kMillisecond);
 
 } // namespace

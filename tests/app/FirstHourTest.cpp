@@ -469,7 +469,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/Send", 10));
         ASSERT_TRUE(player.RunUntil(
             [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
-        ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Cars/CarT0Car"));
+        ASSERT_TRUE(player.Tap("TargetSelectionViewPicker/Strip/Cars/CarT0Car"));
         ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
         ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
         EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
@@ -498,7 +498,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     ASSERT_TRUE(player.RunUntil(
         [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
         10));
-    ASSERT_TRUE(player.TapUnder("CarT0Car", "OrderFulfillmentView"));
+    ASSERT_TRUE(player.TapUnder("CarT0Car", "OrderFulfillmentViewPicker"));
     ASSERT_TRUE(player.TapUnder("Confirm", "OrderFulfillmentView"));
     ASSERT_TRUE(
         player.RunUntil([&] { return order->CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))

@@ -129,7 +129,7 @@ public:
     {
         engine::SceneObject* o = apptest::FindActiveUnder(game, name, under);
         if (!o || !frame_) return 0;
-        const engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = UI::SeenRect(*o->GetComponent<engine::RectTransform>());
         std::set<uint32_t> seen;
         for (float y = r.Y + 1; y < r.Y + r.Height - 1; y += 2)
             for (float x = r.X + 1; x < r.X + r.Width - 1; x += 2) {
@@ -275,7 +275,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     // Two cars from the card, the amount three lower, confirm.
     // A pick throws a copy of the card off the strip; it is gone before the next tap.
     for (int pick = 0; pick < 2; ++pick) {
-        ASSERT_TRUE(player.Tap("CarT0Car", "TargetSelectionView"));
+        ASSERT_TRUE(player.Tap("CarT0Car", "TargetSelectionViewPicker"));
         player.Frames(40);
     }
     ASSERT_EQ(regional->ChosenVehicles(), (std::vector<std::string>{"T0Car", "T0Car"}));
@@ -293,7 +293,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
         ASSERT_NE(regional->Decor().RoadLine(), nullptr) << "the line along the roads";
         EXPECT_TRUE(regional->Decor().Parabola()->ActiveInHierarchy());
         EXPECT_TRUE(regional->Decor().RoadLine()->ActiveInHierarchy());
-        EXPECT_GE(shot.Colours(game, "CarT0Car", "TargetSelectionView"), 8U) << "the centred card";
+        EXPECT_GE(shot.Colours(game, "CarT0Car", "TargetSelectionViewPicker"), 8U) << "the centred card";
         EXPECT_GE(shot.Colours(game, "Slot1", "TargetSelectionView"), 8U) << "the second car in its slot";
         EXPECT_GE(shot.Colours(game, "LockOverlay", "TargetSelectionView"), 3U) << "the locked third slot";
         EXPECT_GE(shot.Colours(game, "AmountRow", "TargetSelectionView"), 4U) << "the slider";
@@ -348,14 +348,14 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
         10));
     EXPECT_EQ(orders->Receiver(), city->Object().GetComponentInChildren<MapObjects::Targetable>(true));
-    ASSERT_TRUE(player.Tap("CarT0Car", "OrderFulfillmentView"));
+    ASSERT_TRUE(player.Tap("CarT0Car", "OrderFulfillmentViewPicker"));
     ASSERT_EQ(orders->Cars().Chosen().size(), 1U);
     {
         player.Frames(20);
         const Shot shot(game, data.Path() / "order.png");
         EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short in the order mode";
         EXPECT_NE(orders->Decor().Parabola(), nullptr);
-        EXPECT_GE(shot.Colours(game, "CarT0Car", "OrderFulfillmentView"), 8U) << "the centred card";
+        EXPECT_GE(shot.Colours(game, "CarT0Car", "OrderFulfillmentViewPicker"), 8U) << "the centred card";
         EXPECT_GE(shot.Colours(game, "Slot0", "OrderFulfillmentView"), 8U) << "the car in its slot";
         EXPECT_GE(shot.Colours(game, "Products", "OrderFulfillmentView"), 4U) << "what the order sends";
     }
@@ -471,7 +471,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
         << "the plane is bought and ready";
     EXPECT_DOUBLE_EQ(money.GetAbsoluteValue(Core::CurrencyType::Money, -1), balance - price);
     player.Frames(30);
-    ASSERT_TRUE(player.Tap("PlaneT0Plane", "StrategicRegionTargetSelectionView"));
+    ASSERT_TRUE(player.Tap("PlaneT0Plane", "StrategicRegionTargetSelectionViewPicker"));
     ASSERT_EQ(planes.Planes().Chosen(), (std::vector<std::string>{"T0Plane"}));
     EXPECT_EQ(planes.State(), Hud::StrategicTargetSelectionMode::ViewState::ProductSelect);
 
@@ -488,7 +488,8 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
         player.Frames(20);
         const Shot shot(game, data.Path() / "strategic.png");
         EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short in the strategic mode";
-        EXPECT_GE(shot.Colours(game, "PlaneT0Plane", "StrategicRegionTargetSelectionView"), 8U) << "the plane card";
+        EXPECT_GE(shot.Colours(game, "PlaneT0Plane", "StrategicRegionTargetSelectionViewPicker"), 8U)
+            << "the plane card";
         EXPECT_GE(shot.Colours(game, "Slot0", "StrategicRegionTargetSelectionView"), 8U) << "the plane in its slot";
         EXPECT_GE(shot.Colours(game, "AmountRow", "StrategicRegionTargetSelectionView"), 4U) << "the slider";
     }

@@ -41,6 +41,7 @@ inline void AcceptTerms(const std::filesystem::path& dataDir)
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 
 namespace apptest {
 
@@ -63,11 +64,11 @@ inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, e
 {
     const engine::Ref<engine::SceneObject> alive(&target);
     auto* rect = target.GetComponent<engine::RectTransform>();
-    engine::Rect r = rect->ScreenRect();
+    engine::Rect r = QMX::UI::SeenRect(*rect);
     for (int i = 0; i < 120; ++i) {
         game.RunFrame();
         if (!alive) return false;
-        const engine::Rect now = rect->ScreenRect();
+        const engine::Rect now = QMX::UI::SeenRect(*rect);
         const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
         r = now;
         if (still) break;

@@ -32,6 +32,9 @@ public:
     CameraClearFlags ClearFlags = CameraClearFlags::SolidColor;
     Color BackgroundColor{0.19f, 0.30f, 0.47f, 1};
     std::shared_ptr<RenderTexture> TargetTexture;
+    /// For a camera that shows only UI in its target: the world pass leaves it alone, and the UI system clears
+    /// and redraws the target only in frames where what it shows changed.
+    bool RedrawOnChange = false;
     /// Whether the active post-processing volume's effects apply to what this camera draws.
     bool RenderPostProcessing = false;
 

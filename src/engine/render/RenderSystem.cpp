@@ -58,7 +58,7 @@ void RenderSystem::Render(RenderDevice& device)
     Screen::SetSize(device.Width(), device.Height());
     cameras_.clear();
     for (Camera* c : RenderRegistry::Instance().Cameras())
-        if (c->IsActiveAndEnabled()) cameras_.push_back(c);
+        if (c->IsActiveAndEnabled() && !c->RedrawOnChange) cameras_.push_back(c);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         if ((a->TargetTexture != nullptr) != (b->TargetTexture != nullptr)) return a->TargetTexture != nullptr;
         return a->Depth < b->Depth;

@@ -33,8 +33,12 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
     /// Changes pixels; the next draw uploads them again.
     std::vector<std::uint8_t>& EditPixels();
+    /// Grows with every change of the pixels.
+    std::uint64_t Version() const { return version_; }
     std::string Name;
     bool Smooth = true; // linear filtering
+    /// Gains pixels only where nothing was drawn from yet (atlas pages): what was drawn from it stays right.
+    bool GrowsOnly = false;
 
     /// The renderer-side texture, made or refreshed as needed. Main thread only.
     virtual SDL_Texture* DeviceTexture(SDL_Renderer* renderer);

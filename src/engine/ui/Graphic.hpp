@@ -75,6 +75,8 @@ public:
 
     /// Graphics of many small quads (labels) are drawn from a cached picture on software renderers.
     virtual bool PrefersPicture() const { return false; }
+    /// A raw image showing its picture leaning back (drawn from a warped copy where it can be).
+    virtual bool Leans() const { return false; }
     /// Whether a screen point hits this graphic (inside its rectangle by default).
     virtual bool Raycast(Vec2 screen) const;
     /// Draw order within its canvas, set by each layout pass.

@@ -252,14 +252,92 @@ void RawImage::SetUvRect(engine::Rect r)
     SetVerticesDirty();
 }
 
+namespace {
+
+struct LeanFactors
+{
+    float Cos, Sin, Distance, FlatHeight; // the flat height in the rect's units
+};
+
+std::optional<LeanFactors> FactorsOf(const RawImageLean& lean, float height)
+{
+    if (lean.Degrees == 0 || !(lean.ViewDistance > 0) || !(height > 0)) return std::nullopt;
+    const float a = lean.Degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(a), s = std::sin(a), d = lean.ViewDistance;
+    // The flat height whose upper edge is seen at the rect's top; none when the eye is below the plane's reach.
+    const float below = d * c - height * s;
+    if (!(below > 0)) return std::nullopt;
+    return LeanFactors{c, s, d, height * d / below};
+}
+
+} // namespace
+
+float RawImageLean::LeanedHeight(float flatHeight) const
+{
+    if (Degrees == 0 || !(ViewDistance > 0)) return flatHeight;
+    const float a = Degrees * std::numbers::pi_v<float> / 180;
+    return flatHeight * std::cos(a) * ViewDistance / (ViewDistance + flatHeight * std::sin(a));
+}
+
+Vec2 RawImageLean::Seen(Vec2 picture, Vec2 size) const
+{
+    const auto f = FactorsOf(*this, size.y);
+    if (!f) return picture;
+    const float y = picture.y * f->FlatHeight;
+    const float k = f->Distance / (f->Distance + y * f->Sin);
+    return {0.5f + (picture.x - 0.5f) * k, y * f->Cos * k / size.y};
+}
+
+std::optional<Vec2> RawImageLean::PictureAt(Vec2 seen, Vec2 size) const
+{
+    const auto f = FactorsOf(*this, size.y);
+    Vec2 p = seen;
+    if (f) {
+        const float y = seen.y * size.y * f->Distance / (f->Distance * f->Cos - seen.y * size.y * f->Sin);
+        const float k = f->Distance / (f->Distance + y * f->Sin);
+        p = {0.5f + (seen.x - 0.5f) / k, y / f->FlatHeight};
+    }
+    constexpr float edge = 1e-4f;
+    if (p.x < -edge || p.y < -edge || p.x > 1 + edge || p.y > 1 + edge) return std::nullopt;
+    return Vec2{std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)};
+}
+
+void RawImage::SetLean(RawImageLean lean)
+{
+    if (lean == lean_) return;
+    lean_ = lean;
+    SetVerticesDirty();
+}
+
 void RawImage::PopulateMesh(UiMesh& mesh)
 {
     const RectTransform* rt = Rect();
     if (!rt) return;
     const engine::Rect r = rt->GetRect();
     mesh.UseTexture(texture_.get());
-    mesh.AddQuad({r.X, r.Y}, {r.X + r.Width, r.Y + r.Height}, {uvRect_.X, 1 - uvRect_.Y},
-                 {uvRect_.X + uvRect_.Width, 1 - (uvRect_.Y + uvRect_.Height)}, color_);
+    const Vec2 uv0{uvRect_.X, 1 - uvRect_.Y}, uv1{uvRect_.X + uvRect_.Width, 1 - (uvRect_.Y + uvRect_.Height)};
+    if (!FactorsOf(lean_, r.Height)) {
+        mesh.AddQuad({r.X, r.Y}, {r.X + r.Width, r.Y + r.Height}, uv0, uv1, color_);
+        return;
+    }
+    // A grid fine enough that each cell's straight texture mapping is as good as a perspective one.
+    constexpr int rows = 16, columns = 8;
+    const Vec2 size{r.Width, r.Height};
+    const int first = static_cast<int>(mesh.Vertices.size());
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i) {
+            const Vec2 picture{static_cast<float>(i) / columns, static_cast<float>(j) / rows};
+            const Vec2 seen = lean_.Seen(picture, size);
+            mesh.AddVertex({{r.X + seen.x * r.Width, r.Y + seen.y * r.Height},
+                            {uv0.x + (uv1.x - uv0.x) * picture.x, uv0.y + (uv1.y - uv0.y) * picture.y},
+                            color_});
+        }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const int bl = first + j * (columns + 1) + i, tl = bl + columns + 1;
+            mesh.AddIndices(bl, tl, tl + 1);
+            mesh.AddIndices(tl + 1, bl + 1, bl);
+        }
 }
 
 } // namespace engine

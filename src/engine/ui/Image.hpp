@@ -76,6 +76,22 @@ private:
 };
 
 /// A whole texture (a render target too) with the part of it shown, normalised from the bottom-left.
+/// A picture leaning back about its lower edge by `Degrees`, seen from `ViewDistance` units in front of that edge:
+/// the lower edge keeps the rect's width, the upper edge is narrower, the picture fills the rect's height.
+struct RawImageLean
+{
+    float Degrees = 0;
+    float ViewDistance = 1000;
+    friend bool operator==(const RawImageLean&, const RawImageLean&) = default;
+
+    /// The rect height that shows a picture `flatHeight` high leaning so.
+    float LeanedHeight(float flatHeight) const;
+    /// Where a point of the picture (0..1 from its lower left) is seen in a rect of `size`, 0..1 from its lower left.
+    Vec2 Seen(Vec2 picture, Vec2 size) const;
+    /// The point of the picture seen at a point of the rect; none where the rect shows no picture.
+    std::optional<Vec2> PictureAt(Vec2 seen, Vec2 size) const;
+};
+
 class RawImage final : public Graphic
 {
 public:
@@ -83,6 +99,9 @@ public:
     void SetTexture(std::shared_ptr<Texture> texture);
     engine::Rect UvRect() const { return uvRect_; }
     void SetUvRect(engine::Rect r);
+    const RawImageLean& Lean() const { return lean_; }
+    void SetLean(RawImageLean lean);
+    bool Leans() const override { return lean_.Degrees != 0; }
 
 protected:
     void PopulateMesh(UiMesh& mesh) override;
@@ -90,6 +109,7 @@ protected:
 private:
     std::shared_ptr<Texture> texture_;
     engine::Rect uvRect_{0, 0, 1, 1};
+    RawImageLean lean_;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiKinds.hpp"
@@ -326,6 +327,65 @@ void UiSystem::Flush(SDL_Renderer* sdl)
     indices_.clear();
 }
 
+void UiSystem::SignShown(SDL_Renderer* sdl)
+{
+    signing_.clear();
+    for (const UiDrawList& list : lists_) {
+        if (list.Root->Mode() == RenderMode::ScreenSpaceOverlay) continue;
+        Camera* cam = list.Root->WorldCamera();
+        if (!cam || !cam->RedrawOnChange || !cam->TargetTexture) continue;
+        auto it = std::find_if(signing_.begin(), signing_.end(), [cam](const Shown& s) { return s.Viewer == cam; });
+        if (it == signing_.end()) {
+            // FNV-1a over everything the camera's items depend on.
+            signing_.push_back({cam, cam->TargetTexture->DeviceTexture(sdl), 1469598103934665603ull, true});
+            it = signing_.end() - 1;
+        }
+        std::uint64_t& h = it->Signature;
+        auto mix = [&h](const auto& value) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&value);
+            for (std::size_t i = 0; i < sizeof value; ++i)
+                h = (h ^ b[i]) * 1099511628211ull;
+        };
+        mix(list.Owner);
+        for (const UiDrawItem& item : list.Items) {
+            Graphic* g = item.Item.Get();
+            // What is not drawn does not change the picture.
+            if (!g || item.Alpha <= 0) continue;
+            const UiMesh& mesh = g->GetMesh();
+            if (mesh.Indices.empty()) continue;
+            mix(g);
+            mix(g->MeshVersion());
+            mix(item.Alpha);
+            mix(g->Tint());
+            mix(item.Clip);
+            if (item.Clip >= 0) mix(list.Clips[static_cast<std::size_t>(item.Clip)]);
+            const UiPlacement at = item.Node >= 0 ? PlacementOf(item.Node) : PlaceFromChain(g->Transform());
+            mix(at.O);
+            mix(at.X);
+            mix(at.Y);
+            for (const UiMesh::Run& run : mesh.Runs)
+                if (run.Image) {
+                    mix(run.Image);
+                    if (!run.Image->GrowsOnly) mix(run.Image->Version());
+                }
+        }
+    }
+    for (Shown& now : signing_) {
+        const auto last =
+            std::find_if(shown_.begin(), shown_.end(), [&now](const Shown& s) { return s.Viewer == now.Viewer; });
+        now.Redraw = last == shown_.end() || last->Target != now.Target || last->Signature != now.Signature;
+        if (!now.Redraw) ++stats_.KeptTargets;
+    }
+    // A camera that shows nothing this frame starts afresh when it shows something again.
+    shown_.swap(signing_);
+}
+
+const UiSystem::Shown* UiSystem::ShownBy(const Camera* camera) const
+{
+    const auto it = std::find_if(shown_.begin(), shown_.end(), [camera](const Shown& s) { return s.Viewer == camera; });
+    return it == shown_.end() ? nullptr : &*it;
+}
+
 void UiSystem::Render(RenderDevice& device)
 {
     SDL_Renderer* sdl = device.Sdl();
@@ -333,21 +393,35 @@ void UiSystem::Render(RenderDevice& device)
     stats_.Graphics = 0;
     stats_.Triangles = 0;
     stats_.CachedLabels = 0;
-    if (++renderFrame_ % 60 == 0) labels_.Prune(renderFrame_);
+    stats_.KeptTargets = 0;
+    if (++renderFrame_ % 60 == 0) {
+        labels_.Prune(renderFrame_);
+        leaned_.Prune(renderFrame_);
+    }
     if (!sdl) return;
     placements_.resize(nodes_.size());
     placedIn_.resize(nodes_.size(), -1);
     const float screenH = static_cast<float>(device.Height());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     fastRects_ = FastRects == FastRectMode::Always || (FastRects == FastRectMode::Software && device.IsSoftware());
+    SignShown(sdl);
+    cleared_.clear();
     SDL_Texture* target = nullptr;
     for (const UiDrawList& list : lists_) {
         const bool world = list.Root->Mode() == RenderMode::WorldSpace && list.Root->WorldCamera();
         // A camera canvas whose camera renders into a texture draws into that texture (shown elsewhere).
         float deviceH = screenH;
         SDL_Texture* wanted = nullptr;
+        const Camera* clearing = nullptr;
         if (list.Root->Mode() != RenderMode::ScreenSpaceOverlay)
             if (Camera* cam = list.Root->WorldCamera(); cam && cam->TargetTexture) {
+                if (cam->RedrawOnChange) {
+                    const Shown* shown = ShownBy(cam);
+                    if (shown && !shown->Redraw) continue;
+                    if (cam->ClearFlags == CameraClearFlags::SolidColor &&
+                        std::find(cleared_.begin(), cleared_.end(), cam) == cleared_.end())
+                        clearing = cam;
+                }
                 wanted = cam->TargetTexture->DeviceTexture(sdl);
                 deviceH = static_cast<float>(cam->TargetTexture->Height());
             }
@@ -355,6 +429,13 @@ void UiSystem::Render(RenderDevice& device)
             Flush(sdl);
             SDL_SetRenderTarget(sdl, wanted);
             target = wanted;
+        }
+        if (clearing) {
+            // The world pass leaves such a camera alone: its target is cleared here, before its first list.
+            cleared_.push_back(clearing);
+            const Color c = clearing->BackgroundColor;
+            SDL_SetRenderDrawColor(sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+            SDL_RenderClear(sdl);
         }
         int currentClip = -2;
         batchTexture_ = nullptr;
@@ -396,6 +477,13 @@ void UiSystem::Render(RenderDevice& device)
             auto colourOf = [&](const Color& c) {
                 return SDL_Color{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * alpha)};
             };
+            if (!world && g.Leans() && ax.y == 0 && ay.x == 0 && ax.x > 0 && ay.y > 0) {
+                // Reading its source back switches targets: the next item sets its clip again.
+                const bool drawn =
+                    DrawLeaned(sdl, static_cast<RawImage&>(g), ax.x, ay.y, toScreen, tint, alpha, target);
+                currentClip = -2;
+                if (drawn) continue;
+            }
             if (fastRects_ && !world && g.PrefersPicture() && ax.y == 0 && ay.x == 0 && ax.x > 0 && ay.y > 0 &&
                 DrawPicture(sdl, g, mesh, ax.x, ay.y, toScreen, tint, alpha))
                 continue;
@@ -454,6 +542,42 @@ bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, fl
     SDL_RenderCopyF(sdl, tex, nullptr, &dst);
     ++stats_.DrawCalls;
     ++stats_.CachedLabels;
+    stats_.Triangles += 2;
+    return true;
+}
+
+template <class ToScreen>
+bool UiSystem::DrawLeaned(SDL_Renderer* sdl, RawImage& image, float scaleX, float scaleY, ToScreen& toScreen,
+                          Color tint, float alpha, SDL_Texture* current)
+{
+    const RectTransform* rt = image.Rect();
+    if (!rt) return false;
+    const Rect r = rt->GetRect();
+    const int width = static_cast<int>(std::lround(r.Width * scaleX));
+    const int height = static_cast<int>(std::lround(r.Height * scaleY));
+    // A camera that kept its target this frame has nothing new for the picture.
+    const Texture* source = image.GetTexture().get();
+    const bool kept = std::any_of(shown_.begin(), shown_.end(), [source](const Shown& s) {
+        return !s.Redraw && s.Viewer->TargetTexture.get() == source;
+    });
+    Flush(sdl);
+    batchTexture_ = nullptr;
+    const Texture* picture = leaned_.Get(sdl, image, width, height, !kept, current, renderFrame_);
+    if (!picture) return false;
+    SDL_Texture* tex = const_cast<Texture*>(picture)->DeviceTexture(sdl);
+    if (!tex) return false;
+    const SDL_FPoint topLeft = toScreen({r.X, r.Y + r.Height});
+    const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(width),
+                        static_cast<float>(height)};
+    const Color c = image.GetColor();
+    const Uint8 red = ToByte(c.r * tint.r), green = ToByte(c.g * tint.g), blue = ToByte(c.b * tint.b);
+    const Uint8 a = ToByte(c.a * alpha);
+    SDL_SetTextureColorMod(tex, red, green, blue);
+    SDL_SetTextureAlphaMod(tex, a);
+    if ((red & green & blue & a) != 255 && std::find(modded_.begin(), modded_.end(), tex) == modded_.end())
+        modded_.push_back(tex);
+    SDL_RenderCopyF(sdl, tex, nullptr, &dst);
+    ++stats_.DrawCalls;
     stats_.Triangles += 2;
     return true;
 }

@@ -12,11 +12,14 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LabelCache.hpp"
+#include "engine/ui/LeanedPictures.hpp"
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Graphic;
+class RawImage;
 class RectTransform;
 class RenderDevice;
 class SceneObject;
@@ -56,6 +59,7 @@ struct UiRenderStats
     std::size_t Triangles = 0;
     int LayoutPasses = 0;
     int CachedLabels = 0; // labels drawn from their cached picture
+    int KeptTargets = 0;  // redraw-on-change targets left as they were
 };
 
 class UiSystem
@@ -102,6 +106,9 @@ private:
     template <class ToScreen>
     bool DrawPicture(SDL_Renderer* sdl, Graphic& g, const struct UiMesh& mesh, float scaleX, float scaleY,
                      ToScreen& toScreen, Color tint, float alpha);
+    template <class ToScreen>
+    bool DrawLeaned(SDL_Renderer* sdl, RawImage& image, float scaleX, float scaleY, ToScreen& toScreen, Color tint,
+                    float alpha, SDL_Texture* current);
     template <class ToScreen, class ColourOf>
     bool DrawRect(SDL_Renderer* sdl, Texture* texture, const struct UiMesh& mesh, const int* ix, ToScreen& toScreen,
                   ColourOf& colourOf);
@@ -128,6 +135,19 @@ private:
     };
     std::vector<Alone> alone_; // nested canvases laid out or placed by themselves
     UiRenderStats stats_;
+    /// What each redraw-on-change camera's target last showed.
+    struct Shown
+    {
+        const Camera* Viewer;
+        SDL_Texture* Target;
+        std::uint64_t Signature;
+        bool Redraw; // in this frame
+    };
+    std::vector<Shown> shown_, signing_;
+    LeanedPictures leaned_;
+    std::vector<const Camera*> cleared_; // in this frame
+    void SignShown(SDL_Renderer* sdl);
+    const Shown* ShownBy(const Camera* camera) const;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Texture* batchTexture_ = nullptr;

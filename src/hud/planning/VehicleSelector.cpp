@@ -11,10 +11,15 @@
 #include "economy/progress/IProgressSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -29,6 +34,7 @@
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/widgets/CardPicker.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -92,34 +98,129 @@ void VehicleSelectorUI::Inject(engine::Container& container)
 
 void VehicleSelectorUI::Build(engine::UiBuilder& host, float top)
 {
-    // The band the centred card snaps to: the host's whole width, a strip's height.
-    engine::UiBuilder band = host.Child("PickerBand");
-    band.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, top}).Size({0, StripHeight});
+    // The display: where the strip is seen leaning back, the host's whole width, its lower edge where a flat
+    // strip's would be.
+    const engine::RawImageLean lean{TiltDegrees, ViewDistance};
+    engine::UiBuilder shown = host.Child("PickerDisplay");
+    shown.Anchors({0, 1}, {1, 1})
+        .Pivot({0.5f, 0})
+        .Position({0, top - StripHeight})
+        .Size({0, lean.LeanedHeight(StripHeight)});
+    auto& surface = shown.Add<engine::RawImage>();
+    surface.SetLean(lean);
+    // Taps reach the strip through the display's raycaster, not the picture itself.
+    surface.RaycastTarget = false;
+    auto& displayCanvas = shown.Add<engine::Canvas>();
+    // Drawn and hit with the view it lies on (over the view's panel, under the popups over the view).
+    const engine::Canvas* view = host.Object().GetComponentInParent<engine::Canvas>(true);
+    displayCanvas.SetSortingOrder(view ? view->SortingOrder() : 0);
+    auto& group = shown.Add<engine::CanvasGroup>();
+    auto& sender = shown.Add<UI::ProxyRaycastSender>();
+
+    // The strip: flat on a canvas of its own, drawn by its camera into the display's picture.
+    const engine::SceneObject* owner = host.Object().Parent();
+    const std::string name = (owner ? owner->Name() : host.Object().Name()) + "Picker";
+    engine::Scene& scene = host.Object().Scene();
+    engine::SceneObject& cameraObject = scene.CreateObject(name + "Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.CullingMask = engine::LayerBit(UI::ProxyCanvas::ContentLayer);
+    camera.BackgroundColor = {0, 0, 0, 0};
+    // Only the strip is in its picture: drawn again only when the strip changed.
+    camera.RedrawOnChange = true;
+    cameraObject_ = engine::Ref<engine::SceneObject>(&cameraObject);
+    camera_ = engine::Ref<engine::Camera>(&camera);
+
+    engine::SceneObject& root = scene.CreateObject(name);
+    root.AddComponent<engine::RectTransform>();
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    auto& receiver = root.AddComponent<UI::ProxyRaycastReceiver>();
+    root_ = engine::Ref<engine::SceneObject>(&root);
+    engine::UiBuilder strip = engine::UiBuilder(root).Child("Strip");
+    strip.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({0, 0}).Size({1400, StripHeight});
+    strip_ = engine::Ref<engine::SceneObject>(&strip.Object());
+
+    engine::UiBuilder band = strip.Child("PickerBand");
+    band.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, 0}).Size({0, StripHeight});
     band_ = engine::Ref<engine::SceneObject>(&band.Object());
 
-    engine::UiBuilder content = host.Child("Cars");
-    content.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0, 1}).Position({0, top}).Size({0, 520});
+    engine::UiBuilder content = strip.Child("Cars");
+    content.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0, 1}).Position({0, 0}).Size({0, 520});
     content.Horizontal(CardSpacing, {}, engine::TextAnchor::UpperLeft, false, false);
     content.Fit(engine::ContentSizeFitter::FitMode::PreferredSize, engine::ContentSizeFitter::FitMode::Unconstrained);
     content.Object().Transform().SetLocalScale({CardScale, CardScale, 1});
 
-    auto& scroll = host.Add<engine::ScrollRect>();
+    auto& scroll = strip.Add<engine::ScrollRect>();
     scroll.SetContent(&content.Rect());
     scroll.SetViewport(&band.Rect());
     scroll.Vertical = false;
     // The snap centres every card, the first and the last too: no edge pulls the strip back.
     scroll.Movement = engine::ScrollRect::MovementType::Unrestricted;
-    host.Add<engine::ScrollSnap>();
-    if (!host.Object().GetComponent<engine::RectMask>()) host.Add<engine::RectMask>();
-    picker_ = &host.Add<UI::ScrollSnapCardsPickerUI>();
-    picker_->SetParts(&scroll, host.Object().GetComponent<engine::ScrollSnap>());
+    strip.Add<engine::ScrollSnap>();
+    strip.Add<engine::RectMask>();
+    picker_ = &strip.Add<UI::ScrollSnapCardsPickerUI>();
+    picker_->SetParts(&scroll, strip.Object().GetComponent<engine::ScrollSnap>());
 
-    engine::SceneObject& pool = Object().AddChild("CardsPool");
+    engine::SceneObject& pool = root.AddChild("CardsPool");
     pool.AddComponent<engine::RectTransform>();
     pool.SetActive(false);
     poolHolder_ = engine::Ref<engine::SceneObject>(&pool);
     content.Object().SetActive(false);
     band.Object().SetActive(false);
+
+    auto& proxy = shown.Add<UI::ProxyCanvas>();
+    proxy.Initialize({&camera, &canvas, &surface, &displayCanvas, &group}, [] {
+        return engine::Vec2{static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    });
+    display_ = engine::Ref<UI::ProxyCanvas>(&proxy);
+    sender.Initialize(camera, &receiver, &surface);
+    root.SetActive(false);
+    cameraObject.SetActive(false);
+    if (IsActiveAndEnabled()) OnEnable();
+}
+
+void VehicleSelectorUI::OnEnable()
+{
+    if (!root_ || !display_) return;
+    root_->SetActive(true);
+    cameraObject_->SetActive(true);
+    placedFor_.reset();
+    display_->HandleOpenEvent();
+}
+
+void VehicleSelectorUI::OnDisable()
+{
+    // The strip is out of the host's tree: it goes with the host by hand.
+    if (root_) root_->SetActive(false);
+    if (cameraObject_) cameraObject_->SetActive(false);
+}
+
+void VehicleSelectorUI::OnDestroy()
+{
+    if (root_) root_->Destroy();
+    if (cameraObject_) cameraObject_->Destroy();
+}
+
+void VehicleSelectorUI::PlaceStrip()
+{
+    if (!root_ || !strip_ || !display_ || !display_->Target()) return;
+    auto* shownRect = display_->Object().GetComponent<engine::RectTransform>();
+    auto* surface = display_->Object().GetComponent<engine::RawImage>();
+    const engine::Rect shown = shownRect->ScreenRect();
+    const engine::Vec2 target{static_cast<float>(display_->Target()->Width()),
+                              static_cast<float>(display_->Target()->Height())};
+    if (placedFor_ && *placedFor_ == shown && placedTarget_ == target) return;
+    placedFor_ = shown;
+    placedTarget_ = target;
+    // The strip is drawn flat in the picture's lower left at the display's scale, so that the display's lower
+    // edge shows it pixel for pixel and leans it back from there.
+    const float units = shownRect->GetRect().Width;
+    const float pixelsPerUnit = units > 0 ? shown.Width / units : 1;
+    root_->GetComponent<engine::Canvas>()->SetScaleFactor(pixelsPerUnit);
+    auto* rect = strip_->GetComponent<engine::RectTransform>();
+    if (std::abs(rect->SizeDelta().x - units) > 1e-3f) rect->SetSizeDelta({units, StripHeight});
+    if (target.x > 0 && target.y > 0)
+        surface->SetUvRect({0, 0, shown.Width / target.x, StripHeight * pixelsPerUnit / target.y});
+    shapedAt_.reset();
 }
 
 VehicleSelectorCardUI& VehicleSelectorUI::TakeCard()
@@ -253,7 +354,7 @@ void VehicleSelectorUI::SyncTakenAmounts()
 
 void VehicleSelectorUI::ShapeStrip()
 {
-    // Depth without a camera: the cards shrink and fade towards the strip's ends.
+    // The cards shrink towards the strip's ends.
     if (!band_ || cards_.empty() || !picker_ || !picker_->Content()) return;
     // Only while the strip moves.
     const engine::Vec2 at = picker_->Content()->AnchoredPosition();
@@ -271,7 +372,7 @@ void VehicleSelectorUI::ShapeStrip()
             card->Object().Transform().SetLocalScale({scale, scale, 1});
         // A card beside the band, which its mask would clip away whole, is not drawn at all.
         const bool inBand = r.X < view.X + view.Width && r.X + r.Width > view.X;
-        const float alpha = inBand ? 1 - 0.45f * away : 0;
+        const float alpha = inBand ? 1 : 0;
         auto* group = card->Object().GetComponent<engine::CanvasGroup>();
         if (group && std::abs(group->Alpha() - alpha) > 1e-3f) group->SetAlpha(alpha);
     }
@@ -279,6 +380,7 @@ void VehicleSelectorUI::ShapeStrip()
 
 void VehicleSelectorUI::Update()
 {
+    PlaceStrip();
     if (shownClears_ != choice_.Clears()) {
         shownClears_ = choice_.Clears();
         Initialize();

@@ -3,6 +3,8 @@
 /// The vehicle picker of the planning modes: one card per purchasable kind of the mission's vehicle type on a
 /// strip that snaps a card to the middle. Tapping the centred card puts one of its ready vehicles into a slot,
 /// tapping another brings it to the middle; the chosen vehicles and their slots are the mode's `CarChoice`.
+/// A camera of its own draws the strip into a picture, which a display in the host panel shows leaning back in
+/// perspective; taps on the display are handed back to the strip where they land on the picture.
 
 #include <functional>
 #include <optional>
@@ -11,10 +13,12 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "hud/vehicles/VehicleCards.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -45,14 +49,17 @@ public:
     static constexpr float CardSpacing = 40;
     /// The strip's height: a card and its buy button slid out below it.
     static constexpr float StripHeight = (520 + 225) * CardScale;
+    /// How far the strip is seen leaning back about its lower edge, and from how far in front of it.
+    static constexpr float TiltDegrees = 25;
+    static constexpr float ViewDistance = 1100;
 
     /// `pick` puts one vehicle of a kind into a slot and says whether it did.
     VehicleSelectorUI(CarChoice& choice, std::function<bool(const std::string&)> pick)
         : choice_(choice), pick_(std::move(pick))
     {}
 
-    /// Makes the object the strip's scroll, with the cards under a child "Cars" and the band they snap in
-    /// `top` below the object's top edge.
+    /// Puts the display's lower edge a strip's height below `top` (from the host's top edge) and makes the strip:
+    /// a root canvas named after the host's parent with "Picker" appended, the cards under "Strip/Cars".
     void Build(engine::UiBuilder& host, float top);
     /// Lays out one card per purchasable kind of the choice's vehicle type, in tier order, and centres the
     /// card of the roomiest kind with a ready vehicle. Runs by itself whenever the choice is cleared.
@@ -67,6 +74,10 @@ public:
     /// The panel the strip started on.
     int StartingPanel() const { return startingPanel_; }
     UI::ScrollSnapCardsPickerUI* Picker() const { return picker_; }
+    /// The strip's own root canvas, outside the host's tree, shown while the selector is.
+    engine::SceneObject* Strip() const { return root_.Get(); }
+    UI::ProxyCanvas* Display() const { return display_.Get(); }
+    engine::Camera* StripCamera() const { return camera_.Get(); }
     std::size_t IdleCards() const { return pool_.size(); }
     /// Tutorial triggers still waiting for their time.
     std::size_t PendingSelectionChanges() const { return waits_.size(); }
@@ -78,6 +89,9 @@ public:
 protected:
     void Inject(engine::Container& container) override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     VehicleSelectorCardUI& TakeCard();
@@ -88,6 +102,8 @@ private:
     int SelectHighestTierOwnedVehicle() const;
     void SyncTakenAmounts();
     void ShapeStrip();
+    /// Sizes the strip to the display and points the display at the strip's part of the picture.
+    void PlaceStrip();
 
     CarChoice& choice_;
     std::function<bool(const std::string&)> pick_;
@@ -96,7 +112,12 @@ private:
     engine::SignalBus* bus_ = nullptr;
     const engine::IFrameClock* clock_ = nullptr;
     UI::ScrollSnapCardsPickerUI* picker_ = nullptr;
-    engine::Ref<engine::SceneObject> poolHolder_, band_;
+    engine::Ref<engine::SceneObject> poolHolder_, band_, root_, strip_, cameraObject_;
+    engine::Ref<engine::Camera> camera_;
+    engine::Ref<UI::ProxyCanvas> display_;
+    /// The display's rect on the screen and the target's size the strip was last placed for.
+    std::optional<engine::Rect> placedFor_;
+    engine::Vec2 placedTarget_{};
     std::vector<VehicleSelectorCardUI*> cards_;
     std::vector<engine::Ref<VehicleSelectorCardUI>> pool_;
     std::vector<engine::Subscription> taps_;

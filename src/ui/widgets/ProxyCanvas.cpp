@@ -153,6 +153,7 @@ void ProxyRaycastSender::Initialize(engine::Camera& actualCamera, ProxyRaycastRe
     surface_ = surface;
     engine::Ref<engine::Canvas> display(*canvas);
     receiver_->GetSortingOrderFunc = [display] { return display ? display->SortingOrder() : 0; };
+    receiver_->sender_ = this;
 }
 
 std::optional<engine::Vec2> ProxyRaycastSender::Map(engine::Vec2 screenPoint) const
@@ -161,21 +162,75 @@ std::optional<engine::Vec2> ProxyRaycastSender::Map(engine::Vec2 screenPoint) co
     const engine::Rect r = surface_->Rect()->ScreenRect();
     if (screenPoint.x < r.X || screenPoint.y < r.Y || screenPoint.x > r.X + r.Width || screenPoint.y > r.Y + r.Height)
         return std::nullopt;
-    const float u = std::clamp((screenPoint.x - r.X) / r.Width, 0.0f, 1.0f);
-    const float v = std::clamp((screenPoint.y - r.Y) / r.Height, 0.0f, 1.0f);
+    float u = std::clamp((screenPoint.x - r.X) / r.Width, 0.0f, 1.0f);
+    float v = std::clamp((screenPoint.y - r.Y) / r.Height, 0.0f, 1.0f);
+    // A surface leaning back shows its picture on a narrower band towards the top: find where the touch is on it.
+    if (surface_->Lean().Degrees != 0) {
+        const engine::Rect local = surface_->Rect()->GetRect();
+        const auto picture = surface_->Lean().PictureAt({u, v}, {local.Width, local.Height});
+        if (!picture) return std::nullopt;
+        u = picture->x;
+        v = picture->y;
+    }
     const engine::Rect uv = surface_->UvRect();
     const engine::Vec3 viewport{uv.X + u * uv.Width, uv.Y + v * uv.Height, 0};
     const engine::Vec3 screen = actualCamera_->ViewportToScreenPoint(viewport);
     return engine::Vec2{screen.x, screen.y};
 }
 
+std::optional<engine::Vec2> ProxyRaycastSender::SeenAt(engine::Vec2 cameraPoint) const
+{
+    if (!surface_ || !actualCamera_) return std::nullopt;
+    const engine::Vec3 viewport = actualCamera_->ScreenToViewportPoint({cameraPoint.x, cameraPoint.y, 0});
+    const engine::Rect uv = surface_->UvRect();
+    if (uv.Width <= 0 || uv.Height <= 0) return std::nullopt;
+    const engine::Vec2 picture{(viewport.x - uv.X) / uv.Width, (viewport.y - uv.Y) / uv.Height};
+    constexpr float edge = 1e-4f;
+    if (picture.x < -edge || picture.y < -edge || picture.x > 1 + edge || picture.y > 1 + edge) return std::nullopt;
+    const engine::Rect local = surface_->Rect()->GetRect();
+    const engine::Vec2 seen = surface_->Lean().Seen(picture, {local.Width, local.Height});
+    const engine::Rect r = surface_->Rect()->ScreenRect();
+    return engine::Vec2{r.X + seen.x * r.Width, r.Y + seen.y * r.Height};
+}
+
+engine::Rect SeenRect(const engine::RectTransform& rect)
+{
+    const engine::Rect r = rect.ScreenRect();
+    const engine::SceneObject* root = &rect.Object();
+    while (root->Parent())
+        root = root->Parent();
+    const auto* receiver = root->GetComponent<ProxyRaycastReceiver>();
+    if (!receiver || !receiver->Sender()) return r;
+    // The corners' box, clipped to what the picture shows.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const engine::Vec2 corner : {engine::Vec2{r.X, r.Y}, engine::Vec2{r.X + r.Width, r.Y},
+                                      engine::Vec2{r.X, r.Y + r.Height}, engine::Vec2{r.X + r.Width, r.Y + r.Height}}) {
+        const auto seen = receiver->Sender()->SeenAt(corner);
+        if (!seen) continue;
+        x0 = any ? std::min(x0, seen->x) : seen->x;
+        y0 = any ? std::min(y0, seen->y) : seen->y;
+        x1 = any ? std::max(x1, seen->x) : seen->x;
+        y1 = any ? std::max(y1, seen->y) : seen->y;
+        any = true;
+    }
+    return any ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
+}
+
 void ProxyRaycastSender::Raycast(const engine::PointerEventData& pointer, std::vector<engine::RaycastResult>& out)
 {
     const auto mapped = Map(pointer.Position);
     if (!mapped || !receiver_) return;
+    // A display fading out with its view takes no taps, as the view's own buttons take none then.
+    if (surface_ && !engine::CanvasGroup::Resolve(surface_->Object()).BlocksRaycasts) return;
     engine::PointerEventData forwarded = pointer;
     forwarded.Position = *mapped;
+    const std::size_t first = out.size();
     receiver_->Forward(forwarded, out);
+    // What the picture shows lies where the picture does: over what its canvas drew before it.
+    if (!surface_) return;
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i].Depth += surface_->Depth() + 1;
 }
 
 } // namespace QMX::UI

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/shared/SharedEnums.hpp"
+#include "engine/render/CameraProjection.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/events/Raycasters.hpp"
@@ -16,6 +17,7 @@ class Camera;
 class Canvas;
 class CanvasGroup;
 class RawImage;
+class RectTransform;
 class RenderTexture;
 } // namespace engine
 
@@ -78,9 +80,13 @@ public:
     void Raycast(const engine::PointerEventData& pointer, std::vector<engine::RaycastResult>& out) override;
     void Forward(const engine::PointerEventData& pointer, std::vector<engine::RaycastResult>& out);
     std::optional<int> SortOrderPriority() const override;
+    /// The sender that hands it touches, once one was initialised with it.
+    const class ProxyRaycastSender* Sender() const { return sender_; }
 
 private:
+    friend class ProxyRaycastSender;
     bool forwarding_ = false;
+    const ProxyRaycastSender* sender_ = nullptr;
 };
 
 /// On the display canvas: maps a touch on the surface into the render camera and asks the receiver.
@@ -92,11 +98,17 @@ public:
     void Raycast(const engine::PointerEventData& pointer, std::vector<engine::RaycastResult>& out) override;
     /// Where a screen point on the surface lands in the render camera's screen, if it lies on the surface.
     std::optional<engine::Vec2> Map(engine::Vec2 screenPoint) const;
+    /// The other way: where a point of the render camera's screen is seen on the screen, if the surface shows it.
+    std::optional<engine::Vec2> SeenAt(engine::Vec2 cameraPoint) const;
 
 private:
     engine::Camera* actualCamera_ = nullptr;
     ProxyRaycastReceiver* receiver_ = nullptr;
     engine::RawImage* surface_ = nullptr;
 };
+
+/// Where a rect is seen on the screen: its screen rect, or for content drawn through a proxy canvas the box
+/// around where its corners are seen on the display (empty when the display shows none of it).
+engine::Rect SeenRect(const engine::RectTransform& rect);
 
 } // namespace QMX::UI

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "UiFixture.hpp"
@@ -225,6 +226,109 @@ TEST_F(ImageTest, RawImageShowsWhatACameraRenderedIntoItsTarget)
     const std::size_t inside = ((100 - 35) * 200 + 35) * 3, outside = ((100 - 80) * 200 + 150) * 3;
     EXPECT_GT(rgb[inside + 2], 200);
     EXPECT_LT(rgb[outside + 2], 40);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RawImageLean, SeenAndPictureAtUndoEachOther)
+{
+    const RawImageLean lean{25, 1100};
+    const Vec2 size{700, lean.LeanedHeight(410)};
+    EXPECT_LT(size.y, 410 * std::cos(25 * 3.14159f / 180)) << "foreshortened beyond the tilt alone";
+    struct Case
+    {
+        Vec2 picture;
+    };
+    for (const Case c : {Case{{0, 0}}, Case{{1, 0}}, Case{{0.5f, 1}}, Case{{0, 1}}, Case{{1, 1}}, Case{{0.3f, 0.6f}}}) {
+        const Vec2 seen = lean.Seen(c.picture, size);
+        const auto back = lean.PictureAt(seen, size);
+        ASSERT_TRUE(back) << c.picture.x << "," << c.picture.y;
+        EXPECT_NEAR(back->x, c.picture.x, 1e-4f);
+        EXPECT_NEAR(back->y, c.picture.y, 1e-4f);
+    }
+    // The lower edge spans the rect, the upper edge reaches its top but not its corners.
+    EXPECT_NEAR(lean.Seen({0, 0}, size).x, 0, 1e-5f);
+    EXPECT_NEAR(lean.Seen({1, 0}, size).x, 1, 1e-5f);
+    EXPECT_NEAR(lean.Seen({0, 1}, size).y, 1, 1e-4f);
+    EXPECT_GT(lean.Seen({0, 1}, size).x, 0.05f);
+    EXPECT_FALSE(lean.PictureAt({0.01f, 0.99f}, size)) << "beside the picture, in the rect's corner";
+    EXPECT_FALSE(lean.PictureAt({0.5f, -0.1f}, size));
+    // No lean: the rect shows the picture as it is.
+    const RawImageLean flat{};
+    EXPECT_EQ(flat.LeanedHeight(410), 410);
+    EXPECT_NEAR(flat.PictureAt({0.25f, 0.75f}, size)->y, 0.75f, 1e-6f);
+}
+
+struct LeaningDisplayTest : test::UiFixture
+{
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateOffscreen(200, 100);
+    std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(200, 100);
+    RenderSystem world;
+    Camera* camera = nullptr;
+    Image* content = nullptr;
+
+    LeaningDisplayTest()
+    {
+        Screen::SetSize(200, 100);
+        SceneObject& camObject = scenes.CreateObject("StripCamera");
+        camera = &camObject.AddComponent<Camera>();
+        camera->TargetTexture = target;
+        camera->BackgroundColor = {0, 0, 0, 0};
+        camera->RedrawOnChange = true;
+        SceneObject& strip = scenes.CreateObject("Strip");
+        strip.AddComponent<RectTransform>();
+        auto& stripCanvas = strip.AddComponent<Canvas>();
+        stripCanvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+        stripCanvas.SetWorldCamera(camera);
+        content = &Rect(strip, "Card", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).Object().AddComponent<Image>();
+        content->SetColor({1, 0, 0, 0.5f});
+        canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+        RectTransform& shown = Rect(*canvasObject, "Display", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 80});
+        auto& display = shown.Object().AddComponent<RawImage>();
+        display.SetTexture(target);
+        display.SetLean({25, 300});
+    }
+    /// The frame's pixel, counted from the bottom left.
+    std::array<int, 3> Frame()
+    {
+        device->Clear(Color::White());
+        world.Render(*device);
+        ui.Update();
+        ui.Render(*device);
+        rgb = device->ReadPixelsRgb();
+        return At(100, 5);
+    }
+    std::array<int, 3> At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(99 - y) * 200 + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    std::vector<std::uint8_t> rgb;
+};
+
+TEST_F(LeaningDisplayTest, ATranslucentPartBlendsOnceAndTheTargetIsDrawnOnlyWhenItChanged)
+{
+    // Half-transparent red over white: pink. Blended a second time it would come out darker.
+    auto pixel = Frame();
+    EXPECT_GT(pixel[0], 240);
+    EXPECT_NEAR(pixel[1], 128, 12);
+    EXPECT_NEAR(pixel[2], 128, 12);
+    EXPECT_EQ(At(1, 78), (std::array<int, 3>{255, 255, 255})) << "the upper corners show what lies behind";
+    EXPECT_EQ(ui.Stats().KeptTargets, 0);
+
+    // Nothing changed: the target is kept, and the world pass does not clear it either.
+    camera->BackgroundColor = {0, 1, 0, 1};
+    pixel = Frame();
+    EXPECT_EQ(ui.Stats().KeptTargets, 1);
+    EXPECT_NEAR(pixel[1], 128, 12) << "still the kept picture";
+
+    content->SetColor({0, 0, 1, 1});
+    pixel = Frame();
+    EXPECT_EQ(ui.Stats().KeptTargets, 0);
+    EXPECT_LT(pixel[0], 20);
+    EXPECT_GT(pixel[2], 240) << "redrawn once the card changed";
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/widgets/CardPicker.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -95,6 +96,8 @@ protected:
                 walk(c);
         };
         walk(*view);
+        // The cards stand on the picker's own strip, outside the view.
+        if (!found && panel->Selector() && panel->Selector()->Strip()) walk(*panel->Selector()->Strip());
         return found;
     }
     void Tap(const std::string& name)
@@ -102,7 +105,7 @@ protected:
         engine::SceneObject* target = Find(name);
         ASSERT_NE(target, nullptr) << name;
         ui.Update(0);
-        const engine::Rect r = target->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = UI::SeenRect(*target->GetComponent<engine::RectTransform>());
         inject.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
         Step(3);
     }

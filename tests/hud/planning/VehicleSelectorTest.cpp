@@ -1,6 +1,6 @@
 // The vehicle picker's strip of cards, driven by injected mouse taps through the event system: the order of the
 // cards, the card it starts on, picks and the card counts, the tutorial's wait after the centred card changed,
-// and the pool the cards come back to.
+// the pool the cards come back to, and the strip drawn in perspective through its display.
 
 #include "hud/planning/VehicleSelector.hpp"
 
@@ -11,6 +11,8 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -88,7 +90,7 @@ protected:
     }
     void Tap(const std::string& id)
     {
-        const engine::Rect r = Card(id).Object().GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = UI::SeenRect(*Card(id).Object().GetComponent<engine::RectTransform>());
         inject.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
         Step(3);
     }
@@ -207,6 +209,85 @@ TEST_F(VehicleSelectorTest, CardsComeBackToThePoolAndServeTheNextSelection)
     EXPECT_EQ(selector->IdleCards(), 4U);
     EXPECT_TRUE(selector->Cards().empty());
     EXPECT_FALSE(selector->Picker()->Content()->Object().ActiveSelf());
+}
+
+TEST_F(VehicleSelectorTest, TheStripIsDrawnTiltedBackThroughItsDisplay)
+{
+    Grant("T0Car");
+    Open();
+    Step(60);
+    ASSERT_TRUE(Centred("T0Car"));
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    engine::RenderSystem world;
+    device->Clear(engine::Color::Black());
+    world.Render(*device);
+    ui.Render(*device);
+    const auto rgb = device->ReadPixelsRgb();
+    auto lit = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(1439 - y) * 2560 + static_cast<std::size_t>(x)) * 3;
+        return rgb[at] + rgb[at + 1] + rgb[at + 2] > 60;
+    };
+    // The width of the card's picture along a row, out from its middle.
+    const engine::Rect card = UI::SeenRect(*Card("T0Car").Object().GetComponent<engine::RectTransform>());
+    const int middle = static_cast<int>(card.X + card.Width / 2);
+    auto widthAt = [&](float share) {
+        const int y = static_cast<int>(card.Y + card.Height * share);
+        int left = middle, right = middle;
+        while (left > 0 && lit(left - 1, y))
+            --left;
+        while (right < 2559 && lit(right + 1, y))
+            ++right;
+        return lit(middle, y) ? right - left + 1 : 0;
+    };
+    const int nearEdge = widthAt(0.1f), farEdge = widthAt(0.9f);
+    EXPECT_GT(nearEdge, card.Width * 0.8f) << "the card shows on the display";
+    EXPECT_GT(farEdge, 0);
+    EXPECT_LT(farEdge, nearEdge * 0.97f) << "narrower towards the far edge";
+    // Nothing of the strip is drawn straight onto the screen beside the display.
+    const engine::Rect shown = selector->Display()->Object().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_FALSE(lit(middle, static_cast<int>(shown.Y + shown.Height) + 20));
+    EXPECT_EQ(selector->Strip()->Layer(), UI::ProxyCanvas::ContentLayer);
+}
+
+TEST_F(VehicleSelectorTest, ATapOnTheCardSeenThroughTheDisplayFillsASlot)
+{
+    Grant("T0Car");
+    Open();
+    Step(60);
+    ASSERT_TRUE(Centred("T0Car"));
+    // Near the card's far edge, where the picture is narrower than the card's box: still the card.
+    const engine::Rect r = UI::SeenRect(*Card("T0Car").Object().GetComponent<engine::RectTransform>());
+    inject.Tap({r.X + r.Width / 2, r.Y + r.Height * 0.8f});
+    Step(3);
+    EXPECT_EQ(choice->Chosen(), (std::vector<std::string>{"T0Car"}));
+
+    // A popup over the view takes the tap, not the card seen under it.
+    Grant("T0Car");
+    engine::UiBuilder popups = engine::UiBuilder::NewCanvas(scene, "Popups", 100);
+    popups.Child("Window").Stretch().Image(engine::Color::White());
+    inject.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+    Step(3);
+    EXPECT_EQ(choice->Chosen().size(), 1U);
+    popups.Object().SetActive(false);
+
+    // While its host fades out, not blocking taps, the strip takes none either.
+    auto& fading = selector->Object().AddComponent<engine::CanvasGroup>();
+    fading.BlocksRaycasts = false;
+    inject.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+    Step(3);
+    EXPECT_EQ(choice->Chosen().size(), 1U);
+    fading.BlocksRaycasts = true;
+
+    // Hidden with its host, the strip takes no taps.
+    selector->Object().SetActive(false);
+    Step();
+    EXPECT_FALSE(selector->Strip()->ActiveSelf());
+    inject.Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+    Step(3);
+    EXPECT_EQ(choice->Chosen().size(), 1U);
+    selector->Object().SetActive(true);
+    Step();
+    EXPECT_TRUE(selector->Strip()->ActiveSelf());
 }
 
 } // namespace

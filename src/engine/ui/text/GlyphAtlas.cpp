@@ -27,6 +27,7 @@ bool GlyphAtlas::Pack(int w, int h, const std::uint8_t* rgba, int pitch, GlyphIn
     if (pages_.empty()) {
         pages_.push_back(Texture::Solid(pageSize_, pageSize_, Color{1, 1, 1, 0}));
         pages_.back()->Name = "GlyphAtlas";
+        pages_.back()->GrowsOnly = true;
     }
     if (shelfX_ + w + 2 * kPadding > pageSize_) {
         shelfY_ += shelfH_;
@@ -36,6 +37,7 @@ bool GlyphAtlas::Pack(int w, int h, const std::uint8_t* rgba, int pitch, GlyphIn
     if (shelfY_ + h + 2 * kPadding > pageSize_) {
         pages_.push_back(Texture::Solid(pageSize_, pageSize_, Color{1, 1, 1, 0}));
         pages_.back()->Name = "GlyphAtlas";
+        pages_.back()->GrowsOnly = true;
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     Texture& page = *pages_.back();
