@@ -9,6 +9,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/VehicleSelector.hpp"
+#include "hud/strategic/StrategicRegionMapView.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -34,7 +35,7 @@ void StrategicTargetSelectionPanel::Build()
     target.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Position({0, -150}).Size({1100, 120});
     target.Image(PlanningPanelParts::Panel);
     engine::UiBuilder prompt = target.Child("Prompt");
-    prompt.Stretch({30, 0, 180, 0}).Label(Text("RegionTargetSelectViewInstructionChooseTarget"), 44);
+    prompt.Stretch({30, 180, 0, 0}).Label(Text("RegionTargetSelectViewInstructionChooseTarget"), 44);
     prompt_ = engine::Ref<engine::Text>(prompt.Get<engine::Text>());
     target.AddButton("Cancel", "✖", [mode] { mode->Cancel(); }, {0.55f, 0.18f, 0.2f, 1})
         .Anchors({1, 0.5f}, {1, 0.5f})
@@ -45,6 +46,8 @@ void StrategicTargetSelectionPanel::Build()
     constexpr float strip = VehicleSelectorUI::StripHeight;
     engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 560, strip);
     pickerPart_ = engine::Ref<engine::SceneObject>(&panel.Object());
+    // The region plates and labels under the cards and the box are not drawn through them.
+    panel.Add<MapPlateCover>();
 
     // The products the sender holds and the receiver takes; a tap picks one.
     engine::UiBuilder products = panel.Child("ProductsRow");
