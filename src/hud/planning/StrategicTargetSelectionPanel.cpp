@@ -46,8 +46,6 @@ void StrategicTargetSelectionPanel::Build()
     constexpr float strip = VehicleSelectorUI::StripHeight;
     engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 560, strip);
     pickerPart_ = engine::Ref<engine::SceneObject>(&panel.Object());
-    // The region plates and labels under the cards and the box are not drawn through them.
-    panel.Add<MapPlateCover>();
 
     // The products the sender holds and the receiver takes; a tap picks one.
     engine::UiBuilder products = panel.Child("ProductsRow");
@@ -102,6 +100,10 @@ void StrategicTargetSelectionPanel::ShowProducts()
 
 void StrategicTargetSelectionPanel::Update()
 {
+    // The region plates and labels under a card are not drawn through it (cards fade towards the strip's ends).
+    if (VehicleSelectorUI* selector = rows_.Selector.Get())
+        for (VehicleSelectorCardUI* card : selector->Cards())
+            if (!card->GetComponent<MapPlateCover>()) card->Object().AddComponent<MapPlateCover>();
     const State state = mode_.State();
     const bool stepChanged =
         shownState_ != state || shownReceiver_ != mode_.Receiver() || shownClears_ != mode_.Planes().Clears();

@@ -109,7 +109,8 @@ bool MapPlateCover::Covers(const engine::Rect& screen)
 {
     for (const MapPlateCover* cover : Active()) {
         const auto* rect = cover->GetComponent<engine::RectTransform>();
-        if (!rect) continue;
+        // A card faded out whole beside the strip's band hides nothing.
+        if (!rect || engine::CanvasGroup::Resolve(cover->Object()).Alpha <= 0) continue;
         const engine::Rect r = rect->ScreenRect();
         if (screen.X < r.X + r.Width && screen.X + screen.Width > r.X && screen.Y < r.Y + r.Height &&
             screen.Y + screen.Height > r.Y)

@@ -43,8 +43,8 @@ std::string ProductEmoji(const Economy::IProductLibrary* products, const std::st
 /// What the plates over a region follow: its centre point, or the region itself without one.
 engine::SceneObject& RegionCentre(World::StrategicRegion& region);
 
-/// A HUD part that the map's plates do not show through: a plate meeting an active cover is not drawn. The
-/// vehicle cards fade towards the strip's ends and would otherwise let the names under them show.
+/// A HUD part that the map's plates do not show through: a plate meeting an active, visible cover is not drawn.
+/// The vehicle cards fade towards the strip's ends and would otherwise let the names under them show.
 class MapPlateCover final : public engine::Component
 {
 public:

@@ -6,8 +6,13 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/StrategicTargetSelectionMode.hpp"
+#include "hud/planning/StrategicTargetSelectionPanel.hpp"
+#include "hud/planning/VehicleSelector.hpp"
 #include "hud/strategic/StrategicViewsFixture.hpp"
+#include "hud/vehicles/VehicleCards.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -31,6 +36,8 @@ struct StrategicSelectionLabelsTest : StrategicViewsTest
         Region(2).UnlockRegion(false);
         Region(4).UnlockRegion(true);
         Region(4).FreezeRegion();
+        // The level browser's plane, flying here, so that the plane cards have a kind to show.
+        vehicleKinds.Definitions().at("T1Plane")->VehicleKind = Core::VehicleType::Plane;
         mode = dynamic_cast<StrategicTargetSelectionMode*>(hud.Views.StrategicRegionTargetSelection);
         Step();
     }
@@ -257,24 +264,39 @@ TEST_F(StrategicSelectionLabelsTest, PlatesAndLabelsUnderThePlaneCardsAreNotDraw
 {
     Hold(1, "Final0", 50);
     StartFromRegion1();
-    // Region 2 in the lower middle of the screen, where the panel and its cards come; region 4 far right of it.
+    mode->ChooseTarget(Region(4).Targetable());
+    Seconds(0.5);
+    ASSERT_EQ(mode->State(), StrategicTargetSelectionMode::ViewState::VehicleSelect);
+    // The camera puts region 2's centre on the middle card; region 4 lies far right of the strip.
+    const auto* panel = mode->Object().GetComponent<StrategicTargetSelectionPanel>();
+    ASSERT_TRUE(panel && panel->Selector() && !panel->Selector()->Cards().empty());
+    engine::Rect card{};
+    for (VehicleSelectorCardUI* c : panel->Selector()->Cards()) {
+        const engine::Rect r = c->Object().GetComponent<engine::RectTransform>()->ScreenRect();
+        if (card.Width == 0 || std::abs(r.X + r.Width / 2 - 1280) < std::abs(card.X + card.Width / 2 - 1280)) card = r;
+    }
     engine::SceneObject& eye = scenes.ActiveScene().CreateObject("Camera");
     auto& camera = eye.AddComponent<engine::Camera>();
-    eye.Transform().SetPosition({15, 30, -100});
-    if (camera.WorldToScreenPoint({15, 5, 0}).y > 720) eye.Transform().SetPosition({15, -20, -100});
+    // The centre's height on screen moves in step with the camera's.
+    const auto centreY = [&](float y) {
+        eye.Transform().SetPosition({15, y, -100});
+        return camera.WorldToScreenPoint({15, 5, 0}).y;
+    };
+    const float at5 = centreY(5), at6 = centreY(6);
+    centreY(5 + (card.Y + card.Height / 2 - at5) / (at6 - at5));
     for (int32_t id : {2, 4})
         for (World::MapView* view : std::initializer_list<World::MapView*>{&Plate(id), LabelOf(id)})
             view->SetMainCamera(&camera);
     Step(2);
-    const auto drawn = [](World::MapView& view) { return view.ViewCanvas()->Enabled(); };
-    ASSERT_TRUE(drawn(Plate(2)) && drawn(*LabelOf(2))) << "no cards before a region is chosen";
+    const engine::Vec2 onScreen = Plate(2).ScreenPosition();
+    ASSERT_GT(onScreen.x, card.X);
+    ASSERT_LT(onScreen.x, card.X + card.Width);
+    ASSERT_NEAR(onScreen.y, card.Y + card.Height / 2, 2);
 
-    mode->ChooseTarget(Region(4).Targetable());
-    Step(2);
-    ASSERT_EQ(mode->State(), StrategicTargetSelectionMode::ViewState::VehicleSelect);
-    EXPECT_FALSE(drawn(Plate(2))) << "under the cards";
+    const auto drawn = [](World::MapView& view) { return view.ViewCanvas()->Enabled(); };
+    EXPECT_FALSE(drawn(Plate(2))) << "under the card";
     EXPECT_FALSE(drawn(*LabelOf(2)));
-    EXPECT_TRUE(drawn(Plate(4))) << "beside the panel";
+    EXPECT_TRUE(drawn(Plate(4))) << "beside the cards";
     EXPECT_TRUE(drawn(*LabelOf(4)));
 
     mode->Cancel();
