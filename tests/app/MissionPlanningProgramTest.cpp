@@ -59,6 +59,7 @@
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/contracts/HudSignals.hpp"
+#include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -443,9 +444,19 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
     ASSERT_EQ(planes.Sender(), &sender->Targetable());
     EXPECT_EQ(planes.State(), Hud::StrategicTargetSelectionMode::ViewState::TargetSelect);
     EXPECT_TRUE(receiver->Targetable().CanBeSelected()) << "a region being opened takes what it still needs";
+    // Over the region being opened, a label of what it still needs.
+    const std::string needsLabel =
+        std::to_string(receiver->Info().RegionId()) + "_" + receiver->Info().BiggestCity() + "_ActivatedMapView";
+    ASSERT_NE(apptest::FindActiveUnder(game, needsLabel, "TargetingViewBillboards"), nullptr);
+
+    player.Frames(20);
+    {
+        const Shot shot(game, data.Path() / "strategic-labels.png");
+        EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short over the regions";
+        EXPECT_GE(shot.Colours(game, need.ProductId, needsLabel), 8U) << "the needed product's tile";
+    }
 
     // A tap on the region being opened makes it the receiver and shows the plane cards.
-    player.Frames(20);
     player.TapAt(receiverOnScreen);
     ASSERT_TRUE(RunUntil(
         game, [&] { return planes.Receiver() == &receiver->Targetable(); }, 10))
@@ -496,6 +507,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
     ASSERT_TRUE(player.Tap("Confirm", "StrategicRegionTargetSelectionView"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+    EXPECT_EQ(apptest::FindActiveUnder(game, needsLabel, "TargetingViewBillboards"), nullptr) << "the labels go";
 
     Transport::TransportMission* mission = MissionOwnedBy(manager, sender->Id());
     ASSERT_NE(mission, nullptr) << "the sending region owns the mission";

@@ -11,6 +11,7 @@
 #include "ui/contracts/Tutorial.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionStorageTargetable.hpp"
+#include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
 namespace QMX::Hud {
@@ -55,6 +56,26 @@ void StrategicTargetSelectionMode::StartTargetSelection(World::StrategicRegionTa
     estimate_.Clear();
     planes_.Clear();
     GoToState(ViewState::TargetSelect);
+    SpawnMapViews();
+}
+
+void StrategicTargetSelectionMode::SpawnMapViews()
+{
+    // A selection started again over a running one replaces its labels.
+    DestroyMapViews();
+    MapViewLibrary* library = mapViews_.Get();
+    if (!library) return;
+    for (World::IStrategicRegion* r : library->Regions())
+        if (auto* region = dynamic_cast<World::StrategicRegion*>(r))
+            if (StrategicRegionTargetSelectionMapView* view = library->SpawnFor(*region))
+                spawnedMapViews_.emplace_back(view);
+}
+
+void StrategicTargetSelectionMode::DestroyMapViews()
+{
+    for (const auto& view : spawnedMapViews_)
+        if (view && !view->Object().IsDestroying()) view->Object().Destroy();
+    spawnedMapViews_.clear();
 }
 
 void StrategicTargetSelectionMode::Update()
@@ -205,6 +226,7 @@ void StrategicTargetSelectionMode::Confirm()
 void StrategicTargetSelectionMode::End()
 {
     decor_.Clear();
+    DestroyMapViews();
     if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
 }
 
@@ -212,6 +234,8 @@ void StrategicTargetSelectionMode::CloseView()
 {
     planes_.Clear();
     decor_.Clear();
+    // Left another way than confirm or cancel (the back key, another mode): the labels go all the same.
+    DestroyMapViews();
     StrategicRegionTargetSelectionViewController::CloseView();
 }
 

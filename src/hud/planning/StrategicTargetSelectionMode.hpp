@@ -13,6 +13,7 @@
 #include "hud/planning/MissionPlanning.hpp"
 #include "hud/planning/MissionSending.hpp"
 #include "hud/planning/PlanningDecor.hpp"
+#include "hud/planning/StrategicSelectionLabels.hpp"
 
 namespace QMX::World {
 class StrategicRegionTargetable;
@@ -53,6 +54,8 @@ public:
     static constexpr float ParabolicIndicatorHeight = 170;
 
     explicit StrategicTargetSelectionMode(StrategicSelectionServices services);
+    /// The templates of the labels over the regions; without them a selection shows none.
+    void SetMapViewLibrary(MapViewLibrary* library) { mapViews_ = engine::Ref<MapViewLibrary>(library); }
 
     void StartTargetSelection(World::StrategicRegionTargetable* sender) override;
     /// A tapped region becomes the receiver; the sender itself and regions that cannot be chosen are ignored.
@@ -83,6 +86,11 @@ public:
     std::vector<MapObjects::ProductTransfer> SelectedProducts() const;
 
     const MissionEstimate& Estimate() const { return estimate_; }
+    /// The labels of this selection over the regions, in the world's order.
+    const std::vector<engine::Ref<StrategicRegionTargetSelectionMapView>>& SpawnedMapViews() const
+    {
+        return spawnedMapViews_;
+    }
     const PlanningDecor& Decor() const { return decor_; }
     /// Whether the plane mission can be sent from the world's ends for the two regions.
     bool HasMissionEnds() const;
@@ -100,6 +108,8 @@ private:
     void RefreshSlider();
     void RefreshEstimate();
     void End();
+    void SpawnMapViews();
+    void DestroyMapViews();
 
     StrategicSelectionServices services_;
     CarChoice planes_;
@@ -112,6 +122,8 @@ private:
     std::vector<MapObjects::ProductTransfer> products_;
     std::optional<std::string> selected_;
     int32_t maximum_ = 0, amount_ = 0;
+    engine::Ref<MapViewLibrary> mapViews_;
+    std::vector<engine::Ref<StrategicRegionTargetSelectionMapView>> spawnedMapViews_;
 };
 
 } // namespace QMX::Hud

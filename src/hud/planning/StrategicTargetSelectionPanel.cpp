@@ -9,6 +9,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "hud/planning/VehicleSelector.hpp"
+#include "hud/strategic/StrategicRegionMapView.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -34,7 +35,7 @@ void StrategicTargetSelectionPanel::Build()
     target.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Position({0, -150}).Size({1100, 120});
     target.Image(PlanningPanelParts::Panel);
     engine::UiBuilder prompt = target.Child("Prompt");
-    prompt.Stretch({30, 0, 180, 0}).Label(Text("RegionTargetSelectViewInstructionChooseTarget"), 44);
+    prompt.Stretch({30, 180, 0, 0}).Label(Text("RegionTargetSelectViewInstructionChooseTarget"), 44);
     prompt_ = engine::Ref<engine::Text>(prompt.Get<engine::Text>());
     target.AddButton("Cancel", "✖", [mode] { mode->Cancel(); }, {0.55f, 0.18f, 0.2f, 1})
         .Anchors({1, 0.5f}, {1, 0.5f})
@@ -99,6 +100,10 @@ void StrategicTargetSelectionPanel::ShowProducts()
 
 void StrategicTargetSelectionPanel::Update()
 {
+    // The region plates and labels under a card are not drawn through it (cards fade towards the strip's ends).
+    if (VehicleSelectorUI* selector = rows_.Selector.Get())
+        for (VehicleSelectorCardUI* card : selector->Cards())
+            if (!card->GetComponent<MapPlateCover>()) card->Object().AddComponent<MapPlateCover>();
     const State state = mode_.State();
     const bool stepChanged =
         shownState_ != state || shownReceiver_ != mode_.Receiver() || shownClears_ != mode_.Planes().Clears();

@@ -7,6 +7,7 @@
 #include "core/resources/SharedResources.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductLibrary.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -86,6 +87,54 @@ std::string ProductEmoji(const Economy::IProductLibrary* products, const std::st
     const auto& all = products->AvailableProducts();
     const auto it = all.find(productId);
     return it == all.end() || !it->second ? productId : it->second->Icon();
+}
+
+std::vector<MapPlateCover*>& MapPlateCover::Active()
+{
+    static std::vector<MapPlateCover*> active;
+    return active;
+}
+
+void MapPlateCover::OnEnable()
+{
+    Active().push_back(this);
+}
+
+void MapPlateCover::OnDisable()
+{
+    std::erase(Active(), this);
+}
+
+bool MapPlateCover::Covers(const engine::Rect& screen)
+{
+    for (const MapPlateCover* cover : Active()) {
+        const auto* rect = cover->GetComponent<engine::RectTransform>();
+        // A card faded out whole beside the strip's band hides nothing.
+        if (!rect || engine::CanvasGroup::Resolve(cover->Object()).Alpha <= 0) continue;
+        const engine::Rect r = rect->ScreenRect();
+        if (screen.X < r.X + r.Width && screen.X + screen.Width > r.X && screen.Y < r.Y + r.Height &&
+            screen.Y + screen.Height > r.Y)
+            return true;
+    }
+    return false;
+}
+
+void MapPlateCover::Apply(World::Billboard& plate, bool& covered)
+{
+    // Nothing to do on the bare map: no cover, and none was found before.
+    if (Active().empty() && !covered) return;
+    const auto* rect = plate.GetComponent<engine::RectTransform>();
+    covered = rect && Covers(rect->ScreenRect());
+    engine::Canvas* canvas = plate.ViewCanvas();
+    const bool shown = !covered && World::Billboard::IsVisible(plate.ScreenPosition(), engine::Screen::Width(),
+                                                               engine::Screen::Height());
+    if (canvas && canvas->Enabled() != shown) canvas->SetEnabled(shown);
+}
+
+engine::SceneObject& RegionCentre(World::StrategicRegion& region)
+{
+    engine::SceneObject* centroid = region.Object().FindChild("Centroid");
+    return centroid ? *centroid : region.Object();
 }
 
 void RegionNameUI::UpdateNamePlate(const World::IStrategicRegion& region)
@@ -252,8 +301,7 @@ std::pair<const char*, const char*> StrategicRegionMapView::ColorKeysFor(World::
 void StrategicRegionMapView::Initialize(World::StrategicRegion& region, engine::SceneObject& billboardsHost)
 {
     watchedStrategicRegion_ = &region;
-    engine::SceneObject* centroid = region.Object().FindChild("Centroid");
-    InitMapView(centroid ? *centroid : region.Object(), billboardsHost);
+    InitMapView(RegionCentre(region), billboardsHost);
     Object().SetName(std::to_string(region.Info().RegionId()) + "_" + region.Info().BiggestCity() + "_MapView");
     for (RegionNameUI* name : Object().GetComponentsInChildren<RegionNameUI>(true))
         name->Initialize(region);
@@ -284,6 +332,12 @@ void StrategicRegionMapView::EvaluateVisuals()
     const auto [plate, text] = ColorKeysFor(watchedStrategicRegion_->State());
     if (regionNamePlate) regionNamePlate->SetColor(SharedColor(shared_, plate));
     if (regionNameText) regionNameText->SetColor(SharedColor(shared_, text));
+}
+
+void StrategicRegionMapView::LateUpdate()
+{
+    MapView::LateUpdate();
+    MapPlateCover::Apply(*this, covered_);
 }
 
 void StrategicRegionMapView::OnDestroy()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector.hpp"
+#include "engine/render/CameraProjection.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -39,6 +40,26 @@ engine::Color SharedColor(Core::ISharedResources* shared, const std::string& key
 std::string SharedSprite(Core::ISharedResources* shared, const std::string& key);
 /// A product's emoji, or its id when no library knows it.
 std::string ProductEmoji(const Economy::IProductLibrary* products, const std::string& productId);
+/// What the plates over a region follow: its centre point, or the region itself without one.
+engine::SceneObject& RegionCentre(World::StrategicRegion& region);
+
+/// A HUD part that the map's plates do not show through: a plate meeting an active, visible cover is not drawn.
+/// The vehicle cards fade towards the strip's ends and would otherwise let the names under them show.
+class MapPlateCover final : public engine::Component
+{
+public:
+    /// Whether a screen rectangle meets any active cover.
+    static bool Covers(const engine::Rect& screen);
+    /// Draws the plate only while it is on screen and under no cover; `covered` remembers what was last found.
+    static void Apply(World::Billboard& plate, bool& covered);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static std::vector<MapPlateCover*>& Active();
+};
 
 /// The region's name on a label.
 class RegionNameUI final : public engine::Component
@@ -149,6 +170,7 @@ public:
     static std::pair<const char*, const char*> ColorKeysFor(World::RegionState state);
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -156,6 +178,7 @@ private:
     void EvaluateVisuals();
 
     World::StrategicRegion* watchedStrategicRegion_ = nullptr;
+    bool covered_ = false;
     Core::ISharedResources* shared_;
     engine::Subscription onState_, onReinitialized_;
 };

@@ -52,6 +52,8 @@ public:
     explicit StrategicRegionViews(StrategicViewServices services) : services_(services) {}
 
     const std::vector<StrategicRegionMapView*>& Nameplates() const { return plates_; }
+    /// What the plates are made with, for other views that follow the regions.
+    const StrategicViewServices& Services() const { return services_; }
     /// Makes the views of regions that have none yet; true when the map held regions.
     bool SpawnViews();
 

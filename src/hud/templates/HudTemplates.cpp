@@ -551,7 +551,10 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     if (hud) hud->Attach(*made.Controller, hosts);
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
                     selection.Services().Region);
-    if (world) made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+    if (world) {
+        made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
+        planes.SetMapViewLibrary(&MapViewLibrary::Build(scene, made.StrategicViews->Services(), &tweens));
+    }
     CurrentRegionDisplay::Build(map.Object(), context, world);
     BuildTimedStatus(map, context, bus);
     BuildSmartNotifications(map, context, bus);
