@@ -100,7 +100,7 @@ void StrategicTargetSelectionPanel::ShowProducts()
 
 void StrategicTargetSelectionPanel::Update()
 {
-    // The region plates and labels under a card are not drawn through it (cards fade towards the strip's ends).
+    // The region plates and labels under a card are not drawn through it (its face lets a little through).
     if (VehicleSelectorUI* selector = rows_.Selector.Get())
         for (VehicleSelectorCardUI* card : selector->Cards())
             if (!card->GetComponent<MapPlateCover>()) card->Object().AddComponent<MapPlateCover>();

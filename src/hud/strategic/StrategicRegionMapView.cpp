@@ -17,6 +17,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "ui/shared/TierDefinitions.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/RegionColors.hpp"
@@ -111,7 +112,8 @@ bool MapPlateCover::Covers(const engine::Rect& screen)
         const auto* rect = cover->GetComponent<engine::RectTransform>();
         // A card faded out whole beside the strip's band hides nothing.
         if (!rect || engine::CanvasGroup::Resolve(cover->Object()).Alpha <= 0) continue;
-        const engine::Rect r = rect->ScreenRect();
+        // Where the cover is seen: cards are shown through the picker's leaning display.
+        const engine::Rect r = UI::SeenRect(*rect);
         if (screen.X < r.X + r.Width && screen.X + screen.Width > r.X && screen.Y < r.Y + r.Height &&
             screen.Y + screen.Height > r.Y)
             return true;

@@ -15,6 +15,7 @@
 #include "hud/vehicles/VehicleCards.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "ui/producticon/ProductIcon.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionOpeningTracker.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -272,7 +273,7 @@ TEST_F(StrategicSelectionLabelsTest, PlatesAndLabelsUnderThePlaneCardsAreNotDraw
     ASSERT_TRUE(panel && panel->Selector() && !panel->Selector()->Cards().empty());
     engine::Rect card{};
     for (VehicleSelectorCardUI* c : panel->Selector()->Cards()) {
-        const engine::Rect r = c->Object().GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = UI::SeenRect(*c->Object().GetComponent<engine::RectTransform>());
         if (card.Width == 0 || std::abs(r.X + r.Width / 2 - 1280) < std::abs(card.X + card.Width / 2 - 1280)) card = r;
     }
     engine::SceneObject& eye = scenes.ActiveScene().CreateObject("Camera");
