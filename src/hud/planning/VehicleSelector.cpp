@@ -128,7 +128,6 @@ void VehicleSelectorUI::Build(engine::UiBuilder& host, float top)
     // Only the strip is in its picture: drawn again only when the strip changed.
     camera.RedrawOnChange = true;
     cameraObject_ = engine::Ref<engine::SceneObject>(&cameraObject);
-    camera_ = engine::Ref<engine::Camera>(&camera);
 
     engine::SceneObject& root = scene.CreateObject(name);
     root.AddComponent<engine::RectTransform>();

@@ -13,7 +13,6 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/math/Vector.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -77,7 +76,6 @@ public:
     /// The strip's own root canvas, outside the host's tree, shown while the selector is.
     engine::SceneObject* Strip() const { return root_.Get(); }
     UI::ProxyCanvas* Display() const { return display_.Get(); }
-    engine::Camera* StripCamera() const { return camera_.Get(); }
     std::size_t IdleCards() const { return pool_.size(); }
     /// Tutorial triggers still waiting for their time.
     std::size_t PendingSelectionChanges() const { return waits_.size(); }
@@ -113,7 +111,6 @@ private:
     const engine::IFrameClock* clock_ = nullptr;
     UI::ScrollSnapCardsPickerUI* picker_ = nullptr;
     engine::Ref<engine::SceneObject> poolHolder_, band_, root_, strip_, cameraObject_;
-    engine::Ref<engine::Camera> camera_;
     engine::Ref<UI::ProxyCanvas> display_;
     /// The display's rect on the screen and the target's size the strip was last placed for.
     std::optional<engine::Rect> placedFor_;
