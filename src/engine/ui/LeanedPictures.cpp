@@ -13,8 +13,10 @@ namespace engine {
 const Texture* LeanedPictures::Get(SDL_Renderer* sdl, RawImage& image, int width, int height, bool redrawn,
                                    SDL_Texture* current, std::int64_t frame)
 {
+    // Only a camera's target holds what it shows on the device; any other picture keeps the plain mesh.
     const std::shared_ptr<Texture>& texture = image.GetTexture();
-    if (!texture || width <= 0 || height <= 0 || !image.Rect()) return nullptr;
+    if (!dynamic_cast<const RenderTexture*>(texture.get()) || width <= 0 || height <= 0 || !image.Rect())
+        return nullptr;
     auto it =
         std::find_if(entries_.begin(), entries_.end(), [&image](const Entry& e) { return e.Owner.Get() == &image; });
     if (it == entries_.end()) {
@@ -36,25 +38,12 @@ const Texture* LeanedPictures::Get(SDL_Renderer* sdl, RawImage& image, int width
     const int sw = x1 - x0, sh = y1 - y0;
     if (sw <= 0 || sh <= 0) return nullptr;
     source_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4);
-    if (dynamic_cast<const RenderTexture*>(texture.get())) {
-        SDL_Texture* device = texture->DeviceTexture(sdl);
-        if (!device || SDL_SetRenderTarget(sdl, device) != 0) return nullptr;
-        const SDL_Rect area{x0, y0, sw, sh};
-        const int read = SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ABGR8888, source_.data(), sw * 4);
-        SDL_SetRenderTarget(sdl, current);
-        if (read != 0) return nullptr;
-    } else {
-        // A picture in memory holds straight colours: premultiplied here like a drawn target's.
-        const auto& pixels = texture->Pixels();
-        for (int y = 0; y < sh; ++y)
-            for (int x = 0; x < sw; ++x) {
-                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y0 + y) * tw + (x0 + x)) * 4];
-                std::uint8_t* q = &source_[(static_cast<std::size_t>(y) * sw + x) * 4];
-                for (int c = 0; c < 3; ++c)
-                    q[c] = static_cast<std::uint8_t>(p[c] * p[3] / 255);
-                q[3] = p[3];
-            }
-    }
+    SDL_Texture* device = texture->DeviceTexture(sdl);
+    if (!device || SDL_SetRenderTarget(sdl, device) != 0) return nullptr;
+    const SDL_Rect area{x0, y0, sw, sh};
+    const int read = SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ABGR8888, source_.data(), sw * 4);
+    SDL_SetRenderTarget(sdl, current);
+    if (read != 0) return nullptr;
     if (!sized)
         e.Image = Texture::FromPixels(width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4));
     Warp(image, sw, sh, *e.Image);

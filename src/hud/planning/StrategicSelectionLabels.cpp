@@ -80,9 +80,6 @@ void StrategicRegionStorageDisplayUI::ShowStacks(const std::vector<World::Produc
         UI::ProductIconUI& icon =
             UI::ProductIconSpawningSystem(tweens).SpawnProductIcon(*stacks_.back(), holder.Object(), builder);
         icon.Object().Transform().SetLocalScale({IconScale, IconScale, 1});
-        // Taps go through the label to the region under it.
-        for (engine::Graphic* g : icon.Object().GetComponentsInChildren<engine::Graphic>(true))
-            g->RaycastTarget = false;
         spawnedIcons_.emplace_back(&icon);
     }
     notShown_ = listed - stacks_.size();
@@ -227,10 +224,6 @@ template <class View> View& MapViewLibrary::Create(const char* name, const char*
     display.tweens = tweens_;
     display.products = services_.Products;
     more.Object().SetActive(false);
-
-    // Taps go through the label to the region under it.
-    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
-        g->RaycastTarget = false;
 
     auto& view = root.AddComponent<View>(*services_.MapViewConfig, services_.Cameras, services_.Curvature);
     view.display = &display;

@@ -106,14 +106,20 @@ void MapPlateCover::OnDisable()
     std::erase(Active(), this);
 }
 
+void MapPlateCover::Update()
+{
+    const auto* rect = GetComponent<engine::RectTransform>();
+    // A card faded out whole beside the strip's band hides nothing.
+    shown_ = rect && engine::CanvasGroup::Resolve(Object()).Alpha > 0;
+    // Where the cover is seen: cards are shown through the picker's leaning display.
+    seen_ = shown_ ? UI::SeenRect(*rect) : engine::Rect{};
+}
+
 bool MapPlateCover::Covers(const engine::Rect& screen)
 {
     for (const MapPlateCover* cover : Active()) {
-        const auto* rect = cover->GetComponent<engine::RectTransform>();
-        // A card faded out whole beside the strip's band hides nothing.
-        if (!rect || engine::CanvasGroup::Resolve(cover->Object()).Alpha <= 0) continue;
-        // Where the cover is seen: cards are shown through the picker's leaning display.
-        const engine::Rect r = UI::SeenRect(*rect);
+        if (!cover->shown_) continue;
+        const engine::Rect& r = cover->seen_;
         if (screen.X < r.X + r.Width && screen.X + screen.Width > r.X && screen.Y < r.Y + r.Height &&
             screen.Y + screen.Height > r.Y)
             return true;

@@ -44,7 +44,7 @@ std::string ProductEmoji(const Economy::IProductLibrary* products, const std::st
 engine::SceneObject& RegionCentre(World::StrategicRegion& region);
 
 /// A HUD part that the map's plates do not show through: a plate meeting an active, visible cover is not drawn.
-/// The vehicle cards fade towards the strip's ends and would otherwise let the names under them show.
+/// The vehicle cards' faces would otherwise let a little of the names under them show.
 class MapPlateCover final : public engine::Component
 {
 public:
@@ -56,9 +56,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Where it is seen, once a frame before the plates ask in their late update.
+    void Update() override;
 
 private:
     static std::vector<MapPlateCover*>& Active();
+    engine::Rect seen_{};
+    bool shown_ = false;
 };
 
 /// The region's name on a label.

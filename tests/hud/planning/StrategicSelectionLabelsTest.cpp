@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
+#include "engine/ui/events/Raycasters.hpp"
 #include "hud/planning/StrategicTargetSelectionMode.hpp"
 #include "hud/planning/StrategicTargetSelectionPanel.hpp"
 #include "hud/planning/VehicleSelector.hpp"
@@ -251,8 +252,16 @@ TEST_F(StrategicSelectionLabelsTest, ALabelHangsUnderItsRegionsNameplateAndFollo
     const int labels = Host().GetComponent<engine::Canvas>()->SortingOrder();
     EXPECT_GT(labels, Plate(1).Object().GetComponent<engine::Canvas>()->RootCanvas()->SortingOrder());
     EXPECT_LT(labels, hud.Canvas->GetComponent<engine::Canvas>()->SortingOrder());
-    for (engine::Graphic* g : Host().GetComponentsInChildren<engine::Graphic>(true))
-        EXPECT_FALSE(g->RaycastTarget) << "taps reach the regions: " << g->Object().Name();
+    // A tap on a label, its tiles too, is the region's under it: the labels' canvas takes none.
+    auto* raycaster = Host().GetComponent<engine::GraphicRaycaster>();
+    ASSERT_NE(raycaster, nullptr);
+    for (const engine::Rect r : {box, tile}) {
+        engine::PointerEventData tap;
+        tap.Position = {r.X + r.Width / 2, r.Y + r.Height / 2};
+        std::vector<engine::RaycastResult> hits;
+        raycaster->Raycast(tap, hits);
+        EXPECT_TRUE(hits.empty()) << hits.front().Object->Name();
+    }
 }
 
 } // namespace
