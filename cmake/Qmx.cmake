@@ -2,13 +2,18 @@
 #   One static library from every .cpp below the calling folder (main.cpp excluded); include root is src/.
 #   Its tests are every .cpp below tests/<the same path, without a leading src/>, in one executable
 #   test_<target>, labelled unit unless TEST_LABELS says otherwise.
-# qmx_test(NAME <target> [DEPS ...] [LABELS ...])
-#   A test executable from every .cpp below the calling folder (for tests/ folders with their own list).
+# qmx_test(NAME <target> [FLAT] [DEPS ...] [LABELS ...])
+#   A test executable from every .cpp below the calling folder (for tests/ folders with their own list);
+#   FLAT takes only the folder's own files, where its subfolders hold the tests of modules.
 # qmx_program(NAME <target> SOURCES ... [DEPS ...])
 # qmx_bench(NAME <target> [DEPS ...])  A Google Benchmark executable from every .cpp below the calling folder.
 
 function(qmx_collect out dir)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    if(QMX_COLLECT_FLAT)
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    else()
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    endif()
     list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
@@ -55,7 +60,8 @@ function(qmx_module)
 endfunction()
 
 function(qmx_test)
-    cmake_parse_arguments(T "" "NAME" "DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "FLAT" "NAME" "DEPS;LABELS" ${ARGN})
+    set(QMX_COLLECT_FLAT ${T_FLAT})
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()

@@ -22,7 +22,7 @@
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/VehicleSelector.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/widgets/CardPicker.hpp"
 
@@ -61,7 +61,7 @@ public:
         kinds.SetDefinitions(defs);
         externalDefinitions = &kinds;
         SetUpRegion();
-        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true);
         bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
 
         engine::SceneObject& object = scene.CreateObject("Extractor");

@@ -17,8 +17,8 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "core/startup/BackButtonHandler.hpp"
-#include "core/startup/SceneAdapters.hpp"
+#include "app/game/BackButtonHandler.hpp"
+#include "app/game/SceneAdapters.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/shared/IWorldRegions.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -35,7 +35,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ResourceCounters.hpp"
 #include "ui/audio/AudioSystem.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 using apptest::TempDir;
@@ -109,7 +109,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2225");
         EXPECT_EQ(CounterTexts(game).at(CurrencyType::Lands), "2");
 
-        auto* systems = game.Scenes().FindObjectOfType<QMX::Core::EconomySceneSystems>();
+        auto* systems = game.Scenes().FindObjectOfType<QMX::App::EconomySceneSystems>();
         ASSERT_NE(systems, nullptr);
         ASSERT_TRUE(systems->DailyBoxes().Claim(systems->DailyBoxes().FreeBox()));
         EXPECT_EQ(systems->AdStackBuff().GetCurrentlyWorkingAdStacks(), 1) << "a new game starts with one stack";
@@ -126,7 +126,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         EXPECT_EQ(shown.at(CurrencyType::Money), "2225");
         EXPECT_EQ(shown.at(CurrencyType::Lands), "2");
         EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
-        auto* systems = game.Scenes().FindObjectOfType<QMX::Core::EconomySceneSystems>();
+        auto* systems = game.Scenes().FindObjectOfType<QMX::App::EconomySceneSystems>();
         ASSERT_NE(systems, nullptr);
         EXPECT_TRUE(systems->DailyBoxes().FreeBox().IsClaimed) << "the daily boxes' branch is kept";
         EXPECT_FALSE(systems->DailyBoxes().AdBox().IsClaimed);
@@ -164,9 +164,9 @@ TEST(EconomyScene, EscapeOffersToQuitClosesTheQuestionAndAConfirmedQuitEndsTheRu
     AcceptPrivacyBeforeStart(data.Path());
     QMX::App::GameSession game({.DataDir = data.Path()});
     StartAndWaitReady(game);
-    auto* back = game.Scenes().FindObjectOfType<QMX::Core::BackButtonHandler>();
+    auto* back = game.Scenes().FindObjectOfType<QMX::App::BackButtonHandler>();
     ASSERT_NE(back, nullptr);
-    engine::SceneObject& popups = SceneContext(game).Get<QMX::UI::IViewHosts>().PopupElementsTransform();
+    engine::SceneObject& popups = SceneContext(game).Get<QMX::Core::IViewHosts>().PopupElementsTransform();
     engine::InputInjector keys(game.Project().Get<engine::Input>());
     auto press = [&] {
         keys.Key(engine::KeyCode::Escape);

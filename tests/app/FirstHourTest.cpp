@@ -26,7 +26,7 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "core/startup/StartupScreens.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
@@ -344,11 +344,11 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
 
     // 1. The privacy prompt on a first start, then the strategic map with the region plates.
     ASSERT_TRUE(player.RunUntil([&] {
-        auto* prompt = player.Find<QMX::Core::PrivacyPolicyWindowUI>();
+        auto* prompt = player.Find<QMX::App::PrivacyPolicyWindowUI>();
         return prompt && prompt->IsShown();
     })) << "the privacy prompt shows on a first start";
     ASSERT_TRUE(player.Tap("PrivacyPolicyWindow/Panel/AcceptButton"));
-    EXPECT_EQ(player.Find<QMX::Core::PrivacyPolicyWindowUI>(), nullptr) << "accepting closes the prompt";
+    EXPECT_EQ(player.Find<QMX::App::PrivacyPolicyWindowUI>(), nullptr) << "accepting closes the prompt";
     ASSERT_TRUE(player.RunUntil(
         [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>() != nullptr; }));
     player.Frames(30);

@@ -27,7 +27,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
-#include "ui/contracts/Minigames.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/World.hpp"
@@ -105,11 +105,11 @@ TEST_F(ProductionAdapters, TheWorldFaceFollowsTheCurrentRegionItsViewAndMinigame
     EXPECT_EQ(world.FindMapObject("no such object"), nullptr);
 
     EXPECT_FALSE(world.IsMinigameInProgress());
-    bus.Fire(QMX::UI::MinigameStateChangedSignal{QMX::UI::MinigameState::MinigameStarts});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameStarts});
     EXPECT_TRUE(world.IsMinigameInProgress());
-    bus.Fire(QMX::UI::MinigameStateChangedSignal{QMX::UI::MinigameState::GameScreenshot});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::GameScreenshot});
     EXPECT_TRUE(world.IsMinigameInProgress()) << "a screenshot does not end it";
-    bus.Fire(QMX::UI::MinigameStateChangedSignal{QMX::UI::MinigameState::MinigameEnds});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameEnds});
     EXPECT_FALSE(world.IsMinigameInProgress());
 }
 

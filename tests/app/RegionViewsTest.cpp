@@ -43,7 +43,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
 
@@ -234,7 +234,7 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
         for (const auto* e : library.ExtractorBuildings())
             if (e->ProducedProduct() && e->ProducedProduct()->ProductId() == id) extractor = e;
         ASSERT_NE(extractor, nullptr) << id;
-        bus.Fire(QMX::UI::StartConstructionPlacementViewSignal{extractor});
+        bus.Fire(QMX::Core::StartConstructionPlacementViewSignal{extractor});
         for (int i = 0; i < 3; ++i)
             game.RunFrame();
         auto* mode = game.Scenes().FindObjectOfType<QMX::Hud::ConstructionPlacementMode>();
@@ -242,7 +242,7 @@ TEST(RegionViews, AnExtractorShadowFindsAValidPlaceOnAPatchOfItsProduct)
         QMX::Hud::ConstructionShadow* shadow = mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
         ASSERT_NE(shadow, nullptr);
         EXPECT_TRUE(ValidSomewhereOver(*shadow, *patch)) << id << " at " << patch->ReservationId();
-        bus.Fire(QMX::UI::StartMapViewSignal{});
+        bus.Fire(QMX::Core::StartMapViewSignal{});
         for (int i = 0; i < 3; ++i)
             game.RunFrame();
     }

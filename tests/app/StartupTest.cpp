@@ -20,7 +20,7 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "core/startup/StartupScreens.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -41,9 +41,9 @@ namespace {
 
 const std::filesystem::path kProgram = QUORBLEN_EXE;
 
-QMX::Core::PrivacyPolicyWindowUI* ShownPrivacyWindow(QMX::App::GameSession& game)
+QMX::App::PrivacyPolicyWindowUI* ShownPrivacyWindow(QMX::App::GameSession& game)
 {
-    auto* window = game.Scenes().FindObjectOfType<QMX::Core::PrivacyPolicyWindowUI>();
+    auto* window = game.Scenes().FindObjectOfType<QMX::App::PrivacyPolicyWindowUI>();
     return window && window->IsShown() ? window : nullptr;
 }
 

@@ -52,7 +52,7 @@
 #include "transport/missions/TransportMission.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -150,7 +150,7 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
     ASSERT_TRUE(beetroot && beetroot->ProducedProduct());
     const std::string product = beetroot->ProducedProduct()->ProductId();
     const double moneyBefore = money.GetAbsoluteValue(Core::CurrencyType::Money, -1);
-    bus.Fire(UI::StartConstructionPlacementViewSignal{beetroot});
+    bus.Fire(Core::StartConstructionPlacementViewSignal{beetroot});
     Hud::ConstructionPlacementMode* placement = nullptr;
     ASSERT_TRUE(RunUntil(game, [&] {
         placement = game.Scenes().FindObjectOfType<Hud::ConstructionPlacementMode>();

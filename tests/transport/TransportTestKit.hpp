@@ -20,7 +20,7 @@
 #include "transport/vehicles/VehicleFactory.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/roads/RoadsFixture.hpp"
 
 namespace QMX::Transport::Testing {
@@ -134,8 +134,8 @@ protected:
         MapObjects::ProductionSignals::Declare(bus);
         bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
         bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
-        if (!bus.IsDeclared<UI::FireTutorialTriggerSignal>()) bus.Declare<UI::FireTutorialTriggerSignal>(true);
-        tutorialWatch = bus.Subscribe<UI::FireTutorialTriggerSignal>(
+        if (!bus.IsDeclared<Core::FireTutorialTriggerSignal>()) bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        tutorialWatch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); });
         Build(roads);
         routes.Initialize();

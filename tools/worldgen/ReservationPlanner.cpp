@@ -22,7 +22,7 @@ double Dist(XY a, XY b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-std::vector<XY> RoundPlot(XY c, double radius, int corners, World::DefaultRandomnessSource& rng, double jitter)
+std::vector<XY> RoundPlot(XY c, double radius, int corners, Core::DefaultRandomnessSource& rng, double jitter)
 {
     std::vector<XY> ring;
     const double turn = rng.NextDouble(0, 2 * std::numbers::pi);
@@ -60,7 +60,7 @@ struct Candidate
 } // namespace
 
 std::vector<Plot> PlanReservations(int32_t regionId, Core::GeometryView border, const RoadNetworkPlan& roads,
-                                   const std::vector<PlannedCity>& cities, World::DefaultRandomnessSource& rng,
+                                   const std::vector<PlannedCity>& cities, Core::DefaultRandomnessSource& rng,
                                    const ReservationOptions& options)
 {
     if (roads.Lines.empty()) throw World::WorldgenException(regionId, "has no roads to place the headquarters by");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/geometry/geos/Geometry.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "worldgen/CityPlan.hpp"
 #include "worldgen/RoadGenerator.hpp"
 
@@ -28,7 +28,7 @@ struct ReservationOptions
 
 /// Throws a WorldgenException naming `regionId` when fewer than MinResourcePlots fit.
 std::vector<Plot> PlanReservations(int32_t regionId, Core::GeometryView border, const RoadNetworkPlan& roads,
-                                   const std::vector<PlannedCity>& cities, World::DefaultRandomnessSource& rng,
+                                   const std::vector<PlannedCity>& cities, Core::DefaultRandomnessSource& rng,
                                    const ReservationOptions& options = {});
 
 } // namespace QMX::Worldgen

@@ -38,7 +38,7 @@ class Builder
 {
 public:
     // Roads may touch the border line itself (at crossings), so they are tested against a slightly larger area.
-    Builder(Core::GeometryView border, World::DefaultRandomnessSource& rng, const RoadOptions& o)
+    Builder(Core::GeometryView border, Core::DefaultRandomnessSource& rng, const RoadOptions& o)
         : rng_(rng), o_(o), inner_(InnerArea(border)), innerPrepared_(inner_), inside_(border.Buffer(0.05, 2)),
           prepared_(inside_)
     {}
@@ -97,7 +97,7 @@ private:
         return inner.IsEmpty() ? border.Clone() : std::move(inner);
     }
 
-    World::DefaultRandomnessSource& rng_;
+    Core::DefaultRandomnessSource& rng_;
     const RoadOptions& o_;
     Geometry inner_;
     Core::PreparedGeometry innerPrepared_;
@@ -160,7 +160,7 @@ double PolylineLength(const std::vector<XY>& line)
 }
 
 RoadNetworkPlan GenerateRoads(Core::GeometryView border, const std::vector<XY>& cityNodes,
-                              const std::vector<XY>& crossings, World::DefaultRandomnessSource& rng,
+                              const std::vector<XY>& crossings, Core::DefaultRandomnessSource& rng,
                               const RoadOptions& options)
 {
     Builder builder(border, rng, options);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/geos/Geometry.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Worldgen {
 
@@ -28,7 +28,7 @@ struct RoadOptions
 /// `cityNodes[0]` (the biggest city) anchors the network; `crossings` lie on the border and each joins the
 /// network by one road. The result is connected; it holds at least one road.
 RoadNetworkPlan GenerateRoads(Core::GeometryView border, const std::vector<Core::Coord>& cityNodes,
-                              const std::vector<Core::Coord>& crossings, World::DefaultRandomnessSource& rng,
+                              const std::vector<Core::Coord>& crossings, Core::DefaultRandomnessSource& rng,
                               const RoadOptions& options = {});
 
 double PolylineLength(const std::vector<Core::Coord>& line);

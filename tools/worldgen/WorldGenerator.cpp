@@ -13,7 +13,7 @@
 #include "world/geodata/GeoNumbers.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "worldgen/CityPlan.hpp"
 #include "worldgen/GeoJsonWriter.hpp"
 #include "worldgen/RegionShapes.hpp"
@@ -47,7 +47,7 @@ int32_t RegionSeed(int32_t seed, int32_t regionId)
 
 /// Interior waypoints where no city stands, so roads reach every part of the region.
 std::vector<XY> Waypoints(GeometryView border, const Core::PreparedGeometry& prepared, const std::vector<XY>& existing,
-                          World::DefaultRandomnessSource& rng)
+                          Core::DefaultRandomnessSource& rng)
 {
     const double area = border.Area();
     const double spacing = std::max(8.0, std::sqrt(area) / 5);
@@ -193,7 +193,7 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
     for (size_t i = 0; i < shaped.size(); ++i) {
         const ShapedRegion& r = shaped[i];
         const int32_t id = r.Source->Id;
-        World::DefaultRandomnessSource rng(RegionSeed(options.Seed, id));
+        Core::DefaultRandomnessSource rng(RegionSeed(options.Seed, id));
         std::string folder =
             SafeFolderName(r.Source->Code) ? r.Source->Code : r.Source->Country + "-" + std::to_string(id);
         if (!folders.insert(folder).second) folder += "-" + std::to_string(id);
@@ -229,10 +229,10 @@ GeneratedWorld GenerateWorld(const std::vector<SourceRegion>& sources, const std
                 for (const auto& c : plan)
                     if (nodes.size() < budget && c.Rank == "outer" && c.Source->Population >= 2000)
                         nodes.push_back(c.Position);
-                World::DefaultRandomnessSource wayRng(RegionSeed(options.Seed ^ 0x5bd1e995, id));
+                Core::DefaultRandomnessSource wayRng(RegionSeed(options.Seed ^ 0x5bd1e995, id));
                 for (XY w : Waypoints(r.Border, *r.Prepared, nodes, wayRng))
                     nodes.push_back(w);
-                World::DefaultRandomnessSource roadRng(RegionSeed(options.Seed ^ 0x27d4eb2f, id));
+                Core::DefaultRandomnessSource roadRng(RegionSeed(options.Seed ^ 0x27d4eb2f, id));
                 roads = GenerateRoads(r.Border, nodes, ownCrossings, roadRng);
                 std::vector<int64_t> demote;
                 for (int u : roads.Unreached)

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "core/startup/ApplicationEvents.hpp"
+#include "app/game/ApplicationEvents.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/FrameMemory.hpp"
 #include "engine/render/Screen.hpp"

@@ -20,11 +20,9 @@
 #include "engine/ui/events/EventSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
 
-namespace QMX::Core {
-class ApplicationEvents;
-}
-
 namespace QMX::App {
+
+class ApplicationEvents;
 
 class Presentation final : public engine::ITickable
 {
@@ -55,7 +53,7 @@ public:
 
     bool HasWindow() const { return window_ != nullptr; }
     /// Where the window reports the application's pause (minimised) and focus.
-    void SetApplicationEvents(Core::ApplicationEvents* events) { appEvents_ = events; }
+    void SetApplicationEvents(App::ApplicationEvents* events) { appEvents_ = events; }
     engine::FontLibrary& Fonts() { return ui_.Fonts(); }
     engine::ConsoleOverlay& Console() { return *consoleOverlay_; }
 
@@ -76,7 +74,7 @@ private:
     engine::UiSystem uiSystem_;
     engine::EventSystem events_{input_};
     std::unique_ptr<engine::ConsoleOverlay> consoleOverlay_;
-    Core::ApplicationEvents* appEvents_ = nullptr;
+    App::ApplicationEvents* appEvents_ = nullptr;
 };
 
 } // namespace QMX::App

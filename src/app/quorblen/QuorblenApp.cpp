@@ -20,10 +20,10 @@
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/runtime/FoundationRuntime.hpp"
-#include "core/startup/ApplicationEvents.hpp"
-#include "core/startup/LoadingSceneLoadingHandler.hpp"
-#include "core/startup/ProjectRootInstaller.hpp"
-#include "core/startup/StartupScenes.hpp"
+#include "app/game/ApplicationEvents.hpp"
+#include "app/game/LoadingSceneLoadingHandler.hpp"
+#include "app/game/ProjectRootInstaller.hpp"
+#include "app/game/StartupScenes.hpp"
 #include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -176,7 +176,7 @@ public:
         project_.BindInstance<engine::FrameLoop>(loop_);
         project_.BindInstance<engine::ConsoleRegistry>(console_);
         project_.BindInstance<engine::Localization>(texts_);
-        project_.BindInstance<Core::ApplicationEvents>(appEvents_);
+        project_.BindInstance<App::ApplicationEvents>(appEvents_);
         presentation_.BindInto(project_);
         presentation_.SetApplicationEvents(&appEvents_);
 
@@ -228,16 +228,16 @@ public:
         runtime_ = std::make_unique<Core::FoundationRuntime>(project_, scenes_, runtime);
         runtime_->InstallCrashReporting();
 
-        Core::ProjectEnvironment environment;
+        App::ProjectEnvironment environment;
         environment.DataDir = dataDir_;
         environment.BackendUrl = *backendUrl_;
         environment.GameServicesSecret = gameServicesSecret_;
-        environment.PlatformName = Core::ProjectRootInstaller::CurrentPlatformName();
+        environment.PlatformName = App::ProjectRootInstaller::CurrentPlatformName();
         environment.CommandLine = arguments_;
         environment.RequestQuit = [this] { loop_.RequestQuit(); };
         environment.AppLifecycle = &lifecycle_;
         environment.HasWindow = presentation_.HasWindow();
-        Core::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
+        App::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
 
         runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
         runtime_->InstallSettings();
@@ -249,7 +249,7 @@ public:
             runtime_->Loading().OnGameInitialized();
             return;
         }
-        Core::BuildStartupScenes(project_, *scenes_.GetSceneByName(Core::SceneOrderGuard::BootstrapSceneName));
+        App::BuildStartupScenes(project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName));
     }
 
     engine::FrameLoop& Loop() { return loop_; }
@@ -301,7 +301,7 @@ private:
     std::unique_ptr<backend::BackendService> embeddedBackend_;
     std::string gameServicesSecret_;
     engine::Localization texts_;
-    Core::ApplicationEvents appEvents_;
+    App::ApplicationEvents appEvents_;
     QMX::Core::ProcessLifecycle lifecycle_;
     std::vector<std::string> arguments_;
     engine::Container project_;

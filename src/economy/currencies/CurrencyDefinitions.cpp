@@ -21,22 +21,22 @@ struct Row
     const char* NameKey;
     const char* DescriptionKey;
     const char* Sprite;
-    PremiumShopOpenIntentType Intent;
+    Core::PremiumShopOpenIntentType Intent;
 };
 
 constexpr Row Rows[] = {
     {Core::CurrencyType::Money, "CurrencyNameMoney", "CurrencyDescriptionMoney", "coin",
-     PremiumShopOpenIntentType::Coins},
+     Core::PremiumShopOpenIntentType::Coins},
     {Core::CurrencyType::BusinessPoints, "CurrencyNameBusinessPoints", "CurrencyDescriptionBusinessPoints", "bp",
-     PremiumShopOpenIntentType::BusinessPoints},
+     Core::PremiumShopOpenIntentType::BusinessPoints},
     {Core::CurrencyType::Lands, "CurrencyNameLand", "CurrencyDescriptionLands", "land",
-     PremiumShopOpenIntentType::Lands},
+     Core::PremiumShopOpenIntentType::Lands},
     {Core::CurrencyType::Certificates, "CurrencyNameCertificates", "CurrencyDescriptionCertificates", "certificate",
-     PremiumShopOpenIntentType::Certificates},
+     Core::PremiumShopOpenIntentType::Certificates},
     {Core::CurrencyType::Premium, "CurrencyNameDiamonds", "CurrencyDescriptionPremium", "premium",
-     PremiumShopOpenIntentType::Diamonds},
+     Core::PremiumShopOpenIntentType::Diamonds},
     {Core::CurrencyType::AdTickets, "CurrencyNameAdTicket", "CurrencyDescriptionAdTickets", "adticket",
-     PremiumShopOpenIntentType::AdTicket},
+     Core::PremiumShopOpenIntentType::AdTicket},
 };
 
 const Row& RowFor(Core::CurrencyType type, bool medalsAreObsolete)
@@ -180,9 +180,9 @@ std::string CurrencyPresentation::GetInTextIconForCurrency(Core::CurrencyType cu
     return {};
 }
 
-PremiumShopOpenIntent CurrencyPresentation::GetPremiumShopIntentForCurrency(Core::CurrencyType currencyType)
+Core::PremiumShopOpenIntent CurrencyPresentation::GetPremiumShopIntentForCurrency(Core::CurrencyType currencyType)
 {
-    return {RowFor(currencyType, false).Intent};
+    return {.SpecificProductId = {}, .Type = RowFor(currencyType, false).Intent};
 }
 
 std::string CurrencyPresentation::GetCurrencyIcon(Core::CurrencyType currencyType,

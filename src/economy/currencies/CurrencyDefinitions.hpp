@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/contracts/Premium.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "economy/shared/LocalizedString.hpp"
 
@@ -82,23 +83,6 @@ private:
     double count_ = 0;
 };
 
-/// What the store offers to sell more of a currency.
-enum class PremiumShopOpenIntentType : int32_t
-{
-    Diamonds = 0,
-    Coins = 1,
-    Lands = 2,
-    BusinessPoints = 3,
-    Certificates = 4,
-    AdTicket = 5,
-    SpecificProductId = 6,
-};
-
-struct PremiumShopOpenIntent
-{
-    PremiumShopOpenIntentType Type = PremiumShopOpenIntentType::Diamonds;
-};
-
 /// The fixed presentation of one currency.
 struct CurrencyDescriptor
 {
@@ -133,7 +117,7 @@ struct CurrencyPresentation
     /// The rich-text icon; empty for a value outside the table.
     static std::string GetInTextIconForCurrency(Core::CurrencyType currencyType);
     /// Medals throw "Medals are deprecated.".
-    static PremiumShopOpenIntent GetPremiumShopIntentForCurrency(Core::CurrencyType currencyType);
+    static Core::PremiumShopOpenIntent GetPremiumShopIntentForCurrency(Core::CurrencyType currencyType);
     /// Diamonds have the shared premium icon; other types their definition's icon, or none.
     static std::string GetCurrencyIcon(Core::CurrencyType currencyType, const CurrencyDefinitions& definitions);
 

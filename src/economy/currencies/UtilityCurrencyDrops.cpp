@@ -13,7 +13,7 @@
 #include "engine/assets/Definitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 
@@ -53,11 +53,11 @@ UtilityCurrencyDropsDefinition UtilityCurrencyDropsDefinition::Load(const engine
 
 UtilityCurrencyDropRandomizer::UtilityCurrencyDropRandomizer(engine::SignalBus& bus, const Core::ITimeSystem& time,
                                                              std::vector<const CurrencyDefinition*> droppableCurrencies,
-                                                             std::unique_ptr<World::IRandomnessSource> seedMaker,
+                                                             std::unique_ptr<Core::IRandomnessSource> seedMaker,
                                                              Core::RandomGenerator& picks)
     : time_(time), droppable_(std::move(droppableCurrencies)), seedMaker_(std::move(seedMaker)), picks_(picks)
 {
-    if (!seedMaker_) seedMaker_ = std::make_unique<World::DefaultRandomnessSource>();
+    if (!seedMaker_) seedMaker_ = std::make_unique<Core::DefaultRandomnessSource>();
     weightsSeed_ = DrawSeed();
     BuildWeights(weightsSeed_);
     onLoad_ = bus.Subscribe<Persistence::LoadSignal>([this](const auto& s) { OnLoadSignal(s); });
@@ -75,7 +75,7 @@ void UtilityCurrencyDropRandomizer::BuildWeights(int32_t seed)
 {
     lastWeightsChangeTime_ = time_.RealTime();
     weights_.clear();
-    World::DefaultRandomnessSource random(seed);
+    Core::DefaultRandomnessSource random(seed);
     std::vector<std::pair<int32_t, const CurrencyDefinition*>> keyed;
     keyed.reserve(droppable_.size());
     for (const CurrencyDefinition* currency : droppable_)
@@ -198,7 +198,7 @@ void UtilityCurrencyDropInstaller::Install(engine::Container& container)
             UtilityCurrencyDropsDefinition::Load(r.Get<engine::AssetStore>(), r.Get<CurrencyDefinitions>());
         return std::make_unique<UtilityCurrencyDropRandomizer>(r.Get<engine::SignalBus>(), r.Get<Core::ITimeSystem>(),
                                                                drops.DroppableCurrencies,
-                                                               std::make_unique<World::DefaultRandomnessSource>());
+                                                               std::make_unique<Core::DefaultRandomnessSource>());
     });
     container.BindSingle<IUtilityCurrencyDropRandomizer, UtilityCurrencyDropRandomizer>().NonLazy();
     container.BindSingle<IUtilityCurrencyDropConfig, UtilityCurrencyDropRandomizer>();

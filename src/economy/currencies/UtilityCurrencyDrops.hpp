@@ -27,7 +27,7 @@ class ITimeSystem;
 }
 
 namespace QMX::World {
-class IRandomnessSource;
+class Core::IRandomnessSource;
 }
 
 namespace QMX::Economy {
@@ -95,7 +95,7 @@ public:
     /// seedMaker draws only new seeds; picks draws the weighted picks.
     UtilityCurrencyDropRandomizer(engine::SignalBus& bus, const Core::ITimeSystem& time,
                                   std::vector<const CurrencyDefinition*> droppableCurrencies,
-                                  std::unique_ptr<World::IRandomnessSource> seedMaker,
+                                  std::unique_ptr<Core::IRandomnessSource> seedMaker,
                                   Core::RandomGenerator& picks = Core::RandomGenerator::Global());
     ~UtilityCurrencyDropRandomizer() override;
 
@@ -122,7 +122,7 @@ private:
 
     const Core::ITimeSystem& time_;
     std::vector<const CurrencyDefinition*> droppable_;
-    std::unique_ptr<World::IRandomnessSource> seedMaker_;
+    std::unique_ptr<Core::IRandomnessSource> seedMaker_;
     Core::RandomGenerator& picks_;
     std::vector<std::pair<const CurrencyDefinition*, int32_t>> weights_;
     int32_t weightsSeed_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/shared/EnumNames.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -16,9 +17,9 @@ const engine::Logger kLog{"DropStashes"};
 }
 
 DropStashSystem::DropStashSystem(engine::SignalBus& bus, DropStashFactory& factory, IGameStatsSystem* stats,
-                                 IGameEventQueue* analytics, IDropStashTutorialTrigger* tutorial)
+                                 IGameEventQueue* analytics)
     : bus_(bus), factory_(factory), noStats_(stats ? nullptr : std::make_unique<VoidGameStatsSystem>()),
-      stats_(stats ? *stats : *noStats_), analytics_(analytics), tutorial_(tutorial)
+      stats_(stats ? *stats : *noStats_), analytics_(analytics)
 {}
 
 DropStashSystem::~DropStashSystem() = default;
@@ -95,7 +96,7 @@ void DropStashSystem::OpenDropStash(const DropStash& dropStash)
     stats_.Global().DropStashes->BoxesOpened += 1;
     queue_.erase(std::find(queue_.begin(), queue_.end(), opened));
     bus_.Fire(DropStashOpenedSignal{opened});
-    if (tutorial_) tutorial_->FireDropStashRewardsGranted();
+    bus_.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DropStashRewardsGranted});
 }
 
 void DropStashSystem::OnSaveSignal(const Persistence::SaveSignal& signal)
@@ -145,8 +146,7 @@ void DropStashSystemInstaller::Install(engine::Container& container)
     container.BindSingle<IDropStashRewardSource, DropStashFactory>().NonLazy();
     container.BindSingle<DropStashSystem>([](engine::Resolver& r) {
         return std::make_unique<DropStashSystem>(r.Get<engine::SignalBus>(), r.Get<DropStashFactory>(),
-                                                 r.TryGet<IGameStatsSystem>(), r.TryGet<IGameEventQueue>(),
-                                                 r.TryGet<IDropStashTutorialTrigger>());
+                                                 r.TryGet<IGameStatsSystem>(), r.TryGet<IGameEventQueue>());
     });
     container.BindSingle<IDropStashQueue, DropStashSystem>().NonLazy();
 }

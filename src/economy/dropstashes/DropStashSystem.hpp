@@ -56,20 +56,12 @@ public:
                            std::vector<AnalyticsProperty> properties) = 0;
 };
 
-/// The tutorial's trigger for rewards taken out of a box.
-class IDropStashTutorialTrigger
-{
-public:
-    virtual ~IDropStashTutorialTrigger() = default;
-    virtual void FireDropStashRewardsGranted() = 0;
-};
-
 class DropStashSystem final : public IDropStashQueue, public engine::IInitializable
 {
 public:
     /// Without statistics (a composition that does not count) the counts go to a record nobody keeps.
     DropStashSystem(engine::SignalBus& bus, DropStashFactory& factory, IGameStatsSystem* stats,
-                    IGameEventQueue* analytics = nullptr, IDropStashTutorialTrigger* tutorial = nullptr);
+                    IGameEventQueue* analytics = nullptr);
     ~DropStashSystem() override;
 
     /// Front first.
@@ -98,7 +90,6 @@ private:
     std::unique_ptr<IGameStatsSystem> noStats_;
     IGameStatsSystem& stats_;
     IGameEventQueue* analytics_;
-    IDropStashTutorialTrigger* tutorial_;
     std::vector<std::shared_ptr<DropStash>> queue_;
     /// Saved boxes this run could not rebuild: written back untouched.
     std::vector<Persistence::Box<Persistence::DropStashSaveModel>> unrestored_;

@@ -60,7 +60,7 @@ bool EffectSystem::StoreKey::operator<(const StoreKey& o) const
 }
 
 EffectSystem::EffectSystem(engine::SignalBus& bus, const Core::ITimeSystem& time, const engine::IFrameClock& engineTime,
-                           EffectStoreKind storeKind, UI::CooldownedAction::UnitRandom random)
+                           EffectStoreKind storeKind, Core::CooldownedAction::UnitRandom random)
     : bus_(bus), time_(time), storeKind_(storeKind),
       effectsTickInterval_(engineTime, EffectSystemTickInterval, false, std::move(random))
 {}

@@ -17,7 +17,7 @@
 #include "engine/di/Lifecycle.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -43,7 +43,7 @@ public:
 
     /// `engineTime` throttles the expiry pass; `random` spreads its first run (the shared source when empty).
     EffectSystem(engine::SignalBus& bus, const Core::ITimeSystem& time, const engine::IFrameClock& engineTime,
-                 EffectStoreKind storeKind = EffectStoreKind::Indexed, UI::CooldownedAction::UnitRandom random = {});
+                 EffectStoreKind storeKind = EffectStoreKind::Indexed, Core::CooldownedAction::UnitRandom random = {});
     ~EffectSystem() override;
 
     /// Saved effects are made through the factory; it is given once both exist.
@@ -118,7 +118,7 @@ private:
     std::vector<engine::Subscription> valueSubscriptions_;
     std::map<std::string, std::vector<EffectPtr>, std::less<>> effectsOwnership_;
     std::vector<QueuedChange> frameChangedEffects_;
-    UI::CooldownedAction effectsTickInterval_;
+    Core::CooldownedAction effectsTickInterval_;
     mutable std::vector<EffectPtr> queryBuffer_;
     // Grows with every registration and removal; the last timeline is handed out again until it does.
     uint64_t registryVersion_ = 0;

@@ -10,7 +10,7 @@
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/text/NetFormat.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 
@@ -75,11 +75,11 @@ struct Preset
 
 EffectSystemDebugTools::EffectSystemDebugTools(IEffectFactory& factory, EffectSystem& system,
                                                engine::ConsoleRegistry& console, engine::IClipboard& clipboard,
-                                               World::IRandomnessSource* random)
+                                               Core::IRandomnessSource* random)
     : factory_(factory), system_(system), console_(console), clipboard_(clipboard), random_(random)
 {
     if (!random_) {
-        ownRandom_ = std::make_unique<World::DefaultRandomnessSource>();
+        ownRandom_ = std::make_unique<Core::DefaultRandomnessSource>();
         random_ = ownRandom_.get();
     }
 }
@@ -109,7 +109,7 @@ EffectPtr AddGlobal(IEffectFactory& factory, P property, V type, float value, do
     return effect;
 }
 
-std::vector<Preset> Presets(IEffectFactory& factory, World::IRandomnessSource& random)
+std::vector<Preset> Presets(IEffectFactory& factory, Core::IRandomnessSource& random)
 {
     const auto timed = [&factory](std::vector<std::tuple<P, V, float>> effects, double duration) {
         for (const auto& [p, v, value] : effects)

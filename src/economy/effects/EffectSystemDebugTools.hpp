@@ -14,7 +14,7 @@ class ConsoleRegistry;
 class IClipboard;
 } // namespace engine
 namespace QMX::World {
-class IRandomnessSource;
+class Core::IRandomnessSource;
 }
 
 namespace QMX::Economy {
@@ -27,7 +27,7 @@ class EffectSystemDebugTools final : public engine::IInitializable, public engin
 public:
     /// `random` gives the values of the random presets (a device-seeded source when null).
     EffectSystemDebugTools(IEffectFactory& factory, EffectSystem& system, engine::ConsoleRegistry& console,
-                           engine::IClipboard& clipboard, World::IRandomnessSource* random = nullptr);
+                           engine::IClipboard& clipboard, Core::IRandomnessSource* random = nullptr);
     ~EffectSystemDebugTools() override;
 
     /// Registers the commands.
@@ -52,8 +52,8 @@ private:
     EffectSystem& system_;
     engine::ConsoleRegistry& console_;
     engine::IClipboard& clipboard_;
-    std::unique_ptr<World::IRandomnessSource> ownRandom_;
-    World::IRandomnessSource* random_;
+    std::unique_ptr<Core::IRandomnessSource> ownRandom_;
+    Core::IRandomnessSource* random_;
     bool registered_ = false;
 };
 

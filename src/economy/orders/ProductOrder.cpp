@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrderSystem.hpp"
@@ -135,7 +136,8 @@ void ProductOrder::Update()
     SetCurrentOrderState(target);
     if (target == Core::ProductOrderState::ReadyToClaim) {
         services_.Bus->Fire(ProductOrderReadyToClaimSignal{this});
-        if (services_.Tutorial) services_.Tutorial->FireTutorialTrigger(OrderTutorialTrigger::ProductOrderReadyToClaim);
+        if (services_.Bus)
+            services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProductOrderReadyToClaim});
     }
     CheckIfCanBeFilled();
 }
@@ -152,7 +154,7 @@ void ProductOrder::ClaimOrderRewards()
     rewards_->ApplyRewards();
     services_.Bus->Fire(ProductOrderClaimedSignal{this});
     Discard();
-    if (services_.Tutorial) services_.Tutorial->FireTutorialTrigger(OrderTutorialTrigger::AnyClaim);
+    if (services_.Bus) services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::AnyClaim});
 }
 
 void ProductOrder::StopWatching()

@@ -17,7 +17,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/records/RewardRecords.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace QMX::MapObjects {
 class Storage;
@@ -28,7 +28,7 @@ namespace QMX::Economy {
 
 class IProduct;
 
-class ProductOrder final : public engine::Component, public IProductOrderInfo, public UI::IPremiumBoostable
+class ProductOrder final : public engine::Component, public IProductOrderInfo, public Core::IPremiumBoostable
 {
 public:
     explicit ProductOrder(ProductOrderServices services);

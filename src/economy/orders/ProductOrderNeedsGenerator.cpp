@@ -12,7 +12,7 @@
 #include "economy/products/Product.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "engine/log/Log.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 
@@ -64,11 +64,11 @@ const IProductDefinition& FirstChainProductOfTier(const IProductOrderRegion& reg
 ProductOrderNeedsGenerator::ProductOrderNeedsGenerator(const Core::IProductionChainConfig& productionChainConfig,
                                                        const IProductionChainLibrary& chainLibrary,
                                                        const IRegionUnlockProgress& regionUnlockProgress,
-                                                       std::unique_ptr<World::IRandomnessSource> randomnessSource)
+                                                       std::unique_ptr<Core::IRandomnessSource> randomnessSource)
     : productionChainConfig_(productionChainConfig), chainLibrary_(chainLibrary),
       regionUnlockProgress_(regionUnlockProgress), randomnessSource_(std::move(randomnessSource))
 {
-    if (!randomnessSource_) randomnessSource_ = std::make_unique<World::DefaultRandomnessSource>();
+    if (!randomnessSource_) randomnessSource_ = std::make_unique<Core::DefaultRandomnessSource>();
 }
 
 ProductOrderNeedsGenerator::Definitions

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "world/random/IRandomnessSource.hpp"
+#include "core/random/IRandomnessSource.hpp"
 
 namespace QMX::Core {
 class IProductionChainConfig;
@@ -50,7 +50,7 @@ public:
     ProductOrderNeedsGenerator(const Core::IProductionChainConfig& productionChainConfig,
                                const IProductionChainLibrary& chainLibrary,
                                const IRegionUnlockProgress& regionUnlockProgress,
-                               std::unique_ptr<World::IRandomnessSource> randomnessSource = nullptr);
+                               std::unique_ptr<Core::IRandomnessSource> randomnessSource = nullptr);
 
     /// Never empty: with no candidate anywhere, the first chain product of `minLocalProductTier`.
     Definitions GetValidDefinitions(const ProductOrderNeedsInputData& inputData, ProductChainScope validScope,
@@ -80,7 +80,7 @@ private:
     const Core::IProductionChainConfig& productionChainConfig_;
     const IProductionChainLibrary& chainLibrary_;
     const IRegionUnlockProgress& regionUnlockProgress_;
-    std::unique_ptr<World::IRandomnessSource> randomnessSource_;
+    std::unique_ptr<Core::IRandomnessSource> randomnessSource_;
     mutable std::unordered_map<const IProductionChainDefinition*, Definitions> chainProducts_;
 };
 

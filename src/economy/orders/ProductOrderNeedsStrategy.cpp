@@ -10,7 +10,7 @@
 #include "economy/orders/ProductOrderNeedsGenerator.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 
@@ -40,10 +40,10 @@ bool IsMacro(const IProductDefinition& product)
 
 BaseProductOrderNeedsStrategy::BaseProductOrderNeedsStrategy(ProductOrderNeedsGenerator& needsGenerator,
                                                              const IOrderProductValuation& valueEstimator,
-                                                             std::unique_ptr<World::IRandomnessSource> randomnessSource)
+                                                             std::unique_ptr<Core::IRandomnessSource> randomnessSource)
     : needsGenerator_(needsGenerator), valueEstimator_(valueEstimator), randomnessSource_(std::move(randomnessSource))
 {
-    if (!randomnessSource_) randomnessSource_ = std::make_unique<World::DefaultRandomnessSource>();
+    if (!randomnessSource_) randomnessSource_ = std::make_unique<Core::DefaultRandomnessSource>();
 }
 
 float BaseProductOrderNeedsStrategy::CalculateDifficultyFactor(const ProductOrderNeedsInputData& data,

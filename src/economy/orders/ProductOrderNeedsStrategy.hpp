@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/random/IRandomnessSource.hpp"
+#include "core/random/IRandomnessSource.hpp"
 
 namespace QMX::Economy {
 
@@ -22,7 +22,7 @@ public:
     /// Without a random source, an unseeded one of its own.
     BaseProductOrderNeedsStrategy(ProductOrderNeedsGenerator& needsGenerator,
                                   const IOrderProductValuation& valueEstimator,
-                                  std::unique_ptr<World::IRandomnessSource> randomnessSource = nullptr);
+                                  std::unique_ptr<Core::IRandomnessSource> randomnessSource = nullptr);
     virtual ~BaseProductOrderNeedsStrategy() = default;
 
     virtual std::vector<const IProductDefinition*>
@@ -39,7 +39,7 @@ public:
                                                 float amountMultiplier);
 
     /// Replaces the noise source, for tests that need to know the draws.
-    void SetRandomnessSource(std::unique_ptr<World::IRandomnessSource> source)
+    void SetRandomnessSource(std::unique_ptr<Core::IRandomnessSource> source)
     {
         randomnessSource_ = std::move(source);
     }
@@ -47,7 +47,7 @@ public:
 protected:
     ProductOrderNeedsGenerator& needsGenerator_;
     const IOrderProductValuation& valueEstimator_;
-    std::unique_ptr<World::IRandomnessSource> randomnessSource_;
+    std::unique_ptr<Core::IRandomnessSource> randomnessSource_;
 };
 
 class FillerOrderNeedsStrategy final : public BaseProductOrderNeedsStrategy

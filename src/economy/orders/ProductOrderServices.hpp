@@ -58,20 +58,6 @@ public:
     virtual void TryRequestingReview(bool ignoreTimeIntervalCheck) = 0;
 };
 
-/// The tutorial triggers orders report.
-enum class OrderTutorialTrigger : int32_t
-{
-    AnyClaim = 13,
-    ProductOrderReadyToClaim = 28,
-};
-
-class IOrderTutorialTrigger
-{
-public:
-    virtual ~IOrderTutorialTrigger() = default;
-    virtual void FireTutorialTrigger(OrderTutorialTrigger trigger) = 0;
-};
-
 class IProductOrderRerollSystem
 {
 public:
@@ -93,7 +79,6 @@ struct ProductOrderServices
     IGameStatsSystem* Stats = nullptr;
     IOrderAnalytics* Analytics = nullptr;
     IOrderReviewPlatform* Platform = nullptr;
-    IOrderTutorialTrigger* Tutorial = nullptr;
     const engine::Localization* Localization = nullptr;
     /// Ends with the services: late work an order leaves behind (the review request) stops with it.
     engine::CancellationToken Lifetime;

@@ -48,7 +48,6 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
             services.Stats = r.TryGet<IGameStatsSystem>();
             services.Analytics = r.TryGet<IOrderAnalytics>();
             services.Platform = r.TryGet<IOrderReviewPlatform>();
-            services.Tutorial = r.TryGet<IOrderTutorialTrigger>();
             services.Localization = r.TryGet<engine::Localization>();
             return std::make_unique<ProductOrderFactory>(
                 services, r.Get<Core::IMapObjectSystemInformation<MapObjects::MapObject>>(),

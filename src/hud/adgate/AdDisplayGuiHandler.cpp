@@ -15,9 +15,9 @@ namespace {
 
 const engine::Logger kLog{"Ads"};
 
-std::string FailureText(const UI::AdException& e)
+std::string FailureText(const Core::AdException& e)
 {
-    using Type = UI::AdException::Type;
+    using Type = Core::AdException::Type;
     switch (e.ErrorType) {
     case Type::LimitReached:
     case Type::NoAd:
@@ -32,15 +32,15 @@ std::string FailureText(const UI::AdException& e)
 
 } // namespace
 
-UI::AdCategory AdDisplayGuiHandler::ToPlatformCategory(Economy::AdCategory category)
+Core::AdCategory AdDisplayGuiHandler::ToPlatformCategory(Economy::AdCategory category)
 {
     switch (category) {
     case Economy::AdCategory::DailyBoxSelfRewarded:
-        return UI::AdCategory::DailyBoxSelfRewarded;
+        return Core::AdCategory::DailyBoxSelfRewarded;
     case Economy::AdCategory::AdStackingSelfRewarded:
-        return UI::AdCategory::AdStackingSelfRewarded;
+        return Core::AdCategory::AdStackingSelfRewarded;
     }
-    return UI::AdCategory::DefaultSelfRewarded;
+    return Core::AdCategory::DefaultSelfRewarded;
 }
 
 engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElementPosition,
@@ -63,21 +63,21 @@ bool AdDisplayGuiHandler::CheckAdTicketSpend(engine::Vec3 callingElementPosition
     return true;
 }
 
-engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElementPosition, UI::AdCategory adCategory)
+engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElementPosition, Core::AdCategory adCategory)
 {
     if (CheckAdTicketSpend(callingElementPosition)) co_return true;
-    std::optional<UI::AdException> failure;
+    std::optional<Core::AdException> failure;
     try {
-        engine::Task<UI::AdResult> advert = adPlatform_.ShowAd(adCategory);
-        const UI::AdResult result = co_await advert;
-        co_return result == UI::AdResult::RewardGranted;
-    } catch (const UI::AdException& e) {
+        engine::Task<Core::AdResult> advert = adPlatform_.ShowAd(adCategory);
+        const Core::AdResult result = co_await advert;
+        co_return result == Core::AdResult::RewardGranted;
+    } catch (const Core::AdException& e) {
         failure = e;
     }
     kLog.Error(*failure, "Failed to display ad {AdErrorCode}: {AdErrorMessage}", failure->ErrorCode,
                failure->DiagnosticError);
     // No advert to show (none loaded, or the category's cap reached) is not the player's loss.
-    if (failure->ErrorType == UI::AdException::Type::LimitReached || failure->ErrorType == UI::AdException::Type::NoAd)
+    if (failure->ErrorType == Core::AdException::Type::LimitReached || failure->ErrorType == Core::AdException::Type::NoAd)
         co_return true;
     if (toasts_) toasts_->ShowToast(FailureText(*failure), ToastSeconds);
     co_return false;

@@ -6,7 +6,7 @@
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/tasks/Task.hpp"
-#include "ui/contracts/Ads.hpp"
+#include "core/contracts/Ads.hpp"
 
 namespace engine {
 class SignalBus;
@@ -32,21 +32,21 @@ public:
     static constexpr float ToastSeconds = 3.5f;
     static constexpr float TicketIconScale = 0.7f;
 
-    AdDisplayGuiHandler(UI::IAdPlatform& adPlatform, Economy::ICurrencyManipulation* currencies, engine::SignalBus& bus,
+    AdDisplayGuiHandler(Core::IAdPlatform& adPlatform, Economy::ICurrencyManipulation* currencies, engine::SignalBus& bus,
                         UI::IToastSystem* toasts, Core::ISharedResources* shared)
         : adPlatform_(adPlatform), currencies_(currencies), bus_(bus), toasts_(toasts), shared_(shared)
     {}
 
-    engine::Task<bool> TryDisplayAd(engine::Vec3 callingElementPosition, UI::AdCategory adCategory);
+    engine::Task<bool> TryDisplayAd(engine::Vec3 callingElementPosition, Core::AdCategory adCategory);
     engine::Task<bool> TryDisplayAd(engine::Vec3 callingElementPosition, Economy::AdCategory adCategory) override;
     /// Spends one ticket when the player holds any.
     bool CheckAdTicketSpend(engine::Vec3 callingElementPosition);
 
     /// The economy's categories as the ad platform numbers them.
-    static UI::AdCategory ToPlatformCategory(Economy::AdCategory category);
+    static Core::AdCategory ToPlatformCategory(Economy::AdCategory category);
 
 private:
-    UI::IAdPlatform& adPlatform_;
+    Core::IAdPlatform& adPlatform_;
     Economy::ICurrencyManipulation* currencies_;
     engine::SignalBus& bus_;
     UI::IToastSystem* toasts_;

@@ -17,7 +17,7 @@ class SceneObject;
 class Text;
 } // namespace engine
 
-namespace QMX::UI {
+namespace QMX::Core {
 class IViewHosts;
 }
 
@@ -62,7 +62,7 @@ class AdStackingWindowOpener final : public Economy::IAdStackWindow
 {
 public:
     /// The buff system is looked up when the window opens (it opens the window through this opener).
-    AdStackingWindowOpener(UI::IViewHosts& hosts, const engine::IFrameClock& clock,
+    AdStackingWindowOpener(Core::IViewHosts& hosts, const engine::IFrameClock& clock,
                            std::function<Economy::AdStackBuffSystem*()> system)
         : hosts_(hosts), clock_(clock), system_(std::move(system))
     {}
@@ -71,7 +71,7 @@ public:
                                       const engine::IFrameClock& clock);
 
 private:
-    UI::IViewHosts& hosts_;
+    Core::IViewHosts& hosts_;
     const engine::IFrameClock& clock_;
     std::function<Economy::AdStackBuffSystem*()> system_;
 };

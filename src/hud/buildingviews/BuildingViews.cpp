@@ -33,8 +33,8 @@
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -119,7 +119,7 @@ void PurchaseActionDeciderUI::OnClaim()
 {
     if (!watched_ || watched_->State() != PurchasableState::PurchaseClaim) return;
     watched_->ClaimPurchase();
-    if (services_.Bus) services_.Bus->TryFire(UI::StartMapViewSignal{});
+    if (services_.Bus) services_.Bus->TryFire(Core::StartMapViewSignal{});
 }
 
 void PurchaseActionDeciderUI::OnCancel()
@@ -139,7 +139,7 @@ void PurchaseActionDeciderUI::OnCancel()
             const PurchasableState now = purchasable->State();
             if (now != PurchasableState::PurchaseInProgress && now != PurchasableState::SellInProgress) return;
             purchasable->CancelProgress();
-            if (bus) bus->TryFire(UI::StartMapViewSignal{});
+            if (bus) bus->TryFire(Core::StartMapViewSignal{});
         });
 }
 
@@ -510,11 +510,11 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
 {
     if (services.Bus) {
         const std::string& type = building.BuildingDefinitionData().BuildingTypeId();
-        const auto trigger = type == "BeetrootExtractor"          ? UI::TutorialTrigger::T0BuildingDetailsOpen
-                             : type == "SugarProcessingBuilding"  ? UI::TutorialTrigger::T1BuildingDetailsOpen
-                             : type == "MainRegionAccessBuilding" ? UI::TutorialTrigger::MainWarehouseDetailsOpen
-                                                                  : UI::TutorialTrigger{};
-        if (trigger != UI::TutorialTrigger{}) services.Bus->TryFire(UI::FireTutorialTriggerSignal{trigger});
+        const auto trigger = type == "BeetrootExtractor"          ? Core::TutorialTrigger::T0BuildingDetailsOpen
+                             : type == "SugarProcessingBuilding"  ? Core::TutorialTrigger::T1BuildingDetailsOpen
+                             : type == "MainRegionAccessBuilding" ? Core::TutorialTrigger::MainWarehouseDetailsOpen
+                                                                  : Core::TutorialTrigger{};
+        if (trigger != Core::TutorialTrigger{}) services.Bus->TryFire(Core::FireTutorialTriggerSignal{trigger});
     }
     MapObjects::Purchasable* purchasable = building.PurchasableComponent();
     if (purchasable && purchasable->State() != PurchasableState::Purchased) {

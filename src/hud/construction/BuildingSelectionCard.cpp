@@ -20,7 +20,7 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -193,9 +193,9 @@ void BuildingSelectionCardUI::OnIconClick()
     services_.Bus->Fire(BuildingSelectionChangedSignal{this, true});
     if (!definition_) return;
     if (definition_->BuildingTypeId() == "BeetrootExtractor")
-        services_.Bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::T0BuildingConstructionSelected});
+        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T0BuildingConstructionSelected});
     else if (definition_->BuildingTypeId() == "SugarProcessingBuilding")
-        services_.Bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::T1BuildingConstructionSelected});
+        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T1BuildingConstructionSelected});
 }
 
 void BuildingSelectionCardUI::OnSelectionChanged(const BuildingSelectionChangedSignal& signal)

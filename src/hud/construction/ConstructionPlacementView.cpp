@@ -32,7 +32,7 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "world/camera/IMapCameraController.hpp"
@@ -59,7 +59,7 @@ float CanvasScale(const engine::RectTransform* rect)
 
 void FireMoved(engine::SignalBus* bus)
 {
-    if (bus) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::ConstructionHandleMoved});
+    if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ConstructionHandleMoved});
 }
 
 } // namespace
@@ -421,7 +421,7 @@ void ConstructionPlacementMode::ConfirmConstruction()
     EndConstruction();
     if (services_.Bus)
         services_.Bus->TryFire(
-            UI::FireTutorialTriggerSignal{UI::TutorialTrigger::BuildingConstructionPlacementConfirmation});
+            Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionPlacementConfirmation});
 }
 
 void ConstructionPlacementMode::EndConstruction()
@@ -430,7 +430,7 @@ void ConstructionPlacementMode::EndConstruction()
     pointer_ = nullptr;
     DespawnConstructionPointers();
     if (handle_) handle_->EndDrag();
-    if (services_.Bus) services_.Bus->TryFire(UI::StartMapViewSignal{});
+    if (services_.Bus) services_.Bus->TryFire(Core::StartMapViewSignal{});
     CloseView();
 }
 

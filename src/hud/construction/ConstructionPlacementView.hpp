@@ -31,7 +31,7 @@ class ISharedResources;
 namespace QMX::MapObjects {
 class MapObjectDecorSystem;
 }
-namespace QMX::UI {
+namespace QMX::Core {
 class ITutorialState;
 }
 namespace QMX::World {
@@ -52,7 +52,7 @@ struct ConstructionPlacementServices
     const engine::IFrameClock* Clock = nullptr;
     /// None: the map camera is not locked while dragging and does not fly to a place.
     World::IMapCameraController* MapCamera = nullptr;
-    const UI::ITutorialState* Tutorial = nullptr;
+    const Core::ITutorialState* Tutorial = nullptr;
     /// Read when a shadow is made: the scene's decor system comes with the regional map, after the HUD.
     std::function<MapObjects::MapObjectDecorSystem*()> Decor;
     std::shared_ptr<engine::Material> ValidMaterial, InvalidMaterial;

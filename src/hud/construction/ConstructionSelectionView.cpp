@@ -19,7 +19,7 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -367,7 +367,7 @@ void ConstructionSelectionConfirmButton::ConfirmButtonClicked()
         const BuildingDefinition* definition = selected_;
         services_.Bus->TryFire(StartConstructionPlacementViewSignal{definition});
         services_.Bus->TryFire(
-            UI::FireTutorialTriggerSignal{UI::TutorialTrigger::BuildingConstructionSelectionConfirmation});
+            Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionSelectionConfirmation});
         return;
     }
     if (services_.Dialogs && selected_->PurchasableDataDefinition())
@@ -400,7 +400,7 @@ void ConstructionSelectionMode::OpenConstructionSelection(const ConstructionSele
 
 void ConstructionSelectionMode::CloseConstructionSelection()
 {
-    if (services_.Bus) services_.Bus->TryFire(UI::StartMapViewSignal{});
+    if (services_.Bus) services_.Bus->TryFire(Core::StartMapViewSignal{});
 }
 
 void ConstructionSelectionMode::Build()

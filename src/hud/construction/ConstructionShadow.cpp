@@ -17,7 +17,7 @@
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
@@ -203,10 +203,10 @@ void ConstructionShadow::CheckValidity()
     auto trigger = [this](bool valid) {
         if (!bus_) return;
         if (valid)
-            bus_->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::BuildingConstructionCorrectPlacement});
+            bus_->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionCorrectPlacement});
         else
             bus_->TryFire(
-                UI::FireTutorialBackTriggerSignal{UI::TutorialTrigger::BuildingConstructionPlacementConfirmation});
+                Core::FireTutorialBackTriggerSignal{Core::TutorialTrigger::BuildingConstructionPlacementConfirmation});
     };
     if (CheckForCollisions()) {
         isInValidPosition_ = false;

@@ -14,7 +14,7 @@
 #include "engine/ui/UiTweens.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/modes/HudSignals.hpp"
-#include "ui/contracts/CollectionSignals.hpp"
+#include "core/shared/CollectionSignals.hpp"
 
 namespace QMX::Hud {
 
@@ -199,16 +199,16 @@ void ItemCollectionEmitter::Start()
         }
         EmitIcons(DefinedReceiverIds::GetCurrencyReceiverId(type), amount, CurrencyIconEmoji(type), *from);
     };
-    if (bus_.IsDeclared<UI::EmitCurrencyIconsSignal>())
+    if (bus_.IsDeclared<Core::EmitCurrencyIconsSignal>())
         subscriptions_.push_back(
-            bus_.Subscribe<UI::EmitCurrencyIconsSignal>([currency](const UI::EmitCurrencyIconsSignal& s) {
+            bus_.Subscribe<Core::EmitCurrencyIconsSignal>([currency](const Core::EmitCurrencyIconsSignal& s) {
                 if (!s.AnimationSettings) return;
                 currency(s.CurrencyType, s.Amount, s.AnimationSettings->StartPoint,
                          s.AnimationSettings->IsStartPointInWorldSpace);
             }));
-    if (bus_.IsDeclared<UI::EmitExperienceCollectionSignal>())
+    if (bus_.IsDeclared<Core::EmitExperienceCollectionSignal>())
         subscriptions_.push_back(
-            bus_.Subscribe<UI::EmitExperienceCollectionSignal>([this](const UI::EmitExperienceCollectionSignal& s) {
+            bus_.Subscribe<Core::EmitExperienceCollectionSignal>([this](const Core::EmitExperienceCollectionSignal& s) {
                 if (!s.AnimationSettings) return;
                 const std::optional<engine::Vec2> from =
                     ScreenStart(s.AnimationSettings->StartPoint, s.AnimationSettings->IsStartPointInWorldSpace);

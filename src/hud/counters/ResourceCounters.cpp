@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/util/NumbersFormat.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -13,8 +14,8 @@
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -40,8 +41,8 @@ void ResourceCounterUIBase::Start()
     const Core::CurrencyType currency = currencyType_;
     engine::SignalBus* bus = &services_.Bus;
     onTopUp_ = topUp_->OnClick.Subscribe([bus, currency] {
-        bus->TryFire(UI::StartPremiumStoreViewSignal{
-            UI::PremiumShopOpenIntent{.SpecificProductId = {}, .Type = UI::TopUpDialogUI::IntentFor(currency)}});
+        bus->TryFire(
+            Core::StartPremiumStoreViewSignal{Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currency)});
     });
     started_ = true;
 }

@@ -22,10 +22,10 @@ class Text;
 namespace QMX::Economy {
 class ICurrencyInformation;
 }
-namespace QMX::UI {
+namespace QMX::Core {
 class IPremiumShopSystem;
 class ITutorialState;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -36,8 +36,8 @@ struct CounterServices
 {
     engine::SignalBus& Bus;
     engine::TweenManager& Tweens;
-    UI::IPremiumShopSystem* PremiumShop = nullptr;
-    UI::ITutorialState* Tutorial = nullptr;
+    Core::IPremiumShopSystem* PremiumShop = nullptr;
+    Core::ITutorialState* Tutorial = nullptr;
 };
 
 class ResourceCounterUIBase : public engine::Component
@@ -111,7 +111,7 @@ protected:
     void UpdateCounterValue() override;
 
 private:
-    UI::IPremiumShopSystem* premium_;
+    Core::IPremiumShopSystem* premium_;
     const engine::IFrameClock& clock_;
     int loadingDots_ = 1;
     float elapsedSinceDotChange_ = 0;

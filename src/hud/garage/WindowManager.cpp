@@ -16,7 +16,7 @@
 #include "hud/shell/ShellWindows.hpp"
 #include "transport/vehicles/Vehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/Switches.hpp"
@@ -195,7 +195,7 @@ void GarageButtonUI::Start()
 
 void GarageButtonUI::Build(engine::SceneObject& mapView, engine::Container& context)
 {
-    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* hosts = context.TryGet<Core::IViewHosts>();
     auto* settings = context.TryGet<engine::ISettingsStore>();
     auto* scenes = context.TryGet<engine::SceneManager>();
     auto* world = context.TryGet<Economy::IWorldRegions>();

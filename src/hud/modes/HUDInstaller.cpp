@@ -10,7 +10,7 @@
 #include "hud/shell/ShellHud.hpp"
 #include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
-#include "ui/contracts/CollectionSignals.hpp"
+#include "core/shared/CollectionSignals.hpp"
 
 namespace QMX::Hud {
 
@@ -26,7 +26,7 @@ template <class S> void DeclareOptional(engine::SignalBus& bus)
 void HUDInstaller::DeclareSignals(engine::SignalBus& bus)
 {
     DeclareOptional<MapObjects::TargetSelectionStartedSignal>(bus);
-    DeclareOptional<UI::StartMapViewSignal>(bus);
+    DeclareOptional<Core::StartMapViewSignal>(bus);
     DeclareOptional<StartConstructionPlacementViewSignal>(bus);
     DeclareOptional<StartConstructionSelectionViewSignal>(bus);
     DeclareOptional<HUDStateChangedSignal>(bus);
@@ -34,10 +34,10 @@ void HUDInstaller::DeclareSignals(engine::SignalBus& bus)
     DeclareOptional<EnableHUDSignal>(bus);
     DeclareOptional<DisableHUDSignal>(bus);
     DeclareOptional<ProductOrderFulfillmentVehicleSelectionStartedSignal>(bus);
-    DeclareOptional<UI::StartObjectDetailsViewSignal>(bus);
-    DeclareOptional<UI::StartPremiumStoreViewSignal>(bus);
+    DeclareOptional<Core::StartObjectDetailsViewSignal>(bus);
+    DeclareOptional<Core::StartPremiumStoreViewSignal>(bus);
     DeclareOptional<PremiumStoreSelectionChangedSignal>(bus);
-    DeclareOptional<UI::EmitCurrencyIconsSignal>(bus);
+    DeclareOptional<Core::EmitCurrencyIconsSignal>(bus);
 }
 
 void HUDInstaller::InstallBindings(engine::Container& container)
@@ -45,8 +45,8 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     DeclareSignals(container.Get<engine::SignalBus>());
     container.BindSingle<HudScene>();
     container.BindSingle<IHud, HudScene>();
-    container.BindSingle<UI::IViewHosts, HudScene>();
-    container.BindSingle<UI::IPopupWindowTracker, HudScene>();
+    container.BindSingle<Core::IViewHosts, HudScene>();
+    container.BindSingle<Core::IPopupWindowTracker, HudScene>();
     container.BindSingle<World::IHudState, HudScene::WorldFace>(
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
     HudWindowsInstaller::InstallBindings(container);

@@ -6,7 +6,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
@@ -50,10 +50,10 @@ void HUDViewController::Start()
 {
     GoToState(HUDViewState::MapView, *views_.Map, {});
     auto tutorialTrigger = [this] {
-        bus_.TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::TargetSelectionViewStarted});
+        bus_.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionViewStarted});
     };
     subscriptions_.push_back(
-        bus_.Subscribe<UI::StartMapViewSignal>([this](const UI::StartMapViewSignal&) { ToMap(); }));
+        bus_.Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { ToMap(); }));
     subscriptions_.push_back(bus_.Subscribe<MapObjects::TargetSelectionStartedSignal>(
         [this, tutorialTrigger](const MapObjects::TargetSelectionStartedSignal& s) {
             auto& view = *views_.TargetSelection;
@@ -88,10 +88,10 @@ void HUDViewController::Start()
                           [&view, &s] { view.StartTargetSelection(s.Targetable); });
                 tutorialTrigger();
             }));
-    subscriptions_.push_back(bus_.Subscribe<UI::StartObjectDetailsViewSignal>(
-        [this](const UI::StartObjectDetailsViewSignal& s) { ToDetails(s.Intent); }));
+    subscriptions_.push_back(bus_.Subscribe<Core::StartObjectDetailsViewSignal>(
+        [this](const Core::StartObjectDetailsViewSignal& s) { ToDetails(s.Intent); }));
     subscriptions_.push_back(
-        bus_.Subscribe<UI::StartPremiumStoreViewSignal>([this](const UI::StartPremiumStoreViewSignal& s) {
+        bus_.Subscribe<Core::StartPremiumStoreViewSignal>([this](const Core::StartPremiumStoreViewSignal& s) {
             auto& view = *views_.PremiumStore;
             GoToState(HUDViewState::PremiumStoreView, view, [&view, &s] { view.Initialize(s.Intent); });
         }));
@@ -105,7 +105,7 @@ void HUDViewController::ToMap()
     GoToState(HUDViewState::MapView, *views_.Map, {});
 }
 
-void HUDViewController::ToDetails(const UI::ObjectDetailViewOpenIntent& intent)
+void HUDViewController::ToDetails(const Core::ObjectDetailViewOpenIntent& intent)
 {
     if (!intent.DetailedObject) {
         kLog.Warning("Tried to open details view without specifying the detailed object (null). Aborting "

@@ -54,7 +54,7 @@ public:
 
 private:
     void ToMap();
-    void ToDetails(const UI::ObjectDetailViewOpenIntent& intent);
+    void ToDetails(const Core::ObjectDetailViewOpenIntent& intent);
     void SetCanvases(bool enable);
 
     engine::SignalBus& bus_;

@@ -6,7 +6,7 @@
 
 namespace QMX::Hud {
 
-void HudScene::Attach(HUDViewController& controller, UI::ViewHosts hosts)
+void HudScene::Attach(HUDViewController& controller, Core::ViewHosts hosts)
 {
     controller_ = engine::Ref<HUDViewController>(&controller);
     hosts_.emplace(hosts);
@@ -27,7 +27,7 @@ int HudScene::OpenedPopupsCount()
     return hosts_ ? static_cast<int>(hosts_->PopupElementsTransform().ChildCount()) : 0;
 }
 
-UI::ViewHosts& HudScene::Hosts()
+Core::ViewHosts& HudScene::Hosts()
 {
     if (!hosts_) throw std::logic_error("The HUD's view hosts were asked for before the HUD was built");
     return *hosts_;

@@ -4,12 +4,12 @@
 /// exists, answered by the controller and hosts once the HUD template has built them.
 
 #include "hud/modes/HUDViewController.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Hud {
 
-class HudScene final : public IHud, public UI::IViewHosts, public UI::IPopupWindowTracker
+class HudScene final : public IHud, public Core::IViewHosts, public Core::IPopupWindowTracker
 {
 public:
     /// The world's tap input only asks whether the map mode shows.
@@ -24,9 +24,9 @@ public:
     };
 
     /// Called by the HUD template as soon as its hosts exist, before the views that open dialogs in them.
-    void AttachHosts(UI::ViewHosts hosts) { hosts_.emplace(hosts); }
+    void AttachHosts(Core::ViewHosts hosts) { hosts_.emplace(hosts); }
     /// Called by the HUD template; both live as long as the main scene.
-    void Attach(HUDViewController& controller, UI::ViewHosts hosts);
+    void Attach(HUDViewController& controller, Core::ViewHosts hosts);
     bool IsAttached() const { return controller_ != nullptr; }
 
     HUDViewState CurrentHUDViewState() const override;
@@ -40,10 +40,10 @@ public:
     int OpenedPopupsCount() override;
 
 private:
-    UI::ViewHosts& Hosts();
+    Core::ViewHosts& Hosts();
 
     engine::Ref<HUDViewController> controller_;
-    std::optional<UI::ViewHosts> hosts_;
+    std::optional<Core::ViewHosts> hosts_;
 };
 
 } // namespace QMX::Hud

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "mapobjects/components/Targetable.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace QMX::MapObjects {
 class BuildingDefinition;
@@ -57,7 +57,7 @@ struct StartConstructionSelectionViewSignal
     ConstructionSelectionViewOpenIntent OpenIntent;
 };
 
-using StartConstructionPlacementViewSignal = UI::StartConstructionPlacementViewSignal;
+using StartConstructionPlacementViewSignal = Core::StartConstructionPlacementViewSignal;
 
 using ProductOrderFulfillmentVehicleSelectionStartedSignal =
     MapObjects::ProductOrderFulfillmentVehicleSelectionStartedSignal;

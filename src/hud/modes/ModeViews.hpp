@@ -8,8 +8,8 @@
 
 #include "hud/modes/HUDViewBase.hpp"
 #include "hud/modes/HudSignals.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace QMX::World {
 class StrategicRegionTargetable;
@@ -81,11 +81,11 @@ private:
 class PremiumStoreViewUI : public HUDViewBase
 {
 public:
-    virtual void Initialize(const UI::PremiumShopOpenIntent& intent) { intent_ = intent; }
-    const std::optional<UI::PremiumShopOpenIntent>& Intent() const { return intent_; }
+    virtual void Initialize(const Core::PremiumShopOpenIntent& intent) { intent_ = intent; }
+    const std::optional<Core::PremiumShopOpenIntent>& Intent() const { return intent_; }
 
 private:
-    std::optional<UI::PremiumShopOpenIntent> intent_;
+    std::optional<Core::PremiumShopOpenIntent> intent_;
 };
 
 } // namespace QMX::Hud

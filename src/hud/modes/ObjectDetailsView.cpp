@@ -6,7 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "mapobjects/components/MapObject.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Hud {
@@ -22,7 +22,7 @@ void ObjectDetailsView::SetParts(Parts parts, const engine::Input* input)
         if (button) closeClicks_.push_back(button->OnClick.Subscribe([this] { EndDetails(); }));
 }
 
-void ObjectDetailsView::Initialize(const UI::ObjectDetailViewOpenIntent& intent)
+void ObjectDetailsView::Initialize(const Core::ObjectDetailViewOpenIntent& intent)
 {
     detailed_ = intent.DetailedObject;
     World::IObjectDetails* details = detailed_ ? detailed_->GetComponent<World::IObjectDetails>() : nullptr;
@@ -81,9 +81,9 @@ void ObjectDetailsView::EndDetails()
     if (input_ && input_->TouchCount() >= 2) return;
     engine::SignalBus* bus = Bus();
     if (!bus) return;
-    bus->TryFire(UI::StartMapViewSignal{});
-    bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::DetailsViewClosed});
-    bus->TryFire(UI::FireTutorialBackTriggerSignal{UI::TutorialTrigger::RegionActivation});
+    bus->TryFire(Core::StartMapViewSignal{});
+    bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DetailsViewClosed});
+    bus->TryFire(Core::FireTutorialBackTriggerSignal{Core::TutorialTrigger::RegionActivation});
 }
 
 void ObjectDetailsView::OnDisable()

@@ -11,7 +11,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "hud/modes/HUDViewBase.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 
 namespace engine {
 class Button;
@@ -59,7 +59,7 @@ public:
     /// Shows another tab of the same object; one it does not offer shows the general tab.
     void SwitchTab(const std::string& tab);
 
-    virtual void Initialize(const UI::ObjectDetailViewOpenIntent& intent);
+    virtual void Initialize(const Core::ObjectDetailViewOpenIntent& intent);
     /// Closes the mode, unless two fingers are on the screen.
     void EndDetails();
 

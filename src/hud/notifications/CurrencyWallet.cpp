@@ -12,7 +12,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -81,10 +81,8 @@ void CurrencyWalletItemUI::Update()
 
 void CurrencyWalletItemUI::TopUp()
 {
-    const Economy::PremiumShopOpenIntent intent = Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(type_);
-    UI::PremiumShopOpenIntent open;
-    open.Type = static_cast<UI::PremiumShopOpenIntentType>(static_cast<int32_t>(intent.Type));
-    if (services_.Offers) services_.Offers->OpenPremiumOffer(open);
+    if (services_.Offers)
+        services_.Offers->OpenPremiumOffer(Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(type_));
     if (window_) window_->CloseView();
 }
 

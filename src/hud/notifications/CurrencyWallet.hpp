@@ -8,7 +8,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;
@@ -24,10 +24,10 @@ class CurrencyDefinitions;
 class ICurrencyInformation;
 } // namespace QMX::Economy
 
-namespace QMX::UI {
+namespace QMX::Core {
 class IPremiumOfferOpener;
 class IPremiumShopSystem;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -40,8 +40,8 @@ struct WalletServices
     engine::SignalBus* Bus = nullptr;
     Economy::ICurrencyInformation* Currencies = nullptr;
     const Economy::CurrencyDefinitions* Definitions = nullptr;
-    const UI::IPremiumShopSystem* Shop = nullptr;
-    UI::IPremiumOfferOpener* Offers = nullptr;
+    const Core::IPremiumShopSystem* Shop = nullptr;
+    Core::IPremiumOfferOpener* Offers = nullptr;
 };
 
 class CurrencyWalletItemUI final : public engine::Component
@@ -72,7 +72,7 @@ private:
     Parts parts_;
     Core::CurrencyType type_ = Core::CurrencyType::Money;
     engine::Ref<CurrencyWalletWindowUI> window_;
-    std::optional<UI::CooldownedAction> cooldownedAction_;
+    std::optional<Core::CooldownedAction> cooldownedAction_;
     engine::Subscription localeChanged_;
 };
 

@@ -15,10 +15,10 @@
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
-#include "ui/contracts/Ads.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Ads.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -30,13 +30,13 @@ namespace QMX::Hud {
 namespace {
 
 /// Offers open the store view of the HUD.
-class StoreViewOfferOpener final : public UI::IPremiumOfferOpener
+class StoreViewOfferOpener final : public Core::IPremiumOfferOpener
 {
 public:
     explicit StoreViewOfferOpener(engine::SignalBus& bus) : bus_(bus) {}
-    void OpenPremiumOffer(const UI::PremiumShopOpenIntent&) override
+    void OpenPremiumOffer(const Core::PremiumShopOpenIntent&) override
     {
-        bus_.TryFire(UI::StartPremiumStoreViewSignal{});
+        bus_.TryFire(Core::StartPremiumStoreViewSignal{});
     }
 
 private:
@@ -48,9 +48,9 @@ private:
 void HudWindowsInstaller::InstallBindings(engine::Container& c)
 {
     // The dialogs' own stand-in while no shop is installed: the game's views still see no shop at all.
-    if (!c.IsBound<UI::IPremiumShopSystem>() && !c.IsBound<UI::NoPremiumShop>()) c.BindSingle<UI::NoPremiumShop>();
-    if (!c.IsBound<UI::IPremiumOfferOpener>())
-        c.BindSingle<UI::IPremiumOfferOpener, StoreViewOfferOpener>(
+    if (!c.IsBound<Core::IPremiumShopSystem>() && !c.IsBound<Core::NoPremiumShop>()) c.BindSingle<Core::NoPremiumShop>();
+    if (!c.IsBound<Core::IPremiumOfferOpener>())
+        c.BindSingle<Core::IPremiumOfferOpener, StoreViewOfferOpener>(
             [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
     if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>() && c.IsBound<engine::TweenManager>() &&
         c.IsBound<engine::IFrameClock>())
@@ -58,47 +58,47 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
              return std::make_unique<UI::ToastSystem>(r.Get<engine::SceneManager>(), r.Get<engine::TweenManager>(),
                                                       r.Get<engine::IFrameClock>());
          }).TickOrder(0);
-    if (!c.IsBound<UI::IDialogSystem>() && c.IsBound<UI::IViewHosts>() && c.IsBound<UI::IToastSystem>())
+    if (!c.IsBound<UI::IDialogSystem>() && c.IsBound<Core::IViewHosts>() && c.IsBound<UI::IToastSystem>())
         // Made at its first use, once the HUD's popup host exists.
         c.BindSingle<UI::IDialogSystem, UI::DialogSystem>([](engine::Resolver& r) {
             return std::make_unique<UI::DialogSystem>(
-                r.Get<UI::IViewHosts>().PopupElementsTransform(),
-                UI::DialogSystem::Services{r.TryGet<UI::IPremiumShopSystem>() ? r.Get<UI::IPremiumShopSystem>()
-                                                                              : r.Get<UI::NoPremiumShop>(),
-                                           r.Get<UI::IToastSystem>(), r.Get<UI::IPremiumOfferOpener>(),
+                r.Get<Core::IViewHosts>().PopupElementsTransform(),
+                UI::DialogSystem::Services{r.TryGet<Core::IPremiumShopSystem>() ? r.Get<Core::IPremiumShopSystem>()
+                                                                              : r.Get<Core::NoPremiumShop>(),
+                                           r.Get<UI::IToastSystem>(), r.Get<Core::IPremiumOfferOpener>(),
                                            r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
         });
     // The ad gate; until adverts exist the platform answers that it has none.
-    if (!c.IsBound<UI::IAdPlatform>()) c.BindSingle<UI::IAdPlatform, UI::NoAdPlatform>();
+    if (!c.IsBound<Core::IAdPlatform>()) c.BindSingle<Core::IAdPlatform, Core::NoAdPlatform>();
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
         c.BindSingle<Economy::IAdGate, AdDisplayGuiHandler>([](engine::Resolver& r) {
              return std::make_unique<AdDisplayGuiHandler>(
-                 r.Get<UI::IAdPlatform>(), r.TryGet<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
+                 r.Get<Core::IAdPlatform>(), r.TryGet<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
                  r.TryGet<UI::IToastSystem>(), r.TryGet<Core::ISharedResources>());
          }).NonLazy();
-    if (!c.IsBound<Economy::IAdStackWindow>() && c.IsBound<UI::IViewHosts>() && c.IsBound<engine::IFrameClock>())
+    if (!c.IsBound<Economy::IAdStackWindow>() && c.IsBound<Core::IViewHosts>() && c.IsBound<engine::IFrameClock>())
         c.BindSingle<Economy::IAdStackWindow, AdStackingWindowOpener>([](engine::Resolver& r) {
-            return std::make_unique<AdStackingWindowOpener>(r.Get<UI::IViewHosts>(), r.Get<engine::IFrameClock>(),
+            return std::make_unique<AdStackingWindowOpener>(r.Get<Core::IViewHosts>(), r.Get<engine::IFrameClock>(),
                                                             [&r] { return r.TryGet<Economy::AdStackBuffSystem>(); });
         });
-    if (!c.IsBound<Economy::IDailyBoxesWindow>() && c.IsBound<UI::IViewHosts>() && c.IsBound<engine::IFrameClock>())
+    if (!c.IsBound<Economy::IDailyBoxesWindow>() && c.IsBound<Core::IViewHosts>() && c.IsBound<engine::IFrameClock>())
         c.BindSingle<Economy::IDailyBoxesWindow, DailyBoxesWindowOpener>([](engine::Resolver& r) {
             auto services = std::make_shared<std::optional<DailyBoxServices>>();
             return std::make_unique<DailyBoxesWindowOpener>(
-                r.Get<UI::IViewHosts>(), [&r, services]() -> DailyBoxServices* {
+                r.Get<Core::IViewHosts>(), [&r, services]() -> DailyBoxServices* {
                     if (!*services)
                         if (auto* boxes = r.TryGet<Economy::DailyBoxesSystem>())
                             services->emplace(
                                 DailyBoxServices{*boxes, r.TryGet<Economy::IAdGate>(), r.TryGet<engine::SignalBus>(),
-                                                 r.TryGet<UI::IPremiumOfferOpener>(), r.Get<engine::IFrameClock>()});
+                                                 r.TryGet<Core::IPremiumOfferOpener>(), r.Get<engine::IFrameClock>()});
                     return *services ? &**services : nullptr;
                 });
         });
-    if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<UI::IViewHosts>())
+    if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<Core::IViewHosts>())
         c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {
             World::WorldSlot* slot = r.TryGet<World::WorldSlot>();
             return std::make_unique<UnlockDisplayWindowSpawner>(
-                r.Get<UI::IViewHosts>(), r.TryGet<UI::ITutorialState>(),
+                r.Get<Core::IViewHosts>(), r.TryGet<Core::ITutorialState>(),
                 UnlockDisplayWindow::Services{r.TryGet<engine::SignalBus>(),
                                               [slot]() -> World::IWorld* { return slot ? slot->Value : nullptr; },
                                               [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {

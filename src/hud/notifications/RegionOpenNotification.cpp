@@ -8,7 +8,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
@@ -97,7 +97,7 @@ RegionOpenNotificationWindowUI& RegionOpenNotificationWindowUI::Create(engine::S
         Parts{confirm.Get<engine::Button>(), instruction.Get<engine::Text>(), icon.Get<engine::Text>(), &decor.Rect()});
 }
 
-RegionOpenNotificationUI::RegionOpenNotificationUI(const World::IRegionUnlockProgress& unlock, UI::IViewHosts& hosts,
+RegionOpenNotificationUI::RegionOpenNotificationUI(const World::IRegionUnlockProgress& unlock, Core::IViewHosts& hosts,
                                                    engine::TweenManager& tweens, engine::SceneObject& buttonContent)
     : unlock_(unlock), hosts_(hosts), tweens_(tweens), content_(&buttonContent)
 {}
@@ -124,7 +124,7 @@ void RegionOpenNotificationUI::DisplayNotificationWindow()
 
 RegionOpenNotificationUI& RegionOpenNotificationUI::Build(engine::SceneObject& mapView,
                                                           const World::IRegionUnlockProgress& unlock,
-                                                          UI::IViewHosts& hosts, engine::TweenManager& tweens)
+                                                          Core::IViewHosts& hosts, engine::TweenManager& tweens)
 {
     engine::UiBuilder notice = engine::UiBuilder(mapView).Child("RegionOpenNotification");
     notice.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 210}).Size({490, 120});

@@ -13,7 +13,7 @@ class SceneObject;
 class Text;
 } // namespace engine
 
-namespace QMX::UI {
+namespace QMX::Core {
 class IViewHosts;
 }
 
@@ -56,7 +56,7 @@ private:
 class RegionOpenNotificationUI final : public engine::Component
 {
 public:
-    RegionOpenNotificationUI(const World::IRegionUnlockProgress& unlock, UI::IViewHosts& hosts,
+    RegionOpenNotificationUI(const World::IRegionUnlockProgress& unlock, Core::IViewHosts& hosts,
                              engine::TweenManager& tweens, engine::SceneObject& buttonContent);
     void Start() override;
     void Update() override;
@@ -66,11 +66,11 @@ public:
 
     /// The notice in the map view, above its bottom-left corner.
     static RegionOpenNotificationUI& Build(engine::SceneObject& mapView, const World::IRegionUnlockProgress& unlock,
-                                           UI::IViewHosts& hosts, engine::TweenManager& tweens);
+                                           Core::IViewHosts& hosts, engine::TweenManager& tweens);
 
 private:
     const World::IRegionUnlockProgress& unlock_;
-    UI::IViewHosts& hosts_;
+    Core::IViewHosts& hosts_;
     engine::TweenManager& tweens_;
     engine::Ref<engine::SceneObject> content_;
 };

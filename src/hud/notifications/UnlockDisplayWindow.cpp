@@ -6,8 +6,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
@@ -76,7 +76,7 @@ int UnlockDisplayWindow::UnlockCount() const
 void UnlockDisplayWindow::Confirm()
 {
     engine::SignalBus* bus = services_.Bus;
-    if (bus) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::UnlockWindowConfirmButton});
+    if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::UnlockWindowConfirmButton});
     World::IWorld* world = services_.World ? services_.World() : nullptr;
     World::IStrategicRegion* region = world ? world->CurrentRegion() : nullptr;
     if (bus && region) {
@@ -87,7 +87,7 @@ void UnlockDisplayWindow::Confirm()
             const int32_t required =
                 f.Level >= 0 ? f.Level
                              : (levels ? levels->GetRequiredLevelForUnlock(Core::ProgressUnlockType::T1Buildings) : -1);
-            if (required >= 0 && level >= required) bus->TryFire(UI::StartTutorialSignal{f.TutorialId});
+            if (required >= 0 && level >= required) bus->TryFire(Core::StartTutorialSignal{f.TutorialId});
         }
     }
     if (spawner_)

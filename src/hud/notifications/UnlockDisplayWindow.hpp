@@ -22,10 +22,10 @@ namespace QMX::Economy {
 class IStrategicRegionLevelProgressionSystem;
 }
 
-namespace QMX::UI {
+namespace QMX::Core {
 class ITutorialState;
 class IViewHosts;
-} // namespace QMX::UI
+}
 
 namespace QMX::World {
 class IWorld;
@@ -82,7 +82,7 @@ private:
 class UnlockDisplayWindowSpawner final : public Economy::IUnlockDisplayWindow
 {
 public:
-    UnlockDisplayWindowSpawner(UI::IViewHosts& hosts, const UI::ITutorialState* tutorial,
+    UnlockDisplayWindowSpawner(Core::IViewHosts& hosts, const Core::ITutorialState* tutorial,
                                UnlockDisplayWindow::Services services)
         : hosts_(hosts), tutorial_(tutorial), services_(services)
     {}
@@ -96,8 +96,8 @@ public:
     static UnlockDisplayWindow& CreateWindow(engine::SceneObject& parent, UnlockDisplayWindow::Services services);
 
 private:
-    UI::IViewHosts& hosts_;
-    const UI::ITutorialState* tutorial_;
+    Core::IViewHosts& hosts_;
+    const Core::ITutorialState* tutorial_;
     UnlockDisplayWindow::Services services_;
     engine::Ref<UnlockDisplayWindow> window_;
 };

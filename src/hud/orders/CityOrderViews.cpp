@@ -22,8 +22,8 @@
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "transport/missions/TransportManager.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -195,11 +195,11 @@ OrderViewServices* CityOrderViews::Attach(engine::Container& context, World::IWo
         holder.services.ClosestHeadquarters = [region](engine::Vec3 at) { return region->ClosestRegionAccess(at); };
     holder.services.Reroll = context.TryGet<Economy::IProductOrderRerollSystem>();
     // The tutorial grants the custom order's card; without one nothing would, and the first order would hide.
-    const auto* tutorial = context.TryGet<UI::ITutorialState>();
-    if (tutorial && !dynamic_cast<const UI::NoTutorial*>(tutorial))
+    const auto* tutorial = context.TryGet<Core::ITutorialState>();
+    if (tutorial && !dynamic_cast<const Core::NoTutorial*>(tutorial))
         holder.services.Progress = context.TryGet<Economy::IProgressSystem>();
     holder.services.Tweens = context.TryGet<engine::TweenManager>();
-    holder.services.Shop = context.TryGet<UI::IPremiumShopSystem>();
+    holder.services.Shop = context.TryGet<Core::IPremiumShopSystem>();
     holder.services.Assets = context.TryGet<engine::AssetStore>();
     if (auto* missions = context.TryGet<Transport::TransportManager>())
         holder.services.MissionUnderWayFor = [missions](const std::string& city) {

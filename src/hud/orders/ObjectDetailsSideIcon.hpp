@@ -10,7 +10,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;
@@ -86,7 +86,7 @@ private:
     engine::Ref<MapObjects::Upgradable> upgradable_;
     const Economy::IProductOrderInfo* order_ = nullptr;
     std::function<bool()> canUpgrade_;
-    std::optional<UI::CooldownedAction> check_;
+    std::optional<Core::CooldownedAction> check_;
     engine::Subscription onLevel_, onRegistered_, onClaimed_, onClick_;
 };
 

@@ -21,9 +21,9 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "ui/contracts/CollectionSignals.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/shared/CollectionSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -232,7 +232,7 @@ void ProductOrderClaimButtonUI::OnClaimClicked()
     if (!order || order->IsDiscarded() || order->CurrentOrderState() != ProductOrderState::ReadyToClaim) return;
     const OrderViewServices services = services_; // the view may go with the mode change
     const engine::Vec3 at = order->Object().Transform().Position();
-    if (services.Bus) services.Bus->TryFire(UI::StartMapViewSignal{});
+    if (services.Bus) services.Bus->TryFire(Core::StartMapViewSignal{});
     if (services.Bus && services.Regions)
         Economy::RewardCollectionGUIUtility(*services.Bus, *services.Regions)
             .AnimateProductOrderRewardsCollection(RewardedProductOrder(*order));
@@ -242,7 +242,7 @@ void ProductOrderClaimButtonUI::OnClaimClicked()
          services.Drops->PushProgress(Economy::UtilityCurrencyPushReason::ProductOrderCompleted, 1.0f)) {
         if (!services.Bus) continue;
         services.Bus->TryFire(
-            UI::EmitCurrencyIconsSignal{currency, amount, std::make_shared<UI::ExplodeFromPointAnimation>(at, true)});
+            Core::EmitCurrencyIconsSignal{currency, amount, std::make_shared<Core::ExplodeFromPointAnimation>(at, true)});
     }
 }
 
@@ -312,7 +312,7 @@ void ProductOrderRerollButtonUI::OnRerollClicked()
         return;
     }
     const int32_t price = reroll.RerollPremiumCurrencyCost();
-    UI::IPremiumShopSystem* shop = services_.Shop;
+    Core::IPremiumShopSystem* shop = services_.Shop;
     if (!shop || !shop->CanPurchase(price)) {
         dialogs.ShowTopUpDialog(price, Core::CurrencyType::Premium, false);
         return;

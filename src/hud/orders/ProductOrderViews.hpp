@@ -40,8 +40,10 @@ class Targetable;
 } // namespace QMX::MapObjects
 namespace QMX::UI {
 class IDialogSystem;
+}
+namespace QMX::Core {
 class IPremiumShopSystem;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -59,7 +61,7 @@ struct OrderViewServices
     /// Without it the cards offer no reroll.
     Economy::IProductOrderRerollSystem* Reroll = nullptr;
     UI::IDialogSystem* Dialogs = nullptr;
-    UI::IPremiumShopSystem* Shop = nullptr;
+    Core::IPremiumShopSystem* Shop = nullptr;
     /// Where the reward boxes' pictures are read from.
     const engine::AssetStore* Assets = nullptr;
     /// Whether a transport mission owned by a city (a delivery to it) is under way.

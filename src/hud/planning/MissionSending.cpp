@@ -15,7 +15,7 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -162,14 +162,14 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
     auto mission =
         sender.Factory->CreateNew(MissionRegionId(vehicles), owner.RelatedObjectId(), products, pickPlace, dropPlace);
     if (!mission || !sender.Manager->SendTransportMission(std::move(mission), vehicles)) return false;
-    if (sender.Bus) sender.Bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::TargetSelectionConfirmed});
+    if (sender.Bus) sender.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionConfirmed});
     return true;
 }
 
 bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)
 {
     if (!choice.Pick(vehicleTypeId)) return false;
-    if (bus) bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectedForMission});
+    if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectedForMission});
     return true;
 }
 

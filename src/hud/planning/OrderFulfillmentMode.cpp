@@ -7,7 +7,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 
 namespace QMX::Hud {
 
@@ -77,7 +77,7 @@ void OrderFulfillmentMode::Cancel()
 void OrderFulfillmentMode::End()
 {
     decor_.Clear();
-    if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
+    if (auto* bus = Bus()) bus->TryFire(Core::StartMapViewSignal{});
 }
 
 void OrderFulfillmentMode::CloseView()

@@ -6,7 +6,7 @@
 #include "economy/products/Product.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 
 namespace QMX::Hud {
@@ -63,7 +63,7 @@ void ProductSelector::Select(std::size_t index)
     }
     selected_ = products_[index];
     if (OnItemSelectionChanged) OnItemSelectionChanged(*selected_);
-    if (bus_) bus_->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::ProductSelectorItemPicked});
+    if (bus_) bus_->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProductSelectorItemPicked});
 }
 
 } // namespace QMX::Hud

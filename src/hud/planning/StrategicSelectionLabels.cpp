@@ -36,7 +36,7 @@ const engine::Color kBox{0.09f, 0.13f, 0.2f, 0.92f};
 
 void StrategicRegionStorageDisplayUI::Initialize(const MapObjects::Storage& storage, UI::ProductIconBuilder& builder)
 {
-    std::vector<World::ProductTransfer> held;
+    std::vector<MapObjects::ProductTransfer> held;
     for (const Economy::IProduct* stack : storage.GetStoredProducts())
         if (stack->Amount() >= 1) held.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
     ShowStacks(held, builder, &storage);
@@ -56,13 +56,13 @@ StrategicRegionStorageDisplayUI::DefinitionOf(const std::string& productId, cons
     return nullptr;
 }
 
-void StrategicRegionStorageDisplayUI::ShowStacks(const std::vector<World::ProductTransfer>& stacks,
+void StrategicRegionStorageDisplayUI::ShowStacks(const std::vector<MapObjects::ProductTransfer>& stacks,
                                                  UI::ProductIconBuilder& builder, const MapObjects::Storage* storage)
 {
     ClearIcons();
     const std::size_t firstTile = badge ? static_cast<std::size_t>(badge->SiblingIndex()) + 1 : 0;
     std::size_t listed = 0;
-    for (const World::ProductTransfer& stack : stacks) {
+    for (const MapObjects::ProductTransfer& stack : stacks) {
         const Economy::IProductDefinition* definition = DefinitionOf(stack.ProductId, storage);
         if (!definition) {
             engine::Log::Warning("No product {ProductId} to show over a region", stack.ProductId);
@@ -102,9 +102,9 @@ void StrategicRegionStorageDisplayUI::ClearIcons()
     notShown_ = 0;
 }
 
-std::vector<World::ProductTransfer> StrategicRegionStorageDisplayUI::Shown() const
+std::vector<MapObjects::ProductTransfer> StrategicRegionStorageDisplayUI::Shown() const
 {
-    std::vector<World::ProductTransfer> out;
+    std::vector<MapObjects::ProductTransfer> out;
     for (const auto& stack : stacks_)
         out.push_back({stack->ProductId(), stack->Amount()});
     return out;
@@ -142,11 +142,11 @@ void StrategicRegionTargetSelectionActivatedMapView::Initialize(World::Strategic
 {
     Track(region, host, "ActivatedMapView");
     // Every need in the tracker's order, with what still has to be sent: what is on its way counts.
-    std::vector<World::ProductTransfer> needs;
+    std::vector<MapObjects::ProductTransfer> needs;
     if (const World::RegionOpeningTracker* tracker = region.OpeningTracker()) {
-        const std::vector<World::ProductTransfer> open = region.Targetable().GetStillNeededForFulfillment();
+        const std::vector<MapObjects::ProductTransfer> open = region.Targetable().GetStillNeededForFulfillment();
         for (const World::StoredProduct& need : tracker->Needs()) {
-            const auto it = std::find_if(open.begin(), open.end(), [&](const World::ProductTransfer& p) {
+            const auto it = std::find_if(open.begin(), open.end(), [&](const MapObjects::ProductTransfer& p) {
                 return p.ProductId == need.ProductId;
             });
             needs.push_back({need.ProductId, it == open.end() ? 0 : it->Amount});

@@ -62,12 +62,12 @@ public:
     /// Every stored product with an amount of 1 or more, in the storage's order.
     void Initialize(const MapObjects::Storage& storage, UI::ProductIconBuilder& builder);
     /// The stacks given, in order; products that neither the library nor the storage knows are left out.
-    void ShowStacks(const std::vector<World::ProductTransfer>& stacks, UI::ProductIconBuilder& builder,
+    void ShowStacks(const std::vector<MapObjects::ProductTransfer>& stacks, UI::ProductIconBuilder& builder,
                     const MapObjects::Storage* storage = nullptr);
     void ClearIcons();
 
     /// The stacks on tiles, in order.
-    std::vector<World::ProductTransfer> Shown() const;
+    std::vector<MapObjects::ProductTransfer> Shown() const;
     /// How many stacks "+N" stands for.
     std::size_t NotShown() const { return notShown_; }
     const std::vector<engine::Ref<UI::ProductIconUI>>& SpawnedIcons() const { return spawnedIcons_; }

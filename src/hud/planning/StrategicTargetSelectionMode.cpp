@@ -7,8 +7,8 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/StrategicRegion.hpp"
@@ -97,7 +97,7 @@ void StrategicTargetSelectionMode::ChooseTarget(World::StrategicRegionTargetable
         decor_.DrawParabola(sender_->EntrancePosition(), receiver_->EntrancePosition(),
                             ParabolaLook{ParabolicIndicatorThicknessForPlanes, ParabolicIndicatorHeight});
     if (auto* bus = Bus())
-        bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::StrategicRegionTargetSelectionTargetSelected});
+        bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionTargetSelectionTargetSelected});
     if (state_ == ViewState::AmountSelect) {
         RebuildProductList();
         RefreshSlider();
@@ -143,8 +143,8 @@ void StrategicTargetSelectionMode::RebuildProductList()
 {
     products_.clear();
     if (!sender_ || !receiver_) return;
-    const auto pulled = receiver_->GetMovedProducts(World::MissionDirection::Pull);
-    for (const auto& pushed : sender_->GetMovedProducts(World::MissionDirection::Push))
+    const auto pulled = receiver_->GetMovedProducts(MapObjects::MissionDirection::Pull);
+    for (const auto& pushed : sender_->GetMovedProducts(MapObjects::MissionDirection::Push))
         for (const auto& wanted : pulled)
             if (wanted.ProductId == pushed.ProductId && pushed.Amount >= 1)
                 products_.push_back({pushed.ProductId, pushed.Amount});
@@ -167,7 +167,7 @@ void StrategicTargetSelectionMode::RefreshSlider()
     if (!selected_ || !sender_ || !receiver_) return;
     // What the sender's storage holds, as it lists it.
     int64_t held = 0;
-    for (const auto& listed : sender_->GetMovedProducts(World::MissionDirection::Push))
+    for (const auto& listed : sender_->GetMovedProducts(MapObjects::MissionDirection::Push))
         if (listed.ProductId == *selected_) held = listed.Amount;
     int32_t maximum = GetMaxSliderValue({{*selected_, held, 1}});
     // A region still opening takes no more than it still needs; a product it no longer needs, nothing.
@@ -227,7 +227,7 @@ void StrategicTargetSelectionMode::End()
 {
     decor_.Clear();
     DestroyMapViews();
-    if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
+    if (auto* bus = Bus()) bus->TryFire(Core::StartMapViewSignal{});
 }
 
 void StrategicTargetSelectionMode::CloseView()

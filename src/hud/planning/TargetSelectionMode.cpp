@@ -12,8 +12,8 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -201,7 +201,7 @@ void TargetSelectionMode::End()
     refresh_.Cancel();
     decor_.Clear();
     ClearSelectableEnds();
-    if (auto* bus = Bus()) bus->TryFire(UI::StartMapViewSignal{});
+    if (auto* bus = Bus()) bus->TryFire(Core::StartMapViewSignal{});
 }
 
 void TargetSelectionMode::CloseView()

@@ -30,8 +30,8 @@
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/widgets/CardPicker.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
@@ -86,8 +86,8 @@ void VehicleSelectorUI::Inject(engine::Container& container)
     services_.Stats = container.TryGet<Economy::IGameStatsSystem>();
     services_.Analytics = container.TryGet<Online::IAnalyticsQueue>();
     services_.Dialogs = container.TryGet<UI::IDialogSystem>();
-    services_.Premium = container.TryGet<UI::IPremiumShopSystem>();
-    services_.Tutorial = container.TryGet<UI::ITutorialState>();
+    services_.Premium = container.TryGet<Core::IPremiumShopSystem>();
+    services_.Tutorial = container.TryGet<Core::ITutorialState>();
     services_.Audio = container.TryGet<UI::IAudioEmission>();
     services_.Colours = container.TryGet<Core::ISharedResources>();
     services_.Tweens = container.TryGet<engine::TweenManager>();
@@ -397,7 +397,7 @@ void VehicleSelectorUI::Update()
         if ((wait -= dt) <= 0) ++due;
     waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [](double w) { return w <= 0; }), waits_.end());
     for (int i = 0; i < due; ++i)
-        if (bus_) bus_->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::VehicleSelectionChanged});
+        if (bus_) bus_->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectionChanged});
 }
 
 VehicleSelectorCardUI* VehicleSelectorUI::CardOf(const std::string& vehicleTypeId) const

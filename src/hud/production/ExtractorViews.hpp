@@ -9,7 +9,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "hud/production/FeatureViewServices.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 
 namespace engine {
@@ -48,7 +48,7 @@ private:
     const FeatureViewServices& services_;
     engine::Text* label_;
     engine::Ref<MapObjects::ProductExtractor> extractor_;
-    std::optional<UI::CooldownedAction> labelUpdateAction_;
+    std::optional<Core::CooldownedAction> labelUpdateAction_;
 };
 
 class ProductExtractorProgressUI final : public engine::Component

@@ -18,9 +18,11 @@ class IProductFactory;
 } // namespace QMX::Economy
 namespace QMX::UI {
 class IDialogSystem;
+}
+namespace QMX::Core {
 class IPremiumShopSystem;
 class ITutorialState;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -28,8 +30,8 @@ struct FeatureViewServices
 {
     engine::SignalBus* Bus = nullptr;
     UI::IDialogSystem* Dialogs = nullptr;
-    UI::IPremiumShopSystem* Shop = nullptr;
-    const UI::ITutorialState* Tutorial = nullptr;
+    Core::IPremiumShopSystem* Shop = nullptr;
+    const Core::ITutorialState* Tutorial = nullptr;
     const engine::IFrameClock* Clock = nullptr;
     engine::TweenManager* Tweens = nullptr;
     Economy::ICurrencyInformation* Currencies = nullptr;

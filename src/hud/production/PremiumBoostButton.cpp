@@ -3,7 +3,7 @@
 #include "core/util/NumbersFormat.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -11,7 +11,7 @@
 
 namespace QMX::Hud {
 
-void PremiumBoostButton::Initialize(UI::IPremiumBoostable& boostable, std::string confirmationMessage,
+void PremiumBoostButton::Initialize(Core::IPremiumBoostable& boostable, std::string confirmationMessage,
                                     const UI::TranslationEntry* labelOverride)
 {
     boostable_ = &boostable;
@@ -50,7 +50,7 @@ void PremiumBoostButton::Update()
     if (timeBased_) RefreshLabel();
 }
 
-void RunningJobWidgets::Bind(UI::IProgressable* progress, UI::ITimeProgressable* time, UI::IPremiumBoostable& boostable,
+void RunningJobWidgets::Bind(Core::IProgressable* progress, Core::ITimeProgressable* time, Core::IPremiumBoostable& boostable,
                              const std::string& boostMessage) const
 {
     if (Progress && progress) Progress->Initialize(*progress);

@@ -14,14 +14,16 @@ namespace engine {
 class Button;
 class Text;
 } // namespace engine
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 
 namespace QMX::UI {
-class IPremiumBoostable;
 class ProgressableDisplayUI;
 class TimeableDisplayUI;
 class TranslationEntry;
-} // namespace QMX::UI
+}
+namespace QMX::Core {
+class IPremiumBoostable;
+}
 
 namespace QMX::Hud {
 
@@ -35,7 +37,7 @@ public:
     };
     PremiumBoostButton(const FeatureViewServices& services, Parts parts) : services_(services), parts_(parts) {}
     /// `labelOverride` takes the price text as {0}; empty shows the bare price.
-    void Initialize(UI::IPremiumBoostable& boostable, std::string confirmationMessage,
+    void Initialize(Core::IPremiumBoostable& boostable, std::string confirmationMessage,
                     const UI::TranslationEntry* labelOverride = nullptr);
     /// While bound to a job that runs: the price follows the time left.
     void SwitchToTimeBased() { timeBased_ = true; }
@@ -51,7 +53,7 @@ private:
 
     const FeatureViewServices& services_;
     Parts parts_;
-    UI::IPremiumBoostable* boostable_ = nullptr;
+    Core::IPremiumBoostable* boostable_ = nullptr;
     std::string message_;
     const UI::TranslationEntry* labelOverride_ = nullptr;
     bool timeBased_ = false;
@@ -65,7 +67,7 @@ struct RunningJobWidgets
     UI::ProgressableDisplayUI* Progress = nullptr;
     UI::TimeableDisplayUI* Time = nullptr;
     PremiumBoostButton* Boost = nullptr;
-    void Bind(UI::IProgressable* progress, UI::ITimeProgressable* time, UI::IPremiumBoostable& boostable,
+    void Bind(Core::IProgressable* progress, Core::ITimeProgressable* time, Core::IPremiumBoostable& boostable,
               const std::string& boostMessage) const;
 };
 

@@ -14,8 +14,8 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -198,7 +198,7 @@ void QueueProductionButtonUI::OnMakePressed()
         return;
     }
     processor_->QueueProduction(false);
-    if (services_.Bus) services_.Bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::ProcessorCraftQueued});
+    if (services_.Bus) services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProcessorCraftQueued});
 }
 
 // --- queue slots

@@ -13,7 +13,7 @@
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "hud/production/FeatureViewServices.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;
@@ -104,7 +104,7 @@ private:
     const Economy::IProductProcessorDefinition* definition_ = nullptr;
     const Economy::IRecipeDefinition* recipe_ = nullptr;
     engine::Ref<MapObjects::Storage> sourcingStorage_;
-    std::optional<UI::CooldownedAction> refresh_;
+    std::optional<Core::CooldownedAction> refresh_;
     engine::Subscription onProduction_;
 };
 

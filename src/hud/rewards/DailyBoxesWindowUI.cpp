@@ -12,8 +12,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -86,9 +86,9 @@ void DailyBoxUI::Initialize(Economy::DailyBox& box, std::function<void()> closeW
         });
     if (premiumOpenButton)
         onPremium_ = premiumOpenButton->OnClick.Subscribe([this] {
-            UI::IPremiumOfferOpener* opener = services_.OfferOpener;
+            Core::IPremiumOfferOpener* opener = services_.OfferOpener;
             if (close_) close_();
-            if (opener) opener->OpenPremiumOffer({"", UI::PremiumShopOpenIntentType::Diamonds});
+            if (opener) opener->OpenPremiumOffer({"", Core::PremiumShopOpenIntentType::Diamonds});
         });
     CheckClaimability();
     SetBoxSprites();

@@ -21,10 +21,10 @@ class SignalBus;
 class Text;
 } // namespace engine
 
-namespace QMX::UI {
+namespace QMX::Core {
 class IPremiumOfferOpener;
 class IViewHosts;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -33,7 +33,7 @@ struct DailyBoxServices
     Economy::DailyBoxesSystem& Boxes;
     Economy::IAdGate* AdGate = nullptr;
     engine::SignalBus* Bus = nullptr;
-    UI::IPremiumOfferOpener* OfferOpener = nullptr;
+    Core::IPremiumOfferOpener* OfferOpener = nullptr;
     const engine::IFrameClock& Frames;
 };
 
@@ -106,14 +106,14 @@ class DailyBoxesWindowOpener final : public Economy::IDailyBoxesWindow
 {
 public:
     /// The boxes are looked up when the window opens (they open it through this opener).
-    DailyBoxesWindowOpener(UI::IViewHosts& hosts, std::function<DailyBoxServices*()> services)
+    DailyBoxesWindowOpener(Core::IViewHosts& hosts, std::function<DailyBoxServices*()> services)
         : hosts_(hosts), services_(std::move(services))
     {}
     void Open() override;
     static DailyBoxesWindowUI& Create(engine::SceneObject& parent, DailyBoxServices services);
 
 private:
-    UI::IViewHosts& hosts_;
+    Core::IViewHosts& hosts_;
     std::function<DailyBoxServices*()> services_;
 };
 

@@ -24,9 +24,9 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/rewards/WaitingRoomViews.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "ui/contracts/MapView.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/MapView.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
@@ -311,7 +311,7 @@ void DropStashOpenWindowUI::Initialize(std::shared_ptr<Economy::DropStash> opene
     if (windowRect) engine::UiSystem::RebuildLayout(*windowRect);
     AnimateBox();
     SpawnRewards();
-    services_.Bus.TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::DropStashWindowOpened});
+    services_.Bus.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DropStashWindowOpened});
     if (confirmButton) onConfirm_ = confirmButton->OnClick.Subscribe([this] { Confirm(); });
 }
 
@@ -436,17 +436,17 @@ void RewardViews::Build(engine::SceneObject& mapViewObject, engine::Container& c
 {
     auto* stashes = context.TryGet<Economy::DropStashSystem>();
     auto* bus = context.TryGet<engine::SignalBus>();
-    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* hosts = context.TryGet<Core::IViewHosts>();
     auto* tweens = context.TryGet<engine::TweenManager>();
     auto* world = context.TryGet<Economy::IWorldRegions>();
     if (!stashes || !bus || !hosts || !tweens || !world) return;
     Economy::RewardCollectionGUIUtility::DeclareSignals(*bus);
-    if (!bus->IsDeclared<UI::FireTutorialTriggerSignal>()) bus->Declare<UI::FireTutorialTriggerSignal>(true);
+    if (!bus->IsDeclared<Core::FireTutorialTriggerSignal>()) bus->Declare<Core::FireTutorialTriggerSignal>(true);
     UI::RewardTileServices tiles{tweens, context.TryGet<UI::IAudioSystem>(), context.TryGet<engine::AssetStore>(),
                                  context.TryGet<Core::ISharedResources>()};
     DropStashDisplayUI::Build(mapViewObject, DropStashViewServices{*stashes, *bus, *hosts, *tweens, *world, tiles});
     auto* room = context.TryGet<Economy::RegionalRewardWaitingRoom>();
-    auto* mapView = context.TryGet<UI::IMapViewState>();
+    auto* mapView = context.TryGet<Core::IMapViewState>();
     if (room && mapView)
         RewardWaitingRoomOpenButtonUI::Build(mapViewObject,
                                              WaitingRoomServices{*room, *bus, *hosts, *tweens, *world, *mapView});

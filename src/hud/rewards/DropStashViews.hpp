@@ -31,7 +31,7 @@ namespace QMX::Economy {
 class IWorldRegions;
 }
 
-namespace QMX::UI {
+namespace QMX::Core {
 class IViewHosts;
 }
 
@@ -41,7 +41,7 @@ struct DropStashViewServices
 {
     Economy::DropStashSystem& Stashes;
     engine::SignalBus& Bus;
-    UI::IViewHosts& Hosts;
+    Core::IViewHosts& Hosts;
     engine::TweenManager& Tweens;
     const Economy::IWorldRegions& World;
     UI::RewardTileServices Tiles;

@@ -24,10 +24,10 @@ namespace QMX::Economy {
 class IWorldRegions;
 }
 
-namespace QMX::UI {
+namespace QMX::Core {
 class IMapViewState;
 class IViewHosts;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -35,10 +35,10 @@ struct WaitingRoomServices
 {
     Economy::RegionalRewardWaitingRoom& Room;
     engine::SignalBus& Bus;
-    UI::IViewHosts& Hosts;
+    Core::IViewHosts& Hosts;
     engine::TweenManager& Tweens;
     const Economy::IWorldRegions& World;
-    const UI::IMapViewState& MapView;
+    const Core::IMapViewState& MapView;
 };
 
 class RewardWaitingRoomItemUI final : public engine::Component

@@ -35,8 +35,8 @@
 #include "online/backend/IOnlinePlatform.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -101,14 +101,14 @@ void AccountMenuViews::ShowRestartNotice()
 
 void ShellHud::InstallBindings(engine::Container& c)
 {
-    if (!c.IsBound<UI::IViewHosts>() || !c.IsBound<Online::IAccountPlatform>() ||
+    if (!c.IsBound<Core::IViewHosts>() || !c.IsBound<Online::IAccountPlatform>() ||
         !c.IsBound<Online::ILocalPlatform>() || !c.IsBound<Online::IOnlinePlatform>() ||
         !c.IsBound<Online::ILinkDeconfliction>() || !c.IsBound<platform::IOperatingSystem>())
         return;
     if (!c.IsBound<Online::IAccountMenuViews>())
         c.BindSingle<Online::IAccountMenuViews, AccountMenuViews>([](engine::Resolver& r) {
             return std::make_unique<AccountMenuViews>(AccountMenuViews::Services{
-                r.Get<UI::IViewHosts>(), r.TryGet<UI::IDialogSystem>(), r.TryGet<UI::IToastSystem>(),
+                r.Get<Core::IViewHosts>(), r.TryGet<UI::IDialogSystem>(), r.TryGet<UI::IToastSystem>(),
                 r.TryGet<Persistence::IPersistenceSystem>(), r.TryGet<Economy::ILevelStarText>()});
         });
     if (!c.IsBound<Online::PlatformManagementProcessHandler>())
@@ -200,7 +200,7 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
 
 void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
 {
-    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* hosts = context.TryGet<Core::IViewHosts>();
     auto* clock = context.TryGet<engine::IFrameClock>();
     auto* texts = context.TryGet<engine::Localization>();
     if (!hosts || !clock || !texts) return;
@@ -210,8 +210,8 @@ void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
                             context.TryGet<engine::SignalBus>(),
                             context.TryGet<Economy::ICurrencyInformation>(),
                             context.TryGet<Economy::CurrencyDefinitions>(),
-                            context.TryGet<UI::IPremiumShopSystem>(),
-                            context.TryGet<UI::IPremiumOfferOpener>()};
+                            context.TryGet<Core::IPremiumShopSystem>(),
+                            context.TryGet<Core::IPremiumOfferOpener>()};
     button.OnClick([hosts, services] {
         engine::SceneObject& popups = hosts->PopupElementsTransform();
         for (engine::SceneObject& open : popups.Children())
@@ -231,7 +231,7 @@ void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
     BuildSettingsButton(corner, context);
     BuildWalletButton(corner, context);
     auto* unlock = context.TryGet<World::IRegionUnlockProgress>();
-    auto* hosts = context.TryGet<UI::IViewHosts>();
+    auto* hosts = context.TryGet<Core::IViewHosts>();
     auto* tweens = context.TryGet<engine::TweenManager>();
     if (unlock && hosts && tweens) RegionOpenNotificationUI::Build(mapView, *unlock, *hosts, *tweens);
     RewardViews::Build(mapView, context);

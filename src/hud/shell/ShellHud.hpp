@@ -15,8 +15,10 @@ class SceneObject;
 namespace QMX::UI {
 class IDialogSystem;
 class IToastSystem;
+}
+namespace QMX::Core {
 class IViewHosts;
-} // namespace QMX::UI
+}
 
 namespace QMX::Persistence {
 class IPersistenceSystem;
@@ -50,7 +52,7 @@ class AccountMenuViews final : public Online::IAccountMenuViews
 public:
     struct Services
     {
-        UI::IViewHosts& Hosts;
+        Core::IViewHosts& Hosts;
         UI::IDialogSystem* Dialogs = nullptr;
         UI::IToastSystem* Toasts = nullptr;
         Persistence::IPersistenceSystem* Persistence = nullptr;

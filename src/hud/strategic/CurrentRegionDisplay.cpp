@@ -10,7 +10,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
 #include "mapobjects/cities/City.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/shared/RegionLevelStars.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/camera/IMapCameraController.hpp"

@@ -17,9 +17,9 @@
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -70,7 +70,7 @@ void Apply(engine::Text* label, const UI::TranslationEntry& entry, std::vector<e
 
 void StartMap(engine::SignalBus* bus)
 {
-    if (bus) bus->TryFire(UI::StartMapViewSignal{});
+    if (bus) bus->TryFire(Core::StartMapViewSignal{});
 }
 
 /// Enters a region; the switch runs over frames, a failure is logged by the task's owner.
@@ -178,7 +178,7 @@ void StrategicRegionInactiveDetailsView::ConfirmActivation()
         Enter(world, *region);
         StartMap(bus);
     } else if (bus) {
-        bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::RegionActivation});
+        bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});
     }
 }
 
@@ -203,7 +203,7 @@ void StrategicRegionOpenedDetailsView::Initialize(World::StrategicRegion& region
         });
     if (sendButton)
         onSend_ = sendButton->OnClick.Subscribe([this] {
-            if (watchedRegionTargetable_) watchedRegionTargetable_->StartTargetSelection(World::MissionDirection::Push);
+            if (watchedRegionTargetable_) watchedRegionTargetable_->StartTargetSelection(MapObjects::MissionDirection::Push);
         });
 }
 

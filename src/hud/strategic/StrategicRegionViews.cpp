@@ -1,5 +1,6 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 
@@ -20,7 +21,7 @@
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/camera/CameraController.hpp"
@@ -41,7 +42,7 @@ StrategicViewServices StrategicViewServices::From(engine::Container& c)
     s.UnlockProgress = c.TryGet<World::IRegionUnlockProgress>();
     s.UserMode = c.TryGet<Core::IUserModeSystem>();
     s.Dialogs = c.TryGet<UI::IDialogSystem>();
-    s.Hosts = c.TryGet<UI::IViewHosts>();
+    s.Hosts = c.TryGet<Core::IViewHosts>();
     s.Shared = c.TryGet<Core::ISharedResources>();
     s.Products = c.TryGet<Economy::IProductLibrary>();
     s.Levels = c.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
@@ -78,7 +79,7 @@ void StrategicRegionObjectDetails::GetDetailsView(engine::SceneObject& host)
     view.Stretch();
     view.Add<StrategicRegionDetailsView>(services_).Initialize(region_);
     if (services_.Bus)
-        services_.Bus->TryFire(World::FireTutorialTriggerSignal{World::TutorialTrigger::StrategicRegionDetailsOpened});
+        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionDetailsOpened});
 }
 
 void StrategicRegionViews::Start()

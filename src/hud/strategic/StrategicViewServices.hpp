@@ -30,8 +30,10 @@ class VehicleLibrary;
 
 namespace QMX::UI {
 class IDialogSystem;
+}
+namespace QMX::Core {
 class IViewHosts;
-} // namespace QMX::UI
+}
 
 namespace QMX::World {
 class CameraLibrary;
@@ -49,7 +51,7 @@ struct StrategicViewServices
     World::IRegionUnlockProgress* UnlockProgress = nullptr;
     const Core::IUserModeSystem* UserMode = nullptr;
     UI::IDialogSystem* Dialogs = nullptr;
-    UI::IViewHosts* Hosts = nullptr;
+    Core::IViewHosts* Hosts = nullptr;
     Core::ISharedResources* Shared = nullptr;
     const Economy::IProductLibrary* Products = nullptr;
     Economy::IStrategicRegionLevelProgressionSystem* Levels = nullptr;

@@ -76,8 +76,8 @@
 #include "transport/routes/IRouteFinder.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "world/camera/IMapCameraController.hpp"
@@ -204,7 +204,7 @@ ConstructionPlacementServices PlacementServices(engine::Container& context, ICon
     s.MainCamera = mainCamera;
     s.Clock = context.TryGet<engine::IFrameClock>();
     s.MapCamera = context.TryGet<World::IMapCameraController>();
-    s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Tutorial = context.TryGet<Core::ITutorialState>();
     s.Shared = context.TryGet<Core::ISharedResources>();
     if (auto* bound = context.TryGet<MapObjects::MapObjectDecorSystem>())
         s.Decor = [bound] { return bound; };
@@ -237,8 +237,8 @@ BuildingViewServices BuildingServices(engine::Container& context, World::IWorld*
     BuildingViewServices s;
     s.Bus = &context.Get<engine::SignalBus>();
     s.Collection = context.TryGet<IResourceCollectionLauncher>();
-    s.Shop = context.TryGet<UI::IPremiumShopSystem>();
-    s.Tutorial = context.TryGet<UI::ITutorialState>();
+    s.Shop = context.TryGet<Core::IPremiumShopSystem>();
+    s.Tutorial = context.TryGet<Core::ITutorialState>();
     s.Clock = context.TryGet<engine::IFrameClock>();
     s.Tweens = context.TryGet<engine::TweenManager>();
     s.Currencies = context.TryGet<Economy::ICurrencyInformation>();
@@ -278,7 +278,7 @@ void BackToMap(engine::UiBuilder& view, engine::SignalBus& bus)
 {
     engine::SignalBus* b = &bus;
     view.AddButton(
-            "Back", "✖", [b] { b->TryFire(UI::StartMapViewSignal{}); }, kMapButton)
+            "Back", "✖", [b] { b->TryFire(Core::StartMapViewSignal{}); }, kMapButton)
         .Anchors({0, 1}, {0, 1})
         .Pivot({0, 1})
         .Position({40, -190})
@@ -462,7 +462,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     engine::UiBuilder pointers = Host(canvas, "Pointers");
     engine::UiBuilder arrows = Host(canvas, "LeadingArrows");
     engine::UiBuilder popups = Host(canvas, "PopupElements");
-    const UI::ViewHosts hosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object());
+    const Core::ViewHosts hosts(main.Object(), pointers.Object(), arrows.Object(), ground.Object(), popups.Object());
     HudScene* hud = context.TryGet<HudScene>();
     if (hud) hud->AttachHosts(hosts);
 
@@ -531,8 +531,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
 
     engine::UiBuilder map(v.Map->Object());
     BuildTopBar(map, context.TryGet<engine::Localization>());
-    CounterServices services{bus, tweens, context.TryGet<UI::IPremiumShopSystem>(),
-                             context.TryGet<UI::ITutorialState>()};
+    CounterServices services{bus, tweens, context.TryGet<Core::IPremiumShopSystem>(),
+                             context.TryGet<Core::ITutorialState>()};
     BuildCounters(map, context, services, made);
 
     made.Controller = &canvas.Add<HUDViewController>(bus, v);

@@ -10,7 +10,7 @@
 #include "hud/modes/HudSignals.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/strategic/IWorld.hpp"
 
@@ -30,7 +30,7 @@ void BuildButtonUI::OnClick()
     if (input_ && input_->TouchCount() >= 2) return;
     bus_.TryFire(StartConstructionSelectionViewSignal{
         ConstructionSelectionViewOpenIntent(ConstructionSelectionViewTabs::ProductionTabKey, std::nullopt)});
-    bus_.TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::BuildButtonTap});
+    bus_.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildButtonTap});
 }
 
 void BuildButtonUI::Update()

@@ -8,7 +8,7 @@
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 #include "world/mapviews/MapView.hpp"
 
 namespace engine {
@@ -63,7 +63,7 @@ private:
     Parts parts_;
     engine::Vec2 planarShift_{12, -12};
     engine::Ref<MapObjects::Upgradable> upgradable_;
-    std::optional<UI::CooldownedAction> check_;
+    std::optional<Core::CooldownedAction> check_;
     engine::Subscription onLevel_;
 };
 

@@ -42,9 +42,11 @@ class ITransporterVehicleSystem;
 namespace QMX::UI {
 class IAudioEmission;
 class IDialogSystem;
+}
+namespace QMX::Core {
 class IPremiumShopSystem;
 class ITutorialState;
-} // namespace QMX::UI
+}
 
 namespace QMX::Hud {
 
@@ -63,8 +65,8 @@ struct VehicleCardServices
     Economy::IGameStatsSystem* Stats = nullptr;
     Online::IAnalyticsQueue* Analytics = nullptr;
     UI::IDialogSystem* Dialogs = nullptr;
-    const UI::IPremiumShopSystem* Premium = nullptr;
-    const UI::ITutorialState* Tutorial = nullptr;
+    const Core::IPremiumShopSystem* Premium = nullptr;
+    const Core::ITutorialState* Tutorial = nullptr;
     UI::IAudioEmission* Audio = nullptr;
     Core::ISharedResources* Colours = nullptr;
     engine::TweenManager* Tweens = nullptr;

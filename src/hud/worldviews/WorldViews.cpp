@@ -27,7 +27,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "ui/contracts/Minigames.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
@@ -124,7 +124,7 @@ void AddProductPile(engine::SceneObject& model, MapObjects::Building& building)
     const auto* extractor =
         dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&building.BuildingDefinitionData());
     const Economy::IProductDefinition* product = extractor ? extractor->ProducedProduct() : nullptr;
-    if (extractor && extractor->MinigameType == static_cast<int32_t>(UI::MinigameType::CropFarm)) {
+    if (extractor && extractor->MinigameType == static_cast<int32_t>(Core::MinigameType::CropFarm)) {
         // A crop farm's field along the model's lower edge, standing taller as the buffer fills.
         engine::SceneObject& field = model.AddChild("CropField");
         field.Transform().SetLocalPosition({0, -0.7f, -0.05f});

@@ -13,8 +13,8 @@
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 
 namespace QMX::MapObjects {
 
@@ -34,12 +34,12 @@ void Remove(engine::Ref<engine::SceneObject>& ref)
 struct DetailsTrigger
 {
     const char* TypeId;
-    UI::TutorialTrigger Trigger;
+    Core::TutorialTrigger Trigger;
 };
 constexpr DetailsTrigger DetailsTriggers[] = {
-    {"BeetrootExtractor", UI::TutorialTrigger::T0BuildingDetailsOpen},
-    {"SugarProcessingBuilding", UI::TutorialTrigger::T1BuildingDetailsOpen},
-    {"MainRegionAccessBuilding", UI::TutorialTrigger::MainWarehouseDetailsOpen},
+    {"BeetrootExtractor", Core::TutorialTrigger::T0BuildingDetailsOpen},
+    {"SugarProcessingBuilding", Core::TutorialTrigger::T1BuildingDetailsOpen},
+    {"MainRegionAccessBuilding", Core::TutorialTrigger::MainWarehouseDetailsOpen},
 };
 
 } // namespace
@@ -214,7 +214,7 @@ engine::SceneObject* BuildingVisualizer::GetDetailsView(engine::SceneObject& hos
                                     : Make(&L::ConstructionSiteDetailsViewTemplate, &host);
     const std::string& type = building_->BuildingDefinitionData().BuildingTypeId();
     for (const DetailsTrigger& t : DetailsTriggers)
-        if (type == t.TypeId && services_.Bus) services_.Bus->Fire(UI::FireTutorialTriggerSignal{t.Trigger});
+        if (type == t.TypeId && services_.Bus) services_.Bus->Fire(Core::FireTutorialTriggerSignal{t.Trigger});
     return view;
 }
 

@@ -17,7 +17,7 @@
 namespace engine {
 class SignalBus;
 }
-namespace QMX::UI {
+namespace QMX::Core {
 class IViewHosts;
 }
 
@@ -74,7 +74,7 @@ struct BuildingVisualizerServices
     MapObjectDecorSystem* Decor = nullptr;
     IBuildingSounds* Sounds = nullptr;
     engine::SignalBus* Bus = nullptr;
-    UI::IViewHosts* Hosts = nullptr;
+    Core::IViewHosts* Hosts = nullptr;
 };
 
 /// Which of the library's views a kind shows when it operates.

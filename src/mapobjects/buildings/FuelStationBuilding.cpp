@@ -7,7 +7,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 
@@ -24,11 +24,11 @@ FuelStationBuilding::FuelStationBuilding(const BuildingServices& services, FuelS
 
 FuelStationBuilding::~FuelStationBuilding() = default;
 
-World::IRandomnessSource& FuelStationBuilding::Random()
+Core::IRandomnessSource& FuelStationBuilding::Random()
 {
     if (Services().Production.Random) return *Services().Production.Random;
     // Each station its own unseeded source, so stations do not roll alike.
-    if (!ownRandom_) ownRandom_ = std::make_unique<World::DefaultRandomnessSource>();
+    if (!ownRandom_) ownRandom_ = std::make_unique<Core::DefaultRandomnessSource>();
     return *ownRandom_;
 }
 

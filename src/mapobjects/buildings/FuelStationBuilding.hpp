@@ -10,7 +10,7 @@
 #include "economy/effects/EffectValueTracker.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/ITapBoostableVehicle.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -61,11 +61,11 @@ private:
         double LandsAt = 0;
     };
     void LandArrivedProjectiles();
-    World::IRandomnessSource& Random();
+    Core::IRandomnessSource& Random();
 
     FuelStationServices station_;
-    std::optional<UI::CooldownedAction> interval_;
-    std::unique_ptr<World::IRandomnessSource> ownRandom_;
+    std::optional<Core::CooldownedAction> interval_;
+    std::unique_ptr<Core::IRandomnessSource> ownRandom_;
     std::optional<Economy::EffectValueTracker> duration_;
     RadialSpeedBooster* booster_ = nullptr;
     std::vector<Flight> flights_;

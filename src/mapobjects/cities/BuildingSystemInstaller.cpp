@@ -32,8 +32,8 @@
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "ui/audio/AudioLibrary.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "ui/contracts/ViewHosts.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/contracts/ViewHosts.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicAssets.hpp"
 
@@ -75,7 +75,7 @@ struct BuildingDefinitionsSource
 /// The cities' one random source of the scene, seeded once: the second region's cities continue its draws.
 struct CitiesSpatialRandom
 {
-    World::DefaultRandomnessSource Random{CityFactory::CitiesSpatialSeed};
+    Core::DefaultRandomnessSource Random{CityFactory::CitiesSpatialSeed};
 };
 
 /// The map's decor pieces, drawn in the colours of the game's materials.
@@ -198,7 +198,7 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         services.FrameClock = r.TryGet<engine::IFrameClock>();
         services.Visuals = BuildingVisualizerServices{r.TryGet<BuildingViewLibrary>(), r.TryGet<MapObjectDecorSystem>(),
                                                       r.TryGet<IBuildingSounds>(), services.Production.Bus,
-                                                      r.TryGet<UI::IViewHosts>()};
+                                                      r.TryGet<Core::IViewHosts>()};
         services.FuelStationPresentation = r.TryGet<IFuelStationPresentation>();
         if (auto* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>())
             services.ScalingGroup = [scaling](const std::string& id) { return scaling->Find(id); };

@@ -11,7 +11,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/components/TutorialPointable.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 
@@ -35,7 +35,7 @@ const CityDefinition* CityLibrary::ForRank(CityRank rank) const
 CityFactory::CityFactory(CityFactoryServices services, CityLibrary library)
     : services_(std::move(services)), library_(library)
 {
-    if (!services_.Random) ownRandom_ = std::make_unique<World::DefaultRandomnessSource>(CitiesSpatialSeed);
+    if (!services_.Random) ownRandom_ = std::make_unique<Core::DefaultRandomnessSource>(CitiesSpatialSeed);
     random_ = services_.Random ? services_.Random : ownRandom_.get();
 }
 
@@ -89,7 +89,7 @@ City& CityFactory::Create(const CityDefinition& definition, const World::CityPro
 
     const float turn = random_->NextFloat(0.0f, 360.0f);
     object.Transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, turn));
-    const World::CirclePoint draw = random_->RandomInsideUnitCircle();
+    const Core::CirclePoint draw = random_->RandomInsideUnitCircle();
     const double length = std::hypot(draw.X, draw.Y);
     const double ux = length < 0.00001 ? 0 : draw.X / length;
     const double uy = length < 0.00001 ? 0 : draw.Y / length;

@@ -12,7 +12,7 @@
 #include "mapobjects/cities/CityTargetable.hpp"
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "world/geodata/QMXGeoJsonReader.hpp"
-#include "world/random/IRandomnessSource.hpp"
+#include "core/random/IRandomnessSource.hpp"
 
 namespace QMX::Core {
 class IdentifiableSystem;
@@ -55,7 +55,7 @@ struct CityFactoryServices
     /// Dresses the cities' entrance banners as the buildings' are (the mission marker); plain without it.
     std::function<void(engine::SceneObject& banner, Targetable& targetable)> DressEntranceBanner;
     /// The scene's one source when factories of several regions share it; the factory's own seeded one otherwise.
-    World::IRandomnessSource* Random = nullptr;
+    Core::IRandomnessSource* Random = nullptr;
 };
 
 /// What one region's cities take from their region, where it differs from the factory's own services.
@@ -94,8 +94,8 @@ private:
 
     CityFactoryServices services_;
     CityLibrary library_;
-    std::unique_ptr<World::IRandomnessSource> ownRandom_;
-    World::IRandomnessSource* random_;
+    std::unique_ptr<Core::IRandomnessSource> ownRandom_;
+    Core::IRandomnessSource* random_;
 };
 
 class CitySystem final : public engine::Component, public ICitySystemManipulation

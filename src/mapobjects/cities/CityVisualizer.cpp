@@ -6,7 +6,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 
@@ -49,7 +49,7 @@ engine::SceneObject* CityVisualizer::GetDetailsView(engine::SceneObject& host)
                                     ? services_.Views->CityDetailsViewTemplate(&host, *city_)
                                     : nullptr;
     if (city_->Properties().Rank() == World::CityRank::Main && services_.Bus)
-        services_.Bus->Fire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::LargeCityDetailsOpened});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::LargeCityDetailsOpened});
     return view;
 }
 

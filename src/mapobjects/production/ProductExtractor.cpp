@@ -17,8 +17,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 
@@ -34,7 +34,7 @@ ProductExtractor::ProductExtractor(const ProductionServices& services) : service
     if (services_.Random) {
         random_ = services_.Random;
     } else {
-        ownRandom_ = std::make_unique<World::DefaultRandomnessSource>();
+        ownRandom_ = std::make_unique<Core::DefaultRandomnessSource>();
         random_ = ownRandom_.get();
     }
 }
@@ -170,9 +170,9 @@ int64_t ProductExtractor::CompleteCycle(double time)
     else
         ExtractionTick(amount);
     if (services_.Bus) {
-        services_.Bus->Fire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::ExtractorProductionFinish});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ExtractorProductionFinish});
         if (services_.World && services_.World->CurrentStrategicRegionId() == attachedToObjectId_)
-            services_.Bus->Fire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::GlobalExtractorProductionFinish});
+            services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::GlobalExtractorProductionFinish});
     }
     return result;
 }

@@ -13,10 +13,10 @@
 #include "engine/signals/Event.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace QMX::World {
-class IRandomnessSource;
+class Core::IRandomnessSource;
 }
 
 namespace QMX::MapObjects {
@@ -24,7 +24,7 @@ namespace QMX::MapObjects {
 class StorageBuffer;
 using Core::ProductExtractorState;
 
-class ProductExtractor final : public engine::Component, public UI::IPremiumBoostable, public Core::IIdentifiable
+class ProductExtractor final : public engine::Component, public Core::IPremiumBoostable, public Core::IIdentifiable
 {
 public:
     static constexpr float BaseWorkSpeed = 1.0f;
@@ -84,8 +84,8 @@ private:
     const std::string& ProductId() const;
 
     ProductionServices services_;
-    std::unique_ptr<World::IRandomnessSource> ownRandom_;
-    World::IRandomnessSource* random_ = nullptr;
+    std::unique_ptr<Core::IRandomnessSource> ownRandom_;
+    Core::IRandomnessSource* random_ = nullptr;
     std::unique_ptr<Economy::IGameValue> amountTracker_;
     StorageBuffer* buffer_ = nullptr;
     const Economy::IProducerDefinition* definition_ = nullptr;

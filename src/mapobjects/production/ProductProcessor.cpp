@@ -18,8 +18,8 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 
@@ -70,7 +70,7 @@ ProductProcessor::ProductProcessor(const ProductionServices& services) : service
     if (services_.Random) {
         random_ = services_.Random;
     } else {
-        ownRandom_ = std::make_unique<World::DefaultRandomnessSource>();
+        ownRandom_ = std::make_unique<Core::DefaultRandomnessSource>();
         random_ = ownRandom_.get();
     }
 }
@@ -256,7 +256,7 @@ void ProductProcessor::FinishJob(int64_t amount)
     RollBox(P::ProcessingCommonBoxChance);
     RollBox(P::ProcessingRareBoxChance);
     if (services_.Bus)
-        services_.Bus->Fire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::ProcessorProductionFinished});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProcessorProductionFinished});
 }
 
 bool ProductProcessor::Roll(Core::ApplicableGameProperty property)

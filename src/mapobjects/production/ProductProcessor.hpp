@@ -13,10 +13,10 @@
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace QMX::World {
-class IRandomnessSource;
+class Core::IRandomnessSource;
 }
 
 namespace QMX::MapObjects {
@@ -38,7 +38,7 @@ struct OnProductProcessingCompletion
 };
 
 /// Waiting jobs of a processor; extra slots are bought with diamonds.
-class ProductProcessorProductionQueue final : public UI::IPremiumBoostable
+class ProductProcessorProductionQueue final : public Core::IPremiumBoostable
 {
 public:
     static constexpr int32_t MaxSlotPrice = 500;
@@ -90,7 +90,7 @@ private:
     engine::Event<> onSlotsCountChanged_;
 };
 
-class ProductProcessor final : public engine::Component, public UI::IPremiumBoostable, public Core::IIdentifiable
+class ProductProcessor final : public engine::Component, public Core::IPremiumBoostable, public Core::IIdentifiable
 {
 public:
     static constexpr float BaseWorkSpeed = 1.0f;
@@ -173,8 +173,8 @@ private:
     int32_t StatsRegion() const;
 
     ProductionServices services_;
-    std::unique_ptr<World::IRandomnessSource> ownRandom_;
-    World::IRandomnessSource* random_ = nullptr;
+    std::unique_ptr<Core::IRandomnessSource> ownRandom_;
+    Core::IRandomnessSource* random_ = nullptr;
     Storage* inputSourcingStorage_ = nullptr;
     Storage* storage_ = nullptr;
     int32_t consumedDiamondsForLastBoost_ = 0;

@@ -13,7 +13,7 @@
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace QMX::MapObjects {
 
@@ -23,7 +23,7 @@ class Storage;
 using Core::ProductSaleSlotState;
 using Core::ProductSaleState;
 
-class ProductSale final : public IProgressable, public ITimeProgressable, public UI::IPremiumBoostable
+class ProductSale final : public IProgressable, public ITimeProgressable, public Core::IPremiumBoostable
 {
 public:
     ProductSale(const ProductionServices& services, ProductSeller& owner, Storage& source,
@@ -82,7 +82,7 @@ private:
     engine::Event<ProgressionStatus> onStatusChanged_;
 };
 
-class ProductSaleSlot final : public UI::IPremiumBoostable
+class ProductSaleSlot final : public Core::IPremiumBoostable
 {
 public:
     static constexpr int32_t UnlockPrice = 500;

@@ -33,7 +33,7 @@ namespace QMX::Online {
 class IAnalyticsQueue;
 }
 namespace QMX::World {
-class IRandomnessSource;
+class Core::IRandomnessSource;
 }
 
 namespace QMX::MapObjects {
@@ -138,7 +138,7 @@ struct ProductionServices
     /// The region whose statistics count the products; region 0 when none.
     IParentHasRegionInformation* RegionInformation = nullptr;
     /// Each component draws from its own source when none is given here.
-    World::IRandomnessSource* Random = nullptr;
+    Core::IRandomnessSource* Random = nullptr;
 
     WorkUnitServices WorkUnits() const { return WorkUnitServices{EffectFactory, Effects, Clock}; }
 };

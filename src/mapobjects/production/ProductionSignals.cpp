@@ -6,7 +6,7 @@
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 
@@ -24,7 +24,7 @@ void ProductionSignals::Declare(engine::SignalBus& bus)
     DeclareOnce<OnProductProcessingCompletion>(bus);
     DeclareOnce<OnProductSaleStateChanged>(bus);
     DeclareOnce<ExpShareEffectEmitRequestSignal>(bus);
-    DeclareOnce<UI::FireTutorialTriggerSignal>(bus);
+    DeclareOnce<Core::FireTutorialTriggerSignal>(bus);
     DeclareOnce<Economy::EmitSimpleItemDropSignal>(bus);
 }
 

@@ -59,7 +59,7 @@ void Purchasable::BuildStateMachine()
             A::FinalizePurchaseProgress, S::PurchaseClaim, [this] { return !skipClaim_; }, "not skipClaim")
         .Permit(A::Cancel, S::ReadyForPurchase);
     machine_->Configure(S::PurchaseClaim)
-        .OnEntry([this] { FireTutorial(UI::TutorialTrigger::AnyPurchasableBecameReadyToClaim); })
+        .OnEntry([this] { FireTutorial(Core::TutorialTrigger::AnyPurchasableBecameReadyToClaim); })
         .Permit(A::ClaimPurchase, S::Purchased);
     machine_->Configure(S::Purchased)
         .OnEntry([this] {
@@ -114,7 +114,7 @@ PurchaseRefusal Purchasable::PurchaseImmediate(bool skipCost, bool skipClaim)
 void Purchasable::ClaimPurchase()
 {
     machine_->Fire(A::ClaimPurchase);
-    FireTutorial(UI::TutorialTrigger::AnyClaim);
+    FireTutorial(Core::TutorialTrigger::AnyClaim);
 }
 
 void Purchasable::Sell()
@@ -165,9 +165,9 @@ void Purchasable::Refund()
                                   Core::CurrencyDepositReason::PurchasableCancel, -1);
 }
 
-void Purchasable::FireTutorial(UI::TutorialTrigger trigger)
+void Purchasable::FireTutorial(Core::TutorialTrigger trigger)
 {
-    if (services_.Bus) services_.Bus->Fire(UI::FireTutorialTriggerSignal{trigger});
+    if (services_.Bus) services_.Bus->Fire(Core::FireTutorialTriggerSignal{trigger});
 }
 
 Persistence::PurchasableComponentSaveModel Purchasable::GetSaveSnapshot() const

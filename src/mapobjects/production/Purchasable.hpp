@@ -12,8 +12,8 @@
 #include "mapobjects/definitions/PricingDefinitions.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 
@@ -67,7 +67,7 @@ enum class PurchaseRefusal : int32_t
     NotEnoughCurrency = 1,
 };
 
-class Purchasable final : public engine::Component, public UI::IPremiumBoostable
+class Purchasable final : public engine::Component, public Core::IPremiumBoostable
 {
 public:
     static constexpr const char* PremiumCostMessage =
@@ -119,7 +119,7 @@ private:
     void BuildStateMachine();
     void TimerPass(PurchasableAction completion);
     void Refund();
-    void FireTutorial(UI::TutorialTrigger trigger);
+    void FireTutorial(Core::TutorialTrigger trigger);
 
     ProductionServices services_;
     const IPurchasableDefinition* definition_ = nullptr;

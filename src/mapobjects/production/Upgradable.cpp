@@ -81,7 +81,7 @@ void Upgradable::BuildStateMachine()
                          workUnit_->ChangeWorkToDo(UpgradeTime());
                          workUnit_->Pause();
                          PushAnalytics("claim", true, false);
-                         FireTutorial(UI::TutorialTrigger::UpgradableUpgradeClaimed);
+                         FireTutorial(Core::TutorialTrigger::UpgradableUpgradeClaimed);
                      })
         .OnEntryFrom(A::CancelUpgrade, [this] {
             Refund();
@@ -105,7 +105,7 @@ void Upgradable::BuildStateMachine()
                              services_.Notifications->Schedule(NotificationTemplate, t + 60.0, NotificationKey,
                                                                ProductionNotificationPriority::DisplayTimeTicks,
                                                                NotificationArguments{entity->Name(), std::nullopt});
-                         FireTutorial(UI::TutorialTrigger::UpgradableUpgradeStarted);
+                         FireTutorial(Core::TutorialTrigger::UpgradableUpgradeStarted);
                      })
         .OnUpdate([this] {
             if (progressPaused_) return;
@@ -118,7 +118,7 @@ void Upgradable::BuildStateMachine()
             onUpgradeReadyToClaim_.Invoke(*this);
             PushAnalytics("finish", false, true);
             consumedDiamondsForLastBoost_ = 0;
-            FireTutorial(UI::TutorialTrigger::UpgradableUpgradeReadyToClaim);
+            FireTutorial(Core::TutorialTrigger::UpgradableUpgradeReadyToClaim);
         })
         .Permit(A::ClaimUpgrade, S::Normal);
 }
@@ -290,9 +290,9 @@ void Upgradable::PushAnalytics(const char* action, bool telemetry, bool withDiam
         services_.Analytics->PushTraceEvent("upgrade", std::move(props));
 }
 
-void Upgradable::FireTutorial(UI::TutorialTrigger trigger)
+void Upgradable::FireTutorial(Core::TutorialTrigger trigger)
 {
-    if (services_.Bus) services_.Bus->Fire(UI::FireTutorialTriggerSignal{trigger});
+    if (services_.Bus) services_.Bus->Fire(Core::FireTutorialTriggerSignal{trigger});
 }
 
 Persistence::UpgradableComponentSaveModel Upgradable::GetSaveSnapshot() const

@@ -17,8 +17,8 @@
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 
@@ -59,7 +59,7 @@ struct UpgradableLevelUpSignal
     Upgradable* Source = nullptr;
 };
 
-class Upgradable final : public engine::Component, public UI::IPremiumBoostable, public Core::IIdentifiable
+class Upgradable final : public engine::Component, public Core::IPremiumBoostable, public Core::IIdentifiable
 {
 public:
     static constexpr const char* NotificationTemplate = "CompletedUpgrade";
@@ -136,7 +136,7 @@ private:
     MapObject* Entity() const;
     UpgradeCurve CurveOfEntity() const;
     void PushAnalytics(const char* action, bool telemetry, bool withDiamonds);
-    void FireTutorial(UI::TutorialTrigger trigger);
+    void FireTutorial(Core::TutorialTrigger trigger);
 
     ProductionServices services_;
     const IUpgradableDefinition* definition_ = nullptr;

@@ -14,7 +14,7 @@
 #include "transport/vehicles/VehicleFactory.hpp"
 #include "world/pip/CameraAnimations.hpp"
 #include "world/pip/PipTypes.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Transport {
 
@@ -22,7 +22,7 @@ VehicleExtrasBase::VehicleExtrasBase(VehicleExtrasServices services, const IVehi
                                      IVehicleSystem& vehicles)
     : services_(std::move(services)), pois_(pois), vehicles_(vehicles)
 {
-    if (!services_.Random) services_.Random = std::make_shared<World::DefaultRandomnessSource>();
+    if (!services_.Random) services_.Random = std::make_shared<Core::DefaultRandomnessSource>();
 }
 
 VehicleExtrasBase::~VehicleExtrasBase() = default;

@@ -25,7 +25,7 @@ class IDebugConfig;
 } // namespace QMX::Core
 namespace QMX::World {
 class IPipSystem;
-class IRandomnessSource;
+class Core::IRandomnessSource;
 } // namespace QMX::World
 
 namespace QMX::Transport {
@@ -65,7 +65,7 @@ struct VehicleExtrasServices
     engine::ConsoleRegistry* Console = nullptr;
     World::IPipSystem* Pip = nullptr;
     /// A new default source per spawner when none is given.
-    std::shared_ptr<World::IRandomnessSource> Random;
+    std::shared_ptr<Core::IRandomnessSource> Random;
 };
 
 class VehicleExtrasBase : public engine::Component

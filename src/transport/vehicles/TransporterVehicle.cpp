@@ -16,7 +16,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "transport/missions/TransportMission.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::Transport {
 
@@ -186,8 +186,8 @@ void TransporterVehicle::Update()
 void TransporterVehicle::FireTutorial(int trigger)
 {
     engine::SignalBus* bus = Services().Bus;
-    if (bus && bus->IsDeclared<UI::FireTutorialTriggerSignal>())
-        bus->Fire(UI::FireTutorialTriggerSignal{static_cast<UI::TutorialTrigger>(trigger)});
+    if (bus && bus->IsDeclared<Core::FireTutorialTriggerSignal>())
+        bus->Fire(Core::FireTutorialTriggerSignal{static_cast<Core::TutorialTrigger>(trigger)});
 }
 
 void TransporterVehicle::RunSimulationPass()
@@ -210,7 +210,7 @@ void TransporterVehicle::RunPass(double position, double remaining)
             break;
         case TransporterState::PickingGoods:
             r = PickGoods(mission, remaining);
-            FireTutorial(static_cast<int>(UI::TutorialTrigger::VehicleProductsPick));
+            FireTutorial(static_cast<int>(Core::TutorialTrigger::VehicleProductsPick));
             break;
         case TransporterState::MovingToDropoff:
             r = Moving(TransporterState::MovingToDropoff, position, remaining);
@@ -326,7 +326,7 @@ TransportVehicleProgressionResult TransporterVehicle::DropGoods(TransportMission
     if (r < 1 || !mission) {
         DecideNextTrip(mission);
         result.NextState = state_;
-        FireTutorial(static_cast<int>(UI::TutorialTrigger::VehicleProductsDrop));
+        FireTutorial(static_cast<int>(Core::TutorialTrigger::VehicleProductsDrop));
         return result;
     }
     result = OfflineBatch(*mission, position, r);

@@ -8,7 +8,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "ui/audio/AudioSystem.hpp"
-#include "ui/contracts/MapView.hpp"
+#include "core/contracts/MapView.hpp"
 
 namespace QMX::UI {
 
@@ -21,12 +21,12 @@ void AudioInstaller::Install(engine::Container& container)
         const engine::AssetStore& assets = r.Get<engine::AssetStore>();
         AudioSystem::ConfigureMixer(engine, assets);
         return std::make_unique<AudioSystem>(engine, AudioLibrary::Load(assets), r.Get<engine::SignalBus>(),
-                                             r.Get<Core::IAudioSettings>(), r.Get<IMapViewState>(),
+                                             r.Get<Core::IAudioSettings>(), r.Get<Core::IMapViewState>(),
                                              r.Get<engine::IFrameClock>(), r.Get<Core::RandomGenerator>());
     });
     container.BindSingle<IAudioSystem, AudioSystem>().NonLazy().TickOrder(TickOrder);
     container.BindSingle<IAudioEmission, AudioSystem>();
-    container.BindSingle<IMinigameAudioSystem, AudioSystem>();
+    container.BindSingle<Core::IMinigameAudioSystem, AudioSystem>();
 }
 
 } // namespace QMX::UI

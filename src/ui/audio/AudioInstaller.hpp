@@ -1,7 +1,7 @@
 #pragma once
 
 /// Installs the audio service into a scene's container: the mixer from its asset, the library with every clip,
-/// and one AudioSystem bound as IAudioSystem, IAudioEmission and IMinigameAudioSystem, ticking each frame. It
+/// and one AudioSystem bound as IAudioSystem, IAudioEmission and Core::IMinigameAudioSystem, ticking each frame. It
 /// needs the engine's AudioEngine, AssetStore, SignalBus and IFrameClock, the audio settings and the map view.
 
 namespace engine {

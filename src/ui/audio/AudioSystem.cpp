@@ -13,8 +13,8 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/MapView.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/MapView.hpp"
 
 namespace QMX::UI {
 
@@ -24,7 +24,7 @@ constexpr float MinigameTransition = 0.5f;
 } // namespace
 
 AudioSystem::AudioSystem(engine::AudioEngine& engine, AudioLibrary library, engine::SignalBus& bus,
-                         Core::IAudioSettings& settings, const IMapViewState& world, const engine::IFrameClock& clock,
+                         Core::IAudioSettings& settings, const Core::IMapViewState& world, const engine::IFrameClock& clock,
                          Core::RandomGenerator& random)
     : engine_(engine), library_(std::move(library)), bus_(bus), settings_(settings), world_(world), clock_(clock),
       random_(random)
@@ -47,20 +47,20 @@ AudioSystem::AudioSystem(engine::AudioEngine& engine, AudioLibrary library, engi
     subscriptions_.push_back(bus_.Subscribe<Core::MapViewChanged>(
         [this](const Core::MapViewChanged& s) { OnMapViewChanged(s.MapViewState); }));
     subscriptions_.push_back(
-        bus_.Subscribe<StartObjectDetailsViewSignal>([this](const StartObjectDetailsViewSignal& s) {
+        bus_.Subscribe<Core::StartObjectDetailsViewSignal>([this](const Core::StartObjectDetailsViewSignal& s) {
             if (s.Intent.DetailedObject) PlayTabSelectionSfx();
         }));
     subscriptions_.push_back(
         bus_.Subscribe<Core::GameReadySignal>([this](const Core::GameReadySignal&) { OnGameReady(); }));
     subscriptions_.push_back(
-        bus_.Subscribe<BuildingSelectionChangedSignal>([this](const BuildingSelectionChangedSignal& s) {
+        bus_.Subscribe<Core::BuildingSelectionChangedSignal>([this](const Core::BuildingSelectionChangedSignal& s) {
             if (s.SelectedBuildingView && s.PlaySfx) PlayTabSelectionSfx();
         }));
-    subscriptions_.push_back(bus_.Subscribe<MinigameStateChangedSignal>([this](const MinigameStateChangedSignal& s) {
-        if (s.NextState == MinigameState::MinigameStarts) {
+    subscriptions_.push_back(bus_.Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
+        if (s.NextState == Core::MinigameState::MinigameStarts) {
             isMinigameActive_ = true;
             engine_.Mixer().TransitionTo(MinigameVolume, MinigameTransition);
-        } else if (s.NextState == MinigameState::MinigameEnds) {
+        } else if (s.NextState == Core::MinigameState::MinigameEnds) {
             isMinigameActive_ = false;
             engine_.Mixer().TransitionTo(DefaultVolume, GlobalTransition);
         }
@@ -183,23 +183,23 @@ void AudioSystem::PlayTapBoostCarSfx()
     PlaySound(library_.TapBoostCarSFXs[static_cast<size_t>(random_.NextInt(0, count))]);
 }
 
-void AudioSystem::PlayMinigameAmbience(MinigameType args)
+void AudioSystem::PlayMinigameAmbience(Core::MinigameType args)
 {
     switch (args) {
-    case MinigameType::VegetableFarm:
-    case MinigameType::CropFarm:
+    case Core::MinigameType::VegetableFarm:
+    case Core::MinigameType::CropFarm:
         PlaySound(library_.FarmAmbience);
         break;
-    case MinigameType::Mine:
+    case Core::MinigameType::Mine:
         PlaySound(library_.MineAmbience);
         break;
-    case MinigameType::WarehouseUnloading:
+    case Core::MinigameType::WarehouseUnloading:
         PlaySound(library_.WarehouseAmbience);
         break;
-    case MinigameType::SkipMinigame:
+    case Core::MinigameType::SkipMinigame:
         PlaySound(library_.MinigameSkipSFX);
         break;
-    case MinigameType::Workshop:
+    case Core::MinigameType::Workshop:
         break;
     }
 }

@@ -42,7 +42,7 @@ public:
 
     /// Gives every sound its player; the mixer must already hold the three snapshots (else std::logic_error).
     AudioSystem(engine::AudioEngine& engine, AudioLibrary library, engine::SignalBus& bus,
-                Core::IAudioSettings& settings, const IMapViewState& world, const engine::IFrameClock& clock,
+                Core::IAudioSettings& settings, const Core::IMapViewState& world, const engine::IFrameClock& clock,
                 Core::RandomGenerator& random);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -81,7 +81,7 @@ public:
     void PlayTapBoostCarSfx() override;
     void PlayPremiumButtonVehicleBoostSfx() override { PlaySound(library_.PremiumButtonVehicleBoostSFX); }
     void PlayLevelUpSfx() override { PlaySound(library_.PlayerLevelUpSFX); }
-    void PlayMinigameAmbience(MinigameType args) override;
+    void PlayMinigameAmbience(Core::MinigameType args) override;
     void PlayGasStationBoostProjectileFlightSfx() override { PlaySound(library_.GasStationBoostProjectileFlightSFX); }
     void PlayGasStationBoostProjectileChargingSfx() override { PlaySound(library_.GasStationBoostProjectileChargeSFX); }
     void PlayGasStationBoostProjectileHitSfx() override { PlaySound(library_.GasStationBoostProjectileHitSFX); }
@@ -118,7 +118,7 @@ private:
     AudioLibrary library_;
     engine::SignalBus& bus_;
     Core::IAudioSettings& settings_;
-    const IMapViewState& world_;
+    const Core::IMapViewState& world_;
     const engine::IFrameClock& clock_;
     Core::RandomGenerator& random_;
 

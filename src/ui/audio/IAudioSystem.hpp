@@ -4,7 +4,7 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "ui/audio/AudioLibrary.hpp"
-#include "ui/contracts/Minigames.hpp"
+#include "core/contracts/Minigames.hpp"
 
 namespace QMX::UI {
 
@@ -56,14 +56,14 @@ public:
     virtual void PlayTapBoostCarSfx() = 0;
     virtual void PlayPremiumButtonVehicleBoostSfx() = 0;
     virtual void PlayLevelUpSfx() = 0;
-    virtual void PlayMinigameAmbience(MinigameType args) = 0;
+    virtual void PlayMinigameAmbience(Core::MinigameType args) = 0;
     virtual void PlayGasStationBoostProjectileFlightSfx() = 0;
     virtual void PlayGasStationBoostProjectileChargingSfx() = 0;
     virtual void PlayGasStationBoostProjectileHitSfx() = 0;
     virtual void PlayTutorialStepSfx() = 0;
 };
 
-class IAudioSystem : public IAudioEmission, public IMinigameAudioSystem
+class IAudioSystem : public IAudioEmission, public Core::IMinigameAudioSystem
 {};
 
 } // namespace QMX::UI

@@ -113,7 +113,7 @@ void DialogSystem::ShowConfirmDialog(const std::string& title, const std::string
 }
 
 void DialogSystem::ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text,
-                                                    IPremiumBoostable& premiumBoostableItem)
+                                                    Core::IPremiumBoostable& premiumBoostableItem)
 {
     auto& dialog = PremiumPurchaseDialogTemplate(uiRoot_);
     dialog.SetParts(dialog.GetParts(), {&services_.PremiumShop, services_.Stats, &services_.Toasts});
@@ -121,7 +121,7 @@ void DialogSystem::ShowPremiumPurchaseConfirmDialog(const std::string& title, co
 }
 
 void DialogSystem::ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text, int32_t price,
-                                                    DiamondSpendReason spendReason, DialogAction onPurchaseAction)
+                                                    Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction)
 {
     auto& dialog = PremiumPurchaseDialogTemplate(uiRoot_);
     dialog.SetParts(dialog.GetParts(), {&services_.PremiumShop, services_.Stats, &services_.Toasts});
@@ -135,7 +135,7 @@ void DialogSystem::ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currenc
     dialog.Initialize(hideSeeStoreButton, currencyType, itemPrice);
 }
 
-void DialogSystem::ShowPremiumPackageSelectionDialog(const IPremiumProduct& product)
+void DialogSystem::ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product)
 {
     PackageSelectionConfirmButtonUI::Services buy{
         &services_.PremiumShop, this, services_.Purchases ? services_.Purchases : &noPurchases_, &services_.Toasts};

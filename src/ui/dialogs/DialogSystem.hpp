@@ -28,12 +28,12 @@ public:
                                    DialogAction cancelAction = {}, DialogValidation validateConfirmAction = {},
                                    DialogValidation validateCancelAction = {}) = 0;
     virtual void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text,
-                                                  IPremiumBoostable& premiumBoostableItem) = 0;
+                                                  Core::IPremiumBoostable& premiumBoostableItem) = 0;
     virtual void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text, int32_t price,
-                                                  DiamondSpendReason spendReason, DialogAction onPurchaseAction) = 0;
+                                                  Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction) = 0;
     virtual void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) = 0;
     /// The product's packages as cards, the first one picked.
-    virtual void ShowPremiumPackageSelectionDialog(const IPremiumProduct& product) = 0;
+    virtual void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product) = 0;
 };
 
 class DialogSystem final : public IDialogSystem
@@ -41,14 +41,14 @@ class DialogSystem final : public IDialogSystem
 public:
     struct Services
     {
-        IPremiumShopSystem& PremiumShop;
+        Core::IPremiumShopSystem& PremiumShop;
         IToastSystem& Toasts;
-        IPremiumOfferOpener& OfferOpener;
+        Core::IPremiumOfferOpener& OfferOpener;
         engine::SignalBus& Bus;
         engine::TweenManager& Tweens;
         Economy::IGameStatsSystem* Stats = nullptr;
         /// Buys the package a selection view picked; none refuses every purchase.
-        IPremiumPackagePurchase* Purchases = nullptr;
+        Core::IPremiumPackagePurchase* Purchases = nullptr;
     };
     DialogSystem(engine::SceneObject& uiRoot, Services services);
 
@@ -58,11 +58,11 @@ public:
                            DialogAction cancelAction, DialogValidation validateConfirmAction,
                            DialogValidation validateCancelAction) override;
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text,
-                                          IPremiumBoostable& premiumBoostableItem) override;
+                                          Core::IPremiumBoostable& premiumBoostableItem) override;
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text, int32_t price,
-                                          DiamondSpendReason spendReason, DialogAction onPurchaseAction) override;
+                                          Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction) override;
     void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) override;
-    void ShowPremiumPackageSelectionDialog(const IPremiumProduct& product) override;
+    void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product) override;
 
     // The templates: build a window under a parent.
     static ConfirmDialogUI& ConfirmDialogTemplate(engine::SceneObject& parent);
@@ -72,7 +72,7 @@ public:
 private:
     engine::SceneObject& uiRoot_;
     Services services_;
-    NoPremiumPackagePurchase noPurchases_;
+    Core::NoPremiumPackagePurchase noPurchases_;
 };
 
 } // namespace QMX::UI

@@ -1,6 +1,7 @@
 #include "ui/dialogs/DialogWindows.hpp"
 
 #include "core/util/NumbersFormat.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -87,7 +88,7 @@ bool PremiumPurchaseConfirmDialogUI::FreeBoostPays() const
 }
 
 void PremiumPurchaseConfirmDialogUI::Initialize(const std::string& title, const std::string& text,
-                                                IPremiumBoostable& premiumBoostable)
+                                                Core::IPremiumBoostable& premiumBoostable)
 {
     premiumBoostable_ = &premiumBoostable;
     premiumBoostable.SetProgressPaused(true);
@@ -100,7 +101,7 @@ void PremiumPurchaseConfirmDialogUI::Initialize(const std::string& title, const 
 }
 
 void PremiumPurchaseConfirmDialogUI::Initialize(const std::string& title, const std::string& text, int32_t price,
-                                                DiamondSpendReason spendReason, DialogAction onPurchaseAction)
+                                                Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction)
 {
     price_ = price;
     spendReason_ = spendReason;
@@ -128,12 +129,12 @@ engine::Task<> PremiumPurchaseConfirmDialogUI::ConfirmBoost()
 {
     if (locked_ || !premiumBoostable_) co_return;
     engine::Ref<PremiumPurchaseConfirmDialogUI> self(*this);
-    IPremiumShopSystem& shop = *services_.PremiumShop;
-    IPremiumBoostable& boostable = *premiumBoostable_;
+    Core::IPremiumShopSystem& shop = *services_.PremiumShop;
+    Core::IPremiumBoostable& boostable = *premiumBoostable_;
     SetLocked(true);
     // The price at the press, not the one shown when the window opened.
     const int32_t price = boostable.GetCurrentBoostPrice();
-    const DiamondSpendReason reason = boostable.PremiumBoostSpendReason();
+    const Core::DiamondSpendReason reason = boostable.PremiumBoostSpendReason();
     const bool free = FreeBoostPays();
     bool paid = false;
     if (free) {
@@ -196,25 +197,6 @@ void PremiumPurchaseConfirmDialogUI::OnDestroy()
 
 // ---- top-up ----
 
-PremiumShopOpenIntentType TopUpDialogUI::IntentFor(Core::CurrencyType currency)
-{
-    using C = Core::CurrencyType;
-    switch (currency) {
-    case C::Money:
-        return PremiumShopOpenIntentType::Coins;
-    case C::BusinessPoints:
-        return PremiumShopOpenIntentType::BusinessPoints;
-    case C::Lands:
-        return PremiumShopOpenIntentType::Lands;
-    case C::Certificates:
-        return PremiumShopOpenIntentType::Certificates;
-    case C::AdTickets:
-        return PremiumShopOpenIntentType::AdTicket;
-    default:
-        return PremiumShopOpenIntentType::Diamonds;
-    }
-}
-
 void TopUpDialogUI::Initialize(bool hideSeeStoreButton, Core::CurrencyType currencyType, int32_t elementPrice)
 {
     currencyType_ = currencyType;
@@ -236,7 +218,7 @@ void TopUpDialogUI::OnClose()
 
 void TopUpDialogUI::OnOpenStore()
 {
-    if (services_.OfferOpener) services_.OfferOpener->OpenPremiumOffer({{}, IntentFor(currencyType_)});
+    if (services_.OfferOpener) services_.OfferOpener->OpenPremiumOffer(Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currencyType_));
     fadeTween_.Kill();
     engine::Ref<TopUpDialogUI> self(*this);
     fadeTween_ = engine::UiTweens(*services_.Tweens).Fade(*parts_.CanvasGroup, 0, 0.25f);

@@ -11,7 +11,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 
 namespace engine {
 class Button;
@@ -87,7 +87,7 @@ public:
     };
     struct Services
     {
-        IPremiumShopSystem* PremiumShop = nullptr;
+        Core::IPremiumShopSystem* PremiumShop = nullptr;
         Economy::IGameStatsSystem* Stats = nullptr;
         IToastSystem* ToastSystem = nullptr;
     };
@@ -99,9 +99,9 @@ public:
     const Parts& GetParts() const { return parts_; }
 
     /// Boost variant: pauses the job while the window is open.
-    void Initialize(const std::string& title, const std::string& text, IPremiumBoostable& premiumBoostable);
+    void Initialize(const std::string& title, const std::string& text, Core::IPremiumBoostable& premiumBoostable);
     /// Price variant.
-    void Initialize(const std::string& title, const std::string& text, int32_t price, DiamondSpendReason spendReason,
+    void Initialize(const std::string& title, const std::string& text, int32_t price, Core::DiamondSpendReason spendReason,
                     DialogAction onPurchaseAction);
 
     bool IsLocked() const { return locked_; }
@@ -122,9 +122,9 @@ private:
 
     Parts parts_;
     Services services_;
-    IPremiumBoostable* premiumBoostable_ = nullptr;
+    Core::IPremiumBoostable* premiumBoostable_ = nullptr;
     int32_t price_ = 0;
-    DiamondSpendReason spendReason_{};
+    Core::DiamondSpendReason spendReason_{};
     DialogAction onPurchaseAction_;
     bool locked_ = false;
     bool closed_ = false;
@@ -143,7 +143,7 @@ public:
     };
     struct Services
     {
-        IPremiumOfferOpener* OfferOpener = nullptr;
+        Core::IPremiumOfferOpener* OfferOpener = nullptr;
         engine::SignalBus* SignalBus = nullptr;
         engine::TweenManager* Tweens = nullptr;
     };
@@ -155,9 +155,6 @@ public:
     const Parts& GetParts() const { return parts_; }
 
     void Initialize(bool hideSeeStoreButton, Core::CurrencyType currencyType, int32_t elementPrice);
-
-    /// The store page for a currency.
-    static PremiumShopOpenIntentType IntentFor(Core::CurrencyType currency);
 
 protected:
     void OnDestroy() override;

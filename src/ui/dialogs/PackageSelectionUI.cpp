@@ -49,13 +49,13 @@ void SetIcon(engine::Image* image, const std::string& emoji)
 
 // ---- card ----
 
-void PackageItemDisplayUI::Initialize(const IPremiumPackage& package)
+void PackageItemDisplayUI::Initialize(const Core::IPremiumPackage& package)
 {
     package_ = &package;
     ToggleSelection(false);
     SetIcon(parts_.PackageIcon, package.PackageIcon());
     parts_.NameLabel->SetText(package.Name());
-    const IPackagePrice& price = package.PackagePrice();
+    const Core::IPackagePrice& price = package.PackagePrice();
     parts_.PriceLabel->SetText(price.DisplayPrice());
     if (!price.DiscountedDisplayPrice().empty()) {
         // The sticker carries the current price; the card keeps the old one struck through.
@@ -99,16 +99,16 @@ void PackageSelectionConfirmButtonUI::Pick(SelectableItemUI* item)
 void PackageSelectionConfirmButtonUI::PurchasePackage()
 {
     if (!picked_ || purchasing_) return;
-    const IPackagePrice& price = picked_->PackagePrice();
+    const Core::IPackagePrice& price = picked_->PackagePrice();
     switch (price.GetPaymentCurrencyType()) {
-    case PaymentCurrencyType::Diamonds:
+    case Core::PaymentCurrencyType::Diamonds:
         if (services_.Shop && services_.Shop->CanPurchase(price.Price())) {
             Purchase(*picked_).Forget();
             return;
         }
         if (services_.Dialogs) services_.Dialogs->ShowTopUpDialog(price.Price(), Core::CurrencyType::Premium, false);
         return;
-    case PaymentCurrencyType::RealMoney:
+    case Core::PaymentCurrencyType::RealMoney:
         Purchase(*picked_).Forget();
         return;
     }
@@ -116,7 +116,7 @@ void PackageSelectionConfirmButtonUI::PurchasePackage()
                             std::to_string(static_cast<int>(price.GetPaymentCurrencyType())));
 }
 
-engine::Task<> PackageSelectionConfirmButtonUI::Purchase(const IPremiumPackage& package)
+engine::Task<> PackageSelectionConfirmButtonUI::Purchase(const Core::IPremiumPackage& package)
 {
     if (!services_.Purchases) co_return;
     engine::Ref<PackageSelectionConfirmButtonUI> self(*this);
@@ -222,7 +222,7 @@ PackageSelectionUI& PackageSelectionUI::Create(engine::SceneObject& parent, engi
     return view;
 }
 
-void PackageSelectionUI::Initialize(const IPremiumProduct& product)
+void PackageSelectionUI::Initialize(const Core::IPremiumProduct& product)
 {
     parts_.TitleLabel->SetText(product.Name());
     for (engine::SceneObject& old : parts_.CardHost->Children())
@@ -230,7 +230,7 @@ void PackageSelectionUI::Initialize(const IPremiumProduct& product)
     selection_ = parts_.SelectionGroup->OnSelectionChanged.Subscribe(
         [this](SelectableItemsGroupUI&, const SelectedItemChangedArgs& args) { UpdateDetailsForPackage(args.Item); });
     SelectableItemUI* first = nullptr;
-    for (const IPremiumPackage* package : product.Packages()) {
+    for (const Core::IPremiumPackage* package : product.Packages()) {
         PackageItemDisplayUI& card = CardTemplate(*parts_.CardHost);
         card.Initialize(*package);
         if (!first) first = card.GetComponent<SelectableItemUI>();
@@ -244,7 +244,7 @@ void PackageSelectionUI::Initialize(const IPremiumProduct& product)
 void PackageSelectionUI::UpdateDetailsForPackage(SelectableItemUI* item)
 {
     const PackageItemDisplayUI* card = item ? item->GetComponent<PackageItemDisplayUI>() : nullptr;
-    const IPremiumPackage* package = card ? card->PremiumPackage() : nullptr;
+    const Core::IPremiumPackage* package = card ? card->PremiumPackage() : nullptr;
     parts_.PackagePicture->Object().SetActive(package != nullptr);
     parts_.DescriptionLabel->Object().SetActive(package != nullptr);
     if (!package) return;

@@ -9,7 +9,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 
 namespace engine {
@@ -41,13 +41,13 @@ public:
 
     void SetParts(Parts parts) { parts_ = parts; }
     const Parts& GetParts() const { return parts_; }
-    void Initialize(const IPremiumPackage& package);
+    void Initialize(const Core::IPremiumPackage& package);
     void ToggleSelection(bool isSelected) override;
-    const IPremiumPackage* PremiumPackage() const { return package_; }
+    const Core::IPremiumPackage* Core::PremiumPackage() const { return package_; }
 
 private:
     Parts parts_;
-    const IPremiumPackage* package_ = nullptr;
+    const Core::IPremiumPackage* package_ = nullptr;
 };
 
 /// Buys the picked package: diamonds when the balance covers the price (else the top-up window), real money at
@@ -57,14 +57,14 @@ class PackageSelectionConfirmButtonUI final : public engine::Component
 public:
     struct Services
     {
-        IPremiumShopSystem* Shop = nullptr;
+        Core::IPremiumShopSystem* Shop = nullptr;
         IDialogSystem* Dialogs = nullptr;
-        IPremiumPackagePurchase* Purchases = nullptr;
+        Core::IPremiumPackagePurchase* Purchases = nullptr;
         IToastSystem* Toasts = nullptr;
     };
     void Bind(engine::Button& purchaseButton, SelectableItemsGroupUI& group, Services services);
     void PurchasePackage();
-    const IPremiumPackage* PickedPackage() const { return picked_; }
+    const Core::IPremiumPackage* PickedPackage() const { return picked_; }
     bool IsPurchasing() const { return purchasing_; }
 
 protected:
@@ -72,11 +72,11 @@ protected:
 
 private:
     void Pick(SelectableItemUI* item);
-    engine::Task<> Purchase(const IPremiumPackage& package);
+    engine::Task<> Purchase(const Core::IPremiumPackage& package);
 
     engine::Button* button_ = nullptr;
     Services services_;
-    const IPremiumPackage* picked_ = nullptr;
+    const Core::IPremiumPackage* picked_ = nullptr;
     bool purchasing_ = false;
     engine::Subscription click_, selection_;
 };
@@ -101,7 +101,7 @@ public:
     static PackageSelectionUI& Create(engine::SceneObject& parent, engine::TweenManager* tweens,
                                       PackageSelectionConfirmButtonUI::Services services);
 
-    void Initialize(const IPremiumProduct& product);
+    void Initialize(const Core::IPremiumProduct& product);
     /// Fades out, then the view goes.
     void CloseView();
     const Parts& GetParts() const { return parts_; }

@@ -12,7 +12,7 @@
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "ui/widgets/ProgressBars.hpp"
@@ -90,7 +90,7 @@ ProductIconBuilder::ProductIconBuilder(ProductIconSize size, ProductIconType typ
     settings_->IconType = type;
 }
 
-ProductIconBuilder& ProductIconBuilder::AddIconProgress(IProgressable& progressable)
+ProductIconBuilder& ProductIconBuilder::AddIconProgress(Core::IProgressable& progressable)
 {
     settings_->ProgressEntity = &progressable;
     return *this;
@@ -102,7 +102,7 @@ ProductIconBuilder& ProductIconBuilder::ShowRegionalImportIcon(std::function<boo
     return *this;
 }
 
-ProductIconBuilder& ProductIconBuilder::AddFillableBackgroundProgress(IProgressable& progressable)
+ProductIconBuilder& ProductIconBuilder::AddFillableBackgroundProgress(Core::IProgressable& progressable)
 {
     settings_->BackdropFillProgressingEntity = &progressable;
     return *this;
@@ -266,7 +266,7 @@ void ProductIconUI::Initialize(Economy::IProduct& product, ProductIconBuilder& i
 
 void ProductIconUI::EvaluateFill(bool animate)
 {
-    IProgressable* entity = settings_ ? settings_->BackdropFillProgressingEntity : nullptr;
+    Core::IProgressable* entity = settings_ ? settings_->BackdropFillProgressingEntity : nullptr;
     if (!entity) return;
     const float p = entity->Progress();
     fillTween_.Kill();

@@ -14,7 +14,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 
 namespace engine {
 class Button;
@@ -73,11 +73,11 @@ struct ProductIconSettings
     std::vector<std::function<void(ProductIconUI&)>> Interactions;
     std::optional<ProductAmountFrameSettings> AmountFrame;
     std::optional<bool> TooltipShowAmount; // set: the icon has a tooltip
-    IProgressable* ProgressEntity = nullptr;
+    Core::IProgressable* ProgressEntity = nullptr;
     std::function<bool(const Economy::IProduct&)> ShowRegionalImportIconPredicate = [](const Economy::IProduct&) {
         return false;
     };
-    IProgressable* BackdropFillProgressingEntity = nullptr;
+    Core::IProgressable* BackdropFillProgressingEntity = nullptr;
 
     /// 200 layout units times 0.5, 0.75, 1 or 1.25; throws std::logic_error for another size.
     static float FrameSize(ProductIconSize size);
@@ -110,9 +110,9 @@ class ProductIconBuilder
 {
 public:
     ProductIconBuilder(ProductIconSize size, ProductIconType type);
-    ProductIconBuilder& AddIconProgress(IProgressable& progressable);
+    ProductIconBuilder& AddIconProgress(Core::IProgressable& progressable);
     ProductIconBuilder& ShowRegionalImportIcon(std::function<bool(const Economy::IProduct&)> predicate);
-    ProductIconBuilder& AddFillableBackgroundProgress(IProgressable& progressable);
+    ProductIconBuilder& AddFillableBackgroundProgress(Core::IProgressable& progressable);
     ProductIconBuilder& AddAmountFrame(AmountFrameBuilder builder);
     ProductIconBuilder& AddTooltip(IconTooltipBuilder builder);
     ProductIconBuilder& AddProductOnClickInteraction(std::function<void(ProductIconUI&)> action);

@@ -13,7 +13,7 @@
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
@@ -62,7 +62,7 @@ void FadeVisibilityUI::OnDestroy()
 
 // ---- job progress and time ----
 
-void ProgressableDisplayUI::Initialize(IProgressable& progress)
+void ProgressableDisplayUI::Initialize(Core::IProgressable& progress)
 {
     tracked_ = &progress;
     Refresh();
@@ -82,7 +82,7 @@ void ProgressableDisplayUI::Refresh()
     if (bar_->IsHighlightPlaying() && bar_->Label() != done) bar_->SetLabel(done);
 }
 
-void TimeableDisplayUI::Initialize(ITimeProgressable& time, std::string messageWhenFinished)
+void TimeableDisplayUI::Initialize(Core::ITimeProgressable& time, std::string messageWhenFinished)
 {
     tracked_ = &time;
     messageWhenFinished_ = std::move(messageWhenFinished);

@@ -12,7 +12,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 #include "ui/widgets/UiAnimations.hpp"
 
 namespace engine {
@@ -52,7 +52,7 @@ class ProgressableDisplayUI final : public engine::Component
 {
 public:
     void SetBar(DorVaneProgressBar* bar) { bar_ = bar; }
-    void Initialize(IProgressable& progress);
+    void Initialize(Core::IProgressable& progress);
 
 protected:
     void Update() override;
@@ -60,14 +60,14 @@ protected:
 private:
     void Refresh();
     DorVaneProgressBar* bar_ = nullptr;
-    IProgressable* tracked_ = nullptr;
+    Core::IProgressable* tracked_ = nullptr;
 };
 
 class TimeableDisplayUI final : public engine::Component
 {
 public:
     void SetLabel(engine::Text* label) { label_ = label; }
-    void Initialize(ITimeProgressable& time, std::string messageWhenFinished);
+    void Initialize(Core::ITimeProgressable& time, std::string messageWhenFinished);
 
 protected:
     void Update() override;
@@ -75,7 +75,7 @@ protected:
 private:
     void Refresh();
     engine::Text* label_ = nullptr;
-    ITimeProgressable* tracked_ = nullptr;
+    Core::ITimeProgressable* tracked_ = nullptr;
     std::string messageWhenFinished_;
 };
 

@@ -6,7 +6,7 @@
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/rewards/GameReward.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

@@ -56,9 +56,9 @@ public:
 class PremiumContentItemTooltipPayload final : public ITooltipPayload
 {
 public:
-    explicit PremiumContentItemTooltipPayload(std::shared_ptr<const IPremiumContentItem> item) : Item(std::move(item))
+    explicit PremiumContentItemTooltipPayload(std::shared_ptr<const Core::IPremiumContentItem> item) : Item(std::move(item))
     {}
-    std::shared_ptr<const IPremiumContentItem> Item;
+    std::shared_ptr<const Core::IPremiumContentItem> Item;
     std::string Icon() const override;
     std::string Header() const override;
     /// The description, and for an item that lasts some days a smaller line saying how long.

@@ -12,7 +12,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
 #include "engine/ui/controls/ScrollSnap.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 
 namespace QMX::UI {
 
@@ -43,7 +43,7 @@ void SetPicking(engine::SceneObject& o, bool pause)
 
 void ScrollSnapPickableCardUI::Inject(engine::Container& container)
 {
-    if (!viewHosts_) viewHosts_ = container.TryGet<IViewHosts>();
+    if (!viewHosts_) viewHosts_ = container.TryGet<Core::IViewHosts>();
     if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
 }
 

@@ -51,7 +51,7 @@ private:
 
     engine::ScrollSnap* snap_ = nullptr;
     engine::Button* addButton_ = nullptr;
-    IViewHosts* viewHosts_ = nullptr;
+    Core::IViewHosts* viewHosts_ = nullptr;
     engine::TweenManager* tweens_ = nullptr;
     engine::Subscription click_;
     bool isCentered_ = false, previousCentered_ = false, started_ = false;

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiTweens.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 
 namespace QMX::UI {
 
@@ -60,7 +60,7 @@ void CircularProgressBar::Awake()
     if (progressFill_ && !isInitialized_) progressFill_->SetFillAmount(0);
 }
 
-void CircularProgressBar::Initialize(IProgressable& progress, engine::Image* progressFill)
+void CircularProgressBar::Initialize(Core::IProgressable& progress, engine::Image* progressFill)
 {
     onProgress_ = {};
     if (progressFill) progressFill_ = progressFill;

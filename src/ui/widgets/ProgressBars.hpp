@@ -8,7 +8,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 
 namespace engine {
 class Behaviour;
@@ -46,7 +46,7 @@ public:
 
     void SetFill(engine::Image* progressFill) { progressFill_ = progressFill; }
     /// Tracks the progress (a fill may replace the template's).
-    void Initialize(IProgressable& progress, engine::Image* progressFill = nullptr);
+    void Initialize(Core::IProgressable& progress, engine::Image* progressFill = nullptr);
     void UpdateProgress(bool isInit);
     engine::Image* Fill() const { return progressFill_; }
 
@@ -58,7 +58,7 @@ protected:
 private:
     engine::TweenManager* tweens_ = nullptr;
     engine::Image* progressFill_ = nullptr;
-    IProgressable* trackedProgress_ = nullptr;
+    Core::IProgressable* trackedProgress_ = nullptr;
     float previousProgress_ = 0;
     engine::TweenHandle lastTween_;
     bool isInitialized_ = false;

@@ -12,16 +12,16 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollSnap.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 
 namespace QMX::UI {
 
-void ButtonUITemplateSpawner::Bind(engine::Button& button, IViewHosts& hosts)
+void ButtonUITemplateSpawner::Bind(engine::Button& button, Core::IViewHosts& hosts)
 {
-    IViewHosts* h = &hosts;
+    Core::IViewHosts* h = &hosts;
     click_ = button.OnClick.Subscribe([this, h] {
         if (Template) Template(h->PopupElementsTransform());
     });

@@ -37,7 +37,7 @@ class ButtonUITemplateSpawner final : public engine::Component
 {
 public:
     std::function<void(engine::SceneObject& parent)> Template;
-    void Bind(engine::Button& button, IViewHosts& hosts);
+    void Bind(engine::Button& button, Core::IViewHosts& hosts);
 
 private:
     engine::Subscription click_;
@@ -70,13 +70,13 @@ private:
 class DestroySelfIfTutorialActive final : public engine::Component
 {
 public:
-    void SetTutorial(const ITutorialState* tutorial) { tutorial_ = tutorial; }
+    void SetTutorial(const Core::ITutorialState* tutorial) { tutorial_ = tutorial; }
 
 protected:
     void Update() override;
 
 private:
-    const ITutorialState* tutorial_ = nullptr;
+    const Core::ITutorialState* tutorial_ = nullptr;
 };
 
 /// After each frame's updates its size delta is the other rect's.

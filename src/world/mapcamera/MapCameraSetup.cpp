@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/config/GameConfig.hpp"
 #include "core/diagnostics/ITelemetryQueue.hpp"
 #include "core/diagnostics/Profiling.hpp"
@@ -133,7 +134,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     if (bus) {
         DeclareOnce<StartObjectDetailsViewSignal>(*bus, true);
         DeclareOnce<StartMapViewSignal>(*bus, true);
-        DeclareOnce<FireTutorialTriggerSignal>(*bus, true);
+        DeclareOnce<Core::FireTutorialTriggerSignal>(*bus, true);
         DeclareOnce<Core::MapViewChanged>(*bus, true);
     }
     auto& holder = scene.CreateObject("MapCameraServices").AddComponent<MapCameraServicesHolder>();
@@ -148,7 +149,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     services.Console = c.TryGet<engine::ConsoleRegistry>();
     services.CameraHeightChanged = [](float h) { Online::QmxAnalytics::Context().CameraHeight = h; };
     services.ZoomInputReported = [bus] {
-        if (bus) bus->TryFire(FireTutorialTriggerSignal{TutorialTrigger::CameraZoom});
+        if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::CameraZoom});
     };
 
     engine::SceneObject& object = camera->Object();

@@ -11,7 +11,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/Component.hpp"
 #include "world/atlas/AtlasRegion.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::World {
 
@@ -67,7 +67,7 @@ public:
 private:
     const std::vector<FutureBlockerModel>& models_;
     const AtlasRegion* atlas_ = nullptr;
-    DefaultRandomnessSource random_;
+    Core::DefaultRandomnessSource random_;
 };
 
 /// The building traits an area allows, by bit.

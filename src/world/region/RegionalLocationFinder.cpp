@@ -41,7 +41,7 @@ bool RegionalLocationFinder::IsInsideRegion(const engine::Collider2D& collider)
 
 std::optional<engine::Vec2> RegionalLocationFinder::RandomlyPlacedCircle(float radius, bool isDeterministic)
 {
-    DefaultRandomnessSource& random = isDeterministic ? deterministic_ : indeterministic_;
+    Core::DefaultRandomnessSource& random = isDeterministic ? deterministic_ : indeterministic_;
     engine::SceneObject& probe = scene_.CreateObject("LocationFinderProbe");
     auto& circle = probe.AddComponent<engine::CircleCollider2D>();
     circle.SetRadius(radius);

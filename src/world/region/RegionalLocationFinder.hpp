@@ -9,7 +9,7 @@
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "world/region/Layers.hpp"
 
 namespace engine {
@@ -45,8 +45,8 @@ private:
     int32_t regionId_;
     Core::Envelope envelope_;
     engine::Scene& scene_;
-    DefaultRandomnessSource deterministic_;
-    DefaultRandomnessSource indeterministic_;
+    Core::DefaultRandomnessSource deterministic_;
+    Core::DefaultRandomnessSource indeterministic_;
     std::array<engine::Collider2D*, QueryBufferSize> buffer_{};
 };
 

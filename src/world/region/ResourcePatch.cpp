@@ -15,7 +15,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 
@@ -178,11 +178,11 @@ void ResourcePatch::Start()
         collider->SetPaths({std::move(path)});
         collider->SetEnabled(true);
     }
-    if (bus_ && bus_->IsDeclared<UI::StartConstructionPlacementViewSignal>())
-        onBegin_ = bus_->Subscribe<UI::StartConstructionPlacementViewSignal>(
-            [this](const UI::StartConstructionPlacementViewSignal& s) { OnBeginBuilding(s.BuildingDefinition); });
-    if (bus_ && bus_->IsDeclared<UI::StartMapViewSignal>())
-        onEnd_ = bus_->Subscribe<UI::StartMapViewSignal>([this](const UI::StartMapViewSignal&) { OnEndBuilding(); });
+    if (bus_ && bus_->IsDeclared<Core::StartConstructionPlacementViewSignal>())
+        onBegin_ = bus_->Subscribe<Core::StartConstructionPlacementViewSignal>(
+            [this](const Core::StartConstructionPlacementViewSignal& s) { OnBeginBuilding(s.BuildingDefinition); });
+    if (bus_ && bus_->IsDeclared<Core::StartMapViewSignal>())
+        onEnd_ = bus_->Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { OnEndBuilding(); });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     kLog.Debug("Generating geometry for {0} took {1} ms",
                info_.ExtractableProduct ? info_.ExtractableProduct->ProductName() : productId,

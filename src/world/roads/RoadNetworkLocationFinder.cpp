@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "world/roads/RoadNetwork.hpp"
 
 namespace QMX::World {
@@ -25,10 +25,10 @@ engine::Vec3 ToVec3(Core::Coord c)
 } // namespace
 
 RoadNetworkLocationFinder::RoadNetworkLocationFinder(const IRoadNetworkOwner& region)
-    : region_(region), owned_(std::make_unique<DefaultRandomnessSource>()), random_(*owned_)
+    : region_(region), owned_(std::make_unique<Core::DefaultRandomnessSource>()), random_(*owned_)
 {}
 
-RoadNetworkLocationFinder::RoadNetworkLocationFinder(const IRoadNetworkOwner& region, IRandomnessSource& rng)
+RoadNetworkLocationFinder::RoadNetworkLocationFinder(const IRoadNetworkOwner& region, Core::IRandomnessSource& rng)
     : region_(region), random_(rng)
 {}
 

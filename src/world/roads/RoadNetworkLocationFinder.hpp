@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/math/Vector.hpp"
-#include "world/random/IRandomnessSource.hpp"
+#include "core/random/IRandomnessSource.hpp"
 #include "world/roads/IRoadNetworkOwner.hpp"
 
 namespace QMX::World {
@@ -15,7 +15,7 @@ class RoadNetworkLocationFinder
 public:
     /// With a new unseeded random source.
     explicit RoadNetworkLocationFinder(const IRoadNetworkOwner& region);
-    RoadNetworkLocationFinder(const IRoadNetworkOwner& region, IRandomnessSource& rng);
+    RoadNetworkLocationFinder(const IRoadNetworkOwner& region, Core::IRandomnessSource& rng);
 
     /// A point on the roads moved by `offset` to the left of the road's direction (right when negative).
     engine::Vec3 FindRandomPointTangentToRoad(float offset);
@@ -26,8 +26,8 @@ private:
     double RandomIndex() const;
 
     const IRoadNetworkOwner& region_;
-    std::unique_ptr<IRandomnessSource> owned_;
-    IRandomnessSource& random_;
+    std::unique_ptr<Core::IRandomnessSource> owned_;
+    Core::IRandomnessSource& random_;
 };
 
 } // namespace QMX::World

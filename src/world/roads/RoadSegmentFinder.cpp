@@ -6,7 +6,7 @@
 namespace QMX::World {
 
 RoadSegmentFinder::RoadSegmentFinder(std::span<const RoadSegment> allSegments, float minSegmentLen,
-                                     IRandomnessSource& random)
+                                     Core::IRandomnessSource& random)
     : random_(random)
 {
     std::vector<std::pair<int32_t, RoadSegment>> keyed;

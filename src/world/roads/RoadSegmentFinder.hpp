@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/random/IRandomnessSource.hpp"
+#include "core/random/IRandomnessSource.hpp"
 #include "world/roads/RoadSegment.hpp"
 
 namespace QMX::World {
@@ -14,7 +14,7 @@ class RoadSegmentFinder
 {
 public:
     /// Keeps the pieces strictly longer than `minSegmentLen`, shuffled by one random key each.
-    RoadSegmentFinder(std::span<const RoadSegment> allSegments, float minSegmentLen, IRandomnessSource& random);
+    RoadSegmentFinder(std::span<const RoadSegment> allSegments, float minSegmentLen, Core::IRandomnessSource& random);
 
     /// The middle of a random kept piece moved by `offset` to the right of its direction, and the direction.
     /// Throws std::logic_error when no piece was kept.
@@ -23,7 +23,7 @@ public:
 
 private:
     std::vector<RoadSegment> filteredSegments_;
-    IRandomnessSource& random_;
+    Core::IRandomnessSource& random_;
 };
 
 } // namespace QMX::World

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::World {
 
@@ -54,7 +54,7 @@ float RegionColors::AvoidGreen(float hue)
 
 engine::Color RegionColors::PastelColor(int32_t regionId)
 {
-    DefaultRandomnessSource random(regionId);
+    Core::DefaultRandomnessSource random(regionId);
     const float hue = AvoidGreen(random.NextFloat());
     const float saturation = random.NextFloat(0.2f, 0.5f);
     const float value = random.NextFloat(0.8f, 0.95f);

@@ -17,17 +17,13 @@ void RegionStorageTargetable::Attach(StrategicRegionTargetable& region)
 std::vector<MapObjects::ProductTransfer>
 RegionStorageTargetable::GetMovedProducts(MapObjects::MissionDirection direction) const
 {
-    std::vector<MapObjects::ProductTransfer> out;
-    if (!region_) return out;
-    const auto way = direction == MapObjects::MissionDirection::Push ? MissionDirection::Push : MissionDirection::Pull;
-    for (const ProductTransfer& moved : region_->GetMovedProducts(way))
-        out.push_back({moved.ProductId, moved.Amount});
-    return out;
+    if (!region_) return {};
+    return region_->GetMovedProducts(direction);
 }
 
 void RegionStorageTargetable::StartTargetSelection(MapObjects::MissionDirection)
 {
-    if (region_) region_->StartTargetSelection(MissionDirection::Push);
+    if (region_) region_->StartTargetSelection(MapObjects::MissionDirection::Push);
 }
 
 std::string RegionStorageTargetable::AnalyticalType() const

@@ -74,15 +74,15 @@ std::string StrategicRegionTargetable::AnalyticalType() const
     return region_ ? region_->AnalyticalType() : std::string{};
 }
 
-std::vector<ProductTransfer> StrategicRegionTargetable::GetMovedProducts(MissionDirection direction) const
+std::vector<MapObjects::ProductTransfer> StrategicRegionTargetable::GetMovedProducts(MapObjects::MissionDirection direction) const
 {
-    std::vector<ProductTransfer> out;
-    if (direction == MissionDirection::Push) {
+    std::vector<MapObjects::ProductTransfer> out;
+    if (direction == MapObjects::MissionDirection::Push) {
         for (const Economy::IProduct* p : AttachedStorage()->GetStoredProducts())
             if (p->Amount() >= 1) out.push_back({p->ProductDefinition().ProductId(), p->Amount()});
         return out;
     }
-    if (direction != MissionDirection::Pull) return out;
+    if (direction != MapObjects::MissionDirection::Pull) return out;
     if (region_->State() == RegionState::InOpeningProcess) {
         if (const RegionOpeningTracker* tracker = region_->OpeningTracker())
             for (const StoredProduct& need : tracker->Needs()) {
@@ -97,15 +97,15 @@ std::vector<ProductTransfer> StrategicRegionTargetable::GetMovedProducts(Mission
     return out;
 }
 
-std::vector<ProductTransfer> StrategicRegionTargetable::GetStillNeededForFulfillment() const
+std::vector<MapObjects::ProductTransfer> StrategicRegionTargetable::GetStillNeededForFulfillment() const
 {
     if (region_->State() != RegionState::InOpeningProcess)
         throw Core::InvalidOperationError(
             "Cannot get needed for fulfillment for region that is not in the opening state.");
-    return GetMovedProducts(MissionDirection::Pull);
+    return GetMovedProducts(MapObjects::MissionDirection::Pull);
 }
 
-void StrategicRegionTargetable::StartTargetSelection(MissionDirection)
+void StrategicRegionTargetable::StartTargetSelection(MapObjects::MissionDirection)
 {
     if (bus_) bus_->Fire(InterRegionProductTransferTargetSelectionStartedSignal{this});
 }
@@ -123,12 +123,12 @@ bool StrategicRegionTargetable::CanReceiveFrom(const StrategicRegionTargetable& 
         break;
     }
     int64_t stillNeeded = 0;
-    const std::vector<ProductTransfer> needs = GetMovedProducts(MissionDirection::Pull);
-    for (const ProductTransfer& n : needs)
+    const std::vector<MapObjects::ProductTransfer> needs = GetMovedProducts(MapObjects::MissionDirection::Pull);
+    for (const MapObjects::ProductTransfer& n : needs)
         stillNeeded += n.Amount;
     if (stillNeeded <= 0) return false;
     const MapObjects::Storage* senderStorage = sender.AttachedStorage();
-    for (const ProductTransfer& n : needs)
+    for (const MapObjects::ProductTransfer& n : needs)
         if (senderStorage && senderStorage->HasProduct(n.ProductId, 1)) return true;
     return false;
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "persistence/records/WorldRecords.hpp"
 #include "world/strategic/RegionOpeningTracker.hpp"
 
@@ -29,19 +30,6 @@ namespace QMX::World {
 
 class IStrategicRegion;
 
-enum class MissionDirection : int32_t
-{
-    Push = 0,
-    Pull = 1,
-};
-
-struct ProductTransfer
-{
-    std::string ProductId;
-    int64_t Amount = 0;
-    bool operator==(const ProductTransfer&) const = default;
-};
-
 class StrategicRegionTargetable final : public engine::Component
 {
 public:
@@ -58,10 +46,10 @@ public:
     void SetCanBeSelected(bool value);
     std::string AnalyticalType() const;
 
-    std::vector<ProductTransfer> GetMovedProducts(MissionDirection direction) const;
+    std::vector<MapObjects::ProductTransfer> GetMovedProducts(MapObjects::MissionDirection direction) const;
     /// Only while the region is opening; otherwise throws InvalidOperationError.
-    std::vector<ProductTransfer> GetStillNeededForFulfillment() const;
-    void StartTargetSelection(MissionDirection direction);
+    std::vector<MapObjects::ProductTransfer> GetStillNeededForFulfillment() const;
+    void StartTargetSelection(MapObjects::MissionDirection direction);
     /// Whether this region may receive a transfer that `sender` starts.
     bool CanReceiveFrom(const StrategicRegionTargetable& sender) const;
 

@@ -38,16 +38,4 @@ using Economy::ExperienceGrantedSignal;
 /// The HUD returns to the map view: the shared request.
 using Core::StartMapViewSignal;
 
-enum class TutorialTrigger : int32_t
-{
-    RegionActivation = 2,
-    CameraZoom = 3,
-    StrategicRegionDetailsOpened = 45,
-};
-
-struct FireTutorialTriggerSignal
-{
-    TutorialTrigger Trigger = TutorialTrigger::RegionActivation;
-};
-
 } // namespace QMX::World

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/SharedSignals.hpp"
@@ -104,7 +105,7 @@ engine::Task<> World::ChangeCurrentRegion(IStrategicRegion& region, bool isInit)
         co_await engine::DelayFrames(2);
         job->SetProgressPaused(false);
     }
-    if (services_.Bus) services_.Bus->TryFire(FireTutorialTriggerSignal{TutorialTrigger::RegionActivation});
+    if (services_.Bus) services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});
 }
 
 void World::RegionCommand(int regionId)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/config/GameConfig.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -224,7 +225,7 @@ void WorldInstaller::Install(engine::Container& c)
         DeclareOnce<OnRegionLevelChanged>(*bus, true);
         DeclareOnce<ExperienceGrantedSignal>(*bus, true);
         DeclareOnce<StartMapViewSignal>(*bus, true);
-        DeclareOnce<FireTutorialTriggerSignal>(*bus, true);
+        DeclareOnce<Core::FireTutorialTriggerSignal>(*bus, true);
         DeclareOnce<Core::RegionDecorRebuildRequired>(*bus, true);
     }
     if (!c.IsBound<Economy::IProductionChainLibrary>())

@@ -221,8 +221,14 @@ TEST(CurrencyPresentation, LookupsByType)
                  QMX::Core::ArgumentOutOfRangeError);
     EXPECT_THROW(CurrencyPresentation::GetPremiumShopIntentForCurrency(CurrencyType::Medals),
                  QMX::Core::InvalidOperationError);
-    EXPECT_EQ(CurrencyPresentation::GetPremiumShopIntentForCurrency(CurrencyType::Money).Type,
-              PremiumShopOpenIntentType::Coins);
+    using I = QMX::Core::PremiumShopOpenIntentType;
+    const std::pair<CurrencyType, I> storePages[] = {
+        {CurrencyType::Money, I::Coins},       {CurrencyType::BusinessPoints, I::BusinessPoints},
+        {CurrencyType::Lands, I::Lands},       {CurrencyType::Certificates, I::Certificates},
+        {CurrencyType::AdTickets, I::AdTicket}, {CurrencyType::Premium, I::Diamonds}};
+    for (const auto& [currency, page] : storePages)
+        EXPECT_EQ(CurrencyPresentation::GetPremiumShopIntentForCurrency(currency).Type, page)
+            << static_cast<int>(currency);
     EXPECT_EQ(CurrencyPresentation::GetInTextIconForCurrency(CurrencyType::BusinessPoints),
               "<sprite=\"TextIcons\" color=#FFFFFFFF name=bp>");
     EXPECT_EQ(CurrencyPresentation::GetInTextIconForCurrency(static_cast<CurrencyType>(7)), "");

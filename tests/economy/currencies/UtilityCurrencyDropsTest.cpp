@@ -10,7 +10,7 @@
 #include "engine/assets/Definitions.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "support/TestFolder.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace {
 
@@ -57,7 +57,7 @@ protected:
     mutable CurrencySystem currencies{bus, world, definitions, analytics, nullptr};
     QMX::Core::RandomGenerator picks{42};
     UtilityCurrencyDropRandomizer randomizer{bus, clock, Droppable(),
-                                             std::make_unique<QMX::World::DefaultRandomnessSource>(7), picks};
+                                             std::make_unique<QMX::Core::DefaultRandomnessSource>(7), picks};
     UtilityCurrencyDropProgress progress{currencies, randomizer, flags, bus};
 };
 
@@ -118,7 +118,7 @@ TEST_F(Drops, OneCurrencyIsRarerAndALoadRestoresWhichOne)
     FakeClock later;
     later.Now = 90000;
     UtilityCurrencyDropRandomizer loaded(otherBus, later, Droppable(),
-                                         std::make_unique<QMX::World::DefaultRandomnessSource>(12345));
+                                         std::make_unique<QMX::Core::DefaultRandomnessSource>(12345));
     otherBus.Fire(P::LoadSignal{read.get()});
     EXPECT_EQ(loaded.DroppableCurrenciesWeights(), saved);
     EXPECT_EQ(loaded.WeightsSeed(), randomizer.WeightsSeed());

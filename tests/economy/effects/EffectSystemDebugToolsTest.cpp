@@ -7,7 +7,7 @@
 #include "economy/effects/EffectSystemFixture.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
-#include "world/random/DefaultRandomnessSource.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 namespace {
@@ -20,7 +20,7 @@ struct Tools
     Testing::EffectWorld w;
     engine::ConsoleRegistry console;
     engine::MemoryClipboard clipboard;
-    World::DefaultRandomnessSource random{5};
+    Core::DefaultRandomnessSource random{5};
     EffectSystemDebugTools tools{w.factory, w.system, console, clipboard, &random};
 
     Tools()

@@ -13,7 +13,7 @@
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrderConfig.hpp"
 #include "economy/products/ProductLibrary.hpp"
-#include "world/random/IRandomnessSource.hpp"
+#include "core/random/IRandomnessSource.hpp"
 
 #include "../fakes/EconomyFakes.hpp"
 
@@ -22,7 +22,7 @@ namespace ordertest {
 using namespace QMX::Economy;
 
 /// Draws at fixed fractions of their ranges, so amounts are known exactly; integer draws count up.
-struct ScriptedRandom final : QMX::World::IRandomnessSource
+struct ScriptedRandom final : QMX::Core::IRandomnessSource
 {
     float Fraction = 0.5f;
     int32_t Counter = 0;
@@ -33,8 +33,8 @@ struct ScriptedRandom final : QMX::World::IRandomnessSource
     float NextFloat(float a, float b) override { return a + (b - a) * Fraction; }
     double NextDouble() override { return Fraction; }
     double NextDouble(double a, double b) override { return a + (b - a) * Fraction; }
-    QMX::World::CirclePoint RandomInsideUnitCircle() override { return {}; }
-    std::unique_ptr<IRandomnessSource> GetSeededRandomSource(int32_t) override
+    QMX::Core::CirclePoint RandomInsideUnitCircle() override { return {}; }
+    std::unique_ptr<Core::IRandomnessSource> GetSeededRandomSource(int32_t) override
     {
         return std::make_unique<ScriptedRandom>(Fraction);
     }

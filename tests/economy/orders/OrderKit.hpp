@@ -84,10 +84,17 @@ struct FakePlatform final : IOrderReviewPlatform
     void TryRequestingReview(bool ignoreInterval) override { Requests += ignoreInterval ? 100 : 1; }
 };
 
-struct FakeTutorialTriggers final : IOrderTutorialTrigger
+/// The tutorial triggers orders fire on the bus.
+struct FakeTutorialTriggers
 {
-    std::vector<OrderTutorialTrigger> Fired;
-    void FireTutorialTrigger(OrderTutorialTrigger t) override { Fired.push_back(t); }
+    std::vector<QMX::Core::TutorialTrigger> Fired;
+    engine::Subscription OnFired;
+    void Listen(engine::SignalBus& bus)
+    {
+        if (!bus.IsDeclared<QMX::Core::FireTutorialTriggerSignal>()) bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        OnFired = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
+            [this](const QMX::Core::FireTutorialTriggerSignal& s) { Fired.push_back(s.Trigger); });
+    }
 };
 
 struct FakeUserMode final : QMX::Core::IUserModeSystem
@@ -167,7 +174,7 @@ struct OrderKit
         services.Stats = &stats;
         services.Analytics = &analytics;
         services.Platform = &platform;
-        services.Tutorial = &tutorial;
+        tutorial.Listen(kit.Bus);
         factory = std::make_unique<ProductOrderFactory>(services, mapObjects, rewards, configs);
 
         region.Id = 1;

@@ -51,7 +51,7 @@ TEST_F(ProductOrderFixture, WhatTheCityHoldsFillsTheOrderAndItIsReadyNextFrame)
     k.Frame();
     EXPECT_EQ(readySignals, 1);
     EXPECT_EQ(states, std::vector<ProductOrderState>{ProductOrderState::ReadyToClaim});
-    EXPECT_EQ(k.tutorial.Fired, std::vector<OrderTutorialTrigger>{OrderTutorialTrigger::ProductOrderReadyToClaim});
+    EXPECT_EQ(k.tutorial.Fired, std::vector<QMX::Core::TutorialTrigger>{QMX::Core::TutorialTrigger::ProductOrderReadyToClaim});
 }
 
 TEST_F(ProductOrderFixture, CanBeFilledFollowsTheRegionStockAndNeedsAnEntryEvenForNothingLacking)
@@ -99,7 +99,7 @@ TEST_F(ProductOrderFixture, ClaimPaysOnceWithdrawsAndDiscards)
     EXPECT_EQ(std::get<double>(xp->Value), 0.0);
     EXPECT_EQ(std::get<std::string>(k.analytics.Events[0].Find("category")->Value), "Standard");
     EXPECT_EQ(std::get<std::string>(k.analytics.Events[0].Find("power")->Value), "5");
-    EXPECT_EQ(k.tutorial.Fired.back(), OrderTutorialTrigger::AnyClaim);
+    EXPECT_EQ(k.tutorial.Fired.back(), QMX::Core::TutorialTrigger::AnyClaim);
     k.Frame();
     EXPECT_EQ(k.mapObjects.GetMapObjectById("city1")->GetComponent<ProductOrder>(), nullptr);
     EXPECT_EQ(k.system->OrdersClaimed(), 1);

@@ -5,6 +5,7 @@
 
 #include "economy/rewardfakes/RewardFakes.hpp"
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -38,17 +39,6 @@ struct FakeEvents final : IGameEventQueue
     }
 };
 
-struct FakeTutorial final : IDropStashTutorialTrigger
-{
-    std::vector<std::string>* Log = nullptr;
-    int Fired = 0;
-    void FireDropStashRewardsGranted() override
-    {
-        ++Fired;
-        if (Log) Log->push_back("tutorial");
-    }
-};
-
 struct FakeCatalog final : IPremiumDropStashCatalog
 {
     std::vector<PremiumDropStashDataDefinition> Boxes{{"GoldenCrate", "🎁", "🎉", {"QMXLang", "StashTitleDaily"}}};
@@ -65,10 +55,9 @@ struct StashKit : RewardKit
 {
     FakeStats Stats;
     FakeEvents Events;
-    FakeTutorial Tutorial;
     FakeCatalog Catalog;
     std::vector<std::string> Signals;
-    engine::Subscription onGranted, onOpened, onLoaded;
+    engine::Subscription onGranted, onOpened, onLoaded, onTutorial;
 
     explicit StashKit(bool withCatalog = true, IEffectSystem* effects = nullptr,
                       IEffectFactory* effectFactory = nullptr)
@@ -77,17 +66,19 @@ struct StashKit : RewardKit
         Bus.Declare<DropStashGrantedSignal>(true);
         Bus.Declare<DropStashOpenedSignal>(true);
         Bus.Declare<DropStashLoadedSignal>(true);
+        Bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         Container.BindInstance<IGameStatsSystem>(Stats);
         Container.BindInstance<IGameEventQueue>(Events);
-        Container.BindInstance<IDropStashTutorialTrigger>(Tutorial);
         if (withCatalog) Container.BindInstance<IPremiumDropStashCatalog>(Catalog);
         DropStashSystemInstaller::Install(Container);
-        Tutorial.Log = &Signals;
         onGranted = Bus.Subscribe<DropStashGrantedSignal>([this](const DropStashGrantedSignal& s) {
             Signals.push_back(std::string("granted ") + (s.BringToFront ? "front" : "back"));
         });
         onOpened =
             Bus.Subscribe<DropStashOpenedSignal>([this](const DropStashOpenedSignal&) { Signals.push_back("opened"); });
+        onTutorial = Bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>([this](const QMX::Core::FireTutorialTriggerSignal& s) {
+            if (s.Trigger == QMX::Core::TutorialTrigger::DropStashRewardsGranted) Signals.push_back("tutorial");
+        });
         onLoaded =
             Bus.Subscribe<DropStashLoadedSignal>([this](const DropStashLoadedSignal&) { Signals.push_back("loaded"); });
         Start();

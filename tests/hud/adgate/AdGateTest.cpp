@@ -23,12 +23,12 @@ namespace QMX::Hud {
 namespace {
 
 /// The ad platform as a script: an outcome, a failure, or an answer given later.
-struct ScriptedAds final : UI::IAdPlatform
+struct ScriptedAds final : Core::IAdPlatform
 {
-    std::optional<UI::AdResult> Result;
-    std::optional<UI::AdException> Failure;
+    std::optional<Core::AdResult> Result;
+    std::optional<Core::AdException> Failure;
     int Calls = 0;
-    engine::Task<UI::AdResult> ShowAd(UI::AdCategory) override
+    engine::Task<Core::AdResult> ShowAd(Core::AdCategory) override
     {
         ++Calls;
         if (Failure) throw *Failure;
@@ -91,7 +91,7 @@ struct AdGateTest : ::testing::Test
     }
     bool Ask()
     {
-        engine::Task<bool> t = gate.TryDisplayAd({5, 6, 0}, UI::AdCategory::DailyBoxSelfRewarded);
+        engine::Task<bool> t = gate.TryDisplayAd({5, 6, 0}, Core::AdCategory::DailyBoxSelfRewarded);
         EXPECT_TRUE(t.IsCompleted());
         return t.Result();
     }
@@ -112,18 +112,18 @@ TEST_F(AdGateTest, ATicketIsSpentInsteadOfAnAdvert)
 
 TEST_F(AdGateTest, TheOutcomeTable)
 {
-    using Type = UI::AdException::Type;
+    using Type = Core::AdException::Type;
     struct Case
     {
         const char* name;
-        std::optional<UI::AdResult> result;
+        std::optional<Core::AdResult> result;
         std::optional<Type> failure;
         bool answer;
         const char* toast; // none: no toast
     } const cases[] = {
-        {"watched", UI::AdResult::RewardGranted, std::nullopt, true, nullptr},
-        {"closed early", UI::AdResult::NoRewardUserCancel, std::nullopt, false, nullptr},
-        {"interstitial", UI::AdResult::NoRewardInterstitial, std::nullopt, false, nullptr},
+        {"watched", Core::AdResult::RewardGranted, std::nullopt, true, nullptr},
+        {"closed early", Core::AdResult::NoRewardUserCancel, std::nullopt, false, nullptr},
+        {"interstitial", Core::AdResult::NoRewardInterstitial, std::nullopt, false, nullptr},
         {"limit reached", std::nullopt, Type::LimitReached, true, nullptr},
         {"no advert", std::nullopt, Type::NoAd, true, nullptr},
         {"internal", std::nullopt, Type::Internal, false, "The advert could not be shown (error 77)"},
@@ -151,7 +151,7 @@ TEST_F(AdGateTest, TheOutcomeTable)
 
 TEST_F(AdGateTest, TheGameWithoutAdvertsGrantsTheReward)
 {
-    UI::NoAdPlatform none;
+    Core::NoAdPlatform none;
     AdDisplayGuiHandler real{none, &wallet, bus, &toasts, nullptr};
     engine::Task<bool> t = real.TryDisplayAd({}, Economy::AdCategory::AdStackingSelfRewarded);
     ASSERT_TRUE(t.IsCompleted());

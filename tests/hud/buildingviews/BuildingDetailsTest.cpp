@@ -15,7 +15,7 @@
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "ui/localisation/Translations.hpp"
 
 namespace {
@@ -46,9 +46,9 @@ struct BuildingDetails : hudtest::HudWithBuildings
     BuildingDetails() { kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e6; }
     void Open(engine::SceneObject& building)
     {
-        QMX::UI::ObjectDetailViewOpenIntent intent;
+        QMX::Core::ObjectDetailViewOpenIntent intent;
         intent.DetailedObject = engine::Ref<engine::SceneObject>(&building);
-        kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+        kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
         Step(2);
     }
     engine::SceneObject& Content() { return *At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent"); }
@@ -214,16 +214,16 @@ TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
     EXPECT_NE(In("ProcessorBuildingDetailsView"), nullptr);
 
     // Asked for by name, the tab opens at once; a building under construction has none and shows its details.
-    QMX::UI::ObjectDetailViewOpenIntent intent;
+    QMX::Core::ObjectDetailViewOpenIntent intent;
     intent.DetailedObject = engine::Ref<engine::SceneObject>(&built);
     intent.TabToOpen = ObjectDetailViewTabs::UpgradeTabkey;
-    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(2);
     EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::UpgradeTabkey);
     engine::SceneObject* site = system->BuyBuilding(Def("SaltExtractor"), {80, 12, 0}, 0, engine::Vec3{80, 0, 0});
     ASSERT_NE(site, nullptr);
     intent.DetailedObject = engine::Ref<engine::SceneObject>(site);
-    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(2);
     EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::GeneralTabKey);
     EXPECT_EQ(In("UpgradeTab"), nullptr);

@@ -9,7 +9,7 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 
 namespace {
 
@@ -53,9 +53,9 @@ TEST_F(DetailsScreenshots, AProcessorsDetailsAndItsUpgradeTabAreDrawn)
     regionStorage->Deposit("Beetroot", 7);
     engine::SceneObject& built =
         system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
-    QMX::UI::ObjectDetailViewOpenIntent intent;
+    QMX::Core::ObjectDetailViewOpenIntent intent;
     intent.DetailedObject = engine::Ref<engine::SceneObject>(&built);
-    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(30); // past the fade-in
     Shoot("ProcessorDetails");
     const std::string base = "ProcessorBuildingDetailsView/";

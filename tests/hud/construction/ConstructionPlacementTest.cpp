@@ -38,9 +38,9 @@ struct Placement : hudtest::HudWithBuildings
         Box("Blocker", Layers::Collidables, {-100, 15}, {30, 30});
         Patch("BeetrootPatch", "Beetroot", {50, 0});
         Patch("SaltPatch", "Salt", {-40, 0});
-        subs.push_back(kit.bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
+        subs.push_back(kit.bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back("+" + std::to_string(static_cast<int>(s.Trigger))); }));
-        subs.push_back(kit.bus.Subscribe<QMX::UI::FireTutorialBackTriggerSignal>(
+        subs.push_back(kit.bus.Subscribe<QMX::Core::FireTutorialBackTriggerSignal>(
             [this](const auto& s) { triggers.push_back("-" + std::to_string(static_cast<int>(s.Trigger))); }));
         Step(1);
     }

@@ -104,7 +104,7 @@ TEST_F(ConstructionSelection, ATapSelectsTheCardShowsItsDetailsAndConfirmHandsIt
               Def("BeetrootExtractor").Description());
     EXPECT_NE(TextOf(Panel(), "Details/Content/BuildingSelectionDetails/Output").find("🍠"), std::string::npos)
         << TextOf(Panel(), "Details/Content/BuildingSelectionDetails/Output");
-    EXPECT_EQ(kit.tutorial.back(), static_cast<int>(QMX::UI::TutorialTrigger::T0BuildingConstructionSelected));
+    EXPECT_EQ(kit.tutorial.back(), static_cast<int>(QMX::Core::TutorialTrigger::T0BuildingConstructionSelected));
     Step();
     EXPECT_TRUE(Confirm().Interactable());
 

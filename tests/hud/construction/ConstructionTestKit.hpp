@@ -28,7 +28,7 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -81,7 +81,7 @@ struct Dialogs final : QMX::UI::IDialogSystem
         LastDecline = std::move(decline);
     }
     void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string&,
-                                          QMX::UI::IPremiumBoostable&) override
+                                          QMX::Core::IPremiumBoostable&) override
     {
         Log.push_back("premium " + title);
     }
@@ -95,7 +95,7 @@ struct Dialogs final : QMX::UI::IDialogSystem
         Log.push_back("topup " + std::to_string(itemPrice) + " " + std::to_string(static_cast<int>(currencyType)) +
                       (hide ? " hidden" : " store"));
     }
-    void ShowPremiumPackageSelectionDialog(const QMX::UI::IPremiumProduct& product) override
+    void ShowPremiumPackageSelectionDialog(const QMX::Core::IPremiumProduct& product) override
     {
         Log.push_back("packages " + product.ProductId());
     }
@@ -198,8 +198,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
             if (!kit.world.products.ById.count(id)) kit.world.products.Add(id, product->Tier());
         BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
-        if (!kit.bus.IsDeclared<QMX::UI::FireTutorialBackTriggerSignal>())
-            kit.bus.Declare<QMX::UI::FireTutorialBackTriggerSignal>(true);
+        if (!kit.bus.IsDeclared<QMX::Core::FireTutorialBackTriggerSignal>())
+            kit.bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         BuildingFactoryServices services;
         services.Production = kit.Services();
         services.Production.Valuation = &valuation;

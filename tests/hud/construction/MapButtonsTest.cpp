@@ -46,7 +46,7 @@ TEST_F(MapButtons, BuildOpensTheSelectionAndItsSlotsFillFromTheLast)
     }
     Tap(Button("BuildButton"));
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ConstructionSelectionView);
-    EXPECT_EQ(kit.tutorial.back(), static_cast<int>(QMX::UI::TutorialTrigger::BuildButtonTap));
+    EXPECT_EQ(kit.tutorial.back(), static_cast<int>(QMX::Core::TutorialTrigger::BuildButtonTap));
 }
 
 TEST_F(MapButtons, HeadquartersAndZoomMoveTheCamera)

@@ -11,7 +11,7 @@
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudSignals.hpp"
-#include "ui/contracts/CollectionSignals.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::Hud;
@@ -82,9 +82,9 @@ TEST_F(EmitterTest, SplitsTheAmountOverTheCappedIcons)
 TEST_F(EmitterTest, TheReceiverCountsUpAsIconsLandAndPunches)
 {
     auto& money = Receiver("Money", "MoneyCounter", {1000, 1300});
-    bus.Fire(QMX::UI::EmitCurrencyIconsSignal{
+    bus.Fire(QMX::Core::EmitCurrencyIconsSignal{
         QMX::Core::CurrencyType::Money, 40,
-        std::make_shared<QMX::UI::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
+        std::make_shared<QMX::Core::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
     EXPECT_FLOAT_EQ(money.IncomingAmount(), 40);
     Seconds(0.9);
     EXPECT_GT(money.IncomingAmount(), 0) << "the later icons are still on their way";
@@ -155,9 +155,9 @@ TEST_F(EmitterTest, DropsPopUpOneAfterAnotherAndGo)
     Seconds(1.2);
     EXPECT_EQ(emitter->DropsShown(), 0) << "each goes after its second";
     // Tickets are a drop, not a counter.
-    bus.Fire(QMX::UI::EmitCurrencyIconsSignal{
+    bus.Fire(QMX::Core::EmitCurrencyIconsSignal{
         QMX::Core::CurrencyType::AdTickets, 2,
-        std::make_shared<QMX::UI::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
+        std::make_shared<QMX::Core::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
     EXPECT_EQ(emitter->DropsShown(), 1);
     EXPECT_TRUE(emitter->AmountsInFlight().empty());
 }

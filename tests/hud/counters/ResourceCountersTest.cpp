@@ -9,7 +9,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::Hud;
@@ -29,7 +29,7 @@ private:
     QMX::Economy::CurrencyChangedEvent changed_;
 };
 
-class Store final : public QMX::UI::IPremiumShopSystem
+class Store final : public QMX::Core::IPremiumShopSystem
 {
 public:
     bool IsReady() const override { return ready; }
@@ -37,8 +37,8 @@ public:
     bool CanPurchase(int64_t) const override { return true; }
     int32_t FreeBoosts() const override { return 0; }
     void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t, QMX::UI::DiamondSpendReason) override { co_return false; }
-    engine::Task<bool> RefundDiamonds(int32_t, QMX::UI::DiamondSpendReason) override { co_return false; }
+    engine::Task<bool> SpendDiamonds(int32_t, QMX::Core::DiamondSpendReason) override { co_return false; }
+    engine::Task<bool> RefundDiamonds(int32_t, QMX::Core::DiamondSpendReason) override { co_return false; }
     bool ready = true;
     std::optional<int64_t> diamonds;
 };
@@ -49,14 +49,14 @@ struct CounterTest : UiTest
     Balances balances;
     Store store;
     engine::UiBuilder root{*canvasObject};
-    std::optional<QMX::UI::PremiumShopOpenIntent> opened;
+    std::optional<QMX::Core::PremiumShopOpenIntent> opened;
     engine::Subscription onStore;
 
     CounterTest()
     {
-        bus.Declare<QMX::UI::StartPremiumStoreViewSignal>(true);
-        onStore = bus.Subscribe<QMX::UI::StartPremiumStoreViewSignal>(
-            [this](const QMX::UI::StartPremiumStoreViewSignal& s) { opened = s.Intent; });
+        bus.Declare<QMX::Core::StartPremiumStoreViewSignal>(true);
+        onStore = bus.Subscribe<QMX::Core::StartPremiumStoreViewSignal>(
+            [this](const QMX::Core::StartPremiumStoreViewSignal& s) { opened = s.Intent; });
     }
     struct Parts
     {
@@ -131,7 +131,7 @@ TEST_F(CounterTest, TopUpOpensTheStoreOnTheCurrencysPageWhenTheStoreIsReady)
     Step();
     Tap(p.topUp->Object());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->Type, QMX::UI::PremiumShopOpenIntentType::Lands);
+    EXPECT_EQ(opened->Type, QMX::Core::PremiumShopOpenIntentType::Lands);
 }
 
 TEST_F(CounterTest, RiseAndFallFlashTheLabelAndRestartOnePunch)

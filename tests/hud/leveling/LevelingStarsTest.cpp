@@ -13,7 +13,7 @@
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/leveling/ExperienceViews.hpp"
 #include "hud/modes/HUDInstaller.hpp"
-#include "ui/contracts/CollectionSignals.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/support/UiTest.hpp"
 

@@ -14,7 +14,7 @@
 #include "hud/modes/HUDStateVisibility.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
@@ -40,7 +40,7 @@ struct HudTest : UiTest
     {
         HUDInstaller::DeclareSignals(bus);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
-        bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         subs.push_back(bus.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal& s) {
             log.push_back("changed " + std::to_string(static_cast<int>(s.CurrentState)) + " in " +
                           std::to_string(static_cast<int>(controller->CurrentHUDViewState())));
@@ -50,7 +50,7 @@ struct HudTest : UiTest
                           std::to_string(static_cast<int>(controller->CurrentHUDViewState())));
         }));
         subs.push_back(
-            bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>([this](const QMX::UI::FireTutorialTriggerSignal& s) {
+            bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>([this](const QMX::Core::FireTutorialTriggerSignal& s) {
                 log.push_back("tutorial " + std::to_string(static_cast<int>(s.Trigger)));
             }));
         HUDViewController::Views views;
@@ -97,7 +97,7 @@ TEST_F(HudTest, StartsInTheMapModeAndAnnouncesItOnce)
 TEST_F(HudTest, MapSignalInTheMapModeChangesNothing)
 {
     log.clear();
-    bus.Fire(QMX::UI::StartMapViewSignal{});
+    bus.Fire(QMX::Core::StartMapViewSignal{});
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(controller->CurrentActiveHudView(), map);
 }
@@ -106,7 +106,7 @@ TEST_F(HudTest, SwitchingClosesTheOldViewThenAnnouncesTheNewOne)
 {
     log.clear();
     engine::SceneObject& building = Target();
-    bus.Fire(QMX::UI::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building), std::nullopt}});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building), std::nullopt}});
     EXPECT_EQ(log, (std::vector<std::string>{"closing Map in 0", "changed 6 in 6"}));
     EXPECT_EQ(details->DetailedObject().Get(), &building);
     EXPECT_EQ(details->OpenTab(), "Details") << "no tab named: the general tab";
@@ -124,7 +124,7 @@ TEST_F(HudTest, SwitchingClosesTheOldViewThenAnnouncesTheNewOne)
     EXPECT_EQ(targets->Mode(), QMX::MapObjects::MissionDirection::Pull);
 
     log.clear();
-    bus.Fire(QMX::UI::StartMapViewSignal{});
+    bus.Fire(QMX::Core::StartMapViewSignal{});
     EXPECT_EQ(log, (std::vector<std::string>{"closing Targets in 3", "changed 0 in 0"}));
 }
 
@@ -132,10 +132,10 @@ TEST_F(HudTest, SameModeReopenRestartsTheViewWithTheNewData)
 {
     engine::SceneObject& first = Target();
     engine::SceneObject& second = root.Child("Other").Object();
-    bus.Fire(QMX::UI::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&first), std::nullopt}});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&first), std::nullopt}});
     Seconds(0.3);
     log.clear();
-    bus.Fire(QMX::UI::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&second), "Upgrades"}});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&second), "Upgrades"}});
     EXPECT_EQ(log, (std::vector<std::string>{"closing Details in 6", "changed 6 in 6"}));
     EXPECT_FLOAT_EQ(details->Group()->Alpha(), 0) << "the fade restarts at 0";
     EXPECT_EQ(details->DetailedObject().Get(), &second);
@@ -148,7 +148,7 @@ TEST_F(HudTest, SameModeReopenRestartsTheViewWithTheNewData)
 TEST_F(HudTest, DetailsWithoutAnObjectAreRefused)
 {
     log.clear();
-    bus.Fire(QMX::UI::StartObjectDetailsViewSignal{});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{});
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::MapView);
     EXPECT_EQ(controller->CurrentActiveHudView(), map);
@@ -174,7 +174,7 @@ TEST_F(HudTest, MapObjectTapsStayInTheModesThatChooseEnds)
     for (const Case& c : cases) {
         c.start();
         ASSERT_EQ(controller->CurrentHUDViewState(), c.state);
-        bus.Fire(QMX::UI::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building), std::nullopt}});
+        bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building), std::nullopt}});
         EXPECT_EQ(controller->CurrentHUDViewState(), c.staysOnTap ? c.state : HUDViewState::ObjectDetailsView)
             << static_cast<int>(c.state);
     }
@@ -198,7 +198,7 @@ TEST_F(HudTest, EachStartSignalEntersItsMode)
          HUDViewState::OrderFulfillmentVehicleSelectionView, true},
         {[&] { bus.Fire(QMX::World::InterRegionProductTransferTargetSelectionStartedSignal{}); },
          HUDViewState::StrategicRegionTargetSelectionView, true},
-        {[&] { bus.Fire(QMX::UI::StartPremiumStoreViewSignal{}); }, HUDViewState::PremiumStoreView, false},
+        {[&] { bus.Fire(QMX::Core::StartPremiumStoreViewSignal{}); }, HUDViewState::PremiumStoreView, false},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -232,9 +232,9 @@ TEST_F(HudTest, StateVisibilityFollowsTheMode)
     element.Add<HUDStateVisibility>(*controller, bus, HUDViewState::MapView);
     Step();
     EXPECT_TRUE(element.Object().ActiveSelf());
-    bus.Fire(QMX::UI::StartPremiumStoreViewSignal{});
+    bus.Fire(QMX::Core::StartPremiumStoreViewSignal{});
     EXPECT_FALSE(element.Object().ActiveSelf());
-    bus.Fire(QMX::UI::StartMapViewSignal{});
+    bus.Fire(QMX::Core::StartMapViewSignal{});
     EXPECT_TRUE(element.Object().ActiveSelf());
 }
 
@@ -246,11 +246,11 @@ TEST_F(HudTest, HudSceneAnswersForTheControllerAndItsHosts)
     EXPECT_EQ(scene.OpenedPopupsCount(), 0);
     engine::SceneObject& popups = root.Child("Popups").Object();
     engine::SceneObject& other = root.Child("Other").Object();
-    scene.Attach(*controller, QMX::UI::ViewHosts(other, other, other, other, popups));
+    scene.Attach(*controller, QMX::Core::ViewHosts(other, other, other, other, popups));
     engine::UiBuilder(popups).Child("Window");
     engine::UiBuilder(popups).Child("Toast");
     EXPECT_EQ(scene.OpenedPopupsCount(), 2) << "every child of the popup host counts";
-    bus.Fire(QMX::UI::StartPremiumStoreViewSignal{});
+    bus.Fire(QMX::Core::StartPremiumStoreViewSignal{});
     EXPECT_EQ(scene.CurrentHUDViewState(), HUDViewState::PremiumStoreView);
 }
 
@@ -285,8 +285,8 @@ struct TappedBuilding final : engine::Component, QMX::World::IObjectDetails
 
 TEST_F(HudTest, TheWorldsTapSignalsAreTheHudsOwn)
 {
-    static_assert(std::is_same_v<QMX::World::StartObjectDetailsViewSignal, QMX::UI::StartObjectDetailsViewSignal>);
-    static_assert(std::is_same_v<QMX::World::StartMapViewSignal, QMX::UI::StartMapViewSignal>);
+    static_assert(std::is_same_v<QMX::World::StartObjectDetailsViewSignal, QMX::Core::StartObjectDetailsViewSignal>);
+    static_assert(std::is_same_v<QMX::World::StartMapViewSignal, QMX::Core::StartMapViewSignal>);
     engine::UiBuilder building = root.Child("Depot");
     building.Add<TappedBuilding>();
     bus.Fire(QMX::World::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&building.Object()), {}}});
@@ -294,7 +294,7 @@ TEST_F(HudTest, TheWorldsTapSignalsAreTheHudsOwn)
     EXPECT_EQ(details->DetailedObject().Get(), &building.Object());
     HudScene hud;
     HudScene::WorldFace face(hud);
-    hud.Attach(*controller, QMX::UI::ViewHosts(building.Object(), building.Object(), building.Object(),
+    hud.Attach(*controller, QMX::Core::ViewHosts(building.Object(), building.Object(), building.Object(),
                                                building.Object(), building.Object()));
     EXPECT_EQ(face.CurrentHUDViewState(), QMX::World::HUDViewState{6}) << "what the tap input reads";
     bus.Fire(QMX::World::StartMapViewSignal{});

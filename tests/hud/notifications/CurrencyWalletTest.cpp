@@ -20,7 +20,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/text/UiResources.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -41,7 +41,7 @@ struct Balances final : Economy::ICurrencyInformation
     }
 };
 
-struct Shop final : UI::IPremiumShopSystem
+struct Shop final : Core::IPremiumShopSystem
 {
     std::optional<int64_t> Balance;
     bool IsReady() const override { return Balance.has_value(); }
@@ -49,15 +49,15 @@ struct Shop final : UI::IPremiumShopSystem
     bool CanPurchase(int64_t) const override { return false; }
     int32_t FreeBoosts() const override { return 0; }
     void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t, UI::DiamondSpendReason) override { return none.SpendDiamonds(0, {}); }
-    engine::Task<bool> RefundDiamonds(int32_t, UI::DiamondSpendReason) override { return none.RefundDiamonds(0, {}); }
-    UI::NoPremiumShop none;
+    engine::Task<bool> SpendDiamonds(int32_t, Core::DiamondSpendReason) override { return none.SpendDiamonds(0, {}); }
+    engine::Task<bool> RefundDiamonds(int32_t, Core::DiamondSpendReason) override { return none.RefundDiamonds(0, {}); }
+    Core::NoPremiumShop none;
 };
 
-struct Offers final : UI::IPremiumOfferOpener
+struct Offers final : Core::IPremiumOfferOpener
 {
-    std::vector<UI::PremiumShopOpenIntent> Opened;
-    void OpenPremiumOffer(const UI::PremiumShopOpenIntent& intent) override { Opened.push_back(intent); }
+    std::vector<Core::PremiumShopOpenIntent> Opened;
+    void OpenPremiumOffer(const Core::PremiumShopOpenIntent& intent) override { Opened.push_back(intent); }
 };
 
 struct CurrencyWalletTest : UI::test::UiTest
@@ -153,11 +153,11 @@ TEST_F(CurrencyWalletTest, TopUpOpensTheStoreOnTheCurrencysPageAndClosesTheWalle
     struct Case
     {
         CurrencyType type;
-        UI::PremiumShopOpenIntentType page;
-    } const cases[] = {{CurrencyType::Money, UI::PremiumShopOpenIntentType::Coins},
-                       {CurrencyType::Premium, UI::PremiumShopOpenIntentType::Diamonds},
-                       {CurrencyType::Lands, UI::PremiumShopOpenIntentType::Lands},
-                       {CurrencyType::AdTickets, UI::PremiumShopOpenIntentType::AdTicket}};
+        Core::PremiumShopOpenIntentType page;
+    } const cases[] = {{CurrencyType::Money, Core::PremiumShopOpenIntentType::Coins},
+                       {CurrencyType::Premium, Core::PremiumShopOpenIntentType::Diamonds},
+                       {CurrencyType::Lands, Core::PremiumShopOpenIntentType::Lands},
+                       {CurrencyType::AdTickets, Core::PremiumShopOpenIntentType::AdTicket}};
     for (const auto& c : cases) {
         Open();
         engine::Ref<engine::SceneObject> object(&wallet->Object());

@@ -11,7 +11,7 @@
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/signals/SignalBus.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
@@ -40,7 +40,7 @@ struct Progress final : World::IRegionUnlockProgress
     bool IsMaxRegionLimitReached() const override { return false; }
 };
 
-struct Hosts final : UI::IViewHosts
+struct Hosts final : Core::IViewHosts
 {
     engine::SceneObject& Root;
     explicit Hosts(engine::SceneObject& root) : Root(root) {}

@@ -13,9 +13,9 @@ struct UnlockWindowTest : StrategicViewsTest
     Economy::IUnlockDisplayWindow& window = container.Get<Economy::IUnlockDisplayWindow>();
     UnlockWindowTest()
     {
-        bus.Declare<UI::StartTutorialSignal>(true);
-        subs.push_back(bus.Subscribe<UI::StartTutorialSignal>(
-            [this](const UI::StartTutorialSignal& s) { started.push_back(s.TutorialId); }));
+        bus.Declare<Core::StartTutorialSignal>(true);
+        subs.push_back(bus.Subscribe<Core::StartTutorialSignal>(
+            [this](const Core::StartTutorialSignal& s) { started.push_back(s.TutorialId); }));
     }
     UnlockDisplayWindow* Open() { return static_cast<UnlockDisplayWindowSpawner&>(window).SpawnedWindow(); }
 };
@@ -63,7 +63,7 @@ TEST_F(UnlockWindowTest, ConfirmingStartsTheFollowUpTutorialsOfTheCurrentRegions
         Step();
         Tap(*Find(Open()->Object(), "Panel/Confirm"));
         EXPECT_EQ(started, c.tutorials) << c.level;
-        EXPECT_EQ(tutorial, std::vector<int>{static_cast<int>(UI::TutorialTrigger::UnlockWindowConfirmButton)});
+        EXPECT_EQ(tutorial, std::vector<int>{static_cast<int>(Core::TutorialTrigger::UnlockWindowConfirmButton)});
         EXPECT_EQ(Open(), nullptr) << "closed";
         Step();
         EXPECT_EQ(Find(*hud.Canvas, "PopupElements/UnlockDisplayWindow"), nullptr);

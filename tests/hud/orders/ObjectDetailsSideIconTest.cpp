@@ -61,7 +61,7 @@ struct SideIcon : hudtest::HudWithBuildings
     }
     void Open(engine::SceneObject& building)
     {
-        QMX::UI::ObjectDetailViewOpenIntent intent;
+        QMX::Core::ObjectDetailViewOpenIntent intent;
         intent.DetailedObject = engine::Ref<engine::SceneObject>(&building);
         view->Initialize(intent);
         Step(1);

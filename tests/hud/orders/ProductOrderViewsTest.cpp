@@ -22,8 +22,8 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/orders/CityOrderViews.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -53,7 +53,7 @@ struct OrderViewsTest : UI::test::UiTest
         HUDInstaller::DeclareSignals(bus);
         Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
         orders.MakeSystem();
-        onMap = bus.Subscribe<UI::StartMapViewSignal>([this](const auto&) { ++mapViews; });
+        onMap = bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; });
         services.Bus = &bus;
         services.Regions = &orders.kit.Regions;
 
@@ -299,7 +299,7 @@ TEST_F(OrderViewsTest, ACustomOrdersMapCardWaitsForItsUnlockThenFadesIn)
 }
 
 /// The diamonds the backend would hold; payments and refunds answer at once.
-struct DiamondShop final : UI::IPremiumShopSystem
+struct DiamondShop final : Core::IPremiumShopSystem
 {
     int64_t balance = 100;
     std::vector<int32_t> refunds;
@@ -308,12 +308,12 @@ struct DiamondShop final : UI::IPremiumShopSystem
     bool CanPurchase(int64_t price) const override { return balance >= price; }
     int32_t FreeBoosts() const override { return 0; }
     void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t amount, UI::DiamondSpendReason) override
+    engine::Task<bool> SpendDiamonds(int32_t amount, Core::DiamondSpendReason) override
     {
         balance -= amount;
         co_return true;
     }
-    engine::Task<bool> RefundDiamonds(int32_t amount, UI::DiamondSpendReason) override
+    engine::Task<bool> RefundDiamonds(int32_t amount, Core::DiamondSpendReason) override
     {
         refunds.push_back(amount);
         balance += amount;
@@ -326,9 +326,9 @@ struct NoToasts final : UI::IToastSystem
     void ShowToast(const std::string&, float) override {}
 };
 
-struct NoOffers final : UI::IPremiumOfferOpener
+struct NoOffers final : Core::IPremiumOfferOpener
 {
-    void OpenPremiumOffer(const UI::PremiumShopOpenIntent&) override {}
+    void OpenPremiumOffer(const Core::PremiumShopOpenIntent&) override {}
 };
 
 /// The details card's reroll button with the real dialogs over it.

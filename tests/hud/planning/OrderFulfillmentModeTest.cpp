@@ -7,7 +7,7 @@
 #include "hud/planning/PlanningTestKit.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         SetUpRegion();
-        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true);
         bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
-        watch = bus.Subscribe<UI::StartMapViewSignal>([this](const auto&) { ++mapViews; });
+        watch = bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; });
         // The pick place stands for the headquarters, the drop place for the city.
         planning.Headquarters = pick;
         planning.System = regional;

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -27,8 +27,8 @@ struct ProductSelectorTest : UI::test::UiTest
 
     ProductSelectorTest()
     {
-        bus.Declare<UI::FireTutorialTriggerSignal>(true);
-        watch = bus.Subscribe<UI::FireTutorialTriggerSignal>(
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        watch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         products.Add("Tier3", 3);
         products.Add("Tier1", 1);

@@ -50,7 +50,7 @@ struct StrategicSelectionLabelsTest : StrategicViewsTest
     /// What the player does: Send in region 1's details starts the selection from it.
     void StartFromRegion1()
     {
-        Region(1).Targetable().StartTargetSelection(World::MissionDirection::Push);
+        Region(1).Targetable().StartTargetSelection(MapObjects::MissionDirection::Push);
         Step(2);
         ASSERT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::StrategicRegionTargetSelectionView);
     }
@@ -88,7 +88,7 @@ TEST_F(StrategicSelectionLabelsTest, EachRegionShowsWhatItNeedsOrHoldsByItsState
     const std::vector<World::StoredProduct> needs = Region(2).OpeningTracker()->Needs();
     ASSERT_GE(needs.size(), 1u);
     Region(2).Components().Storage()->LockProductDelivery(needs.front().ProductId, 5);
-    std::vector<World::ProductTransfer> stillNeeded;
+    std::vector<MapObjects::ProductTransfer> stillNeeded;
     for (const World::StoredProduct& need : needs)
         stillNeeded.push_back(
             {need.ProductId, need.ProductId == needs.front().ProductId ? need.Amount - 5 : need.Amount});
@@ -99,7 +99,7 @@ TEST_F(StrategicSelectionLabelsTest, EachRegionShowsWhatItNeedsOrHoldsByItsState
         int32_t region;
         RegionState state;
         const char* label; // null: none
-        std::vector<World::ProductTransfer> shown;
+        std::vector<MapObjects::ProductTransfer> shown;
         bool empty;
     } const cases[] = {
         {1, RegionState::Playable, "1_City1_OpenMapView", {{"Final0", 500}, {"Final1", 7}}, false},
@@ -152,7 +152,7 @@ TEST_F(StrategicSelectionLabelsTest, ANeedOnItsWayInFullShowsTheTickAndTheLabelK
     // The labels show what was there when the selection started.
     Hold(1, "Final0", 60);
     Step(2);
-    EXPECT_EQ(LabelOf(1)->display->Shown(), (std::vector<World::ProductTransfer>{{"Final0", 40}}));
+    EXPECT_EQ(LabelOf(1)->display->Shown(), (std::vector<MapObjects::ProductTransfer>{{"Final0", 40}}));
 }
 
 TEST_F(StrategicSelectionLabelsTest, AFullStorageShowsThreeTilesAndCountsTheRest)
@@ -161,7 +161,7 @@ TEST_F(StrategicSelectionLabelsTest, AFullStorageShowsThreeTilesAndCountsTheRest
         Hold(1, "Final" + std::to_string(t), 10 + t);
     StartFromRegion1();
     StrategicRegionStorageDisplayUI& display = *LabelOf(1)->display;
-    EXPECT_EQ(display.Shown(), (std::vector<World::ProductTransfer>{{"Final0", 10}, {"Final1", 11}, {"Final2", 12}}));
+    EXPECT_EQ(display.Shown(), (std::vector<MapObjects::ProductTransfer>{{"Final0", 10}, {"Final1", 11}, {"Final2", 12}}));
     EXPECT_EQ(display.NotShown(), 3u);
     EXPECT_TRUE(display.moreLabel->Object().ActiveSelf());
     EXPECT_EQ(display.moreLabel->GetText(), "+3");
@@ -197,7 +197,7 @@ TEST_F(StrategicSelectionLabelsTest, AnotherSelectionReplacesTheLabels)
 {
     StartFromRegion1();
     // Started again while it runs, as a second Send would.
-    Region(1).Targetable().StartTargetSelection(World::MissionDirection::Push);
+    Region(1).Targetable().StartTargetSelection(MapObjects::MissionDirection::Push);
     Step(2);
     EXPECT_EQ(Standing().size(), 3u);
     mode->Cancel();

@@ -7,8 +7,8 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
-#include "ui/contracts/HudSignals.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         bus.Declare<Economy::ProgressChangedEvent>(true);
-        bus.Declare<UI::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         MakeWorld();
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel level;
@@ -42,7 +42,7 @@ protected:
         Region(4).UnlockRegion(true);
         Region(4).FreezeRegion();
         watches.push_back(bus.Subscribe<World::StartMapViewSignal>([this](const auto&) { ++mapViews; }));
-        watches.push_back(bus.Subscribe<UI::FireTutorialTriggerSignal>(
+        watches.push_back(bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); }));
         engine::SceneObject& view = scene.CreateObject("StrategicRegionTargetSelectionView");
         auto& canvas = view.AddComponent<engine::Canvas>();
@@ -126,7 +126,7 @@ TEST_F(StrategicSelectionTest, AnOpeningRegionStillNeeding30LimitsTheSliderTo30O
     // What is already on its way counts: 30 of the 60 Final0 it needs travel to it.
     const auto needs = T(3).GetStillNeededForFulfillment();
     ASSERT_FALSE(needs.empty());
-    const World::ProductTransfer need = needs.back();
+    const MapObjects::ProductTransfer need = needs.back();
     ASSERT_GT(need.Amount, 30);
     Region(3).Components().Storage()->LockProductDelivery(need.ProductId, need.Amount - 30);
     Hold(1, need.ProductId, 500);

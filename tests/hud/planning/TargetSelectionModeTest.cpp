@@ -13,7 +13,7 @@
 #include "hud/planning/PlanningTestKit.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -45,9 +45,9 @@ protected:
     void SetUp() override
     {
         SetUpRegion();
-        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true);
         bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
-        watches.push_back(bus.Subscribe<UI::StartMapViewSignal>([this](const auto&) { ++mapViews; }));
+        watches.push_back(bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; }));
         watches.push_back(bus.Subscribe<UI::SpecialOfferHotTriggerSignal>([this](const auto& s) {
             if (s.Type == UI::SpecialOfferHotTriggerType::NoVehicles) ++hotOffers;
         }));

@@ -24,7 +24,7 @@
 #include "hud/planning/PlanningTestKit.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/widgets/CardPicker.hpp"
@@ -53,9 +53,9 @@ protected:
     void SetUp() override
     {
         SetUpRegion();
-        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true);
         bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
-        watch = bus.Subscribe<UI::StartMapViewSignal>([this](const auto&) { ++mapViews; });
+        watch = bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; });
         engine::Screen::SetSize(2560, 1440);
         input.SetScreenSize(2560, 1440);
 

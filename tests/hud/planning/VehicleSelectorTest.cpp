@@ -23,7 +23,7 @@
 #include "hud/planning/MissionSending.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/widgets/CardPicker.hpp"
 
 namespace QMX::Hud {
@@ -102,7 +102,7 @@ protected:
             ->GetComponent<engine::Text>()
             ->GetText();
     }
-    int Triggers(UI::TutorialTrigger trigger) const
+    int Triggers(Core::TutorialTrigger trigger) const
     {
         return static_cast<int>(std::count(tutorial.begin(), tutorial.end(), static_cast<int>(trigger)));
     }
@@ -177,7 +177,7 @@ TEST_F(VehicleSelectorTest, TheTutorialHearsOfAChangedCardAWhileAfterExceptForTh
     Open();
     Step(60); // what the first layout reported has come due
     ASSERT_TRUE(Centred("T1Van"));
-    const int before = Triggers(UI::TutorialTrigger::VehicleSelectionChanged);
+    const int before = Triggers(Core::TutorialTrigger::VehicleSelectionChanged);
 
     // From the van to the car: only the van's change counts, 0.85 s later, with one wait per change.
     selector->Picker()->GoToPanel(static_cast<int>(Card("T0Car").Object().SiblingIndex()));
@@ -186,9 +186,9 @@ TEST_F(VehicleSelectorTest, TheTutorialHearsOfAChangedCardAWhileAfterExceptForTh
     ASSERT_TRUE(Centred("T0Car"));
     EXPECT_EQ(selector->PendingSelectionChanges(), 1U);
     Step(49); // 0.82 s on
-    EXPECT_EQ(Triggers(UI::TutorialTrigger::VehicleSelectionChanged), before);
+    EXPECT_EQ(Triggers(Core::TutorialTrigger::VehicleSelectionChanged), before);
     Step(4); // 0.88 s on
-    EXPECT_EQ(Triggers(UI::TutorialTrigger::VehicleSelectionChanged), before + 1);
+    EXPECT_EQ(Triggers(Core::TutorialTrigger::VehicleSelectionChanged), before + 1);
     EXPECT_EQ(selector->PendingSelectionChanges(), 0U);
 }
 

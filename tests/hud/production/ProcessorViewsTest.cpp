@@ -16,8 +16,8 @@
 #include "hud/production/ProductionTemplates.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
-#include "ui/contracts/Premium.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translations.hpp"
 
 namespace {
@@ -28,13 +28,13 @@ using QMX::MapObjects::ProductProcessorState;
 using QMX::UI::Translator;
 using T = QMX::UI::Translations;
 
-struct Tutorial final : QMX::UI::ITutorialState
+struct Tutorial final : QMX::Core::ITutorialState
 {
     std::optional<std::string> Running;
     std::optional<std::string> CurrentTutorial() const override { return Running; }
 };
 
-struct Shop final : QMX::UI::IPremiumShopSystem
+struct Shop final : QMX::Core::IPremiumShopSystem
 {
     int64_t Diamonds_ = 0;
     bool IsReady() const override { return true; }

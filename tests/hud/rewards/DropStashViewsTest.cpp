@@ -19,8 +19,8 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/text/UiResources.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -43,10 +43,10 @@ struct DropStashViewsTest : UI::test::UiTest
     rewardtest::StashKit kit;
     engine::SceneObject* map = nullptr;
     engine::SceneObject* popups = nullptr;
-    std::optional<UI::ViewHosts> hosts;
+    std::optional<Core::ViewHosts> hosts;
     DropStashDisplayUI* display = nullptr;
     std::vector<Core::CurrencyType> flownCurrencies;
-    std::vector<UI::TutorialTrigger> triggers;
+    std::vector<Core::TutorialTrigger> triggers;
     engine::Subscription onCoins, onTrigger;
 
     DropStashViewsTest()
@@ -54,11 +54,11 @@ struct DropStashViewsTest : UI::test::UiTest
         texts.LoadFromAssets(assets);
         UI::Translator::SetStringDatabase(&texts);
         Economy::RewardCollectionGUIUtility::DeclareSignals(kit.Bus);
-        kit.Bus.Declare<UI::FireTutorialTriggerSignal>(true);
+        kit.Bus.Declare<Core::FireTutorialTriggerSignal>(true);
         onCoins = kit.Bus.Subscribe<Economy::EmitCurrencyIconsSignal>(
             [this](const Economy::EmitCurrencyIconsSignal& s) { flownCurrencies.push_back(s.CurrencyType); });
-        onTrigger = kit.Bus.Subscribe<UI::FireTutorialTriggerSignal>(
-            [this](const UI::FireTutorialTriggerSignal& s) { triggers.push_back(s.Trigger); });
+        onTrigger = kit.Bus.Subscribe<Core::FireTutorialTriggerSignal>(
+            [this](const Core::FireTutorialTriggerSignal& s) { triggers.push_back(s.Trigger); });
         map = &engine::UiBuilder(*canvasObject).Child("MapView").Stretch().Object();
         popups = &engine::UiBuilder(*canvasObject).Child("PopupElements").Stretch().Object();
         hosts.emplace(*map, *map, *map, *map, *popups);
@@ -212,7 +212,7 @@ TEST_F(DropStashViewsTest, TheWindowIsAsWideAsItsRewardsAndItsTilesFlyOutOneAfte
     EXPECT_FALSE(picture(2)->ActiveSelf()) << "the third one waits";
     Seconds(0.1);
     EXPECT_TRUE(picture(2)->ActiveSelf()) << "the third one started at 0.9 s";
-    EXPECT_EQ(triggers, std::vector<UI::TutorialTrigger>(5, UI::TutorialTrigger::DropStashWindowOpened));
+    EXPECT_EQ(triggers, std::vector<Core::TutorialTrigger>(5, Core::TutorialTrigger::DropStashWindowOpened));
 }
 
 TEST_F(DropStashViewsTest, ConfirmFliesTheRewardsThenOpensTheBoxOnce)

@@ -15,8 +15,8 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "ui/contracts/MapView.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/MapView.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -25,7 +25,7 @@ namespace {
 
 using Core::MapViewState;
 
-struct FakeMapView final : UI::IMapViewState
+struct FakeMapView final : Core::IMapViewState
 {
     MapViewState State = MapViewState::Local;
     MapViewState CurrentMapViewState() const override { return State; }
@@ -39,7 +39,7 @@ struct WaitingRoomViewsTest : UI::test::UiTest
     FakeMapView mapView;
     engine::SceneObject* map = nullptr;
     engine::SceneObject* popups = nullptr;
-    std::optional<UI::ViewHosts> hosts;
+    std::optional<Core::ViewHosts> hosts;
     ItemCollectionEmitter* emitter = nullptr;
     RewardWaitingRoomOpenButtonUI* button = nullptr;
 

@@ -42,12 +42,12 @@ struct AnsweringDialogs final : UI::IDialogSystem
         if (Confirm && confirm) confirm();
         if (!Confirm && cancel) cancel();
     }
-    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, UI::IPremiumBoostable&) override {}
-    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, int32_t, UI::DiamondSpendReason,
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, Core::IPremiumBoostable&) override {}
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, int32_t, Core::DiamondSpendReason,
                                           UI::DialogAction) override
     {}
     void ShowTopUpDialog(int32_t, Core::CurrencyType, bool) override {}
-    void ShowPremiumPackageSelectionDialog(const UI::IPremiumProduct&) override {}
+    void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct&) override {}
 };
 
 struct ShellWindowsTest : UI::test::UiTest

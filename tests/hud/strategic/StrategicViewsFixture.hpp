@@ -21,7 +21,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/strategic/StrategicFixture.hpp"
@@ -68,7 +68,7 @@ public:
     }
 };
 
-class FakeTutorial final : public UI::ITutorialState
+class FakeTutorial final : public Core::ITutorialState
 {
 public:
     std::optional<std::string> Running;
@@ -128,12 +128,12 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<World::StartMapViewSignal>(true);
         bus.Declare<World::FireTutorialTriggerSignal>(true);
         bus.Declare<World::StartObjectDetailsViewSignal>(true);
-        bus.Declare<UI::FireTutorialTriggerSignal>(true);
-        bus.Declare<UI::FireTutorialBackTriggerSignal>(true);
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
-        subs.push_back(bus.Subscribe<UI::FireTutorialTriggerSignal>(
-            [this](const UI::FireTutorialTriggerSignal& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
+        subs.push_back(bus.Subscribe<Core::FireTutorialTriggerSignal>(
+            [this](const Core::FireTutorialTriggerSignal& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
         atlas.Add(1, 0, 0, {2});
         atlas.Add(2, 10, 0, {1, 3});
         atlas.Add(3, 20, 0, {2});
@@ -154,7 +154,7 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<Core::IUserModeSystem>(*userMode);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
         container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
-        container.BindInstance<UI::ITutorialState>(tutorialState);
+        container.BindInstance<Core::ITutorialState>(tutorialState);
         container.BindInstance<World::WorldSlot>(worldSlot);
         container.BindInstance<Transport::VehicleLibrary>(*vehicles);
         HUDInstaller::InstallBindings(container);

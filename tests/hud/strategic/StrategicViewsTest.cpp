@@ -152,7 +152,7 @@ TEST_F(StrategicViewsTest, ALaterRegionStaysOnTheMapAndShowsWhatItNeeds)
     EXPECT_EQ(world->CurrentMapViewState(), World::MapViewState::Global);
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
     EXPECT_NE(Find(*Details(), "ActiveRegionDetails/Needs"), nullptr) << "the content follows the state";
-    EXPECT_EQ(tutorial.back(), static_cast<int>(UI::TutorialTrigger::RegionActivation));
+    EXPECT_EQ(tutorial.back(), static_cast<int>(Core::TutorialTrigger::RegionActivation));
 }
 
 TEST_F(StrategicViewsTest, ObserversAreNotOfferedTheActivation)

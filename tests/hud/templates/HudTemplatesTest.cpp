@@ -12,7 +12,7 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
@@ -46,8 +46,8 @@ struct HudTemplatesTest : UiTest
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
-        bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
-        bus.Declare<QMX::UI::FireTutorialBackTriggerSignal>(true);
+        bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         HUDInstaller::InstallBindings(container);
         container.Initialize();
         balances.values[CurrencyType::Money] = 2500;
@@ -86,7 +86,7 @@ TEST_F(HudTemplatesTest, TheHostsAndTheHudFaceAreTheTemplatesObjects)
 
 TEST_F(HudTemplatesTest, TheBackButtonOfAModeReturnsToTheMap)
 {
-    bus.Fire(QMX::UI::StartPremiumStoreViewSignal{});
+    bus.Fire(QMX::Core::StartPremiumStoreViewSignal{});
     Seconds(0.3);
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::PremiumStoreView);
     Tap(*Find(*canvas, "ModeViews/PremiumStoreView/Back"));
@@ -122,10 +122,10 @@ struct Building final : engine::Component, QMX::World::IObjectDetails
 struct ObjectDetailsTest : HudTemplatesTest
 {
     std::vector<std::string> triggers;
-    engine::Subscription onTrigger = bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
-        [this](const QMX::UI::FireTutorialTriggerSignal& s) { triggers.push_back(std::to_string(int(s.Trigger))); });
+    engine::Subscription onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
+        [this](const QMX::Core::FireTutorialTriggerSignal& s) { triggers.push_back(std::to_string(int(s.Trigger))); });
     engine::Subscription onBack =
-        bus.Subscribe<QMX::UI::FireTutorialBackTriggerSignal>([this](const QMX::UI::FireTutorialBackTriggerSignal& s) {
+        bus.Subscribe<QMX::Core::FireTutorialBackTriggerSignal>([this](const QMX::Core::FireTutorialBackTriggerSignal& s) {
             triggers.push_back("back " + std::to_string(int(s.Trigger)));
         });
     engine::SceneObject& world = scenes.ActiveScene().CreateObject("World");
@@ -137,7 +137,7 @@ struct ObjectDetailsTest : HudTemplatesTest
     }
     void Open(engine::SceneObject& o, std::optional<std::string> tab = std::nullopt)
     {
-        bus.Fire(QMX::UI::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&o), tab}});
+        bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&o), tab}});
         Seconds(0.3);
     }
     static constexpr const char* kPanel = "ModeViews/ObjectDetailsView/DetailsPanel/";

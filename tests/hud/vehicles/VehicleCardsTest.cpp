@@ -68,7 +68,7 @@ struct Dialogs final : UI::IDialogSystem
     void ShowConfirmDialog(const std::string&, const std::string&, UI::DialogAction, UI::DialogAction,
                            UI::DialogValidation, UI::DialogValidation) override
     {}
-    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, UI::IPremiumBoostable&) override {}
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, Core::IPremiumBoostable&) override {}
     void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string& text, int32_t price,
                                           Core::DiamondSpendReason, UI::DialogAction action) override
     {
@@ -80,13 +80,13 @@ struct Dialogs final : UI::IDialogSystem
         Log.push_back("topup " + std::to_string(price) + " " + std::to_string(static_cast<int>(currency)) +
                       (hide ? " hidden" : " store"));
     }
-    void ShowPremiumPackageSelectionDialog(const UI::IPremiumProduct& product) override
+    void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product) override
     {
         Log.push_back("packages " + product.ProductId());
     }
 };
 
-struct DiamondShop final : UI::IPremiumShopSystem
+struct DiamondShop final : Core::IPremiumShopSystem
 {
     int64_t Held = 0;
     bool IsReady() const override { return true; }
@@ -125,7 +125,7 @@ struct Stars final : Economy::ILevelStarText
     }
 };
 
-struct Tutorial final : UI::ITutorialState
+struct Tutorial final : Core::ITutorialState
 {
     std::optional<std::string> Running;
     std::optional<std::string> CurrentTutorial() const override { return Running; }

@@ -668,7 +668,7 @@ TEST_F(VisualFixture, DetailsViewsAndTheirTutorialTriggers)
     engine::SceneObject& main = system->SpawnBuilding(hq, {0, 0, 0}, 0, std::nullopt);
     kit.tutorial.clear();
     EXPECT_EQ(Visual(main).GetDetailsView(host)->Name(), "HqDetails");
-    EXPECT_EQ(kit.tutorial, (std::vector<int>{static_cast<int>(QMX::UI::TutorialTrigger::MainWarehouseDetailsOpen)}));
+    EXPECT_EQ(kit.tutorial, (std::vector<int>{static_cast<int>(QMX::Core::TutorialTrigger::MainWarehouseDetailsOpen)}));
 
     // A kind whose details view the HUD has not supplied shows none.
     engine::SceneObject& centre = system->SpawnBuilding(trade, {60, 0, 0}, 0, std::nullopt);

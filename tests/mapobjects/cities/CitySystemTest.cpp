@@ -17,7 +17,7 @@
 #include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
-#include "ui/contracts/Tutorial.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -292,8 +292,8 @@ struct CityViewFixture : CityFixture
 
     CityViewFixture()
     {
-        bus.Declare<QMX::UI::FireTutorialTriggerSignal>(true);
-        onTrigger = bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
+        bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         decor =
             &world.Object("Decor").AddComponent<MapObjectDecorSystem>(MapObjectDecorLibrary{}, &bus, nullptr, &frames);
@@ -356,7 +356,7 @@ TEST_F(CityViewFixture, ScaleDetailsHighlightAndFireworks)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(cities[0]->GetComponent<CityVisualizer>()->GetDetailsView(host)->Name(), "Details");
     cities[1]->GetComponent<CityVisualizer>()->GetDetailsView(host);
-    const int opened = static_cast<int>(QMX::UI::TutorialTrigger::LargeCityDetailsOpened);
+    const int opened = static_cast<int>(QMX::Core::TutorialTrigger::LargeCityDetailsOpened);
     EXPECT_EQ(triggers, (std::vector<int>{opened, opened}));
 
     // As a mission's target a city highlights by a quarter of its radius too: 6.5 for a main city of 26.

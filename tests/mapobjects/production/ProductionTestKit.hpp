@@ -17,8 +17,8 @@
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
-#include "ui/contracts/Tutorial.hpp"
-#include "world/random/IRandomnessSource.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/random/IRandomnessSource.hpp"
 
 namespace prodtest {
 
@@ -133,7 +133,7 @@ struct WorldView final : QMX::MapObjects::IProductionWorld
 };
 
 /// Draws from a script, then a constant.
-struct ScriptedRandom final : QMX::World::IRandomnessSource
+struct ScriptedRandom final : QMX::Core::IRandomnessSource
 {
     std::vector<double> Next;
     double Otherwise = 0.5;
@@ -150,8 +150,8 @@ struct ScriptedRandom final : QMX::World::IRandomnessSource
     float NextFloat(float a, float b) override { return a + (b - a) * static_cast<float>(Draw()); }
     double NextDouble() override { return Draw(); }
     double NextDouble(double a, double b) override { return a + (b - a) * Draw(); }
-    QMX::World::CirclePoint RandomInsideUnitCircle() override { return {}; }
-    std::unique_ptr<IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
+    QMX::Core::CirclePoint RandomInsideUnitCircle() override { return {}; }
+    std::unique_ptr<Core::IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
 };
 
 struct Producer final : QMX::Economy::IProducerDefinition
@@ -206,7 +206,7 @@ struct Kit
     Kit()
     {
         QMX::MapObjects::ProductionSignals::Declare(bus);
-        subs.push_back(bus.Subscribe<QMX::UI::FireTutorialTriggerSignal>(
+        subs.push_back(bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
         subs.push_back(
             bus.Subscribe<QMX::Economy::EmitSimpleItemDropSignal>([this](const auto& s) { drops.push_back(s); }));

@@ -22,11 +22,11 @@ using engine::SceneObject;
 namespace {
 
 /// A shop whose payments wait until the test answers them.
-struct ScriptedShop final : IPremiumShopSystem
+struct ScriptedShop final : Core::IPremiumShopSystem
 {
     int64_t diamonds = 100;
     int32_t freeBoosts = 0;
-    std::vector<std::pair<int32_t, DiamondSpendReason>> spends, refunds;
+    std::vector<std::pair<int32_t, Core::DiamondSpendReason>> spends, refunds;
     std::optional<engine::CompletionSource<bool>> pending;
     bool answerAtOnce = true;
     bool answer = true;
@@ -36,7 +36,7 @@ struct ScriptedShop final : IPremiumShopSystem
     bool CanPurchase(int64_t price) const override { return diamonds >= price; }
     int32_t FreeBoosts() const override { return freeBoosts; }
     void SetFreeBoosts(int32_t count) override { freeBoosts = count; }
-    engine::Task<bool> SpendDiamonds(int32_t amount, DiamondSpendReason reason) override
+    engine::Task<bool> SpendDiamonds(int32_t amount, Core::DiamondSpendReason reason) override
     {
         spends.emplace_back(amount, reason);
         if (answerAtOnce) {
@@ -48,7 +48,7 @@ struct ScriptedShop final : IPremiumShopSystem
         if (ok) diamonds -= amount;
         co_return ok;
     }
-    engine::Task<bool> RefundDiamonds(int32_t amount, DiamondSpendReason reason) override
+    engine::Task<bool> RefundDiamonds(int32_t amount, Core::DiamondSpendReason reason) override
     {
         refunds.emplace_back(amount, reason);
         diamonds += amount;
@@ -56,7 +56,7 @@ struct ScriptedShop final : IPremiumShopSystem
     }
 };
 
-struct Job final : IPremiumBoostable
+struct Job final : Core::IPremiumBoostable
 {
     bool paused = false;
     int boosts = 0;
@@ -70,7 +70,7 @@ struct Job final : IPremiumBoostable
         if (takesBoost) ++boosts;
         return takesBoost;
     }
-    DiamondSpendReason PremiumBoostSpendReason() const override { return DiamondSpendReason::Upgradeable; }
+    Core::DiamondSpendReason PremiumBoostSpendReason() const override { return Core::DiamondSpendReason::Upgradeable; }
     int32_t GetCurrentBoostPrice() const override { return price; }
     bool CanUseFreeBoosts() const override { return acceptsFree; }
 };
@@ -92,18 +92,18 @@ struct Toasts final : IToastSystem
     void ShowToast(const std::string& m, float d) override { shown.emplace_back(m, d); }
 };
 
-struct Opener final : IPremiumOfferOpener
+struct Opener final : Core::IPremiumOfferOpener
 {
-    std::vector<PremiumShopOpenIntent> opened;
-    void OpenPremiumOffer(const PremiumShopOpenIntent& i) override { opened.push_back(i); }
+    std::vector<Core::PremiumShopOpenIntent> opened;
+    void OpenPremiumOffer(const Core::PremiumShopOpenIntent& i) override { opened.push_back(i); }
 };
 
 /// A store whose purchases wait until the test answers them.
-struct ScriptedPurchases final : IPremiumPackagePurchase
+struct ScriptedPurchases final : Core::IPremiumPackagePurchase
 {
     std::vector<std::string> bought;
     std::optional<engine::CompletionSource<bool>> pending;
-    engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package) override
+    engine::Task<bool> PurchasePackageAsync(const Core::IPremiumPackage& package) override
     {
         bought.push_back(package.PackageId());
         pending.emplace();
@@ -111,10 +111,10 @@ struct ScriptedPurchases final : IPremiumPackagePurchase
     }
 };
 
-PremiumPackage Package(std::string id, std::string price, std::string oldPrice = {}, std::string sticker = {},
-                       PaymentCurrencyType currency = PaymentCurrencyType::Diamonds, int32_t value = 50)
+Core::PremiumPackage Package(std::string id, std::string price, std::string oldPrice = {}, std::string sticker = {},
+                       Core::PaymentCurrencyType currency = Core::PaymentCurrencyType::Diamonds, int32_t value = 50)
 {
-    PremiumPackage p;
+    Core::PremiumPackage p;
     p.Id = id;
     p.PackageName = "Name of " + id;
     p.PackageDescription = "About " + id;
@@ -240,7 +240,7 @@ TEST_F(DialogTest, BoostDialogPausesTheJobChargesThePriceAtThePressAndResumes)
     job.price = 15;
     Tap(*Find(*d, "Panel/Confirm"));
     ASSERT_EQ(shop.spends.size(), 1u);
-    EXPECT_EQ(shop.spends[0], std::make_pair(15, DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(shop.spends[0], std::make_pair(15, Core::DiamondSpendReason::Upgradeable));
     EXPECT_EQ(job.boosts, 1);
     EXPECT_FALSE(job.paused);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
@@ -314,7 +314,7 @@ TEST_F(DialogTest, ABoostTheJobRefusesGivesThePaymentBack)
     Step();
     Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
     ASSERT_EQ(shop.refunds.size(), 1u);
-    EXPECT_EQ(shop.refunds[0], std::make_pair(12, DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(shop.refunds[0], std::make_pair(12, Core::DiamondSpendReason::Upgradeable));
     EXPECT_EQ(shop.diamonds, 100);
 
     shop.freeBoosts = 1;
@@ -330,7 +330,7 @@ TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)
 {
     int bought = 0;
     shop.answer = false;
-    dialogs->ShowPremiumPurchaseConfirmDialog("Buy?", "A truck", 40, DiamondSpendReason::PremiumVehiclePurchase,
+    dialogs->ShowPremiumPurchaseConfirmDialog("Buy?", "A truck", 40, Core::DiamondSpendReason::PremiumVehiclePurchase,
                                               [&] { ++bought; });
     Step();
     SceneObject* d = Dialog("PremiumPurchaseDialog");
@@ -360,7 +360,7 @@ TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWa
     Step();
     Tap(*Find(*Dialog("TopUpDialog"), "Panel/OpenStore"));
     ASSERT_EQ(opener.opened.size(), 1u);
-    EXPECT_EQ(opener.opened[0].Type, PremiumShopOpenIntentType::Diamonds);
+    EXPECT_EQ(opener.opened[0].Type, Core::PremiumShopOpenIntentType::Diamonds);
     EXPECT_EQ(Count("TopUpDialog"), 1); // fading out
     Seconds(0.3);
     EXPECT_EQ(Count("TopUpDialog"), 0);
@@ -375,21 +375,9 @@ TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWa
     EXPECT_EQ(triggers.size(), 1u);
 }
 
-TEST(TopUpDialog, StorePageByCurrency)
-{
-    using C = QMX::Core::CurrencyType;
-    using I = PremiumShopOpenIntentType;
-    const std::pair<C, I> cases[] = {{C::Money, I::Coins},        {C::BusinessPoints, I::BusinessPoints},
-                                     {C::Lands, I::Lands},        {C::Certificates, I::Certificates},
-                                     {C::AdTickets, I::AdTicket}, {C::Premium, I::Diamonds},
-                                     {C::Medals, I::Diamonds}};
-    for (const auto& [currency, intent] : cases)
-        EXPECT_EQ(TopUpDialogUI::IntentFor(currency), intent) << static_cast<int>(currency);
-}
-
 TEST_F(DialogTest, PackageSelectionListsThePackagesAndPicksTheFirstAtOnce)
 {
-    PremiumProduct product;
+    Core::PremiumProduct product;
     product.Id = "coins";
     product.ProductName = "Coin chest";
     product.PackageList = {Package("small", "50"), Package("big", "90")};
@@ -426,7 +414,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
     struct Case
     {
         const char* name;
-        PremiumPackage package;
+        Core::PremiumPackage package;
         std::string priceText;
         bool discount, sticker;
         std::string stickerText;
@@ -438,7 +426,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
         {"blank sticker", Package("d", "50", "", "  "), "50", false, false, ""},
     };
     for (const Case& c : cases) {
-        PremiumProduct product;
+        Core::PremiumProduct product;
         product.ProductName = c.name;
         product.PackageList = {c.package};
         dialogs->ShowPremiumPackageSelectionDialog(product);
@@ -461,9 +449,9 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
 
 TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
 {
-    PremiumProduct product;
+    Core::PremiumProduct product;
     product.ProductName = "Trucks";
-    product.PackageList = {Package("dear", "500", "", "", PaymentCurrencyType::Diamonds, 500)};
+    product.PackageList = {Package("dear", "500", "", "", Core::PaymentCurrencyType::Diamonds, 500)};
     dialogs->ShowPremiumPackageSelectionDialog(product);
     Step();
     SceneObject* view = Dialog("PackageSelection");
@@ -474,9 +462,9 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
     EXPECT_NE(TextOf(*Dialog("TopUpDialog"), "Panel/Text").find("500"), std::string::npos);
     EXPECT_EQ(Count("PackageSelection"), 1);
 
-    PremiumProduct money;
+    Core::PremiumProduct money;
     money.ProductName = "Starter";
-    money.PackageList = {Package("real", "$4.99", "", "", PaymentCurrencyType::RealMoney, 499)};
+    money.PackageList = {Package("real", "$4.99", "", "", Core::PaymentCurrencyType::RealMoney, 499)};
     dialogs->ShowPremiumPackageSelectionDialog(money);
     Step();
     SceneObject* second = Dialog("PackageSelection", 1);
@@ -496,7 +484,7 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
 
 TEST_F(DialogTest, PackageSelectionClosesWithAFadeAndAnEmptyProductShowsNoDetails)
 {
-    PremiumProduct product;
+    Core::PremiumProduct product;
     product.ProductName = "Nothing yet";
     dialogs->ShowPremiumPackageSelectionDialog(product);
     Step();

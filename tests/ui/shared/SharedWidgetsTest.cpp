@@ -10,7 +10,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/support/UiTest.hpp"
@@ -70,7 +70,7 @@ TEST_F(SharedTest, FadeVisibilityActsOnItsFirstCallAndThenOnlyOnChanges)
     EXPECT_FALSE(panel.Object().ActiveSelf());
 }
 
-struct Job final : IProgressable, ITimeProgressable
+struct Job final : Core::IProgressable, Core::ITimeProgressable
 {
     engine::Event<QMX::Core::ProgressionStatus> p, s;
     float progress = 0;

@@ -9,7 +9,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
-#include "ui/contracts/Premium.hpp"
+#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/GameTexts.hpp"
 
@@ -37,7 +37,7 @@ struct Reward final : Economy::IGameReward
     Persistence::Union<Persistence::RewardSaveBase> GetSaveSnapshot() const override { return {}; }
 };
 
-struct Item final : IPremiumContentItem
+struct Item final : Core::IPremiumContentItem
 {
     std::optional<int32_t> days;
     std::string ItemIcon() const override { return "🚀"; }

@@ -9,7 +9,7 @@
 #include "engine/ui/controls/ScrollSnap.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/layout/LayoutGroup.hpp"
-#include "ui/contracts/ViewHosts.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::UI;
@@ -21,7 +21,7 @@ struct CardPickerTest : test::UiTest
 {
     UiBuilder root{*canvasObject};
     engine::SceneObject& hud = canvasObject->AddChild("MainHud");
-    ViewHosts hosts{hud, hud, hud, hud, hud};
+    Core::ViewHosts hosts{hud, hud, hud, hud, hud};
     ScrollSnapCardsPickerUI* picker = nullptr;
     engine::ScrollSnap* snap = nullptr;
     std::vector<std::pair<std::string, bool>> centred;
@@ -39,7 +39,7 @@ struct CardPickerTest : test::UiTest
 
     CardPickerTest()
     {
-        container.BindInstance<IViewHosts>(hosts);
+        container.BindInstance<Core::IViewHosts>(hosts);
         UiBuilder strip = root.Child("Strip");
         strip.Size({400, 300});
         UiBuilder content = strip.Child("Content");

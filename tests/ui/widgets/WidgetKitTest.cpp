@@ -8,7 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Slider.hpp"
-#include "ui/contracts/Progress.hpp"
+#include "core/shared/Progressable.hpp"
 #include "ui/support/UiTest.hpp"
 #include "ui/widgets/BusyIndicators.hpp"
 #include "ui/widgets/DorVaneTooltip.hpp"
@@ -104,7 +104,7 @@ TEST_F(HoldButtonTest, AHoldCutByDeactivationResumesAtTheNextPress)
 
 // ---- progress bars ----
 
-struct FakeProgress final : IProgressable
+struct FakeProgress final : Core::IProgressable
 {
     engine::Event<QMX::Core::ProgressionStatus> progressChanged, statusChanged;
     float progress = 0;

@@ -30,7 +30,7 @@
 #include "engine/ui/Image.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
-#include "ui/contracts/HudSignals.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/region/GroundBlockers.hpp"
@@ -92,8 +92,8 @@ protected:
     RegionFixture()
     {
         bus.Declare<Core::MapViewChanged>(true);
-        bus.Declare<UI::StartConstructionPlacementViewSignal>(true);
-        bus.Declare<UI::StartMapViewSignal>(true);
+        bus.Declare<Core::StartConstructionPlacementViewSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true);
         world.AddRegion(7, {}, {});
         world.AddRegion(8, {}, {});
         strategic.InfoData.Id = 7;
@@ -336,14 +336,14 @@ TEST_F(RegionFixture, PatchesPlacedByRoadDistanceAndRestoredFromTheSnapshot)
         }
         ASSERT_NE(extractor, nullptr);
         ASSERT_NE(other, nullptr);
-        bus.Fire(UI::StartConstructionPlacementViewSignal{other});
+        bus.Fire(Core::StartConstructionPlacementViewSignal{other});
         EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
-        bus.Fire(UI::StartConstructionPlacementViewSignal{extractor});
+        bus.Fire(Core::StartConstructionPlacementViewSignal{extractor});
         std::vector<bool> expected;
         for (ResourcePatch* patch : patches)
             expected.push_back(patch->ExtractableProduct() == patches[1]->ExtractableProduct());
         EXPECT_EQ(highlighted(), expected);
-        bus.Fire(UI::StartMapViewSignal{});
+        bus.Fire(Core::StartMapViewSignal{});
         EXPECT_EQ(highlighted(), (std::vector<bool>{false, false, false}));
 
         snapshot = region.GetSaveSnapshot();

@@ -12,7 +12,7 @@ namespace {
 using engine::Vec3;
 
 /// Hands out scripted draws.
-struct ScriptedRandom final : IRandomnessSource
+struct ScriptedRandom final : Core::IRandomnessSource
 {
     std::deque<int32_t> ints;
     std::deque<double> doubles;
@@ -22,8 +22,8 @@ struct ScriptedRandom final : IRandomnessSource
     float NextFloat(float a, float) override { return a; }
     double NextDouble() override { return Pop(doubles); }
     double NextDouble(double a, double) override { return a; }
-    CirclePoint RandomInsideUnitCircle() override { return {1, 0}; }
-    std::unique_ptr<IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
+    Core::CirclePoint RandomInsideUnitCircle() override { return {1, 0}; }
+    std::unique_ptr<Core::IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
 
     template <class T> static T Pop(std::deque<T>& q)
     {

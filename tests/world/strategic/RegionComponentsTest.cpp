@@ -26,11 +26,11 @@ protected:
 
 TEST_F(Transfers, WhatARegionInOpeningTakesAndOffers)
 {
-    EXPECT_TRUE(T(1).GetMovedProducts(MissionDirection::Push).empty()) << "an empty storage offers nothing";
-    EXPECT_EQ(T(2).GetMovedProducts(MissionDirection::Pull), (std::vector<ProductTransfer>{{"Final0", 20}}));
-    EXPECT_EQ(T(2).GetStillNeededForFulfillment(), (std::vector<ProductTransfer>{{"Final0", 20}}));
+    EXPECT_TRUE(T(1).GetMovedProducts(MapObjects::MissionDirection::Push).empty()) << "an empty storage offers nothing";
+    EXPECT_EQ(T(2).GetMovedProducts(MapObjects::MissionDirection::Pull), (std::vector<MapObjects::ProductTransfer>{{"Final0", 20}}));
+    EXPECT_EQ(T(2).GetStillNeededForFulfillment(), (std::vector<MapObjects::ProductTransfer>{{"Final0", 20}}));
     Region(2).Components().Storage()->LockProductDelivery("Final0", 20);
-    EXPECT_TRUE(T(2).GetMovedProducts(MissionDirection::Pull).empty()) << "all of it is on its way";
+    EXPECT_TRUE(T(2).GetMovedProducts(MapObjects::MissionDirection::Pull).empty()) << "all of it is on its way";
     Region(1).Components().Storage()->Deposit("Final0", 5);
     EXPECT_FALSE(T(2).CanReceiveFrom(T(1))) << "nothing is still needed";
     try {
@@ -39,7 +39,7 @@ TEST_F(Transfers, WhatARegionInOpeningTakesAndOffers)
     } catch (const Core::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Cannot get needed for fulfillment for region that is not in the opening state.");
     }
-    EXPECT_EQ(T(1).GetMovedProducts(MissionDirection::Push), (std::vector<ProductTransfer>{{"Final0", 5}}));
+    EXPECT_EQ(T(1).GetMovedProducts(MapObjects::MissionDirection::Push), (std::vector<MapObjects::ProductTransfer>{{"Final0", 5}}));
     EXPECT_EQ(T(1).AnalyticalType(), "strategic_region.1");
     EXPECT_EQ(T(1).EntrancePosition(), (engine::Vec3{5, 5, 0})) << "planes land at the biggest city";
 }
@@ -66,7 +66,7 @@ TEST_F(Transfers, WhoMayReceiveATransfer)
 TEST_F(Transfers, SelectionIsDecidedOnTheSignalAndClearedOnReturnToTheMap)
 {
     Region(1).Components().Storage()->Deposit("Final0", 3);
-    T(1).StartTargetSelection(MissionDirection::Push);
+    T(1).StartTargetSelection(MapObjects::MissionDirection::Push);
     EXPECT_TRUE(T(2).CanBeSelected());
     EXPECT_FALSE(T(1).CanBeSelected());
     EXPECT_FALSE(T(3).CanBeSelected());
@@ -80,7 +80,7 @@ TEST_F(Transfers, PullingFromAnOpenRegionTakesEveryProduct)
     StrategicRegion& extra = StrategicRegionTemplate::Create(scene, *atlas.order[3], Services(), TestMaterials(), {});
     extra.Initialize();
     extra.UnlockRegion(true);
-    const auto pulled = extra.Targetable().GetMovedProducts(MissionDirection::Pull);
+    const auto pulled = extra.Targetable().GetMovedProducts(MapObjects::MissionDirection::Pull);
     ASSERT_EQ(pulled.size(), 6u);
     EXPECT_EQ(pulled.front().Amount, std::numeric_limits<int64_t>::max());
 }

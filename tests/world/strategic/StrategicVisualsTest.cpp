@@ -78,7 +78,7 @@ TEST_F(Visuals, SelectableRegionsAreRaisedAndLitDuringATransfer)
     Region(1).UnlockRegion(true);
     Region(2).UnlockRegion(true);
     const float z = V(2).Object().FindChild("Border")->Transform().LocalPosition().z;
-    Region(1).Targetable().StartTargetSelection(MissionDirection::Push);
+    Region(1).Targetable().StartTargetSelection(MapObjects::MissionDirection::Push);
     EXPECT_TRUE(V(2).IsHighlighted());
     EXPECT_FALSE(V(3).IsHighlighted()) << "inactive";
     EXPECT_EQ(V(2).Object().FindChild("Border")->Transform().LocalPosition().z, z - 2);

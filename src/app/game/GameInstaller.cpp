@@ -1,0 +1,273 @@
+#include "app/game/GameInstaller.hpp"
+
+#include <memory>
+#include <string>
+
+#include "core/contracts/Premium.hpp"
+#include "core/shared/IdentifiableSystem.hpp"
+#include "core/shared/MapObjectSystem.hpp"
+#include "app/game/OnlineAdapters.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/currencies/UtilityCurrencyDrops.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/effects/EffectFactory.hpp"
+#include "economy/effects/EffectSystem.hpp"
+#include "economy/effects/EffectSystemDebugTools.hpp"
+#include "economy/effects/EffectSystemInstaller.hpp"
+#include "economy/orders/ProductOrderSystemInstaller.hpp"
+#include "economy/products/ProductsInstaller.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "economy/rewardcommands/EffectRewardDebugTools.hpp"
+#include "economy/rewards/RewardInstaller.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "hud/construction/BuildingSelectionCard.hpp"
+#include "hud/modes/HUDInstaller.hpp"
+#include "mapobjects/components/FunctionalComponentsInstaller.hpp"
+#include "mapobjects/components/MapObject.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "mapobjects/production/ProductSalesInstaller.hpp"
+#include "persistence/store/PersistenceOrdering.hpp"
+#include "transport/installers/TransportInstallers.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "world/region/RegionFactory.hpp"
+#include "world/region/RegionalSystemInstaller.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+namespace QMX::App {
+
+namespace {
+
+const engine::Logger kLog{"Persistence"};
+
+/// A branch of the save whose system is not built yet: read at load and written back unchanged at every
+/// save, so a save made by this version keeps what a later one will read. A required branch is written
+/// empty when there is none to keep.
+template <class Branch, Persistence::Box<Branch> Persistence::SaveModel::*Member, bool Required = false>
+class KeptBranch final : public Persistence::IOrderedPersistence
+{
+public:
+    explicit KeptBranch(const char* name) : name_(name) {}
+    void OnLoadSignal(const Persistence::LoadSignal& signal) override
+    {
+        Persistence::SaveModel* model = signal.Model();
+        if (!model) return;
+        kept_ = model->*Member;
+        kLog.Debug("Loaded the {Branch} branch", name_);
+    }
+    void OnSaveSignal(const Persistence::SaveSignal& signal) override
+    {
+        Persistence::SaveModel* model = signal.Model();
+        if (!model || model->*Member) return;
+        if (kept_)
+            model->*Member = kept_;
+        else if constexpr (Required)
+            (model->*Member).Emplace();
+    }
+
+private:
+    const char* name_;
+    Persistence::Box<Branch> kept_;
+};
+
+/// The world-level vehicles, kept the same way until the vehicle system exists.
+class KeptVehicles final : public Persistence::IGlobalVehiclePersistence
+{
+public:
+    void OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles) override
+    {
+        if (vehicles) kept_ = Persistence::Box<Persistence::VehicleSystemSaveModel>::Make(*vehicles);
+        kLog.Debug("Loaded the {Branch} branch", "global vehicles");
+    }
+    Persistence::Box<Persistence::VehicleSystemSaveModel> OnSaveSignal() override
+    {
+        return kept_ ? kept_ : Persistence::Box<Persistence::VehicleSystemSaveModel>::Make();
+    }
+
+private:
+    Persistence::Box<Persistence::VehicleSystemSaveModel> kept_;
+};
+
+/// The six ordered participants until their systems exist.
+struct KeptBranches
+{
+    KeptBranch<Persistence::GameStatsSaveModel, &Persistence::SaveModel::Stats> Stats{"statistics"};
+    KeptBranch<Persistence::EffectSystemSaveModel, &Persistence::SaveModel::EffectSystemSaveModel> Effects{"effects"};
+    KeptBranch<Persistence::WorldModel, &Persistence::SaveModel::World, true> World{"world"};
+    KeptVehicles GlobalVehicles;
+    KeptBranch<Persistence::TransportManagerSaveModel, &Persistence::SaveModel::TransportManager> Transport{
+        "transport"};
+    KeptBranch<Persistence::PlayerGuidanceSystemSaveModel, &Persistence::SaveModel::PlayerGuidanceSystemSaveModel>
+        PlayerGuidance{"player guidance"};
+};
+
+void PersistenceInstaller(engine::Container& c)
+{
+    c.BindSingle<KeptBranches>();
+    c.BindSingle<Persistence::PersistenceOrdering>([](engine::Resolver& r) {
+         KeptBranches& kept = r.Get<KeptBranches>();
+         Persistence::IOrderedPersistence* stats = r.TryGet<Economy::IGameStatsSystem>();
+         if (!stats) stats = &kept.Stats;
+         Persistence::IOrderedPersistence* effects = r.TryGet<Economy::EffectSystem>();
+         if (!effects) effects = &kept.Effects;
+         return std::make_unique<Persistence::PersistenceOrdering>(
+             r.Get<engine::SignalBus>(),
+             Persistence::PersistenceOrdering::Participants{
+                 *stats, *effects,
+                 // The world's own participant once its installer ran; kept as it is otherwise.
+                 r.TryGet<World::WorldPersistence>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.World),
+                 r.TryGet<Transport::GlobalVehiclePersistence>()
+                     ? static_cast<Persistence::IGlobalVehiclePersistence&>(
+                           r.Get<Transport::GlobalVehiclePersistence>())
+                     : static_cast<Persistence::IGlobalVehiclePersistence&>(kept.GlobalVehicles),
+                 r.TryGet<Transport::TransportManager>()
+                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<Transport::TransportManager>())
+                     : static_cast<Persistence::IOrderedPersistence&>(kept.Transport),
+                 kept.PlayerGuidance});
+     }).NonLazy();
+}
+
+/// The effect system, and its console commands where there is a console (the clipboard of a run without
+/// one is kept in memory).
+void EffectSystemBinding(engine::Container& c)
+{
+    Economy::EffectSystemInstaller::Install(c);
+    if (!c.IsBound<engine::ConsoleRegistry>()) return;
+    if (!c.IsBound<engine::IClipboard>()) c.BindSingle<engine::IClipboard, engine::MemoryClipboard>();
+    c.BindSingle<Economy::EffectSystemDebugTools>([](engine::Resolver& r) {
+         return std::make_unique<Economy::EffectSystemDebugTools>(
+             r.Get<Economy::EffectFactory>(), r.Get<Economy::EffectSystem>(), r.Get<engine::ConsoleRegistry>(),
+             r.Get<engine::IClipboard>());
+     }).NonLazy();
+}
+
+/// The reward boxes, and the console commands that hand out an effect as a reward or in a box.
+void DropStashBinding(engine::Container& c)
+{
+    c.BindSingle<Economy::IGameEventQueue, DropStashAnalytics>();
+    Economy::DropStashSystemInstaller::Install(c);
+    if (c.IsBound<engine::ConsoleRegistry>()) Economy::EffectRewardDebugToolsInstaller::Install(c);
+}
+
+void IdentifiableSystemBinding(engine::Container& c)
+{
+    c.BindSingle<IdentifiableSystem>().NonLazy();
+}
+
+/// The designers' production data, read once for the scene, and the products made from it.
+void ProductsBinding(engine::Container& c)
+{
+    c.BindSingle<MapObjects::ProductionDefinitions>([](engine::Resolver& r) {
+        return std::make_unique<MapObjects::ProductionDefinitions>(r.Get<engine::AssetStore>(),
+                                                                   r.Get<engine::Localization>());
+    });
+    c.BindSingle<Economy::IProductDefinitionSource, MapObjects::ProductionDefinitions>();
+    c.BindSingle<Economy::IBuildingLibraryInformation, MapObjects::ProducerBuildingLibrary>([](engine::Resolver& r) {
+        return std::make_unique<MapObjects::ProducerBuildingLibrary>(r.Get<MapObjects::ProductionDefinitions>(),
+                                                                     r.Get<Economy::IWorldRegions>(),
+                                                                     r.Get<Economy::IProgressSystem>());
+    });
+    Economy::ProductsInstaller::Install(c);
+}
+
+/// The balances, with the currencies' definitions and the economy's analytics they need.
+void CurrencySystemBinding(engine::Container& c)
+{
+    if (!c.IsBound<Economy::IEconomyAnalytics>()) c.BindSingle<Economy::IEconomyAnalytics, EconomyAnalytics>();
+    c.BindSingle<Economy::CurrencyDefinitions>([](engine::Resolver& r) {
+        return std::make_unique<Economy::CurrencyDefinitions>(r.Get<engine::AssetStore>());
+    });
+    Economy::CurrencySystemInstaller::Install(c);
+}
+
+/// The registry of the map objects spawned in the game, by id.
+void MapObjectSystemInstaller(engine::Container& c)
+{
+    using Registry = Core::MapObjectSystem<MapObjects::MapObject>;
+    c.BindSingle<Registry>().NonLazy();
+    c.BindSingle<Core::IMapObjectSystemManipulation<MapObjects::MapObject>, Registry>();
+    c.BindSingle<Core::IMapObjectSystemInformation<MapObjects::MapObject>, Registry>();
+}
+
+void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
+{
+    auto& bus = c.Get<engine::SignalBus>();
+    if (!bus.IsDeclared<MapObjects::ExpShareEffectEmitRequestSignal>())
+        bus.Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
+}
+
+void PremiumShopInstaller(engine::Container& c)
+{
+    c.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>().NonLazy();
+    c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
+}
+
+/// The world, with the regional map's factory bound first so that the world builds real regions.
+void WorldBinding(engine::Container& c)
+{
+    Transport::VehicleSystemInstaller::BindRouteFinder(c);
+    World::RegionInstaller::Install(c);
+    World::WorldInstaller::Install(c);
+}
+
+/// A feature whose installer does not exist yet: its place in the order is kept.
+void NotBuiltYet(engine::Container&) {}
+
+} // namespace
+
+const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
+{
+    static const std::array<Step, 30> steps = {{
+        {"PersistenceInstaller", &PersistenceInstaller},
+        {"UserModeManagementInstaller", &NotBuiltYet},
+        {"GameStatsInstaller", &Economy::GameStatsInstaller::Install},
+        {"IdentifiableSystem", &IdentifiableSystemBinding},
+        {"ProductsInstaller", &ProductsBinding},
+        {"EffectSystemInstaller", &EffectSystemBinding},
+        {"RewardInstaller", &Economy::RewardInstaller::Install},
+        {"DropStashSystemInstaller", &DropStashBinding},
+        {"CurrencySystemInstaller", &CurrencySystemBinding},
+        {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
+        {"PointerSystemInstaller", &NotBuiltYet},
+        {"TutorialSystemInstaller", &NotBuiltYet},
+        {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
+        {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
+        {"WorldInstaller", &WorldBinding},
+        {"HUDInstaller", &Hud::HUDInstaller::InstallBindings},
+        {"RegionUnlockProgressSystem", &NotBuiltYet},
+        {"ExpShareEffectEmitRequestSignal", &ExpShareEffectEmitRequestSignalDeclaration},
+        {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
+        {"VehicleSystemInstaller", &Transport::VehicleSystemInstaller::Install},
+        {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
+        {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
+        {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
+        {"MissionsInstaller", &Transport::MissionsInstaller::Install},
+        {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
+        {"PremiumShopInstaller", &PremiumShopInstaller},
+        {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
+        {"MinigameInstaller", &NotBuiltYet},
+        {"PlayerGuidanceInstaller", &NotBuiltYet},
+        {"PlayerActionsInstaller", &NotBuiltYet},
+    }};
+    return steps;
+}
+
+void GameInstaller::InstallBindings(engine::Container& container) const
+{
+    for (const Step& step : Steps()) {
+        if (OnStep) OnStep(step.Name);
+        step.Run(container);
+    }
+}
+
+} // namespace QMX::App

@@ -1,0 +1,649 @@
+#include "app/game/ProjectRootInstaller.hpp"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "core/config/GameConfig.hpp"
+#include "core/contracts/Ads.hpp"
+#include "core/config/LocaleConfig.hpp"
+#include "core/config/SettingsStorage.hpp"
+#include "core/crash/CrashServices.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
+#include "core/diagnostics/LogSinks.hpp"
+#include "core/diagnostics/Profiling.hpp"
+#include "core/input/InputProbes.hpp"
+#include "core/loading/LoadingJob.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "app/game/DefinitionPreload.hpp"
+#include "app/game/GameLoader.hpp"
+#include "app/game/OnlineAdapters.hpp"
+#include "core/time/ServerTime.hpp"
+#include "core/time/TimeSystem.hpp"
+#include "core/util/FileCacheProvider.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/assets/Definitions.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/Scheduler.hpp"
+#include "engine/time/Clocks.hpp"
+#include "online/account/LocalDesktopPlatform.hpp"
+#include "online/account/LocalEmulatedPlatform.hpp"
+#include "online/account/PlayfabAccountSystem.hpp"
+#include "online/analytics/AnalyticsInstaller.hpp"
+#include "online/analytics/QmxAnalytics.hpp"
+#include "online/backend/AccountProperties.hpp"
+#include "online/backend/OnlineSignals.hpp"
+#include "online/backend/PlayfabClient.hpp"
+#include "online/backend/ServerConfigSystem.hpp"
+#include "online/backend/ServerStartup.hpp"
+#include "online/cloudsave/HttpBlobTransfer.hpp"
+#include "online/cloudsave/SaveServiceV3Client.hpp"
+#include "online/notifications/NotificationInstaller.hpp"
+#include "persistence/store/PersistenceInstaller.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
+#include "persistence/store/SaveDeconflicter.hpp"
+#include "platform/attribution/AttributionPartner.hpp"
+#include "platform/backend_sdk/BackendConnection.hpp"
+#include "platform/os/OperatingSystem.hpp"
+#include "world/atlas/AtlasInstaller.hpp"
+
+namespace QMX::App {
+
+namespace {
+
+const engine::Logger kLog{"Installer"};
+
+/// The version code the backend sees in the request tags.
+constexpr int32_t kVersionCode = 1;
+
+/// The definition preload, kept alive for the run (it outlives the installation by five frames).
+struct DefinitionPreload
+{
+    DefinitionPreload(const engine::AssetStore& assets, const engine::IFrameClock& frames,
+                      const engine::IMonotonicClock& clock)
+        : Cache(assets), Preloader(Cache, frames, clock)
+    {}
+    DefinitionCache Cache;
+    DefinitionPreloader Preloader;
+    engine::Task<> Running;
+};
+
+/// The save prepare job of the loading screen.
+class SaveLoadingJobs final : public Persistence::ISaveLoadingJobs
+{
+public:
+    explicit SaveLoadingJobs(LoadingScreenSystem& loading) : loading_(loading) {}
+    void AddSavePrepareJob(std::chrono::milliseconds expected) override
+    {
+        loading_.AddLoadingJob(std::make_shared<TimedLoadingJob>(LoadingJobType::SavePrepare, expected, true));
+    }
+    void FinishSavePrepareJob() override { loading_.FinishLoadingJob(LoadingJobType::SavePrepare); }
+
+private:
+    LoadingScreenSystem& loading_;
+};
+
+/// The crash screen's entry points, as the save store calls them.
+class SaveCrashHandler final : public Persistence::ISaveCrashHandler
+{
+public:
+    explicit SaveCrashHandler(const engine::Localization& texts) : texts_(texts) {}
+    void TryCrashingWithSpecialMessage(const std::string& translationKey, std::exception_ptr error,
+                                       bool restartRequested) override
+    {
+        ExceptionHandler::TryCrashingWithSpecialMessage(texts_.Get("QMXLang", translationKey), error, restartRequested);
+    }
+    void TryCrashingWithSessionError(std::exception_ptr error) override
+    {
+        ExceptionHandler::TryCrashingWithSessionError(error);
+    }
+
+private:
+    const engine::Localization& texts_;
+};
+
+/// Whether the player touched the game lately, from the input probe of the bootstrap scene.
+class RecentInput final : public Persistence::IRecentInput
+{
+public:
+    bool HadRecentInput(std::chrono::milliseconds span) const override
+    {
+        try {
+            return RecentInputTracker::HadRecentInput(static_cast<double>(span.count()) / 1000.0);
+        } catch (const std::exception&) {
+            return false; // no tracker yet: nobody has touched anything
+        }
+    }
+};
+
+/// The save store as the crash screen sees it.
+class CrashPersistence final : public ICrashPersistence
+{
+public:
+    explicit CrashPersistence(Persistence::IPersistenceSystem& persistence) : persistence_(persistence) {}
+    void SetIsAutoSaveEnabled(bool enabled) override { persistence_.SetIsAutoSaveEnabled(enabled); }
+    std::optional<std::string> CurrentGameId() const override
+    {
+        const Persistence::SaveWrapper* save = persistence_.SaveData();
+        if (!save || !save->MetaData) return std::nullopt;
+        return save->MetaData->GameId;
+    }
+
+private:
+    Persistence::IPersistenceSystem& persistence_;
+};
+
+/// The account system's start-up and its per-frame session check in the container's lifecycle.
+class AccountSessionCheck final : public engine::IInitializable, public engine::ITickable
+{
+public:
+    explicit AccountSessionCheck(Online::PlayfabAccountSystem& account) : account_(account) {}
+    void Initialize() override { account_.Initialize(); }
+    void Tick() override { account_.Tick(); }
+
+private:
+    Online::PlayfabAccountSystem& account_;
+};
+
+/// The server configuration listens for the backend's data from the start.
+class ServerConfigStart final : public engine::IInitializable
+{
+public:
+    explicit ServerConfigStart(Online::ServerConfigSystem& config) : config_(config) {}
+    void Initialize() override { config_.Initialize(); }
+
+private:
+    Online::ServerConfigSystem& config_;
+};
+
+/// The client starts listening to its connection's request events when the container starts.
+class PlayfabClientStart final : public engine::IInitializable
+{
+public:
+    explicit PlayfabClientStart(Online::PlayfabClient& client) : client_(client) {}
+    void Initialize() override { client_.Initialize(); }
+
+private:
+    Online::PlayfabClient& client_;
+};
+
+/// The game clock's background-aware millisecond counter, read through the clock, which makes it only when
+/// the container initialises it (after the services that hold this reference are made).
+class ClockMonotonicTime final : public IMonotonicTimeProvider
+{
+public:
+    explicit ClockMonotonicTime(ITimeSystem& time) : time_(time) {}
+    void Initialize() override {}
+    int64_t GetTimeMs() const override { return time_.MonotonicTimeProvider().GetTimeMs(); }
+
+private:
+    ITimeSystem& time_;
+};
+
+/// Keeps the desktop notification parts for the run and ticks what comes due.
+class DesktopNotificationServices final : public engine::ITickable
+{
+public:
+    explicit DesktopNotificationServices(std::unique_ptr<Online::DesktopNotifications> parts) : parts_(std::move(parts))
+    {}
+    void Tick() override { parts_->Ticker->Tick(); }
+    Online::INotificationSystem& System() { return *parts_->System; }
+
+private:
+    std::unique_ptr<Online::DesktopNotifications> parts_;
+};
+
+/// The notification system for the game's features, while the desktop parts above own it.
+class NotificationSystemFace final : public Online::INotificationSystem
+{
+public:
+    explicit NotificationSystemFace(Online::INotificationSystem& system) : system_(system) {}
+    const Online::NotificationLibrary& Templates() const override { return system_.Templates(); }
+    engine::Task<> RequestPermissions() override { return system_.RequestPermissions(); }
+    void ScheduleNotification(const Online::NotificationDefinition* notification,
+                              Persistence::DateTimeOffset timeToDisplayLocal, const std::string& uniqueKey,
+                              int64_t perUniqueKeyPriority, const Online::NotificationTextArgs* textArgs) override
+    {
+        system_.ScheduleNotification(notification, timeToDisplayLocal, uniqueKey, perUniqueKeyPriority, textArgs);
+    }
+    void CancelByUniqueId(const std::string& uniqueId) override { system_.CancelByUniqueId(uniqueId); }
+    void CancelByTemplateId(const std::string& templateId) override { system_.CancelByTemplateId(templateId); }
+    void CancelByExclusionGroup(Online::NotificationExclusionGroup group) override
+    {
+        system_.CancelByExclusionGroup(group);
+    }
+
+private:
+    Online::INotificationSystem& system_;
+};
+
+const engine::Localization& Texts(engine::Container& c)
+{
+    return c.Get<engine::Localization>();
+}
+
+} // namespace
+
+std::string ProjectRootInstaller::CurrentPlatformName()
+{
+#if defined(__linux__)
+    return "Linux";
+#elif defined(_WIN32)
+    return "Windows";
+#elif defined(__APPLE__)
+    return "macOS";
+#else
+    return "Unknown";
+#endif
+}
+
+const std::array<ProjectRootInstaller::Step, 29>& ProjectRootInstaller::Steps()
+{
+    static const std::array<Step, 29> steps = {{
+        {"InitLogger", &ProjectRootInstaller::InitLogger},
+        {"ServerStartupCall", &ProjectRootInstaller::StartServerStartupCall},
+        {"CrashReportLoadingTrace", &ProjectRootInstaller::StartLoadingTrace},
+        {"InitUpdateChecker", &ProjectRootInstaller::InitUpdateChecker},
+        {"LoadingScreenSystem", &ProjectRootInstaller::BindLoadingScreen},
+        {"PreLoadDefinitions", &ProjectRootInstaller::StartDefinitionPreload},
+        {"NotificationInstaller", &ProjectRootInstaller::InstallNotifications},
+        {"SignalBusInstaller", &ProjectRootInstaller::InstallSignalBus},
+        {"TimeSystemInstaller", &ProjectRootInstaller::InstallTimeSystem},
+        {"InstallPlatform", &ProjectRootInstaller::InstallPlatform},
+        {"PerformanceWatcher", &ProjectRootInstaller::BindPerformanceWatcher},
+        {"GameLoader", &ProjectRootInstaller::BindGameLoader},
+        {"GameConfig", &ProjectRootInstaller::BindGameConfig},
+        {"OnLocaleChangedSignal", &ProjectRootInstaller::DeclareLocaleChanged},
+        {"LocaleConfig", &ProjectRootInstaller::BindLocaleConfigs},
+        {"PremiumCatalogDefinition", &ProjectRootInstaller::BindPremiumCatalog},
+        {"CameraConfig", &ProjectRootInstaller::BindCameraAndUiConfig},
+        {"BackendClients", &ProjectRootInstaller::BindBackendClients},
+        {"PlayfabDataUpdatedSignal", &ProjectRootInstaller::DeclarePlayfabDataUpdated},
+        {"InstallAttributer", &ProjectRootInstaller::BindInstallAttributer},
+        {"SqlitePersistenceSystem", &ProjectRootInstaller::CreateSaveStore},
+        {"SaveSignal", &ProjectRootInstaller::DeclareSaveAndLoad},
+        {"OnlineStateUpdatedSignal", &ProjectRootInstaller::DeclareOnlineStateUpdated},
+        {"SaveServiceV3Client", &ProjectRootInstaller::BindCloudSaveClients},
+        {"FileCacheProvider", &ProjectRootInstaller::BindFileCache},
+        {"Atlas", &ProjectRootInstaller::BindAtlas},
+        {"SaveDeconflicter", &ProjectRootInstaller::BindSaveDeconflicter},
+        {"GameReadySignal", &ProjectRootInstaller::DeclareGameReady},
+        {"PerformanceWatcherInjection", &ProjectRootInstaller::QueuePerformanceWatcher},
+    }};
+    return steps;
+}
+
+void ProjectRootInstaller::InstallBindings(engine::Container& container)
+{
+    // The typed settings facade is process-wide; everything below may read it.
+    SettingsStorage::SetStore(&container.Get<engine::ISettingsStore>());
+    ExceptionHandler::SetErrorCodeReader(BackendErrorCode);
+    for (const Step& step : Steps()) {
+        if (environment_.OnStep) environment_.OnStep(step.Name);
+        (this->*step.Run)(container);
+    }
+}
+
+void ProjectRootInstaller::InitLogger(engine::Container& c)
+{
+    // Everything is accepted; the game's own two sinks take debug and above.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Verbose);
+    auto engineConsole = std::make_shared<EngineConsoleLogSink>();
+    engine::Log::AddSink(engineConsole, engine::LogLevel::Debug);
+    struct Sinks
+    {
+        std::shared_ptr<EngineConsoleLogSink> EngineConsole;
+        ~Sinks() { engine::Log::RemoveSink(EngineConsole); }
+    };
+    c.BindSingle<Sinks>([engineConsole](engine::Resolver&) {
+         auto sinks = std::make_unique<Sinks>();
+         sinks->EngineConsole = engineConsole;
+         return sinks;
+     }).NonLazy();
+    kLog.Debug("Logger initialized");
+}
+
+void ProjectRootInstaller::StartServerStartupCall(engine::Container& c)
+{
+    const std::string backendUrl = environment_.BackendUrl;
+    c.BindSingle<Online::CfApiHelper>([backendUrl](engine::Resolver& r) {
+        return std::make_unique<Online::CfApiHelper>(
+            backendUrl + "/api/", Online::MainThreadDispatcher(r.Get<engine::MainThreadScheduler>()));
+    });
+    c.BindSingle<Online::ServerStartupCallHelper>([](engine::Resolver& r) {
+        return std::make_unique<Online::ServerStartupCallHelper>(
+            r.Get<Online::CfApiHelper>(), r.Get<engine::IMonotonicClock>(), r.Get<engine::IDeviceClock>());
+    });
+    kLog.Verbose("Starting server startup call..");
+    c.Get<Online::ServerStartupCallHelper>().Start();
+}
+
+void ProjectRootInstaller::StartLoadingTrace(engine::Container&)
+{
+    CrashReportProfiler::StartLoading();
+}
+
+void ProjectRootInstaller::InitUpdateChecker(engine::Container&)
+{
+    kLog.Debug("Update checker disabled in release builds.");
+}
+
+void ProjectRootInstaller::BindLoadingScreen(engine::Container& c)
+{
+    LoadingScreenInstaller::Install(c, [] { return ExceptionHandler::SessionId().value_or(""); });
+}
+
+void ProjectRootInstaller::StartDefinitionPreload(engine::Container& c)
+{
+    c.BindSingle<DefinitionPreload>([](engine::Resolver& r) {
+        return std::make_unique<DefinitionPreload>(r.Get<engine::AssetStore>(), r.Get<engine::IFrameClock>(),
+                                                   r.Get<engine::IMonotonicClock>());
+    });
+    auto& preload = c.Get<DefinitionPreload>();
+    // Later lookups find what the preload loaded.
+    c.BindInstance<DefinitionCache>(preload.Cache);
+    preload.Running = preload.Preloader.PreLoadDefinitions();
+}
+
+void ProjectRootInstaller::InstallNotifications(engine::Container& c)
+{
+    // The desktop has no notification permission to ask for; the platform's notification system is not
+    // built yet, so the stand-in records that the question was asked and answers at once.
+    c.BindSingle<INotificationPermission, DesktopNotificationPermission>();
+    // The notification system over the desktop service: what comes due while the game runs is shown (logged
+    // and recorded) by the per-frame tick.
+    c.BindSingle<DesktopNotificationServices>([](engine::Resolver& r) {
+        return std::make_unique<DesktopNotificationServices>(Online::MakeDesktopNotifications(
+            r.Get<engine::AssetStore>(), r.Get<engine::Localization>(), r.Get<engine::SignalBus>(),
+            r.Get<Online::IServerConfig>(), r.Get<engine::ConsoleRegistry>(), r.Get<engine::IDeviceClock>(),
+            Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
+            r.Get<Online::ILocalPlatform>().GetDeviceId()));
+    });
+    c.BindSingle<Online::INotificationSystem, NotificationSystemFace>([](engine::Resolver& r) {
+        return std::make_unique<NotificationSystemFace>(r.Get<DesktopNotificationServices>().System());
+    });
+}
+
+void ProjectRootInstaller::InstallSignalBus(engine::Container& c)
+{
+    if (!c.IsBound<engine::SignalBus>()) c.BindSingle<engine::SignalBus>();
+}
+
+void ProjectRootInstaller::InstallTimeSystem(engine::Container& c)
+{
+    TimeSystemInstaller::Install(c);
+}
+
+void ProjectRootInstaller::InstallPlatform(engine::Container& c)
+{
+    const std::string& platformName = environment_.PlatformName;
+    if (platformName != "Linux") throw std::runtime_error("Unsupported platform: " + platformName);
+    // The Linux desktop stands where the Windows desktop player binds its desktop layer and the locally
+    // emulated game-services platform.
+    std::vector<std::string> commandLine = environment_.CommandLine;
+    std::function<void()> quit = environment_.RequestQuit;
+    const bool hasWindow = environment_.HasWindow;
+    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>([commandLine, quit, hasWindow](engine::Resolver&) {
+        auto os = std::make_unique<platform::LinuxOS>(commandLine, quit);
+        os->SetHasWindow(hasWindow);
+        return os;
+    });
+    if (environment_.GameServicesSecret.empty()) {
+        c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
+            return std::make_unique<Online::LocalEmulatedPlatform>(
+                r.Get<Online::IOnlinePlatform>(), SettingsStorage::Instance(), r.Get<engine::IDeviceClock>(),
+                r.TryGet<engine::ConsoleRegistry>());
+        });
+        return;
+    }
+    const std::string secret = environment_.GameServicesSecret;
+    c.BindSingle<platform::IGameServices, platform::EmulatedGameServices>([secret](engine::Resolver&) {
+        return std::make_unique<platform::EmulatedGameServices>(SettingsStorage::Instance().GetOrCreateGamesPlayerId(),
+                                                                secret);
+    });
+    c.BindSingle<Online::ILocalPlatform, Online::LocalDesktopPlatform>([](engine::Resolver& r) {
+        Online::LocalDesktopPlatform::Hooks hooks;
+        hooks.CrashWithSpecialMessage = [](const std::string& message, const std::exception& error, bool restart) {
+            ExceptionHandler::TryCrashingWithSpecialMessage(
+                message, std::make_exception_ptr(std::runtime_error(error.what())), restart);
+        };
+        return std::make_unique<Online::LocalDesktopPlatform>(
+            r.Get<Online::PlayfabClient>(), r.Get<platform::IGameServices>(), SettingsStorage::Instance(),
+            r.Get<engine::IDeviceClock>(), r.Get<Online::HttpBlobTransfer>(), r.TryGet<engine::ConsoleRegistry>(),
+            std::move(hooks));
+    });
+    // PlatformLoginProgressStatusSignal is declared here once the game-services login reports progress.
+}
+
+void ProjectRootInstaller::BindPerformanceWatcher(engine::Container& c)
+{
+    c.BindSingle<PerformanceWatcher>([](engine::Resolver& r) {
+        return std::make_unique<PerformanceWatcher>(r.Get<engine::IFrameClock>(), r.Get<engine::IDeviceClock>(),
+                                                    nullptr, PerformanceWatcher::Sources{});
+    });
+}
+
+void ProjectRootInstaller::BindGameLoader(engine::Container& c)
+{
+    c.BindSingle<GameLoader>().NonLazy();
+}
+
+void ProjectRootInstaller::BindGameConfig(engine::Container& c)
+{
+    c.BindSingle<GameConfig>().NonLazy();
+    c.BindSingle<IPersistenceConfig, GameConfig>();
+    c.BindSingle<IProductionChainConfig, GameConfig>();
+    c.BindSingle<IDebugConfig, GameConfig>();
+    c.BindSingle<ICityConfig, GameConfig>();
+}
+
+void ProjectRootInstaller::DeclareLocaleChanged(engine::Container&)
+{
+    // Declared with the two configurations below, by their installer.
+}
+
+void ProjectRootInstaller::BindLocaleConfigs(engine::Container& c)
+{
+    ConfigurationInstaller::Install(c);
+}
+
+void ProjectRootInstaller::BindPremiumCatalog(engine::Container&)
+{
+    // The premium catalogue does not exist yet; the shop's issue binds its copy here.
+}
+
+void ProjectRootInstaller::BindCameraAndUiConfig(engine::Container& c)
+{
+    // The designers' values, packaged with the game; a broken file stops the start with its name and field.
+    const auto read = [](engine::Resolver& r, const char* path) {
+        const auto& assets = r.Get<engine::AssetStore>();
+        try {
+            return nlohmann::json::parse(assets.ReadText(path));
+        } catch (const nlohmann::json::exception& e) {
+            throw engine::DefinitionError(path, "", e.what());
+        }
+    };
+    c.BindSingle<ICameraConfig, CameraConfig>([read](engine::Resolver& r) {
+        const nlohmann::json json = read(r, "Prefabs/Camera/CameraConfig.json");
+        return std::make_unique<CameraConfig>(
+            CameraConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/CameraConfig.json")));
+    });
+    c.BindSingle<IMapViewUIConfig, UIConfig>([read](engine::Resolver& r) {
+        const nlohmann::json json = read(r, "Prefabs/Camera/UIConfig.json");
+        return std::make_unique<UIConfig>(
+            UIConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/UIConfig.json")));
+    });
+}
+
+void ProjectRootInstaller::BindBackendClients(engine::Container& c)
+{
+    const std::string backendUrl = environment_.BackendUrl;
+    c.BindSingle<platform::BackendConnection>([backendUrl](engine::Resolver& r) {
+        return std::make_unique<platform::BackendConnection>(
+            backendUrl, Online::MainThreadDispatcher(r.Get<engine::MainThreadScheduler>()));
+    });
+    c.BindSingle<Online::PlayfabClient>([](engine::Resolver& r) {
+        return std::make_unique<Online::PlayfabClient>(
+            r.Get<engine::SignalBus>(), r.Get<Online::IServerConfig>(), r.Get<platform::BackendConnection>(),
+            r.Get<engine::IMonotonicClock>(), kVersionCode,
+            Online::MakeAnalyticsStarter(Online::QmxAnalytics::Instance(), r.Get<platform::IAttributionPartner>()));
+    });
+    c.BindSingle<Online::IOnlinePlatform, Online::PlayfabClient>();
+    c.BindSingle<PlayfabClientStart>(
+        [](engine::Resolver& r) { return std::make_unique<PlayfabClientStart>(r.Get<Online::PlayfabClient>()); });
+
+    c.BindSingle<ClockMonotonicTime>(
+        [](engine::Resolver& r) { return std::make_unique<ClockMonotonicTime>(r.Get<ITimeSystem>()); });
+    c.BindSingle<Online::PlayfabAccountSystem>([](engine::Resolver& r) {
+        auto& loading = r.Get<LoadingScreenSystem>();
+        auto& texts = r.Get<engine::Localization>();
+        Online::AccountSystemHooks hooks;
+        hooks.LoginJobStarted = [&loading] {
+            loading.AddLoadingJob(
+                std::make_shared<TimedLoadingJob>(LoadingJobType::Login, std::chrono::seconds(2), false));
+        };
+        hooks.LoginJobFinished = [&loading] { loading.FinishLoadingJob(LoadingJobType::Login); };
+        hooks.CrashWithSpecialMessage = [&texts](const std::string& key, const std::exception& error, bool restart) {
+            ExceptionHandler::TryCrashingWithSpecialMessage(
+                texts.Get("QMXLang", key), std::make_exception_ptr(std::runtime_error(error.what())), restart);
+        };
+        auto& time = r.Get<ClockMonotonicTime>();
+        return std::make_unique<Online::PlayfabAccountSystem>(
+            Online::PlayfabAccountSystem::Services{
+                r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<Online::ILocalPlatform>(),
+                r.Get<Online::IServerConfig>(), SettingsStorage::Instance(), r.Get<Online::ServerStartupCallHelper>(),
+                ServerTime::Shared(), time, r.Get<engine::IMonotonicClock>(), &r.Get<platform::IOperatingSystem>()},
+            std::move(hooks));
+    });
+    c.BindSingle<Online::IAccountPlatform, Online::PlayfabAccountSystem>();
+    c.BindSingle<AccountSessionCheck>([](engine::Resolver& r) {
+        return std::make_unique<AccountSessionCheck>(r.Get<Online::PlayfabAccountSystem>());
+    });
+    // No ad mediation on the desktop yet: the ad platform's slot prepares nothing.
+    c.BindSingle<Core::IAdPlatform, Core::NoAdPlatform>();
+
+    c.BindSingle<Online::ServerConfigSystem>(
+        [](engine::Resolver& r) { return std::make_unique<Online::ServerConfigSystem>(r.Get<engine::SignalBus>()); });
+    c.BindSingle<Online::IServerConfig, Online::ServerConfigSystem>();
+    c.BindSingle<ServerConfigStart>(
+        [](engine::Resolver& r) { return std::make_unique<ServerConfigStart>(r.Get<Online::ServerConfigSystem>()); });
+}
+
+void ProjectRootInstaller::DeclarePlayfabDataUpdated(engine::Container& c)
+{
+    auto& bus = c.Get<engine::SignalBus>();
+    if (!bus.IsDeclared<Online::PlayfabDataUpdatedSignal>()) bus.Declare<Online::PlayfabDataUpdatedSignal>();
+}
+
+void ProjectRootInstaller::BindInstallAttributer(engine::Container& c)
+{
+    c.BindSingle<platform::LocalAttributionPartner>().NonLazy();
+    c.BindSingle<platform::IAttributionPartner, platform::LocalAttributionPartner>();
+    c.BindSingle<IMeasurementPartner, LocalMeasurementPartner>([](engine::Resolver& r) {
+        return std::make_unique<LocalMeasurementPartner>(r.Get<platform::IAttributionPartner>());
+    });
+}
+
+void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
+{
+    c.BindSingle<SaveLoadingJobs>(
+        [](engine::Resolver& r) { return std::make_unique<SaveLoadingJobs>(r.Get<LoadingScreenSystem>()); });
+    c.BindSingle<Persistence::ISaveLoadingJobs, SaveLoadingJobs>();
+    c.BindSingle<Persistence::ISaveCrashHandler, SaveCrashHandler>(
+        [](engine::Resolver& r) { return std::make_unique<SaveCrashHandler>(Texts(r)); });
+    c.BindSingle<Persistence::IRecentInput, RecentInput>();
+    if (environment_.HasWindow)
+        c.BindSingle<engine::IClipboard, engine::SdlClipboard>();
+    else
+        c.BindSingle<engine::IClipboard, engine::FileClipboard>(
+            [dir = environment_.DataDir](engine::Resolver&) { return std::make_unique<engine::FileClipboard>(dir); });
+    c.BindSingle<Online::ISaveAccount, AccountSaveAccess>([](engine::Resolver& r) {
+        return std::make_unique<AccountSaveAccess>(r.Get<Online::IAccountPlatform>(),
+                                                   r.Get<Online::AccountPropertyServiceClient>());
+    });
+    Persistence::PersistenceOptions options;
+    options.DataDir = environment_.DataDir;
+    c.Install(Persistence::PersistenceInstaller{options});
+    c.BindSingle<ICrashPersistence, CrashPersistence>([](engine::Resolver& r) {
+        return std::make_unique<CrashPersistence>(r.Get<Persistence::IPersistenceSystem>());
+    });
+}
+
+void ProjectRootInstaller::DeclareSaveAndLoad(engine::Container& c)
+{
+    // Declared by the save store's installer, with every subscriber required.
+    auto& bus = c.Get<engine::SignalBus>();
+    if (!bus.IsDeclared<Persistence::SaveSignal>()) bus.Declare<Persistence::SaveSignal>();
+    if (!bus.IsDeclared<Persistence::LoadSignal>()) bus.Declare<Persistence::LoadSignal>();
+}
+
+void ProjectRootInstaller::DeclareOnlineStateUpdated(engine::Container& c)
+{
+    auto& bus = c.Get<engine::SignalBus>();
+    if (!bus.IsDeclared<Online::OnlineStateUpdatedSignal>()) bus.Declare<Online::OnlineStateUpdatedSignal>(true);
+}
+
+void ProjectRootInstaller::BindCloudSaveClients(engine::Container& c)
+{
+    c.BindSingle<Online::HttpBlobTransfer>([](engine::Resolver& r) {
+        return std::make_unique<Online::HttpBlobTransfer>(
+            Online::MainThreadDispatcher(r.Get<engine::MainThreadScheduler>()));
+    });
+    c.BindSingle<Online::SaveServiceV3Client>([](engine::Resolver& r) {
+         return std::make_unique<Online::SaveServiceV3Client>(
+             r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<IPersistenceConfig>(),
+             r.Get<Online::HttpBlobTransfer>(), [] { return ServerTime::UtcNow(); },
+             r.TryGet<engine::ConsoleRegistry>(), &r.Get<engine::IFrameClock>());
+     }).NonLazy();
+    c.BindSingle<Online::ISessionHandler, Online::SaveServiceV3Client>();
+    c.BindSingle<Online::AccountPropertyServiceClient>([](engine::Resolver& r) {
+         return std::make_unique<Online::AccountPropertyServiceClient>(
+             r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(),
+             r.Get<Online::IAccountPlatform>().PlayerInitialLoginComplete());
+     }).NonLazy();
+}
+
+void ProjectRootInstaller::BindFileCache(engine::Container& c)
+{
+    c.BindSingle<ICacheProvider, FileCacheProvider>();
+}
+
+void ProjectRootInstaller::BindAtlas(engine::Container& c)
+{
+    World::AtlasInstaller::Install(c);
+}
+
+void ProjectRootInstaller::BindSaveDeconflicter(engine::Container& c)
+{
+    c.BindSingle<Persistence::ISaveDeconflicter, Persistence::SemiAutoSaveDeconflicter>([](engine::Resolver& r) {
+        return std::make_unique<Persistence::SemiAutoSaveDeconflicter>(
+            r.Get<Online::ISaveAccount>(), r.Get<Persistence::IPersistenceSystem>(), r.Get<GameConfig>(),
+            [](bool on) { SettingsStorage::Instance().SetPlatformAutoLoginEnabled(on); });
+    });
+    // The account menu's linking flow settles conflicts through the same rules.
+    c.BindSingle<Online::ILinkDeconfliction, LinkDeconfliction>([](engine::Resolver& r) {
+        return std::make_unique<LinkDeconfliction>(r.Get<Persistence::ISaveDeconflicter>());
+    });
+}
+
+void ProjectRootInstaller::DeclareGameReady(engine::Container& c)
+{
+    auto& bus = c.Get<engine::SignalBus>();
+    if (!bus.IsDeclared<GameReadySignal>()) bus.Declare<GameReadySignal>();
+}
+
+void ProjectRootInstaller::QueuePerformanceWatcher(engine::Container&)
+{
+    // Our watcher is built complete by its factory; nothing is left to inject.
+}
+
+} // namespace QMX::App

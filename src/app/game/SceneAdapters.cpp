@@ -1,0 +1,98 @@
+#include "app/game/SceneAdapters.hpp"
+
+#include "core/resources/SharedResources.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/dropstashes/DropStashFactory.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/effects/IEffectFactory.hpp"
+#include "economy/effects/IEffectSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "online/account/IAccountPlatform.hpp"
+#include "online/notifications/NotificationSystem.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+namespace QMX::App {
+
+MapViewState WorldMapViewState::CurrentMapViewState() const
+{
+    return slot_.Value ? slot_.Value->CurrentMapViewState() : MapViewState::Global;
+}
+
+void NotificationReminders::ScheduleNotification(Economy::EconomyReminder reminder,
+                                                 Persistence::DateTimeOffset displayTimeLocal,
+                                                 const std::string& uniqueKey, int64_t perUniqueKeyPriority)
+{
+    const Online::NotificationLibrary& templates = notifications_.Templates();
+    const auto& notification =
+        reminder == Economy::EconomyReminder::DailyBoxReset ? templates.DailyBoxReset : templates.TrainingReminder;
+    notifications_.ScheduleNotification(notification.get(), displayTimeLocal, uniqueKey, perUniqueKeyPriority);
+}
+
+std::optional<uint32_t> AccountPremiumBoxAccess::LtvCents() const
+{
+    return account_.LtvCents();
+}
+
+EconomySceneSystems::EconomySceneSystems(engine::Container& context)
+{
+    if (auto* notifications = context.TryGet<Online::INotificationSystem>())
+        reminders_ = std::make_unique<NotificationReminders>(*notifications);
+    if (auto* account = context.TryGet<Online::IAccountPlatform>())
+        account_ = std::make_unique<AccountPremiumBoxAccess>(*account);
+    auto& bus = context.Get<engine::SignalBus>();
+    auto& time = context.Get<ITimeSystem>();
+    auto& clock = context.Get<engine::IDeviceClock>();
+    dailyBoxes_ = std::make_unique<Economy::DailyBoxesSystem>(Economy::DailyBoxesServices{
+        .Bus = bus,
+        .Time = time,
+        .Clock = clock,
+        .Stashes = context.Get<Economy::DropStashFactory>(),
+        .StashSystem = context.Get<Economy::DropStashSystem>(),
+        .Reminders = reminders_.get(),
+        .Account = account_.get(),
+        .Window = context.TryGet<Economy::IDailyBoxesWindow>(),
+    });
+    adStack_ = std::make_unique<Economy::AdStackBuffSystem>(Economy::AdStackBuffServices{
+        .Bus = bus,
+        .Effects = context.Get<Economy::IEffectSystem>(),
+        .EffectFactory = context.Get<Economy::IEffectFactory>(),
+        .Time = time,
+        .Clock = clock,
+        .Reminders = reminders_.get(),
+        .AdGate = context.TryGet<Economy::IAdGate>(),
+        .Window = context.TryGet<Economy::IAdStackWindow>(),
+        .SharedResources = context.TryGet<ISharedResources>(),
+    });
+    // The HUD's badges and windows find them here.
+    context.BindInstance<Economy::DailyBoxesSystem>(*dailyBoxes_);
+    context.BindInstance<Economy::AdStackBuffSystem>(*adStack_);
+}
+
+void EconomySceneSystems::Start()
+{
+    dailyBoxes_->Start();
+    adStack_->Start();
+}
+
+void EconomySceneSystems::Update()
+{
+    dailyBoxes_->Tick();
+    adStack_->Tick();
+}
+
+void BindSceneAdapters(engine::Container& context)
+{
+    // The shared colours, sprites and values the rewards, views and flying texts look up by key.
+    if (!context.IsBound<ISharedResources>())
+        context.BindSingle<ISharedResources, SharedResources>(
+            [](engine::Resolver& r) { return std::make_unique<SharedResources>(r.Get<engine::AssetStore>()); });
+    if (!context.IsBound<Core::IMapViewState>())
+        context.BindSingle<Core::IMapViewState, WorldMapViewState>(
+            [](engine::Resolver& r) { return std::make_unique<WorldMapViewState>(r.Get<World::WorldSlot>()); });
+}
+
+} // namespace QMX::App

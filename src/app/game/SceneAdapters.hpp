@@ -1,0 +1,83 @@
+#pragma once
+/// The game scene's view of services around its systems: the map view over the world, the economy's
+/// reminders over the local notifications, the premium box over the account, and the scene object that runs
+/// the daily boxes and the ad-stack buff.
+
+#include <memory>
+#include <optional>
+
+#include "economy/adstack/AdStackBuffSystem.hpp"
+#include "economy/dailyboxes/DailyBoxesSystem.hpp"
+#include "economy/reminders/EconomyReminders.hpp"
+#include "engine/scene/Component.hpp"
+#include "core/contracts/MapView.hpp"
+
+namespace engine {
+class Container;
+}
+namespace QMX::Online {
+class IAccountPlatform;
+class INotificationSystem;
+} // namespace QMX::Online
+namespace QMX::World {
+struct WorldSlot;
+}
+
+namespace QMX::App {
+
+/// The world's map view once the world is built; the strategic map before.
+class WorldMapViewState final : public Core::IMapViewState
+{
+public:
+    explicit WorldMapViewState(World::WorldSlot& slot) : slot_(slot) {}
+    MapViewState CurrentMapViewState() const override;
+
+private:
+    World::WorldSlot& slot_;
+};
+
+/// The economy's reminders as the notification system's templates.
+class NotificationReminders final : public Economy::IEconomyReminders
+{
+public:
+    explicit NotificationReminders(Online::INotificationSystem& notifications) : notifications_(notifications) {}
+    void ScheduleNotification(Economy::EconomyReminder reminder, Persistence::DateTimeOffset displayTimeLocal,
+                              const std::string& uniqueKey, int64_t perUniqueKeyPriority) override;
+
+private:
+    Online::INotificationSystem& notifications_;
+};
+
+/// The account's lifetime value, as the premium daily box asks for it.
+class AccountPremiumBoxAccess final : public Economy::IPremiumBoxAccess
+{
+public:
+    explicit AccountPremiumBoxAccess(Online::IAccountPlatform& account) : account_(account) {}
+    std::optional<uint32_t> LtvCents() const override;
+
+private:
+    Online::IAccountPlatform& account_;
+};
+
+/// The daily boxes and the ad-stack buff, scene systems that start with the scene and run each frame.
+class EconomySceneSystems final : public engine::Component
+{
+public:
+    explicit EconomySceneSystems(engine::Container& context);
+    void Start() override;
+    void Update() override;
+
+    Economy::DailyBoxesSystem& DailyBoxes() { return *dailyBoxes_; }
+    Economy::AdStackBuffSystem& AdStackBuff() { return *adStack_; }
+
+private:
+    std::unique_ptr<NotificationReminders> reminders_;
+    std::unique_ptr<AccountPremiumBoxAccess> account_;
+    std::unique_ptr<Economy::DailyBoxesSystem> dailyBoxes_;
+    std::unique_ptr<Economy::AdStackBuffSystem> adStack_;
+};
+
+/// Binds the map view, the reminders and the premium-box access into the game scene's context.
+void BindSceneAdapters(engine::Container& context);
+
+} // namespace QMX::App

@@ -1,0 +1,232 @@
+#include "app/game/StartupScenes.hpp"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/config/GameConfig.hpp"
+#include "core/contracts/Ads.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
+#include "core/diagnostics/Profiling.hpp"
+#include "core/input/InputProbes.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "app/game/ApplicationEvents.hpp"
+#include "app/game/BackButtonHandler.hpp"
+#include "app/game/GameInstaller.hpp"
+#include "app/game/GameSceneLoadingHandler.hpp"
+#include "app/game/LevelProgressionInstaller.hpp"
+#include "app/game/LifecycleHandler.hpp"
+#include "app/game/LoadingSceneLoadingHandler.hpp"
+#include "app/game/OnlineAdapters.hpp"
+#include "app/game/ProductionAdapters.hpp"
+#include "app/game/SceneAdapters.hpp"
+#include "app/game/SceneLoadOperation.hpp"
+#include "app/game/StartupScreens.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/loop/FrameLoop.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/ui/text/UiResources.hpp"
+#include "hud/templates/HudTemplates.hpp"
+#include "online/account/IAccountPlatform.hpp"
+#include "online/cloudsave/ISessionHandler.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/os/OperatingSystem.hpp"
+#include "transport/installers/TransportInstallers.hpp"
+#include "ui/audio/AudioInstaller.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Minigames.hpp"
+#include "core/contracts/ViewHosts.hpp"
+#include "ui/widgets/SpriteAssets.hpp"
+#include "world/atlas/Atlas.hpp"
+#include "world/mapcamera/MapCameraSetup.hpp"
+#include "world/mapinput/MapInputServices.hpp"
+#include "world/region/Ocean.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
+
+namespace QMX::App {
+
+namespace {
+
+/// Owns the scene loads the start-up starts; lives with the bootstrap scene, which stays for the run.
+class SceneLoads final : public engine::Component
+{
+public:
+    explicit SceneLoads(engine::SceneManager& scenes) : loader_(scenes) {}
+    AdditiveSceneLoader& Loader() { return loader_; }
+
+private:
+    AdditiveSceneLoader loader_;
+};
+
+/// The main scene's context: a child of the project context, ticked with the frame while the scene lives.
+class SceneContext final : public engine::Component
+{
+public:
+    SceneContext(std::unique_ptr<engine::Container> container, engine::FrameLoop& loop)
+        : container_(std::move(container)), loop_(loop)
+    {
+        loop_.AddContainer(*container_);
+    }
+    void OnDestroy() override
+    {
+        // The scene's other objects use its services until they are gone (regions unregister their ids as they
+        // go): when the scene unloads with this one first among its roots, they go before the services do.
+        std::vector<engine::Ref<engine::SceneObject>> others;
+        for (engine::SceneObject& root : Object().Scene().RootObjects())
+            if (&root != &Object()) others.emplace_back(&root);
+        for (const auto& other : others)
+            if (engine::SceneObject* o = other.Get()) o->DestroyImmediate();
+        loop_.RemoveContainer(*container_);
+        container_->Dispose();
+    }
+    engine::Container& Container() { return *container_; }
+
+private:
+    std::unique_ptr<engine::Container> container_;
+    engine::FrameLoop& loop_;
+};
+
+template <class S> void DeclareOptional(engine::SignalBus& bus)
+{
+    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
+}
+
+/// The game's sounds and music, a service of the scene. Without an audio device the engine plays into
+/// silence, so a headless run needs none.
+void AudioBinding(engine::Container& context)
+{
+    auto& bus = context.Get<engine::SignalBus>();
+    // Signals of features that may not be installed (construction selection, minigames): the sounds that follow
+    // them stay quiet until they are.
+    DeclareOptional<Core::BuildingSelectionChangedSignal>(bus);
+    DeclareOptional<Core::MinigameStateChangedSignal>(bus);
+    DeclareOptional<Core::StartObjectDetailsViewSignal>(bus);
+    BindSceneAdapters(context);
+    UI::AudioInstaller::Install(context);
+}
+
+void BuildMainScene(engine::Container& project, engine::Scene& scene)
+{
+    std::unique_ptr<engine::Container> owned = project.CreateChild();
+    engine::Container& context = *owned;
+    GameInstaller{}.Install(context);
+    AudioBinding(context);
+    BindProductionAdapters(context);
+    // Last, as it asks for the rewards, boxes and unlock window the installers bound.
+    LevelProgressionInstaller::Install(context);
+    // Binds the daily boxes and the ad-stack buff, which the HUD's badges and windows show.
+    scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
+    context.Initialize();
+    // The in-text product icons come from the scene's product definitions.
+    if (engine::UiResources* ui = engine::UiResources::Current())
+        if (auto* products = context.TryGet<Economy::IProductDefinitionSource>())
+            UI::SpriteAssets::BuildProductSheets(*products, ui->Fonts(), ui->Sheets());
+    scene.SetContainer(&context);
+    engine::SceneObject& root = scene.CreateObject("SceneContext");
+    root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
+
+    World::WorldSceneObjects world = World::BuildWorldScene(scene, context);
+    // The planes' system, after the world whose vehicle parent it uses; a loaded save's planes wait for it.
+    if (context.IsBound<Transport::GlobalVehiclePersistence>())
+        Transport::VehicleSystemInstaller::BuildGlobalVehicleSystem(scene, context);
+    World::OceanScene::Build(scene, context);
+    World::MapCameraSetup::Build(scene, context, world);
+    Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    auto* input = context.TryGet<engine::Input>();
+    auto* os = context.TryGet<platform::IOperatingSystem>();
+    auto* hosts = context.TryGet<Core::IViewHosts>();
+    auto* hud = context.TryGet<World::IHudState>();
+    if (input && os && hosts && hud)
+        scene.CreateObject("BackButton")
+            .AddComponent<BackButtonHandler>(BackButtonServices{
+                .Input = *input, .Bus = context.Get<engine::SignalBus>(), .Hosts = *hosts, .Hud = *hud, .Os = *os});
+
+    auto& persistence = context.Get<Persistence::IPersistenceSystem>();
+    auto& premium = context.Get<Core::IPremiumShopSystem>();
+    auto& session = context.Get<Online::ISessionHandler>();
+    auto* watcher = context.TryGet<PerformanceWatcher>();
+    MainSceneServices services{.Persistence = persistence,
+                               .Bus = context.Get<engine::SignalBus>(),
+                               .LoadingScreen = context.Get<LoadingScreenSystem>(),
+                               .DeviceClock = context.Get<engine::IDeviceClock>(),
+                               .FrameClock = context.Get<engine::IFrameClock>()};
+    services.InitializeVisualizers = [root = world.WorldRoot](int timeSliceMs) {
+        return root->InitializeVisualizersAsync(timeSliceMs);
+    };
+    services.InitializePremiumShop = [&premium] { return premium.Init(); };
+    services.EnsureSessionAcquired = [&session] { return session.EnsureSessionAcquired(); };
+    if (watcher) services.OnDoneLoading = [watcher] { watcher->OnDoneLoading(); };
+    services.FinishLoadingTrace = [] { CrashReportProfiler::FinishLoading(); };
+    services.StartTraceOperation = [](const std::string& name) { CrashReportProfiler::StartOperation(name); };
+    services.FinishTraceOperation = [](const std::string& name) { CrashReportProfiler::FinishOperation(name); };
+    scene.CreateObject("GameSceneLoadingHandler").AddComponent<GameSceneLoadingHandler>(std::move(services));
+}
+
+} // namespace
+
+void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, StartupSceneOptions options)
+{
+    auto& scenes = project.Get<engine::SceneManager>();
+    auto& texts = project.Get<engine::Localization>();
+
+    engine::SceneObject& host = BuildPopupWindowsHost(bootstrap);
+    engine::Ref<engine::SceneObject> hostRef(&host);
+
+    engine::SceneObject& probes = bootstrap.CreateObject("InputProbes");
+    probes.AddComponent<RecentInputTracker>(project.Get<engine::Input>(), project.Get<engine::IFrameClock>());
+    probes.AddComponent<LifecycleHandler>(project.Get<ITimeSystem>(), project.Get<ApplicationEvents>());
+    bootstrap.CreateObject("SceneOrderGuard").AddComponent<SceneOrderGuard>();
+
+    engine::SceneObject& loading = bootstrap.CreateObject("LoadingSceneLoadingHandler");
+    auto& loads = bootstrap.CreateObject("SceneLoads").AddComponent<SceneLoads>(scenes);
+    engine::Ref<SceneLoads> loadsRef(&loads);
+
+    auto& account = project.Get<Online::IAccountPlatform>();
+    auto& notifications = project.Get<INotificationPermission>();
+    auto& measurement = project.Get<IMeasurementPartner>();
+    auto& ads = project.Get<Core::IAdPlatform>();
+    BootstrapServices services{.Persistence = project.Get<Persistence::IPersistenceSystem>(),
+                               .Atlas = project.Get<World::IAtlas>(),
+                               .Settings = project.Get<engine::ISettingsStore>(),
+                               .Config = project.Get<GameConfig>(),
+                               .DeviceClock = project.Get<engine::IDeviceClock>(),
+                               .FrameClock = project.Get<engine::IFrameClock>(),
+                               .Stopwatch = project.Get<engine::IMonotonicClock>(),
+                               .Os = project.TryGet<platform::IOperatingSystem>()};
+    services.Login = [&account] { return InitialLogin(account); };
+    services.RequestNotificationPermissions = [&notifications] { return notifications.RequestPermissions(); };
+    services.StartMeasurementPartner = [&measurement](const std::string& id) { measurement.Init(id); };
+    services.LoadAdPlatform = [&ads] { ads.Load().Forget(); };
+    PrivacyWindowServices privacy{.Texts = texts,
+                                  .Settings = project.Get<engine::ISettingsStore>(),
+                                  .Os = project.TryGet<platform::IOperatingSystem>(),
+                                  .LegalFolder = project.Get<engine::AssetStore>().Root() / "Legal"};
+    services.ShowPrivacyWindow = [hostRef, privacy](std::function<void()> onConfirm) {
+        if (!hostRef) return;
+        CreatePrivacyPolicyWindow(*hostRef, privacy).Show(std::move(onConfirm));
+    };
+    services.LoadSceneAsync = [loadsRef](const std::string& name) -> SceneLoadOperation& {
+        return loadsRef->Loader().LoadSceneAsync(name);
+    };
+    services.StartTraceOperation = [](const std::string& name) { CrashReportProfiler::StartOperation(name); };
+    services.FinishTraceOperation = [](const std::string& name) { CrashReportProfiler::FinishOperation(name); };
+    services.DebugNoInternet = options.DebugNoInternet;
+    loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
+
+    scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName,
+                         [&project](engine::Scene& scene) { BuildMainScene(project, scene); });
+}
+
+} // namespace QMX::App

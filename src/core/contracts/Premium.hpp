@@ -1,0 +1,210 @@
+#pragma once
+
+/// What the UI needs of the premium shop before the shop exists: the diamond balance, free boosts, spending, and
+/// jobs that diamonds can finish at once. The stand-in has no diamonds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/shared/SharedEnums.hpp"
+#include "engine/tasks/Task.hpp"
+
+namespace QMX::Core {
+
+
+/// A running job that diamonds can finish at once.
+class IPremiumBoostable
+{
+public:
+    virtual ~IPremiumBoostable() = default;
+    virtual bool ProgressPaused() const = 0;
+    virtual void SetProgressPaused(bool paused) = 0;
+    /// Applies the paid boost; false when the job could not take it (then nothing was boosted).
+    virtual bool BoostWithPremium() = 0;
+    virtual DiamondSpendReason PremiumBoostSpendReason() const = 0;
+    virtual int32_t GetCurrentBoostPrice() const = 0;
+    virtual bool CanUseFreeBoosts() const = 0;
+};
+
+class IPremiumShopSystem
+{
+public:
+    virtual ~IPremiumShopSystem() = default;
+    /// The store's initialisation, awaited by the main scene's loader.
+    virtual engine::Task<> Init() = 0;
+    virtual bool IsReady() const = 0;
+    /// Empty until the backend answered.
+    virtual std::optional<int64_t> Diamonds() const = 0;
+    virtual bool CanPurchase(int64_t price) const = 0;
+    virtual int32_t FreeBoosts() const = 0;
+    virtual void SetFreeBoosts(int32_t count) = 0;
+    /// True once the diamonds were taken from the balance.
+    virtual engine::Task<bool> SpendDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
+    /// Gives back diamonds taken for a boost the job then refused; true once they are back in the balance.
+    virtual engine::Task<bool> RefundDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
+};
+
+/// Until the premium shop is built: nothing to fetch (initialised at once), never ready, no diamonds, no free
+/// boosts, every spend refused.
+class NoPremiumShop final : public IPremiumShopSystem
+{
+public:
+    engine::Task<> Init() override;
+    bool IsReady() const override { return false; }
+    std::optional<int64_t> Diamonds() const override { return std::nullopt; }
+    bool CanPurchase(int64_t) const override { return false; }
+    int32_t FreeBoosts() const override { return freeBoosts_; }
+    void SetFreeBoosts(int32_t count) override { freeBoosts_ = count; }
+    engine::Task<bool> SpendDiamonds(int32_t, DiamondSpendReason) override;
+    engine::Task<bool> RefundDiamonds(int32_t, DiamondSpendReason) override;
+
+private:
+    int32_t freeBoosts_ = 0;
+};
+
+/// How a package of the premium store is paid.
+enum class PaymentCurrencyType : int32_t
+{
+    RealMoney = 0,
+    Diamonds = 1,
+};
+
+class IPackagePrice
+{
+public:
+    virtual ~IPackagePrice() = default;
+    /// Diamonds, or cents for real money.
+    virtual int32_t Price() const = 0;
+    virtual const std::string& DisplayPrice() const = 0;
+    /// The price before a discount; empty when the package is not discounted.
+    virtual const std::string& DiscountedDisplayPrice() const = 0;
+    virtual PaymentCurrencyType GetPaymentCurrencyType() const = 0;
+};
+
+/// One buyable form of a premium product.
+class IPremiumPackage
+{
+public:
+    virtual ~IPremiumPackage() = default;
+    virtual const std::string& PackageId() const = 0;
+    virtual const std::string& Name() const = 0;
+    virtual const std::string& Description() const = 0;
+    virtual const std::string& Sticker() const = 0;
+    /// An emoji.
+    virtual const std::string& PackageIcon() const = 0;
+    virtual const IPackagePrice& PackagePrice() const = 0;
+};
+
+/// A product of the premium store with its packages, in their order.
+class IPremiumProduct
+{
+public:
+    virtual ~IPremiumProduct() = default;
+    virtual const std::string& ProductId() const = 0;
+    virtual const std::string& Name() const = 0;
+    virtual const std::string& Description() const = 0;
+    /// An emoji.
+    virtual const std::string& ProductIcon() const = 0;
+    virtual std::vector<const IPremiumPackage*> Packages() const = 0;
+    virtual bool IsExpired() const = 0;
+};
+
+/// Plain catalog values, as the store builds them from its definitions.
+struct PremiumPackagePrice final : IPackagePrice
+{
+    int32_t PriceValue = 0;
+    std::string Display, Discounted;
+    PaymentCurrencyType Currency = PaymentCurrencyType::Diamonds;
+    int32_t Price() const override { return PriceValue; }
+    const std::string& DisplayPrice() const override { return Display; }
+    const std::string& DiscountedDisplayPrice() const override { return Discounted; }
+    PaymentCurrencyType GetPaymentCurrencyType() const override { return Currency; }
+};
+
+struct PremiumPackage final : IPremiumPackage
+{
+    std::string Id, PackageName, PackageDescription, PackageSticker, Icon;
+    PremiumPackagePrice Price;
+    const std::string& PackageId() const override { return Id; }
+    const std::string& Name() const override { return PackageName; }
+    const std::string& Description() const override { return PackageDescription; }
+    const std::string& Sticker() const override { return PackageSticker; }
+    const std::string& PackageIcon() const override { return Icon; }
+    const IPackagePrice& PackagePrice() const override { return Price; }
+};
+
+struct PremiumProduct final : IPremiumProduct
+{
+    std::string Id, ProductName, ProductDescription, Icon;
+    std::vector<PremiumPackage> PackageList;
+    bool Expired = false;
+    const std::string& ProductId() const override { return Id; }
+    const std::string& Name() const override { return ProductName; }
+    const std::string& Description() const override { return ProductDescription; }
+    const std::string& ProductIcon() const override { return Icon; }
+    std::vector<const IPremiumPackage*> Packages() const override;
+    bool IsExpired() const override { return Expired; }
+};
+
+/// One item a premium product grants, as its views read it.
+class IPremiumContentItem
+{
+public:
+    virtual ~IPremiumContentItem() = default;
+    /// An emoji.
+    virtual std::string ItemIcon() const = 0;
+    virtual std::string Name() const = 0;
+    /// Read when shown: it may depend on the effects of the moment.
+    virtual std::string Description() const = 0;
+    virtual std::optional<int32_t> DurationDays() const = 0;
+};
+
+/// Runs the purchase of one package through the store; callers start it and do not wait.
+class IPremiumPackagePurchase
+{
+public:
+    virtual ~IPremiumPackagePurchase() = default;
+    /// True once the package was bought and granted.
+    virtual engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package) = 0;
+};
+
+/// Until the store is built: every purchase is refused.
+class NoPremiumPackagePurchase final : public IPremiumPackagePurchase
+{
+public:
+    engine::Task<bool> PurchasePackageAsync(const IPremiumPackage&) override;
+};
+
+enum class PremiumShopOpenIntentType : int32_t
+{
+    Diamonds = 0,
+    Coins = 1,
+    Lands = 2,
+    BusinessPoints = 3,
+    Certificates = 4,
+    AdTicket = 5,
+    SpecificProductId = 6,
+};
+
+struct PremiumShopOpenIntent
+{
+    std::string SpecificProductId;
+    std::optional<PremiumShopOpenIntentType> Type;
+};
+
+/// Asks the HUD to switch to the premium store at a page.
+struct StartPremiumStoreViewSignal
+{
+    PremiumShopOpenIntent Intent;
+};
+
+class IPremiumOfferOpener
+{
+public:
+    virtual ~IPremiumOfferOpener() = default;
+    virtual void OpenPremiumOffer(const PremiumShopOpenIntent& intent) = 0;
+};
+
+} // namespace QMX::Core

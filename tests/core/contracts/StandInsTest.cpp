@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "engine/tasks/Task.hpp"
+#include "core/contracts/Ads.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
+
+using namespace QMX::Core;
+
+namespace {
+
+// The stand-ins answer without waiting, so these finish inside the call.
+engine::Task<> Collect(engine::Task<bool> task, std::optional<bool>& out)
+{
+    out = co_await task;
+}
+
+engine::Task<> CollectAd(engine::Task<AdResult> task, std::exception_ptr& error)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+
+TEST(StandIns, NoDiamondsNoTutorialNoAdverts)
+{
+    NoPremiumShop shop;
+    EXPECT_FALSE(shop.IsReady());
+    EXPECT_FALSE(shop.Diamonds());
+    EXPECT_FALSE(shop.CanPurchase(0));
+    std::optional<bool> spent;
+    engine::Task<> spend = Collect(shop.SpendDiamonds(5, DiamondSpendReason::BoostPurchase), spent);
+    ASSERT_TRUE(spent);
+    EXPECT_FALSE(*spent);
+    shop.SetFreeBoosts(1);
+    EXPECT_EQ(shop.FreeBoosts(), 1);
+    EXPECT_FALSE(NoTutorial().CurrentTutorial());
+
+    NoAdPlatform ads;
+    std::exception_ptr error;
+    engine::Task<> show = CollectAd(ads.ShowAd(AdCategory::DailyBoxSelfRewarded), error);
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const AdException& ex) {
+        EXPECT_EQ(ex.ErrorType, AdException::Type::NoAd);
+        EXPECT_EQ(ex.ErrorCode, 3004);
+    }
+}
+
+} // namespace
