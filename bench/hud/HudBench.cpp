@@ -44,7 +44,7 @@ void BM_HudFrame(benchmark::State& state)
     s.regionStorage->Deposit("Beetroot", 7);
     engine::SceneObject& factory =
         s.system->SpawnBuilding(s.Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
-    s.kit.bus.Fire(Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&factory), std::nullopt}});
+    s.kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&factory), std::nullopt}});
     s.Step(30); // past the fade-in
     engine::SceneObject* details =
         s.At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent/ProcessorBuildingDetailsView");

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessFrame.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -22,7 +23,6 @@
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/VehicleSelector.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/widgets/CardPicker.hpp"
 
@@ -61,7 +61,7 @@ public:
         kinds.SetDefinitions(defs);
         externalDefinitions = &kinds;
         SetUpRegion();
-        bus.Declare<Core::StartMapViewSignal>(true);
+        bus.Declare<QMX::Core::StartMapViewSignal>(true);
         bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
 
         engine::SceneObject& object = scene.CreateObject("Extractor");

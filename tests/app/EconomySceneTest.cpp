@@ -12,13 +12,14 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "app/game/BackButtonHandler.hpp"
+#include "app/game/SceneAdapters.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "app/game/BackButtonHandler.hpp"
-#include "app/game/SceneAdapters.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/shared/IWorldRegions.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -35,7 +36,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ResourceCounters.hpp"
 #include "ui/audio/AudioSystem.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 using apptest::TempDir;

@@ -21,12 +21,12 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "app/game/StartupScreens.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"

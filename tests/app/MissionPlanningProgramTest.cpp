@@ -16,6 +16,7 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -58,7 +59,6 @@
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -248,8 +248,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
 
     // Its send button opens the regional mode with the headquarters chosen as the other end.
     Player player(game);
-    bus.Fire(Core::StartObjectDetailsViewSignal{
-        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(placed), std::nullopt}});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{
+        QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(placed), std::nullopt}});
     ASSERT_TRUE(player.Tap("Send", "SetDestination"));
     ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::TargetSelectionView; }));
     EXPECT_EQ(regional->Sender(), extractor);
@@ -342,8 +342,8 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     if (MapObjects::Storage* stock = hqEnd->AttachedStorage())
         for (const auto& need : order->NeededProducts())
             stock->Deposit(need->ProductDefinition().ProductId(), need->Amount());
-    bus.Fire(Core::StartObjectDetailsViewSignal{
-        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{
+        QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
     ASSERT_TRUE(player.Tap("Deliver", "ProductOrderDetailsView"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
@@ -436,8 +436,8 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
     player.Frames(5);
 
     // The opened region's send button starts the transfer from it.
-    game.Project().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{
-        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&sender->Object()), std::nullopt}});
+    game.Project().Get<engine::SignalBus>().Fire(QMX::Core::StartObjectDetailsViewSignal{
+        QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&sender->Object()), std::nullopt}});
     ASSERT_TRUE(player.Tap("SendByPlane", "OpenedRegionDetails"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::StrategicRegionTargetSelectionView; }, 10));

@@ -12,6 +12,7 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -42,7 +43,6 @@
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/HudSignals.hpp"
 
 using apptest::TempDir;
 
@@ -91,8 +91,8 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     ASSERT_NE(hud, nullptr);
     auto& bus = game.Project().Get<engine::SignalBus>();
     auto openDetails = [&] {
-        bus.Fire(Core::StartObjectDetailsViewSignal{
-            Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+        bus.Fire(QMX::Core::StartObjectDetailsViewSignal{
+            QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
         return RunUntil(game, [&] {
             return apptest::FindActiveUnder(game, "Deliver", "ProductOrderDetailsView") ||
                    apptest::FindActiveUnder(game, "Claim", "ProductOrderDetailsView");
@@ -110,7 +110,7 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
         10))
         << "deliver opens the order panel";
-    bus.Fire(Core::StartMapViewSignal{});
+    bus.Fire(QMX::Core::StartMapViewSignal{});
 
     // Filled as if the delivery had arrived.
     MapObjects::Storage* cityStorage = city->CityStorage();

@@ -13,6 +13,7 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
@@ -43,7 +44,6 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
 

@@ -14,6 +14,8 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -32,8 +34,6 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/World.hpp"
@@ -68,10 +68,10 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     ASSERT_NE(hq, nullptr) << "Bavaria is entered and its headquarters stand";
     engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
     auto& bus = game.Project().Get<engine::SignalBus>();
-    std::vector<Core::TutorialTrigger> triggers;
-    engine::Subscription onTrigger = bus.Subscribe<Core::FireTutorialTriggerSignal>(
-        [&](const Core::FireTutorialTriggerSignal& s) { triggers.push_back(s.Trigger); });
-    auto fired = [&](Core::TutorialTrigger t) {
+    std::vector<QMX::Core::TutorialTrigger> triggers;
+    engine::Subscription onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
+        [&](const QMX::Core::FireTutorialTriggerSignal& s) { triggers.push_back(s.Trigger); });
+    auto fired = [&](QMX::Core::TutorialTrigger t) {
         return std::find(triggers.begin(), triggers.end(), t) != triggers.end();
     };
     game.Project().Get<engine::Input>().SetMousePresent(true);
@@ -113,7 +113,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
         }
     }
     EXPECT_TRUE(unlockWindow) << "a level's unlocks are announced";
-    EXPECT_TRUE(fired(Core::TutorialTrigger::UnlockWindowConfirmButton)) << "the confirm tells the tutorial";
+    EXPECT_TRUE(fired(QMX::Core::TutorialTrigger::UnlockWindowConfirmButton)) << "the confirm tells the tutorial";
 
     // 2. The front box wiggles on the HUD; its window flies it in and lays its rewards out; claim opens it.
     auto& stashes = scene.Get<Economy::DropStashSystem>();
@@ -128,7 +128,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
         scene.Get<Economy::ICurrencyInformation>().GetAbsoluteValue(Core::CurrencyType::Money, -1);
     ASSERT_TRUE(tapUnder("Button", "DropStashItem"));
     ASSERT_TRUE(RunUntil(game, [&] { return FindActiveUnder(game, "Confirm", "DropStashOpenWindow") != nullptr; }));
-    EXPECT_TRUE(fired(Core::TutorialTrigger::DropStashWindowOpened));
+    EXPECT_TRUE(fired(QMX::Core::TutorialTrigger::DropStashWindowOpened));
     engine::SceneObject* tiles = FindActiveUnder(game, "Rewards", "DropStashOpenWindow");
     ASSERT_NE(tiles, nullptr);
     EXPECT_EQ(static_cast<size_t>(std::distance(tiles->Children().begin(), tiles->Children().end())),
@@ -161,7 +161,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     for (const auto& [currency, amount] : upgradable->CurrencyToUpgrade())
         scene.Get<Economy::ICurrencyManipulation>().Deposit(currency, amount, Core::CurrencyDepositReason::GameEvent,
                                                             -1);
-    bus.Fire(Core::StartObjectDetailsViewSignal{Core::ObjectDetailViewOpenIntent{
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{QMX::Core::ObjectDetailViewOpenIntent{
         engine::Ref<engine::SceneObject>(&hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
     ASSERT_TRUE(tapUnder("Upgrade", "UpgradeDetailsView")) << "the upgrade tab shows the next level's start";
     ASSERT_TRUE(tapUnder("Confirm", "ConfirmDialog"));
@@ -174,7 +174,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     time.SetTimeSpeed(1);
     ASSERT_TRUE(tapUnder("Claim", "UpgradeDetailsView"));
     EXPECT_EQ(upgradable->Level(), hqLevel + 1);
-    bus.Fire(Core::StartMapViewSignal{});
+    bus.Fire(QMX::Core::StartMapViewSignal{});
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
 

@@ -16,11 +16,11 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "app/game/StartupScreens.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/scene/SceneManager.hpp"

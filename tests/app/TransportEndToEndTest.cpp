@@ -16,6 +16,7 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -52,7 +53,6 @@
 #include "transport/missions/TransportMission.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -150,7 +150,7 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
     ASSERT_TRUE(beetroot && beetroot->ProducedProduct());
     const std::string product = beetroot->ProducedProduct()->ProductId();
     const double moneyBefore = money.GetAbsoluteValue(Core::CurrencyType::Money, -1);
-    bus.Fire(Core::StartConstructionPlacementViewSignal{beetroot});
+    bus.Fire(QMX::Core::StartConstructionPlacementViewSignal{beetroot});
     Hud::ConstructionPlacementMode* placement = nullptr;
     ASSERT_TRUE(RunUntil(game, [&] {
         placement = game.Scenes().FindObjectOfType<Hud::ConstructionPlacementMode>();

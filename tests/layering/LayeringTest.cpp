@@ -26,9 +26,8 @@ struct Layer
     int Rank;
 };
 constexpr Layer Layers[] = {
-    {"engine", 0},     {"platform", 1}, {"wire", 1},       {"core", 2},       {"persistence", 3},
-    {"online", 4},     {"economy", 5},  {"ui", 6},         {"mapobjects", 7}, {"world", 8},
-    {"transport", 9},  {"hud", 10},     {"demo", 11},      {"app", 12},
+    {"engine", 0}, {"platform", 1},   {"wire", 1},  {"core", 2},      {"persistence", 3}, {"online", 4}, {"economy", 5},
+    {"ui", 6},     {"mapobjects", 7}, {"world", 8}, {"transport", 9}, {"hud", 10},        {"demo", 11},  {"app", 12},
 };
 
 const fs::path Root{QMX_SOURCE_DIR};
@@ -117,9 +116,11 @@ void ExpectOnlyTheRemainder(const std::set<std::string>& found, const char* list
 
 TEST(Layering, EveryFolderOfSrcHasARank)
 {
-    for (const auto& entry : fs::directory_iterator(Root / "src"))
-        if (entry.is_directory())
+    for (const auto& entry : fs::directory_iterator(Root / "src")) {
+        if (entry.is_directory()) {
             EXPECT_TRUE(RankOf(entry.path().filename().string())) << entry.path().filename() << " has no layer";
+        }
+    }
 }
 
 TEST(Layering, IncludesPointDownOrAreListedAsTheRemainder)
@@ -146,7 +147,8 @@ struct Libraries
     {
         static const std::regex module(R"re(qmx_module\s*\(([^)]*)\))re");
         static const std::regex interfaceLib(R"re(add_library\s*\(\s*(\w+)\s+INTERFACE\s*\))re");
-        static const std::regex link(R"re(target_link_libraries\s*\(\s*(\w+)\s+(?:PUBLIC|INTERFACE|PRIVATE)([^)]*)\))re");
+        static const std::regex link(
+            R"re(target_link_libraries\s*\(\s*(\w+)\s+(?:PUBLIC|INTERFACE|PRIVATE)([^)]*)\))re");
         static const std::regex comment(R"re(#[^\n]*)re");
         Libraries libs;
         for (const auto& entry : fs::recursive_directory_iterator(Root / "src")) {

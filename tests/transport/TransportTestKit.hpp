@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/MapObjectSystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
@@ -20,7 +21,6 @@
 #include "transport/vehicles/VehicleFactory.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/roads/RoadsFixture.hpp"
 
 namespace QMX::Transport::Testing {

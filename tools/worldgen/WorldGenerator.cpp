@@ -10,10 +10,10 @@
 
 #include "core/geometry/Wgs84ToQmxProjection.hpp"
 #include "core/geometry/geos/PreparedGeometry.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "world/geodata/GeoNumbers.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/geodata/WorldgenException.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 #include "worldgen/CityPlan.hpp"
 #include "worldgen/GeoJsonWriter.hpp"
 #include "worldgen/RegionShapes.hpp"

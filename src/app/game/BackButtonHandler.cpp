@@ -1,11 +1,11 @@
 #include "app/game/BackButtonHandler.hpp"
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "platform/os/OperatingSystem.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/localisation/Translations.hpp"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "app/game/OnlineAdapters.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/MapObjectSystem.hpp"
-#include "app/game/OnlineAdapters.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
@@ -161,7 +161,7 @@ void DropStashBinding(engine::Container& c)
 
 void IdentifiableSystemBinding(engine::Container& c)
 {
-    c.BindSingle<IdentifiableSystem>().NonLazy();
+    c.BindSingle<Core::IdentifiableSystem>().NonLazy();
 }
 
 /// The designers' production data, read once for the scene, and the products made from it.

@@ -82,7 +82,7 @@ engine::Task<> GameSceneLoadingHandler::FinishLoading()
         co_await visualizers;
         if (!*alive) co_return;
     }
-    kLog.Information("Loading complete @ {Framestamp}.", Framestamp(services_.DeviceClock, services_.FrameClock));
+    kLog.Information("Loading complete @ {Framestamp}.", Core::Framestamp(services_.DeviceClock, services_.FrameClock));
 
     Persistence::SaveWrapper* save = services_.Persistence.SaveData();
     if (save && save->GameData) {
@@ -96,7 +96,7 @@ engine::Task<> GameSceneLoadingHandler::FinishLoading()
         services_.Persistence.MarkAsNewGame();
     }
 
-    services_.Bus.Fire(GameReadySignal{});
+    services_.Bus.Fire(Core::GameReadySignal{});
 
     std::vector<engine::Task<>> after;
     after.push_back(services_.InitializePremiumShop ? services_.InitializePremiumShop() : Completed());

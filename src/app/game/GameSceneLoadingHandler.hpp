@@ -20,15 +20,17 @@ namespace QMX::Persistence {
 class IPersistenceSystem;
 }
 
-namespace QMX::App {
-
+namespace QMX::Core {
 class LoadingScreenSystem;
+} // namespace QMX::Core
+
+namespace QMX::App {
 
 struct MainSceneServices
 {
     Persistence::IPersistenceSystem& Persistence;
     engine::SignalBus& Bus;
-    LoadingScreenSystem& LoadingScreen;
+    Core::LoadingScreenSystem& LoadingScreen;
     const engine::IDeviceClock& DeviceClock;
     const engine::IFrameClock& FrameClock;
     /// The world prepares the strategic map's visualisers, yielding when a slice runs longer than the ms given.

@@ -17,7 +17,7 @@ const char* BoolText(bool value)
 
 } // namespace
 
-LifecycleHandler::LifecycleHandler(ITimeSystem& time, ApplicationEvents& events) : time_(time), events_(events) {}
+LifecycleHandler::LifecycleHandler(Core::ITimeSystem& time, ApplicationEvents& events) : time_(time), events_(events) {}
 
 void LifecycleHandler::Start()
 {

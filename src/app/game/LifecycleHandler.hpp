@@ -4,15 +4,18 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 
+namespace QMX::Core {
+class ITimeSystem;
+} // namespace QMX::Core
+
 namespace QMX::App {
 
 class ApplicationEvents;
-class ITimeSystem;
 
 class LifecycleHandler final : public engine::Component
 {
 public:
-    LifecycleHandler(ITimeSystem& time, ApplicationEvents& events);
+    LifecycleHandler(Core::ITimeSystem& time, ApplicationEvents& events);
 
     void Start() override;
     void OnDestroy() override;
@@ -23,7 +26,7 @@ public:
     bool IsCurrentlyPaused() const { return isCurrentlyPaused_; }
 
 private:
-    ITimeSystem& time_;
+    Core::ITimeSystem& time_;
     ApplicationEvents& events_;
     bool isCurrentlyPaused_ = false;
     engine::Subscription onPause_;

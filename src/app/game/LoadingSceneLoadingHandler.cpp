@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/game/SceneLoadOperation.hpp"
 #include "core/config/GameConfig.hpp"
 #include "core/crash/ExceptionHandler.hpp"
-#include "app/game/SceneLoadOperation.hpp"
 #include "core/time/TimeSystem.hpp"
 #include "core/util/Ensure.hpp"
 #include "engine/log/Log.hpp"
@@ -140,14 +140,14 @@ engine::Task<> LoadingSceneLoadingHandler::Login()
             engine::Task<std::optional<std::string>> login = services_.Login();
             playerId = co_await login;
         }
-        Ensure::That(playerId.has_value(), "Login");
+        Core::Ensure::That(playerId.has_value(), "Login");
         if (services_.StartMeasurementPartner) services_.StartMeasurementPartner(*playerId);
         if (services_.LoadAdPlatform) services_.LoadAdPlatform();
         internetAvailable_ = true;
         kLog.Information("Online platform ready.");
     } catch (const std::exception& ex) {
         kLog.Error(ex, "Failed to login to online account.");
-        ExceptionHandler::TryCrashingWithNoInternet(std::current_exception());
+        Core::ExceptionHandler::TryCrashingWithNoInternet(std::current_exception());
     }
 }
 

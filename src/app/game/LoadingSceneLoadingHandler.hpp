@@ -30,9 +30,12 @@ namespace QMX::World {
 class IAtlas;
 }
 
+namespace QMX::Core {
+class GameConfig;
+} // namespace QMX::Core
+
 namespace QMX::App {
 
-class GameConfig;
 class SceneLoadOperation;
 
 /// What the bootstrap handler works with. References are required; the functions are the neighbours the
@@ -42,7 +45,7 @@ struct BootstrapServices
     Persistence::IPersistenceSystem& Persistence;
     World::IAtlas& Atlas;
     engine::ISettingsStore& Settings;
-    const GameConfig& Config;
+    const Core::GameConfig& Config;
     const engine::IDeviceClock& DeviceClock;
     const engine::IFrameClock& FrameClock;
     /// The loading stage's stopwatch.

@@ -16,7 +16,7 @@ namespace QMX::App {
 
 engine::Task<> DesktopNotificationPermission::RequestPermissions()
 {
-    SettingsStorage& settings = SettingsStorage::Instance();
+    Core::SettingsStorage& settings = Core::SettingsStorage::Instance();
     if (!settings.HasAskedForNotifications()) settings.SetHasAskedForNotifications(true);
     co_return;
 }
@@ -118,7 +118,7 @@ engine::Task<std::optional<std::string>> InitialLogin(Online::IAccountPlatform& 
         if (!error.IsNetworkError()) throw;
         unreachable = true;
     }
-    if (unreachable) throw std::runtime_error(ExceptionHandler::InternetUnreachableMessage);
+    if (unreachable) throw std::runtime_error(Core::ExceptionHandler::InternetUnreachableMessage);
     const auto& info = account.AccountInfo();
     if (!info) co_return std::nullopt;
     co_return info->PlayFabId;
@@ -159,7 +159,8 @@ void LinkDeconfliction::CommitToLocalSave(std::function<void(bool)> callback)
 
 void LinkDeconfliction::CommitToCloudSave(std::function<void(bool)> callback, bool isRestartRequired)
 {
-    if (!last_) throw InvalidOperationError("No save was weighed against the cloud save before committing to it.");
+    if (!last_)
+        throw Core::InvalidOperationError("No save was weighed against the cloud save before committing to it.");
     deconflicter_.CommitToCloudSave(*last_, std::move(callback), isRestartRequired);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/contracts/Minigames.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -32,7 +33,6 @@
 #include "online/analytics/QmxAnalytics.hpp"
 #include "online/notifications/NotificationStorage.hpp"
 #include "online/notifications/NotificationSystem.hpp"
-#include "core/contracts/Minigames.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
@@ -75,10 +75,11 @@ WorldProductionView::WorldProductionView(World::WorldSlot& world, const MapObjec
     : world_(world), objects_(objects)
 {
     if (bus && bus->IsDeclared<Core::MinigameStateChangedSignal>())
-        onMinigame_ = bus->Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
-            if (s.NextState == Core::MinigameState::MinigameStarts) minigame_ = true;
-            if (s.NextState == Core::MinigameState::MinigameEnds) minigame_ = false;
-        });
+        onMinigame_ =
+            bus->Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
+                if (s.NextState == Core::MinigameState::MinigameStarts) minigame_ = true;
+                if (s.NextState == Core::MinigameState::MinigameEnds) minigame_ = false;
+            });
 }
 
 std::optional<int32_t> WorldProductionView::CurrentRegionId() const
@@ -94,9 +95,9 @@ std::string WorldProductionView::CurrentStrategicRegionId() const
     return region ? region->Id() : std::string();
 }
 
-MapViewState WorldProductionView::CurrentMapViewState() const
+Core::MapViewState WorldProductionView::CurrentMapViewState() const
 {
-    return world_.Value ? world_.Value->CurrentMapViewState() : MapViewState::Global;
+    return world_.Value ? world_.Value->CurrentMapViewState() : Core::MapViewState::Global;
 }
 
 MapObjects::MapObject* WorldProductionView::FindMapObject(const std::string& id) const
@@ -140,7 +141,7 @@ std::string FlyingTextStyle::Translate(const std::string& key, const std::option
     return texts_.Get("QMXLang", key, args);
 }
 
-engine::Color FlyingTextStyle::RarityColor(Rarity rarity) const
+engine::Color FlyingTextStyle::RarityColor(Core::Rarity rarity) const
 {
     return shared_.GetSharedColor(Economy::RaritySystem::GetRarityColorKey(rarity)).Color();
 }
@@ -150,19 +151,20 @@ float EstimatedMoneyValuation::GetMoneyValuationForPlayer(const std::string& pro
     return estimator_.GetMoneyValuationForPlayer(productId);
 }
 
-MapObjects::GrantedBox DropStashBoxDrops::GrantBox(DropStashType type, std::optional<float> bonusValue,
+MapObjects::GrantedBox DropStashBoxDrops::GrantBox(Core::DropStashType type, std::optional<float> bonusValue,
                                                    double bonusDuration)
 {
     std::vector<Economy::RewardPtr> bonus;
     if (bonusValue) {
         Economy::EffectPtr effect = effects_.CreateEffect(
             Economy::IEffect::OwnerlessId,
-            Economy::EffectAddress(ApplicableGameProperty::ProductionSpeedIncrease, EffectValueType::Percentage,
-                                   EffectTargetType::Global, Economy::EffectAddress::GlobalTargetId),
+            Economy::EffectAddress(Core::ApplicableGameProperty::ProductionSpeedIncrease,
+                                   Core::EffectValueType::Percentage, Core::EffectTargetType::Global,
+                                   Economy::EffectAddress::GlobalTargetId),
             *bonusValue);
         effect->MakeExpirable(bonusDuration);
         Economy::RewardPtr reward = rewards_.CreateEffectReward(std::move(effect));
-        reward->SetRarity(Rarity::Bonus);
+        reward->SetRarity(Core::Rarity::Bonus);
         bonus.push_back(std::move(reward));
     }
     std::shared_ptr<Economy::DropStash> stash = stashes_.CreateDefaultStash(type, bonus);
@@ -211,7 +213,7 @@ void BindProductionAdapters(engine::Container& c)
                                                          r.Get<engine::IDeviceClock>());
     });
     c.BindSingle<MapObjects::IFlyingTextStyle, FlyingTextStyle>([](engine::Resolver& r) {
-        return std::make_unique<FlyingTextStyle>(r.Get<engine::Localization>(), r.Get<ISharedResources>());
+        return std::make_unique<FlyingTextStyle>(r.Get<engine::Localization>(), r.Get<Core::ISharedResources>());
     });
     c.BindSingle<MapObjects::IProductMoneyValuation, EstimatedMoneyValuation>([](engine::Resolver& r) {
         return std::make_unique<EstimatedMoneyValuation>(r.Get<Economy::ProductValueEstimatorSystem>());
@@ -229,8 +231,8 @@ void BindProductionAdapters(engine::Container& c)
     c.BindSingle<MapObjects::ProductionServices>([](engine::Resolver& r) {
         auto services = std::make_unique<MapObjects::ProductionServices>();
         services->Bus = &r.Get<engine::SignalBus>();
-        services->Clock = &r.Get<ITimeSystem>();
-        services->Ids = &r.Get<IdentifiableSystem>();
+        services->Clock = &r.Get<Core::ITimeSystem>();
+        services->Ids = &r.Get<Core::IdentifiableSystem>();
         services->Currencies = &r.Get<Economy::ICurrencyManipulation>();
         services->Diamonds = &r.Get<Economy::IDiamondTimeValueConversion>();
         services->PremiumGrants = &r.Get<Economy::IPremiumCurrencyGrants>();

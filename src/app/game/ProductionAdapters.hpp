@@ -40,7 +40,7 @@ class RoadNetwork;
 
 namespace QMX::App {
 
-using MapObjectRegistry = IMapObjectSystemInformation<MapObjects::MapObject>;
+using MapObjectRegistry = Core::IMapObjectSystemInformation<MapObjects::MapObject>;
 
 /// The current region, its view and map objects as the scene's world has them; a minigame holds the screen
 /// from its start to its end.
@@ -50,7 +50,7 @@ public:
     WorldProductionView(World::WorldSlot& world, const MapObjectRegistry& objects, engine::SignalBus* bus);
     std::optional<int32_t> CurrentRegionId() const override;
     std::string CurrentStrategicRegionId() const override;
-    MapViewState CurrentMapViewState() const override;
+    Core::MapViewState CurrentMapViewState() const override;
     bool IsMinigameInProgress() const override { return minigame_; }
     MapObjects::MapObject* FindMapObject(const std::string& id) const override;
 
@@ -85,13 +85,14 @@ private:
 class FlyingTextStyle final : public MapObjects::IFlyingTextStyle
 {
 public:
-    FlyingTextStyle(const engine::Localization& texts, ISharedResources& shared) : texts_(texts), shared_(shared) {}
+    FlyingTextStyle(const engine::Localization& texts, Core::ISharedResources& shared) : texts_(texts), shared_(shared)
+    {}
     std::string Translate(const std::string& key, const std::optional<std::string>& argument) const override;
-    engine::Color RarityColor(Rarity rarity) const override;
+    engine::Color RarityColor(Core::Rarity rarity) const override;
 
 private:
     const engine::Localization& texts_;
-    ISharedResources& shared_;
+    Core::ISharedResources& shared_;
 };
 
 /// The product value estimator's money valuation.
@@ -115,7 +116,8 @@ public:
                       const engine::Localization* texts)
         : stashes_(stashes), stashSystem_(stashSystem), rewards_(rewards), effects_(effects), texts_(texts)
     {}
-    MapObjects::GrantedBox GrantBox(DropStashType type, std::optional<float> bonusValue, double bonusDuration) override;
+    MapObjects::GrantedBox GrantBox(Core::DropStashType type, std::optional<float> bonusValue,
+                                    double bonusDuration) override;
 
 private:
     Economy::DropStashFactory& stashes_;

@@ -5,10 +5,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/game/DefinitionPreload.hpp"
+#include "app/game/GameLoader.hpp"
+#include "app/game/OnlineAdapters.hpp"
 #include "core/config/GameConfig.hpp"
-#include "core/contracts/Ads.hpp"
 #include "core/config/LocaleConfig.hpp"
 #include "core/config/SettingsStorage.hpp"
+#include "core/contracts/Ads.hpp"
 #include "core/crash/CrashServices.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
@@ -18,9 +21,6 @@
 #include "core/loading/LoadingJob.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "app/game/DefinitionPreload.hpp"
-#include "app/game/GameLoader.hpp"
-#include "app/game/OnlineAdapters.hpp"
 #include "core/time/ServerTime.hpp"
 #include "core/time/TimeSystem.hpp"
 #include "core/util/FileCacheProvider.hpp"
@@ -81,15 +81,16 @@ struct DefinitionPreload
 class SaveLoadingJobs final : public Persistence::ISaveLoadingJobs
 {
 public:
-    explicit SaveLoadingJobs(LoadingScreenSystem& loading) : loading_(loading) {}
+    explicit SaveLoadingJobs(Core::LoadingScreenSystem& loading) : loading_(loading) {}
     void AddSavePrepareJob(std::chrono::milliseconds expected) override
     {
-        loading_.AddLoadingJob(std::make_shared<TimedLoadingJob>(LoadingJobType::SavePrepare, expected, true));
+        loading_.AddLoadingJob(
+            std::make_shared<Core::TimedLoadingJob>(Core::LoadingJobType::SavePrepare, expected, true));
     }
-    void FinishSavePrepareJob() override { loading_.FinishLoadingJob(LoadingJobType::SavePrepare); }
+    void FinishSavePrepareJob() override { loading_.FinishLoadingJob(Core::LoadingJobType::SavePrepare); }
 
 private:
-    LoadingScreenSystem& loading_;
+    Core::LoadingScreenSystem& loading_;
 };
 
 /// The crash screen's entry points, as the save store calls them.
@@ -100,11 +101,12 @@ public:
     void TryCrashingWithSpecialMessage(const std::string& translationKey, std::exception_ptr error,
                                        bool restartRequested) override
     {
-        ExceptionHandler::TryCrashingWithSpecialMessage(texts_.Get("QMXLang", translationKey), error, restartRequested);
+        Core::ExceptionHandler::TryCrashingWithSpecialMessage(texts_.Get("QMXLang", translationKey), error,
+                                                              restartRequested);
     }
     void TryCrashingWithSessionError(std::exception_ptr error) override
     {
-        ExceptionHandler::TryCrashingWithSessionError(error);
+        Core::ExceptionHandler::TryCrashingWithSessionError(error);
     }
 
 private:
@@ -118,7 +120,7 @@ public:
     bool HadRecentInput(std::chrono::milliseconds span) const override
     {
         try {
-            return RecentInputTracker::HadRecentInput(static_cast<double>(span.count()) / 1000.0);
+            return Core::RecentInputTracker::HadRecentInput(static_cast<double>(span.count()) / 1000.0);
         } catch (const std::exception&) {
             return false; // no tracker yet: nobody has touched anything
         }
@@ -126,7 +128,7 @@ public:
 };
 
 /// The save store as the crash screen sees it.
-class CrashPersistence final : public ICrashPersistence
+class CrashPersistence final : public Core::ICrashPersistence
 {
 public:
     explicit CrashPersistence(Persistence::IPersistenceSystem& persistence) : persistence_(persistence) {}
@@ -178,15 +180,15 @@ private:
 
 /// The game clock's background-aware millisecond counter, read through the clock, which makes it only when
 /// the container initialises it (after the services that hold this reference are made).
-class ClockMonotonicTime final : public IMonotonicTimeProvider
+class ClockMonotonicTime final : public Core::IMonotonicTimeProvider
 {
 public:
-    explicit ClockMonotonicTime(ITimeSystem& time) : time_(time) {}
+    explicit ClockMonotonicTime(Core::ITimeSystem& time) : time_(time) {}
     void Initialize() override {}
     int64_t GetTimeMs() const override { return time_.MonotonicTimeProvider().GetTimeMs(); }
 
 private:
-    ITimeSystem& time_;
+    Core::ITimeSystem& time_;
 };
 
 /// Keeps the desktop notification parts for the run and ticks what comes due.
@@ -285,8 +287,8 @@ const std::array<ProjectRootInstaller::Step, 29>& ProjectRootInstaller::Steps()
 void ProjectRootInstaller::InstallBindings(engine::Container& container)
 {
     // The typed settings facade is process-wide; everything below may read it.
-    SettingsStorage::SetStore(&container.Get<engine::ISettingsStore>());
-    ExceptionHandler::SetErrorCodeReader(BackendErrorCode);
+    Core::SettingsStorage::SetStore(&container.Get<engine::ISettingsStore>());
+    Core::ExceptionHandler::SetErrorCodeReader(BackendErrorCode);
     for (const Step& step : Steps()) {
         if (environment_.OnStep) environment_.OnStep(step.Name);
         (this->*step.Run)(container);
@@ -297,11 +299,11 @@ void ProjectRootInstaller::InitLogger(engine::Container& c)
 {
     // Everything is accepted; the game's own two sinks take debug and above.
     engine::Log::SetMinimumLevel(engine::LogLevel::Verbose);
-    auto engineConsole = std::make_shared<EngineConsoleLogSink>();
+    auto engineConsole = std::make_shared<Core::EngineConsoleLogSink>();
     engine::Log::AddSink(engineConsole, engine::LogLevel::Debug);
     struct Sinks
     {
-        std::shared_ptr<EngineConsoleLogSink> EngineConsole;
+        std::shared_ptr<Core::EngineConsoleLogSink> EngineConsole;
         ~Sinks() { engine::Log::RemoveSink(EngineConsole); }
     };
     c.BindSingle<Sinks>([engineConsole](engine::Resolver&) {
@@ -329,7 +331,7 @@ void ProjectRootInstaller::StartServerStartupCall(engine::Container& c)
 
 void ProjectRootInstaller::StartLoadingTrace(engine::Container&)
 {
-    CrashReportProfiler::StartLoading();
+    Core::CrashReportProfiler::StartLoading();
 }
 
 void ProjectRootInstaller::InitUpdateChecker(engine::Container&)
@@ -339,7 +341,7 @@ void ProjectRootInstaller::InitUpdateChecker(engine::Container&)
 
 void ProjectRootInstaller::BindLoadingScreen(engine::Container& c)
 {
-    LoadingScreenInstaller::Install(c, [] { return ExceptionHandler::SessionId().value_or(""); });
+    Core::LoadingScreenInstaller::Install(c, [] { return Core::ExceptionHandler::SessionId().value_or(""); });
 }
 
 void ProjectRootInstaller::StartDefinitionPreload(engine::Container& c)
@@ -380,7 +382,7 @@ void ProjectRootInstaller::InstallSignalBus(engine::Container& c)
 
 void ProjectRootInstaller::InstallTimeSystem(engine::Container& c)
 {
-    TimeSystemInstaller::Install(c);
+    Core::TimeSystemInstaller::Install(c);
 }
 
 void ProjectRootInstaller::InstallPlatform(engine::Container& c)
@@ -400,24 +402,24 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
     if (environment_.GameServicesSecret.empty()) {
         c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
             return std::make_unique<Online::LocalEmulatedPlatform>(
-                r.Get<Online::IOnlinePlatform>(), SettingsStorage::Instance(), r.Get<engine::IDeviceClock>(),
+                r.Get<Online::IOnlinePlatform>(), Core::SettingsStorage::Instance(), r.Get<engine::IDeviceClock>(),
                 r.TryGet<engine::ConsoleRegistry>());
         });
         return;
     }
     const std::string secret = environment_.GameServicesSecret;
     c.BindSingle<platform::IGameServices, platform::EmulatedGameServices>([secret](engine::Resolver&) {
-        return std::make_unique<platform::EmulatedGameServices>(SettingsStorage::Instance().GetOrCreateGamesPlayerId(),
-                                                                secret);
+        return std::make_unique<platform::EmulatedGameServices>(
+            Core::SettingsStorage::Instance().GetOrCreateGamesPlayerId(), secret);
     });
     c.BindSingle<Online::ILocalPlatform, Online::LocalDesktopPlatform>([](engine::Resolver& r) {
         Online::LocalDesktopPlatform::Hooks hooks;
         hooks.CrashWithSpecialMessage = [](const std::string& message, const std::exception& error, bool restart) {
-            ExceptionHandler::TryCrashingWithSpecialMessage(
+            Core::ExceptionHandler::TryCrashingWithSpecialMessage(
                 message, std::make_exception_ptr(std::runtime_error(error.what())), restart);
         };
         return std::make_unique<Online::LocalDesktopPlatform>(
-            r.Get<Online::PlayfabClient>(), r.Get<platform::IGameServices>(), SettingsStorage::Instance(),
+            r.Get<Online::PlayfabClient>(), r.Get<platform::IGameServices>(), Core::SettingsStorage::Instance(),
             r.Get<engine::IDeviceClock>(), r.Get<Online::HttpBlobTransfer>(), r.TryGet<engine::ConsoleRegistry>(),
             std::move(hooks));
     });
@@ -426,9 +428,9 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
 
 void ProjectRootInstaller::BindPerformanceWatcher(engine::Container& c)
 {
-    c.BindSingle<PerformanceWatcher>([](engine::Resolver& r) {
-        return std::make_unique<PerformanceWatcher>(r.Get<engine::IFrameClock>(), r.Get<engine::IDeviceClock>(),
-                                                    nullptr, PerformanceWatcher::Sources{});
+    c.BindSingle<Core::PerformanceWatcher>([](engine::Resolver& r) {
+        return std::make_unique<Core::PerformanceWatcher>(r.Get<engine::IFrameClock>(), r.Get<engine::IDeviceClock>(),
+                                                          nullptr, Core::PerformanceWatcher::Sources{});
     });
 }
 
@@ -439,11 +441,11 @@ void ProjectRootInstaller::BindGameLoader(engine::Container& c)
 
 void ProjectRootInstaller::BindGameConfig(engine::Container& c)
 {
-    c.BindSingle<GameConfig>().NonLazy();
-    c.BindSingle<IPersistenceConfig, GameConfig>();
-    c.BindSingle<IProductionChainConfig, GameConfig>();
-    c.BindSingle<IDebugConfig, GameConfig>();
-    c.BindSingle<ICityConfig, GameConfig>();
+    c.BindSingle<Core::GameConfig>().NonLazy();
+    c.BindSingle<Core::IPersistenceConfig, Core::GameConfig>();
+    c.BindSingle<Core::IProductionChainConfig, Core::GameConfig>();
+    c.BindSingle<Core::IDebugConfig, Core::GameConfig>();
+    c.BindSingle<Core::ICityConfig, Core::GameConfig>();
 }
 
 void ProjectRootInstaller::DeclareLocaleChanged(engine::Container&)
@@ -453,7 +455,7 @@ void ProjectRootInstaller::DeclareLocaleChanged(engine::Container&)
 
 void ProjectRootInstaller::BindLocaleConfigs(engine::Container& c)
 {
-    ConfigurationInstaller::Install(c);
+    Core::ConfigurationInstaller::Install(c);
 }
 
 void ProjectRootInstaller::BindPremiumCatalog(engine::Container&)
@@ -472,15 +474,15 @@ void ProjectRootInstaller::BindCameraAndUiConfig(engine::Container& c)
             throw engine::DefinitionError(path, "", e.what());
         }
     };
-    c.BindSingle<ICameraConfig, CameraConfig>([read](engine::Resolver& r) {
+    c.BindSingle<Core::ICameraConfig, Core::CameraConfig>([read](engine::Resolver& r) {
         const nlohmann::json json = read(r, "Prefabs/Camera/CameraConfig.json");
-        return std::make_unique<CameraConfig>(
-            CameraConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/CameraConfig.json")));
+        return std::make_unique<Core::CameraConfig>(
+            Core::CameraConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/CameraConfig.json")));
     });
-    c.BindSingle<IMapViewUIConfig, UIConfig>([read](engine::Resolver& r) {
+    c.BindSingle<Core::IMapViewUIConfig, Core::UIConfig>([read](engine::Resolver& r) {
         const nlohmann::json json = read(r, "Prefabs/Camera/UIConfig.json");
-        return std::make_unique<UIConfig>(
-            UIConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/UIConfig.json")));
+        return std::make_unique<Core::UIConfig>(
+            Core::UIConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/UIConfig.json")));
     });
 }
 
@@ -502,26 +504,27 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
         [](engine::Resolver& r) { return std::make_unique<PlayfabClientStart>(r.Get<Online::PlayfabClient>()); });
 
     c.BindSingle<ClockMonotonicTime>(
-        [](engine::Resolver& r) { return std::make_unique<ClockMonotonicTime>(r.Get<ITimeSystem>()); });
+        [](engine::Resolver& r) { return std::make_unique<ClockMonotonicTime>(r.Get<Core::ITimeSystem>()); });
     c.BindSingle<Online::PlayfabAccountSystem>([](engine::Resolver& r) {
-        auto& loading = r.Get<LoadingScreenSystem>();
+        auto& loading = r.Get<Core::LoadingScreenSystem>();
         auto& texts = r.Get<engine::Localization>();
         Online::AccountSystemHooks hooks;
         hooks.LoginJobStarted = [&loading] {
             loading.AddLoadingJob(
-                std::make_shared<TimedLoadingJob>(LoadingJobType::Login, std::chrono::seconds(2), false));
+                std::make_shared<Core::TimedLoadingJob>(Core::LoadingJobType::Login, std::chrono::seconds(2), false));
         };
-        hooks.LoginJobFinished = [&loading] { loading.FinishLoadingJob(LoadingJobType::Login); };
+        hooks.LoginJobFinished = [&loading] { loading.FinishLoadingJob(Core::LoadingJobType::Login); };
         hooks.CrashWithSpecialMessage = [&texts](const std::string& key, const std::exception& error, bool restart) {
-            ExceptionHandler::TryCrashingWithSpecialMessage(
+            Core::ExceptionHandler::TryCrashingWithSpecialMessage(
                 texts.Get("QMXLang", key), std::make_exception_ptr(std::runtime_error(error.what())), restart);
         };
         auto& time = r.Get<ClockMonotonicTime>();
         return std::make_unique<Online::PlayfabAccountSystem>(
             Online::PlayfabAccountSystem::Services{
                 r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<Online::ILocalPlatform>(),
-                r.Get<Online::IServerConfig>(), SettingsStorage::Instance(), r.Get<Online::ServerStartupCallHelper>(),
-                ServerTime::Shared(), time, r.Get<engine::IMonotonicClock>(), &r.Get<platform::IOperatingSystem>()},
+                r.Get<Online::IServerConfig>(), Core::SettingsStorage::Instance(),
+                r.Get<Online::ServerStartupCallHelper>(), Core::ServerTime::Shared(), time,
+                r.Get<engine::IMonotonicClock>(), &r.Get<platform::IOperatingSystem>()},
             std::move(hooks));
     });
     c.BindSingle<Online::IAccountPlatform, Online::PlayfabAccountSystem>();
@@ -556,7 +559,7 @@ void ProjectRootInstaller::BindInstallAttributer(engine::Container& c)
 void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
 {
     c.BindSingle<SaveLoadingJobs>(
-        [](engine::Resolver& r) { return std::make_unique<SaveLoadingJobs>(r.Get<LoadingScreenSystem>()); });
+        [](engine::Resolver& r) { return std::make_unique<SaveLoadingJobs>(r.Get<Core::LoadingScreenSystem>()); });
     c.BindSingle<Persistence::ISaveLoadingJobs, SaveLoadingJobs>();
     c.BindSingle<Persistence::ISaveCrashHandler, SaveCrashHandler>(
         [](engine::Resolver& r) { return std::make_unique<SaveCrashHandler>(Texts(r)); });
@@ -573,7 +576,7 @@ void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
     Persistence::PersistenceOptions options;
     options.DataDir = environment_.DataDir;
     c.Install(Persistence::PersistenceInstaller{options});
-    c.BindSingle<ICrashPersistence, CrashPersistence>([](engine::Resolver& r) {
+    c.BindSingle<Core::ICrashPersistence, CrashPersistence>([](engine::Resolver& r) {
         return std::make_unique<CrashPersistence>(r.Get<Persistence::IPersistenceSystem>());
     });
 }
@@ -600,8 +603,8 @@ void ProjectRootInstaller::BindCloudSaveClients(engine::Container& c)
     });
     c.BindSingle<Online::SaveServiceV3Client>([](engine::Resolver& r) {
          return std::make_unique<Online::SaveServiceV3Client>(
-             r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<IPersistenceConfig>(),
-             r.Get<Online::HttpBlobTransfer>(), [] { return ServerTime::UtcNow(); },
+             r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<Core::IPersistenceConfig>(),
+             r.Get<Online::HttpBlobTransfer>(), [] { return Core::ServerTime::UtcNow(); },
              r.TryGet<engine::ConsoleRegistry>(), &r.Get<engine::IFrameClock>());
      }).NonLazy();
     c.BindSingle<Online::ISessionHandler, Online::SaveServiceV3Client>();
@@ -614,7 +617,7 @@ void ProjectRootInstaller::BindCloudSaveClients(engine::Container& c)
 
 void ProjectRootInstaller::BindFileCache(engine::Container& c)
 {
-    c.BindSingle<ICacheProvider, FileCacheProvider>();
+    c.BindSingle<Core::ICacheProvider, Core::FileCacheProvider>();
 }
 
 void ProjectRootInstaller::BindAtlas(engine::Container& c)
@@ -626,8 +629,8 @@ void ProjectRootInstaller::BindSaveDeconflicter(engine::Container& c)
 {
     c.BindSingle<Persistence::ISaveDeconflicter, Persistence::SemiAutoSaveDeconflicter>([](engine::Resolver& r) {
         return std::make_unique<Persistence::SemiAutoSaveDeconflicter>(
-            r.Get<Online::ISaveAccount>(), r.Get<Persistence::IPersistenceSystem>(), r.Get<GameConfig>(),
-            [](bool on) { SettingsStorage::Instance().SetPlatformAutoLoginEnabled(on); });
+            r.Get<Online::ISaveAccount>(), r.Get<Persistence::IPersistenceSystem>(), r.Get<Core::GameConfig>(),
+            [](bool on) { Core::SettingsStorage::Instance().SetPlatformAutoLoginEnabled(on); });
     });
     // The account menu's linking flow settles conflicts through the same rules.
     c.BindSingle<Online::ILinkDeconfliction, LinkDeconfliction>([](engine::Resolver& r) {
@@ -638,7 +641,7 @@ void ProjectRootInstaller::BindSaveDeconflicter(engine::Container& c)
 void ProjectRootInstaller::DeclareGameReady(engine::Container& c)
 {
     auto& bus = c.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<GameReadySignal>()) bus.Declare<GameReadySignal>();
+    if (!bus.IsDeclared<Core::GameReadySignal>()) bus.Declare<Core::GameReadySignal>();
 }
 
 void ProjectRootInstaller::QueuePerformanceWatcher(engine::Container&)

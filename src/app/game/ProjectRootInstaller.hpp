@@ -14,9 +14,11 @@ class Container;
 class Localization;
 } // namespace engine
 
-namespace QMX::App {
-
+namespace QMX::Core {
 class IAppLifecycle;
+} // namespace QMX::Core
+
+namespace QMX::App {
 
 /// What the program hands the project installer besides the engine's services already bound in the
 /// container (clocks, scheduler, settings store, assets, scenes, frame loop, console, localization).
@@ -35,7 +37,7 @@ struct ProjectEnvironment
     /// Ends the frame loop after the current frame.
     std::function<void()> RequestQuit;
     /// The app's restart and quit for the crash screen.
-    IAppLifecycle* AppLifecycle = nullptr;
+    Core::IAppLifecycle* AppLifecycle = nullptr;
     /// With a window the system clipboard is used; headless runs copy into "clipboard.txt" in the data folder.
     bool HasWindow = false;
     /// Called with each step's name as it runs (tests pin the order).

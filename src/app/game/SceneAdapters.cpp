@@ -17,9 +17,9 @@
 
 namespace QMX::App {
 
-MapViewState WorldMapViewState::CurrentMapViewState() const
+Core::MapViewState WorldMapViewState::CurrentMapViewState() const
 {
-    return slot_.Value ? slot_.Value->CurrentMapViewState() : MapViewState::Global;
+    return slot_.Value ? slot_.Value->CurrentMapViewState() : Core::MapViewState::Global;
 }
 
 void NotificationReminders::ScheduleNotification(Economy::EconomyReminder reminder,
@@ -44,7 +44,7 @@ EconomySceneSystems::EconomySceneSystems(engine::Container& context)
     if (auto* account = context.TryGet<Online::IAccountPlatform>())
         account_ = std::make_unique<AccountPremiumBoxAccess>(*account);
     auto& bus = context.Get<engine::SignalBus>();
-    auto& time = context.Get<ITimeSystem>();
+    auto& time = context.Get<Core::ITimeSystem>();
     auto& clock = context.Get<engine::IDeviceClock>();
     dailyBoxes_ = std::make_unique<Economy::DailyBoxesSystem>(Economy::DailyBoxesServices{
         .Bus = bus,
@@ -65,7 +65,7 @@ EconomySceneSystems::EconomySceneSystems(engine::Container& context)
         .Reminders = reminders_.get(),
         .AdGate = context.TryGet<Economy::IAdGate>(),
         .Window = context.TryGet<Economy::IAdStackWindow>(),
-        .SharedResources = context.TryGet<ISharedResources>(),
+        .SharedResources = context.TryGet<Core::ISharedResources>(),
     });
     // The HUD's badges and windows find them here.
     context.BindInstance<Economy::DailyBoxesSystem>(*dailyBoxes_);
@@ -87,9 +87,9 @@ void EconomySceneSystems::Update()
 void BindSceneAdapters(engine::Container& context)
 {
     // The shared colours, sprites and values the rewards, views and flying texts look up by key.
-    if (!context.IsBound<ISharedResources>())
-        context.BindSingle<ISharedResources, SharedResources>(
-            [](engine::Resolver& r) { return std::make_unique<SharedResources>(r.Get<engine::AssetStore>()); });
+    if (!context.IsBound<Core::ISharedResources>())
+        context.BindSingle<Core::ISharedResources, Core::SharedResources>(
+            [](engine::Resolver& r) { return std::make_unique<Core::SharedResources>(r.Get<engine::AssetStore>()); });
     if (!context.IsBound<Core::IMapViewState>())
         context.BindSingle<Core::IMapViewState, WorldMapViewState>(
             [](engine::Resolver& r) { return std::make_unique<WorldMapViewState>(r.Get<World::WorldSlot>()); });

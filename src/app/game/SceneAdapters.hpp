@@ -6,11 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "core/contracts/MapView.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
 #include "economy/reminders/EconomyReminders.hpp"
 #include "engine/scene/Component.hpp"
-#include "core/contracts/MapView.hpp"
 
 namespace engine {
 class Container;
@@ -30,7 +30,7 @@ class WorldMapViewState final : public Core::IMapViewState
 {
 public:
     explicit WorldMapViewState(World::WorldSlot& slot) : slot_(slot) {}
-    MapViewState CurrentMapViewState() const override;
+    Core::MapViewState CurrentMapViewState() const override;
 
 private:
     World::WorldSlot& slot_;

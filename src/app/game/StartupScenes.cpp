@@ -4,13 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/config/GameConfig.hpp"
-#include "core/contracts/Ads.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/diagnostics/CrashReportProfiler.hpp"
-#include "core/diagnostics/Profiling.hpp"
-#include "core/input/InputProbes.hpp"
-#include "core/loading/LoadingScreenSystem.hpp"
 #include "app/game/ApplicationEvents.hpp"
 #include "app/game/BackButtonHandler.hpp"
 #include "app/game/GameInstaller.hpp"
@@ -23,6 +16,16 @@
 #include "app/game/SceneAdapters.hpp"
 #include "app/game/SceneLoadOperation.hpp"
 #include "app/game/StartupScreens.hpp"
+#include "core/config/GameConfig.hpp"
+#include "core/contracts/Ads.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Minigames.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/ViewHosts.hpp"
+#include "core/diagnostics/CrashReportProfiler.hpp"
+#include "core/diagnostics/Profiling.hpp"
+#include "core/input/InputProbes.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -44,9 +47,6 @@
 #include "platform/os/OperatingSystem.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "ui/audio/AudioInstaller.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Minigames.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
@@ -156,10 +156,10 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<Core::IPremiumShopSystem>();
     auto& session = context.Get<Online::ISessionHandler>();
-    auto* watcher = context.TryGet<PerformanceWatcher>();
+    auto* watcher = context.TryGet<Core::PerformanceWatcher>();
     MainSceneServices services{.Persistence = persistence,
                                .Bus = context.Get<engine::SignalBus>(),
-                               .LoadingScreen = context.Get<LoadingScreenSystem>(),
+                               .LoadingScreen = context.Get<Core::LoadingScreenSystem>(),
                                .DeviceClock = context.Get<engine::IDeviceClock>(),
                                .FrameClock = context.Get<engine::IFrameClock>()};
     services.InitializeVisualizers = [root = world.WorldRoot](int timeSliceMs) {
@@ -168,9 +168,9 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     services.InitializePremiumShop = [&premium] { return premium.Init(); };
     services.EnsureSessionAcquired = [&session] { return session.EnsureSessionAcquired(); };
     if (watcher) services.OnDoneLoading = [watcher] { watcher->OnDoneLoading(); };
-    services.FinishLoadingTrace = [] { CrashReportProfiler::FinishLoading(); };
-    services.StartTraceOperation = [](const std::string& name) { CrashReportProfiler::StartOperation(name); };
-    services.FinishTraceOperation = [](const std::string& name) { CrashReportProfiler::FinishOperation(name); };
+    services.FinishLoadingTrace = [] { Core::CrashReportProfiler::FinishLoading(); };
+    services.StartTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
+    services.FinishTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
     scene.CreateObject("GameSceneLoadingHandler").AddComponent<GameSceneLoadingHandler>(std::move(services));
 }
 
@@ -185,8 +185,8 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     engine::Ref<engine::SceneObject> hostRef(&host);
 
     engine::SceneObject& probes = bootstrap.CreateObject("InputProbes");
-    probes.AddComponent<RecentInputTracker>(project.Get<engine::Input>(), project.Get<engine::IFrameClock>());
-    probes.AddComponent<LifecycleHandler>(project.Get<ITimeSystem>(), project.Get<ApplicationEvents>());
+    probes.AddComponent<Core::RecentInputTracker>(project.Get<engine::Input>(), project.Get<engine::IFrameClock>());
+    probes.AddComponent<LifecycleHandler>(project.Get<Core::ITimeSystem>(), project.Get<ApplicationEvents>());
     bootstrap.CreateObject("SceneOrderGuard").AddComponent<SceneOrderGuard>();
 
     engine::SceneObject& loading = bootstrap.CreateObject("LoadingSceneLoadingHandler");
@@ -200,7 +200,7 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     BootstrapServices services{.Persistence = project.Get<Persistence::IPersistenceSystem>(),
                                .Atlas = project.Get<World::IAtlas>(),
                                .Settings = project.Get<engine::ISettingsStore>(),
-                               .Config = project.Get<GameConfig>(),
+                               .Config = project.Get<Core::GameConfig>(),
                                .DeviceClock = project.Get<engine::IDeviceClock>(),
                                .FrameClock = project.Get<engine::IFrameClock>(),
                                .Stopwatch = project.Get<engine::IMonotonicClock>(),
@@ -220,8 +220,8 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     services.LoadSceneAsync = [loadsRef](const std::string& name) -> SceneLoadOperation& {
         return loadsRef->Loader().LoadSceneAsync(name);
     };
-    services.StartTraceOperation = [](const std::string& name) { CrashReportProfiler::StartOperation(name); };
-    services.FinishTraceOperation = [](const std::string& name) { CrashReportProfiler::FinishOperation(name); };
+    services.StartTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
+    services.FinishTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
     services.DebugNoInternet = options.DebugNoInternet;
     loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
 

@@ -12,6 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/game/ApplicationEvents.hpp"
+#include "app/game/LoadingSceneLoadingHandler.hpp"
+#include "app/game/ProjectRootInstaller.hpp"
+#include "app/game/StartupScenes.hpp"
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
@@ -20,10 +24,6 @@
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/runtime/FoundationRuntime.hpp"
-#include "app/game/ApplicationEvents.hpp"
-#include "app/game/LoadingSceneLoadingHandler.hpp"
-#include "app/game/ProjectRootInstaller.hpp"
-#include "app/game/StartupScenes.hpp"
 #include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"

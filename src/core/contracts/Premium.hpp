@@ -13,7 +13,6 @@
 
 namespace QMX::Core {
 
-
 /// A running job that diamonds can finish at once.
 class IPremiumBoostable
 {

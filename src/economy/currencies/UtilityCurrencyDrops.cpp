@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/geometry/extensions/Extensions.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -13,7 +14,6 @@
 #include "engine/assets/Definitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 

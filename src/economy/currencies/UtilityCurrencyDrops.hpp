@@ -26,8 +26,8 @@ namespace QMX::Core {
 class ITimeSystem;
 }
 
-namespace QMX::World {
-class Core::IRandomnessSource;
+namespace QMX::Core {
+class IRandomnessSource;
 }
 
 namespace QMX::Economy {

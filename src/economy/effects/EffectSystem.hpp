@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/util/CooldownedAction.hpp"
 #include "economy/effects/EffectStore.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "engine/di/Lifecycle.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
-#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class IFrameClock;

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "economy/effects/EffectSystem.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/text/NetFormat.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 

@@ -13,8 +13,8 @@ namespace engine {
 class ConsoleRegistry;
 class IClipboard;
 } // namespace engine
-namespace QMX::World {
-class Core::IRandomnessSource;
+namespace QMX::Core {
+class IRandomnessSource;
 }
 
 namespace QMX::Economy {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Premium.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "economy/orders/ProductOrderRewardPackage.hpp"
 #include "economy/orders/ProductOrderServices.hpp"
@@ -17,7 +18,6 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/records/RewardRecords.hpp"
-#include "core/contracts/Premium.hpp"
 
 namespace QMX::MapObjects {
 class Storage;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/config/GameConfig.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/chainprogress/RegionProgressSystem.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
@@ -12,7 +13,6 @@
 #include "economy/products/Product.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "engine/log/Log.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 

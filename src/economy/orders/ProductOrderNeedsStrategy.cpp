@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "core/geometry/extensions/CommonExtensions.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrderConfig.hpp"
 #include "economy/orders/ProductOrderNeedsGenerator.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 

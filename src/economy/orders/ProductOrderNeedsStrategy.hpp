@@ -39,10 +39,7 @@ public:
                                                 float amountMultiplier);
 
     /// Replaces the noise source, for tests that need to know the draws.
-    void SetRandomnessSource(std::unique_ptr<Core::IRandomnessSource> source)
-    {
-        randomnessSource_ = std::move(source);
-    }
+    void SetRandomnessSource(std::unique_ptr<Core::IRandomnessSource> source) { randomnessSource_ = std::move(source); }
 
 protected:
     ProductOrderNeedsGenerator& needsGenerator_;

@@ -77,7 +77,8 @@ engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElement
     kLog.Error(*failure, "Failed to display ad {AdErrorCode}: {AdErrorMessage}", failure->ErrorCode,
                failure->DiagnosticError);
     // No advert to show (none loaded, or the category's cap reached) is not the player's loss.
-    if (failure->ErrorType == Core::AdException::Type::LimitReached || failure->ErrorType == Core::AdException::Type::NoAd)
+    if (failure->ErrorType == Core::AdException::Type::LimitReached ||
+        failure->ErrorType == Core::AdException::Type::NoAd)
         co_return true;
     if (toasts_) toasts_->ShowToast(FailureText(*failure), ToastSeconds);
     co_return false;

@@ -3,10 +3,10 @@
 /// The ad gate: every reward for watching an advert asks here. It spends an ad ticket the player holds, or
 /// shows a rewarded advert, and answers whether the caller grants its reward.
 
+#include "core/contracts/Ads.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/tasks/Task.hpp"
-#include "core/contracts/Ads.hpp"
 
 namespace engine {
 class SignalBus;
@@ -32,8 +32,8 @@ public:
     static constexpr float ToastSeconds = 3.5f;
     static constexpr float TicketIconScale = 0.7f;
 
-    AdDisplayGuiHandler(Core::IAdPlatform& adPlatform, Economy::ICurrencyManipulation* currencies, engine::SignalBus& bus,
-                        UI::IToastSystem* toasts, Core::ISharedResources* shared)
+    AdDisplayGuiHandler(Core::IAdPlatform& adPlatform, Economy::ICurrencyManipulation* currencies,
+                        engine::SignalBus& bus, UI::IToastSystem* toasts, Core::ISharedResources* shared)
         : adPlatform_(adPlatform), currencies_(currencies), bus_(bus), toasts_(toasts), shared_(shared)
     {}
 

@@ -1,5 +1,6 @@
 #include "hud/adgate/AdStackingWindowUI.hpp"
 
+#include "core/contracts/ViewHosts.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
@@ -7,7 +8,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -33,8 +35,6 @@
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
@@ -20,7 +21,6 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

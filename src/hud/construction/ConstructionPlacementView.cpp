@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/geometry/extensions/Extensions.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/util/NumbersFormat.hpp"
@@ -32,7 +33,6 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "world/camera/IMapCameraController.hpp"

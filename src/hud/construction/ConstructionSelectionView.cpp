@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
@@ -19,7 +20,6 @@
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"

@@ -24,7 +24,7 @@ class IProductionChainDefinition;
 namespace QMX::UI {
 class DorVaneTabUI;
 class DorVaneTabHeaderUI;
-}
+} // namespace QMX::UI
 
 namespace QMX::Hud {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/geometry/scene/OrientationUtility.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Mesh.hpp"
@@ -17,7 +18,6 @@
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -14,7 +15,6 @@
 #include "engine/ui/UiTweens.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/modes/HudSignals.hpp"
-#include "core/shared/CollectionSignals.hpp"
 
 namespace QMX::Hud {
 

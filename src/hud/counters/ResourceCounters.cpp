@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -14,8 +16,6 @@
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -41,8 +41,8 @@ void ResourceCounterUIBase::Start()
     const Core::CurrencyType currency = currencyType_;
     engine::SignalBus* bus = &services_.Bus;
     onTopUp_ = topUp_->OnClick.Subscribe([bus, currency] {
-        bus->TryFire(
-            Core::StartPremiumStoreViewSignal{Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currency)});
+        bus->TryFire(Core::StartPremiumStoreViewSignal{
+            Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currency)});
     });
     started_ = true;
 }

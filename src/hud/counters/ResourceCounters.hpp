@@ -25,7 +25,7 @@ class ICurrencyInformation;
 namespace QMX::Core {
 class IPremiumShopSystem;
 class ITutorialState;
-}
+} // namespace QMX::Core
 
 namespace QMX::Hud {
 

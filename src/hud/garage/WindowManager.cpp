@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/contracts/ViewHosts.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/shared/IWorldRegions.hpp"
 #include "engine/di/Container.hpp"
@@ -16,7 +17,6 @@
 #include "hud/shell/ShellWindows.hpp"
 #include "transport/vehicles/Vehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/Switches.hpp"

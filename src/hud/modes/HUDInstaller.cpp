@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -10,7 +11,6 @@
 #include "hud/shell/ShellHud.hpp"
 #include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
-#include "core/shared/CollectionSignals.hpp"
 
 namespace QMX::Hud {
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "core/contracts/Tutorial.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 

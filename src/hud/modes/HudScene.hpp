@@ -3,8 +3,8 @@
 /// What the HUD's scene objects offer the rest of the game: bound by the HUD's installer before the scene
 /// exists, answered by the controller and hosts once the HUD template has built them.
 
-#include "hud/modes/HUDViewController.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "hud/modes/HUDViewController.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Hud {

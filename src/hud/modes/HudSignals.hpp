@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "mapobjects/components/Targetable.hpp"
 #include "core/contracts/HudSignals.hpp"
 #include "core/contracts/Premium.hpp"
+#include "mapobjects/components/Targetable.hpp"
 
 namespace QMX::MapObjects {
 class BuildingDefinition;

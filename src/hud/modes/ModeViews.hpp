@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "hud/modes/HUDViewBase.hpp"
-#include "hud/modes/HudSignals.hpp"
 #include "core/contracts/HudSignals.hpp"
 #include "core/contracts/Premium.hpp"
+#include "hud/modes/HUDViewBase.hpp"
+#include "hud/modes/HudSignals.hpp"
 
 namespace QMX::World {
 class StrategicRegionTargetable;

@@ -1,12 +1,12 @@
 #include "hud/modes/ObjectDetailsView.hpp"
 
+#include "core/contracts/Tutorial.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "mapobjects/components/MapObject.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Hud {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/HudSignals.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "hud/modes/HUDViewBase.hpp"
-#include "core/contracts/HudSignals.hpp"
 
 namespace engine {
 class Button;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/config/LocaleConfig.hpp"
+#include "core/contracts/Premium.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -12,7 +13,6 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "core/shared/SharedEnums.hpp"
+#include "core/util/CooldownedAction.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;
@@ -27,7 +27,7 @@ class ICurrencyInformation;
 namespace QMX::Core {
 class IPremiumOfferOpener;
 class IPremiumShopSystem;
-}
+} // namespace QMX::Core
 
 namespace QMX::Hud {
 

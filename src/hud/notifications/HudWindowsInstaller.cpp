@@ -3,6 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include "core/contracts/Ads.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
@@ -15,10 +19,6 @@
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
-#include "core/contracts/Ads.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -48,7 +48,8 @@ private:
 void HudWindowsInstaller::InstallBindings(engine::Container& c)
 {
     // The dialogs' own stand-in while no shop is installed: the game's views still see no shop at all.
-    if (!c.IsBound<Core::IPremiumShopSystem>() && !c.IsBound<Core::NoPremiumShop>()) c.BindSingle<Core::NoPremiumShop>();
+    if (!c.IsBound<Core::IPremiumShopSystem>() && !c.IsBound<Core::NoPremiumShop>())
+        c.BindSingle<Core::NoPremiumShop>();
     if (!c.IsBound<Core::IPremiumOfferOpener>())
         c.BindSingle<Core::IPremiumOfferOpener, StoreViewOfferOpener>(
             [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
@@ -64,7 +65,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
             return std::make_unique<UI::DialogSystem>(
                 r.Get<Core::IViewHosts>().PopupElementsTransform(),
                 UI::DialogSystem::Services{r.TryGet<Core::IPremiumShopSystem>() ? r.Get<Core::IPremiumShopSystem>()
-                                                                              : r.Get<Core::NoPremiumShop>(),
+                                                                                : r.Get<Core::NoPremiumShop>(),
                                            r.Get<UI::IToastSystem>(), r.Get<Core::IPremiumOfferOpener>(),
                                            r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
         });

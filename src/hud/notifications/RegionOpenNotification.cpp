@@ -1,5 +1,6 @@
 #include "hud/notifications/RegionOpenNotification.hpp"
 
+#include "core/contracts/ViewHosts.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -8,7 +9,6 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"

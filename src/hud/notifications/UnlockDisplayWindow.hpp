@@ -25,7 +25,7 @@ class IStrategicRegionLevelProgressionSystem;
 namespace QMX::Core {
 class ITutorialState;
 class IViewHosts;
-}
+} // namespace QMX::Core
 
 namespace QMX::World {
 class IWorld;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/orders/ProductOrderServices.hpp"
@@ -22,8 +24,6 @@
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "transport/missions/TransportManager.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "core/util/CooldownedAction.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;

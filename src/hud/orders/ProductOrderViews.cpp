@@ -1,5 +1,8 @@
 #include "hud/orders/ProductOrderViews.hpp"
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
@@ -21,9 +24,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/shared/CollectionSignals.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -241,8 +241,8 @@ void ProductOrderClaimButtonUI::OnClaimClicked()
     for (const auto& [currency, amount] :
          services.Drops->PushProgress(Economy::UtilityCurrencyPushReason::ProductOrderCompleted, 1.0f)) {
         if (!services.Bus) continue;
-        services.Bus->TryFire(
-            Core::EmitCurrencyIconsSignal{currency, amount, std::make_shared<Core::ExplodeFromPointAnimation>(at, true)});
+        services.Bus->TryFire(Core::EmitCurrencyIconsSignal{
+            currency, amount, std::make_shared<Core::ExplodeFromPointAnimation>(at, true)});
     }
 }
 

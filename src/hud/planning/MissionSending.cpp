@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/util/GameUnits.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
@@ -15,7 +16,6 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {
@@ -162,7 +162,8 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
     auto mission =
         sender.Factory->CreateNew(MissionRegionId(vehicles), owner.RelatedObjectId(), products, pickPlace, dropPlace);
     if (!mission || !sender.Manager->SendTransportMission(std::move(mission), vehicles)) return false;
-    if (sender.Bus) sender.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionConfirmed});
+    if (sender.Bus)
+        sender.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionConfirmed});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "hud/planning/OrderFulfillmentMode.hpp"
 
+#include "core/contracts/HudSignals.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
@@ -7,7 +8,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/HudSignals.hpp"
 
 namespace QMX::Hud {
 

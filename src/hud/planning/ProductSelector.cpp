@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 
 namespace QMX::Hud {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/Errors.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/StrategicRegion.hpp"
@@ -97,7 +97,8 @@ void StrategicTargetSelectionMode::ChooseTarget(World::StrategicRegionTargetable
         decor_.DrawParabola(sender_->EntrancePosition(), receiver_->EntrancePosition(),
                             ParabolaLook{ParabolicIndicatorThicknessForPlanes, ParabolicIndicatorHeight});
     if (auto* bus = Bus())
-        bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionTargetSelectionTargetSelected});
+        bus->TryFire(
+            Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionTargetSelectionTargetSelected});
     if (state_ == ViewState::AmountSelect) {
         RebuildProductList();
         RefreshSlider();

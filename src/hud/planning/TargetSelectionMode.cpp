@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -12,8 +14,6 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/effects/IEffectFactory.hpp"
@@ -30,8 +32,6 @@
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/widgets/CardPicker.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"

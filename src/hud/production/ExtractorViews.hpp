@@ -5,11 +5,11 @@
 
 #include <optional>
 
+#include "core/util/CooldownedAction.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "hud/production/FeatureViewServices.hpp"
-#include "core/util/CooldownedAction.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 
 namespace engine {

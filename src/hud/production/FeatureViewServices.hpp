@@ -22,7 +22,7 @@ class IDialogSystem;
 namespace QMX::Core {
 class IPremiumShopSystem;
 class ITutorialState;
-}
+} // namespace QMX::Core
 
 namespace QMX::Hud {
 

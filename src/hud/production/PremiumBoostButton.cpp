@@ -1,9 +1,9 @@
 #include "hud/production/PremiumBoostButton.hpp"
 
+#include "core/contracts/Premium.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -50,8 +50,8 @@ void PremiumBoostButton::Update()
     if (timeBased_) RefreshLabel();
 }
 
-void RunningJobWidgets::Bind(Core::IProgressable* progress, Core::ITimeProgressable* time, Core::IPremiumBoostable& boostable,
-                             const std::string& boostMessage) const
+void RunningJobWidgets::Bind(Core::IProgressable* progress, Core::ITimeProgressable* time,
+                             Core::IPremiumBoostable& boostable, const std::string& boostMessage) const
 {
     if (Progress && progress) Progress->Initialize(*progress);
     if (Time && time) Time->Initialize(*time, "");

@@ -20,7 +20,7 @@ namespace QMX::UI {
 class ProgressableDisplayUI;
 class TimeableDisplayUI;
 class TranslationEntry;
-}
+} // namespace QMX::UI
 namespace QMX::Core {
 class IPremiumBoostable;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
@@ -14,8 +16,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -198,7 +198,8 @@ void QueueProductionButtonUI::OnMakePressed()
         return;
     }
     processor_->QueueProduction(false);
-    if (services_.Bus) services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProcessorCraftQueued});
+    if (services_.Bus)
+        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProcessorCraftQueued});
 }
 
 // --- queue slots

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/util/CooldownedAction.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "hud/production/FeatureViewServices.hpp"
-#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/log/Log.hpp"
@@ -12,8 +14,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

@@ -24,7 +24,7 @@ class Text;
 namespace QMX::Core {
 class IPremiumOfferOpener;
 class IViewHosts;
-}
+} // namespace QMX::Core
 
 namespace QMX::Hud {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/contracts/MapView.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/rewards/EffectReward.hpp"
@@ -24,9 +27,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/rewards/WaitingRoomViews.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "core/contracts/MapView.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

@@ -1,5 +1,7 @@
 #include "hud/rewards/WaitingRoomViews.hpp"
 
+#include "core/contracts/MapView.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
@@ -18,8 +20,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "core/contracts/MapView.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/RegionLevelStars.hpp"

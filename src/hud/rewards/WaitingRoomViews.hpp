@@ -27,7 +27,7 @@ class IWorldRegions;
 namespace QMX::Core {
 class IMapViewState;
 class IViewHosts;
-}
+} // namespace QMX::Core
 
 namespace QMX::Hud {
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/config/LocaleConfig.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/SettingsWindow.hpp"
 #include "core/settings/VideoSettings.hpp"
@@ -35,8 +37,6 @@
 #include "online/backend/IOnlinePlatform.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"

@@ -15,7 +15,7 @@ class SceneObject;
 namespace QMX::UI {
 class IDialogSystem;
 class IToastSystem;
-}
+} // namespace QMX::UI
 namespace QMX::Core {
 class IViewHosts;
 }

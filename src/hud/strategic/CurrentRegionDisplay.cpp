@@ -1,5 +1,6 @@
 #include "hud/strategic/CurrentRegionDisplay.hpp"
 
+#include "core/contracts/ViewHosts.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -10,7 +11,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
 #include "mapobjects/cities/City.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/shared/RegionLevelStars.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/camera/IMapCameraController.hpp"

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/effects/EffectDescriptionOverride.hpp"
 #include "economy/levels/RegionLevelEffectsApplicator.hpp"
@@ -17,9 +20,6 @@
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -203,7 +203,8 @@ void StrategicRegionOpenedDetailsView::Initialize(World::StrategicRegion& region
         });
     if (sendButton)
         onSend_ = sendButton->OnClick.Subscribe([this] {
-            if (watchedRegionTargetable_) watchedRegionTargetable_->StartTargetSelection(MapObjects::MissionDirection::Push);
+            if (watchedRegionTargetable_)
+                watchedRegionTargetable_->StartTargetSelection(MapObjects::MissionDirection::Push);
         });
 }
 

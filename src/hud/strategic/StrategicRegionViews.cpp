@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
@@ -21,7 +22,6 @@
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/camera/CameraController.hpp"

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -76,8 +78,6 @@
 #include "transport/routes/IRouteFinder.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "world/camera/IMapCameraController.hpp"

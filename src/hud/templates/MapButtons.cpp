@@ -1,5 +1,6 @@
 #include "hud/templates/MapButtons.hpp"
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "engine/input/Input.hpp"
@@ -10,7 +11,6 @@
 #include "hud/modes/HudSignals.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/strategic/IWorld.hpp"
 

@@ -5,10 +5,10 @@
 
 #include <optional>
 
+#include "core/util/CooldownedAction.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "core/util/CooldownedAction.hpp"
 #include "world/mapviews/MapView.hpp"
 
 namespace engine {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/util/GameUnits.hpp"
@@ -30,8 +32,6 @@
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"

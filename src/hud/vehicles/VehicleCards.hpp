@@ -42,11 +42,11 @@ class ITransporterVehicleSystem;
 namespace QMX::UI {
 class IAudioEmission;
 class IDialogSystem;
-}
+} // namespace QMX::UI
 namespace QMX::Core {
 class IPremiumShopSystem;
 class ITutorialState;
-}
+} // namespace QMX::Core
 
 namespace QMX::Hud {
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "core/shared/IIdentifiable.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
@@ -27,7 +28,6 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "core/contracts/Minigames.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
 #include "ui/widgets/EmojiSprites.hpp"

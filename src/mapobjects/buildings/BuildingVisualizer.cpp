@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/shared/Errors.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics2d/Collider2D.hpp"
@@ -13,8 +15,6 @@
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 
 namespace QMX::MapObjects {
 

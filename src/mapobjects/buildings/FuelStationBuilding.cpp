@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/util/CooldownedAction.hpp"
 #include "economy/effects/EffectValueTracker.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/ITapBoostableVehicle.hpp"
-#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class IFrameClock;

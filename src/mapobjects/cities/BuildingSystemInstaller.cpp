@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/contracts/ViewHosts.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -32,8 +34,6 @@
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "ui/audio/AudioLibrary.hpp"
 #include "ui/audio/IAudioSystem.hpp"
-#include "core/contracts/ViewHosts.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicAssets.hpp"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -11,7 +12,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/components/TutorialPointable.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 

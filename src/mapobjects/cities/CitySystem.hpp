@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/random/IRandomnessSource.hpp"
 #include "engine/scene/Component.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CityTargetable.hpp"
 #include "mapobjects/cities/CityVisualizer.hpp"
 #include "world/geodata/QMXGeoJsonReader.hpp"
-#include "core/random/IRandomnessSource.hpp"
 
 namespace QMX::Core {
 class IdentifiableSystem;

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "core/contracts/Tutorial.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
-#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 

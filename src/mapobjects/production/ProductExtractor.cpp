@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
@@ -17,8 +19,6 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 
@@ -172,7 +172,8 @@ int64_t ProductExtractor::CompleteCycle(double time)
     if (services_.Bus) {
         services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ExtractorProductionFinish});
         if (services_.World && services_.World->CurrentStrategicRegionId() == attachedToObjectId_)
-            services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::GlobalExtractorProductionFinish});
+            services_.Bus->Fire(
+                Core::FireTutorialTriggerSignal{Core::TutorialTrigger::GlobalExtractorProductionFinish});
     }
     return result;
 }

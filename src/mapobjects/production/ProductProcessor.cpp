@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
@@ -18,8 +20,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::MapObjects {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/contracts/Premium.hpp"
 #include "core/shared/IIdentifiable.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/scene/Component.hpp"
@@ -13,10 +14,9 @@
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "core/contracts/Premium.hpp"
 
-namespace QMX::World {
-class Core::IRandomnessSource;
+namespace QMX::Core {
+class IRandomnessSource;
 }
 
 namespace QMX::MapObjects {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Premium.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "core/contracts/Premium.hpp"
 
 namespace QMX::MapObjects {
 

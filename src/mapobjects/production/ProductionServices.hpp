@@ -32,8 +32,8 @@ class IProductValueEstimator;
 namespace QMX::Online {
 class IAnalyticsQueue;
 }
-namespace QMX::World {
-class Core::IRandomnessSource;
+namespace QMX::Core {
+class IRandomnessSource;
 }
 
 namespace QMX::MapObjects {

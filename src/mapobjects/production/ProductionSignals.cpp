@@ -1,12 +1,12 @@
 #include "mapobjects/production/ProductionSignals.hpp"
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 

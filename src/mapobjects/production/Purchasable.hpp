@@ -6,14 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/util/StateMachine.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "mapobjects/definitions/PricingDefinitions.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 

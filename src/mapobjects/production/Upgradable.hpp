@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/EventArgs.hpp"
 #include "core/shared/IIdentifiable.hpp"
 #include "core/util/StateMachine.hpp"
@@ -17,8 +19,6 @@
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/records/ComponentRecords.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::MapObjects {
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/config/GameConfig.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -14,7 +15,6 @@
 #include "transport/vehicles/VehicleFactory.hpp"
 #include "world/pip/CameraAnimations.hpp"
 #include "world/pip/PipTypes.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Transport {
 

@@ -23,9 +23,11 @@ namespace QMX::Core {
 class ITimeSystem;
 class IDebugConfig;
 } // namespace QMX::Core
+namespace QMX::Core {
+class IRandomnessSource;
+}
 namespace QMX::World {
 class IPipSystem;
-class Core::IRandomnessSource;
 } // namespace QMX::World
 
 namespace QMX::Transport {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/effects/IGameValue.hpp"
@@ -16,7 +17,6 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "transport/missions/TransportMission.hpp"
-#include "core/contracts/Tutorial.hpp"
 
 namespace QMX::Transport {
 

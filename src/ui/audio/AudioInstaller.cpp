@@ -1,5 +1,6 @@
 #include "ui/audio/AudioInstaller.hpp"
 
+#include "core/contracts/MapView.hpp"
 #include "core/geometry/sampling/RandomGenerator.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -8,7 +9,6 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "ui/audio/AudioSystem.hpp"
-#include "core/contracts/MapView.hpp"
 
 namespace QMX::UI {
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/MapView.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -13,8 +15,6 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/MapView.hpp"
 
 namespace QMX::UI {
 
@@ -24,8 +24,8 @@ constexpr float MinigameTransition = 0.5f;
 } // namespace
 
 AudioSystem::AudioSystem(engine::AudioEngine& engine, AudioLibrary library, engine::SignalBus& bus,
-                         Core::IAudioSettings& settings, const Core::IMapViewState& world, const engine::IFrameClock& clock,
-                         Core::RandomGenerator& random)
+                         Core::IAudioSettings& settings, const Core::IMapViewState& world,
+                         const engine::IFrameClock& clock, Core::RandomGenerator& random)
     : engine_(engine), library_(std::move(library)), bus_(bus), settings_(settings), world_(world), clock_(clock),
       random_(random)
 {
@@ -56,15 +56,16 @@ AudioSystem::AudioSystem(engine::AudioEngine& engine, AudioLibrary library, engi
         bus_.Subscribe<Core::BuildingSelectionChangedSignal>([this](const Core::BuildingSelectionChangedSignal& s) {
             if (s.SelectedBuildingView && s.PlaySfx) PlayTabSelectionSfx();
         }));
-    subscriptions_.push_back(bus_.Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
-        if (s.NextState == Core::MinigameState::MinigameStarts) {
-            isMinigameActive_ = true;
-            engine_.Mixer().TransitionTo(MinigameVolume, MinigameTransition);
-        } else if (s.NextState == Core::MinigameState::MinigameEnds) {
-            isMinigameActive_ = false;
-            engine_.Mixer().TransitionTo(DefaultVolume, GlobalTransition);
-        }
-    }));
+    subscriptions_.push_back(
+        bus_.Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
+            if (s.NextState == Core::MinigameState::MinigameStarts) {
+                isMinigameActive_ = true;
+                engine_.Mixer().TransitionTo(MinigameVolume, MinigameTransition);
+            } else if (s.NextState == Core::MinigameState::MinigameEnds) {
+                isMinigameActive_ = false;
+                engine_.Mixer().TransitionTo(DefaultVolume, GlobalTransition);
+            }
+        }));
     subscriptions_.push_back(settings_.MusicChanged().Subscribe([this] { ApplyVolumes(); }));
     subscriptions_.push_back(settings_.SfxChanged().Subscribe([this] { ApplyVolumes(); }));
 }

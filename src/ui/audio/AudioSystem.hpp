@@ -20,12 +20,14 @@ class SignalBus;
 } // namespace engine
 
 namespace QMX::Core {
+class IMapViewState;
+} // namespace QMX::Core
+
+namespace QMX::Core {
 class IAudioSettings;
 }
 
 namespace QMX::UI {
-
-class IMapViewState;
 
 class AudioSystem final : public IAudioSystem, public engine::ITickable
 {

@@ -2,9 +2,9 @@
 
 /// The game's sound interfaces: one operation per kind of event, the library behind them, the minigame sounds.
 
+#include "core/contracts/Minigames.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "ui/audio/AudioLibrary.hpp"
-#include "core/contracts/Minigames.hpp"
 
 namespace QMX::UI {
 

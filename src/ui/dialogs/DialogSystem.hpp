@@ -30,7 +30,8 @@ public:
     virtual void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text,
                                                   Core::IPremiumBoostable& premiumBoostableItem) = 0;
     virtual void ShowPremiumPurchaseConfirmDialog(const std::string& title, const std::string& text, int32_t price,
-                                                  Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction) = 0;
+                                                  Core::DiamondSpendReason spendReason,
+                                                  DialogAction onPurchaseAction) = 0;
     virtual void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) = 0;
     /// The product's packages as cards, the first one picked.
     virtual void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product) = 0;

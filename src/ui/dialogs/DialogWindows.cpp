@@ -218,7 +218,9 @@ void TopUpDialogUI::OnClose()
 
 void TopUpDialogUI::OnOpenStore()
 {
-    if (services_.OfferOpener) services_.OfferOpener->OpenPremiumOffer(Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currencyType_));
+    if (services_.OfferOpener)
+        services_.OfferOpener->OpenPremiumOffer(
+            Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currencyType_));
     fadeTween_.Kill();
     engine::Ref<TopUpDialogUI> self(*this);
     fadeTween_ = engine::UiTweens(*services_.Tweens).Fade(*parts_.CanvasGroup, 0, 0.25f);

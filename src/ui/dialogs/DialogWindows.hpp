@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "core/contracts/Premium.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/contracts/Premium.hpp"
 
 namespace engine {
 class Button;
@@ -101,8 +101,8 @@ public:
     /// Boost variant: pauses the job while the window is open.
     void Initialize(const std::string& title, const std::string& text, Core::IPremiumBoostable& premiumBoostable);
     /// Price variant.
-    void Initialize(const std::string& title, const std::string& text, int32_t price, Core::DiamondSpendReason spendReason,
-                    DialogAction onPurchaseAction);
+    void Initialize(const std::string& title, const std::string& text, int32_t price,
+                    Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction);
 
     bool IsLocked() const { return locked_; }
     /// Resumes a held job and destroys the window.

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "core/contracts/Premium.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 
 namespace engine {
@@ -43,7 +43,7 @@ public:
     const Parts& GetParts() const { return parts_; }
     void Initialize(const Core::IPremiumPackage& package);
     void ToggleSelection(bool isSelected) override;
-    const Core::IPremiumPackage* Core::PremiumPackage() const { return package_; }
+    const Core::IPremiumPackage* PremiumPackage() const { return package_; }
 
 private:
     Parts parts_;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/shared/Progressable.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/products/Product.hpp"
@@ -12,7 +13,6 @@
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
-#include "core/shared/Progressable.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "ui/widgets/ProgressBars.hpp"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/shared/Progressable.hpp"
 #include "engine/render/CameraProjection.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/shared/Progressable.hpp"
 
 namespace engine {
 class Button;

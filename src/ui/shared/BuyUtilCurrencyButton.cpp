@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "core/shared/CollectionSignals.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/shared/Progressable.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -13,7 +14,6 @@
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
-#include "core/shared/Progressable.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/shared/Progressable.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/shared/Progressable.hpp"
 #include "ui/widgets/UiAnimations.hpp"
 
 namespace engine {

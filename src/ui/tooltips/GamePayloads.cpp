@@ -1,12 +1,12 @@
 #include "ui/tooltips/GamePayloads.hpp"
 
+#include "core/contracts/Premium.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/rewards/GameReward.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

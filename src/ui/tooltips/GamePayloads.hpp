@@ -12,6 +12,10 @@
 namespace engine {
 class Localization;
 }
+namespace QMX::Core {
+class IPremiumContentItem;
+} // namespace QMX::Core
+
 namespace QMX::Economy {
 class CurrencyDefinitions;
 class IGameReward;
@@ -22,8 +26,6 @@ class BuildingDefinition;
 }
 
 namespace QMX::UI {
-
-class IPremiumContentItem;
 
 class CurrencyTooltipPayload final : public ITooltipPayload
 {
@@ -56,7 +58,8 @@ public:
 class PremiumContentItemTooltipPayload final : public ITooltipPayload
 {
 public:
-    explicit PremiumContentItemTooltipPayload(std::shared_ptr<const Core::IPremiumContentItem> item) : Item(std::move(item))
+    explicit PremiumContentItemTooltipPayload(std::shared_ptr<const Core::IPremiumContentItem> item)
+        : Item(std::move(item))
     {}
     std::shared_ptr<const Core::IPremiumContentItem> Item;
     std::string Icon() const override;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/contracts/ViewHosts.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tween/TransformTweens.hpp"
@@ -12,7 +13,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
 #include "engine/ui/controls/ScrollSnap.hpp"
-#include "core/contracts/ViewHosts.hpp"
 
 namespace QMX::UI {
 

@@ -17,9 +17,11 @@ class ScrollRect;
 class ScrollSnap;
 } // namespace engine
 
-namespace QMX::UI {
-
+namespace QMX::Core {
 class IViewHosts;
+} // namespace QMX::Core
+
+namespace QMX::UI {
 
 class ScrollSnapPickableCardUI final : public engine::Component
 {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/shared/Progressable.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiTweens.hpp"
-#include "core/shared/Progressable.hpp"
 
 namespace QMX::UI {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "core/shared/Progressable.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/shared/Progressable.hpp"
 
 namespace engine {
 class Behaviour;

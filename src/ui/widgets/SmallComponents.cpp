@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -12,8 +14,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollSnap.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 

@@ -21,10 +21,12 @@ class ScrollSnap;
 class Text;
 } // namespace engine
 
-namespace QMX::UI {
-
+namespace QMX::Core {
 class ITutorialState;
 class IViewHosts;
+} // namespace QMX::Core
+
+namespace QMX::UI {
 
 struct MinMaxPair
 {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/contracts/Tutorial.hpp"
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/diagnostics/ITelemetryQueue.hpp"
 #include "core/diagnostics/Profiling.hpp"
 #include "core/settings/VideoSettings.hpp"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/Component.hpp"
 #include "world/atlas/AtlasRegion.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::World {
 

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "core/geometry/geos/Geometry.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 #include "world/region/Layers.hpp"
 
 namespace engine {

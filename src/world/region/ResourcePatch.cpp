@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/geometry/mesh/EngineMesh.hpp"
 #include "core/geometry/mesh/Triangulator.hpp"
 #include "core/geometry/sampling/Quadrator.hpp"
@@ -15,7 +16,6 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/Layers.hpp"
 
@@ -182,7 +182,8 @@ void ResourcePatch::Start()
         onBegin_ = bus_->Subscribe<Core::StartConstructionPlacementViewSignal>(
             [this](const Core::StartConstructionPlacementViewSignal& s) { OnBeginBuilding(s.BuildingDefinition); });
     if (bus_ && bus_->IsDeclared<Core::StartMapViewSignal>())
-        onEnd_ = bus_->Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { OnEndBuilding(); });
+        onEnd_ =
+            bus_->Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { OnEndBuilding(); });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     kLog.Debug("Generating geometry for {0} took {1} ms",
                info_.ExtractableProduct ? info_.ExtractableProduct->ProductName() : productId,

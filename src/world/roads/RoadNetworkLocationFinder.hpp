@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/math/Vector.hpp"
 #include "core/random/IRandomnessSource.hpp"
+#include "engine/math/Vector.hpp"
 #include "world/roads/IRoadNetworkOwner.hpp"
 
 namespace QMX::World {

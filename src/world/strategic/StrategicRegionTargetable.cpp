@@ -74,7 +74,8 @@ std::string StrategicRegionTargetable::AnalyticalType() const
     return region_ ? region_->AnalyticalType() : std::string{};
 }
 
-std::vector<MapObjects::ProductTransfer> StrategicRegionTargetable::GetMovedProducts(MapObjects::MissionDirection direction) const
+std::vector<MapObjects::ProductTransfer>
+StrategicRegionTargetable::GetMovedProducts(MapObjects::MissionDirection direction) const
 {
     std::vector<MapObjects::ProductTransfer> out;
     if (direction == MapObjects::MissionDirection::Push) {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <random>
 
-#include "core/contracts/Tutorial.hpp"
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/IdentifiableSystem.hpp"

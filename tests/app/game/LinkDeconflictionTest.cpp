@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/shared/Errors.hpp"
 #include "app/game/OnlineAdapters.hpp"
+#include "core/shared/Errors.hpp"
 
 namespace {
 

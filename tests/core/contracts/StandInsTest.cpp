@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/tasks/Task.hpp"
 #include "core/contracts/Ads.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "engine/tasks/Task.hpp"
 
 using namespace QMX::Core;
 

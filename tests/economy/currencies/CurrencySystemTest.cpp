@@ -223,8 +223,8 @@ TEST(CurrencyPresentation, LookupsByType)
                  QMX::Core::InvalidOperationError);
     using I = QMX::Core::PremiumShopOpenIntentType;
     const std::pair<CurrencyType, I> storePages[] = {
-        {CurrencyType::Money, I::Coins},       {CurrencyType::BusinessPoints, I::BusinessPoints},
-        {CurrencyType::Lands, I::Lands},       {CurrencyType::Certificates, I::Certificates},
+        {CurrencyType::Money, I::Coins},        {CurrencyType::BusinessPoints, I::BusinessPoints},
+        {CurrencyType::Lands, I::Lands},        {CurrencyType::Certificates, I::Certificates},
         {CurrencyType::AdTickets, I::AdTicket}, {CurrencyType::Premium, I::Diamonds}};
     for (const auto& [currency, page] : storePages)
         EXPECT_EQ(CurrencyPresentation::GetPremiumShopIntentForCurrency(currency).Type, page)

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "support/TestFolder.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace {
 

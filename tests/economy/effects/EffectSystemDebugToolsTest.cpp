@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/random/DefaultRandomnessSource.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
-#include "core/random/DefaultRandomnessSource.hpp"
 
 namespace QMX::Economy {
 namespace {

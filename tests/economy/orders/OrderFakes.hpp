@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/config/GameConfig.hpp"
+#include "core/random/IRandomnessSource.hpp"
 #include "economy/chainprogress/RegionProgressSystem.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrderConfig.hpp"
 #include "economy/products/ProductLibrary.hpp"
-#include "core/random/IRandomnessSource.hpp"
 
 #include "../fakes/EconomyFakes.hpp"
 
@@ -34,7 +34,7 @@ struct ScriptedRandom final : QMX::Core::IRandomnessSource
     double NextDouble() override { return Fraction; }
     double NextDouble(double a, double b) override { return a + (b - a) * Fraction; }
     QMX::Core::CirclePoint RandomInsideUnitCircle() override { return {}; }
-    std::unique_ptr<Core::IRandomnessSource> GetSeededRandomSource(int32_t) override
+    std::unique_ptr<QMX::Core::IRandomnessSource> GetSeededRandomSource(int32_t) override
     {
         return std::make_unique<ScriptedRandom>(Fraction);
     }

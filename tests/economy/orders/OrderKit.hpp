@@ -91,7 +91,8 @@ struct FakeTutorialTriggers
     engine::Subscription OnFired;
     void Listen(engine::SignalBus& bus)
     {
-        if (!bus.IsDeclared<QMX::Core::FireTutorialTriggerSignal>()) bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::FireTutorialTriggerSignal>())
+            bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         OnFired = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const QMX::Core::FireTutorialTriggerSignal& s) { Fired.push_back(s.Trigger); });
     }

@@ -51,7 +51,8 @@ TEST_F(ProductOrderFixture, WhatTheCityHoldsFillsTheOrderAndItIsReadyNextFrame)
     k.Frame();
     EXPECT_EQ(readySignals, 1);
     EXPECT_EQ(states, std::vector<ProductOrderState>{ProductOrderState::ReadyToClaim});
-    EXPECT_EQ(k.tutorial.Fired, std::vector<QMX::Core::TutorialTrigger>{QMX::Core::TutorialTrigger::ProductOrderReadyToClaim});
+    EXPECT_EQ(k.tutorial.Fired,
+              std::vector<QMX::Core::TutorialTrigger>{QMX::Core::TutorialTrigger::ProductOrderReadyToClaim});
 }
 
 TEST_F(ProductOrderFixture, CanBeFilledFollowsTheRegionStockAndNeedsAnEntryEvenForNothingLacking)

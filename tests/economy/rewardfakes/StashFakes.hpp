@@ -76,9 +76,10 @@ struct StashKit : RewardKit
         });
         onOpened =
             Bus.Subscribe<DropStashOpenedSignal>([this](const DropStashOpenedSignal&) { Signals.push_back("opened"); });
-        onTutorial = Bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>([this](const QMX::Core::FireTutorialTriggerSignal& s) {
-            if (s.Trigger == QMX::Core::TutorialTrigger::DropStashRewardsGranted) Signals.push_back("tutorial");
-        });
+        onTutorial =
+            Bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>([this](const QMX::Core::FireTutorialTriggerSignal& s) {
+                if (s.Trigger == QMX::Core::TutorialTrigger::DropStashRewardsGranted) Signals.push_back("tutorial");
+            });
         onLoaded =
             Bus.Subscribe<DropStashLoadedSignal>([this](const DropStashLoadedSignal&) { Signals.push_back("loaded"); });
         Start();

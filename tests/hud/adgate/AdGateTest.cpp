@@ -28,6 +28,7 @@ struct ScriptedAds final : Core::IAdPlatform
     std::optional<Core::AdResult> Result;
     std::optional<Core::AdException> Failure;
     int Calls = 0;
+    engine::Task<> Load() override { co_return; }
     engine::Task<Core::AdResult> ShowAd(Core::AdCategory) override
     {
         ++Calls;

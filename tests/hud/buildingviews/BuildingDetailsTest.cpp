@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -15,7 +16,6 @@
 #include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/Purchasable.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "ui/localisation/Translations.hpp"
 
 namespace {

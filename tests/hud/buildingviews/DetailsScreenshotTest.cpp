@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/contracts/HudSignals.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
-#include "core/contracts/HudSignals.hpp"
 
 namespace {
 

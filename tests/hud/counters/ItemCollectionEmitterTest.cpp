@@ -5,13 +5,13 @@
 #include <memory>
 #include <numeric>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudSignals.hpp"
-#include "core/shared/CollectionSignals.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::Hud;

@@ -4,12 +4,12 @@
 
 #include <map>
 
+#include "core/contracts/Premium.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::Hud;
@@ -32,6 +32,7 @@ private:
 class Store final : public QMX::Core::IPremiumShopSystem
 {
 public:
+    engine::Task<> Init() override { co_return; }
     bool IsReady() const override { return ready; }
     std::optional<int64_t> Diamonds() const override { return diamonds; }
     bool CanPurchase(int64_t) const override { return true; }

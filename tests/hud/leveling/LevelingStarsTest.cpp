@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "core/shared/Errors.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -13,7 +14,6 @@
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/leveling/ExperienceViews.hpp"
 #include "hud/modes/HUDInstaller.hpp"
-#include "core/shared/CollectionSignals.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/support/UiTest.hpp"
 

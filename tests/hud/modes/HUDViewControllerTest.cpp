@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/contracts/Tutorial.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -14,7 +15,6 @@
 #include "hud/modes/HUDStateVisibility.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
@@ -295,7 +295,7 @@ TEST_F(HudTest, TheWorldsTapSignalsAreTheHudsOwn)
     HudScene hud;
     HudScene::WorldFace face(hud);
     hud.Attach(*controller, QMX::Core::ViewHosts(building.Object(), building.Object(), building.Object(),
-                                               building.Object(), building.Object()));
+                                                 building.Object(), building.Object()));
     EXPECT_EQ(face.CurrentHUDViewState(), QMX::World::HUDViewState{6}) << "what the tap input reads";
     bus.Fire(QMX::World::StartMapViewSignal{});
     EXPECT_EQ(controller->CurrentHUDViewState(), HUDViewState::MapView);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "core/config/LocaleConfig.hpp"
+#include "core/contracts/Premium.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -20,7 +21,6 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/text/UiResources.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -43,6 +43,7 @@ struct Balances final : Economy::ICurrencyInformation
 
 struct Shop final : Core::IPremiumShopSystem
 {
+    engine::Task<> Init() override { co_return; }
     std::optional<int64_t> Balance;
     bool IsReady() const override { return Balance.has_value(); }
     std::optional<int64_t> Diamonds() const override { return Balance; }

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/ViewHosts.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/signals/SignalBus.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"

@@ -6,6 +6,8 @@
 
 #include <numeric>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/orders/OrderKit.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -22,8 +24,6 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/orders/CityOrderViews.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -301,6 +301,7 @@ TEST_F(OrderViewsTest, ACustomOrdersMapCardWaitsForItsUnlockThenFadesIn)
 /// The diamonds the backend would hold; payments and refunds answer at once.
 struct DiamondShop final : Core::IPremiumShopSystem
 {
+    engine::Task<> Init() override { co_return; }
     int64_t balance = 100;
     std::vector<int32_t> refunds;
     bool IsReady() const override { return true; }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {

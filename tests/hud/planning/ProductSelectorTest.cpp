@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/support/UiTest.hpp"
 

@@ -161,7 +161,8 @@ TEST_F(StrategicSelectionLabelsTest, AFullStorageShowsThreeTilesAndCountsTheRest
         Hold(1, "Final" + std::to_string(t), 10 + t);
     StartFromRegion1();
     StrategicRegionStorageDisplayUI& display = *LabelOf(1)->display;
-    EXPECT_EQ(display.Shown(), (std::vector<MapObjects::ProductTransfer>{{"Final0", 10}, {"Final1", 11}, {"Final2", 12}}));
+    EXPECT_EQ(display.Shown(),
+              (std::vector<MapObjects::ProductTransfer>{{"Final0", 10}, {"Final1", 11}, {"Final2", 12}}));
     EXPECT_EQ(display.NotShown(), 3u);
     EXPECT_TRUE(display.moreLabel->Object().ActiveSelf());
     EXPECT_EQ(display.moreLabel->GetText(), "+3");

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         bus.Declare<Economy::ProgressChangedEvent>(true);
-        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         MakeWorld();
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel level;

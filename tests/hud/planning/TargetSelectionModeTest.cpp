@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/input/InputProbes.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics2d/Collider2D.hpp"
@@ -13,7 +14,6 @@
 #include "hud/planning/PlanningTestKit.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
 namespace QMX::Hud {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/contracts/HudSignals.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -24,7 +25,6 @@
 #include "hud/planning/PlanningTestKit.hpp"
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/widgets/CardPicker.hpp"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/contracts/Tutorial.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -23,7 +24,6 @@
 #include "hud/planning/MissionSending.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
 #include "transport/TransportTestKit.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/widgets/CardPicker.hpp"
 
 namespace QMX::Hud {

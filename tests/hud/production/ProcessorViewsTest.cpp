@@ -7,6 +7,8 @@
 #include "hud/production/ExtractorViews.hpp"
 #include "mapobjects/buildings/BuildingVisualizer.hpp"
 
+#include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -16,8 +18,6 @@
 #include "hud/production/ProductionTemplates.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translations.hpp"
 
 namespace {
@@ -36,6 +36,7 @@ struct Tutorial final : QMX::Core::ITutorialState
 
 struct Shop final : QMX::Core::IPremiumShopSystem
 {
+    engine::Task<> Init() override { co_return; }
     int64_t Diamonds_ = 0;
     bool IsReady() const override { return true; }
     std::optional<int64_t> Diamonds() const override { return Diamonds_; }

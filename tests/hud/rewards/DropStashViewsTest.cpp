@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <set>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "economy/rewardfakes/StashFakes.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -19,8 +21,6 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/text/UiResources.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -54,7 +54,6 @@ struct DropStashViewsTest : UI::test::UiTest
         texts.LoadFromAssets(assets);
         UI::Translator::SetStringDatabase(&texts);
         Economy::RewardCollectionGUIUtility::DeclareSignals(kit.Bus);
-        kit.Bus.Declare<Core::FireTutorialTriggerSignal>(true);
         onCoins = kit.Bus.Subscribe<Economy::EmitCurrencyIconsSignal>(
             [this](const Economy::EmitCurrencyIconsSignal& s) { flownCurrencies.push_back(s.CurrencyType); });
         onTrigger = kit.Bus.Subscribe<Core::FireTutorialTriggerSignal>(
@@ -212,7 +211,14 @@ TEST_F(DropStashViewsTest, TheWindowIsAsWideAsItsRewardsAndItsTilesFlyOutOneAfte
     EXPECT_FALSE(picture(2)->ActiveSelf()) << "the third one waits";
     Seconds(0.1);
     EXPECT_TRUE(picture(2)->ActiveSelf()) << "the third one started at 0.9 s";
-    EXPECT_EQ(triggers, std::vector<Core::TutorialTrigger>(5, Core::TutorialTrigger::DropStashWindowOpened));
+    // Each confirmed box also tells the tutorial its rewards were granted; the last window is still open.
+    std::vector<Core::TutorialTrigger> expected;
+    for (int i = 0; i < 4; ++i) {
+        expected.push_back(Core::TutorialTrigger::DropStashWindowOpened);
+        expected.push_back(Core::TutorialTrigger::DropStashRewardsGranted);
+    }
+    expected.push_back(Core::TutorialTrigger::DropStashWindowOpened);
+    EXPECT_EQ(triggers, expected);
 }
 
 TEST_F(DropStashViewsTest, ConfirmFliesTheRewardsThenOpensTheBoxOnce)

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "core/contracts/MapView.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/rewardfakes/RewardFakes.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -15,8 +17,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
-#include "core/contracts/MapView.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -21,7 +22,6 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/strategic/StrategicFixture.hpp"
@@ -126,7 +126,6 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<World::OnRegionLevelChanged>(true);
         bus.Declare<World::ExperienceGrantedSignal>(true);
         bus.Declare<World::StartMapViewSignal>(true);
-        bus.Declare<World::FireTutorialTriggerSignal>(true);
         bus.Declare<World::StartObjectDetailsViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "core/contracts/Tutorial.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -12,7 +13,6 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
@@ -124,8 +124,8 @@ struct ObjectDetailsTest : HudTemplatesTest
     std::vector<std::string> triggers;
     engine::Subscription onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
         [this](const QMX::Core::FireTutorialTriggerSignal& s) { triggers.push_back(std::to_string(int(s.Trigger))); });
-    engine::Subscription onBack =
-        bus.Subscribe<QMX::Core::FireTutorialBackTriggerSignal>([this](const QMX::Core::FireTutorialBackTriggerSignal& s) {
+    engine::Subscription onBack = bus.Subscribe<QMX::Core::FireTutorialBackTriggerSignal>(
+        [this](const QMX::Core::FireTutorialBackTriggerSignal& s) {
             triggers.push_back("back " + std::to_string(int(s.Trigger)));
         });
     engine::SceneObject& world = scenes.ActiveScene().CreateObject("World");

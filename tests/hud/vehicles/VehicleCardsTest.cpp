@@ -88,6 +88,7 @@ struct Dialogs final : UI::IDialogSystem
 
 struct DiamondShop final : Core::IPremiumShopSystem
 {
+    engine::Task<> Init() override { co_return; }
     int64_t Held = 0;
     bool IsReady() const override { return true; }
     std::optional<int64_t> Diamonds() const override { return Held; }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/time/Clocks.hpp"
@@ -17,7 +18,6 @@
 #include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"

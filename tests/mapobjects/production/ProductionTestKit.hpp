@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/random/IRandomnessSource.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "economy/rewards/RewardServices.hpp"
@@ -17,8 +19,6 @@
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/random/IRandomnessSource.hpp"
 
 namespace prodtest {
 
@@ -151,7 +151,7 @@ struct ScriptedRandom final : QMX::Core::IRandomnessSource
     double NextDouble() override { return Draw(); }
     double NextDouble(double a, double b) override { return a + (b - a) * Draw(); }
     QMX::Core::CirclePoint RandomInsideUnitCircle() override { return {}; }
-    std::unique_ptr<Core::IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
+    std::unique_ptr<QMX::Core::IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
 };
 
 struct Producer final : QMX::Economy::IProducerDefinition

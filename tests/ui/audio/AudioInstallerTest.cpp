@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/MapView.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -13,15 +15,13 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "ui/audio/AudioSystem.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/MapView.hpp"
 
 using namespace QMX;
 using namespace QMX::UI;
 
 namespace {
 
-struct Strategic final : Core::IMapViewState
+struct Strategic final : QMX::Core::IMapViewState
 {
     Core::MapViewState CurrentMapViewState() const override { return Core::MapViewState::Global; }
 };
@@ -33,9 +33,9 @@ TEST(AudioInstaller, TheGameScenesServicePlaysTheGamesOwnSounds)
     engine::SignalBus bus;
     for (auto declare : {+[](engine::SignalBus& b) { b.Declare<Core::GameReadySignal>(); },
                          +[](engine::SignalBus& b) { b.Declare<Core::MapViewChanged>(); },
-                         +[](engine::SignalBus& b) { b.Declare<Core::StartObjectDetailsViewSignal>(); },
-                         +[](engine::SignalBus& b) { b.Declare<Core::BuildingSelectionChangedSignal>(); },
-                         +[](engine::SignalBus& b) { b.Declare<Core::MinigameStateChangedSignal>(); }})
+                         +[](engine::SignalBus& b) { b.Declare<QMX::Core::StartObjectDetailsViewSignal>(); },
+                         +[](engine::SignalBus& b) { b.Declare<QMX::Core::BuildingSelectionChangedSignal>(); },
+                         +[](engine::SignalBus& b) { b.Declare<QMX::Core::MinigameStateChangedSignal>(); }})
         declare(bus);
     engine::MemorySettingsStore store;
     Core::AudioSettings settings{store};
@@ -47,7 +47,7 @@ TEST(AudioInstaller, TheGameScenesServicePlaysTheGamesOwnSounds)
     c.BindInstance<engine::AssetStore>(assets);
     c.BindInstance<engine::SignalBus>(bus);
     c.BindInstance<Core::IAudioSettings>(settings);
-    c.BindInstance<Core::IMapViewState>(world);
+    c.BindInstance<QMX::Core::IMapViewState>(world);
     c.BindInstance<engine::IFrameClock>(clock);
     c.Install<AudioInstaller>();
     c.Initialize();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/MapView.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -20,8 +22,6 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "support/TestFolder.hpp"
-#include "core/contracts/HudSignals.hpp"
-#include "core/contracts/MapView.hpp"
 
 using namespace QMX;
 using namespace QMX::UI;
@@ -57,7 +57,7 @@ AudioLibrary SmallLibrary()
     return library;
 }
 
-struct FixedMapView final : Core::IMapViewState
+struct FixedMapView final : QMX::Core::IMapViewState
 {
     Core::MapViewState State = Core::MapViewState::Local;
     Core::MapViewState CurrentMapViewState() const override { return State; }
@@ -78,9 +78,9 @@ struct AudioFixture : ::testing::Test
     {
         bus.Declare<Core::GameReadySignal>();
         bus.Declare<Core::MapViewChanged>();
-        bus.Declare<Core::StartObjectDetailsViewSignal>();
-        bus.Declare<Core::BuildingSelectionChangedSignal>();
-        bus.Declare<Core::MinigameStateChangedSignal>();
+        bus.Declare<QMX::Core::StartObjectDetailsViewSignal>();
+        bus.Declare<QMX::Core::BuildingSelectionChangedSignal>();
+        bus.Declare<QMX::Core::MinigameStateChangedSignal>();
         AudioSystem::ConfigureMixer(engine, GameAssets());
         audio = std::make_unique<AudioSystem>(engine, SmallLibrary(), bus, settings, world, clock, random);
     }
@@ -201,13 +201,13 @@ TEST_F(AudioFixture, SnapshotsFollowTheMapViewAndMinigames)
 {
     bus.Fire(Core::MapViewChanged{Core::MapViewState::Global});
     EXPECT_EQ(engine.Mixer().CurrentSnapshot(), "GlobalViewVolume");
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::MinigameStarts});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameStarts});
     EXPECT_EQ(engine.Mixer().CurrentSnapshot(), "MinigameVolume");
     EXPECT_TRUE(audio->IsMinigameActive());
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::GameScreenshot});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::GameScreenshot});
     EXPECT_EQ(engine.Mixer().CurrentSnapshot(), "MinigameVolume");
     // Ending a minigame on the strategic map leaves the default snapshot until the next map-view change.
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::MinigameEnds});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameEnds});
     EXPECT_EQ(engine.Mixer().CurrentSnapshot(), "DefaultVolume");
     EXPECT_FALSE(audio->IsMinigameActive());
     bus.Fire(Core::MapViewChanged{Core::MapViewState::Global});
@@ -241,7 +241,7 @@ TEST_F(AudioFixture, MusicStartsInTheFirstFrameAndTheNextTrackWaitsLengthPlusSil
 
 TEST_F(AudioFixture, TwoCrateCollisions50msApartGiveOneSound)
 {
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::MinigameStarts});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameStarts});
     Frame(1.0);
     const auto& crate = audio->Library().CrateCollidingSFX;
     audio->PlayCrateCollidingSFX();
@@ -259,7 +259,7 @@ TEST_F(AudioFixture, TwoCrateCollisions50msApartGiveOneSound)
 
 TEST_F(AudioFixture, RecentTouchesNeverPassSixAndSilenceCollisionsAboveFive)
 {
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::MinigameStarts});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameStarts});
     int most = 0;
     for (int i = 0; i < 60 * 20; ++i) {
         const int before = audio->CrateCollidingTouches();
@@ -276,7 +276,7 @@ TEST_F(AudioFixture, RecentTouchesNeverPassSixAndSilenceCollisionsAboveFive)
 
 TEST_F(AudioFixture, TouchDecayCounterStartsAgainFromZeroAfterItsStep)
 {
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::MinigameStarts});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameStarts});
     Frame(1.0);
     audio->PlayCrateCollidingSFX();
     ASSERT_EQ(audio->CrateCollidingTouches(), 1);
@@ -299,7 +299,7 @@ TEST_F(AudioFixture, CrateTimersStandStillWithoutAMinigame)
     EXPECT_EQ(audio->CrateCollidingTouches(), 0);
     audio->PlayCratePickupSFX();
     EXPECT_EQ(Voices(audio->Library().CrateSinglePickUp1SFX) + Voices(audio->Library().CrateSinglePickUp2SFX), 0u);
-    bus.Fire(Core::MinigameStateChangedSignal{Core::MinigameState::MinigameStarts});
+    bus.Fire(QMX::Core::MinigameStateChangedSignal{QMX::Core::MinigameState::MinigameStarts});
     Frame(0.31);
     audio->PlayCratePickupSFX();
     EXPECT_EQ(Voices(audio->Library().CrateSinglePickUp1SFX) + Voices(audio->Library().CrateSinglePickUp2SFX), 1u);
@@ -315,15 +315,15 @@ TEST_F(AudioFixture, SignalsAnsweredWithTheTabSound)
     scenes.CreateScene("S");
     engine::SceneObject& building = scenes.CreateObject("Building");
     const auto& tab = audio->Library().TabSelectionSFX;
-    bus.Fire(Core::StartObjectDetailsViewSignal{});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{});
     EXPECT_EQ(Voices(tab), 0u);
-    bus.Fire(Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(building), std::nullopt}});
+    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(building), std::nullopt}});
     EXPECT_EQ(Voices(tab), 1u);
     Seconds(2);
     auto& card = building.AddComponent<engine::Component>();
-    bus.Fire(Core::BuildingSelectionChangedSignal{engine::Ref<engine::Component>(card), false});
+    bus.Fire(QMX::Core::BuildingSelectionChangedSignal{engine::Ref<engine::Component>(card), false});
     EXPECT_EQ(Voices(tab), 0u);
-    bus.Fire(Core::BuildingSelectionChangedSignal{engine::Ref<engine::Component>(card), true});
+    bus.Fire(QMX::Core::BuildingSelectionChangedSignal{engine::Ref<engine::Component>(card), true});
     EXPECT_EQ(Voices(tab), 1u);
 }
 
@@ -377,14 +377,14 @@ TEST_F(AudioFixture, BoxRewardAndMinigameSoundsByKind)
     }
     struct Game
     {
-        Core::MinigameType type;
+        QMX::Core::MinigameType type;
         const SoundProperties* sound;
-    } const games[] = {{Core::MinigameType::VegetableFarm, &l.FarmAmbience},
-                       {Core::MinigameType::CropFarm, &l.FarmAmbience},
-                       {Core::MinigameType::Mine, &l.MineAmbience},
-                       {Core::MinigameType::WarehouseUnloading, &l.WarehouseAmbience},
-                       {Core::MinigameType::SkipMinigame, &l.MinigameSkipSFX},
-                       {Core::MinigameType::Workshop, nullptr}};
+    } const games[] = {{QMX::Core::MinigameType::VegetableFarm, &l.FarmAmbience},
+                       {QMX::Core::MinigameType::CropFarm, &l.FarmAmbience},
+                       {QMX::Core::MinigameType::Mine, &l.MineAmbience},
+                       {QMX::Core::MinigameType::WarehouseUnloading, &l.WarehouseAmbience},
+                       {QMX::Core::MinigameType::SkipMinigame, &l.MinigameSkipSFX},
+                       {QMX::Core::MinigameType::Workshop, nullptr}};
     for (const auto& c : games) {
         Seconds(1.5);
         const size_t base = Playing();

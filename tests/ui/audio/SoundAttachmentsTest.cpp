@@ -50,7 +50,7 @@ struct Recorder final : IAudioEmission
     void PlayTapBoostCarSfx() override {}
     void PlayPremiumButtonVehicleBoostSfx() override { played.push_back("boost"); }
     void PlayLevelUpSfx() override {}
-    void PlayMinigameAmbience(Core::MinigameType) override {}
+    void PlayMinigameAmbience(QMX::Core::MinigameType) override {}
     void PlayGasStationBoostProjectileFlightSfx() override {}
     void PlayGasStationBoostProjectileChargingSfx() override {}
     void PlayGasStationBoostProjectileHitSfx() override {}

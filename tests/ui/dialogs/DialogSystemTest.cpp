@@ -22,11 +22,12 @@ using engine::SceneObject;
 namespace {
 
 /// A shop whose payments wait until the test answers them.
-struct ScriptedShop final : Core::IPremiumShopSystem
+struct ScriptedShop final : QMX::Core::IPremiumShopSystem
 {
+    engine::Task<> Init() override { co_return; }
     int64_t diamonds = 100;
     int32_t freeBoosts = 0;
-    std::vector<std::pair<int32_t, Core::DiamondSpendReason>> spends, refunds;
+    std::vector<std::pair<int32_t, QMX::Core::DiamondSpendReason>> spends, refunds;
     std::optional<engine::CompletionSource<bool>> pending;
     bool answerAtOnce = true;
     bool answer = true;
@@ -36,7 +37,7 @@ struct ScriptedShop final : Core::IPremiumShopSystem
     bool CanPurchase(int64_t price) const override { return diamonds >= price; }
     int32_t FreeBoosts() const override { return freeBoosts; }
     void SetFreeBoosts(int32_t count) override { freeBoosts = count; }
-    engine::Task<bool> SpendDiamonds(int32_t amount, Core::DiamondSpendReason reason) override
+    engine::Task<bool> SpendDiamonds(int32_t amount, QMX::Core::DiamondSpendReason reason) override
     {
         spends.emplace_back(amount, reason);
         if (answerAtOnce) {
@@ -48,7 +49,7 @@ struct ScriptedShop final : Core::IPremiumShopSystem
         if (ok) diamonds -= amount;
         co_return ok;
     }
-    engine::Task<bool> RefundDiamonds(int32_t amount, Core::DiamondSpendReason reason) override
+    engine::Task<bool> RefundDiamonds(int32_t amount, QMX::Core::DiamondSpendReason reason) override
     {
         refunds.emplace_back(amount, reason);
         diamonds += amount;
@@ -56,7 +57,7 @@ struct ScriptedShop final : Core::IPremiumShopSystem
     }
 };
 
-struct Job final : Core::IPremiumBoostable
+struct Job final : QMX::Core::IPremiumBoostable
 {
     bool paused = false;
     int boosts = 0;
@@ -70,7 +71,10 @@ struct Job final : Core::IPremiumBoostable
         if (takesBoost) ++boosts;
         return takesBoost;
     }
-    Core::DiamondSpendReason PremiumBoostSpendReason() const override { return Core::DiamondSpendReason::Upgradeable; }
+    QMX::Core::DiamondSpendReason PremiumBoostSpendReason() const override
+    {
+        return QMX::Core::DiamondSpendReason::Upgradeable;
+    }
     int32_t GetCurrentBoostPrice() const override { return price; }
     bool CanUseFreeBoosts() const override { return acceptsFree; }
 };
@@ -92,18 +96,18 @@ struct Toasts final : IToastSystem
     void ShowToast(const std::string& m, float d) override { shown.emplace_back(m, d); }
 };
 
-struct Opener final : Core::IPremiumOfferOpener
+struct Opener final : QMX::Core::IPremiumOfferOpener
 {
-    std::vector<Core::PremiumShopOpenIntent> opened;
-    void OpenPremiumOffer(const Core::PremiumShopOpenIntent& i) override { opened.push_back(i); }
+    std::vector<QMX::Core::PremiumShopOpenIntent> opened;
+    void OpenPremiumOffer(const QMX::Core::PremiumShopOpenIntent& i) override { opened.push_back(i); }
 };
 
 /// A store whose purchases wait until the test answers them.
-struct ScriptedPurchases final : Core::IPremiumPackagePurchase
+struct ScriptedPurchases final : QMX::Core::IPremiumPackagePurchase
 {
     std::vector<std::string> bought;
     std::optional<engine::CompletionSource<bool>> pending;
-    engine::Task<bool> PurchasePackageAsync(const Core::IPremiumPackage& package) override
+    engine::Task<bool> PurchasePackageAsync(const QMX::Core::IPremiumPackage& package) override
     {
         bought.push_back(package.PackageId());
         pending.emplace();
@@ -111,10 +115,12 @@ struct ScriptedPurchases final : Core::IPremiumPackagePurchase
     }
 };
 
-Core::PremiumPackage Package(std::string id, std::string price, std::string oldPrice = {}, std::string sticker = {},
-                       Core::PaymentCurrencyType currency = Core::PaymentCurrencyType::Diamonds, int32_t value = 50)
+QMX::Core::PremiumPackage Package(std::string id, std::string price, std::string oldPrice = {},
+                                  std::string sticker = {},
+                                  QMX::Core::PaymentCurrencyType currency = QMX::Core::PaymentCurrencyType::Diamonds,
+                                  int32_t value = 50)
 {
-    Core::PremiumPackage p;
+    QMX::Core::PremiumPackage p;
     p.Id = id;
     p.PackageName = "Name of " + id;
     p.PackageDescription = "About " + id;
@@ -240,7 +246,7 @@ TEST_F(DialogTest, BoostDialogPausesTheJobChargesThePriceAtThePressAndResumes)
     job.price = 15;
     Tap(*Find(*d, "Panel/Confirm"));
     ASSERT_EQ(shop.spends.size(), 1u);
-    EXPECT_EQ(shop.spends[0], std::make_pair(15, Core::DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(shop.spends[0], std::make_pair(15, QMX::Core::DiamondSpendReason::Upgradeable));
     EXPECT_EQ(job.boosts, 1);
     EXPECT_FALSE(job.paused);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
@@ -314,7 +320,7 @@ TEST_F(DialogTest, ABoostTheJobRefusesGivesThePaymentBack)
     Step();
     Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
     ASSERT_EQ(shop.refunds.size(), 1u);
-    EXPECT_EQ(shop.refunds[0], std::make_pair(12, Core::DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(shop.refunds[0], std::make_pair(12, QMX::Core::DiamondSpendReason::Upgradeable));
     EXPECT_EQ(shop.diamonds, 100);
 
     shop.freeBoosts = 1;
@@ -330,8 +336,8 @@ TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)
 {
     int bought = 0;
     shop.answer = false;
-    dialogs->ShowPremiumPurchaseConfirmDialog("Buy?", "A truck", 40, Core::DiamondSpendReason::PremiumVehiclePurchase,
-                                              [&] { ++bought; });
+    dialogs->ShowPremiumPurchaseConfirmDialog("Buy?", "A truck", 40,
+                                              QMX::Core::DiamondSpendReason::PremiumVehiclePurchase, [&] { ++bought; });
     Step();
     SceneObject* d = Dialog("PremiumPurchaseDialog");
     EXPECT_EQ(TextOf(*d, "Panel/Confirm/Amount"), "40");
@@ -360,7 +366,7 @@ TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWa
     Step();
     Tap(*Find(*Dialog("TopUpDialog"), "Panel/OpenStore"));
     ASSERT_EQ(opener.opened.size(), 1u);
-    EXPECT_EQ(opener.opened[0].Type, Core::PremiumShopOpenIntentType::Diamonds);
+    EXPECT_EQ(opener.opened[0].Type, QMX::Core::PremiumShopOpenIntentType::Diamonds);
     EXPECT_EQ(Count("TopUpDialog"), 1); // fading out
     Seconds(0.3);
     EXPECT_EQ(Count("TopUpDialog"), 0);
@@ -377,7 +383,7 @@ TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWa
 
 TEST_F(DialogTest, PackageSelectionListsThePackagesAndPicksTheFirstAtOnce)
 {
-    Core::PremiumProduct product;
+    QMX::Core::PremiumProduct product;
     product.Id = "coins";
     product.ProductName = "Coin chest";
     product.PackageList = {Package("small", "50"), Package("big", "90")};
@@ -414,7 +420,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
     struct Case
     {
         const char* name;
-        Core::PremiumPackage package;
+        QMX::Core::PremiumPackage package;
         std::string priceText;
         bool discount, sticker;
         std::string stickerText;
@@ -426,7 +432,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
         {"blank sticker", Package("d", "50", "", "  "), "50", false, false, ""},
     };
     for (const Case& c : cases) {
-        Core::PremiumProduct product;
+        QMX::Core::PremiumProduct product;
         product.ProductName = c.name;
         product.PackageList = {c.package};
         dialogs->ShowPremiumPackageSelectionDialog(product);
@@ -449,9 +455,9 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
 
 TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
 {
-    Core::PremiumProduct product;
+    QMX::Core::PremiumProduct product;
     product.ProductName = "Trucks";
-    product.PackageList = {Package("dear", "500", "", "", Core::PaymentCurrencyType::Diamonds, 500)};
+    product.PackageList = {Package("dear", "500", "", "", QMX::Core::PaymentCurrencyType::Diamonds, 500)};
     dialogs->ShowPremiumPackageSelectionDialog(product);
     Step();
     SceneObject* view = Dialog("PackageSelection");
@@ -462,9 +468,9 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
     EXPECT_NE(TextOf(*Dialog("TopUpDialog"), "Panel/Text").find("500"), std::string::npos);
     EXPECT_EQ(Count("PackageSelection"), 1);
 
-    Core::PremiumProduct money;
+    QMX::Core::PremiumProduct money;
     money.ProductName = "Starter";
-    money.PackageList = {Package("real", "$4.99", "", "", Core::PaymentCurrencyType::RealMoney, 499)};
+    money.PackageList = {Package("real", "$4.99", "", "", QMX::Core::PaymentCurrencyType::RealMoney, 499)};
     dialogs->ShowPremiumPackageSelectionDialog(money);
     Step();
     SceneObject* second = Dialog("PackageSelection", 1);
@@ -484,7 +490,7 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
 
 TEST_F(DialogTest, PackageSelectionClosesWithAFadeAndAnEmptyProductShowsNoDetails)
 {
-    Core::PremiumProduct product;
+    QMX::Core::PremiumProduct product;
     product.ProductName = "Nothing yet";
     dialogs->ShowPremiumPackageSelectionDialog(product);
     Step();

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/shared/CollectionSignals.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "core/shared/CollectionSignals.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -40,12 +40,14 @@ struct Dialogs final : IDialogSystem
     void ShowConfirmDialog(const std::string&, const std::string&, DialogAction, DialogAction, DialogValidation,
                            DialogValidation) override
     {}
-    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, Core::IPremiumBoostable&) override {}
-    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, int32_t, Core::DiamondSpendReason,
-                                          DialogAction) override
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&,
+                                          QMX::Core::IPremiumBoostable&) override
+    {}
+    void ShowPremiumPurchaseConfirmDialog(const std::string&, const std::string&, int32_t,
+                                          QMX::Core::DiamondSpendReason, DialogAction) override
     {}
     void ShowTopUpDialog(int32_t price, Core::CurrencyType type, bool) override { topUps.emplace_back(price, type); }
-    void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct&) override {}
+    void ShowPremiumPackageSelectionDialog(const QMX::Core::IPremiumProduct&) override {}
 };
 
 TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)
@@ -57,9 +59,10 @@ TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)
     Wallet wallet;
     Dialogs dialogs;
     engine::SignalBus bus;
-    bus.Declare<Core::EmitCurrencyIconsSignal>(true);
-    std::vector<Core::EmitCurrencyIconsSignal> flown;
-    auto sub = bus.Subscribe<Core::EmitCurrencyIconsSignal>([&](const Core::EmitCurrencyIconsSignal& s) { flown.push_back(s); });
+    bus.Declare<QMX::Core::EmitCurrencyIconsSignal>(true);
+    std::vector<QMX::Core::EmitCurrencyIconsSignal> flown;
+    auto sub = bus.Subscribe<QMX::Core::EmitCurrencyIconsSignal>(
+        [&](const QMX::Core::EmitCurrencyIconsSignal& s) { flown.push_back(s); });
     engine::UiBuilder b = engine::UiBuilder(*ui.canvasObject).AddButton("Buy", "", {});
     auto& buy = b.Add<BuyUtilCurrencyButton>();
     buy.PurchasedCurrencyType = Core::CurrencyType::Lands;
@@ -70,7 +73,7 @@ TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)
     ASSERT_EQ(flown.size(), 1u);
     EXPECT_EQ(flown[0].CurrencyType, Core::CurrencyType::Lands);
     EXPECT_FLOAT_EQ(flown[0].Amount, 1);
-    auto* flight = dynamic_cast<const Core::FlyFromTransformAnimation*>(flown[0].AnimationSettings.get());
+    auto* flight = dynamic_cast<const QMX::Core::FlyFromTransformAnimation*>(flown[0].AnimationSettings.get());
     ASSERT_TRUE(flight);
     EXPECT_EQ(flight->StartSize, (engine::Vec2{150, 150}));
     wallet.money = 1499;

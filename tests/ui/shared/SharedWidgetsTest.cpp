@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/shared/Progressable.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/font/FontLibrary.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -10,7 +11,6 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
-#include "core/shared/Progressable.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/support/UiTest.hpp"
@@ -70,7 +70,7 @@ TEST_F(SharedTest, FadeVisibilityActsOnItsFirstCallAndThenOnlyOnChanges)
     EXPECT_FALSE(panel.Object().ActiveSelf());
 }
 
-struct Job final : Core::IProgressable, Core::ITimeProgressable
+struct Job final : QMX::Core::IProgressable, QMX::Core::ITimeProgressable
 {
     engine::Event<QMX::Core::ProgressionStatus> p, s;
     float progress = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/Premium.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/rewards/GameReward.hpp"
@@ -9,7 +10,6 @@
 #include "engine/l10n/Localization.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
-#include "core/contracts/Premium.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/GameTexts.hpp"
 
@@ -37,7 +37,7 @@ struct Reward final : Economy::IGameReward
     Persistence::Union<Persistence::RewardSaveBase> GetSaveSnapshot() const override { return {}; }
 };
 
-struct Item final : Core::IPremiumContentItem
+struct Item final : QMX::Core::IPremiumContentItem
 {
     std::optional<int32_t> days;
     std::string ItemIcon() const override { return "🚀"; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/ViewHosts.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -9,7 +10,6 @@
 #include "engine/ui/controls/ScrollSnap.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/layout/LayoutGroup.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::UI;
@@ -21,7 +21,7 @@ struct CardPickerTest : test::UiTest
 {
     UiBuilder root{*canvasObject};
     engine::SceneObject& hud = canvasObject->AddChild("MainHud");
-    Core::ViewHosts hosts{hud, hud, hud, hud, hud};
+    QMX::Core::ViewHosts hosts{hud, hud, hud, hud, hud};
     ScrollSnapCardsPickerUI* picker = nullptr;
     engine::ScrollSnap* snap = nullptr;
     std::vector<std::pair<std::string, bool>> centred;
@@ -39,7 +39,7 @@ struct CardPickerTest : test::UiTest
 
     CardPickerTest()
     {
-        container.BindInstance<Core::IViewHosts>(hosts);
+        container.BindInstance<QMX::Core::IViewHosts>(hosts);
         UiBuilder strip = root.Child("Strip");
         strip.Size({400, 300});
         UiBuilder content = strip.Child("Content");

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/ViewHosts.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
 #include "engine/ui/controls/ScrollSnap.hpp"
-#include "core/contracts/Tutorial.hpp"
-#include "core/contracts/ViewHosts.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -55,7 +55,7 @@ TEST_F(SmallTest, ClickAndTutorialRemovalsAndTheTemplateSpawner)
     Tap(button.Object());
     EXPECT_FALSE(ref);
 
-    struct Running final : Core::ITutorialState
+    struct Running final : QMX::Core::ITutorialState
     {
         std::optional<std::string> id;
         std::optional<std::string> CurrentTutorial() const override { return id; }
@@ -70,7 +70,7 @@ TEST_F(SmallTest, ClickAndTutorialRemovalsAndTheTemplateSpawner)
     EXPECT_FALSE(hintRef);
 
     engine::SceneObject& popups = canvasObject->AddChild("Popups");
-    Core::ViewHosts hosts{popups, popups, popups, popups, popups};
+    QMX::Core::ViewHosts hosts{popups, popups, popups, popups, popups};
     UiBuilder open = root.AddButton("Open", "open", {}).Position({600, 0});
     auto& spawner = open.Add<ButtonUITemplateSpawner>();
     spawner.Template = [](engine::SceneObject& parent) { parent.AddChild("Window"); };

@@ -2,13 +2,13 @@
 
 #include <httplib.h>
 
+#include "core/shared/Progressable.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Slider.hpp"
-#include "core/shared/Progressable.hpp"
 #include "ui/support/UiTest.hpp"
 #include "ui/widgets/BusyIndicators.hpp"
 #include "ui/widgets/DorVaneTooltip.hpp"
@@ -104,7 +104,7 @@ TEST_F(HoldButtonTest, AHoldCutByDeactivationResumesAtTheNextPress)
 
 // ---- progress bars ----
 
-struct FakeProgress final : Core::IProgressable
+struct FakeProgress final : QMX::Core::IProgressable
 {
     engine::Event<QMX::Core::ProgressionStatus> progressChanged, statusChanged;
     float progress = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
@@ -30,7 +31,6 @@
 #include "engine/ui/Image.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/region/GroundBlockers.hpp"

@@ -27,7 +27,8 @@ protected:
 TEST_F(Transfers, WhatARegionInOpeningTakesAndOffers)
 {
     EXPECT_TRUE(T(1).GetMovedProducts(MapObjects::MissionDirection::Push).empty()) << "an empty storage offers nothing";
-    EXPECT_EQ(T(2).GetMovedProducts(MapObjects::MissionDirection::Pull), (std::vector<MapObjects::ProductTransfer>{{"Final0", 20}}));
+    EXPECT_EQ(T(2).GetMovedProducts(MapObjects::MissionDirection::Pull),
+              (std::vector<MapObjects::ProductTransfer>{{"Final0", 20}}));
     EXPECT_EQ(T(2).GetStillNeededForFulfillment(), (std::vector<MapObjects::ProductTransfer>{{"Final0", 20}}));
     Region(2).Components().Storage()->LockProductDelivery("Final0", 20);
     EXPECT_TRUE(T(2).GetMovedProducts(MapObjects::MissionDirection::Pull).empty()) << "all of it is on its way";
@@ -39,7 +40,8 @@ TEST_F(Transfers, WhatARegionInOpeningTakesAndOffers)
     } catch (const Core::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Cannot get needed for fulfillment for region that is not in the opening state.");
     }
-    EXPECT_EQ(T(1).GetMovedProducts(MapObjects::MissionDirection::Push), (std::vector<MapObjects::ProductTransfer>{{"Final0", 5}}));
+    EXPECT_EQ(T(1).GetMovedProducts(MapObjects::MissionDirection::Push),
+              (std::vector<MapObjects::ProductTransfer>{{"Final0", 5}}));
     EXPECT_EQ(T(1).AnalyticalType(), "strategic_region.1");
     EXPECT_EQ(T(1).EntrancePosition(), (engine::Vec3{5, 5, 0})) << "planes land at the biggest city";
 }

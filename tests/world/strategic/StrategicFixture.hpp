@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
@@ -318,7 +319,7 @@ protected:
         bus.Declare<OnRegionLevelChanged>(true);
         bus.Declare<ExperienceGrantedSignal>(true);
         bus.Declare<StartMapViewSignal>(true);
-        bus.Declare<FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         scenes.SetActiveScene(scene);

@@ -16,8 +16,8 @@ protected:
         MakeWorld(149, 0.66f);
         subs.push_back(world->OnCurrentRegionChanged.Subscribe(
             [this](IStrategicRegion* r) { entered.push_back(r->Info().RegionId()); }));
-        subs.push_back(bus.Subscribe<FireTutorialTriggerSignal>(
-            [this](const FireTutorialTriggerSignal& s) { triggers.push_back(static_cast<int>(s.Trigger)); }));
+        subs.push_back(bus.Subscribe<Core::FireTutorialTriggerSignal>(
+            [this](const Core::FireTutorialTriggerSignal& s) { triggers.push_back(static_cast<int>(s.Trigger)); }));
         subs.push_back(bus.Subscribe<Core::MapViewChanged>(
             [this](const Core::MapViewChanged& v) { views.push_back(v.MapViewState); }));
     }
