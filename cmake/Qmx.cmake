@@ -7,6 +7,7 @@
 #   FLAT takes only the folder's own files, where its subfolders hold the tests of modules.
 # qmx_program(NAME <target> SOURCES ... [DEPS ...])
 # qmx_bench(NAME <target> [DEPS ...])  A Google Benchmark executable from every .cpp below the calling folder.
+# Test and benchmark programs all link qmx_test_fakes (tests/support/fakes), the shared header-only fakes.
 
 function(qmx_collect out dir)
     if(QMX_COLLECT_FLAT)
@@ -24,7 +25,7 @@ function(qmx_add_tests name dir labels)
         return()
     endif()
     add_executable(${name} ${test_sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARGN} qmx_test_fakes GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         QMX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QMX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
@@ -92,7 +93,7 @@ function(qmx_bench)
         return()
     endif()
     add_executable(${B_NAME} ${sources})
-    target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark)
+    target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} qmx_test_fakes benchmark::benchmark)
     target_compile_definitions(${B_NAME} PRIVATE QMX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
