@@ -18,9 +18,9 @@
 #include "economy/effects/EffectFactory.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/effects/EffectSystem.hpp"
-#include "economy/effects/EffectTestClocks.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "support/fakes/FakeClock.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ using namespace QMX::Economy;
 using P = ApplicableGameProperty;
 using V = EffectValueType;
 
-using BenchClock = Testing::HandTimeSystem;
+using BenchClock = qmxtest::FakeClock;
 
 struct Effects
 {
@@ -44,7 +44,7 @@ struct Effects
     }
     EffectPtr Add(P property, float value, double start, double duration)
     {
-        time.Real = start;
+        time.Now = start;
         EffectPtr e =
             factory.CreateEffect("", EffectAddress(property, V::Percentage, EffectTargetType::Global, ""), value);
         e->MakeExpirable(duration);
@@ -68,7 +68,7 @@ void EffectQuery(benchmark::State& state, EffectStoreKind kind)
     // 1,000 running effects on one address, as the HugeCount preset makes them (long enough to outlast the run).
     for (int i = 0; i < 1000; ++i)
         w.Add(P::ExtractionSpeedIncrease, value(random), 1000.0, 1e9);
-    w.time.Real = 1000.0;
+    w.time.Now = 1000.0;
     const P tracked[] = {P::ExtractionSpeedIncrease, P::ExtractionAmountIncrease};
     std::vector<std::unique_ptr<IGameValue>> values;
     for (int i = 0; i < 500; ++i)
@@ -78,7 +78,7 @@ void EffectQuery(benchmark::State& state, EffectStoreKind kind)
     for (auto _ : state) {
         // Half a second later every game value computes again.
         w.frames.Advance(0.5);
-        w.time.Real += 0.5;
+        w.time.Now += 0.5;
         for (auto& v : values)
             sum += v->RealTimeValue();
         benchmark::DoNotOptimize(sum);
@@ -98,7 +98,7 @@ void EffectCatchUp(benchmark::State& state, EffectStoreKind kind)
     for (int i = 0; i < 1000; ++i)
         w.Add(i % 2 ? P::ExtractionSpeedIncrease : P::ProductionSpeedIncrease, value(random), at(random),
               length(random));
-    w.time.Real = Start + Week;
+    w.time.Now = Start + Week;
 
     const P tracked[] = {P::ExtractionSpeedIncrease, P::ProductionSpeedIncrease};
     std::vector<std::unique_ptr<IGameValue>> units;

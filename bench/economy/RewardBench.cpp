@@ -19,7 +19,6 @@
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
-#include "economy/effects/EffectTestClocks.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/rewards/RewardInstaller.hpp"
 #include "economy/shared/IWorldRegions.hpp"
@@ -27,6 +26,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
+#include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeWallet.hpp"
 
 namespace {
 
@@ -35,17 +36,7 @@ using namespace QMX::Economy;
 using Core::CurrencyType;
 using Core::DropStashType;
 
-using BenchClock = Testing::HandTimeSystem;
-
-struct Balances final : ICurrencyManipulation
-{
-    CurrencyChangedEvent Changed;
-    double Total = 0;
-    CurrencyChangedEvent& OnCurrencyChanged() override { return Changed; }
-    double GetAbsoluteValue(CurrencyType, int32_t) override { return Total; }
-    bool Spend(CurrencyType, double, Core::CurrencySpendingReason, int32_t) override { return false; }
-    void Deposit(CurrencyType, double amount, Core::CurrencyDepositReason, int32_t) override { Total += amount; }
-};
+using BenchClock = qmxtest::FakeClock;
 
 struct Diamonds final : IPremiumCurrencyGrants
 {
@@ -84,7 +75,7 @@ struct Scene
 {
     engine::SignalBus bus;
     BenchClock clock;
-    Balances balances;
+    qmxtest::FakeWallet balances;
     Diamonds diamonds;
     NoEffects effects;
     OneRegion world;
@@ -93,7 +84,7 @@ struct Scene
 
     Scene()
     {
-        clock.Real = 1000;
+        clock.Now = 1000;
         bus.Declare<Persistence::SaveSignal>();
         bus.Declare<Persistence::LoadSignal>();
         for (auto type : {CurrencyType::Money, CurrencyType::BusinessPoints, CurrencyType::Lands,

@@ -29,6 +29,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
+#include "support/fakes/FakeRegionalMap.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/StorageConstants.hpp"
@@ -45,22 +46,10 @@ namespace {
 /// Opened regions without their regional maps: the plates only read the strategic region.
 class NoRegionalMaps final : public World::IRegionFactory
 {
-    struct Empty final : World::IRegion
-    {
-        explicit Empty(int32_t id) : id_(id) {}
-        int32_t RegionId() const override { return id_; }
-        Persistence::Box<Persistence::RegionSaveModel> GetSaveSnapshot() const override
-        {
-            return Persistence::Box<Persistence::RegionSaveModel>::Make(id_);
-        }
-        void DestroyRegion() override {}
-        int32_t id_;
-    };
-
 public:
     std::unique_ptr<World::IRegion> CreateFresh(World::IStrategicRegion& owner) override
     {
-        return std::make_unique<Empty>(owner.Info().RegionId());
+        return std::make_unique<qmxtest::FakeRegionalMap>(owner.Info().RegionId());
     }
     std::unique_ptr<World::IRegion> CreateFromSnapshot(World::IStrategicRegion& owner,
                                                        const Persistence::RegionSaveModel&) override

@@ -29,6 +29,9 @@
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/ProductionSignals.hpp"
+#include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeRegion.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -39,43 +42,6 @@ namespace {
 
 using namespace QMX::MapObjects;
 namespace E = QMX::Economy;
-
-struct Clock final : QMX::Core::ITimeSystem
-{
-    float TimeSpeed() const override { return 1; }
-    void SetTimeSpeed(float) override {}
-    float DeltaTime() const override { return 0; }
-    double RealTime() const override { return 1000; }
-    double PlayTime() const override { return 1000; }
-    double SessionTime() const override { return 1000; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override
-    {
-        throw std::logic_error("unused");
-    }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float) override {}
-};
-
-struct Wallet final : E::ICurrencyManipulation
-{
-    E::CurrencyChangedEvent changed;
-    E::CurrencyChangedEvent& OnCurrencyChanged() override { return changed; }
-    double GetAbsoluteValue(QMX::Core::CurrencyType, int32_t) override { return 1e12; }
-    bool Spend(QMX::Core::CurrencyType, double, QMX::Core::CurrencySpendingReason, int32_t) override { return true; }
-    void Deposit(QMX::Core::CurrencyType, double, QMX::Core::CurrencyDepositReason, int32_t) override {}
-};
-
-struct NoRegion final : IRegion, IParentRegion
-{
-    int32_t Id = 0;
-    int32_t RegionId() const override { return Id; }
-    void EnqueueRoadNodeAddition(const engine::Vec3&) override {}
-    IRegion* Region() const override { return const_cast<NoRegion*>(this); }
-};
 
 /// The committed products, by id.
 struct Products final : E::IProductLibrary
@@ -94,16 +60,16 @@ struct Game
     engine::Localization l10n;
     std::unique_ptr<ProductionDefinitions> definitions;
     std::unique_ptr<BuildingLibrary> library;
-    Clock clock;
+    qmxtest::FakeClock clock{1000};
     engine::SignalBus bus;
     engine::FrameClock frames;
     E::EffectDefinitions effectDefinitions;
     E::EffectSystem effects{bus, clock, frames};
     E::EffectFactory effectFactory{effects, clock, frames, effectDefinitions};
     QMX::Core::IdentifiableSystem ids;
-    Wallet wallet;
+    qmxtest::FakeWallet wallet;
     E::DiamondTimeValueConversion diamonds;
-    NoRegion region;
+    qmxtest::FakeRegion region;
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Region");
     std::unique_ptr<BuildingFactory> factory;
@@ -117,6 +83,7 @@ struct Game
 
     Game()
     {
+        wallet.Unlimited = true;
         l10n.LoadFromAssets(store);
         definitions = std::make_unique<ProductionDefinitions>(store, l10n);
         library = std::make_unique<BuildingLibrary>(definitions->Buildings());

@@ -14,7 +14,6 @@
 #include "economy/effects/EffectFactory.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/effects/EffectSystem.hpp"
-#include "economy/fakes/EconomyFakes.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "engine/log/Log.hpp"
@@ -29,6 +28,8 @@
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeWallet.hpp"
 
 namespace {
 
@@ -79,15 +80,6 @@ struct Producer final : E::IProductProcessorDefinition, E::IRecipeDefinition, E:
     int64_t Amount() const override { return 2; }
 };
 
-struct Wallet final : E::ICurrencyManipulation
-{
-    E::CurrencyChangedEvent changed;
-    E::CurrencyChangedEvent& OnCurrencyChanged() override { return changed; }
-    double GetAbsoluteValue(QMX::Core::CurrencyType, int32_t) override { return 1e12; }
-    bool Spend(QMX::Core::CurrencyType, double, QMX::Core::CurrencySpendingReason, int32_t) override { return true; }
-    void Deposit(QMX::Core::CurrencyType, double, QMX::Core::CurrencyDepositReason, int32_t) override {}
-};
-
 struct Upgrade final : IUpgradableDefinition
 {
     CurrencyPricingModelDefinition pricing;
@@ -101,11 +93,7 @@ struct Upgrade final : IUpgradableDefinition
 /// The late region, built fresh for every measured run.
 struct Region
 {
-    econtest::FakeClock clock = [] {
-        econtest::FakeClock c;
-        c.Now = 1000;
-        return c;
-    }();
+    qmxtest::FakeClock clock{1000};
     engine::SignalBus bus;
     engine::FrameClock frames;
     E::EffectDefinitions definitions;
@@ -114,7 +102,7 @@ struct Region
     Library library;
     E::ProductFactory products{library};
     QMX::Core::IdentifiableSystem ids;
-    Wallet wallet;
+    qmxtest::FakeWallet wallet;
     E::DiamondTimeValueConversion diamonds;
     engine::SceneManager scenes;
     engine::Scene& scene = scenes.CreateScene("Region");
@@ -125,6 +113,7 @@ struct Region
 
     explicit Region(int32_t bufferSize)
     {
+        wallet.Unlimited = true;
         bus.Declare<E::OnEffectChangedSignal>(true);
         bus.Declare<E::OnLateEffectChangedSignal>(true);
         bus.Declare<E::OnEffectSystemLoadedSignal>(true);

@@ -2,30 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/time/IMonotonicTimeProvider.hpp"
-#include "core/time/ITimeSystem.hpp"
+#include "support/fakes/FakeClock.hpp"
 
 namespace {
 
 using QMX::Core::TimeUIController;
-
-struct FakeClock final : QMX::Core::ITimeSystem
-{
-    float speed = 1, queued = 0;
-    float TimeSpeed() const override { return speed; }
-    void SetTimeSpeed(float v) override { speed = v; }
-    float DeltaTime() const override { return 0; }
-    double RealTime() const override { return 3; }
-    double PlayTime() const override { return 2; }
-    double SessionTime() const override { return 1; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override { throw 0; }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float s) override { queued = s; }
-};
 
 TEST(TimeUIController, ParsesTimeSpans)
 {
@@ -42,20 +23,20 @@ TEST(TimeUIController, ParsesTimeSpans)
 
 TEST(TimeUIController, SpeedButtonsAndSkip)
 {
-    FakeClock clock;
+    qmxtest::FakeClock clock;
     TimeUIController view(clock, nullptr);
     view.SpeedUp();
     view.SpeedUp();
-    EXPECT_EQ(clock.speed, 4);
+    EXPECT_EQ(clock.Speed, 4);
     view.SpeedDown();
-    EXPECT_EQ(clock.speed, 2);
+    EXPECT_EQ(clock.Speed, 2);
     view.SetSpeed(0.125f);
-    EXPECT_EQ(TimeUIController::SpeedLabel(clock.speed), "Speed:\n x0.12") << "halves to even";
+    EXPECT_EQ(TimeUIController::SpeedLabel(clock.Speed), "Speed:\n x0.12") << "halves to even";
     EXPECT_EQ(TimeUIController::SpeedLabel(2), "Speed:\n x2");
     EXPECT_TRUE(view.Skip("02:00:00"));
-    EXPECT_FLOAT_EQ(clock.queued, 7200);
+    EXPECT_FLOAT_EQ(clock.QueuedJump, 7200);
     EXPECT_FALSE(view.Skip("later"));
-    EXPECT_FLOAT_EQ(clock.queued, 7200);
+    EXPECT_FLOAT_EQ(clock.QueuedJump, 7200);
 }
 
 } // namespace

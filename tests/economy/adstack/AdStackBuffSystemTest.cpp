@@ -37,7 +37,7 @@ class AdStack : public ::testing::Test
 protected:
     AdStack()
     {
-        w.clocks.Time.Real = 1000;
+        w.clocks.Time.Now = 1000;
         buff.emplace(AdStackBuffServices{w.bus, w.system, w.factory, w.clocks.Time, clock, &reminders, &ads});
         buff->Start();
         changed = buff->OnAvailableStacksChanged.Subscribe([this](auto&) { ++changes; });
@@ -45,7 +45,7 @@ protected:
     }
     void At(double real)
     {
-        w.clocks.Time.Real = real;
+        w.clocks.Time.Now = real;
         buff->Tick();
     }
     void PayOut(bool rewarded)
@@ -156,7 +156,7 @@ TEST_F(AdStack, ALoadMovesTheReminderToTheSavedBuff)
     w.system.OnSaveSignal(P::SaveSignal{&save});
 
     Testing::EffectWorld other;
-    other.clocks.Time.Real = 1000;
+    other.clocks.Time.Now = 1000;
     engine::ManualClock otherClock;
     FakeReminders otherReminders;
     AdStackBuffSystem fresh(

@@ -5,6 +5,7 @@
 #include "core/shared/Errors.hpp"
 #include "economy/fakes/EconomyFakes.hpp"
 #include "economy/progress/ProgressSystem.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     }
 
     Bus<ProgressChangedEvent> bus;
-    FakeFlags flags;
+    qmxtest::FakeProgress flags;
     FakeProduct ore{"Ore", 0}, plates{"Plates", 1}, frames{"Frames", 2}, engines{"Engines", 20};
     FakeRecipe plateRecipe{"r1", {{&ore, 1}}, {&plates, 1}}, frameRecipe{"r2", {{&plates, 1}}, {&frames, 1}};
     FakeExtractor oreMine{"OreMine", 1, 1, &ore};

@@ -11,6 +11,8 @@
 #include "engine/assets/Definitions.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "support/TestFolder.hpp"
+#include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 namespace {
 
@@ -52,8 +54,8 @@ protected:
     CurrencyDefinitions definitions = MakeDefinitions();
     FakeWorld world;
     FakeAnalytics analytics;
-    FakeClock clock;
-    FakeFlags flags;
+    qmxtest::FakeClock clock;
+    qmxtest::FakeProgress flags;
     mutable CurrencySystem currencies{bus, world, definitions, analytics, nullptr};
     QMX::Core::RandomGenerator picks{42};
     UtilityCurrencyDropRandomizer randomizer{bus, clock, Droppable(),
@@ -115,7 +117,7 @@ TEST_F(Drops, OneCurrencyIsRarerAndALoadRestoresWhichOne)
     const auto saved = weights;
 
     Bus<> otherBus;
-    FakeClock later;
+    qmxtest::FakeClock later;
     later.Now = 90000;
     UtilityCurrencyDropRandomizer loaded(otherBus, later, Droppable(),
                                          std::make_unique<QMX::Core::DefaultRandomnessSource>(12345));

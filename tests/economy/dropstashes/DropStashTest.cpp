@@ -124,7 +124,7 @@ TEST_F(Stashes, ARewardRolledTwiceIsPaidTwice)
         });
         if (twice == seen.end()) continue;
         box->ApplyReward();
-        kit.Currencies.Deposits.clear();
+        kit.Currencies.Balance.clear();
         kit.System().OpenDropStash(*box);
         EXPECT_EQ(
             kit.Currencies.GetAbsoluteValue(CurrencyType::Money, -1), 100.0 * 2 + [&] {

@@ -86,11 +86,11 @@ TEST(EffectSystemTimeline, ANewEffectShowsInTheNextTimelineOfTheSameWindow)
     Testing::EffectWorld w;
     const ApplicableGamePropertySet speed{P::ExtractionSpeedIncrease};
     EXPECT_EQ(w.system.GetEffectChangeTimeline(speed, 0, 100).Timestamps().size(), 2u);
-    w.clocks.Time.Real = 40;
+    w.clocks.Time.Now = 40;
     EffectPtr e = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1);
     e->MakeExpirable(10).RegisterEffect(false);
     EXPECT_EQ(w.system.GetEffectChangeTimeline(speed, 0, 100).Timestamps().size(), 4u);
-    w.clocks.Time.Real = 45;
+    w.clocks.Time.Now = 45;
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1)->MakeExpirable(10).RegisterEffect(false); // merges: ends 60
     const auto merged = w.system.GetEffectChangeTimeline(speed, 0, 100);
     EXPECT_EQ(std::vector<double>(merged.Timestamps().begin(), merged.Timestamps().end()),

@@ -25,7 +25,7 @@ struct Tools
 
     Tools()
     {
-        w.clocks.Time.Real = 1000;
+        w.clocks.Time.Now = 1000;
         tools.Initialize();
     }
     std::string Run(std::string_view line)

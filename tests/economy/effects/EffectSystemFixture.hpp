@@ -57,7 +57,7 @@ struct EffectWorld
     /// Moves game real time and engine time together by `seconds` and ticks the system once.
     void Step(double seconds)
     {
-        clocks.Time.Real += seconds;
+        clocks.Time.Now += seconds;
         clocks.Frame.Advance(seconds);
         system.Tick();
     }

@@ -49,7 +49,7 @@ Persistence::Box<Persistence::EffectSaveModel> Saved(std::string id, double star
 TEST(EffectSystemSave, EffectsComeBackInOrderWithoutChangeSignals)
 {
     EffectWorld a;
-    a.clocks.Time.Real = 50;
+    a.clocks.Time.Now = 50;
     a.Make(P::ExtractionSpeedIncrease, V::Percentage, 0.1f, "Up", "Mine")->RegisterEffect(false);
     a.Make(P::CarVehiclesSpeedIncrease, V::Percentage, 0.25f)->MakeExpirable(100).RegisterEffect(false);
     a.Make(P::StorageBufferSize, V::Flat, 4.0f, "Up", "Mine")->RegisterEffect(false);
@@ -57,7 +57,7 @@ TEST(EffectSystemSave, EffectsComeBackInOrderWithoutChangeSignals)
     ASSERT_EQ(model.EffectSystemSaveModel->Effects->size(), 3u);
 
     EffectWorld b;
-    b.clocks.Time.Real = 60;
+    b.clocks.Time.Now = 60;
     b.Make(P::PlaneVehiclesSpeedIncrease, V::Percentage, 9.0f)->RegisterEffect(false); // replaced by the load
     b.system.Tick();
     b.fired.clear();
@@ -81,7 +81,7 @@ TEST(EffectSystemSave, LoadExpiresEndedEffectsAndAnnouncesThemNextTick)
     model.EffectSystemSaveModel->Effects->push_back(Saved("EndedEffect00001", 0, 100, true));
     model.EffectSystemSaveModel->Effects->push_back(Saved("RunningEffect001", 0, 1000, true, 0.3f));
     EffectWorld w;
-    w.clocks.Time.Real = 500;
+    w.clocks.Time.Now = 500;
     Load(w, model);
     EXPECT_EQ(w.fired, (std::vector<std::string>{"loaded"}));
     EXPECT_TRUE(w.system.RegisteredEffectsList()[0]->IsExpired());
@@ -96,7 +96,7 @@ TEST(EffectSystemSave, AnEffectEndedLongerThanAWeekIsDroppedByTheFirstPass)
     model.EffectSystemSaveModel->Effects.emplace();
     model.EffectSystemSaveModel->Effects->push_back(Saved("OldEffect0000001", 0, 100, true));
     EffectWorld w;
-    w.clocks.Time.Real = 100 + EffectSystem::PastHistoryDistanceSec + 1;
+    w.clocks.Time.Now = 100 + EffectSystem::PastHistoryDistanceSec + 1;
     Load(w, model);
     ASSERT_EQ(w.system.RegisteredEffectsList().size(), 1u);
     w.Step(0.6);
@@ -114,7 +114,7 @@ TEST(EffectSystemSave, IdenticalSavedEffectsMergeAndSignalTheSurvivor)
     model.EffectSystemSaveModel->Effects->push_back(Saved("FirstEffect00001", 0, 100, true));
     model.EffectSystemSaveModel->Effects->push_back(Saved("SecondEffect0001", 10, 110, true));
     EffectWorld w;
-    w.clocks.Time.Real = 50;
+    w.clocks.Time.Now = 50;
     Load(w, model);
     ASSERT_EQ(w.system.RegisteredEffectsList().size(), 1u);
     EXPECT_EQ(w.system.RegisteredEffectsList()[0]->EndTime(), 200);
@@ -156,9 +156,9 @@ TEST(EffectSystemSave, BrokenSavedEffectsAreSkippedWithAWarning)
 TEST(EffectSystemSave, SaveKeepsExpiredEffects)
 {
     EffectWorld w;
-    w.clocks.Time.Real = 0;
+    w.clocks.Time.Now = 0;
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1.0f)->MakeExpirable(1).RegisterEffect(false);
-    w.clocks.Time.Real = 5;
+    w.clocks.Time.Now = 5;
     w.Step(0.6);
     ASSERT_TRUE(w.system.RegisteredEffectsList()[0]->IsExpired());
     Persistence::SaveModel model = SaveOf(w);

@@ -21,10 +21,7 @@ class EffectSystemTest : public ::testing::TestWithParam<EffectStoreKind>
 protected:
     EffectWorld w{GetParam()};
 
-    float Global(P p, V v = V::Percentage)
-    {
-        return w.system.GetValueForEffect(p, v, std::nullopt, w.clocks.Time.Real);
-    }
+    float Global(P p, V v = V::Percentage) { return w.system.GetValueForEffect(p, v, std::nullopt, w.clocks.Time.Now); }
     float At(P p, double t, std::optional<std::string_view> id = std::nullopt)
     {
         return w.system.GetValueForEffect(p, V::Percentage, id, t);
@@ -33,7 +30,7 @@ protected:
 
 TEST_P(EffectSystemTest, SumsCountAtInclusiveEndsAndObjectsOnlyWithAnId)
 {
-    w.clocks.Time.Real = 100;
+    w.clocks.Time.Now = 100;
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 0.1f)->MakeExpirable(50).RegisterEffect(false);
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 0.2f)->RegisterEffect(false);
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1.0f, "Up", "Mine")->RegisterEffect(false);
@@ -51,7 +48,7 @@ TEST_P(EffectSystemTest, SumsCountAtInclusiveEndsAndObjectsOnlyWithAnId)
 
 TEST_P(EffectSystemTest, IdenticalTimedEffectsMergeIntoOneLonger)
 {
-    w.clocks.Time.Real = 100;
+    w.clocks.Time.Now = 100;
     EffectPtr first = w.Make(P::CarVehiclesSpeedIncrease, V::Percentage, 0.25f, "Ads");
     first->MakeExpirable(30).RegisterEffect(false);
     w.Step(10);
@@ -82,7 +79,7 @@ TEST_P(EffectSystemTest, DifferentOwnersOrValuesStayApartAndAdd)
     } const cases[] = {{"other owner", "B", 0.1f}, {"other value", "A", 0.2f}};
     for (const Case& c : cases) {
         EffectWorld world(GetParam());
-        world.clocks.Time.Real = 100;
+        world.clocks.Time.Now = 100;
         world.Make(P::CarVehiclesSpeedIncrease, V::Percentage, 0.1f, "A")->MakeExpirable(30).RegisterEffect(false);
         world.Step(10);
         world.Make(P::CarVehiclesSpeedIncrease, V::Percentage, c.value2, c.owner2)
@@ -97,7 +94,7 @@ TEST_P(EffectSystemTest, DifferentOwnersOrValuesStayApartAndAdd)
 
 TEST_P(EffectSystemTest, PermanentAndEndedEffectsNeverMerge)
 {
-    w.clocks.Time.Real = 100;
+    w.clocks.Time.Now = 100;
     w.Make(P::VehiclesSpeedIncrease, V::Percentage, 0.5f)->RegisterEffect(false);
     w.Make(P::VehiclesSpeedIncrease, V::Percentage, 0.5f)->RegisterEffect(false);
     EffectPtr shortOne = w.Make(P::VehiclesSpeedIncrease, V::Percentage, 0.3f);
@@ -109,13 +106,13 @@ TEST_P(EffectSystemTest, PermanentAndEndedEffectsNeverMerge)
 
 TEST_P(EffectSystemTest, ExpiryPassMarksEndedEffectsAndDropsThemAfterAWeek)
 {
-    w.clocks.Time.Real = 1000;
+    w.clocks.Time.Now = 1000;
     EffectPtr e = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1.0f);
     e->MakeExpirable(10).RegisterEffect(false);
     w.Step(0.1);
     w.fired.clear();
 
-    w.clocks.Time.Real = 1010; // ended exactly now: not expired before a pass
+    w.clocks.Time.Now = 1010; // ended exactly now: not expired before a pass
     w.system.Tick();
     EXPECT_FALSE(e->IsExpired());
     w.Step(0.5); // engine time 0.6: the pass runs (no spreading offset in this world)
@@ -125,10 +122,10 @@ TEST_P(EffectSystemTest, ExpiryPassMarksEndedEffectsAndDropsThemAfterAWeek)
     w.system.Tick();
     EXPECT_EQ(w.fired, (std::vector<std::string>{"changed:" + e->Id(), "late:" + e->Id()}));
 
-    w.clocks.Time.Real = 1010 + EffectSystem::PastHistoryDistanceSec - 1;
+    w.clocks.Time.Now = 1010 + EffectSystem::PastHistoryDistanceSec - 1;
     w.Step(0.5);
     EXPECT_EQ(w.system.RegisteredEffectsList().size(), 1u);
-    w.clocks.Time.Real = 1010 + EffectSystem::PastHistoryDistanceSec;
+    w.clocks.Time.Now = 1010 + EffectSystem::PastHistoryDistanceSec;
     w.Step(0.5);
     EXPECT_TRUE(w.system.RegisteredEffectsList().empty());
     EXPECT_FLOAT_EQ(At(P::ExtractionSpeedIncrease, 1005), 0.0f);
@@ -137,10 +134,10 @@ TEST_P(EffectSystemTest, ExpiryPassMarksEndedEffectsAndDropsThemAfterAWeek)
 TEST_P(EffectSystemTest, ExpiryPassIsThrottledToHalfASecondOfEngineTime)
 {
     EffectWorld spread(GetParam(), 0.5f); // the first pass waits 0.5 s plus a 0.25 s offset
-    spread.clocks.Time.Real = 10;
+    spread.clocks.Time.Now = 10;
     EffectPtr e = spread.Make(P::ExtractionSpeedIncrease, V::Percentage, 1.0f);
     e->MakeExpirable(1).RegisterEffect(false);
-    spread.clocks.Time.Real = 20;
+    spread.clocks.Time.Now = 20;
     spread.clocks.Frame.Advance(0.7);
     spread.system.Tick();
     EXPECT_FALSE(e->IsExpired());
@@ -257,7 +254,7 @@ TEST_P(EffectSystemTest, AStartAfterTheEndIsRefused)
 
 TEST_P(EffectSystemTest, TimelineOfAQuietWindowIsOneStep)
 {
-    w.clocks.Time.Real = 0;
+    w.clocks.Time.Now = 0;
     w.Make(P::ProductionSpeedIncrease, V::Percentage, 1)->MakeExpirable(50).RegisterEffect(false); // other property
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1)->RegisterEffect(false); // permanent: outside every window
     EffectChangeTimeline t = w.system.GetEffectChangeTimeline({P::ExtractionSpeedIncrease}, 10, 110);
@@ -271,11 +268,11 @@ TEST_P(EffectSystemTest, TimelineOfAQuietWindowIsOneStep)
 
 TEST_P(EffectSystemTest, TimelineKeepsTheFirstCollectedMomentOfEachSecond)
 {
-    w.clocks.Time.Real = 30.4;
+    w.clocks.Time.Now = 30.4;
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1)->MakeExpirable(20).RegisterEffect(false); // 30.4 .. 50.4
-    w.clocks.Time.Real = 29.6;
+    w.clocks.Time.Now = 29.6;
     w.Make(P::CarVehiclesSpeedIncrease, V::Percentage, 1)->MakeExpirable(40.1).RegisterEffect(false); // 29.6 .. 69.7
-    w.clocks.Time.Real = 12.5;
+    w.clocks.Time.Now = 12.5;
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 2)->MakeExpirable(1).RegisterEffect(false); // 12.5 .. 13.5
 
     EffectChangeTimeline t =
@@ -287,7 +284,7 @@ TEST_P(EffectSystemTest, TimelineKeepsTheFirstCollectedMomentOfEachSecond)
 
 TEST_P(EffectSystemTest, TimelineChangeAtTheStartGivesANegativeFirstStep)
 {
-    w.clocks.Time.Real = 100;
+    w.clocks.Time.Now = 100;
     w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1)->MakeExpirable(30).RegisterEffect(false);
     EffectChangeTimeline t = w.system.GetEffectChangeTimeline({P::ExtractionSpeedIncrease}, 100, 200);
     EXPECT_EQ(std::vector<double>(t.Timestamps().begin(), t.Timestamps().end()),

@@ -20,7 +20,7 @@ using Testing::EffectWorld;
 TEST(Effect, NewEffectIsPermanentFromNowWithItsIcon)
 {
     EffectWorld w;
-    w.clocks.Time.Real = 42;
+    w.clocks.Time.Now = 42;
     EffectPtr e = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 0.25f, "Owner");
     EXPECT_EQ(e->Id().size(), 16u);
     EXPECT_EQ(e->StartTime(), 42);
@@ -37,13 +37,13 @@ TEST(Effect, NewEffectIsPermanentFromNowWithItsIcon)
 TEST(Effect, ExpirableTimesAndAFreshStartAtRegistration)
 {
     EffectWorld w;
-    w.clocks.Time.Real = 100;
+    w.clocks.Time.Now = 100;
     EffectPtr e = w.Make(P::CarVehiclesSpeedIncrease, V::Percentage, 0.25f);
     IEffect& same = e->MakeExpirable(60);
     EXPECT_EQ(&same, e.get());
     EXPECT_EQ(e->EndTime(), 160);
     EXPECT_EQ(e->Duration(), 60);
-    w.clocks.Time.Real = 130;
+    w.clocks.Time.Now = 130;
     e->RegisterEffect(true);
     EXPECT_EQ(e->StartTime(), 130);
     EXPECT_EQ(e->EndTime(), 190);
@@ -53,7 +53,7 @@ TEST(Effect, ExpirableTimesAndAFreshStartAtRegistration)
 TEST(Effect, ChangeDurationKeepsTheStartAndRefusesPermanentEffects)
 {
     EffectWorld w;
-    w.clocks.Time.Real = 10;
+    w.clocks.Time.Now = 10;
     EffectPtr timed = w.Make(P::ExtractionSpeedIncrease, V::Percentage, 1);
     timed->MakeExpirable(5);
     timed->ChangeDuration(20);
@@ -97,7 +97,7 @@ Persistence::EffectSaveModel RoundTrip(const Persistence::EffectSaveModel& model
 TEST(Effect, SaveFormRoundTripsAndInfinityReadsAsTheMaximum)
 {
     EffectWorld w;
-    w.clocks.Time.Real = 7;
+    w.clocks.Time.Now = 7;
     EffectPtr e = w.Make(P::StorageBufferSize, V::Flat, 3, "Owner", "Building1");
     const Persistence::EffectSaveModel saved = RoundTrip(e->GetSaveSnapshot());
     EXPECT_EQ(saved.EndTime.Value, 9223372036854775808.0);

@@ -102,7 +102,7 @@ TEST(EffectValueTracker, CurrentValueRefreshesEveryHalfSecondOfEngineTime)
     EXPECT_FLOAT_EQ(f.tracker.RealTimeValue(), 2.0f);
     // A game-time skip does not refresh it: the throttle runs on engine time.
     f.effects.Sums[{P::ProductionSpeedIncrease, V::Percentage, "-"}] = 3.0f;
-    f.clocks.Time.Real = 1e6;
+    f.clocks.Time.Now = 1e6;
     EXPECT_FLOAT_EQ(f.tracker.RealTimeValue(), 2.0f);
 }
 

@@ -176,54 +176,10 @@ struct FakeProductData final : IProductDefinitionSource, IBuildingLibraryInforma
 
 } // namespace econtest
 
-#include "core/time/ITimeSystem.hpp"
-#include "economy/progress/IProgressSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "persistence/records/RootRecords.hpp"
 
 namespace econtest {
-
-struct FakeClock final : QMX::Core::ITimeSystem
-{
-    double Now = 0;
-    float TimeSpeed() const override { return 1; }
-    void SetTimeSpeed(float) override {}
-    float DeltaTime() const override { return 0; }
-    double RealTime() const override { return Now; }
-    double PlayTime() const override { return Now; }
-    double SessionTime() const override { return Now; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override
-    {
-        throw std::logic_error("unused");
-    }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float) override {}
-};
-
-/// Flags held in one set per scope, without the store's rules.
-struct FakeFlags final : QMX::Economy::IProgressSystem
-{
-    std::set<std::pair<QMX::Core::ProgressUnlockType, int32_t>> Held;
-    bool IsUnlocked(QMX::Core::ProgressUnlockType t, int32_t s) const override
-    {
-        return Held.contains({t, 0}) || Held.contains({t, s});
-    }
-    bool IsUnlockedAnywhere(QMX::Core::ProgressUnlockType t) const override
-    {
-        for (const auto& [flag, scope] : Held)
-            if (flag == t) return true;
-        return false;
-    }
-    bool SetUnlocked(QMX::Core::ProgressUnlockType t, int32_t s, bool on) override
-    {
-        return on ? Held.insert({t, s}).second : Held.erase({t, s}) > 0;
-    }
-    void DisableGameStateChecking() override {}
-};
 
 /// The save as it comes back from the disk: encoded and decoded again.
 inline std::unique_ptr<QMX::Persistence::SaveModel> RoundTrip(QMX::Persistence::SaveModel& save)

@@ -26,7 +26,7 @@ const EffectLevelScalingModelGroup& PostExtractorGroup(Testing::EffectWorld& w)
 
 float RegionValue(Testing::EffectWorld& w, P property, V type)
 {
-    return w.system.GetValueForEffect(property, type, std::string_view("0005"), w.clocks.Time.Real);
+    return w.system.GetValueForEffect(property, type, std::string_view("0005"), w.clocks.Time.Now);
 }
 
 TEST(RegionLevelEffects, TheDesignersGroupPassesItsCheck)
@@ -59,7 +59,7 @@ TEST(RegionLevelEffects, ALevelReplacesTheRegionsEffectsInPlace)
     EXPECT_FLOAT_EQ(RegionValue(w, P::ExtractionSpeedIncrease, V::Percentage), 0.1f);
     EXPECT_EQ(w.system.GetOwnedEffects("0005").value_or(std::vector<EffectPtr>{}).size(), 1u);
     EXPECT_FLOAT_EQ(w.system.GetValueForEffect(P::ExtractionSpeedIncrease, V::Percentage, std::string_view("0006"),
-                                               w.clocks.Time.Real),
+                                               w.clocks.Time.Now),
                     0.0f);
 }
 

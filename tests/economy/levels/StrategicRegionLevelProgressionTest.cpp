@@ -5,6 +5,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/rewardfakes/StashFakes.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 namespace {
 
@@ -101,7 +102,7 @@ protected:
     }
 
     StashKit kit;
-    econtest::FakeFlags flags;
+    qmxtest::FakeProgress flags;
     FakeWindow window;
     FakeRoller roller;
     FakeSound sound;

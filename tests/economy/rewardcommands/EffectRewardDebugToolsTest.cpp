@@ -25,7 +25,7 @@ struct Commands
 
     Commands()
     {
-        effects.clocks.Time.Real = 500;
+        effects.clocks.Time.Now = 500;
         tools.Initialize();
     }
     std::string Run(std::string_view line)
@@ -37,7 +37,7 @@ struct Commands
     float ExtractionSpeed() const
     {
         return effects.system.GetValueForEffect(ApplicableGameProperty::ExtractionSpeedIncrease,
-                                                EffectValueType::Percentage, std::nullopt, effects.clocks.Time.Real);
+                                                EffectValueType::Percentage, std::nullopt, effects.clocks.Time.Now);
     }
 };
 
@@ -67,7 +67,7 @@ TEST(EffectRewardDebugTools, BoxQueuesTheEffectUntilOpened)
     ASSERT_EQ(queue[0]->Items().size(), 1u);
     EXPECT_NE(dynamic_cast<EffectReward*>(queue[0]->Items()[0].get()), nullptr);
 
-    c.effects.clocks.Time.Real = 900; // opened later: the boost starts when it is opened
+    c.effects.clocks.Time.Now = 900; // opened later: the boost starts when it is opened
     c.kit.System().OpenDropStash(*queue[0]);
     ASSERT_EQ(c.effects.system.RegisteredEffectsList().size(), 1u);
     EXPECT_EQ(c.effects.system.RegisteredEffectsList()[0]->StartTime(), 900);

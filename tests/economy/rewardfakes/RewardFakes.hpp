@@ -20,6 +20,8 @@
 #include "economy/rewards/RewardInstaller.hpp"
 #include "economy/rewards/RewardServices.hpp"
 #include "engine/di/Container.hpp"
+#include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeWallet.hpp"
 
 namespace rewardtest {
 
@@ -27,32 +29,6 @@ using namespace QMX::Economy;
 using QMX::Core::CurrencyDepositReason;
 using QMX::Core::CurrencyType;
 using QMX::Core::RegionState;
-
-struct FakeCurrencies final : ICurrencyManipulation
-{
-    struct Deposit
-    {
-        CurrencyType Type;
-        double Amount;
-        CurrencyDepositReason Reason;
-        int32_t Scope;
-    };
-    std::vector<Deposit> Deposits;
-    CurrencyChangedEvent Changed;
-    CurrencyChangedEvent& OnCurrencyChanged() override { return Changed; }
-    double GetAbsoluteValue(CurrencyType type, int32_t) override
-    {
-        double sum = 0;
-        for (const auto& d : Deposits)
-            if (d.Type == type) sum += d.Amount;
-        return sum;
-    }
-    bool Spend(CurrencyType, double, QMX::Core::CurrencySpendingReason, int32_t) override { return false; }
-    void Deposit(CurrencyType type, double amount, CurrencyDepositReason reason, int32_t scope) override
-    {
-        Deposits.push_back({type, amount, reason, scope});
-    }
-};
 
 struct FakePremium final : IPremiumCurrencyGrants
 {
@@ -145,9 +121,9 @@ struct World final : IWorldRegions
 struct RewardKit
 {
     econtest::Bus<ExperienceGrantedSignal> Bus;
-    econtest::FakeClock Clock;
+    qmxtest::FakeClock Clock;
     World Regions;
-    FakeCurrencies Currencies;
+    qmxtest::FakeWallet Currencies;
     CurrencyDefinitions Definitions;
     FakePremium Premium;
     FakeItems Items;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
@@ -15,6 +14,7 @@
 #include "engine/tasks/Tasks.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/adgate/AdStackingWindowUI.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -37,26 +37,6 @@ struct ScriptedAds final : Core::IAdPlatform
     }
 };
 
-struct Wallet final : Economy::ICurrencyManipulation
-{
-    std::map<Core::CurrencyType, double> Balance;
-    std::vector<Core::CurrencySpendingReason> Spends;
-    Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return changed; }
-    double GetAbsoluteValue(Core::CurrencyType type, int32_t) override { return Balance[type]; }
-    bool Spend(Core::CurrencyType type, double amount, Core::CurrencySpendingReason reason, int32_t) override
-    {
-        if (Balance[type] < amount) return false;
-        Balance[type] -= amount;
-        Spends.push_back(reason);
-        return true;
-    }
-    void Deposit(Core::CurrencyType type, double amount, Core::CurrencyDepositReason, int32_t) override
-    {
-        Balance[type] += amount;
-    }
-    Economy::CurrencyChangedEvent changed;
-};
-
 struct Toasts final : UI::IToastSystem
 {
     std::vector<std::pair<std::string, float>> Shown;
@@ -69,7 +49,7 @@ struct AdGateTest : ::testing::Test
     engine::Localization texts;
     engine::SignalBus bus;
     ScriptedAds ads;
-    Wallet wallet;
+    qmxtest::FakeWallet wallet;
     Toasts toasts;
     AdDisplayGuiHandler gate{ads, &wallet, bus, &toasts, nullptr};
     std::vector<Economy::EmitSimpleItemDropSignal> drops;
@@ -103,7 +83,8 @@ TEST_F(AdGateTest, ATicketIsSpentInsteadOfAnAdvert)
     wallet.Balance[Core::CurrencyType::AdTickets] = 3;
     EXPECT_TRUE(Ask());
     EXPECT_EQ(wallet.Balance[Core::CurrencyType::AdTickets], 2);
-    EXPECT_EQ(wallet.Spends, std::vector<Core::CurrencySpendingReason>{Core::CurrencySpendingReason::AdRequest});
+    EXPECT_EQ(wallet.SpendReasons(),
+              std::vector<Core::CurrencySpendingReason>{Core::CurrencySpendingReason::AdRequest});
     EXPECT_EQ(ads.Calls, 0) << "no advert is requested";
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_FLOAT_EQ(drops[0].Scale, 0.7f);
@@ -185,7 +166,7 @@ struct AdStackingWindowTest : UI::test::UiTest
     {
         texts.LoadFromAssets(assets);
         UI::Translator::SetStringDatabase(&texts);
-        w.clocks.Time.Real = 1000;
+        w.clocks.Time.Now = 1000;
         buff.emplace(Economy::AdStackBuffServices{w.bus, w.system, w.factory, w.clocks.Time, device, nullptr, &gate});
         buff->Start();
         window = &AdStackingWindowOpener::Create(*canvasObject, *buff, clock);
@@ -227,7 +208,7 @@ TEST_F(AdStackingWindowTest, NoStackedTimeShowsItsOwnText)
         bool none;
     } const cases[] = {{0.4, true}, {0, true}, {3600, false}};
     for (const Case& c : cases) {
-        w.clocks.Time.Real = 1000 + 28800 - c.left;
+        w.clocks.Time.Now = 1000 + 28800 - c.left;
         buff->Tick();
         window->UpdateData();
         EXPECT_EQ(TextOf(window->Object(), "Panel/StackedTime") == "No boost running", c.none) << c.left;

@@ -177,7 +177,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     QMX::MapObjects::Storage* regionStorage = nullptr;
     Definitions& defs = Definitions::Get();
     prodtest::Kit kit;
-    bldtest::FakeRegion buildingRegion;
+    qmxtest::FakeRegion buildingRegion{7};
     RoadRegion roads;
     std::unique_ptr<BuildingFactory> factory;
     BuildingSystem* system = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "ui/support/UiTest.hpp"
 
 using namespace QMX::Hud;
@@ -29,26 +30,11 @@ private:
     QMX::Economy::CurrencyChangedEvent changed_;
 };
 
-class Store final : public QMX::Core::IPremiumShopSystem
-{
-public:
-    engine::Task<> Init() override { co_return; }
-    bool IsReady() const override { return ready; }
-    std::optional<int64_t> Diamonds() const override { return diamonds; }
-    bool CanPurchase(int64_t) const override { return true; }
-    int32_t FreeBoosts() const override { return 0; }
-    void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t, QMX::Core::DiamondSpendReason) override { co_return false; }
-    engine::Task<bool> RefundDiamonds(int32_t, QMX::Core::DiamondSpendReason) override { co_return false; }
-    bool ready = true;
-    std::optional<int64_t> diamonds;
-};
-
 struct CounterTest : UiTest
 {
     engine::SignalBus bus;
     Balances balances;
-    Store store;
+    qmxtest::FakePremiumShop store{std::nullopt};
     engine::UiBuilder root{*canvasObject};
     std::optional<QMX::Core::PremiumShopOpenIntent> opened;
     engine::Subscription onStore;
@@ -113,7 +99,7 @@ TEST_F(CounterTest, DiamondsIgnoreIncomingAndShowLoadingDotsUntilTheBalanceArriv
     EXPECT_EQ(p.label->GetText(), "...");
     Seconds(0.55);
     EXPECT_EQ(p.label->GetText(), ".") << "back to one after three";
-    store.diamonds = 120;
+    store.Balance = 120;
     p.receiver->RegisterIncomingParticle("a", 20);
     Step();
     EXPECT_EQ(p.label->GetText(), "120") << "the store keeps the diamonds: nothing is subtracted";
@@ -123,12 +109,12 @@ TEST_F(CounterTest, TopUpOpensTheStoreOnTheCurrencysPageWhenTheStoreIsReady)
 {
     Parts p = Make(CurrencyType::Lands, "LandsCounter");
     p.counter.Add<ResourceCounterViewModel>(Services(), CurrencyType::Lands, *p.label, p.topUp, p.receiver, &balances);
-    store.ready = false;
+    store.Ready = false;
     Step();
     EXPECT_FALSE(p.topUp->Interactable());
     Tap(p.topUp->Object());
     EXPECT_FALSE(opened) << "no store while the store is not ready";
-    store.ready = true;
+    store.Ready = true;
     Step();
     Tap(p.topUp->Object());
     ASSERT_TRUE(opened);

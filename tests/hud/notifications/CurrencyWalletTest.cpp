@@ -21,6 +21,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -41,20 +42,6 @@ struct Balances final : Economy::ICurrencyInformation
     }
 };
 
-struct Shop final : Core::IPremiumShopSystem
-{
-    engine::Task<> Init() override { co_return; }
-    std::optional<int64_t> Balance;
-    bool IsReady() const override { return Balance.has_value(); }
-    std::optional<int64_t> Diamonds() const override { return Balance; }
-    bool CanPurchase(int64_t) const override { return false; }
-    int32_t FreeBoosts() const override { return 0; }
-    void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t, Core::DiamondSpendReason) override { return none.SpendDiamonds(0, {}); }
-    engine::Task<bool> RefundDiamonds(int32_t, Core::DiamondSpendReason) override { return none.RefundDiamonds(0, {}); }
-    Core::NoPremiumShop none;
-};
-
 struct Offers final : Core::IPremiumOfferOpener
 {
     std::vector<Core::PremiumShopOpenIntent> Opened;
@@ -68,7 +55,7 @@ struct CurrencyWalletTest : UI::test::UiTest
     Economy::CurrencyDefinitions definitions{assets};
     engine::SignalBus bus;
     Balances balances;
-    Shop shop;
+    qmxtest::FakePremiumShop shop{std::nullopt};
     Offers offers;
     CurrencyWalletWindowUI* wallet = nullptr;
 

@@ -9,25 +9,13 @@
 #include "engine/log/Log.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "ui/support/UiTest.hpp"
 
 namespace QMX::Hud {
 namespace {
 
 using Core::ProgressUnlockType;
-
-struct Progress final : Economy::IProgressSystem
-{
-    std::set<ProgressUnlockType> Set;
-    bool IsUnlocked(ProgressUnlockType type, int32_t) const override { return Set.count(type) > 0; }
-    bool IsUnlockedAnywhere(ProgressUnlockType type) const override { return Set.count(type) > 0; }
-    bool SetUnlocked(ProgressUnlockType type, int32_t, bool on) override
-    {
-        if (on) Set.insert(type);
-        return true;
-    }
-    void DisableGameStateChecking() override {}
-};
 
 struct Offers final : ISpecialOffers
 {
@@ -55,7 +43,7 @@ PremiumSpecialOffer Offer(const char* id, int priority, bool hot = false)
 
 struct SmartNotificationsTest : UI::test::UiTest
 {
-    Progress progress;
+    qmxtest::FakeProgress progress;
     Offers offers;
     int boxes = 1, watches = 2;
     double now = 1000;
@@ -65,8 +53,9 @@ struct SmartNotificationsTest : UI::test::UiTest
     SmartNotificationsTest()
     {
         engine::Log::AddSink(log, engine::LogLevel::Verbose);
-        progress.Set = {ProgressUnlockType::DailyBoxes, ProgressUnlockType::AdStackingNotification,
-                        ProgressUnlockType::PremiumShop};
+        for (ProgressUnlockType flag : {ProgressUnlockType::DailyBoxes, ProgressUnlockType::AdStackingNotification,
+                                        ProgressUnlockType::PremiumShop})
+            progress.Unlock(flag);
     }
     ~SmartNotificationsTest() override { engine::Log::RemoveSink(log); }
     void Build()

@@ -12,27 +12,16 @@
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/orders/ObjectDetailsSideIcon.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 namespace {
 
 using namespace QMX::Hud;
 using QMX::Core::ProgressUnlockType;
 
-struct Flags final : QMX::Economy::IProgressSystem
-{
-    std::set<ProgressUnlockType> held;
-    bool IsUnlocked(ProgressUnlockType t, int32_t) const override { return held.contains(t); }
-    bool IsUnlockedAnywhere(ProgressUnlockType t) const override { return held.contains(t); }
-    bool SetUnlocked(ProgressUnlockType t, int32_t, bool on) override
-    {
-        return on ? held.insert(t).second : held.erase(t) > 0;
-    }
-    void DisableGameStateChecking() override {}
-};
-
 struct SideIcon : hudtest::HudWithBuildings
 {
-    Flags progress;
+    qmxtest::FakeProgress progress;
     ObjectDetailsView* view = nullptr;
     engine::SceneObject* a = nullptr;
     engine::SceneObject* b = nullptr;
@@ -40,7 +29,7 @@ struct SideIcon : hudtest::HudWithBuildings
     SideIcon()
     {
         kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 0;
-        progress.held.insert(ProgressUnlockType::BuildingUpgrades);
+        progress.Unlock(ProgressUnlockType::BuildingUpgrades);
         engine::SceneObject& o = Root().AddChild("Details");
         engine::UiBuilder(o).Stretch();
         view = &o.AddComponent<ObjectDetailsView>();
@@ -84,7 +73,7 @@ TEST_F(SideIcon, ReopeningOnAnotherBuildingShowsItsLevelAndDropsTheFirstOnesWatc
         {"the second levels up", [](SideIcon& t) { Level(*t.b).SetLevel(8); }, "9"},
         {"upgrades locked",
          [](SideIcon& t) {
-             t.progress.held.clear();
+             t.progress.Held.clear();
              t.Open(*t.a);
          },
          "<hidden>"},

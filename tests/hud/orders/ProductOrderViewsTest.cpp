@@ -24,6 +24,8 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/orders/CityOrderViews.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -254,22 +256,9 @@ TEST_F(OrderViewsTest, ASecondPressBeforeTheCardGoesPaysNothing)
     EXPECT_TRUE(order.IsDiscarded());
 }
 
-/// The unlock flags, held globally.
-struct Flags final : Economy::IProgressSystem
-{
-    std::set<Core::ProgressUnlockType> held;
-    bool IsUnlocked(Core::ProgressUnlockType t, int32_t) const override { return held.contains(t); }
-    bool IsUnlockedAnywhere(Core::ProgressUnlockType t) const override { return held.contains(t); }
-    bool SetUnlocked(Core::ProgressUnlockType t, int32_t, bool on) override
-    {
-        return on ? held.insert(t).second : held.erase(t) > 0;
-    }
-    void DisableGameStateChecking() override {}
-};
-
 TEST_F(OrderViewsTest, ACustomOrdersMapCardWaitsForItsUnlockThenFadesIn)
 {
-    Flags flags;
+    qmxtest::FakeProgress flags;
     services.Progress = &flags;
     services.Tweens = &tweens;
     if (!bus.IsDeclared<Economy::ProgressChangedEvent>()) bus.Declare<Economy::ProgressChangedEvent>(true);
@@ -298,30 +287,6 @@ TEST_F(OrderViewsTest, ACustomOrdersMapCardWaitsForItsUnlockThenFadesIn)
     EXPECT_TRUE(group->Interactable);
 }
 
-/// The diamonds the backend would hold; payments and refunds answer at once.
-struct DiamondShop final : Core::IPremiumShopSystem
-{
-    engine::Task<> Init() override { co_return; }
-    int64_t balance = 100;
-    std::vector<int32_t> refunds;
-    bool IsReady() const override { return true; }
-    std::optional<int64_t> Diamonds() const override { return balance; }
-    bool CanPurchase(int64_t price) const override { return balance >= price; }
-    int32_t FreeBoosts() const override { return 0; }
-    void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t amount, Core::DiamondSpendReason) override
-    {
-        balance -= amount;
-        co_return true;
-    }
-    engine::Task<bool> RefundDiamonds(int32_t amount, Core::DiamondSpendReason) override
-    {
-        refunds.push_back(amount);
-        balance += amount;
-        co_return true;
-    }
-};
-
 struct NoToasts final : UI::IToastSystem
 {
     void ShowToast(const std::string&, float) override {}
@@ -337,7 +302,7 @@ struct RerollTest : OrderViewsTest
 {
     engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     engine::Localization texts;
-    DiamondShop shop;
+    qmxtest::FakePremiumShop shop{100};
     NoToasts toasts;
     NoOffers offers;
     UI::DialogSystem dialogs{*canvasObject, UI::DialogSystem::Services{shop, toasts, offers, bus, tweens, nullptr}};
@@ -436,7 +401,7 @@ TEST_F(RerollTest, AFreeRerollReplacesTheOrderAfterTheQuestion)
     Tap(*Find(*question, "Panel/Confirm"));
     EXPECT_TRUE(order.IsDiscarded());
     EXPECT_EQ(rerolls, 1);
-    EXPECT_EQ(shop.balance, 100) << "free";
+    EXPECT_EQ(shop.Balance, 100) << "free";
     EXPECT_FALSE(orders.reroll.IsFreeRerollAvailable());
 }
 
@@ -451,7 +416,7 @@ TEST_F(RerollTest, OnCooldownItCosts15DiamondsOrOpensTheTopUpFor15)
     EXPECT_NE(label.find("15"), std::string::npos) << label;
     EXPECT_NE(label.find("free in 14"), std::string::npos) << "counts down to the next free one: " << label;
 
-    shop.balance = 14;
+    shop.Balance = 14;
     Tap(*Find(*canvasObject, CardPath(0)));
     engine::SceneObject* topUp = Window("TopUpDialog");
     ASSERT_NE(topUp, nullptr) << "fewer diamonds than the price";
@@ -459,13 +424,13 @@ TEST_F(RerollTest, OnCooldownItCosts15DiamondsOrOpensTheTopUpFor15)
     EXPECT_NE(TextOf(*topUp, "Panel/Text").find("15"), std::string::npos) << TextOf(*topUp, "Panel/Text");
     topUp->DestroyImmediate();
 
-    shop.balance = 15;
+    shop.Balance = 15;
     Tap(*Find(*canvasObject, CardPath(0)));
     engine::SceneObject* purchase = Window("PremiumPurchaseDialog");
     ASSERT_NE(purchase, nullptr);
     Tap(*Find(*purchase, "Panel/Confirm"));
     Frames();
-    EXPECT_EQ(shop.balance, 0);
+    EXPECT_EQ(shop.Balance, 0);
     EXPECT_TRUE(order.IsDiscarded());
     EXPECT_EQ(rerolls, 1);
 }
@@ -480,8 +445,8 @@ TEST_F(RerollTest, AConfirmationAfterTheOrderWentRerollsNothingAndGivesThePriceB
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paid ? "paid" : "free") + (c.claimed ? ", claimed" : ", filled"));
         if (c.paid && orders.reroll.IsFreeRerollAvailable()) UseTheFreeReroll();
-        shop.balance = 100;
-        shop.refunds.clear();
+        shop.Balance = 100;
+        shop.Refunds.clear();
         ProductOrder& order = orders.Custom("city0", {{"c0t0", 5}});
         engine::Ref<ProductOrder> watched(&order);
         Frames();
@@ -500,8 +465,8 @@ TEST_F(RerollTest, AConfirmationAfterTheOrderWentRerollsNothingAndGivesThePriceB
         Tap(*Find(*dialog, "Panel/Confirm"));
         Frames();
         EXPECT_EQ(rerolls, 0);
-        EXPECT_EQ(shop.balance, 100) << "nothing spent for good";
-        EXPECT_EQ(shop.refunds, c.paid ? std::vector<int32_t>{15} : std::vector<int32_t>{});
+        EXPECT_EQ(shop.Balance, 100) << "nothing spent for good";
+        EXPECT_EQ(shop.RefundAmounts(), c.paid ? std::vector<int32_t>{15} : std::vector<int32_t>{});
         if (watched) {
             EXPECT_FALSE(watched->IsDiscarded());
             watched->Discard();

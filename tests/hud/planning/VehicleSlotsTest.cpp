@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/shared/Errors.hpp"
-#include "economy/effects/EffectTestClocks.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
+#include "support/fakes/FakeClock.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 
 namespace QMX::Hud {
@@ -60,7 +60,7 @@ class VehicleSlotSetTest : public ::testing::Test
 protected:
     engine::SceneManager scenes;
     engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scenes.CreateScene("Ui"), "Canvas");
-    Economy::Testing::HandTimeSystem time;
+    qmxtest::FakeClock time;
     Toasts toasts;
     int sounds = 0;
     VehicleSlotSet row{VehicleSlotServices{[this] { ++sounds; }, &time, &toasts, nullptr}};
@@ -109,14 +109,14 @@ TEST_F(VehicleSlotSetTest, TheLastSlotsAreLockedAndAFullRowRefusesMore)
 TEST_F(VehicleSlotSetTest, AFullRowSoundsEveryTimeButToastsAtMostEveryThreeAndAHalfSeconds)
 {
     row.ResetSlotSet(nullptr, 1, 0, VehicleType::Plane, true);
-    time.Real = 10;
+    time.Now = 10;
     row.RunFeedbackSlotSetFull();
-    time.Real = 12;
+    time.Now = 12;
     row.RunFeedbackSlotSetFull();
     EXPECT_EQ(sounds, 2);
     EXPECT_EQ(toasts.Shown.size(), 1U);
     EXPECT_EQ(toasts.Shown[0], "ErrorAllSlotsFull") << "the key without a translation table";
-    time.Real = 14;
+    time.Now = 14;
     row.RunFeedbackSlotSetFull();
     EXPECT_EQ(sounds, 3);
     EXPECT_EQ(toasts.Shown.size(), 2U);

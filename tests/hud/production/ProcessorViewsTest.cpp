@@ -18,6 +18,7 @@
 #include "hud/production/ProductionTemplates.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "ui/localisation/Translations.hpp"
 
 namespace {
@@ -34,23 +35,10 @@ struct Tutorial final : QMX::Core::ITutorialState
     std::optional<std::string> CurrentTutorial() const override { return Running; }
 };
 
-struct Shop final : QMX::Core::IPremiumShopSystem
-{
-    engine::Task<> Init() override { co_return; }
-    int64_t Diamonds_ = 0;
-    bool IsReady() const override { return true; }
-    std::optional<int64_t> Diamonds() const override { return Diamonds_; }
-    bool CanPurchase(int64_t price) const override { return Diamonds_ >= price; }
-    int32_t FreeBoosts() const override { return 0; }
-    void SetFreeBoosts(int32_t) override {}
-    engine::Task<bool> SpendDiamonds(int32_t, QMX::Core::DiamondSpendReason) override { co_return false; }
-    engine::Task<bool> RefundDiamonds(int32_t, QMX::Core::DiamondSpendReason) override { co_return false; }
-};
-
 struct ProcessorDetails : hudtest::HudWithBuildings
 {
     Tutorial tutorialState;
-    Shop shop;
+    qmxtest::FakePremiumShop shop;
     FeatureViewServices services;
     engine::SceneObject* host = nullptr;
     ProductProcessor* processor = nullptr;
@@ -203,7 +191,7 @@ TEST_F(ProcessorDetails, AddingASlotAsksForDiamondsAndABoughtSlotRespawnsTheStri
     EXPECT_EQ(dialogs.Log[0], "topup " + std::to_string(price) + " " +
                                   std::to_string(static_cast<int>(QMX::Core::CurrencyType::Premium)) + " store");
 
-    shop.Diamonds_ = price;
+    shop.Balance = price;
     Tap(*In("Actions/JobQueue/AddSlot"));
     ASSERT_EQ(dialogs.Log.size(), 2u);
     EXPECT_EQ(dialogs.Log[1], "premium " + Translator::GetTranslation(T::PremiumPurchaseQueryTitle));

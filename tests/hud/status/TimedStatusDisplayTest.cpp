@@ -27,7 +27,7 @@ struct TimedStatusTest : UI::test::UiTest
     TimedStatusTest()
     {
         w.bus.Declare<Core::GameReadySignal>(true);
-        w.clocks.Time.Real = 100;
+        w.clocks.Time.Now = 100;
         Build();
     }
     void Build()
@@ -87,11 +87,11 @@ TEST_F(TimedStatusTest, TheTimeIsRewrittenOnlyWhenItsWholeSecondsChange)
     EXPECT_EQ(TextOf(row.Object(), "Time"), "2m");
     auto* label = Find(row.Object(), "Time")->GetComponent<engine::Text>();
     label->SetText("marker");
-    w.clocks.Time.Real += 0.4; // 124.6 s left: still 124 whole seconds... after the first tick's 125
+    w.clocks.Time.Now += 0.4; // 124.6 s left: still 124 whole seconds... after the first tick's 125
     row.timedStatusUI->RefreshTime();
     EXPECT_EQ(label->GetText(), "2m") << "125 -> 124 whole seconds: rewritten";
     label->SetText("marker");
-    w.clocks.Time.Real += 0.3; // 124.3 s left
+    w.clocks.Time.Now += 0.3; // 124.3 s left
     row.timedStatusUI->RefreshTime();
     EXPECT_EQ(label->GetText(), "marker") << "the same whole second: left alone";
 }

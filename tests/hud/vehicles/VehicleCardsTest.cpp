@@ -22,6 +22,9 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/vehicles/VehicleCards.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
+#include "support/fakes/FakeProgress.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -32,33 +35,6 @@ namespace {
 using Core::CurrencyType;
 using Hud::VehicleSelectorCardUI;
 using MapObjects::VehicleSubtype;
-
-struct Wallet final : Economy::ICurrencyManipulation
-{
-    std::map<CurrencyType, double> Balance;
-    Economy::CurrencyChangedEvent Changed;
-    Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return Changed; }
-    double GetAbsoluteValue(CurrencyType type, int32_t) override { return Balance[type]; }
-    bool Spend(CurrencyType type, double amount, Core::CurrencySpendingReason, int32_t) override
-    {
-        if (Balance[type] < amount) return false;
-        Balance[type] -= amount;
-        return true;
-    }
-    void Deposit(CurrencyType type, double amount, Core::CurrencyDepositReason, int32_t) override
-    {
-        Balance[type] += amount;
-    }
-};
-
-struct Flags final : Economy::IProgressSystem
-{
-    std::set<Core::ProgressUnlockType> Set;
-    bool IsUnlocked(Core::ProgressUnlockType type, int32_t) const override { return Set.count(type) > 0; }
-    bool IsUnlockedAnywhere(Core::ProgressUnlockType type) const override { return Set.count(type) > 0; }
-    bool SetUnlocked(Core::ProgressUnlockType, int32_t, bool) override { return false; }
-    void DisableGameStateChecking() override {}
-};
 
 struct Dialogs final : UI::IDialogSystem
 {
@@ -84,20 +60,6 @@ struct Dialogs final : UI::IDialogSystem
     {
         Log.push_back("packages " + product.ProductId());
     }
-};
-
-struct DiamondShop final : Core::IPremiumShopSystem
-{
-    engine::Task<> Init() override { co_return; }
-    int64_t Held = 0;
-    bool IsReady() const override { return true; }
-    std::optional<int64_t> Diamonds() const override { return Held; }
-    bool CanPurchase(int64_t price) const override { return Held >= price; }
-    int32_t FreeBoosts() const override { return 0; }
-    void SetFreeBoosts(int32_t) override {}
-    // The dialog spends the diamonds; the cards never do.
-    engine::Task<bool> SpendDiamonds(int32_t, Core::DiamondSpendReason) override { co_return false; }
-    engine::Task<bool> RefundDiamonds(int32_t, Core::DiamondSpendReason) override { co_return false; }
 };
 
 struct Levels final : Economy::IStrategicRegionLevelProgressionSystem
@@ -180,7 +142,7 @@ protected:
         texts.LoadFromAssets(assets);
         UI::Translator::SetStringDatabase(&texts);
         engine::Log::AddSink(log, engine::LogLevel::Verbose);
-        flags.Set.insert(Core::ProgressUnlockType::GameStarted);
+        flags.Unlock(Core::ProgressUnlockType::GameStarted);
 
         cardServices.VehiclesFor = [this](Core::VehicleType type) -> ITransporterVehicleSystem* {
             return type == Core::VehicleType::Car ? regional : global;
@@ -247,12 +209,12 @@ protected:
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     engine::Localization texts;
     std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
-    Wallet wallet;
-    Flags flags;
+    qmxtest::FakeWallet wallet;
+    qmxtest::FakeProgress flags;
     Economy::GameStatsSystem stats{bus};
     Events events;
     Dialogs dialogs;
-    DiamondShop diamonds;
+    qmxtest::FakePremiumShop diamonds;
     Levels levels;
     Stars stars;
     Tutorial tutorial;
@@ -336,7 +298,7 @@ TEST_F(VehicleCardsFixture, AKindNeitherOwnedNorUnlockedShowsOnlyItsLockedFace)
 
 TEST_F(VehicleCardsFixture, BuyingWithExactlyThePriceSucceedsAndTheNextPriceIsForOneMoreOwned)
 {
-    flags.Set.insert(Core::ProgressUnlockType::T1Cars);
+    flags.Unlock(Core::ProgressUnlockType::T1Cars);
     VehicleSelectorCardUI& card = Card("T1Car");
     Hud::VehicleSelectorCardBuyButtonUI& buy = *card.BuyButton();
     EXPECT_FLOAT_EQ(buy.CurrentCost(), 500);
@@ -392,7 +354,7 @@ TEST_F(VehicleCardsFixture, AtTheSizeClassCapTheButtonSaysSoAndBuysNothing)
     EXPECT_FLOAT_EQ(premium.BuyButton()->CurrentCost(), 50);
     premium.BuyButton()->BuyVehicle();
     EXPECT_EQ(dialogs.Log.back(), "topup 50 500 store") << "not enough diamonds";
-    diamonds.Held = 50;
+    diamonds.Balance = 50;
     premium.BuyButton()->BuyVehicle();
     ASSERT_TRUE(dialogs.Purchase);
     dialogs.Purchase();

@@ -71,7 +71,7 @@ std::vector<std::string> Parts(const engine::SceneObject& object)
 
 struct FactoryFixture : ::testing::Test
 {
-    FakeRegion region;
+    qmxtest::FakeRegion region{7};
     PlainRegion plain;
     prodtest::Kit kit;
     QMX::MapObjects::SharedValue sixty, thirty, thousand, hundred;

@@ -163,7 +163,7 @@ struct LookupFixture : ::testing::Test
 {
     // The live system outlives the scene, whose buildings unregister when it goes.
     RecordingSystem live;
-    FakeRegion parent;
+    qmxtest::FakeRegion parent{7};
     prodtest::Kit kit;
     Definition bakery{"Bakery"};
     Strategic a, b, c;

@@ -34,7 +34,7 @@ struct RoadRegion final : IBuildingRegionContext
 
 struct SystemFixture : ::testing::Test
 {
-    FakeRegion region;
+    qmxtest::FakeRegion region{7};
     RoadRegion roads;
     prodtest::Kit kit;
     std::optional<SignalLog> signals;

@@ -14,7 +14,7 @@ struct BuildingFixture : ::testing::Test
 {
     // The system outlives the scene, whose buildings unregister when it goes.
     RecordingSystem system;
-    FakeRegion region;
+    qmxtest::FakeRegion region{7};
     prodtest::Kit kit;
     std::optional<SignalLog> signals;
     Definition factory{"BreadFactory"};

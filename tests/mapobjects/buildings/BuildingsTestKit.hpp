@@ -9,6 +9,7 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "support/fakes/FakeRegion.hpp"
 
 namespace bldtest {
 
@@ -34,14 +35,6 @@ struct RecordingSystem final : IBuildingSystemInformation
         std::erase(Buildings, &o);
         Log.push_back("unregister " + o.Name());
     }
-};
-
-struct FakeRegion final : IRegion, IParentRegion
-{
-    int32_t Id = 7;
-    int32_t RegionId() const override { return Id; }
-    void EnqueueRoadNodeAddition(const engine::Vec3&) override {}
-    IRegion* Region() const override { return const_cast<FakeRegion*>(this); }
 };
 
 struct TestBuilding final : Building

@@ -14,7 +14,7 @@ namespace P = QMX::Persistence;
 struct MetadataFixture : ::testing::Test
 {
     RecordingSystem system;
-    FakeRegion region;
+    qmxtest::FakeRegion region{7};
     prodtest::Kit kit;
     Definition factory{"BreadFactory"};
     int counted = 0;

@@ -40,7 +40,7 @@ TEST(RegionFirstBuild, EveryCommittedRegionGetsItsMainHeadquartersByTheRoad)
     const BuildingDefinition* main = library.GetBuildingDefinitionOfTypeId("MainRegionAccessBuilding");
     ASSERT_NE(main, nullptr);
 
-    bldtest::FakeRegion region;
+    qmxtest::FakeRegion region{7};
     prodtest::Kit kit;
     BuildingSignals::Declare(kit.bus);
     kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);

@@ -17,6 +17,7 @@
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "support/fakes/FakeRegion.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -25,14 +26,6 @@
 namespace {
 
 using namespace QMX::MapObjects;
-
-struct ParentRegion final : IRegion, IParentRegion
-{
-    int32_t Id = 0;
-    int32_t RegionId() const override { return Id; }
-    void EnqueueRoadNodeAddition(const engine::Vec3&) override {}
-    IRegion* Region() const override { return const_cast<ParentRegion*>(this); }
-};
 
 struct InstallerFixture : ::testing::Test
 {
@@ -63,7 +56,7 @@ struct InstallerFixture : ::testing::Test
     }
 
     /// A first build as the region does it: the main headquarters, then one city per main, big or small feature.
-    RegionBuildingSystems FirstBuild(int32_t regionId, ParentRegion& parent, engine::SceneObject*& object)
+    RegionBuildingSystems FirstBuild(int32_t regionId, qmxtest::FakeRegion& parent, engine::SceneObject*& object)
     {
         const QMX::World::AtlasRegion& data = atlas.GetRegionData(regionId);
         parent.Id = regionId;
@@ -86,7 +79,7 @@ struct InstallerFixture : ::testing::Test
 
 TEST_F(InstallerFixture, FirstBuildsOfTwoRegionsThroughTheInstalledSystems)
 {
-    ParentRegion bavariaParent, secondParent;
+    qmxtest::FakeRegion bavariaParent, secondParent;
     engine::SceneObject* bavaria = nullptr;
     engine::SceneObject* second = nullptr;
     const RegionBuildingSystems first = FirstBuild(1591, bavariaParent, bavaria);

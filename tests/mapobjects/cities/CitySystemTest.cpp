@@ -18,6 +18,7 @@
 #include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "support/fakes/FakeRegion.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -28,13 +29,6 @@ namespace {
 using namespace QMX::MapObjects;
 namespace P = QMX::Persistence;
 using QMX::World::GeoFeature;
-
-struct FakeRegion final : IRegion, IParentRegion
-{
-    int32_t RegionId() const override { return 3; }
-    void EnqueueRoadNodeAddition(const engine::Vec3&) override {}
-    IRegion* Region() const override { return const_cast<FakeRegion*>(this); }
-};
 
 GeoFeature Feature(int64_t id, const char* name, const char* rank, double x, double y, int pop = 100,
                    std::optional<int64_t> parent = std::nullopt)
@@ -55,7 +49,7 @@ template <class... F> std::vector<GeoFeature> List(F&&... features)
 
 struct CityFixture : ::testing::Test
 {
-    FakeRegion region;
+    qmxtest::FakeRegion region{3};
     CityDefinition small, medium, large;
     motest::World world;
     engine::SignalBus bus;

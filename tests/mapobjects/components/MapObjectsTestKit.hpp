@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/shared/IdentifiableSystem.hpp"
-#include "core/time/ITimeSystem.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
@@ -20,34 +19,12 @@
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "support/fakes/FakeClock.hpp"
 
 namespace motest {
 
 using QMX::Core::ApplicableGameProperty;
 using QMX::Core::EffectValueType;
-
-/// The game clock as a test moves it: real time and the frame's scaled time.
-struct ManualClock final : QMX::Core::ITimeSystem
-{
-    double Now = 1000;
-    float Delta = 0;
-    float TimeSpeed() const override { return 1; }
-    void SetTimeSpeed(float) override {}
-    float DeltaTime() const override { return Delta; }
-    double RealTime() const override { return Now; }
-    double PlayTime() const override { return Now; }
-    double SessionTime() const override { return Now; }
-    bool BlockTimeJumps() const override { return false; }
-    void SetBlockTimeJumps(bool) override {}
-    std::chrono::duration<double> BreakTime() const override { return {}; }
-    const QMX::Core::IMonotonicTimeProvider& MonotonicTimeProvider() const override
-    {
-        throw std::logic_error("unused");
-    }
-    void BeginPause() override {}
-    void EndPause() override {}
-    void QueueJumpForward(float) override {}
-};
 
 struct Products final : QMX::Economy::IProductLibrary
 {
@@ -133,12 +110,12 @@ struct ScriptedEffects final : QMX::Economy::IEffectSystem
 struct ScriptedValue final : QMX::Economy::IGameValue
 {
     const ScriptedEffects& Effects;
-    const ManualClock& Clock;
+    const qmxtest::FakeClock& Clock;
     float Base;
     std::vector<ApplicableGameProperty> Tracked;
     QMX::Economy::ApplicableGamePropertySet Set;
     std::optional<std::string> Target;
-    ScriptedValue(const ScriptedEffects& e, const ManualClock& c, float base,
+    ScriptedValue(const ScriptedEffects& e, const qmxtest::FakeClock& c, float base,
                   std::span<const ApplicableGameProperty> tracked, std::optional<std::string_view> target)
         : Effects(e), Clock(c), Base(base), Tracked(tracked.begin(), tracked.end())
     {
@@ -167,8 +144,8 @@ struct ScriptedValue final : QMX::Economy::IGameValue
 struct ScriptedEffectFactory final : QMX::Economy::IEffectFactory
 {
     const ScriptedEffects& Effects;
-    const ManualClock& Clock;
-    ScriptedEffectFactory(const ScriptedEffects& e, const ManualClock& c) : Effects(e), Clock(c) {}
+    const qmxtest::FakeClock& Clock;
+    ScriptedEffectFactory(const ScriptedEffects& e, const qmxtest::FakeClock& c) : Effects(e), Clock(c) {}
     std::unique_ptr<QMX::Economy::IGameValue> CreateEffectValueTracker(float base,
                                                                        std::span<const ApplicableGameProperty> tracked,
                                                                        std::optional<std::string_view> id) override
@@ -245,7 +222,7 @@ struct World
     Products products;
     QMX::Economy::ProductFactory factory{products};
     QMX::Core::IdentifiableSystem ids;
-    ManualClock clock;
+    qmxtest::FakeClock clock{1000};
     ScriptedEffects effects;
     ScriptedEffectFactory effectFactory{effects, clock};
     engine::SceneManager scenes;

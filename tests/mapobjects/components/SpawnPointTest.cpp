@@ -5,17 +5,12 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "support/fakes/FakeRegion.hpp"
 
 namespace {
 
 using namespace QMX::MapObjects;
 using QMX::Core::PurchasableState;
-
-struct Region final : IRegion
-{
-    int32_t RegionId() const override { return 12; }
-    void EnqueueRoadNodeAddition(const engine::Vec3&) override {}
-};
 
 struct Purchase final : engine::Component, IPurchasableStateSource
 {
@@ -32,7 +27,7 @@ struct Purchase final : engine::Component, IPurchasableStateSource
 
 struct InRegion final : engine::Component, IRegionChild
 {
-    Region* Where = nullptr;
+    qmxtest::FakeRegion* Where = nullptr;
     IRegion* ParentRegion() const override { return Where; }
 };
 
@@ -40,7 +35,7 @@ struct SpawnFixture : ::testing::Test
 {
     motest::World world;
     engine::SignalBus bus;
-    Region region;
+    qmxtest::FakeRegion region{12};
     std::vector<int32_t> announced;
     engine::Subscription sub;
     SpawnFixture()

@@ -6,24 +6,17 @@
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "support/fakes/FakeRegion.hpp"
 
 namespace {
 
 using namespace QMX::MapObjects;
 
-struct FakeRegion final : IRegion, IParentRegion
-{
-    std::vector<engine::Vec3> Nodes;
-    int32_t RegionId() const override { return 4; }
-    void EnqueueRoadNodeAddition(const engine::Vec3& position) override { Nodes.push_back(position); }
-    IRegion* Region() const override { return const_cast<FakeRegion*>(this); }
-};
-
 struct TargetableFixture : ::testing::Test
 {
     motest::World world;
     engine::SignalBus bus;
-    FakeRegion region;
+    qmxtest::FakeRegion region{4};
     engine::SceneObject& object = world.Object("Building_X");
     Storage& storage = object.AddComponent<Storage>(world.products, world.factory, world.ids);
     RegionalTargetable& targetable = object.AddComponent<RegionalTargetable>(world.factory, &region, &bus);
@@ -113,7 +106,7 @@ TEST_F(TargetableFixture, ASavedTargetableComesBackExactlyAndEnqueuesItsEntrance
 {
     targetable.SetEntrancePosition({1.25f, -3.5f, 0.125f});
     const auto saved = targetable.GetSaveSnapshot();
-    FakeRegion other;
+    qmxtest::FakeRegion other{4};
     auto& loaded = world.Object("Again").AddComponent<RegionalTargetable>(world.factory, &other, &bus);
     loaded.Initialize(saved);
     EXPECT_EQ(loaded.RelatedObjectId(), "X");

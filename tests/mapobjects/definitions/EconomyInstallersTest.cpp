@@ -14,6 +14,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "support/fakes/FakeClock.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(EconomyInstallers, BindEverythingTheGameSceneAsksFor)
     econtest::FakeWorld world;
     world.Current = 1;
     econtest::FakeAnalytics analytics;
-    econtest::FakeClock clock;
+    qmxtest::FakeClock clock;
     QMX::MapObjects::ProductionDefinitions definitions(store, l10n);
     CurrencyDefinitions currencies(store);
 

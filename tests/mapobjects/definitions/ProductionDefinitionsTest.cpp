@@ -16,19 +16,12 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "support/TestFolder.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 namespace {
 
 using namespace QMX::MapObjects;
 using QMX::Core::ProgressUnlockType;
-
-struct NoFlags final : QMX::Economy::IProgressSystem
-{
-    bool IsUnlocked(ProgressUnlockType, int32_t) const override { return false; }
-    bool IsUnlockedAnywhere(ProgressUnlockType) const override { return false; }
-    bool SetUnlocked(ProgressUnlockType, int32_t, bool) override { return false; }
-    void DisableGameStateChecking() override {}
-};
 
 TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
 {
@@ -38,7 +31,7 @@ TEST(ProductionDefinitions, CommittedContentLoadsCleanly)
     l10n.LoadFromAssets(store);
     ProductionDefinitions definitions(store, l10n);
     econtest::FakeWorld world;
-    NoFlags flags;
+    qmxtest::FakeProgress flags;
     ProducerBuildingLibrary buildings(definitions, world, flags);
     QMX::Economy::ProductLibrary library(definitions, buildings, world, l10n);
     library.Initialize();

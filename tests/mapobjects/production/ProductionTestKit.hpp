@@ -19,6 +19,7 @@
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "support/fakes/FakeWallet.hpp"
 
 namespace prodtest {
 
@@ -29,34 +30,6 @@ template <class T> std::vector<uint8_t> Bytes(T record)
 }
 
 using QMX::Core::CurrencyType;
-
-struct Currencies final : QMX::Economy::ICurrencyManipulation
-{
-    std::map<CurrencyType, double> Balance;
-    std::vector<std::string> Log;
-    QMX::Economy::CurrencyChangedEvent Changed;
-    QMX::Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return Changed; }
-    double GetAbsoluteValue(CurrencyType type, int32_t) override { return Balance[type]; }
-    bool Spend(CurrencyType type, double amount, QMX::Core::CurrencySpendingReason reason, int32_t scope) override
-    {
-        if (Balance[type] < amount) {
-            Log.push_back("refused " + std::to_string(static_cast<int>(type)) + " " + std::to_string(amount));
-            return false;
-        }
-        Balance[type] -= amount;
-        Log.push_back("spend " + std::to_string(static_cast<int>(type)) + " " +
-                      std::to_string(static_cast<int>(amount)) + " r" + std::to_string(static_cast<int>(reason)) +
-                      " s" + std::to_string(scope));
-        return true;
-    }
-    void Deposit(CurrencyType type, double amount, QMX::Core::CurrencyDepositReason reason, int32_t scope) override
-    {
-        Balance[type] += amount;
-        Log.push_back("deposit " + std::to_string(static_cast<int>(type)) + " " +
-                      std::to_string(static_cast<int>(amount)) + " r" + std::to_string(static_cast<int>(reason)) +
-                      " s" + std::to_string(scope));
-    }
-};
 
 struct Grants final : QMX::Economy::IPremiumCurrencyGrants
 {
@@ -189,7 +162,7 @@ struct Kit
 {
     motest::World world;
     engine::SignalBus bus;
-    Currencies currencies;
+    qmxtest::FakeWallet currencies;
     Grants grants;
     QMX::Economy::DiamondTimeValueConversion diamonds;
     motest::Stats stats;

@@ -179,33 +179,16 @@ TEST_F(UpgradableFixture, RefusalsChangeNothing)
     EXPECT_TRUE(kit.currencies.Log.empty());
 }
 
-struct FailingSecondSpend final : QMX::Economy::ICurrencyManipulation
-{
-    prodtest::Currencies& inner;
-    explicit FailingSecondSpend(prodtest::Currencies& c) : inner(c) {}
-    QMX::Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return inner.Changed; }
-    double GetAbsoluteValue(CurrencyType t, int32_t s) override { return inner.GetAbsoluteValue(t, s); }
-    bool Spend(CurrencyType t, double a, QMX::Core::CurrencySpendingReason r, int32_t s) override
-    {
-        // The balance was checked, then changed before the spend (another caller took it).
-        if (t == CurrencyType::BusinessPoints) inner.Balance[t] = 0;
-        return inner.Spend(t, a, r, s);
-    }
-    void Deposit(CurrencyType t, double a, QMX::Core::CurrencyDepositReason r, int32_t s) override
-    {
-        inner.Deposit(t, a, r, s);
-    }
-};
-
 TEST_F(UpgradableFixture, AFailedSpendGivesBackWhatWasTakenAndRefuses)
 {
     Fund(1000, 100);
-    FailingSecondSpend failing(kit.currencies);
+    // The balance was checked, then changed before the spend (another caller took it).
+    kit.currencies.BeforeSpend = [&](CurrencyType type) {
+        if (type == CurrencyType::BusinessPoints) kit.currencies.Balance[type] = 0;
+    };
     auto& object = kit.world.Object("B");
     object.AddComponent<EffectScalingModelGroupApplicator>(kit.world.effectFactory, kit.world.effects);
-    auto services = kit.Services();
-    services.Currencies = &failing;
-    auto& u = object.AddComponent<Upgradable>(services);
+    auto& u = object.AddComponent<Upgradable>(kit.Services());
     u.Initialize(definition, std::string("B1"));
     EXPECT_FALSE(u.StartUpgrade());
     EXPECT_EQ(u.CurrentState(), S::Normal);

@@ -11,6 +11,7 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "ui/dialogs/PackageSelectionUI.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -20,42 +21,6 @@ using namespace QMX::UI;
 using engine::SceneObject;
 
 namespace {
-
-/// A shop whose payments wait until the test answers them.
-struct ScriptedShop final : QMX::Core::IPremiumShopSystem
-{
-    engine::Task<> Init() override { co_return; }
-    int64_t diamonds = 100;
-    int32_t freeBoosts = 0;
-    std::vector<std::pair<int32_t, QMX::Core::DiamondSpendReason>> spends, refunds;
-    std::optional<engine::CompletionSource<bool>> pending;
-    bool answerAtOnce = true;
-    bool answer = true;
-
-    bool IsReady() const override { return true; }
-    std::optional<int64_t> Diamonds() const override { return diamonds; }
-    bool CanPurchase(int64_t price) const override { return diamonds >= price; }
-    int32_t FreeBoosts() const override { return freeBoosts; }
-    void SetFreeBoosts(int32_t count) override { freeBoosts = count; }
-    engine::Task<bool> SpendDiamonds(int32_t amount, QMX::Core::DiamondSpendReason reason) override
-    {
-        spends.emplace_back(amount, reason);
-        if (answerAtOnce) {
-            if (answer) diamonds -= amount;
-            co_return answer;
-        }
-        pending.emplace();
-        const bool ok = co_await pending->Task();
-        if (ok) diamonds -= amount;
-        co_return ok;
-    }
-    engine::Task<bool> RefundDiamonds(int32_t amount, QMX::Core::DiamondSpendReason reason) override
-    {
-        refunds.emplace_back(amount, reason);
-        diamonds += amount;
-        co_return true;
-    }
-};
 
 struct Job final : QMX::Core::IPremiumBoostable
 {
@@ -140,7 +105,7 @@ struct DialogTest : test::UiTest
     engine::ManualClock monotonic;
     engine::MainThreadScheduler scheduler{clock, monotonic};
     engine::SignalBus bus;
-    ScriptedShop shop;
+    qmxtest::FakePremiumShop shop{100};
     Stats stats;
     Toasts toasts;
     Opener opener;
@@ -245,8 +210,8 @@ TEST_F(DialogTest, BoostDialogPausesTheJobChargesThePriceAtThePressAndResumes)
     EXPECT_FALSE(Find(*d, "Panel/Busy")->ActiveSelf());
     job.price = 15;
     Tap(*Find(*d, "Panel/Confirm"));
-    ASSERT_EQ(shop.spends.size(), 1u);
-    EXPECT_EQ(shop.spends[0], std::make_pair(15, QMX::Core::DiamondSpendReason::Upgradeable));
+    ASSERT_EQ(shop.Spends.size(), 1u);
+    EXPECT_EQ(shop.Spends[0], std::make_pair(15, QMX::Core::DiamondSpendReason::Upgradeable));
     EXPECT_EQ(job.boosts, 1);
     EXPECT_FALSE(job.paused);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
@@ -256,19 +221,19 @@ TEST_F(DialogTest, BoostDialogPausesTheJobChargesThePriceAtThePressAndResumes)
 TEST_F(DialogTest, PaymentLocksTheButtonsAndARefusalKeepsTheDialogAndTheJobPaused)
 {
     Job job;
-    shop.answerAtOnce = false;
+    shop.AnswerAtOnce = false;
     dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
     Step();
     SceneObject* d = Dialog("PremiumPurchaseDialog");
     Tap(*Find(*d, "Panel/Confirm"));
-    ASSERT_TRUE(shop.pending);
+    ASSERT_TRUE(shop.Pending);
     EXPECT_TRUE(Find(*d, "Panel/Busy")->ActiveSelf());
     EXPECT_FALSE(Find(*d, "Panel/Confirm")->GetComponent<engine::Button>()->Interactable());
     Tap(*Find(*d, "Panel/Confirm")); // a second press while paying starts nothing
     Tap(*Find(*d, "Panel/Cancel"));
-    EXPECT_EQ(shop.spends.size(), 1u);
+    EXPECT_EQ(shop.Spends.size(), 1u);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 1);
-    shop.pending->TrySetResult(false);
+    shop.Pending->TrySetResult(false);
     Step(2);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 1);
     EXPECT_TRUE(job.paused);
@@ -297,8 +262,8 @@ TEST_F(DialogTest, AFreeBoostPaysOnlyWhenTheJobTakesFreeBoosts)
         {0, true, "12", 1, 0},
     };
     for (const auto& c : cases) {
-        shop.spends.clear();
-        shop.freeBoosts = c.freeBoosts;
+        shop.Spends.clear();
+        shop.Boosts = c.freeBoosts;
         Job job;
         job.acceptsFree = c.acceptsFree;
         dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
@@ -306,8 +271,8 @@ TEST_F(DialogTest, AFreeBoostPaysOnlyWhenTheJobTakesFreeBoosts)
         SceneObject* d = Dialog("PremiumPurchaseDialog");
         EXPECT_EQ(TextOf(*d, "Panel/Confirm/Amount"), c.label);
         Tap(*Find(*d, "Panel/Confirm"));
-        EXPECT_EQ(shop.spends.size(), c.spends);
-        EXPECT_EQ(shop.freeBoosts, c.freeLeft);
+        EXPECT_EQ(shop.Spends.size(), c.spends);
+        EXPECT_EQ(shop.Boosts, c.freeLeft);
         EXPECT_EQ(job.boosts, 1);
     }
 }
@@ -319,15 +284,15 @@ TEST_F(DialogTest, ABoostTheJobRefusesGivesThePaymentBack)
     dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
     Step();
     Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
-    ASSERT_EQ(shop.refunds.size(), 1u);
-    EXPECT_EQ(shop.refunds[0], std::make_pair(12, QMX::Core::DiamondSpendReason::Upgradeable));
-    EXPECT_EQ(shop.diamonds, 100);
+    ASSERT_EQ(shop.Refunds.size(), 1u);
+    EXPECT_EQ(shop.Refunds[0], std::make_pair(12, QMX::Core::DiamondSpendReason::Upgradeable));
+    EXPECT_EQ(shop.Balance, 100);
 
-    shop.freeBoosts = 1;
+    shop.Boosts = 1;
     dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
     Step();
     Tap(*Find(*Dialog("PremiumPurchaseDialog"), "Panel/Confirm"));
-    EXPECT_EQ(shop.freeBoosts, 1);
+    EXPECT_EQ(shop.Boosts, 1);
     EXPECT_FALSE(job.paused);
     EXPECT_EQ(stats.Boosts(), 0); // a refused boost is not counted
 }
@@ -335,7 +300,7 @@ TEST_F(DialogTest, ABoostTheJobRefusesGivesThePaymentBack)
 TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)
 {
     int bought = 0;
-    shop.answer = false;
+    shop.SpendAnswer = false;
     dialogs->ShowPremiumPurchaseConfirmDialog("Buy?", "A truck", 40,
                                               QMX::Core::DiamondSpendReason::PremiumVehiclePurchase, [&] { ++bought; });
     Step();
@@ -344,11 +309,11 @@ TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)
     Tap(*Find(*d, "Panel/Confirm"));
     EXPECT_EQ(bought, 0);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 1);
-    shop.answer = true;
+    shop.SpendAnswer = true;
     Tap(*Find(*d, "Panel/Confirm"));
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(Count("PremiumPurchaseDialog"), 0);
-    EXPECT_EQ(shop.diamonds, 60);
+    EXPECT_EQ(shop.Balance, 60);
 }
 
 TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWayDoesNot)

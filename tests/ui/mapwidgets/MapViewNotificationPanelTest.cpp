@@ -14,6 +14,7 @@
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
@@ -23,18 +24,6 @@ using namespace QMX;
 using QMX::Core::CurrencyType;
 using QMX::UI::MapViewNotificationPanelUI;
 using QMX::UI::NotificationType;
-
-struct Unlocks final : Economy::IProgressSystem
-{
-    bool upgrades = true;
-    bool IsUnlocked(Core::ProgressUnlockType type, int32_t scope) const override
-    {
-        return type == Core::ProgressUnlockType::BuildingUpgrades && scope == 0 && upgrades;
-    }
-    bool IsUnlockedAnywhere(Core::ProgressUnlockType type) const override { return IsUnlocked(type, 0); }
-    bool SetUnlocked(Core::ProgressUnlockType, int32_t, bool) override { return false; }
-    void DisableGameStateChecking() override {}
-};
 
 /// Whether the object shows its upgrades tab, as a building's details say.
 struct Details final : World::IObjectDetails
@@ -59,7 +48,7 @@ struct PanelTest : UI::test::UiTest
 {
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     Core::SharedResources shared{assets};
-    Unlocks unlocks;
+    qmxtest::FakeProgress unlocks;
     Details details;
     prodtest::Kit kit;
     OneLevel definition;
@@ -75,6 +64,7 @@ struct PanelTest : UI::test::UiTest
 
     PanelTest()
     {
+        unlocks.Unlock(Core::ProgressUnlockType::BuildingUpgrades);
         container.BindInstance<Economy::IProgressSystem>(unlocks);
         container.BindInstance<Core::ISharedResources>(shared);
         storage.Initialize("E1");
@@ -155,7 +145,7 @@ TEST_F(PanelTest, TheUpgradeIconNeedsTheTabTheUnlockAndTheMeans)
     panel->TrackUpgradable(*upgradable, details);
     for (const Case& c : cases) {
         details.upgradeTab = c.tab;
-        unlocks.upgrades = c.unlocked;
+        unlocks.SetUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0, c.unlocked);
         kit.currencies.Balance[CurrencyType::Money] = c.money;
         Step(); // looked at every frame
         EXPECT_EQ(panel->IsDisplayed(NotificationType::UpgradeAvailable), c.shown) << c.name;
@@ -163,7 +153,8 @@ TEST_F(PanelTest, TheUpgradeIconNeedsTheTabTheUnlockAndTheMeans)
     }
     // A running upgrade cannot start again.
     kit.currencies.Balance[CurrencyType::Money] = 1000;
-    details.upgradeTab = unlocks.upgrades = true;
+    details.upgradeTab = true;
+    unlocks.Unlock(Core::ProgressUnlockType::BuildingUpgrades);
     Step();
     ASSERT_TRUE(upgradable->StartUpgrade());
     Step();

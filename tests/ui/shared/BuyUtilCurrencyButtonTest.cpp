@@ -7,6 +7,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -14,24 +15,6 @@ using namespace QMX;
 using namespace QMX::UI;
 
 namespace {
-
-struct Wallet final : Economy::ICurrencyManipulation
-{
-    double money = 1500, lands = 0;
-    Economy::CurrencyChangedEvent changed;
-    Economy::CurrencyChangedEvent& OnCurrencyChanged() override { return changed; }
-    double GetAbsoluteValue(Core::CurrencyType type, int32_t) override
-    {
-        return type == Core::CurrencyType::Money ? money : lands;
-    }
-    bool Spend(Core::CurrencyType, double amount, Core::CurrencySpendingReason, int32_t) override
-    {
-        if (money < amount) return false;
-        money -= amount;
-        return true;
-    }
-    void Deposit(Core::CurrencyType, double amount, Core::CurrencyDepositReason, int32_t) override { lands += amount; }
-};
 
 struct Dialogs final : IDialogSystem
 {
@@ -56,7 +39,8 @@ TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)
     {
         void TestBody() override {}
     } ui;
-    Wallet wallet;
+    qmxtest::FakeWallet wallet;
+    wallet.Balance[Core::CurrencyType::Money] = 1500;
     Dialogs dialogs;
     engine::SignalBus bus;
     bus.Declare<QMX::Core::EmitCurrencyIconsSignal>(true);
@@ -68,17 +52,17 @@ TEST(BuyUtilCurrencyButton, ExactlyTheCostBuysOneAndLessOpensTheTopUp)
     buy.PurchasedCurrencyType = Core::CurrencyType::Lands;
     buy.Bind(*b.Get<engine::Button>(), *b.Object().Child(0).GetComponent<engine::Text>(), {wallet, dialogs, bus});
     ui.Tap(b.Object());
-    EXPECT_DOUBLE_EQ(wallet.money, 0);
-    EXPECT_DOUBLE_EQ(wallet.lands, 1);
+    EXPECT_DOUBLE_EQ(wallet.Balance[Core::CurrencyType::Money], 0);
+    EXPECT_DOUBLE_EQ(wallet.Balance[Core::CurrencyType::Lands], 1);
     ASSERT_EQ(flown.size(), 1u);
     EXPECT_EQ(flown[0].CurrencyType, Core::CurrencyType::Lands);
     EXPECT_FLOAT_EQ(flown[0].Amount, 1);
     auto* flight = dynamic_cast<const QMX::Core::FlyFromTransformAnimation*>(flown[0].AnimationSettings.get());
     ASSERT_TRUE(flight);
     EXPECT_EQ(flight->StartSize, (engine::Vec2{150, 150}));
-    wallet.money = 1499;
+    wallet.Balance[Core::CurrencyType::Money] = 1499;
     ui.Tap(b.Object());
-    EXPECT_DOUBLE_EQ(wallet.lands, 1);
+    EXPECT_DOUBLE_EQ(wallet.Balance[Core::CurrencyType::Lands], 1);
     ASSERT_EQ(dialogs.topUps.size(), 1u);
     EXPECT_EQ(dialogs.topUps[0], std::make_pair(1500, Core::CurrencyType::Money));
 }

@@ -184,12 +184,12 @@ TEST_F(MapCamera, PanLimitsClampUnlessMovementIsUnrestricted)
 
 TEST_F(MapCamera, LockedFlagsAndLocksKeepTheCameraStill)
 {
-    rig.progress.Flags[Core::ProgressUnlockType::CameraDrag] = false;
+    rig.progress.Lock(Core::ProgressUnlockType::CameraDrag);
     const engine::Vec2 start = Xy(cam->Object());
     Drag({100, 100}, {30, 0}, 3);
     rig.Frame(20);
     EXPECT_EQ(Xy(cam->Object()), start);
-    rig.progress.Flags[Core::ProgressUnlockType::CameraDrag] = true;
+    rig.progress.Unlock(Core::ProgressUnlockType::CameraDrag);
     cam->SetTutorialCameraLock(true);
     Drag({100, 100}, {30, 0}, 3);
     EXPECT_EQ(Xy(cam->Object()), start);

@@ -1,12 +1,9 @@
 #pragma once
 /// A map camera over a 640x360 screen whose right half is UI, stepped at a fixed 1/60 s.
 
-#include <map>
-
 #include "core/config/GameConfig.hpp"
 #include "core/input/InputProbes.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "economy/progress/IProgressSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/render/Camera.hpp"
@@ -18,28 +15,10 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/events/EventSystem.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "world/camera/CameraController.hpp"
 
 namespace QMX::World::Testing {
-
-class FakeProgress final : public Economy::IProgressSystem
-{
-public:
-    std::map<Core::ProgressUnlockType, bool> Flags{{Core::ProgressUnlockType::CameraDrag, true},
-                                                   {Core::ProgressUnlockType::CameraZoom, true}};
-    bool IsUnlocked(Core::ProgressUnlockType t, int32_t scope) const override
-    {
-        const auto it = Flags.find(t);
-        return scope == 0 && it != Flags.end() && it->second;
-    }
-    bool IsUnlockedAnywhere(Core::ProgressUnlockType t) const override { return IsUnlocked(t, 0); }
-    bool SetUnlocked(Core::ProgressUnlockType t, int32_t, bool on) override
-    {
-        Flags[t] = on;
-        return true;
-    }
-    void DisableGameStateChecking() override {}
-};
 
 struct CameraRig
 {
@@ -55,12 +34,14 @@ struct CameraRig
     engine::SignalBus bus;
     engine::TweenManager tweens;
     Core::CameraConfig config;
-    FakeProgress progress;
+    qmxtest::FakeProgress progress;
     engine::Scene* scene = nullptr;
     int zoomReports = 0;
 
     CameraRig()
     {
+        progress.Unlock(Core::ProgressUnlockType::CameraDrag);
+        progress.Unlock(Core::ProgressUnlockType::CameraZoom);
         Core::InputHelper::ResetForTests();
         engine::Screen::SetSize(Width, Height);
         input.SetScreenSize(Width, Height);

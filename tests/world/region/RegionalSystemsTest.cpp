@@ -44,6 +44,7 @@
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "support/TestFolder.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/atlas/IWorldDataSource.hpp"
@@ -66,15 +67,6 @@ namespace {
 namespace P = Persistence;
 
 constexpr int32_t kBavaria = 1591;
-
-/// Every flag unlocked everywhere.
-struct AllUnlocked final : Economy::IProgressSystem
-{
-    bool IsUnlocked(Core::ProgressUnlockType, int32_t) const override { return true; }
-    bool IsUnlockedAnywhere(Core::ProgressUnlockType) const override { return true; }
-    bool SetUnlocked(Core::ProgressUnlockType, int32_t, bool) override { return false; }
-    void DisableGameStateChecking() override {}
-};
 
 /// The committed definitions and world data, read once for every test here.
 struct CommittedData
@@ -115,7 +107,7 @@ protected:
     engine::SchedulerScope scope{scheduler};
     Testing::FakeRegion strategic;
     Testing::FakeWorld world{kit.bus};
-    AllUnlocked flags;
+    qmxtest::FakeProgress flags;
     engine::Container container;
     CommittedData& data = CommittedData::Get();
     const AtlasRegion& bavaria = data.atlas.GetRegionData(kBavaria);
@@ -123,6 +115,7 @@ protected:
 
     RegionalSystemsFixture()
     {
+        flags.AllUnlocked = true;
         MapObjects::BuildingSignals::Declare(kit.bus);
         kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
         kit.bus.Declare<Core::MapViewChanged>(true);

@@ -28,6 +28,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
+#include "support/fakes/FakeRegionalMap.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -232,28 +233,6 @@ public:
     void OnSaveSignal(const Persistence::SaveSignal&) override {}
 };
 
-class FakeRegion final : public IRegion
-{
-public:
-    FakeRegion(int32_t id, int32_t generation, std::vector<std::string>& log)
-        : id_(id), generation_(generation), log_(log)
-    {}
-    int32_t RegionId() const override { return id_; }
-    Persistence::Box<Persistence::RegionSaveModel> GetSaveSnapshot() const override
-    {
-        auto m = Persistence::Box<Persistence::RegionSaveModel>::Make(id_);
-        // The generation rides in the local buffer's id, so a rebuilt map shows what it came from.
-        m->LocalRegionStorageBuffer.Emplace().AttachedToObjectId = "gen" + std::to_string(generation_);
-        return m;
-    }
-    void DestroyRegion() override { log_.push_back("destroy " + std::to_string(id_)); }
-    int32_t Generation() const { return generation_; }
-
-private:
-    int32_t id_, generation_;
-    std::vector<std::string>& log_;
-};
-
 class FakeRegionFactory final : public IRegionFactory
 {
 public:
@@ -262,7 +241,7 @@ public:
     std::unique_ptr<IRegion> CreateFresh(IStrategicRegion& owner) override
     {
         log.push_back("fresh " + std::to_string(owner.Info().RegionId()));
-        return std::make_unique<FakeRegion>(owner.Info().RegionId(), next++, log);
+        return std::make_unique<qmxtest::FakeRegionalMap>(owner.Info().RegionId(), next++, &log);
     }
     std::unique_ptr<IRegion> CreateFromSnapshot(IStrategicRegion& owner,
                                                 const Persistence::RegionSaveModel& snapshot) override
@@ -272,7 +251,7 @@ public:
                 ? *snapshot.LocalRegionStorageBuffer->AttachedToObjectId
                 : std::string("none");
         log.push_back("snapshot " + std::to_string(owner.Info().RegionId()) + " " + from);
-        return std::make_unique<FakeRegion>(owner.Info().RegionId(), next++, log);
+        return std::make_unique<qmxtest::FakeRegionalMap>(owner.Info().RegionId(), next++, &log);
     }
 };
 
