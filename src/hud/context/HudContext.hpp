@@ -47,7 +47,7 @@ struct HudContext
     engine::SignalBus& Bus;
     engine::TweenManager& Tweens;
 
-    /// The HUD's canvas and its layers, back to front.
+    /// The HUD's canvas, then its layers back to front.
     engine::UiBuilder Canvas;
     engine::UiBuilder GroundViews;
     engine::UiBuilder ModeViews;

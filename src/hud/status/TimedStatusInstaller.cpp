@@ -15,12 +15,14 @@ namespace QMX::Hud {
 void TimedStatusInstaller::Install(HudContext& hud)
 {
     engine::Container& c = hud.Container;
-    // Without the settings the expander forgets its state; without the shared icons or the texts the rows show
-    // the effect's own emoji and no description.
+    auto& effects = c.Get<Economy::IEffectSystem>();
+    auto& time = c.Get<Core::ITimeSystem>();
+    auto& frames = c.Get<engine::IFrameClock>();
+    // Without the settings the expander forgets its state; without the shared icons a row shows the effect's own
+    // icon, without the texts no description.
     TimedStatusDisplayUI::Build(
-        *hud.Made.MapView, c.Get<Economy::IEffectSystem>(), hud.Bus, c.TryGet<engine::ISettingsStore>(),
-        TimedStatusServices{c.Get<Core::ITimeSystem>(), c.Get<engine::IFrameClock>(),
-                            c.TryGet<Core::ISharedResources>(), c.TryGet<engine::Localization>()});
+        *hud.Made.MapView, effects, hud.Bus, c.TryGet<engine::ISettingsStore>(),
+        TimedStatusServices{time, frames, c.TryGet<Core::ISharedResources>(), c.TryGet<engine::Localization>()});
 }
 
 } // namespace QMX::Hud

@@ -43,7 +43,7 @@ engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
 const std::array<HudFeature, 20>& HudTemplates::Features()
 {
     static const std::array<HudFeature, 20> features = {{
-        // The eight modes, in the order of their views under the mode host, then what fills the details.
+        // The eight modes, their views under the mode host in this order, then what fills the object details.
         {"MapView", &MapViewInstaller::Install},
         {"ObjectDetailsView", &ObjectDetailsViewInstaller::Install},
         {"ConstructionViews", &ConstructionViewsInstaller::Install},
@@ -52,7 +52,7 @@ const std::array<HudFeature, 20>& HudTemplates::Features()
         {"BuildingViews", &BuildingViewsInstaller::Install},
         {"OrderViews", &OrderViewsInstaller::Install},
         {"UpgradeViews", &UpgradeViewsInstaller::Install},
-        // The map mode's content, left to right and top to bottom as drawn over each other.
+        // The map mode's counters, the controller over all eight modes, then what builds on both.
         {"Counters", &CountersInstaller::Install},
         {"HudController", &HudControllerInstaller::Install},
         {"FlyingIcons", &FlyingIconsInstaller::Install},
@@ -94,7 +94,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         .Container = context,
         .World = world,
         .MainCamera = mainCamera,
-        // Without a map there is no map camera to move.
+        // None where the composition gives the HUD no map camera: its buttons and the placement leave it still.
         .MapCamera = context.TryGet<World::IMapCameraController>(),
         .Bus = context.Get<engine::SignalBus>(),
         .Tweens = context.Get<engine::TweenManager>(),

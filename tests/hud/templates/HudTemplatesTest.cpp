@@ -343,13 +343,26 @@ TEST_F(HudFeatureListTest, AFeatureFirstInTheListSeesNothingMadeYet)
 
 TEST_F(HudFeatureListTest, AMissingServiceStopsTheHudNamingTheFeatureAndTheType)
 {
-    try {
-        Build(TheHudAnd({"NeedsWhatNobodyBinds", &NeedsWhatNobodyBinds}));
-        FAIL() << "the build must stop";
-    } catch (const engine::ResolveException& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("NeedsWhatNobodyBinds"), std::string::npos) << message;
-        EXPECT_NE(message.find("NotBound"), std::string::npos) << message;
+    struct Case
+    {
+        std::vector<HudFeature> features;
+        const char* feature;
+        const char* type;
+    };
+    const std::vector<Case> cases = {
+        {TheHudAnd({"NeedsWhatNobodyBinds", &NeedsWhatNobodyBinds}), "NeedsWhatNobodyBinds", "NotBound"},
+        // The game binds the effect system: a composition without it stops instead of losing the strip.
+        {{HudTemplates::Features().begin(), HudTemplates::Features().end()}, "TimedStatus", "IEffectSystem"},
+    };
+    for (const Case& c : cases) {
+        try {
+            HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr, c.features);
+            ADD_FAILURE() << c.feature << ": the build must stop";
+        } catch (const engine::ResolveException& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.feature), std::string::npos) << message;
+            EXPECT_NE(message.find(c.type), std::string::npos) << message;
+        }
     }
 }
 
