@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -96,6 +98,8 @@ struct StrategicScreen
         container.BindInstance<engine::TweenManager>(tweens);
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<engine::Input>(input);
+        // The toasts, and so the HUD's dialogs, are the scene manager's.
+        container.BindInstance<engine::SceneManager>(scenes);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
         // An opened region keeps its storage of the chain's products.
         container.BindInstance<Economy::IProductLibrary>(products);
@@ -109,7 +113,11 @@ struct StrategicScreen
         scenes.SetActiveScene(scene);
         world = World::BuildWorldScene(scene, container);
         world.MainCamera->Object().AddComponent<World::CameraLibrary>().SetMainCamera(world.MainCamera);
-        hud = Hud::HudTemplates::Build(scene, container, world.WorldRoot, world.MainCamera);
+        // No effect system or game clock here: no timed statuses.
+        std::vector<Hud::HudFeature> features;
+        for (const Hud::HudFeature& f : Hud::HudTemplates::Features())
+            if (std::string_view(f.Name) != "TimedStatus") features.push_back(f);
+        hud = Hud::HudTemplates::Build(scene, container, world.WorldRoot, world.MainCamera, features);
         Frame();
         for (World::IStrategicRegion* region : world.WorldRoot->Map->StrategicRegions()) {
             region->UnlockRegion(true);

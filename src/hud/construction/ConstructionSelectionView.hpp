@@ -148,7 +148,7 @@ public:
     /// Builds the view's template under its object; call once, after Setup.
     void Build();
     const ConstructionSelectionServices& Services() const { return services_; }
-    /// The HUD's half-second tick, made after the views.
+    /// The HUD's half-second tick.
     void SetTicker(HudUpdateSynchronization* ticker) { services_.Ticker = ticker; }
     void SetDialogs(UI::IDialogSystem* dialogs) { services_.Dialogs = dialogs; }
     const Parts& ViewParts() const { return parts_; }

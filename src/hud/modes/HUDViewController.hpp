@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "hud/context/HudSceneObjects.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/modes/ModeViews.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
@@ -30,17 +31,7 @@ public:
 class HUDViewController final : public engine::Component, public IHud
 {
 public:
-    struct Views
-    {
-        ConstructionSelectionViewController* ConstructionSelection = nullptr;
-        ConstructionPlacementView* ConstructionPlacement = nullptr;
-        MapViewController* Map = nullptr;
-        TargetSelectionViewController* TargetSelection = nullptr;
-        OrderFulfillmentView* OrderFulfillment = nullptr;
-        StrategicRegionTargetSelectionViewController* StrategicRegionTargetSelection = nullptr;
-        ObjectDetailsView* ObjectDetails = nullptr;
-        PremiumStoreViewUI* PremiumStore = nullptr;
-    };
+    using Views = HudModeViews;
 
     HUDViewController(engine::SignalBus& bus, Views views);
 

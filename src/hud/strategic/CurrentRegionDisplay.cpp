@@ -1,7 +1,6 @@
 #include "hud/strategic/CurrentRegionDisplay.hpp"
 
 #include "core/contracts/ViewHosts.hpp"
-#include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -120,14 +119,6 @@ CurrentRegionDisplay& CurrentRegionDisplay::Build(engine::SceneObject& mapView, 
     display.centerButton = centre.Get<engine::Button>();
     display.unlocksButton = unlocks.Get<engine::Button>();
     return display;
-}
-
-void CurrentRegionDisplay::Build(engine::SceneObject& mapView, engine::Container& context, World::IWorld* world)
-{
-    if (!world) return;
-    StrategicViewServices services = StrategicViewServices::From(context);
-    services.World = world;
-    Build(mapView, services, context.TryGet<World::IMapCameraController>());
 }
 
 } // namespace QMX::Hud

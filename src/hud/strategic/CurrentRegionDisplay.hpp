@@ -12,7 +12,6 @@
 
 namespace engine {
 class Button;
-class Container;
 class SceneManager;
 class SceneObject;
 class Text;
@@ -42,8 +41,6 @@ public:
     /// The strip at the bottom middle of the HUD's map view.
     static CurrentRegionDisplay& Build(engine::SceneObject& mapView, StrategicViewServices services,
                                        World::IMapCameraController* camera);
-    /// The same with what the game's context holds.
-    static void Build(engine::SceneObject& mapView, engine::Container& context, World::IWorld* world);
     /// Where the centre button looks: the region's centre, or on its own map its biggest city.
     std::optional<engine::Vec2> CentringTarget() const;
 

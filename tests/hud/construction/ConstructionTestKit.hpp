@@ -21,6 +21,7 @@
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
+#include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -260,7 +261,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         container.Initialize();
-        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, world.get(), camera);
+        // No effect system or game clock here: no timed statuses.
+        hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, world.get(), camera,
+                                            QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
         onTick = [this] { kit.Frame(1.0 / 60); };
         Step(2);
     }

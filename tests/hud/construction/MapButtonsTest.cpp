@@ -7,7 +7,7 @@
 #include "ConstructionTestKit.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "engine/ui/Image.hpp"
-#include "hud/templates/MapButtons.hpp"
+#include "hud/mapbuttons/MapButtons.hpp"
 
 namespace {
 

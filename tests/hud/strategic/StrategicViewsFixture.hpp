@@ -20,6 +20,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
+#include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -160,7 +161,9 @@ struct StrategicViewsTest : UI::test::UiTest
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;
-        hud = HudTemplates::Build(scenes.ActiveScene(), container, world);
+        // No effect system or game clock here: no timed statuses.
+        hud = HudTemplates::Build(scenes.ActiveScene(), container, world, nullptr,
+                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
         views = hud.StrategicViews;
         Step(2);
     }

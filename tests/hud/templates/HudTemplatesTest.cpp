@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/contracts/Tutorial.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -13,6 +18,7 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
+#include "hud/templates/HudFeatureLists.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
@@ -33,25 +39,38 @@ private:
     QMX::Economy::CurrencyChangedEvent changed_;
 };
 
-struct HudTemplatesTest : UiTest
+/// What the HUD's features need of the scene, without a map.
+struct HudServices : UiTest
 {
     engine::SignalBus bus;
     Balances balances;
-    HudSceneObjects hud;
-    engine::SceneObject* canvas = nullptr;
 
-    HudTemplatesTest()
+    HudServices()
     {
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        // The toasts, and so the dialogs, are the scene manager's.
+        container.BindInstance<engine::SceneManager>(scenes);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         HUDInstaller::InstallBindings(container);
         container.Initialize();
+    }
+};
+
+struct HudTemplatesTest : HudServices
+{
+    HudSceneObjects hud;
+    engine::SceneObject* canvas = nullptr;
+
+    HudTemplatesTest()
+    {
         balances.values[CurrencyType::Money] = 2500;
-        hud = HudTemplates::Build(scenes.ActiveScene(), container, nullptr);
+        // No effect system or game clock here: no timed statuses.
+        hud = HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr,
+                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
         canvas = hud.Canvas;
         Step(2);
     }
@@ -191,6 +210,160 @@ TEST_F(ObjectDetailsTest, ACloseWithTwoFingersOnTheScreenLeavesTheViewOpen)
     ASSERT_EQ(input.TouchCount(), 2);
     hud.Views.ObjectDetails->EndDetails();
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView);
+}
+
+} // namespace
+
+namespace {
+
+/// What a feature installed through the list was given, read by the test once the HUD is built.
+struct Given
+{
+    int installs = 0;
+    engine::SceneObject* canvas = nullptr;
+    engine::SceneObject* popups = nullptr;
+    HudModeViews views;
+    HUDViewController* controller = nullptr;
+    size_t receivers = 0;
+    bool sawEmitter = false;
+};
+Given given;
+
+/// A feature of a test's own: it reads what the features before it made and adds a badge to the map mode.
+void BadgeFeature(HudContext& hud)
+{
+    ++given.installs;
+    given.canvas = &hud.Canvas.Object();
+    given.popups = &hud.Hosts.PopupElementsTransform();
+    given.views = hud.Made.Views;
+    given.controller = hud.Made.Controller;
+    given.receivers = hud.Made.Receivers.size();
+    given.sawEmitter = hud.Made.Emitter != nullptr;
+    if (hud.Made.MapView) engine::UiBuilder(*hud.Made.MapView).Child("TestBadge").Label("🧪", 40);
+}
+
+struct NotBound
+{};
+
+void NeedsWhatNobodyBinds(HudContext& hud)
+{
+    hud.Container.Get<NotBound>();
+}
+
+struct HudFeatureListTest : HudServices
+{
+    HudFeatureListTest() { given = {}; }
+    HudSceneObjects Build(const std::vector<HudFeature>& features)
+    {
+        HudSceneObjects made = HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr, features);
+        Step(2);
+        return made;
+    }
+    static std::vector<HudFeature> TheHudAnd(HudFeature extra)
+    {
+        std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus"});
+        features.push_back(extra);
+        return features;
+    }
+};
+
+TEST(HudFeatures, AreInstalledInTheirDocumentedOrder)
+{
+    std::vector<std::string> names;
+    for (const HudFeature& f : HudTemplates::Features())
+        names.emplace_back(f.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"MapView",
+                                               "ObjectDetailsView",
+                                               "ConstructionViews",
+                                               "PlanningViews",
+                                               "PremiumStoreView",
+                                               "BuildingViews",
+                                               "OrderViews",
+                                               "UpgradeViews",
+                                               "Counters",
+                                               "HudController",
+                                               "FlyingIcons",
+                                               "LevelingViews",
+                                               "MapButtons",
+                                               "StrategicRegionViews",
+                                               "StrategicSelectionLabels",
+                                               "CurrentRegionDisplay",
+                                               "TimedStatus",
+                                               "SmartNotifications",
+                                               "ShellHud",
+                                               "Garage"}));
+}
+
+TEST_F(HudFeatureListTest, TheModeViewsStandUnderTheirHostInTheListsOrder)
+{
+    HudSceneObjects hud = Build(TheHudAnd({"Nothing", [](HudContext&) {}}));
+    std::vector<std::string> modes;
+    for (engine::SceneObject& view : Find(*hud.Canvas, "ModeViews")->Children())
+        modes.push_back(view.Name());
+    EXPECT_EQ(modes,
+              (std::vector<std::string>{"MapView", "ObjectDetailsView", "ConstructionSelectionView",
+                                        "ConstructionPlacementView", "TargetSelectionView", "OrderFulfillmentView",
+                                        "StrategicRegionTargetSelectionView", "PremiumStoreView"}));
+    std::vector<std::string> layers;
+    for (engine::SceneObject& layer : hud.Canvas->Children())
+        layers.push_back(layer.Name());
+    EXPECT_EQ(layers, (std::vector<std::string>{"GroundViews", "ModeViews", "MainHUD", "Pointers", "LeadingArrows",
+                                                "PopupElements"}));
+}
+
+TEST_F(HudFeatureListTest, ANewEntryIsAllANewFeatureNeeds)
+{
+    HudSceneObjects hud = Build(TheHudAnd({"Badge", &BadgeFeature}));
+    EXPECT_EQ(given.installs, 1);
+    EXPECT_EQ(given.canvas, hud.Canvas);
+    EXPECT_EQ(given.popups, Find(*hud.Canvas, "PopupElements"));
+    EXPECT_EQ(given.views.PremiumStore, hud.Views.PremiumStore) << "the modes made before it";
+    EXPECT_NE(given.views.ConstructionSelection, nullptr);
+    EXPECT_EQ(given.controller, hud.Controller);
+    EXPECT_EQ(given.receivers, 5u);
+    EXPECT_TRUE(given.sawEmitter);
+    // Its badge shows with the map mode, after everything the map mode had before it.
+    engine::SceneObject* badge = Find(*hud.Canvas, "ModeViews/MapView/TestBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->ActiveInHierarchy());
+    EXPECT_EQ(TextOf(*hud.Canvas, "ModeViews/MapView/TestBadge"), "🧪");
+    EXPECT_EQ(&*std::prev(hud.Views.Map->Object().Children().end()), badge);
+}
+
+TEST_F(HudFeatureListTest, AFeatureFirstInTheListSeesNothingMadeYet)
+{
+    std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus"});
+    features.insert(features.begin(), {"Badge", &BadgeFeature});
+    Build(features);
+    EXPECT_EQ(given.installs, 1);
+    EXPECT_EQ(given.views.Map, nullptr);
+    EXPECT_EQ(given.controller, nullptr);
+    EXPECT_EQ(given.receivers, 0u);
+}
+
+TEST_F(HudFeatureListTest, AMissingServiceStopsTheHudNamingTheFeatureAndTheType)
+{
+    struct Case
+    {
+        std::vector<HudFeature> features;
+        const char* feature;
+        const char* type;
+    };
+    const std::vector<Case> cases = {
+        {TheHudAnd({"NeedsWhatNobodyBinds", &NeedsWhatNobodyBinds}), "NeedsWhatNobodyBinds", "NotBound"},
+        // The game binds the effect system: a composition without it stops instead of losing the strip.
+        {{HudTemplates::Features().begin(), HudTemplates::Features().end()}, "TimedStatus", "IEffectSystem"},
+    };
+    for (const Case& c : cases) {
+        try {
+            HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr, c.features);
+            ADD_FAILURE() << c.feature << ": the build must stop";
+        } catch (const engine::ResolveException& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.feature), std::string::npos) << message;
+            EXPECT_NE(message.find(c.type), std::string::npos) << message;
+        }
+    }
 }
 
 } // namespace

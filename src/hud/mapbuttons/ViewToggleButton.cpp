@@ -1,4 +1,4 @@
-#include "hud/templates/ViewToggleButton.hpp"
+#include "hud/mapbuttons/ViewToggleButton.hpp"
 
 #include "core/shared/SharedSignals.hpp"
 #include "engine/input/Input.hpp"

@@ -1,4 +1,4 @@
-#include "hud/templates/MapButtons.hpp"
+#include "hud/mapbuttons/MapButtons.hpp"
 
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/SharedSignals.hpp"

@@ -1,0 +1,98 @@
+#include "hud/construction/ConstructionViewsInstaller.hpp"
+
+#include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/time/Clocks.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionRegion.hpp"
+#include "hud/construction/ConstructionSelectionView.hpp"
+#include "hud/construction/LeadingPointers.hpp"
+#include "hud/context/HudContext.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "world/strategic/StrategicAssets.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+/// Keeps the world's construction region for as long as the HUD lives.
+class OwnedConstructionRegion final : public engine::Component
+{
+public:
+    explicit OwnedConstructionRegion(World::IWorld& world) : region(world) {}
+    WorldConstructionRegion region;
+};
+
+ConstructionSelectionServices SelectionServices(HudContext& hud)
+{
+    engine::Container& c = hud.Container;
+    ConstructionSelectionServices s;
+    s.Bus = &hud.Bus;
+    // A composition's own region where it binds one; otherwise the world's.
+    s.Region = c.TryGet<IConstructionRegion>();
+    if (!s.Region && hud.World) s.Region = &hud.Canvas.Add<OwnedConstructionRegion>(*hud.World).region;
+    // The selection shows what it can without them (ConstructionSelectionServices says what each leaves out).
+    s.Library = c.TryGet<MapObjects::BuildingLibrary>();
+    s.Progress = c.TryGet<Economy::IProgressSystem>();
+    s.Levels = c.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.Stars = c.TryGet<Economy::ILevelStarText>();
+    return s;
+}
+
+ConstructionPlacementServices PlacementServices(HudContext& hud, IConstructionRegion* region)
+{
+    engine::Container& c = hud.Container;
+    ConstructionPlacementServices s;
+    s.Bus = &hud.Bus;
+    s.Region = region;
+    s.MainCamera = hud.MainCamera;
+    s.Clock = &c.Get<engine::IFrameClock>();
+    s.MapCamera = hud.MapCamera;
+    // None until the tutorial exists.
+    s.Tutorial = c.TryGet<Core::ITutorialState>();
+    // Without it the city arrows are an emoji of their own.
+    s.Shared = c.TryGet<Core::ISharedResources>();
+    // One of the two: a composition binds the decor system itself, or the game keeps it in its slot.
+    if (auto* bound = c.TryGet<MapObjects::MapObjectDecorSystem>())
+        s.Decor = [bound] { return bound; };
+    else if (const auto* slot = c.TryGet<MapObjects::MapObjectDecorSlot>())
+        s.Decor = [slot] { return slot->Value(); };
+    // Without the packaged assets the shadow keeps its own colours.
+    if (auto* assets = c.TryGet<engine::AssetStore>()) {
+        // Both must exist: a placement without its tints would hide where a building may stand.
+        s.ValidMaterial =
+            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowValidMaterial.json");
+        s.InvalidMaterial =
+            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowInvalidMaterial.json");
+    }
+    return s;
+}
+
+} // namespace
+
+void ConstructionViewsInstaller::Install(HudContext& hud)
+{
+    auto& selection = hud.AddModeView<ConstructionSelectionMode>("ConstructionSelectionView", SelectionServices(hud));
+    auto& placement = hud.AddModeView<ConstructionPlacementMode>("ConstructionPlacementView",
+                                                                 PlacementServices(hud, selection.Services().Region));
+    engine::Ref<engine::Camera> camera(hud.MainCamera);
+    placement.SetLeadingPointers(
+        &hud.LeadingArrows.Add<LeadingPointerSystem>([camera]() -> engine::Camera* { return camera.Get(); }));
+    selection.Build();
+    placement.Build();
+    selection.SetTicker(&hud.Tick);
+    selection.SetDialogs(&hud.Dialogs);
+    hud.Made.Views.ConstructionSelection = &selection;
+    hud.Made.Views.ConstructionPlacement = &placement;
+    hud.Made.ConstructionRegion = selection.Services().Region;
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,85 @@
+#include "hud/mapbuttons/MapButtonsInstaller.hpp"
+
+#include <array>
+#include <string>
+
+#include "core/tweens/TweenLibrary.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/context/HudContext.hpp"
+#include "hud/mapbuttons/MapButtons.hpp"
+#include "hud/mapbuttons/ViewToggleButton.hpp"
+#include "hud/modes/HudScene.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+const engine::Color kMapButton{0.1f, 0.13f, 0.2f, 0.9f};
+
+/// A round map button in the column: its emoji and its handler.
+engine::UiBuilder MapButton(engine::UiBuilder& column, const char* name, const char* emoji, float y)
+{
+    engine::UiBuilder button = column.AddButton(name, emoji, {}, kMapButton);
+    button.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({0, y}).Size({150, 150});
+    if (auto* label = button.Object().GetComponentInChildren<engine::Text>()) label->SetFontSize(84);
+    return button;
+}
+
+void BuildRegionalButtons(HudContext& hud, engine::UiBuilder& map, World::IWorld& world,
+                          const IConstructionRegion* region)
+{
+    World::IMapCameraController* camera = hud.MapCamera;
+    engine::UiBuilder column = map.Child("RegionalButtons");
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 210}).Size({150, 680});
+    column.Add<MapViewStateVisibility>(hud.Bus, world, column.Object(), Core::MapViewState::Local);
+
+    engine::UiBuilder build = MapButton(column, "BuildButton", "🏗️", 530);
+    engine::UiBuilder slots = build.Child("Slots");
+    slots.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 10}).Size({-30, 16});
+    slots.Horizontal(8, {}, engine::TextAnchor::MiddleCenter, true, true);
+    std::array<engine::Image*, 3> slotImages{};
+    for (int i = 0; i < 3; ++i) {
+        engine::UiBuilder slot = slots.Child("Slot" + std::to_string(i + 1));
+        slot.Image(Core::TweenColors{}.PositiveColor);
+        slotImages[static_cast<size_t>(i)] = slot.Get<engine::Image>();
+    }
+    auto& builder = build.Add<BuildButtonUI>(hud.Bus, world, region, &hud.Container.Get<engine::Input>(), slotImages);
+    build.OnClick([&builder] { builder.OnClick(); });
+
+    engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 360);
+    auto& focus = hq.Add<FocusHeadquartersButtonUI>(camera, region);
+    hq.OnClick([&focus] { focus.OnClick(); });
+    engine::UiBuilder zoomIn = MapButton(column, "ZoomIn", "➕", 180);
+    auto& in = zoomIn.Add<ViewZoomButtonsViewModel>(camera, true);
+    zoomIn.OnClick([&in] { in.OnClick(); });
+    engine::UiBuilder zoomOut = MapButton(column, "ZoomOut", "➖", 10);
+    auto& out = zoomOut.Add<ViewZoomButtonsViewModel>(camera, false);
+    zoomOut.OnClick([&out] { out.OnClick(); });
+}
+
+} // namespace
+
+void MapButtonsInstaller::Install(HudContext& hud)
+{
+    if (!hud.World) return; // no map, nothing to build on or toggle between
+    engine::UiBuilder map(*hud.Made.MapView);
+    BuildRegionalButtons(hud, map, *hud.World, hud.Made.ConstructionRegion);
+    engine::UiBuilder column = map.Child("MapButtons");
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 40}).Size({150, 150});
+    engine::UiBuilder toggle = column.AddButton("ViewToggle", "", {}, kMapButton);
+    toggle.Stretch();
+    engine::UiBuilder foreground = toggle.Child("Foreground");
+    foreground.Stretch().Label("", 96);
+    auto& controller = toggle.Add<ViewToggleButtonViewController>(
+        hud.Bus, *hud.World, hud.Hud, &hud.Container.Get<engine::Input>(), hud.Tweens, *foreground.Get<engine::Text>());
+    engine::Ref<ViewToggleButtonViewController> ref(&controller);
+    toggle.OnClick([ref] {
+        if (ref) ref->ToggleView();
+    });
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,33 @@
+#include "hud/notifications/SmartNotificationsInstaller.hpp"
+
+#include <chrono>
+#include <utility>
+
+#include "core/time/ServerTime.hpp"
+#include "economy/adstack/AdStackBuffSystem.hpp"
+#include "economy/dailyboxes/DailyBoxesSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/time/Clocks.hpp"
+#include "hud/context/HudContext.hpp"
+#include "hud/notifications/SmartNotifications.hpp"
+
+namespace QMX::Hud {
+
+void SmartNotificationsInstaller::Install(HudContext& hud)
+{
+    engine::Container& c = hud.Container;
+    // A badge whose source a composition lacks (the boxes, the ad stacks, the progress) is not shown.
+    SmartNotifications::Services services = SmartNotifications::Services::From(c.TryGet<Economy::DailyBoxesSystem>(),
+                                                                               c.TryGet<Economy::AdStackBuffSystem>());
+    services.Bus = &hud.Bus;
+    services.Progress = c.TryGet<Economy::IProgressSystem>();
+    // None until the premium shop's special offers exist.
+    services.Offers = c.TryGet<ISpecialOffers>();
+    services.ServerNowUnixSeconds = [] {
+        return std::chrono::duration<double>(Core::ServerTime::UtcNow().time_since_epoch()).count();
+    };
+    SmartNotifications::Build(*hud.Made.MapView, std::move(services), c.Get<engine::IFrameClock>());
+}
+
+} // namespace QMX::Hud

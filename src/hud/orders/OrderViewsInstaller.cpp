@@ -1,0 +1,16 @@
+#include "hud/orders/OrderViewsInstaller.hpp"
+
+#include "hud/context/HudContext.hpp"
+#include "hud/orders/CityOrderViews.hpp"
+#include "hud/orders/ObjectDetailsSideIcon.hpp"
+
+namespace QMX::Hud {
+
+void OrderViewsInstaller::Install(HudContext& hud)
+{
+    if (OrderViewServices* orders = CityOrderViews::Attach(hud.Container, hud.World, hud.Canvas.Object()))
+        orders->Dialogs = &hud.Dialogs;
+    ObjectDetailsSideIconUI::Build(*hud.Made.Views.ObjectDetails, hud.Container);
+}
+
+} // namespace QMX::Hud

@@ -1,0 +1,127 @@
+#include "hud/planning/PlanningViewsInstaller.hpp"
+
+#include <functional>
+#include <utility>
+
+#include "core/time/ITimeSystem.hpp"
+#include "economy/effects/IEffectSystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/time/Clocks.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "hud/context/HudContext.hpp"
+#include "hud/planning/OrderFulfillmentMode.hpp"
+#include "hud/planning/OrderFulfillmentPanel.hpp"
+#include "hud/planning/StrategicSelectionLabels.hpp"
+#include "hud/planning/StrategicTargetSelectionMode.hpp"
+#include "hud/planning/StrategicTargetSelectionPanel.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
+#include "hud/planning/TargetSelectionPanel.hpp"
+#include "hud/planning/WorldPlanningRegion.hpp"
+#include "hud/strategic/StrategicRegionViews.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/routes/IRouteFinder.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/audio/IAudioSystem.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+
+namespace QMX::Hud {
+
+namespace {
+
+RoadPlanningServices RoadPlanning(engine::Container& c)
+{
+    // Each may be none: the modes leave out the estimate, the decor, the sound or the slot texts that need it.
+    RoadPlanningServices s;
+    s.Routes = dynamic_cast<Transport::IRouteFinder*>(c.TryGet<World::IRouteFinder>());
+    // One of the two: a composition binds the decor system itself, or the game keeps it in its slot.
+    s.Decor = c.TryGet<MapObjects::MapObjectDecorSystem>();
+    s.DecorSlot = c.TryGet<MapObjects::MapObjectDecorSlot>();
+    std::function<void()> errorSound;
+    if (auto* audio = c.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
+    s.Slots = VehicleSlotServices{std::move(errorSound), c.TryGet<Core::ITimeSystem>(), c.TryGet<UI::IToastSystem>(),
+                                  c.TryGet<engine::Localization>()};
+    return s;
+}
+
+MissionSender Sender(HudContext& hud)
+{
+    // None: the modes can choose targets but send nothing (see SendMission).
+    return {hud.Container.TryGet<Transport::MissionFactory>(), hud.Container.TryGet<Transport::TransportManager>(),
+            &hud.Bus};
+}
+
+TargetSelectionServices RoadTargets(HudContext& hud, IPlanningRegion* region)
+{
+    engine::Container& c = hud.Container;
+    const MissionSender sender = Sender(hud);
+    TargetSelectionServices s{sender.Factory, sender.Manager, region, RoadPlanning(c)};
+    s.Taps.Input = &c.Get<engine::Input>();
+    // None: taps are not told apart from those on the HUD's own widgets.
+    s.Taps.Events = c.TryGet<engine::EventSystem>();
+    s.Taps.Frames = &c.Get<engine::IFrameClock>();
+    engine::Ref<engine::Camera> camera(hud.MainCamera);
+    s.Taps.MainCamera = [camera] { return camera.Get(); };
+    return s;
+}
+
+StrategicSelectionServices PlaneTargets(HudContext& hud, IPlanningRegion* region)
+{
+    TargetSelectionServices road = RoadTargets(hud, region);
+    return {Sender(hud), region, road.Road, road.Taps, RegionStorageEnds()};
+}
+
+WorldPlanningServices PlanningSlots(HudContext& hud)
+{
+    engine::Scene& scene = hud.Scene;
+    const auto planes = [&scene]() -> Transport::ITransporterVehicleSystem* {
+        for (engine::SceneObject& root : scene.RootObjects())
+            if (!root.IsDestroying() && root.Name() == "GlobalVehicleSystem")
+                return root.GetComponent<Transport::VehicleSystem>();
+        return nullptr;
+    };
+    engine::Container& c = hud.Container;
+    // Each may be none: the slot layout then counts no unlocks, no slot effect and shows no texts.
+    return {planes, c.TryGet<Economy::IProgressSystem>(), c.TryGet<Economy::IEffectSystem>(),
+            c.TryGet<Core::ITimeSystem>(), c.TryGet<engine::Localization>()};
+}
+
+} // namespace
+
+void PlanningViewsInstaller::Install(HudContext& hud)
+{
+    engine::Container& c = hud.Container;
+    IPlanningRegion* planning =
+        hud.World ? &hud.Canvas.Add<OwnedPlanningRegion>(*hud.World, PlanningSlots(hud)).region : nullptr;
+    auto& targets = hud.AddModeView<TargetSelectionMode>("TargetSelectionView", RoadTargets(hud, planning));
+    targets.Object()
+        .AddComponent<TargetSelectionPanel>(targets, &c.Get<engine::IFrameClock>(), c.TryGet<engine::Localization>())
+        .Build();
+    hud.Made.Views.TargetSelection = &targets;
+    auto& orders =
+        hud.AddModeView<OrderFulfillmentMode>("OrderFulfillmentView", Sender(hud), planning, RoadPlanning(c));
+    orders.Object().AddComponent<OrderFulfillmentPanel>(orders).Build();
+    hud.Made.Views.OrderFulfillment = &orders;
+    auto& planes = hud.AddModeView<StrategicTargetSelectionMode>("StrategicRegionTargetSelectionView",
+                                                                 PlaneTargets(hud, planning));
+    planes.Object()
+        .AddComponent<StrategicTargetSelectionPanel>(planes, c.TryGet<engine::Localization>(), &hud.Bus, &hud.Tweens)
+        .Build();
+    hud.Made.Views.StrategicRegionTargetSelection = &planes;
+}
+
+void StrategicSelectionLabelsInstaller::Install(HudContext& hud)
+{
+    if (!hud.Made.StrategicViews) return; // no map, no strategic views to label
+    // The planning installer made this view as the plane selection.
+    auto& planes = static_cast<StrategicTargetSelectionMode&>(*hud.Made.Views.StrategicRegionTargetSelection);
+    planes.SetMapViewLibrary(&MapViewLibrary::Build(hud.Scene, hud.Made.StrategicViews->Services(), &hud.Tweens));
+}
+
+} // namespace QMX::Hud
