@@ -119,26 +119,13 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
 {
     owned = project.CreateChild();
     engine::Container& context = *owned;
-    installer.Install(context);
+    InstallMainSceneServices(context, installer);
     {
         // The user mode is a scene object, as it announces a change on the frame after it was made: the player's
         // game unless development tools set another mode.
         engine::Container::InstallerScope named(context, "UserModeManagementInstaller");
         auto& userMode = scene.CreateObject("UserModeSystem").AddComponent<Core::DummyUserModeSystem>();
         context.BindInstance<Core::IUserModeSystem>(userMode);
-    }
-    {
-        engine::Container::InstallerScope named(context, "AudioInstaller");
-        AudioBinding(context);
-    }
-    {
-        engine::Container::InstallerScope named(context, "ProductionAdapters");
-        BindProductionAdapters(context);
-    }
-    {
-        // Last, as it asks for the rewards, boxes and unlock window the installers bound.
-        engine::Container::InstallerScope named(context, "LevelProgressionInstaller");
-        LevelProgressionInstaller::Install(context);
     }
     // Binds the daily boxes and the ad-stack buff, which the HUD's badges and windows show.
     scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
@@ -199,6 +186,24 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
 }
 
 } // namespace
+
+void InstallMainSceneServices(engine::Container& context, const GameInstaller& installer)
+{
+    installer.Install(context);
+    {
+        engine::Container::InstallerScope named(context, "AudioInstaller");
+        AudioBinding(context);
+    }
+    {
+        engine::Container::InstallerScope named(context, "ProductionAdapters");
+        BindProductionAdapters(context);
+    }
+    {
+        // Last, as it asks for the rewards, boxes and unlock window the installers bound.
+        engine::Container::InstallerScope named(context, "LevelProgressionInstaller");
+        LevelProgressionInstaller::Install(context);
+    }
+}
 
 void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer)
 {

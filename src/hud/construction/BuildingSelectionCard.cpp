@@ -17,6 +17,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -44,6 +45,8 @@ void ConstructionSelectionInstaller::InstallBindings(engine::SignalBus& bus)
 {
     // Not optional: a card chosen with nobody listening is a broken view.
     bus.Declare<BuildingSelectionChangedSignal>(false);
+    // The placement's shadow reports where it stands; nothing listens yet.
+    bus.Declare<ConstructionShadowChangedSignal>(true);
 }
 
 std::string PriceText(float price, Core::CurrencyType currency)
