@@ -220,7 +220,7 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene, const Game
         context.reset();
         // A fault of the composition itself: every start would meet it again, so the crash screen quits.
         kLog.Fatal(ex, "The game cannot start: {Error}", std::string(ex.what()));
-        ExceptionHandler::TryCrashingWithoutRestart(std::current_exception());
+        Core::ExceptionHandler::TryCrashingWithoutRestart(std::current_exception());
     }
 }
 

@@ -6,16 +6,22 @@
 #include <optional>
 
 #include "engine/scene/Ref.hpp"
-#include "world/pip/PipSystem.hpp"
 #include "world/pip/PipTypes.hpp"
 
 namespace QMX::World {
+
+class PipSystem;
 
 /// Forwards to the inset once the map camera's set-up attached it; refuses every request before and after.
 class PipSlot final : public IPipSystem
 {
 public:
-    void Attach(PipSystem& system) { system_ = engine::Ref<PipSystem>(&system); }
+    PipSlot();
+    ~PipSlot() override;
+    PipSlot(const PipSlot&) = delete;
+    PipSlot& operator=(const PipSlot&) = delete;
+
+    void Attach(PipSystem& system);
 
     std::shared_ptr<IPipCameraHandler> ShowPip(engine::Vec3 worldLocation, PipPriority priority,
                                                std::optional<float> animationDuration = {},
@@ -23,7 +29,8 @@ public:
     void HidePip(std::optional<float> animationDuration = {}) override;
 
 private:
-    engine::Ref<PipSystem> system_;
+    struct Target;
+    std::unique_ptr<Target> target_;
 };
 
 } // namespace QMX::World
