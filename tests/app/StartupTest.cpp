@@ -8,7 +8,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,6 +18,8 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "app/game/GameInstaller.hpp"
+#include "app/game/StartupScenes.hpp"
 #include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
@@ -23,6 +27,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/log/MemorySink.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -139,6 +144,51 @@ TEST(Startup, AnUnreachableBackendEndsOnTheCrashScreenWithTheNoInternetCode)
     })) << "the crash screen shows";
     EXPECT_NE(handler->ScreenText().find("(error 1024)"), std::string::npos) << handler->ScreenText();
     EXPECT_EQ(game.Scenes().GetSceneByName("MainScene"), nullptr) << "there is no offline play";
+}
+
+// The main scene is composed from the game's installers; with one step left out, what it bound is missing and the
+// start stops there: the log names the missing service or signal and who asked for it, and the crash screen
+// quits instead of restarting into the same fault.
+TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
+{
+    struct Case
+    {
+        std::string LeftOut;
+        std::vector<std::string> Named;
+    };
+    const std::vector<Case> cases = {
+        {"CurrencySystemInstaller", {"No binding for type 'QMX::Economy::ICurrency", " by "}},
+        {"TutorialSystemInstaller", {"QMX::Core::FireTutorialTriggerSignal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.LeftOut);
+        QMX::Core::ExceptionHandler::ResetForTests();
+        TempDir data;
+        AcceptPrivacyBeforeStart(data.Path());
+        engine::ScopedMemorySink log(engine::LogLevel::Error);
+        QMX::App::GameSession game({.DataDir = data.Path()});
+        game.Start();
+        QMX::App::GameInstaller installer;
+        installer.Skip = [step = c.LeftOut](std::string_view name) { return name == step; };
+        engine::Container& project = game.Project();
+        game.Scenes().RegisterScene("MainScene", [&project, installer](engine::Scene& scene) {
+            QMX::App::BuildMainScene(project, scene, installer);
+        });
+        QMX::Core::ExceptionHandler* handler = nullptr;
+        ASSERT_TRUE(RunUntil(game, [&] {
+            handler = QMX::Core::ExceptionHandler::Instance();
+            return handler && handler->IsScreenShown();
+        })) << "the crash screen shows";
+        EXPECT_FALSE(handler->DoAttemptToRestart());
+        EXPECT_EQ(game.Scenes().GetSceneByName("MainScene"), nullptr);
+        std::string stop;
+        for (const std::string& line : log->Messages())
+            if (line.find("The game cannot start") != std::string::npos) stop = line;
+        ASSERT_FALSE(stop.empty()) << "the start-up error is logged";
+        for (const std::string& part : c.Named)
+            EXPECT_NE(stop.find(part), std::string::npos) << stop;
+    }
+    QMX::Core::ExceptionHandler::ResetForTests();
 }
 
 // The game's own backend knows the emulated game services' key, so the first start signs in with the desktop's

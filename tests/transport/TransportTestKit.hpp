@@ -134,7 +134,7 @@ protected:
         MapObjects::ProductionSignals::Declare(bus);
         bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
         bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
-        if (!bus.IsDeclared<Core::FireTutorialTriggerSignal>()) bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         tutorialWatch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); });
         Build(roads);

@@ -24,7 +24,7 @@ void BackButtonHandler::Update()
         return;
     }
     if (services_.Hud.CurrentHUDViewState() != World::HUDViewState::MapView) {
-        services_.Bus.TryFire(Core::StartMapViewSignal{});
+        services_.Bus.Fire(Core::StartMapViewSignal{});
         return;
     }
     OfferToQuit();

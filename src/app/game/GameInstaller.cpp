@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/game/OnlineAdapters.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "core/contracts/Premium.hpp"
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/MapObjectSystem.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
@@ -38,6 +40,8 @@
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
+#include "world/pip/PipSlot.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -190,6 +194,13 @@ void CurrencySystemBinding(engine::Container& c)
     Economy::CurrencySystemInstaller::Install(c);
 }
 
+/// The city orders, with their telemetry.
+void ProductOrdersBinding(engine::Container& c)
+{
+    c.BindSingle<Economy::IOrderAnalytics, OrderAnalytics>();
+    Economy::ProductOrderSystemInstaller::Install(c);
+}
+
 /// The registry of the map objects spawned in the game, by id.
 void MapObjectSystemInstaller(engine::Container& c)
 {
@@ -201,15 +212,33 @@ void MapObjectSystemInstaller(engine::Container& c)
 
 void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
 {
+    c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
+}
+
+/// The tutorial's signals, declared here until the tutorial system exists to own them: the views and map
+/// objects fire its triggers already, and nobody listens yet.
+void TutorialSignals(engine::Container& c)
+{
     auto& bus = c.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<MapObjects::ExpShareEffectEmitRequestSignal>())
-        bus.Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
+    bus.Declare<Core::FireTutorialTriggerSignal>(true);
+    bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
+    bus.Declare<Core::StartTutorialSignal>(true);
+}
+
+/// The minigames' state signal, declared here until the minigame host exists to own it: the sounds listen
+/// to it already.
+void MinigameSignals(engine::Container& c)
+{
+    c.Get<engine::SignalBus>().Declare<Core::MinigameStateChangedSignal>(true);
 }
 
 void PremiumShopInstaller(engine::Container& c)
 {
     c.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>().NonLazy();
     c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
+    // The hot offers' trigger (the diamond top-up window closing, a mission without cars) is the shop's: the
+    // stand-in owns it until the special offers exist to listen.
+    c.Get<engine::SignalBus>().Declare<UI::SpecialOfferHotTriggerSignal>(true);
 }
 
 /// The world, with the regional map's factory bound first so that the world builds real regions.
@@ -218,10 +247,17 @@ void WorldBinding(engine::Container& c)
     Transport::VehicleSystemInstaller::BindRouteFinder(c);
     World::RegionInstaller::Install(c);
     World::WorldInstaller::Install(c);
+    // The picture-in-picture inset the missions show, reached through its slot until the map camera's set-up
+    // builds it.
+    c.BindSingle<World::PipSlot>();
+    c.BindSingle<World::IPipSystem, World::PipSlot>();
 }
 
 /// A feature whose installer does not exist yet: its place in the order is kept.
 void NotBuiltYet(engine::Container&) {}
+
+/// The user mode is a scene object, bound with the main scene's objects (StartupScenes).
+void UserModeInTheScene(engine::Container&) {}
 
 } // namespace
 
@@ -229,7 +265,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
 {
     static const std::array<Step, 30> steps = {{
         {"PersistenceInstaller", &PersistenceInstaller},
-        {"UserModeManagementInstaller", &NotBuiltYet},
+        {"UserModeManagementInstaller", &UserModeInTheScene},
         {"GameStatsInstaller", &Economy::GameStatsInstaller::Install},
         {"IdentifiableSystem", &IdentifiableSystemBinding},
         {"ProductsInstaller", &ProductsBinding},
@@ -239,7 +275,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"CurrencySystemInstaller", &CurrencySystemBinding},
         {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
         {"PointerSystemInstaller", &NotBuiltYet},
-        {"TutorialSystemInstaller", &NotBuiltYet},
+        {"TutorialSystemInstaller", &TutorialSignals},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},
@@ -249,13 +285,13 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &Transport::VehicleSystemInstaller::Install},
         {"ConstructionSelectionInstaller", &Hud::ConstructionSelectionInstaller::InstallBindings},
-        {"ProductOrderSystemInstaller", &Economy::ProductOrderSystemInstaller::Install},
+        {"ProductOrderSystemInstaller", &ProductOrdersBinding},
         {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &Transport::MissionsInstaller::Install},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
         {"PremiumShopInstaller", &PremiumShopInstaller},
         {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
-        {"MinigameInstaller", &NotBuiltYet},
+        {"MinigameInstaller", &MinigameSignals},
         {"PlayerGuidanceInstaller", &NotBuiltYet},
         {"PlayerActionsInstaller", &NotBuiltYet},
     }};
@@ -265,7 +301,9 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
 void GameInstaller::InstallBindings(engine::Container& container) const
 {
     for (const Step& step : Steps()) {
+        if (Skip && Skip(step.Name)) continue;
         if (OnStep) OnStep(step.Name);
+        engine::Container::InstallerScope scope(container, step.Name);
         step.Run(container);
     }
 }

@@ -23,6 +23,8 @@ public:
 
     /// Called with each step's name as it runs (tests pin the order).
     std::function<void(std::string_view step)> OnStep;
+    /// Leaves out the steps it returns true for (tests take a binding away to see the start stop).
+    std::function<bool(std::string_view step)> Skip;
 
     void InstallBindings(engine::Container& container) const;
     void Install(engine::Container& container) const { InstallBindings(container); }

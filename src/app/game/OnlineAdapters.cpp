@@ -1,6 +1,8 @@
 #include "app/game/OnlineAdapters.hpp"
 
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 #include "core/config/SettingsStorage.hpp"
 #include "core/crash/ExceptionHandler.hpp"
@@ -68,6 +70,17 @@ void EconomyAnalytics::PushTelemetryEvent(const std::string& name, std::vector<E
 void EconomyAnalytics::PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties)
 {
     Online::QmxAnalytics::Queue().PushActionableEvent(name, Converted(std::move(properties)));
+}
+
+void OrderAnalytics::PushTelemetryEvent(const std::string& name, std::vector<Economy::OrderEventProperty> properties)
+{
+    Online::GameEventProperties converted;
+    converted.reserve(properties.size());
+    for (auto& property : properties)
+        converted.emplace_back(std::move(property.Key),
+                               std::visit([](const auto& v) { return Online::GameEventValue(v); }, property.Value),
+                               Online::AnalyticalPrivacy::Internal);
+    Online::QmxAnalytics::Queue().PushTelemetryEvent(name, std::move(converted));
 }
 
 void NoPremiumCurrencyGrants::GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason,

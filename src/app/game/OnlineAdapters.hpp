@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/orders/ProductOrderServices.hpp"
 #include "economy/rewards/RewardServices.hpp"
 #include "economy/shared/IEconomyAnalytics.hpp"
 #include "engine/tasks/Task.hpp"
@@ -84,6 +86,13 @@ class EconomyAnalytics final : public Economy::IEconomyAnalytics
 public:
     void PushTelemetryEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties) override;
     void PushActionableEvent(const std::string& name, std::vector<Economy::AnalyticsProperty> properties) override;
+};
+
+/// The product orders' telemetry (claims, rerolls), on the same queue.
+class OrderAnalytics final : public Economy::IOrderAnalytics
+{
+public:
+    void PushTelemetryEvent(const std::string& name, std::vector<Economy::OrderEventProperty> properties) override;
 };
 
 /// The logged-in account as the save store needs it, over the account system and the account properties.

@@ -74,7 +74,7 @@ WorldProductionView::WorldProductionView(World::WorldSlot& world, const MapObjec
                                          engine::SignalBus* bus)
     : world_(world), objects_(objects)
 {
-    if (bus && bus->IsDeclared<Core::MinigameStateChangedSignal>())
+    if (bus)
         onMinigame_ =
             bus->Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
                 if (s.NextState == Core::MinigameState::MinigameStarts) minigame_ = true;

@@ -39,6 +39,7 @@
 #include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/account/PlayfabAccountSystem.hpp"
 #include "online/analytics/AnalyticsInstaller.hpp"
+#include "online/analytics/AnalyticsLogQueue.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/OnlineSignals.hpp"
@@ -291,6 +292,7 @@ void ProjectRootInstaller::InstallBindings(engine::Container& container)
     Core::ExceptionHandler::SetErrorCodeReader(BackendErrorCode);
     for (const Step& step : Steps()) {
         if (environment_.OnStep) environment_.OnStep(step.Name);
+        engine::Container::InstallerScope scope(container, step.Name);
         (this->*step.Run)(container);
     }
 }
@@ -301,14 +303,26 @@ void ProjectRootInstaller::InitLogger(engine::Container& c)
     engine::Log::SetMinimumLevel(engine::LogLevel::Verbose);
     auto engineConsole = std::make_shared<Core::EngineConsoleLogSink>();
     engine::Log::AddSink(engineConsole, engine::LogLevel::Debug);
+    // The same lines go to analytics, held until its minimum level says whether it wants them.
+    auto analyticsQueue = std::make_shared<Online::AnalyticsLogQueue>(Online::QmxAnalytics::Queue());
+    auto analytics = std::make_shared<Core::AnalyticsLogSink>(*analyticsQueue);
+    engine::Log::AddSink(analytics, engine::LogLevel::Debug);
     struct Sinks
     {
         std::shared_ptr<Core::EngineConsoleLogSink> EngineConsole;
-        ~Sinks() { engine::Log::RemoveSink(EngineConsole); }
+        std::shared_ptr<Online::AnalyticsLogQueue> AnalyticsQueue;
+        std::shared_ptr<Core::AnalyticsLogSink> Analytics;
+        ~Sinks()
+        {
+            engine::Log::RemoveSink(Analytics);
+            engine::Log::RemoveSink(EngineConsole);
+        }
     };
-    c.BindSingle<Sinks>([engineConsole](engine::Resolver&) {
+    c.BindSingle<Sinks>([engineConsole, analyticsQueue, analytics](engine::Resolver&) {
          auto sinks = std::make_unique<Sinks>();
          sinks->EngineConsole = engineConsole;
+         sinks->AnalyticsQueue = analyticsQueue;
+         sinks->Analytics = analytics;
          return sinks;
      }).NonLazy();
     kLog.Debug("Logger initialized");
@@ -543,8 +557,9 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
 
 void ProjectRootInstaller::DeclarePlayfabDataUpdated(engine::Container& c)
 {
-    auto& bus = c.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<Online::PlayfabDataUpdatedSignal>()) bus.Declare<Online::PlayfabDataUpdatedSignal>();
+    // With the online state's signal, which has its own step in the order: the backend layer's two signals are
+    // declared together.
+    Online::DeclareOnlineSignals(c.Get<engine::SignalBus>());
 }
 
 void ProjectRootInstaller::BindInstallAttributer(engine::Container& c)
@@ -583,16 +598,15 @@ void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
 
 void ProjectRootInstaller::DeclareSaveAndLoad(engine::Container& c)
 {
-    // Declared by the save store's installer, with every subscriber required.
+    // With every subscriber required.
     auto& bus = c.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<Persistence::SaveSignal>()) bus.Declare<Persistence::SaveSignal>();
-    if (!bus.IsDeclared<Persistence::LoadSignal>()) bus.Declare<Persistence::LoadSignal>();
+    bus.Declare<Persistence::SaveSignal>();
+    bus.Declare<Persistence::LoadSignal>();
 }
 
-void ProjectRootInstaller::DeclareOnlineStateUpdated(engine::Container& c)
+void ProjectRootInstaller::DeclareOnlineStateUpdated(engine::Container&)
 {
-    auto& bus = c.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<Online::OnlineStateUpdatedSignal>()) bus.Declare<Online::OnlineStateUpdatedSignal>(true);
+    // Declared with the backend layer's data signal (DeclarePlayfabDataUpdated).
 }
 
 void ProjectRootInstaller::BindCloudSaveClients(engine::Container& c)
@@ -640,8 +654,7 @@ void ProjectRootInstaller::BindSaveDeconflicter(engine::Container& c)
 
 void ProjectRootInstaller::DeclareGameReady(engine::Container& c)
 {
-    auto& bus = c.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<Core::GameReadySignal>()) bus.Declare<Core::GameReadySignal>();
+    c.Get<engine::SignalBus>().Declare<Core::GameReadySignal>();
 }
 
 void ProjectRootInstaller::QueuePerformanceWatcher(engine::Container&)

@@ -1,6 +1,8 @@
 #include "app/game/StartupScenes.hpp"
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,16 +24,19 @@
 #include "core/contracts/Minigames.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "core/crash/ExceptionHandler.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/diagnostics/Profiling.hpp"
 #include "core/input/InputProbes.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/loop/FrameLoop.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -58,6 +63,8 @@
 namespace QMX::App {
 
 namespace {
+
+const engine::Logger kLog{"Startup"};
 
 /// Owns the scene loads the start-up starts; lives with the bootstrap scene, which stays for the run.
 class SceneLoads final : public engine::Component
@@ -98,34 +105,28 @@ private:
     engine::FrameLoop& loop_;
 };
 
-template <class S> void DeclareOptional(engine::SignalBus& bus)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
-}
-
 /// The game's sounds and music, a service of the scene. Without an audio device the engine plays into
 /// silence, so a headless run needs none.
 void AudioBinding(engine::Container& context)
 {
-    auto& bus = context.Get<engine::SignalBus>();
-    // Signals of features that may not be installed (construction selection, minigames): the sounds that follow
-    // them stay quiet until they are.
-    DeclareOptional<Core::BuildingSelectionChangedSignal>(bus);
-    DeclareOptional<Core::MinigameStateChangedSignal>(bus);
-    DeclareOptional<Core::StartObjectDetailsViewSignal>(bus);
     BindSceneAdapters(context);
     UI::AudioInstaller::Install(context);
 }
 
-void BuildMainScene(engine::Container& project, engine::Scene& scene)
+/// `owned` holds the scene's context until its SceneContext object takes it.
+void ComposeMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
+                      std::unique_ptr<engine::Container>& owned)
 {
-    std::unique_ptr<engine::Container> owned = project.CreateChild();
+    owned = project.CreateChild();
     engine::Container& context = *owned;
-    GameInstaller{}.Install(context);
-    AudioBinding(context);
-    BindProductionAdapters(context);
-    // Last, as it asks for the rewards, boxes and unlock window the installers bound.
-    LevelProgressionInstaller::Install(context);
+    InstallMainSceneServices(context, installer);
+    {
+        // The user mode is a scene object, as it announces a change on the frame after it was made: the player's
+        // game unless development tools set another mode.
+        engine::Container::InstallerScope named(context, "UserModeManagementInstaller");
+        auto& userMode = scene.CreateObject("UserModeSystem").AddComponent<Core::DummyUserModeSystem>();
+        context.BindInstance<Core::IUserModeSystem>(userMode);
+    }
     // Binds the daily boxes and the ad-stack buff, which the HUD's badges and windows show.
     scene.CreateObject("EconomySystems").AddComponent<EconomySceneSystems>(context);
     context.Initialize();
@@ -172,9 +173,56 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene)
     services.StartTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
     services.FinishTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
     scene.CreateObject("GameSceneLoadingHandler").AddComponent<GameSceneLoadingHandler>(std::move(services));
+
+    // Everything is declared by now: a signal some code fires or listens to that nobody declared would throw
+    // at its first use, so the start stops here instead.
+    const std::vector<std::string> undeclared = context.Get<engine::SignalBus>().UndeclaredSignals();
+    if (!undeclared.empty()) {
+        std::string names;
+        for (const std::string& name : undeclared)
+            names += (names.empty() ? "" : ", ") + name;
+        throw engine::SignalException("Signals used but declared by nobody: " + names);
+    }
 }
 
 } // namespace
+
+void InstallMainSceneServices(engine::Container& context, const GameInstaller& installer)
+{
+    installer.Install(context);
+    {
+        engine::Container::InstallerScope named(context, "AudioInstaller");
+        AudioBinding(context);
+    }
+    {
+        engine::Container::InstallerScope named(context, "ProductionAdapters");
+        BindProductionAdapters(context);
+    }
+    {
+        // Last, as it asks for the rewards, boxes and unlock window the installers bound.
+        engine::Container::InstallerScope named(context, "LevelProgressionInstaller");
+        LevelProgressionInstaller::Install(context);
+    }
+}
+
+void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer)
+{
+    std::unique_ptr<engine::Container> context;
+    try {
+        ComposeMainScene(project, scene, installer, context);
+    } catch (const std::exception& ex) {
+        // What was built of the scene goes before the services it was given.
+        std::vector<engine::Ref<engine::SceneObject>> made;
+        for (engine::SceneObject& root : scene.RootObjects())
+            made.emplace_back(&root);
+        for (const auto& object : made)
+            if (engine::SceneObject* o = object.Get()) o->DestroyImmediate();
+        context.reset();
+        // A fault of the composition itself: every start would meet it again, so the crash screen quits.
+        kLog.Fatal(ex, "The game cannot start: {Error}", std::string(ex.what()));
+        Core::ExceptionHandler::TryCrashingWithoutRestart(std::current_exception());
+    }
+}
 
 void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, StartupSceneOptions options)
 {
@@ -226,7 +274,7 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
 
     scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName,
-                         [&project](engine::Scene& scene) { BuildMainScene(project, scene); });
+                         [&project](engine::Scene& scene) { BuildMainScene(project, scene, GameInstaller{}); });
 }
 
 } // namespace QMX::App

@@ -9,6 +9,8 @@ class Scene;
 
 namespace QMX::App {
 
+class GameInstaller;
+
 struct StartupSceneOptions
 {
     /// In the editor only: the login fails as if there were no internet.
@@ -19,5 +21,14 @@ struct StartupSceneOptions
 /// probe to the bootstrap scene, and registers "MainScene". The project context must be initialised and
 /// hold ApplicationEvents.
 void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, StartupSceneOptions options = {});
+
+/// The main scene's services: the installer's steps, then the sounds, the production adapters and the level
+/// progression, which ask for what the steps bound.
+void InstallMainSceneServices(engine::Container& context, const GameInstaller& installer);
+
+/// Builds "MainScene" in `scene`: its context from the installer's steps, then its objects. A binding or a
+/// signal declaration missing from the composition stops the start there: the error, naming what is missing
+/// and who asked for it, is logged and the crash screen shows without a restart.
+void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer);
 
 } // namespace QMX::App

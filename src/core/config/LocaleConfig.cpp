@@ -74,7 +74,7 @@ void LocaleConfig::ChangeLanguage(int32_t language)
     const std::string locale = offered ? current_->Code : "en";
     localization_.SetCurrentLocale(locale);
     Cultures::SetCurrent(locale);
-    bus_.TryFire(OnLocaleChangedSignal{});
+    bus_.Fire(OnLocaleChangedSignal{});
 }
 
 GameUnitsConfig::GameUnitsConfig(engine::ISettingsStore& settings, const LocaleConfig& locale)

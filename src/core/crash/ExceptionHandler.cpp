@@ -139,6 +139,21 @@ void ExceptionHandler::TryCrashingWithSpecialMessage(const std::string& msg, std
     std::rethrow_exception(x);
 }
 
+void ExceptionHandler::TryCrashingWithoutRestart(std::exception_ptr x)
+{
+    {
+        std::lock_guard lock(gMutex);
+        if (gInstance) {
+            const auto [message, stack] = Describe(x);
+            gInstance->pendingCrashException_ = x;
+            gInstance->doAttemptToRestart_ = false;
+            gInstance->crashSummary_ = {message, stack};
+            gInstance->armedMessage_ = message;
+        }
+    }
+    std::rethrow_exception(x);
+}
+
 void ExceptionHandler::TryCrashingWithSessionError(std::exception_ptr x)
 {
     if (!x) x = std::make_exception_ptr(InvalidSessionTokenException());

@@ -79,6 +79,8 @@ public:
     [[noreturn]] static void TryCrashingWithSpecialMessage(const std::string& msg, std::exception_ptr x,
                                                            bool doAttemptToRestart);
     [[noreturn]] static void TryCrashingWithSessionError(std::exception_ptr x);
+    /// The usual crash screen, whose button quits instead of restarting: for faults a restart would meet again.
+    [[noreturn]] static void TryCrashingWithoutRestart(std::exception_ptr x);
     [[noreturn]] static void TryCrashingWithNoInternet(std::exception_ptr x);
     static void SetTag(const std::string& tagName, const std::string& tagValue);
     static std::optional<std::string> SessionId();

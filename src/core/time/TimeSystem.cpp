@@ -156,10 +156,6 @@ void TimeSystem::OnLoad(const Persistence::LoadSignal& signal)
 
 void TimeSystemInstaller::Install(engine::Container& container)
 {
-    auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<Persistence::LoadSignal>()) bus.Declare<Persistence::LoadSignal>();
-    if (!bus.IsDeclared<Persistence::SaveSignal>()) bus.Declare<Persistence::SaveSignal>();
-    if (!bus.IsDeclared<GameReadySignal>()) bus.Declare<GameReadySignal>();
     container.BindSingle<TimeSystem>([](engine::Resolver& r) {
         return std::make_unique<TimeSystem>(r.Get<engine::SignalBus>(), r.Get<engine::IFrameClock>(),
                                             r.Get<engine::IMonotonicClock>(), ServerTime::Shared(),

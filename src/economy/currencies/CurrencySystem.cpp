@@ -250,11 +250,11 @@ float DiamondTimeValueConversion::TimeSecToDiamonds(double timeSec) const
 void CurrencySystemInstaller::Install(engine::Container& container)
 {
     auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<CurrencyChangedSignal>()) bus.Declare<CurrencyChangedSignal>(true);
+    bus.Declare<CurrencyChangedSignal>(true);
     container.BindSingle<CurrencySystem>([](engine::Resolver& r) {
         return std::make_unique<CurrencySystem>(r.Get<engine::SignalBus>(), r.Get<IWorldRegions>(),
                                                 r.Get<CurrencyDefinitions>(), r.Get<IEconomyAnalytics>(),
-                                                r.TryGet<engine::Localization>());
+                                                &r.Get<engine::Localization>());
     });
     container.BindSingle<ICurrencyManipulation, CurrencySystem>().NonLazy();
     container.BindSingle<ICurrencyInformation, CurrencySystem>();

@@ -96,7 +96,7 @@ void DropStashSystem::OpenDropStash(const DropStash& dropStash)
     stats_.Global().DropStashes->BoxesOpened += 1;
     queue_.erase(std::find(queue_.begin(), queue_.end(), opened));
     bus_.Fire(DropStashOpenedSignal{opened});
-    bus_.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DropStashRewardsGranted});
+    bus_.Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DropStashRewardsGranted});
 }
 
 void DropStashSystem::OnSaveSignal(const Persistence::SaveSignal& signal)
@@ -134,19 +134,20 @@ void DropStashSystem::OnLoadSignal(const Persistence::LoadSignal& signal)
 void DropStashSystemInstaller::Install(engine::Container& container)
 {
     auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<DropStashGrantedSignal>()) bus.Declare<DropStashGrantedSignal>(true);
-    if (!bus.IsDeclared<DropStashOpenedSignal>()) bus.Declare<DropStashOpenedSignal>(true);
-    if (!bus.IsDeclared<DropStashLoadedSignal>()) bus.Declare<DropStashLoadedSignal>(true);
+    bus.Declare<DropStashGrantedSignal>(true);
+    bus.Declare<DropStashOpenedSignal>(true);
+    bus.Declare<DropStashLoadedSignal>(true);
     container.BindSingle<DropStashFactory>([](engine::Resolver& r) {
         engine::Resolver* scope = &r;
         return std::make_unique<DropStashFactory>(
             r.Get<RewardFactory>(), [scope]() -> IDropStashQueue& { return scope->Get<DropStashSystem>(); },
-            r.TryGet<IPremiumDropStashCatalog>(), r.TryGet<engine::Localization>());
+            // The premium shop's boxes: none until the shop exists.
+            r.TryGet<IPremiumDropStashCatalog>(), &r.Get<engine::Localization>());
     });
     container.BindSingle<IDropStashRewardSource, DropStashFactory>().NonLazy();
     container.BindSingle<DropStashSystem>([](engine::Resolver& r) {
         return std::make_unique<DropStashSystem>(r.Get<engine::SignalBus>(), r.Get<DropStashFactory>(),
-                                                 r.TryGet<IGameStatsSystem>(), r.TryGet<IGameEventQueue>());
+                                                 &r.Get<IGameStatsSystem>(), &r.Get<IGameEventQueue>());
     });
     container.BindSingle<IDropStashQueue, DropStashSystem>().NonLazy();
 }

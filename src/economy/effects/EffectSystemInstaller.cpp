@@ -12,22 +12,13 @@
 
 namespace QMX::Economy {
 
-namespace {
-
-template <class S> void DeclareOptional(engine::SignalBus& bus)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
-}
-
-} // namespace
-
 void EffectSystemInstaller::Install(engine::Container& container)
 {
     auto& bus = container.Get<engine::SignalBus>();
-    DeclareOptional<OnEffectChangedSignal>(bus);
-    DeclareOptional<OnLateEffectChangedSignal>(bus);
-    DeclareOptional<OnEffectSystemLoadedSignal>(bus);
-    DeclareOptional<MapSpeedModifiedSignal>(bus);
+    bus.Declare<OnEffectChangedSignal>(true);
+    bus.Declare<OnLateEffectChangedSignal>(true);
+    bus.Declare<OnEffectSystemLoadedSignal>(true);
+    bus.Declare<MapSpeedModifiedSignal>(true);
 
     container.BindSingle<EffectDefinitions>(
         [](engine::Resolver& r) { return std::make_unique<EffectDefinitions>(r.Get<engine::AssetStore>()); });

@@ -137,7 +137,7 @@ void ProductOrder::Update()
     if (target == Core::ProductOrderState::ReadyToClaim) {
         services_.Bus->Fire(ProductOrderReadyToClaimSignal{this});
         if (services_.Bus)
-            services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProductOrderReadyToClaim});
+            services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProductOrderReadyToClaim});
     }
     CheckIfCanBeFilled();
 }
@@ -154,7 +154,7 @@ void ProductOrder::ClaimOrderRewards()
     rewards_->ApplyRewards();
     services_.Bus->Fire(ProductOrderClaimedSignal{this});
     Discard();
-    if (services_.Bus) services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::AnyClaim});
+    if (services_.Bus) services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::AnyClaim});
 }
 
 void ProductOrder::StopWatching()

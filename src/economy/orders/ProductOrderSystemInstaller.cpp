@@ -26,15 +26,6 @@
 
 namespace QMX::Economy {
 
-namespace {
-
-template <class S> void DeclareOptional(engine::SignalBus& bus)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
-}
-
-} // namespace
-
 void ProductOrderSystemInstaller::Install(engine::Container& container)
 {
     container
@@ -45,10 +36,11 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
             services.Rewards = &r.Get<RewardFactory>();
             services.Stashes = &r.Get<DropStashFactory>();
             services.Reroll = &r.Get<IProductOrderRerollSystem>();
-            services.Stats = r.TryGet<IGameStatsSystem>();
-            services.Analytics = r.TryGet<IOrderAnalytics>();
+            services.Stats = &r.Get<IGameStatsSystem>();
+            services.Analytics = &r.Get<IOrderAnalytics>();
+            // A device without an in-app review (the desktop) has no platform for it.
             services.Platform = r.TryGet<IOrderReviewPlatform>();
-            services.Localization = r.TryGet<engine::Localization>();
+            services.Localization = &r.Get<engine::Localization>();
             return std::make_unique<ProductOrderFactory>(
                 services, r.Get<Core::IMapObjectSystemInformation<MapObjects::MapObject>>(),
                 r.Get<ProductOrderRewardsGenerator>(), r.Get<ProductOrderConfigDatabase>());
@@ -56,10 +48,10 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
         .NonLazy();
     container.BindSingle<ProductOrderRerollSystem>([](engine::Resolver& r) {
         return std::make_unique<ProductOrderRerollSystem>(r.Get<engine::SignalBus>(), r.Get<Core::ITimeSystem>(),
-                                                          r.TryGet<IOrderAnalytics>());
+                                                          &r.Get<IOrderAnalytics>());
     });
     container.BindSingle<IProductOrderRerollSystem, ProductOrderRerollSystem>().NonLazy();
-    if (!container.TryGet<IRegionUnlockProgress>())
+    if (!container.IsBound<IRegionUnlockProgress>())
         container.BindSingle<IRegionUnlockProgress, RegionUnlockProgress>(
             [](engine::Resolver&) { return std::make_unique<RegionUnlockProgress>(); });
     container
@@ -88,11 +80,11 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
     });
 
     auto& bus = container.Get<engine::SignalBus>();
-    DeclareOptional<ProductOrderRegisteredSignal>(bus);
-    DeclareOptional<ProductOrderUnregisteredSignal>(bus);
-    DeclareOptional<ProductOrderReadyToClaimSignal>(bus);
-    DeclareOptional<ProductOrderClaimedSignal>(bus);
-    DeclareOptional<ProductOrderRerolledSignal>(bus);
+    bus.Declare<ProductOrderRegisteredSignal>(true);
+    bus.Declare<ProductOrderUnregisteredSignal>(true);
+    bus.Declare<ProductOrderReadyToClaimSignal>(true);
+    bus.Declare<ProductOrderClaimedSignal>(true);
+    bus.Declare<ProductOrderRerolledSignal>(true);
 }
 
 } // namespace QMX::Economy

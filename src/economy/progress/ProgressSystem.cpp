@@ -201,9 +201,9 @@ void PlayerProgression::RefreshCount()
 void ProgressSystemInstaller::Install(engine::Container& container)
 {
     auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<ProgressChangedEvent>()) bus.Declare<ProgressChangedEvent>(true);
-    if (!bus.IsDeclared<Core::PlayerExperienceChangedSignal>()) bus.Declare<Core::PlayerExperienceChangedSignal>(true);
-    if (!bus.IsDeclared<Core::PlayerLevelChangedSignal>()) bus.Declare<Core::PlayerLevelChangedSignal>(true);
+    bus.Declare<ProgressChangedEvent>(true);
+    bus.Declare<Core::PlayerExperienceChangedSignal>(true);
+    bus.Declare<Core::PlayerLevelChangedSignal>(true);
     container.BindSingle<ProgressSystem>([](engine::Resolver& r) {
         return std::make_unique<ProgressSystem>(r.Get<engine::SignalBus>(), r.Get<IWorldRegions>(),
                                                 r.Get<IEconomyAnalytics>());

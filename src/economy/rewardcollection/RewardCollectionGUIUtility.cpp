@@ -11,9 +11,9 @@ namespace QMX::Economy {
 
 void RewardCollectionGUIUtility::DeclareSignals(engine::SignalBus& bus)
 {
-    if (!bus.IsDeclared<EmitCurrencyIconsSignal>()) bus.Declare<EmitCurrencyIconsSignal>(true);
-    if (!bus.IsDeclared<EmitExperienceCollectionSignal>()) bus.Declare<EmitExperienceCollectionSignal>(true);
-    if (!bus.IsDeclared<EmitSimpleItemDropSignal>()) bus.Declare<EmitSimpleItemDropSignal>(true);
+    bus.Declare<EmitCurrencyIconsSignal>(true);
+    bus.Declare<EmitExperienceCollectionSignal>(true);
+    bus.Declare<EmitSimpleItemDropSignal>(true);
 }
 
 void RewardCollectionGUIUtility::Drop(const std::string& sprite, const EmissionAnimationSetting& settings, float scale)

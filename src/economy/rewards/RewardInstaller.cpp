@@ -10,7 +10,7 @@ namespace QMX::Economy {
 void RewardInstaller::Install(engine::Container& container)
 {
     auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<ExperienceGrantedSignal>()) bus.Declare<ExperienceGrantedSignal>(true);
+    bus.Declare<ExperienceGrantedSignal>(true);
     engine::Container* scope = &container;
     container.BindSingle<RewardFactory>([scope](engine::Resolver&) { return std::make_unique<RewardFactory>(*scope); })
         .NonLazy();

@@ -170,10 +170,6 @@ void ProductOrderTracker::Dispose()
 
 void GameStatsInstaller::Install(engine::Container& container)
 {
-    auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<CurrencyChangedSignal>()) bus.Declare<CurrencyChangedSignal>(true);
-    if (!bus.IsDeclared<ProductOrderClaimedSignal>()) bus.Declare<ProductOrderClaimedSignal>(true);
-    if (!bus.IsDeclared<ProductOrderRerolledSignal>()) bus.Declare<ProductOrderRerolledSignal>(true);
     container.BindSingle<GameStatsSystem>(
         [](engine::Resolver& r) { return std::make_unique<GameStatsSystem>(r.Get<engine::SignalBus>()); });
     container.BindSingle<IGameStatsSystem, GameStatsSystem>().NonLazy();

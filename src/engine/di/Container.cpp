@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/log/Log.hpp"
 
@@ -141,13 +142,25 @@ void* Container::Materialize(detail::BoundObject& object)
     return object.Instance;
 }
 
+Container::InstallerScope::InstallerScope(Container& container, std::string name)
+    : container_(container), previous_(std::exchange(container.installer_, std::move(name)))
+{}
+
+Container::InstallerScope::~InstallerScope()
+{
+    container_.installer_ = std::move(previous_);
+}
+
 std::string Container::UnboundMessage(std::string message) const
 {
     if (!resolving_.empty()) {
         message += " (while creating ";
         for (std::size_t i = 0; i < resolving_.size(); ++i)
             message += (i ? " -> " : "") + resolving_[i]->Name;
+        if (const std::string& by = resolving_.back()->InstalledBy; !by.empty()) message += ", bound by " + by;
         message += ")";
+    } else if (!installer_.empty()) {
+        message += " (asked by " + installer_ + ")";
     }
     return message;
 }

@@ -72,7 +72,8 @@ struct BoundObject
         Created,
     };
 
-    std::string Name; // of the implementation type
+    std::string Name;        // of the implementation type
+    std::string InstalledBy; // the installer that bound it, when one was named
     Binding Settings;
     std::function<void*(Container&)> Factory; // returns an Impl*, owned when Owned
     void (*Delete)(void*) = nullptr;
@@ -140,6 +141,7 @@ public:
         object->Instance = static_cast<void*>(&instance);
         object->Status = detail::BoundObject::State::Created;
         object->CreateSequence = ++sequence_;
+        object->InstalledBy = installer_;
         SetLifecycle<T>(*object);
         detail::BoundObject& ref = *object;
         AddObject(std::move(object));
@@ -156,7 +158,8 @@ public:
                            std::make_shared<std::function<std::unique_ptr<T>(Resolver&)>>(std::move(factory)));
     }
 
-    /// The object bound to T here or in a parent. Throws ResolveException naming T when unbound.
+    /// The object bound to T here or in a parent. Throws ResolveException naming T when unbound, and who asked:
+    /// the binding being created and the installer that bound it, or the installer running.
     template <class T> T& Get()
     {
         if (T* found = TryGet<T>()) return *found;
@@ -187,6 +190,21 @@ public:
         }
         throw ResolveException(UnboundMessage("No factory for type '" + TypeName<T>() + "'"));
     }
+
+    /// Names the installer that binds and resolves from here until it goes, so that a missing binding's error
+    /// names who asked for it. Scopes nest; the innermost names.
+    class InstallerScope
+    {
+    public:
+        InstallerScope(Container& container, std::string name);
+        ~InstallerScope();
+        InstallerScope(const InstallerScope&) = delete;
+        InstallerScope& operator=(const InstallerScope&) = delete;
+
+    private:
+        Container& container_;
+        std::string previous_;
+    };
 
     /// Runs an installer: a callable taking Container&, or an object with Install(Container&).
     template <class Installer> void Install(Installer&& installer)
@@ -245,6 +263,7 @@ private:
         auto it = singles_.find(typeid(Impl));
         if (it != singles_.end()) return *it->second;
         auto object = std::make_unique<detail::BoundObject>(TypeName<Impl>());
+        object->InstalledBy = installer_;
         object->Delete = [](void* p) { delete static_cast<Impl*>(p); };
         if constexpr (std::is_default_constructible_v<Impl>)
             object->Factory = [](Container&) -> void* { return new Impl(); };
@@ -274,6 +293,7 @@ private:
     std::vector<const detail::BoundObject*> tickOrder_;
     std::vector<std::string> initOrderNames_;
     std::vector<const detail::BoundObject*> resolving_; // the chain being created, for cycle errors
+    std::string installer_;                             // the innermost InstallerScope's name
     uint64_t sequence_ = 0;
     bool initialized_ = false;
     bool disposed_ = false;

@@ -49,6 +49,7 @@ public:
 
     template <class S> [[nodiscard]] Subscription Subscribe(std::function<void(const S&)> handler)
     {
+        (void)used_<S>;
         Entry<S>* entry = Find<S>();
         if (!entry) throw SignalException("Subscribed to undeclared signal '" + TypeName<S>() + "'");
         return entry->Handlers.Subscribe(std::move(handler));
@@ -57,6 +58,7 @@ public:
     /// Throws SignalException when S was never declared.
     template <class S> void Fire(const S& signal)
     {
+        (void)used_<S>;
         Entry<S>* entry = Find<S>();
         if (!entry) throw SignalException("Fired undeclared signal '" + TypeName<S>() + "'");
         FireEntry(*entry, signal);
@@ -70,6 +72,11 @@ public:
         FireEntry(*entry, signal);
         return true;
     }
+
+    /// The signals that code linked into this program fires with Fire or subscribes to, wherever it runs, and
+    /// that are not declared on this bus: each would throw at its first use. A composition asks once it has
+    /// declared everything, so that a missing declaration stops the start instead of a later frame.
+    std::vector<std::string> UndeclaredSignals() const;
 
     template <class S> std::size_t SubscriberCount() const
     {
@@ -90,11 +97,22 @@ private:
     };
 
     static std::size_t NextTypeId();
+
+    struct UsedSignal
+    {
+        std::size_t (*Id)();
+        std::string (*Name)();
+    };
+    static std::vector<UsedSignal>& UsedSignals();
+    static bool RegisterUse(std::size_t (*id)(), std::string (*name)());
+
     template <class S> static std::size_t TypeId()
     {
         static const std::size_t id = NextTypeId();
         return id;
     }
+    // Made before main for every signal type some Fire or Subscribe is compiled for.
+    template <class S> static inline bool used_ = RegisterUse(&TypeId<S>, &TypeName<S>);
 
     template <class S> Entry<S>* Find() const
     {

@@ -59,7 +59,7 @@ bool AdDisplayGuiHandler::CheckAdTicketSpend(engine::Vec3 callingElementPosition
     drop.Position = callingElementPosition;
     drop.IsPositionInWorldSpace = false;
     drop.Scale = TicketIconScale;
-    bus_.TryFire(drop);
+    bus_.Fire(drop);
     return true;
 }
 

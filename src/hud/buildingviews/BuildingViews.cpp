@@ -119,7 +119,7 @@ void PurchaseActionDeciderUI::OnClaim()
 {
     if (!watched_ || watched_->State() != PurchasableState::PurchaseClaim) return;
     watched_->ClaimPurchase();
-    if (services_.Bus) services_.Bus->TryFire(Core::StartMapViewSignal{});
+    if (services_.Bus) services_.Bus->Fire(Core::StartMapViewSignal{});
 }
 
 void PurchaseActionDeciderUI::OnCancel()
@@ -139,7 +139,7 @@ void PurchaseActionDeciderUI::OnCancel()
             const PurchasableState now = purchasable->State();
             if (now != PurchasableState::PurchaseInProgress && now != PurchasableState::SellInProgress) return;
             purchasable->CancelProgress();
-            if (bus) bus->TryFire(Core::StartMapViewSignal{});
+            if (bus) bus->Fire(Core::StartMapViewSignal{});
         });
 }
 
@@ -514,7 +514,7 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
                              : type == "SugarProcessingBuilding"  ? Core::TutorialTrigger::T1BuildingDetailsOpen
                              : type == "MainRegionAccessBuilding" ? Core::TutorialTrigger::MainWarehouseDetailsOpen
                                                                   : Core::TutorialTrigger{};
-        if (trigger != Core::TutorialTrigger{}) services.Bus->TryFire(Core::FireTutorialTriggerSignal{trigger});
+        if (trigger != Core::TutorialTrigger{}) services.Bus->Fire(Core::FireTutorialTriggerSignal{trigger});
     }
     MapObjects::Purchasable* purchasable = building.PurchasableComponent();
     if (purchasable && purchasable->State() != PurchasableState::Purchased) {

@@ -17,6 +17,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/modes/HudUpdateSynchronization.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -43,7 +44,9 @@ void ConstructionSelectionInstaller::InstallBindings(engine::Container& containe
 void ConstructionSelectionInstaller::InstallBindings(engine::SignalBus& bus)
 {
     // Not optional: a card chosen with nobody listening is a broken view.
-    if (!bus.IsDeclared<BuildingSelectionChangedSignal>()) bus.Declare<BuildingSelectionChangedSignal>(false);
+    bus.Declare<BuildingSelectionChangedSignal>(false);
+    // The placement's shadow reports where it stands; nothing listens yet.
+    bus.Declare<ConstructionShadowChangedSignal>(true);
 }
 
 std::string PriceText(float price, Core::CurrencyType currency)
@@ -193,9 +196,9 @@ void BuildingSelectionCardUI::OnIconClick()
     services_.Bus->Fire(BuildingSelectionChangedSignal{this, true});
     if (!definition_) return;
     if (definition_->BuildingTypeId() == "BeetrootExtractor")
-        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T0BuildingConstructionSelected});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T0BuildingConstructionSelected});
     else if (definition_->BuildingTypeId() == "SugarProcessingBuilding")
-        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T1BuildingConstructionSelected});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T1BuildingConstructionSelected});
 }
 
 void BuildingSelectionCardUI::OnSelectionChanged(const BuildingSelectionChangedSignal& signal)

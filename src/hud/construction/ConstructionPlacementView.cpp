@@ -59,7 +59,7 @@ float CanvasScale(const engine::RectTransform* rect)
 
 void FireMoved(engine::SignalBus* bus)
 {
-    if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ConstructionHandleMoved});
+    if (bus) bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ConstructionHandleMoved});
 }
 
 } // namespace
@@ -420,7 +420,7 @@ void ConstructionPlacementMode::ConfirmConstruction()
     }
     EndConstruction();
     if (services_.Bus)
-        services_.Bus->TryFire(
+        services_.Bus->Fire(
             Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionPlacementConfirmation});
 }
 
@@ -430,7 +430,7 @@ void ConstructionPlacementMode::EndConstruction()
     pointer_ = nullptr;
     DespawnConstructionPointers();
     if (handle_) handle_->EndDrag();
-    if (services_.Bus) services_.Bus->TryFire(Core::StartMapViewSignal{});
+    if (services_.Bus) services_.Bus->Fire(Core::StartMapViewSignal{});
     CloseView();
 }
 

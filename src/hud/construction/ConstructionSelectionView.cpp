@@ -365,8 +365,8 @@ void ConstructionSelectionConfirmButton::ConfirmButtonClicked()
     if (!system) return;
     if (system->CanPlayerAffordBuilding(*selected_)) {
         const BuildingDefinition* definition = selected_;
-        services_.Bus->TryFire(StartConstructionPlacementViewSignal{definition});
-        services_.Bus->TryFire(
+        services_.Bus->Fire(StartConstructionPlacementViewSignal{definition});
+        services_.Bus->Fire(
             Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionSelectionConfirmation});
         return;
     }
@@ -400,7 +400,7 @@ void ConstructionSelectionMode::OpenConstructionSelection(const ConstructionSele
 
 void ConstructionSelectionMode::CloseConstructionSelection()
 {
-    if (services_.Bus) services_.Bus->TryFire(Core::StartMapViewSignal{});
+    if (services_.Bus) services_.Bus->Fire(Core::StartMapViewSignal{});
 }
 
 void ConstructionSelectionMode::Build()

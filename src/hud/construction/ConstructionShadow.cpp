@@ -183,7 +183,7 @@ std::pair<engine::Vec3, engine::Vec3> ConstructionShadow::UpdateBuildingShadow(e
     }
     if (entranceShadow_) entranceShadow_->Transform().SetPosition(entrance);
     CheckValidity();
-    if (bus_) bus_->TryFire(ConstructionShadowChangedSignal{this, isInValidPosition_, constraint_.get()});
+    if (bus_) bus_->Fire(ConstructionShadowChangedSignal{this, isInValidPosition_, constraint_.get()});
     return {building, entrance};
 }
 
@@ -203,9 +203,9 @@ void ConstructionShadow::CheckValidity()
     auto trigger = [this](bool valid) {
         if (!bus_) return;
         if (valid)
-            bus_->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionCorrectPlacement});
+            bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildingConstructionCorrectPlacement});
         else
-            bus_->TryFire(
+            bus_->Fire(
                 Core::FireTutorialBackTriggerSignal{Core::TutorialTrigger::BuildingConstructionPlacementConfirmation});
     };
     if (CheckForCollisions()) {

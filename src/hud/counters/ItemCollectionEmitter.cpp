@@ -199,30 +199,26 @@ void ItemCollectionEmitter::Start()
         }
         EmitIcons(DefinedReceiverIds::GetCurrencyReceiverId(type), amount, CurrencyIconEmoji(type), *from);
     };
-    if (bus_.IsDeclared<Core::EmitCurrencyIconsSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<Core::EmitCurrencyIconsSignal>([currency](const Core::EmitCurrencyIconsSignal& s) {
-                if (!s.AnimationSettings) return;
-                currency(s.CurrencyType, s.Amount, s.AnimationSettings->StartPoint,
-                         s.AnimationSettings->IsStartPointInWorldSpace);
-            }));
-    if (bus_.IsDeclared<Core::EmitExperienceCollectionSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<Core::EmitExperienceCollectionSignal>([this](const Core::EmitExperienceCollectionSignal& s) {
-                if (!s.AnimationSettings) return;
-                const std::optional<engine::Vec2> from =
-                    ScreenStart(s.AnimationSettings->StartPoint, s.AnimationSettings->IsStartPointInWorldSpace);
-                if (from) EmitIcons(s.ReceiverId, s.Amount, "⭐", *from);
-            }));
-    if (bus_.IsDeclared<Economy::EmitSimpleItemDropSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<Economy::EmitSimpleItemDropSignal>([this](const Economy::EmitSimpleItemDropSignal& s) {
-                const std::optional<engine::Vec2> from = ScreenStart(s.Position, s.IsPositionInWorldSpace);
-                if (from) EnqueueDrop(s.ItemSprite.empty() ? s.ItemText : s.ItemSprite, *from, s.Scale);
-            }));
-    if (bus_.IsDeclared<HUDStateChangedSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal&) { CancelAll(); }));
+    subscriptions_.push_back(
+        bus_.Subscribe<Core::EmitCurrencyIconsSignal>([currency](const Core::EmitCurrencyIconsSignal& s) {
+            if (!s.AnimationSettings) return;
+            currency(s.CurrencyType, s.Amount, s.AnimationSettings->StartPoint,
+                     s.AnimationSettings->IsStartPointInWorldSpace);
+        }));
+    subscriptions_.push_back(
+        bus_.Subscribe<Core::EmitExperienceCollectionSignal>([this](const Core::EmitExperienceCollectionSignal& s) {
+            if (!s.AnimationSettings) return;
+            const std::optional<engine::Vec2> from =
+                ScreenStart(s.AnimationSettings->StartPoint, s.AnimationSettings->IsStartPointInWorldSpace);
+            if (from) EmitIcons(s.ReceiverId, s.Amount, "⭐", *from);
+        }));
+    subscriptions_.push_back(
+        bus_.Subscribe<Economy::EmitSimpleItemDropSignal>([this](const Economy::EmitSimpleItemDropSignal& s) {
+            const std::optional<engine::Vec2> from = ScreenStart(s.Position, s.IsPositionInWorldSpace);
+            if (from) EnqueueDrop(s.ItemSprite.empty() ? s.ItemText : s.ItemSprite, *from, s.Scale);
+        }));
+    subscriptions_.push_back(
+        bus_.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal&) { CancelAll(); }));
 }
 
 void ItemCollectionEmitter::EnqueueDrop(std::string picture, engine::Vec2 screenPosition, float scale)

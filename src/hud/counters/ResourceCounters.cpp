@@ -41,7 +41,7 @@ void ResourceCounterUIBase::Start()
     const Core::CurrencyType currency = currencyType_;
     engine::SignalBus* bus = &services_.Bus;
     onTopUp_ = topUp_->OnClick.Subscribe([bus, currency] {
-        bus->TryFire(Core::StartPremiumStoreViewSignal{
+        bus->Fire(Core::StartPremiumStoreViewSignal{
             Economy::CurrencyPresentation::GetPremiumShopIntentForCurrency(currency)});
     });
     started_ = true;

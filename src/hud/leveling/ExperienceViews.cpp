@@ -174,8 +174,7 @@ PlayerLevelViewModel::PlayerLevelViewModel(engine::Text& levelText, ExperienceVi
 
 void PlayerLevelViewModel::Start()
 {
-    if (bus_.IsDeclared<Core::PlayerLevelChangedSignal>())
-        onLevel_ = bus_.Subscribe<Core::PlayerLevelChangedSignal>([this](const auto&) { isDirty_ = true; });
+    onLevel_ = bus_.Subscribe<Core::PlayerLevelChangedSignal>([this](const auto&) { isDirty_ = true; });
     if (world_) {
         onRegion_ = world_->OnCurrentRegionChanged.Subscribe([this](World::IStrategicRegion* r) { BindRegion(r); });
         BindRegion(world_->CurrentRegion());

@@ -19,7 +19,6 @@ namespace QMX::Hud {
 void MapViewStateVisibility::Start()
 {
     target_->SetActive(world_.CurrentMapViewState() == activeOnState_);
-    if (!bus_.IsDeclared<Core::MapViewChanged>()) return;
     subscription_ = bus_.Subscribe<Core::MapViewChanged>(
         [this](const Core::MapViewChanged& s) { target_->SetActive(s.MapViewState == activeOnState_); });
 }
@@ -28,9 +27,9 @@ void BuildButtonUI::OnClick()
 {
     if (world_.CurrentMapViewState() != Core::MapViewState::Local) return;
     if (input_ && input_->TouchCount() >= 2) return;
-    bus_.TryFire(StartConstructionSelectionViewSignal{
+    bus_.Fire(StartConstructionSelectionViewSignal{
         ConstructionSelectionViewOpenIntent(ConstructionSelectionViewTabs::ProductionTabKey, std::nullopt)});
-    bus_.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildButtonTap});
+    bus_.Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::BuildButtonTap});
 }
 
 void BuildButtonUI::Update()

@@ -25,7 +25,6 @@ void ViewToggleButtonViewController::ToggleView()
 void ViewToggleButtonViewController::Start()
 {
     ShowSprite();
-    if (!bus_.IsDeclared<Core::MapViewChanged>()) return;
     onMapViewChanged_ = bus_.Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) {
         animation_.Kill();
         if (!foreground_) return;

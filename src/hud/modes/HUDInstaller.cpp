@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/shared/CollectionSignals.hpp"
+#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
+#include "core/time/TimedStatusSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -14,30 +16,22 @@
 
 namespace QMX::Hud {
 
-namespace {
-
-template <class S> void DeclareOptional(engine::SignalBus& bus)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
-}
-
-} // namespace
-
 void HUDInstaller::DeclareSignals(engine::SignalBus& bus)
 {
-    DeclareOptional<MapObjects::TargetSelectionStartedSignal>(bus);
-    DeclareOptional<Core::StartMapViewSignal>(bus);
-    DeclareOptional<StartConstructionPlacementViewSignal>(bus);
-    DeclareOptional<StartConstructionSelectionViewSignal>(bus);
-    DeclareOptional<HUDStateChangedSignal>(bus);
-    DeclareOptional<HudViewClosingSignal>(bus);
-    DeclareOptional<EnableHUDSignal>(bus);
-    DeclareOptional<DisableHUDSignal>(bus);
-    DeclareOptional<ProductOrderFulfillmentVehicleSelectionStartedSignal>(bus);
-    DeclareOptional<Core::StartObjectDetailsViewSignal>(bus);
-    DeclareOptional<Core::StartPremiumStoreViewSignal>(bus);
-    DeclareOptional<PremiumStoreSelectionChangedSignal>(bus);
-    DeclareOptional<Core::EmitCurrencyIconsSignal>(bus);
+    bus.Declare<MapObjects::TargetSelectionStartedSignal>(true);
+    bus.Declare<Core::StartMapViewSignal>(true);
+    bus.Declare<StartConstructionPlacementViewSignal>(true);
+    bus.Declare<StartConstructionSelectionViewSignal>(true);
+    bus.Declare<HUDStateChangedSignal>(true);
+    bus.Declare<HudViewClosingSignal>(true);
+    bus.Declare<EnableHUDSignal>(true);
+    bus.Declare<DisableHUDSignal>(true);
+    bus.Declare<ProductOrderFulfillmentVehicleSelectionStartedSignal>(true);
+    bus.Declare<Core::StartObjectDetailsViewSignal>(true);
+    bus.Declare<Core::StartPremiumStoreViewSignal>(true);
+    bus.Declare<PremiumStoreSelectionChangedSignal>(true);
+    // The flying icons' signals.
+    Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
 }
 
 void HUDInstaller::InstallBindings(engine::Container& container)
@@ -50,6 +44,8 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     container.BindSingle<World::IHudState, HudScene::WorldFace>(
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
     HudWindowsInstaller::InstallBindings(container);
+    // The registry of the timed statuses' trackers.
+    Core::TimedStatusSystemInstaller::Install(container);
     ShellHud::InstallBindings(container);
     WorldViews::InstallBindings(container);
     VehicleViews::InstallBindings(container);

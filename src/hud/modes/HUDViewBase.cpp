@@ -34,7 +34,7 @@ void HUDViewBase::OpenView()
 void HUDViewBase::CloseView()
 {
     fadeTween_.Kill();
-    if (bus_) bus_->TryFire(HudViewClosingSignal{this});
+    if (bus_) bus_->Fire(HudViewClosingSignal{this});
     if (!canvasGroup_ || !tweens_) {
         Object().SetActive(false);
         return;

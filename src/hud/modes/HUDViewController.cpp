@@ -43,14 +43,14 @@ void HUDViewController::GoToState(HUDViewState newState, HUDViewBase& view, cons
     current_ = engine::Ref<HUDViewBase>(&view);
     view.OpenView();
     if (viewInitFunc) viewInitFunc();
-    bus_.TryFire(HUDStateChangedSignal{newState});
+    bus_.Fire(HUDStateChangedSignal{newState});
 }
 
 void HUDViewController::Start()
 {
     GoToState(HUDViewState::MapView, *views_.Map, {});
     auto tutorialTrigger = [this] {
-        bus_.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionViewStarted});
+        bus_.Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionViewStarted});
     };
     subscriptions_.push_back(
         bus_.Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { ToMap(); }));
@@ -80,14 +80,13 @@ void HUDViewController::Start()
                       [&view, &s] { view.StartVehicleSelection(s.InitiatorTargetable, s.ProductOrder); });
             tutorialTrigger();
         }));
-    if (bus_.IsDeclared<World::InterRegionProductTransferTargetSelectionStartedSignal>())
-        subscriptions_.push_back(bus_.Subscribe<World::InterRegionProductTransferTargetSelectionStartedSignal>(
-            [this, tutorialTrigger](const World::InterRegionProductTransferTargetSelectionStartedSignal& s) {
-                auto& view = *views_.StrategicRegionTargetSelection;
-                GoToState(HUDViewState::StrategicRegionTargetSelectionView, view,
-                          [&view, &s] { view.StartTargetSelection(s.Targetable); });
-                tutorialTrigger();
-            }));
+    subscriptions_.push_back(bus_.Subscribe<World::InterRegionProductTransferTargetSelectionStartedSignal>(
+        [this, tutorialTrigger](const World::InterRegionProductTransferTargetSelectionStartedSignal& s) {
+            auto& view = *views_.StrategicRegionTargetSelection;
+            GoToState(HUDViewState::StrategicRegionTargetSelectionView, view,
+                      [&view, &s] { view.StartTargetSelection(s.Targetable); });
+            tutorialTrigger();
+        }));
     subscriptions_.push_back(bus_.Subscribe<Core::StartObjectDetailsViewSignal>(
         [this](const Core::StartObjectDetailsViewSignal& s) { ToDetails(s.Intent); }));
     subscriptions_.push_back(

@@ -81,9 +81,9 @@ void ObjectDetailsView::EndDetails()
     if (input_ && input_->TouchCount() >= 2) return;
     engine::SignalBus* bus = Bus();
     if (!bus) return;
-    bus->TryFire(Core::StartMapViewSignal{});
-    bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DetailsViewClosed});
-    bus->TryFire(Core::FireTutorialBackTriggerSignal{Core::TutorialTrigger::RegionActivation});
+    bus->Fire(Core::StartMapViewSignal{});
+    bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DetailsViewClosed});
+    bus->Fire(Core::FireTutorialBackTriggerSignal{Core::TutorialTrigger::RegionActivation});
 }
 
 void ObjectDetailsView::OnDisable()

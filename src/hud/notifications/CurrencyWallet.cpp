@@ -47,7 +47,7 @@ void CurrencyWalletItemUI::Initialize(Core::CurrencyType currencyType, CurrencyW
     }
     UpdateDescriptions(currencyType);
     cooldownedAction_.emplace(services_.Clock, AmountCooldown);
-    if (services_.Bus && services_.Bus->IsDeclared<Core::OnLocaleChangedSignal>())
+    if (services_.Bus)
         localeChanged_ = services_.Bus->Subscribe<Core::OnLocaleChangedSignal>(
             [this](const Core::OnLocaleChangedSignal&) { UpdateDescriptions(type_); });
     UpdateAmount();

@@ -36,7 +36,7 @@ public:
     explicit StoreViewOfferOpener(engine::SignalBus& bus) : bus_(bus) {}
     void OpenPremiumOffer(const Core::PremiumShopOpenIntent&) override
     {
-        bus_.TryFire(Core::StartPremiumStoreViewSignal{});
+        bus_.Fire(Core::StartPremiumStoreViewSignal{});
     }
 
 private:

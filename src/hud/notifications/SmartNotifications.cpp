@@ -297,7 +297,7 @@ void SmartNotifications::Start()
     if (services_.SubscribeSources)
         for (engine::Subscription& s : services_.SubscribeSources([this] { RespawnAllNotifications(); }))
             subscriptions_.push_back(std::move(s));
-    if (services_.Bus && services_.Bus->IsDeclared<Economy::ProgressChangedEvent>())
+    if (services_.Bus)
         subscriptions_.push_back(services_.Bus->Subscribe<Economy::ProgressChangedEvent>(
             [this](const Economy::ProgressChangedEvent&) { RespawnAllNotifications(); }));
     if (!services_.Offers || services_.Offers->IsReady()) RespawnAllNotifications();

@@ -76,7 +76,7 @@ int UnlockDisplayWindow::UnlockCount() const
 void UnlockDisplayWindow::Confirm()
 {
     engine::SignalBus* bus = services_.Bus;
-    if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::UnlockWindowConfirmButton});
+    if (bus) bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::UnlockWindowConfirmButton});
     World::IWorld* world = services_.World ? services_.World() : nullptr;
     World::IStrategicRegion* region = world ? world->CurrentRegion() : nullptr;
     if (bus && region) {
@@ -87,7 +87,7 @@ void UnlockDisplayWindow::Confirm()
             const int32_t required =
                 f.Level >= 0 ? f.Level
                              : (levels ? levels->GetRequiredLevelForUnlock(Core::ProgressUnlockType::T1Buildings) : -1);
-            if (required >= 0 && level >= required) bus->TryFire(Core::StartTutorialSignal{f.TutorialId});
+            if (required >= 0 && level >= required) bus->Fire(Core::StartTutorialSignal{f.TutorialId});
         }
     }
     if (spawner_)

@@ -41,7 +41,6 @@ bool IsFor(const Economy::ProductOrder* order, const MapObjects::MapObject* city
 
 template <class S, class F> engine::Subscription On(engine::SignalBus& bus, F&& handler)
 {
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
     return bus.Subscribe<S>(std::forward<F>(handler));
 }
 
@@ -184,8 +183,6 @@ OrderViewServices* CityOrderViews::Attach(engine::Container& context, World::IWo
     auto* library = context.TryGet<MapObjects::CityViewLibrary>();
     auto* bus = context.TryGet<engine::SignalBus>();
     if (!bus) return nullptr;
-    // A claim fires the experience and box icons too: undeclared, the first claim would end the game.
-    Economy::RewardCollectionGUIUtility::DeclareSignals(*bus);
     if (!library) return nullptr;
     auto& holder = owner.AddComponent<OrderViewsHolder>(world);
     holder.services.Bus = bus;

@@ -30,7 +30,6 @@ constexpr const char* kLevelBackground = "🔰";
 template <class S, class F> engine::Subscription On(engine::SignalBus* bus, F&& handler)
 {
     if (!bus) return {};
-    if (!bus->IsDeclared<S>()) bus->Declare<S>(true);
     return bus->Subscribe<S>(std::forward<F>(handler));
 }
 

@@ -232,7 +232,7 @@ void ProductOrderClaimButtonUI::OnClaimClicked()
     if (!order || order->IsDiscarded() || order->CurrentOrderState() != ProductOrderState::ReadyToClaim) return;
     const OrderViewServices services = services_; // the view may go with the mode change
     const engine::Vec3 at = order->Object().Transform().Position();
-    if (services.Bus) services.Bus->TryFire(Core::StartMapViewSignal{});
+    if (services.Bus) services.Bus->Fire(Core::StartMapViewSignal{});
     if (services.Bus && services.Regions)
         Economy::RewardCollectionGUIUtility(*services.Bus, *services.Regions)
             .AnimateProductOrderRewardsCollection(RewardedProductOrder(*order));
@@ -241,8 +241,8 @@ void ProductOrderClaimButtonUI::OnClaimClicked()
     for (const auto& [currency, amount] :
          services.Drops->PushProgress(Economy::UtilityCurrencyPushReason::ProductOrderCompleted, 1.0f)) {
         if (!services.Bus) continue;
-        services.Bus->TryFire(Core::EmitCurrencyIconsSignal{
-            currency, amount, std::make_shared<Core::ExplodeFromPointAnimation>(at, true)});
+        services.Bus->Fire(Core::EmitCurrencyIconsSignal{currency, amount,
+                                                         std::make_shared<Core::ExplodeFromPointAnimation>(at, true)});
     }
 }
 

@@ -162,15 +162,14 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
     auto mission =
         sender.Factory->CreateNew(MissionRegionId(vehicles), owner.RelatedObjectId(), products, pickPlace, dropPlace);
     if (!mission || !sender.Manager->SendTransportMission(std::move(mission), vehicles)) return false;
-    if (sender.Bus)
-        sender.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionConfirmed});
+    if (sender.Bus) sender.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionConfirmed});
     return true;
 }
 
 bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)
 {
     if (!choice.Pick(vehicleTypeId)) return false;
-    if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectedForMission});
+    if (bus) bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectedForMission});
     return true;
 }
 
@@ -184,7 +183,7 @@ void HintOfferWithoutCars(Transport::ITransporterVehicleSystem* cars, engine::Si
                 return;
         }
     engine::Log::Debug("Shooting hot special offer trigger: {TriggerType}", "NoVehicles");
-    if (bus) bus->TryFire(UI::SpecialOfferHotTriggerSignal{UI::SpecialOfferHotTriggerType::NoVehicles});
+    if (bus) bus->Fire(UI::SpecialOfferHotTriggerSignal{UI::SpecialOfferHotTriggerType::NoVehicles});
 }
 
 } // namespace QMX::Hud

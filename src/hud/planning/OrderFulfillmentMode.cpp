@@ -77,7 +77,7 @@ void OrderFulfillmentMode::Cancel()
 void OrderFulfillmentMode::End()
 {
     decor_.Clear();
-    if (auto* bus = Bus()) bus->TryFire(Core::StartMapViewSignal{});
+    if (auto* bus = Bus()) bus->Fire(Core::StartMapViewSignal{});
 }
 
 void OrderFulfillmentMode::CloseView()

@@ -63,7 +63,7 @@ void ProductSelector::Select(std::size_t index)
     }
     selected_ = products_[index];
     if (OnItemSelectionChanged) OnItemSelectionChanged(*selected_);
-    if (bus_) bus_->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProductSelectorItemPicked});
+    if (bus_) bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProductSelectorItemPicked});
 }
 
 } // namespace QMX::Hud

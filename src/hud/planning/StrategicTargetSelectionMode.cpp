@@ -97,8 +97,7 @@ void StrategicTargetSelectionMode::ChooseTarget(World::StrategicRegionTargetable
         decor_.DrawParabola(sender_->EntrancePosition(), receiver_->EntrancePosition(),
                             ParabolaLook{ParabolicIndicatorThicknessForPlanes, ParabolicIndicatorHeight});
     if (auto* bus = Bus())
-        bus->TryFire(
-            Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionTargetSelectionTargetSelected});
+        bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionTargetSelectionTargetSelected});
     if (state_ == ViewState::AmountSelect) {
         RebuildProductList();
         RefreshSlider();
@@ -228,7 +227,7 @@ void StrategicTargetSelectionMode::End()
 {
     decor_.Clear();
     DestroyMapViews();
-    if (auto* bus = Bus()) bus->TryFire(Core::StartMapViewSignal{});
+    if (auto* bus = Bus()) bus->Fire(Core::StartMapViewSignal{});
 }
 
 void StrategicTargetSelectionMode::CloseView()

@@ -201,7 +201,7 @@ void TargetSelectionMode::End()
     refresh_.Cancel();
     decor_.Clear();
     ClearSelectableEnds();
-    if (auto* bus = Bus()) bus->TryFire(Core::StartMapViewSignal{});
+    if (auto* bus = Bus()) bus->Fire(Core::StartMapViewSignal{});
 }
 
 void TargetSelectionMode::CloseView()

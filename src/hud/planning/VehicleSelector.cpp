@@ -397,7 +397,7 @@ void VehicleSelectorUI::Update()
         if ((wait -= dt) <= 0) ++due;
     waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [](double w) { return w <= 0; }), waits_.end());
     for (int i = 0; i < due; ++i)
-        if (bus_) bus_->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectionChanged});
+        if (bus_) bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectionChanged});
 }
 
 VehicleSelectorCardUI* VehicleSelectorUI::CardOf(const std::string& vehicleTypeId) const

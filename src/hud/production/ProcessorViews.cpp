@@ -199,7 +199,7 @@ void QueueProductionButtonUI::OnMakePressed()
     }
     processor_->QueueProduction(false);
     if (services_.Bus)
-        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProcessorCraftQueued});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ProcessorCraftQueued});
 }
 
 // --- queue slots

@@ -152,7 +152,7 @@ void DailyBoxUI::VisualizeBoxOpen()
         if (boxIconClosed) drop.Position = boxIconClosed->Object().Transform().Position();
         drop.IsPositionInWorldSpace = false;
         drop.Scale = 1.5f;
-        services_.Bus->TryFire(drop);
+        services_.Bus->Fire(drop);
     }
     CheckClaimability();
     previousClaimability_ = dailyBox_->IsClaimed;

@@ -311,7 +311,7 @@ void DropStashOpenWindowUI::Initialize(std::shared_ptr<Economy::DropStash> opene
     if (windowRect) engine::UiSystem::RebuildLayout(*windowRect);
     AnimateBox();
     SpawnRewards();
-    services_.Bus.TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DropStashWindowOpened});
+    services_.Bus.Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::DropStashWindowOpened});
     if (confirmButton) onConfirm_ = confirmButton->OnClick.Subscribe([this] { Confirm(); });
 }
 
@@ -440,8 +440,6 @@ void RewardViews::Build(engine::SceneObject& mapViewObject, engine::Container& c
     auto* tweens = context.TryGet<engine::TweenManager>();
     auto* world = context.TryGet<Economy::IWorldRegions>();
     if (!stashes || !bus || !hosts || !tweens || !world) return;
-    Economy::RewardCollectionGUIUtility::DeclareSignals(*bus);
-    if (!bus->IsDeclared<Core::FireTutorialTriggerSignal>()) bus->Declare<Core::FireTutorialTriggerSignal>(true);
     UI::RewardTileServices tiles{tweens, context.TryGet<UI::IAudioSystem>(), context.TryGet<engine::AssetStore>(),
                                  context.TryGet<Core::ISharedResources>()};
     DropStashDisplayUI::Build(mapViewObject, DropStashViewServices{*stashes, *bus, *hosts, *tweens, *world, tiles});

@@ -234,14 +234,12 @@ void RewardWaitingRoomOpenButtonUI::Start()
     if (openButton)
         onOpen_ = openButton->OnClick.Subscribe(
             [this] { RewardWaitingRoomWindowUI::Create(services_.Hosts.PopupElementsTransform(), services_); });
-    if (services_.Bus.IsDeclared<Core::MapViewChanged>())
-        onMapView_ = services_.Bus.Subscribe<Core::MapViewChanged>(
-            [this](const Core::MapViewChanged&) { EvaluateVisibility(); });
-    if (services_.Bus.IsDeclared<Core::GameReadySignal>())
-        onReady_ = services_.Bus.Subscribe<Core::GameReadySignal>([this](const Core::GameReadySignal&) {
-            EvaluateVisibility();
-            EvaluateNotification();
-        });
+    onMapView_ =
+        services_.Bus.Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { EvaluateVisibility(); });
+    onReady_ = services_.Bus.Subscribe<Core::GameReadySignal>([this](const Core::GameReadySignal&) {
+        EvaluateVisibility();
+        EvaluateNotification();
+    });
     onStock_ = services_.Room.OnInventoryStockChanged.Subscribe(
         [this](const Economy::RegionalRewardWaitingRoom&) { EvaluateVisibility(); });
     onRead_ = services_.Room.OnReadListChanged.Subscribe(

@@ -78,7 +78,7 @@ void ProductSaleUI::OnClaimPressed()
 {
     if (!sale_ || sale_->State() != MapObjects::ProductSaleState::ReadyToClaim) return;
     MapObjects::ProductSale* sale = sale_;
-    if (services_.Bus && services_.Bus->IsDeclared<Core::EmitCurrencyIconsSignal>() && parts_.ClaimButton) {
+    if (services_.Bus && parts_.ClaimButton) {
         // The burst starts at the button, in screen space.
         const engine::Rect r = parts_.ClaimButton->Object().GetComponent<engine::RectTransform>()->ScreenRect();
         services_.Bus->Fire(

@@ -267,7 +267,6 @@ PlatformManagementLoginLogoutStatusHandler::PlatformManagementLoginLogoutStatusH
 void PlatformManagementLoginLogoutStatusHandler::Start()
 {
     using Signal = Online::PlatformLoginProgressStatusSignal;
-    if (!bus_.IsDeclared<Signal>()) bus_.Declare<Signal>(true);
     if (loading_) loading_->SetActive(false);
     progress_ = bus_.Subscribe<Signal>([this](const Signal& s) {
         if (icon_) icon_->SetActive(!s.IsInProgress);

@@ -101,10 +101,8 @@ void AccountMenuViews::ShowRestartNotice()
 
 void ShellHud::InstallBindings(engine::Container& c)
 {
-    if (!c.IsBound<Core::IViewHosts>() || !c.IsBound<Online::IAccountPlatform>() ||
-        !c.IsBound<Online::ILocalPlatform>() || !c.IsBound<Online::IOnlinePlatform>() ||
-        !c.IsBound<Online::ILinkDeconfliction>() || !c.IsBound<platform::IOperatingSystem>())
-        return;
+    // The account flow's progress, which the account menu's status icon follows.
+    c.Get<engine::SignalBus>().Declare<Online::PlatformLoginProgressStatusSignal>(true);
     if (!c.IsBound<Online::IAccountMenuViews>())
         c.BindSingle<Online::IAccountMenuViews, AccountMenuViews>([](engine::Resolver& r) {
             return std::make_unique<AccountMenuViews>(AccountMenuViews::Services{

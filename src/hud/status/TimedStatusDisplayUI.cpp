@@ -155,19 +155,16 @@ void StatusDisplayExpander::Update()
 
 void TimedStatusDisplayUI::Start()
 {
-    if (bus_.IsDeclared<Core::GameReadySignal>())
-        subscriptions_.push_back(bus_.Subscribe<Core::GameReadySignal>([this](const auto&) { RespawnAll(); }));
-    if (bus_.IsDeclared<Economy::OnEffectSystemLoadedSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<Economy::OnEffectSystemLoadedSignal>([this](const auto&) { RespawnAll(); }));
-    if (bus_.IsDeclared<Economy::OnEffectChangedSignal>())
-        subscriptions_.push_back(
-            bus_.Subscribe<Economy::OnEffectChangedSignal>([this](const Economy::OnEffectChangedSignal& s) {
-                if (!s.Effect || !s.Effect->IsExpirable() || s.Effect->IsExpired()) return;
-                for (const auto& row : spawned_)
-                    if (row && row->Effect() == s.Effect) return;
-                AddRow(s.Effect);
-            }));
+    subscriptions_.push_back(bus_.Subscribe<Core::GameReadySignal>([this](const auto&) { RespawnAll(); }));
+    subscriptions_.push_back(
+        bus_.Subscribe<Economy::OnEffectSystemLoadedSignal>([this](const auto&) { RespawnAll(); }));
+    subscriptions_.push_back(
+        bus_.Subscribe<Economy::OnEffectChangedSignal>([this](const Economy::OnEffectChangedSignal& s) {
+            if (!s.Effect || !s.Effect->IsExpirable() || s.Effect->IsExpired()) return;
+            for (const auto& row : spawned_)
+                if (row && row->Effect() == s.Effect) return;
+            AddRow(s.Effect);
+        }));
 }
 
 void TimedStatusDisplayUI::RespawnAll()

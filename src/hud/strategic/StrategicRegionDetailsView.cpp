@@ -70,7 +70,7 @@ void Apply(engine::Text* label, const UI::TranslationEntry& entry, std::vector<e
 
 void StartMap(engine::SignalBus* bus)
 {
-    if (bus) bus->TryFire(Core::StartMapViewSignal{});
+    if (bus) bus->Fire(Core::StartMapViewSignal{});
 }
 
 /// Enters a region; the switch runs over frames, a failure is logged by the task's owner.
@@ -178,7 +178,7 @@ void StrategicRegionInactiveDetailsView::ConfirmActivation()
         Enter(world, *region);
         StartMap(bus);
     } else if (bus) {
-        bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});
+        bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});
     }
 }
 

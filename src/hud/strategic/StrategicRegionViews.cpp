@@ -79,12 +79,12 @@ void StrategicRegionObjectDetails::GetDetailsView(engine::SceneObject& host)
     view.Stretch();
     view.Add<StrategicRegionDetailsView>(services_).Initialize(region_);
     if (services_.Bus)
-        services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionDetailsOpened});
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionDetailsOpened});
 }
 
 void StrategicRegionViews::Start()
 {
-    if (services_.Bus && services_.Bus->IsDeclared<Core::MapViewChanged>())
+    if (services_.Bus)
         onView_ = services_.Bus->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { ApplyView(); });
     SpawnViews();
     ApplyView();

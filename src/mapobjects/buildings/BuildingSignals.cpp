@@ -5,24 +5,15 @@
 
 namespace QMX::MapObjects {
 
-namespace {
-
-template <class S> void DeclareOnce(engine::SignalBus& bus)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(true);
-}
-
-} // namespace
-
 void BuildingSignals::Declare(engine::SignalBus& bus)
 {
-    DeclareOnce<BuildingConstructionFinishedSignal>(bus);
-    DeclareOnce<BuildingConstructionStartedSignal>(bus);
-    DeclareOnce<BuildingConstructionCancelledSignal>(bus);
-    DeclareOnce<BuildingConstructionReadyToClaimSignal>(bus);
-    DeclareOnce<BuildingSoldSignal>(bus);
-    DeclareOnce<BuildingsLoadedSignal>(bus);
-    DeclareOnce<MapSpawnPointsChanged>(bus);
+    bus.Declare<BuildingConstructionFinishedSignal>(true);
+    bus.Declare<BuildingConstructionStartedSignal>(true);
+    bus.Declare<BuildingConstructionCancelledSignal>(true);
+    bus.Declare<BuildingConstructionReadyToClaimSignal>(true);
+    bus.Declare<BuildingSoldSignal>(true);
+    bus.Declare<BuildingsLoadedSignal>(true);
+    bus.Declare<MapSpawnPointsChanged>(true);
 }
 
 } // namespace QMX::MapObjects

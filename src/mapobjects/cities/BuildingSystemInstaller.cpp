@@ -165,7 +165,8 @@ private:
 
 void BuildingSystemInstaller::Install(engine::Container& c)
 {
-    if (auto* bus = c.TryGet<engine::SignalBus>()) BuildingSignals::Declare(*bus);
+    // The construction signals and the spawn points' signal a region's buildings fire.
+    BuildingSignals::Declare(c.Get<engine::SignalBus>());
     c.BindSingle<RegionBuildingRegistry>();
     c.BindSingle<BuildingLookupSystem>([](engine::Resolver& r) {
         return std::make_unique<BuildingLookupSystem>(r.Get<World::IWorld>(), r.Get<engine::SignalBus>(),

@@ -90,7 +90,7 @@ void CityTargetable::StartTargetSelection(MissionDirection direction)
         engine::Log::Error("CityTargetable: no active ProductOrder to fill.");
         return;
     }
-    if (engine::SignalBus* bus = Bus()) bus->TryFire(ProductOrderFulfillmentVehicleSelectionStartedSignal{this, order});
+    if (engine::SignalBus* bus = Bus()) bus->Fire(ProductOrderFulfillmentVehicleSelectionStartedSignal{this, order});
 }
 
 } // namespace QMX::MapObjects

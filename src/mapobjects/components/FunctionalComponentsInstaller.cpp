@@ -14,8 +14,8 @@ void FunctionalComponentsInstaller::InstallBindings(engine::Container& container
 {
     auto& bus = container.Get<engine::SignalBus>();
     // The upgradable's signals and the processing signal come with those components.
-    if (!bus.IsDeclared<StorageBufferDepositSignal>()) bus.Declare<StorageBufferDepositSignal>(true);
-    if (!bus.IsDeclared<StorageBufferTransferSignal>()) bus.Declare<StorageBufferTransferSignal>(true);
+    bus.Declare<StorageBufferDepositSignal>(true);
+    bus.Declare<StorageBufferTransferSignal>(true);
     container
         .BindSingle<WorkUnitFactory>([](engine::Resolver& r) {
             return std::make_unique<WorkUnitFactory>(WorkUnitServices{r.TryGet<Economy::IEffectFactory>(),

@@ -51,7 +51,7 @@ void StorageBuffer::Initialize(Storage& storage, int32_t baseBufferSize,
 void StorageBuffer::CommonStart()
 {
     CalculateBufferSize(true);
-    if (services_.Bus && services_.Bus->IsDeclared<Economy::OnEffectChangedSignal>())
+    if (services_.Bus)
         onEffectChanged_ =
             services_.Bus->Subscribe<Economy::OnEffectChangedSignal>([this](const Economy::OnEffectChangedSignal& s) {
                 if (s.Effect && s.Effect->EffectAddress().ApplicableGameProperty() ==
@@ -126,7 +126,7 @@ void StorageBuffer::Deposit(const std::string& productId, int64_t amount)
     Economy::IProduct& stack = GetBufferedProduct(productId);
     stack.SetAmount(stack.Amount() + amount);
     onDeposit_.Invoke(DepositArgs{&stack, amount});
-    if (services_.Bus) services_.Bus->TryFire(StorageBufferDepositSignal{this});
+    if (services_.Bus) services_.Bus->Fire(StorageBufferDepositSignal{this});
     onProgressChanged_.Invoke(ProgressionStatus::Progressing);
 }
 
@@ -139,7 +139,7 @@ void StorageBuffer::RemoveIfEmpty(Economy::IProduct& stack)
 void StorageBuffer::AfterTransfer()
 {
     onTransfer_.Invoke();
-    if (services_.Bus) services_.Bus->TryFire(StorageBufferTransferSignal{this});
+    if (services_.Bus) services_.Bus->Fire(StorageBufferTransferSignal{this});
     onProgressChanged_.Invoke(ProgressionStatus::Progressing);
 }
 

@@ -35,7 +35,7 @@ void StorageBufferUnloader::Initialize(const Persistence::StorageBufferUnloaderS
 void StorageBufferUnloader::CommonStart(StorageBuffer& attachedBuffer)
 {
     buffer_ = &attachedBuffer;
-    if (bus_ && bus_->IsDeclared<Economy::OnEffectChangedSignal>())
+    if (bus_)
         onEffectChanged_ =
             bus_->Subscribe<Economy::OnEffectChangedSignal>([this](const Economy::OnEffectChangedSignal& s) {
                 if (!s.Effect) return;

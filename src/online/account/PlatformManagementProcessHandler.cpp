@@ -37,7 +37,6 @@ PlatformManagementProcessHandler::PlatformManagementProcessHandler(
     : account_(account), local_(local), online_(online), deconflicter_(deconflicter), os_(os), views_(views), bus_(bus),
       hooks_(std::move(hooks))
 {
-    if (!bus_.IsDeclared<PlatformLoginProgressStatusSignal>()) bus_.Declare<PlatformLoginProgressStatusSignal>(true);
     signedOut_ = account_.PlayerSignedOutUnexpectedly().Subscribe([this] {
         bool linked = IsLoggedIn();
         engine::Log::Debug("Background login state change detected, now: {0}", std::string(TrueFalse(linked)));

@@ -58,9 +58,7 @@ void SplitInto(std::set<std::string>& flags, const std::string& value)
 
 PlayfabAccountSystem::PlayfabAccountSystem(Services services, AccountSystemHooks hooks)
     : s_(services), hooks_(std::move(hooks))
-{
-    DeclareOnlineSignals(s_.Bus);
-}
+{}
 
 void PlayfabAccountSystem::Initialize()
 {

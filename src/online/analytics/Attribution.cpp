@@ -159,7 +159,6 @@ void GooglePlayInstallAttributer::Initialize()
         engine::Log::Information("Disabling attribution - unit test fixture detected.");
         return;
     }
-    if (!bus_.IsDeclared<PlayfabDataUpdatedSignal>()) bus_.Declare<PlayfabDataUpdatedSignal>(true);
     onData_ = bus_.Subscribe<PlayfabDataUpdatedSignal>([this](const PlayfabDataUpdatedSignal& s) { OnFirstData(s); });
     if (settings_.HasKey(AttributionDataKey)) {
         try {

@@ -31,8 +31,8 @@ PlayfabDataUpdatedSignal::FromPayload(const platform::GetPlayerCombinedInfoResul
 
 void DeclareOnlineSignals(engine::SignalBus& bus)
 {
-    if (!bus.IsDeclared<OnlineStateUpdatedSignal>()) bus.Declare<OnlineStateUpdatedSignal>(true);
-    if (!bus.IsDeclared<PlayfabDataUpdatedSignal>()) bus.Declare<PlayfabDataUpdatedSignal>(true);
+    bus.Declare<OnlineStateUpdatedSignal>(true);
+    bus.Declare<PlayfabDataUpdatedSignal>();
 }
 
 std::string PlayfabDataUpdatedSignal::ToString() const

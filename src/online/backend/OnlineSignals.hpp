@@ -30,8 +30,8 @@ struct PlayfabDataUpdatedSignal
     std::string ToString() const;
 };
 
-/// Declares both signals (optional subscribers) unless already declared; every owner calls it, so the
-/// composition order does not matter.
+/// Declares both signals, the online state's for optional subscribers; the project's composition calls it
+/// once.
 void DeclareOnlineSignals(engine::SignalBus& bus);
 
 } // namespace QMX::Online

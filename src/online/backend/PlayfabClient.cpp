@@ -32,7 +32,6 @@ std::unique_ptr<PlayfabContext> PlayfabClient::NewContext()
 
 void PlayfabClient::Initialize()
 {
-    if (!bus_.IsDeclared<OnlineStateUpdatedSignal>()) bus_.Declare<OnlineStateUpdatedSignal>(true);
     connection_.OnApiError(
         [this, gone = lifetime_.Token()](const platform::PlayFabError& error, const nlohmann::json& request) {
             if (gone.IsCancellationRequested()) return;

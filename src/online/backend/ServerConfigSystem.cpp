@@ -44,7 +44,6 @@ ServerConfigSystem::ServerConfigSystem(engine::SignalBus& bus) : bus_(bus) {}
 
 void ServerConfigSystem::Initialize()
 {
-    DeclareOnlineSignals(bus_);
     subscription_ = bus_.Subscribe<PlayfabDataUpdatedSignal>(
         [this](const PlayfabDataUpdatedSignal& s) { OnPlayfabDataUpdated(s); });
 }

@@ -75,7 +75,6 @@ SaveServiceV3Client::SaveServiceV3Client(IOnlinePlatform& online, engine::Signal
       serverNow_(serverNow ? std::move(serverNow) : ServerNow([] { return Core::ServerTime::UtcNow(); })),
       console_(console), frames_(frames)
 {
-    DeclareOnlineSignals(bus);
     if (console_)
         console_->Add("sessioncheck", "Checks with server if current session is valid", [this]() -> engine::Task<> {
             bool valid = co_await CheckSession();

@@ -24,8 +24,6 @@ NotificationStorage::NotificationStorage(engine::SignalBus& bus, const engine::I
 void NotificationStorage::Initialize()
 {
     // The store fires these once per save and load; the notifications' branch is filled and read inside.
-    if (!bus_.IsDeclared<Persistence::SaveSignal>()) bus_.Declare<Persistence::SaveSignal>();
-    if (!bus_.IsDeclared<Persistence::LoadSignal>()) bus_.Declare<Persistence::LoadSignal>();
     onSave_ = bus_.Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) {
         if (auto* save = s.Model()) OnSave(*save);
     });

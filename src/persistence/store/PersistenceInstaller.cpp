@@ -6,9 +6,6 @@ namespace QMX::Persistence {
 
 void PersistenceInstaller::Install(engine::Container& container) const
 {
-    auto& bus = container.Get<engine::SignalBus>();
-    if (!bus.IsDeclared<LoadSignal>()) bus.Declare<LoadSignal>();
-    if (!bus.IsDeclared<SaveSignal>()) bus.Declare<SaveSignal>();
     container
         .BindSingle<SqlitePersistenceSystem>([options = Options](engine::Resolver& r) {
             PersistenceServices services{r.Get<engine::SignalBus>(), r.Get<Core::IPersistenceConfig>(),

@@ -130,12 +130,12 @@ std::vector<const MapObjects::VehicleDefinition*> ExtraKinds(engine::Container& 
 VehicleExtrasServices ExtrasServices(engine::Container& c)
 {
     VehicleExtrasServices services;
-    services.Clock = c.TryGet<Core::ITimeSystem>();
-    services.EngineTime = c.TryGet<engine::IFrameClock>();
+    services.Clock = &c.Get<Core::ITimeSystem>();
+    services.EngineTime = &c.Get<engine::IFrameClock>();
     services.Factory = &c.Get<VehicleFactory>();
-    services.Debug = c.TryGet<Core::IDebugConfig>();
-    services.Console = c.TryGet<engine::ConsoleRegistry>();
-    services.Pip = c.TryGet<World::IPipSystem>();
+    services.Debug = &c.Get<Core::IDebugConfig>();
+    services.Console = c.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
+    services.Pip = &c.Get<World::IPipSystem>();
     return services;
 }
 
@@ -168,7 +168,7 @@ void VehicleSystemInstaller::BindRouteFinder(engine::Container& c)
     if (c.IsBound<RouteFinder>()) return;
     if (!c.IsBound<engine::Pathfinder>()) c.BindSingle<engine::Pathfinder>();
     c.BindSingle<RouteFinder>([](engine::Resolver& r) {
-         return std::make_unique<RouteFinder>(r.Get<engine::Pathfinder>(), r.TryGet<engine::SignalBus>());
+         return std::make_unique<RouteFinder>(r.Get<engine::Pathfinder>(), &r.Get<engine::SignalBus>());
      }).NonLazy();
     c.BindSingle<IRouteFinder, RouteFinder>();
     if (!c.IsBound<World::IRouteFinder>()) c.BindSingle<World::IRouteFinder, RouteFinder>();
@@ -198,18 +198,18 @@ void VehicleSystemInstaller::Install(engine::Container& c)
     });
     c.BindSingle<VehicleFactory>([](engine::Resolver& r) {
          VehicleServices s;
-         s.Clock = r.TryGet<Core::ITimeSystem>();
-         s.EngineTime = r.TryGet<engine::IFrameClock>();
-         s.Effects = r.TryGet<Economy::IEffectSystem>();
-         s.EffectFactory = r.TryGet<Economy::IEffectFactory>();
+         s.Clock = &r.Get<Core::ITimeSystem>();
+         s.EngineTime = &r.Get<engine::IFrameClock>();
+         s.Effects = &r.Get<Economy::IEffectSystem>();
+         s.EffectFactory = &r.Get<Economy::IEffectFactory>();
          s.Routes = &r.Get<RouteFinder>();
-         s.Bus = r.TryGet<engine::SignalBus>();
-         s.Stats = r.TryGet<Economy::IGameStatsSystem>();
-         s.ProductLibrary = r.TryGet<Economy::IProductLibrary>();
-         s.ProductFactory = r.TryGet<Economy::IProductFactory>();
-         s.Ids = r.TryGet<Core::IdentifiableSystem>();
-         s.Registry = r.TryGet<MapObjects::IMapObjectRegistry>();
-         s.Missions = r.TryGet<TransportManager>();
+         s.Bus = &r.Get<engine::SignalBus>();
+         s.Stats = &r.Get<Economy::IGameStatsSystem>();
+         s.ProductLibrary = &r.Get<Economy::IProductLibrary>();
+         s.ProductFactory = &r.Get<Economy::IProductFactory>();
+         s.Ids = &r.Get<Core::IdentifiableSystem>();
+         s.Registry = &r.Get<MapObjects::IMapObjectRegistry>();
+         s.Missions = &r.Get<TransportManager>();
          s.Production.Bus = s.Bus;
          s.Production.Clock = s.Clock;
          s.Production.Ids = s.Ids;
@@ -217,7 +217,7 @@ void VehicleSystemInstaller::Install(engine::Container& c)
          s.Production.EffectFactory = s.EffectFactory;
          // A car belongs to the region its parent sits in; a plane to none.
          const WorldAdapter* world = &AdapterOf(r);
-         VehicleVisualizerServices visuals{r.TryGet<VehicleViewLibrary>(), s.EngineTime,
+         VehicleVisualizerServices visuals{&r.Get<VehicleViewLibrary>(), s.EngineTime,
                                            [world] { return world->CurrentWorld(); }};
          return std::make_unique<VehicleFactory>(
              s, r.Get<VehicleLibrary>(),
@@ -229,7 +229,7 @@ void VehicleSystemInstaller::Install(engine::Container& c)
         [&c](engine::SceneObject& root, World::Region& region, const World::AtlasRegion&) {
             auto& system = root.AddComponent<VehicleSystem>(
                 VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(),
-                                      c.TryGet<Economy::IEffectSystem>(), c.TryGet<Core::ITimeSystem>(), nullptr});
+                                      &c.Get<Economy::IEffectSystem>(), &c.Get<Core::ITimeSystem>(), nullptr});
             auto& vehicles = root.AddComponent<RegionalVehicles>(region, system);
             system.SetParentRegion(&vehicles);
             ComposeCarExtras(c, root, region, system, *vehicles.VehicleParent());
@@ -242,8 +242,8 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     World::IWorld* world = FindWorld(c);
     engine::SceneObject& object = scene.CreateObject("GlobalVehicleSystem");
     VehicleSystem& system = object.AddComponent<VehicleSystem>(
-        VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), c.TryGet<Economy::IEffectSystem>(),
-                              c.TryGet<Core::ITimeSystem>(), &AdapterOf(c)});
+        VehicleSystemServices{&c.Get<VehicleFactory>(), &c.Get<VehicleLibrary>(), &c.Get<Economy::IEffectSystem>(),
+                              &c.Get<Core::ITimeSystem>(), &AdapterOf(c)});
     c.Get<VehicleFactory>().SetGlobalVehicles(&system);
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
@@ -276,22 +276,19 @@ Persistence::Box<Persistence::VehicleSystemSaveModel> GlobalVehiclePersistence::
 
 void MissionsInstaller::Install(engine::Container& c)
 {
-    if (auto* bus = c.TryGet<engine::SignalBus>()) {
-        if (!bus->IsDeclared<OnTransportMissionVehicleRegisteredSignal>())
-            bus->Declare<OnTransportMissionVehicleRegisteredSignal>(true);
-        if (!bus->IsDeclared<OnTransportMissionVehicleUnregisteredSignal>())
-            bus->Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
-    }
+    auto& bus = c.Get<engine::SignalBus>();
+    bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
+    bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
     if (!c.IsBound<WorldAdapterHolder>()) c.BindSingle<WorldAdapterHolder>();
     c.BindSingle<MissionFactory>([](engine::Resolver& r) {
-         return std::make_unique<MissionFactory>(MissionServices{&AdapterOf(r), r.TryGet<Core::IdentifiableSystem>(),
-                                                                 r.TryGet<engine::SignalBus>(),
-                                                                 r.TryGet<UI::IAudioEmission>(), nullptr});
+         return std::make_unique<MissionFactory>(MissionServices{&AdapterOf(r), &r.Get<Core::IdentifiableSystem>(),
+                                                                 &r.Get<engine::SignalBus>(),
+                                                                 &r.Get<UI::IAudioEmission>(), nullptr});
      }).NonLazy();
     c.BindSingle<TransportManager>([](engine::Resolver& r) {
          return std::make_unique<TransportManager>(
-             TransportManagerServices{&r.Get<MissionFactory>(), r.TryGet<RouteFinder>(), r.TryGet<World::IPipSystem>(),
-                                      &AdapterOf(r), r.TryGet<MapObjects::IProductionNotifications>()});
+             TransportManagerServices{&r.Get<MissionFactory>(), &r.Get<RouteFinder>(), &r.Get<World::IPipSystem>(),
+                                      &AdapterOf(r), &r.Get<MapObjects::IProductionNotifications>()});
      }).NonLazy();
 }
 

@@ -152,7 +152,7 @@ void TransportMission::StartListening()
 {
     if (services_.World)
         onRegionChanged_ = services_.World->OnCurrentRegionChanged.Subscribe([this] { OnCurrentRegionChanged(); });
-    if (services_.Bus && services_.Bus->IsDeclared<MapObjects::MapSpawnPointsChanged>())
+    if (services_.Bus)
         onSpawnPoints_ = services_.Bus->Subscribe<MapObjects::MapSpawnPointsChanged>(
             [this](const MapObjects::MapSpawnPointsChanged& s) {
                 OnSpawnPointChanged(s.ParentRegionId, s.NewSpawnPoint
@@ -183,8 +183,7 @@ void TransportMission::RegisterForMission(TransporterVehicle& vehicle)
         throw Core::InvalidOperationError("Transporter (" + vehicle.Id() + " is already registered as mission doer.");
     team_.push_back(&vehicle);
     teamIds_.push_back(vehicle.Id());
-    if (services_.Bus && services_.Bus->IsDeclared<OnTransportMissionVehicleRegisteredSignal>())
-        services_.Bus->Fire(OnTransportMissionVehicleRegisteredSignal{&vehicle, this});
+    if (services_.Bus) services_.Bus->Fire(OnTransportMissionVehicleRegisteredSignal{&vehicle, this});
     engine::Log::Debug("TransportMission ({Id}) - {MissionStatus}: New vehicle {VehicleType} ({VehicleId}) registered "
                        "for mission. Current team: [{VehicleList}]; ",
                        missionId_, StatusText(status_), vehicle.VehicleDefinitionData().VehicleTypeId(), vehicle.Id(),
@@ -202,8 +201,7 @@ void TransportMission::TryUnregisterFromMission(TransporterVehicle& vehicle)
     }
     teamIds_.erase(teamIds_.begin() + (it - team_.begin()));
     team_.erase(it);
-    if (services_.Bus && services_.Bus->IsDeclared<OnTransportMissionVehicleUnregisteredSignal>())
-        services_.Bus->Fire(OnTransportMissionVehicleUnregisteredSignal{&vehicle, this});
+    if (services_.Bus) services_.Bus->Fire(OnTransportMissionVehicleUnregisteredSignal{&vehicle, this});
     engine::Log::Debug("TransportMission ({Id}) - {MissionStatus}: Vehicle {VehicleType} ({VehicleId}) unregistered "
                        "from mission. Current team: [{VehicleList}]; ",
                        missionId_, StatusText(status_), vehicle.VehicleDefinitionData().VehicleTypeId(), vehicle.Id(),

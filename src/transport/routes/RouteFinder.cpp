@@ -163,7 +163,7 @@ RouteFinder::RouteFinder(engine::Pathfinder& pathfinder, engine::SignalBus* bus)
 
 void RouteFinder::Initialize()
 {
-    if (bus_ && bus_->IsDeclared<Economy::MapSpeedModifiedSignal>())
+    if (bus_)
         onSpeedModified_ = bus_->Subscribe<Economy::MapSpeedModifiedSignal>(
             [this](const Economy::MapSpeedModifiedSignal&) { dirty_ = true; });
 }

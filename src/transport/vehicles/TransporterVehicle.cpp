@@ -186,8 +186,7 @@ void TransporterVehicle::Update()
 void TransporterVehicle::FireTutorial(int trigger)
 {
     engine::SignalBus* bus = Services().Bus;
-    if (bus && bus->IsDeclared<Core::FireTutorialTriggerSignal>())
-        bus->Fire(Core::FireTutorialTriggerSignal{static_cast<Core::TutorialTrigger>(trigger)});
+    if (bus) bus->Fire(Core::FireTutorialTriggerSignal{static_cast<Core::TutorialTrigger>(trigger)});
 }
 
 void TransporterVehicle::RunSimulationPass()

@@ -41,7 +41,7 @@ void BuyUtilCurrencyButton::OnClick()
     if (!currencies_->Spend(C::Money, UtilCurrencyCost, Core::CurrencySpendingReason::TradeCenterPurchase, -1)) return;
     currencies_->Deposit(PurchasedCurrencyType, 1, Core::CurrencyDepositReason::TradeCenterPurchase, -1);
     // The icons fly only where the HUD's emitter listens.
-    if (bus_ && bus_->IsDeclared<Core::EmitCurrencyIconsSignal>() && label_) {
+    if (bus_ && label_) {
         const engine::Rect r = label_->Rect()->ScreenRect();
         auto flight = std::make_shared<Core::FlyFromTransformAnimation>(
             engine::Vec3{r.X + r.Width / 2, r.Y + r.Height / 2, 0}, false, engine::Vec2{150, 150}, 0.0f, 0.05f, 0.1f);

@@ -352,7 +352,7 @@ void PerspectiveCameraController::Awake()
     if (!camera) return;
     Core::Ensure::That(!camera->Orthographic, "The perspective camera controller needs a perspective camera");
     originalCameraHeight_ = Object().Transform().Position().z;
-    if (Services().Bus && Services().Bus->IsDeclared<Core::MapViewChanged>())
+    if (Services().Bus)
         onMapViewChanged_ = Services().Bus->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged& s) {
             if (engine::Camera* c = GetCamera())
                 c->FarClipPlane = s.MapViewState == Core::MapViewState::Local ? 450.0f : 3500.0f;

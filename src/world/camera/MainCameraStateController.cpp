@@ -60,15 +60,12 @@ void MainCameraStateController::Start()
         onRegionChanged_ = services_.World->OnCurrentRegionChanged.Subscribe(
             [this](IStrategicRegion*) { EvaluateMapViewState(services_.World->CurrentMapViewState()); });
     if (engine::SignalBus* bus = services_.Bus) {
-        if (bus->IsDeclared<Core::MapViewChanged>())
-            onMapViewChanged_ = bus->Subscribe<Core::MapViewChanged>(
-                [this](const Core::MapViewChanged& s) { EvaluateMapViewState(s.MapViewState); });
-        if (bus->IsDeclared<Persistence::LoadSignal>())
-            onLoad_ =
-                bus->Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) { OnLoadSignal(s); });
-        if (bus->IsDeclared<Persistence::SaveSignal>())
-            onSave_ =
-                bus->Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) { OnSaveSignal(s); });
+        onMapViewChanged_ = bus->Subscribe<Core::MapViewChanged>(
+            [this](const Core::MapViewChanged& s) { EvaluateMapViewState(s.MapViewState); });
+        onLoad_ =
+            bus->Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) { OnLoadSignal(s); });
+        onSave_ =
+            bus->Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) { OnSaveSignal(s); });
     }
     if (services_.World) EvaluateMapViewState(services_.World->CurrentMapViewState());
 }

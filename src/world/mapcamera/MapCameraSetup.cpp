@@ -33,6 +33,7 @@
 #include "world/geodata/CityProps.hpp"
 #include "world/mapinput/WorldMapInput.hpp"
 #include "world/pip/PipPrefab.hpp"
+#include "world/pip/PipSlot.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 #include "world/strategic/World.hpp"
@@ -81,11 +82,6 @@ public:
     std::mt19937 Random{static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
 };
 
-template <class S> void DeclareOnce(engine::SignalBus& bus, bool optional)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(optional);
-}
-
 } // namespace
 
 MapCameraSettings MapCameraSettings::Load(const engine::AssetStore& assets)
@@ -131,12 +127,6 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     const auto& assets = c.Get<engine::AssetStore>();
     const MapCameraSettings settings = MapCameraSettings::Load(assets);
     auto* bus = c.TryGet<engine::SignalBus>();
-    if (bus) {
-        DeclareOnce<StartObjectDetailsViewSignal>(*bus, true);
-        DeclareOnce<StartMapViewSignal>(*bus, true);
-        DeclareOnce<Core::FireTutorialTriggerSignal>(*bus, true);
-        DeclareOnce<Core::MapViewChanged>(*bus, true);
-    }
     auto& holder = scene.CreateObject("MapCameraServices").AddComponent<MapCameraServicesHolder>();
 
     MapCameraServices services;
@@ -149,7 +139,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     services.Console = c.TryGet<engine::ConsoleRegistry>();
     services.CameraHeightChanged = [](float h) { Online::QmxAnalytics::Context().CameraHeight = h; };
     services.ZoomInputReported = [bus] {
-        if (bus) bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::CameraZoom});
+        if (bus) bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::CameraZoom});
     };
 
     engine::SceneObject& object = camera->Object();
@@ -238,6 +228,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     pip.Quality = [video] { return video ? video->Quality() : Core::QmxVideoQuality::High; };
     pip.MainCamera = camera;
     made.Pip = PipPrefab::Build(scene, assets, std::move(pip)).System;
+    if (auto* slot = c.TryGet<PipSlot>(); slot && made.Pip) slot->Attach(*made.Pip); // bound by the game's composition
     return made;
 }
 

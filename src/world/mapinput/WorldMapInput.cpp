@@ -66,7 +66,7 @@ void WorldMapInput::CheckForHits(engine::Vec2 screen)
     engine::Physics2D::SyncTransforms();
     if (HandleVehicleTaps(ray) || HandleFortuneTellerTaps(ray) || HandleObjectDetailsSelection(ray)) return;
     if (services_.Hud && services_.Hud->CurrentHUDViewState() != HUDViewState::MapView && services_.Bus)
-        services_.Bus->TryFire(StartMapViewSignal{});
+        services_.Bus->Fire(StartMapViewSignal{});
 }
 
 bool WorldMapInput::HandleVehicleTaps(const engine::Ray3& ray)
@@ -115,7 +115,7 @@ bool WorldMapInput::HandleObjectDetailsSelection(const engine::Ray3& ray)
         if (ObjectDetailsSelectionLimiter && !ObjectDetailsSelectionLimiter(*details)) continue;
         auto* owner = dynamic_cast<engine::Component*>(details);
         if (services_.Bus && owner)
-            services_.Bus->TryFire(
+            services_.Bus->Fire(
                 StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&owner->Object()), std::nullopt}});
         return true;
     }

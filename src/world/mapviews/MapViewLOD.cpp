@@ -51,7 +51,7 @@ LodState MapViewLOD::StateForZoom(double zoom) const
 
 void MapViewLOD::Start()
 {
-    if (bus_ && bus_->IsDeclared<Core::MapViewChanged>())
+    if (bus_)
         onMapViewChanged_ =
             bus_->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { Evaluate(false); });
     started_ = true;

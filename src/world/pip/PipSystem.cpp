@@ -125,7 +125,7 @@ PipSystem::~PipSystem() = default;
 
 void PipSystem::Start()
 {
-    if (services_.Bus && services_.Bus->IsDeclared<Core::MapViewChanged>())
+    if (services_.Bus)
         onMapViewChanged_ = services_.Bus->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) {
             if (current_) HidePip();
         });

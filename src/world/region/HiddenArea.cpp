@@ -66,7 +66,7 @@ void HiddenArea::Awake()
     material_ = renderer_->SharedMaterial ? std::make_shared<engine::Material>(*renderer_->SharedMaterial)
                                           : std::make_shared<engine::Material>();
     renderer_->SharedMaterial = material_;
-    if (isVisibleInRegionViewOnly && services_.Bus && services_.Bus->IsDeclared<Core::MapViewChanged>()) {
+    if (isVisibleInRegionViewOnly && services_.Bus) {
         onView_ = services_.Bus->Subscribe<Core::MapViewChanged>(
             [this](const Core::MapViewChanged& s) { OnViewChanged(s.MapViewState); });
         OnViewChanged(services_.World ? services_.World->CurrentMapViewState() : Core::MapViewState::Local);

@@ -65,12 +65,11 @@ std::vector<const Economy::IProductDefinition*> RegionChainProgress::ProductsOfP
 void RegionChainProgress::Initialize()
 {
     // Only this region's constructions move its chain.
-    if (bus_.IsDeclared<MapObjects::BuildingConstructionFinishedSignal>())
-        onFinished_ = bus_.Subscribe<MapObjects::BuildingConstructionFinishedSignal>(
-            [this](const MapObjects::BuildingConstructionFinishedSignal& s) {
-                if (s.ConstructedBuilding && s.ConstructedBuilding->RegionId() == RegionId())
-                    OnBuildingConstructionFinished.Invoke();
-            });
+    onFinished_ = bus_.Subscribe<MapObjects::BuildingConstructionFinishedSignal>(
+        [this](const MapObjects::BuildingConstructionFinishedSignal& s) {
+            if (s.ConstructedBuilding && s.ConstructedBuilding->RegionId() == RegionId())
+                OnBuildingConstructionFinished.Invoke();
+        });
     progress_ = std::make_unique<Economy::RegionProgressSystem>(*this, flags_, bus_);
     progress_->Start();
 }

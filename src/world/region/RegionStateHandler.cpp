@@ -58,12 +58,10 @@ void RegionStateHandler::Start()
     }
     if (!parentRegion_) throw Core::InvalidOperationError("parentRegion != null");
     if (bus_) {
-        if (bus_->IsDeclared<Core::MapViewChanged>())
-            onView_ = bus_->Subscribe<Core::MapViewChanged>(
-                [this](const Core::MapViewChanged&) { SetVisibility(IsInLocalView()); });
-        if (bus_->IsDeclared<Persistence::LoadSignal>())
-            onLoad_ = bus_->Subscribe<Persistence::LoadSignal>(
-                [this](const Persistence::LoadSignal&) { SetVisibility(IsInLocalView()); });
+        onView_ = bus_->Subscribe<Core::MapViewChanged>(
+            [this](const Core::MapViewChanged&) { SetVisibility(IsInLocalView()); });
+        onLoad_ = bus_->Subscribe<Persistence::LoadSignal>(
+            [this](const Persistence::LoadSignal&) { SetVisibility(IsInLocalView()); });
     }
     if (IStrategicRegion* strategic = parentRegion_->StrategicRegion())
         onState_ = strategic->OnStateChanged.Subscribe(

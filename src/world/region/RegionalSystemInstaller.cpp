@@ -26,21 +26,11 @@
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
-namespace {
-
-template <class S> void DeclareOnce(engine::SignalBus& bus)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(false);
-}
-
-} // namespace
-
 void RegionalSystemComposer::AddSystems(engine::SceneObject& root, Region& region, const AtlasRegion& atlas) const
 {
     const RegionalSystemServices& s = services_;
     AddBuildingsAndCities(root, region, atlas);
-    if (s.Progress && s.Bus && s.Bus->IsDeclared<Economy::ProgressChangedEvent>())
-        root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
+    if (s.Progress && s.Bus) root.AddComponent<RegionChainProgress>(*s.Progress, *s.Bus);
     if (s.Orders.Factory && s.Orders.Configs && s.Orders.Clock && s.Orders.Bus) {
         auto& source = root.AddComponent<RegionProductOrderSource>();
         root.AddComponent<Economy::ProductOrderRegionAnchor>(source);
@@ -122,12 +112,6 @@ void RegionalSystemInstaller::Install(engine::Container& c)
         s.Extensions = r.TryGet<RegionalSystemExtensions>();
         return std::make_unique<RegionalSystemComposer>(s);
     });
-    if (auto* bus = c.TryGet<engine::SignalBus>()) {
-        DeclareOnce<Core::RegionDecorRebuildRequired>(*bus);
-        DeclareOnce<OnRegionLevelChanged>(*bus);
-        // The construction signals and the spawn points' signal a region's buildings fire.
-        MapObjects::BuildingSignals::Declare(*bus);
-    }
     // Last, as the scene's building side: lookup, library, factories.
     if (production) MapObjects::BuildingSystemInstaller::Install(c);
 }

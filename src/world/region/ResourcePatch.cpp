@@ -178,10 +178,10 @@ void ResourcePatch::Start()
         collider->SetPaths({std::move(path)});
         collider->SetEnabled(true);
     }
-    if (bus_ && bus_->IsDeclared<Core::StartConstructionPlacementViewSignal>())
+    if (bus_)
         onBegin_ = bus_->Subscribe<Core::StartConstructionPlacementViewSignal>(
             [this](const Core::StartConstructionPlacementViewSignal& s) { OnBeginBuilding(s.BuildingDefinition); });
-    if (bus_ && bus_->IsDeclared<Core::StartMapViewSignal>())
+    if (bus_)
         onEnd_ =
             bus_->Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { OnEndBuilding(); });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);

@@ -67,17 +67,14 @@ void RegionLevelingData::Initialize(IStrategicRegion& region, const StrategicSer
     services_ = services;
     if (!services_.Bus) return;
     engine::SignalBus& bus = *services_.Bus;
-    if (bus.IsDeclared<ExperienceGrantedSignal>())
-        onExperience_ = bus.Subscribe<ExperienceGrantedSignal>([this](const ExperienceGrantedSignal& s) {
-            if (s.GrantedToEntityId == region_->Id()) AddExperience(s.GrantedExperience);
-        });
-    if (bus.IsDeclared<Economy::ProgressChangedEvent>())
-        onProgress_ = bus.Subscribe<Economy::ProgressChangedEvent>([this](const Economy::ProgressChangedEvent& e) {
-            if (e.UnlockType == Core::ProgressUnlockType::RegionGlobalExtractor && e.UnlockState &&
-                e.RegionId == region_->Info().RegionId())
-                if (RegionProductExtractor* extractor = region_->Components().RegionExtractor())
-                    extractor->TurnOnOff(true);
-        });
+    onExperience_ = bus.Subscribe<ExperienceGrantedSignal>([this](const ExperienceGrantedSignal& s) {
+        if (s.GrantedToEntityId == region_->Id()) AddExperience(s.GrantedExperience);
+    });
+    onProgress_ = bus.Subscribe<Economy::ProgressChangedEvent>([this](const Economy::ProgressChangedEvent& e) {
+        if (e.UnlockType == Core::ProgressUnlockType::RegionGlobalExtractor && e.UnlockState &&
+            e.RegionId == region_->Info().RegionId())
+            if (RegionProductExtractor* extractor = region_->Components().RegionExtractor()) extractor->TurnOnOff(true);
+    });
 }
 
 int64_t RegionLevelingData::RequiredExperienceForCurrentLevel() const
@@ -161,8 +158,7 @@ void RegionLevelingData::SetLevel(int32_t level)
         OnTierChanged.Invoke();
     }
     OnLevelChanged.Invoke({previous, level});
-    if (services_.Bus && services_.Bus->IsDeclared<OnRegionLevelChanged>())
-        services_.Bus->Fire(OnRegionLevelChanged{region_});
+    if (services_.Bus) services_.Bus->Fire(OnRegionLevelChanged{region_});
 }
 
 Persistence::Box<Persistence::TieredExperienceLevelSaveModel> RegionLevelingData::GetSaveSnapshot() const

@@ -26,17 +26,15 @@ void RegionUnlockProgressSystem::Initialize()
             highest = std::max(highest, chain->ChainTier());
     maxLoadedRegions_ = highest + 1;
     if (!bus_) return;
-    if (bus_->IsDeclared<Persistence::LoadSignal>())
-        onLoad_ = bus_->Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) {
-            if (const Persistence::SaveModel* m = s.Model(); m && m->RegionUnlockProgressSaveModel)
-                lastUnlockedRegionIndex_ = m->RegionUnlockProgressSaveModel->LastUnlockedRegionIndex;
-        });
-    if (bus_->IsDeclared<Persistence::SaveSignal>())
-        onSave_ = bus_->Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) {
-            if (Persistence::SaveModel* m = s.Model())
-                m->RegionUnlockProgressSaveModel = Persistence::Box<Persistence::RegionUnlockProgressSaveModel>::Make(
-                    Persistence::RegionUnlockProgressSaveModel{lastUnlockedRegionIndex_});
-        });
+    onLoad_ = bus_->Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) {
+        if (const Persistence::SaveModel* m = s.Model(); m && m->RegionUnlockProgressSaveModel)
+            lastUnlockedRegionIndex_ = m->RegionUnlockProgressSaveModel->LastUnlockedRegionIndex;
+    });
+    onSave_ = bus_->Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) {
+        if (Persistence::SaveModel* m = s.Model())
+            m->RegionUnlockProgressSaveModel = Persistence::Box<Persistence::RegionUnlockProgressSaveModel>::Make(
+                Persistence::RegionUnlockProgressSaveModel{lastUnlockedRegionIndex_});
+    });
 }
 
 int32_t RegionUnlockProgressSystem::PlayerRegionCount() const

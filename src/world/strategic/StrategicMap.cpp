@@ -88,8 +88,7 @@ engine::Task<> StrategicMap::InitializeVisualizersAsync(int timeSliceMs)
 
 void StrategicMap::Start()
 {
-    if (bus_ && bus_->IsDeclared<Core::MapViewChanged>())
-        onView_ = bus_->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { ApplyView(); });
+    if (bus_) onView_ = bus_->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { ApplyView(); });
     ApplyView();
 }
 

@@ -148,7 +148,7 @@ void StrategicRegion::SetChildRegion(std::unique_ptr<IRegion> child)
 
 void StrategicRegion::FireStateChanged()
 {
-    if (services_.Bus) services_.Bus->TryFire(OnStrategicRegionStateChangedSignal{this});
+    if (services_.Bus) services_.Bus->Fire(OnStrategicRegionStateChangedSignal{this});
 }
 
 void StrategicRegion::CountMapStat(bool opened) const

@@ -27,14 +27,11 @@ void StrategicRegionTargetable::Initialize(IStrategicRegion& region, engine::Sig
     AttachStorage();
     AttachStorageEnd();
     if (!bus_) return;
-    if (bus_->IsDeclared<InterRegionProductTransferTargetSelectionStartedSignal>())
-        onSelection_ = bus_->Subscribe<InterRegionProductTransferTargetSelectionStartedSignal>(
-            [this](const InterRegionProductTransferTargetSelectionStartedSignal& s) {
-                SetCanBeSelected(s.Targetable && CanReceiveFrom(*s.Targetable));
-            });
-    if (bus_->IsDeclared<StartMapViewSignal>())
-        onMapView_ =
-            bus_->Subscribe<StartMapViewSignal>([this](const StartMapViewSignal&) { SetCanBeSelected(false); });
+    onSelection_ = bus_->Subscribe<InterRegionProductTransferTargetSelectionStartedSignal>(
+        [this](const InterRegionProductTransferTargetSelectionStartedSignal& s) {
+            SetCanBeSelected(s.Targetable && CanReceiveFrom(*s.Targetable));
+        });
+    onMapView_ = bus_->Subscribe<StartMapViewSignal>([this](const StartMapViewSignal&) { SetCanBeSelected(false); });
 }
 
 void StrategicRegionTargetable::Initialize(const Persistence::StrategicRegionSaveModel& save)

@@ -51,24 +51,22 @@ void StrategicRegionVisualizer::Initialize(IStrategicRegion& region, engine::Sig
     region_ = &region;
     const int32_t regionId = region.Info().RegionId();
     if (bus) {
-        if (bus->IsDeclared<InterRegionProductTransferTargetSelectionStartedSignal>())
-            onSelection_ = bus->Subscribe<InterRegionProductTransferTargetSelectionStartedSignal>(
-                [this](const InterRegionProductTransferTargetSelectionStartedSignal&) {
-                    auto* strategic = dynamic_cast<StrategicRegion*>(region_);
-                    if (!strategic || !strategic->Targetable().CanBeSelected() || !BorderObject) return;
-                    engine::Vec3 p = BorderObject->Transform().LocalPosition();
-                    p.z = borderZ_ - 2;
-                    BorderObject->Transform().SetLocalPosition(p);
-                    HighlightRegion(true);
-                });
-        if (bus->IsDeclared<StartMapViewSignal>())
-            onMapView_ = bus->Subscribe<StartMapViewSignal>([this](const StartMapViewSignal&) {
-                if (!BorderObject) return;
+        onSelection_ = bus->Subscribe<InterRegionProductTransferTargetSelectionStartedSignal>(
+            [this](const InterRegionProductTransferTargetSelectionStartedSignal&) {
+                auto* strategic = dynamic_cast<StrategicRegion*>(region_);
+                if (!strategic || !strategic->Targetable().CanBeSelected() || !BorderObject) return;
                 engine::Vec3 p = BorderObject->Transform().LocalPosition();
-                p.z = borderZ_;
+                p.z = borderZ_ - 2;
                 BorderObject->Transform().SetLocalPosition(p);
-                HighlightRegion(false);
+                HighlightRegion(true);
             });
+        onMapView_ = bus->Subscribe<StartMapViewSignal>([this](const StartMapViewSignal&) {
+            if (!BorderObject) return;
+            engine::Vec3 p = BorderObject->Transform().LocalPosition();
+            p.z = borderZ_;
+            BorderObject->Transform().SetLocalPosition(p);
+            HighlightRegion(false);
+        });
     }
 
     // The overlay is the one mesh made at run time; the region object sits at the origin of the plane.
@@ -173,10 +171,9 @@ void StrategicRegionVisualizer::OnDestroy()
 
 InlandBorderVisualizer::InlandBorderVisualizer(engine::SignalBus& bus)
 {
-    if (bus.IsDeclared<Core::MapViewChanged>())
-        onView_ = bus.Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged& changed) {
-            Object().SetActive(changed.MapViewState == Core::MapViewState::Global);
-        });
+    onView_ = bus.Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged& changed) {
+        Object().SetActive(changed.MapViewState == Core::MapViewState::Global);
+    });
 }
 
 } // namespace QMX::World

@@ -37,7 +37,7 @@ void World::Start()
             "frozen)",
             [this](int id) { RegionCommand(id); });
         services_.Console->Register("regen_decor", "Regenerates decor elements in current region.", [this] {
-            if (services_.Bus) services_.Bus->TryFire(Core::RegionDecorRebuildRequired{});
+            if (services_.Bus) services_.Bus->Fire(Core::RegionDecorRebuildRequired{});
         });
     }
 }
@@ -58,7 +58,7 @@ void World::TransitionToView(MapViewState toView)
     if (services_.Camera) services_.Camera->CancelCenteringAnimation();
     if (toView == view_) return;
     view_ = toView;
-    if (services_.Bus) services_.Bus->TryFire(Core::MapViewChanged{toView});
+    if (services_.Bus) services_.Bus->Fire(Core::MapViewChanged{toView});
 }
 
 engine::Task<> World::SetCurrentRegion(IStrategicRegion& region, bool isInit)
@@ -105,7 +105,7 @@ engine::Task<> World::ChangeCurrentRegion(IStrategicRegion& region, bool isInit)
         co_await engine::DelayFrames(2);
         job->SetProgressPaused(false);
     }
-    if (services_.Bus) services_.Bus->TryFire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});
+    if (services_.Bus) services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});
 }
 
 void World::RegionCommand(int regionId)

@@ -71,11 +71,6 @@ private:
     Persistence::Box<Persistence::RegionSaveModel> snapshot_;
 };
 
-template <class S> void DeclareOnce(engine::SignalBus& bus, bool optionalSubscriber)
-{
-    if (!bus.IsDeclared<S>()) bus.Declare<S>(optionalSubscriber);
-}
-
 Persistence::DateTimeOffset ServerNow()
 {
     const auto since = Core::ServerTime::UtcNow().time_since_epoch();
@@ -162,15 +157,13 @@ void WorldPersistence::OnSaveSignal(const Persistence::SaveSignal& signal)
 WorldRegions::WorldRegions(WorldSlot& slot, engine::SignalBus* bus) : slot_(slot)
 {
     if (!bus) return;
-    if (bus->IsDeclared<QMX::World::OnRegionLevelChanged>())
-        onLevel_ = bus->Subscribe<QMX::World::OnRegionLevelChanged>([this](const QMX::World::OnRegionLevelChanged& s) {
-            if (s.StrategicRegion) OnRegionLevelChanged.Invoke(s.StrategicRegion->Info().RegionId());
+    onLevel_ = bus->Subscribe<QMX::World::OnRegionLevelChanged>([this](const QMX::World::OnRegionLevelChanged& s) {
+        if (s.StrategicRegion) OnRegionLevelChanged.Invoke(s.StrategicRegion->Info().RegionId());
+    });
+    onState_ =
+        bus->Subscribe<OnStrategicRegionStateChangedSignal>([this](const OnStrategicRegionStateChangedSignal& s) {
+            if (s.Region) OnStrategicRegionStateChanged.Invoke(s.Region->Info().RegionId(), s.Region->State());
         });
-    if (bus->IsDeclared<OnStrategicRegionStateChangedSignal>())
-        onState_ =
-            bus->Subscribe<OnStrategicRegionStateChangedSignal>([this](const OnStrategicRegionStateChangedSignal& s) {
-                if (s.Region) OnStrategicRegionStateChanged.Invoke(s.Region->Info().RegionId(), s.Region->State());
-            });
 }
 
 std::optional<int32_t> WorldRegions::CurrentRegionId() const
@@ -216,18 +209,18 @@ void QueueStrategicAnalytics::RegionLevelUp(int32_t previousLevel, int32_t newLe
         "region_level_up", Online::MakeProperties("region_level_up", {previousLevel, newLevel, tier, experience}));
 }
 
+void WorldInstaller::DeclareSignals(engine::SignalBus& bus)
+{
+    bus.Declare<Core::MapViewChanged>(true);
+    bus.Declare<InterRegionProductTransferTargetSelectionStartedSignal>(false);
+    bus.Declare<OnStrategicRegionStateChangedSignal>(true);
+    bus.Declare<OnRegionLevelChanged>(true);
+    bus.Declare<Core::RegionDecorRebuildRequired>(true);
+}
+
 void WorldInstaller::Install(engine::Container& c)
 {
-    if (auto* bus = c.TryGet<engine::SignalBus>()) {
-        DeclareOnce<Core::MapViewChanged>(*bus, true);
-        DeclareOnce<InterRegionProductTransferTargetSelectionStartedSignal>(*bus, false);
-        DeclareOnce<OnStrategicRegionStateChangedSignal>(*bus, true);
-        DeclareOnce<OnRegionLevelChanged>(*bus, true);
-        DeclareOnce<ExperienceGrantedSignal>(*bus, true);
-        DeclareOnce<StartMapViewSignal>(*bus, true);
-        DeclareOnce<Core::FireTutorialTriggerSignal>(*bus, true);
-        DeclareOnce<Core::RegionDecorRebuildRequired>(*bus, true);
-    }
+    DeclareSignals(c.Get<engine::SignalBus>());
     if (!c.IsBound<Economy::IProductionChainLibrary>())
         c.BindSingle<Economy::IProductionChainLibrary, DefinitionChainLibrary>([](engine::Resolver& r) {
             return std::make_unique<DefinitionChainLibrary>(r.Get<engine::AssetStore>(), r.Get<engine::Localization>());
@@ -235,7 +228,7 @@ void WorldInstaller::Install(engine::Container& c)
     c.BindSingle<WorldPersistence>();
     c.BindSingle<WorldSlot>();
     c.BindSingle<Economy::IWorldRegions, WorldRegions>([](engine::Resolver& r) {
-        return std::make_unique<WorldRegions>(r.Get<WorldSlot>(), r.TryGet<engine::SignalBus>());
+        return std::make_unique<WorldRegions>(r.Get<WorldSlot>(), &r.Get<engine::SignalBus>());
     });
     // The regional map's factory when its installer ran first; the atlas stand-in otherwise.
     if (!c.IsBound<IRegionFactory>())
@@ -245,7 +238,7 @@ void WorldInstaller::Install(engine::Container& c)
     c.BindSingle<RegionUnlockProgressSystem>([](engine::Resolver& r) {
          World** world = &r.Get<WorldSlot>().Value;
          return std::make_unique<RegionUnlockProgressSystem>(
-             r.TryGet<Economy::IProductionChainLibrary>(), r.TryGet<engine::SignalBus>(), [world] {
+             &r.Get<Economy::IProductionChainLibrary>(), &r.Get<engine::SignalBus>(), [world] {
                  std::vector<const IStrategicRegion*> out;
                  if (*world)
                      for (IStrategicRegion* region : (*world)->StrategicMap().StrategicRegions())
@@ -260,20 +253,20 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
 {
     const engine::AssetStore& assets = c.Get<engine::AssetStore>();
     IAtlas& atlas = c.Get<IAtlas>();
-    auto* bus = c.TryGet<engine::SignalBus>();
+    auto* bus = &c.Get<engine::SignalBus>();
     auto random = std::make_shared<SwitchRandom>();
 
     StrategicServices services;
     services.Bus = bus;
-    services.UnlockProgress = c.TryGet<IRegionUnlockProgress>();
+    services.UnlockProgress = &c.Get<IRegionUnlockProgress>();
     services.Identifiables = c.TryGet<Core::IdentifiableSystem>();
     services.Stats = c.TryGet<Economy::IGameStatsSystem>();
-    services.Analytics = c.TryGet<IStrategicAnalytics>();
+    services.Analytics = &c.Get<IStrategicAnalytics>();
     services.LevelProgression = c.TryGet<IStrategicRegionLevelProgressionSystem>();
-    services.Regions = c.TryGet<IRegionFactory>();
-    services.Chains = c.TryGet<Economy::IProductionChainLibrary>();
-    services.Products = c.TryGet<Economy::IProductLibrary>();
-    services.ProductFactory = c.TryGet<Economy::IProductFactory>();
+    services.Regions = &c.Get<IRegionFactory>();
+    services.Chains = &c.Get<Economy::IProductionChainLibrary>();
+    services.Products = &c.Get<Economy::IProductLibrary>();
+    services.ProductFactory = &c.Get<Economy::IProductFactory>();
     services.ServerNow = ServerNow;
 
     WorldServices worldServices;

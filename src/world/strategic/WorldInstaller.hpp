@@ -82,6 +82,8 @@ public:
 
 struct WorldInstaller
 {
+    /// The map view's, the strategic regions' and the regional map's signals (Install declares them).
+    static void DeclareSignals(engine::SignalBus& bus);
     static void Install(engine::Container& container);
 };
 

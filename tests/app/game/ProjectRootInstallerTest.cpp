@@ -9,6 +9,7 @@
 
 #include "app/game/ApplicationEvents.hpp"
 #include "app/game/GameInstaller.hpp"
+#include "app/game/StartupScenes.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -141,7 +142,7 @@ TEST(ProjectRootInstaller, BindsInTheFixedOrderAndTicksTheClockFirstAndTheLoadin
         std::vector<std::string> features;
         GameInstaller installer;
         installer.OnStep = [&](std::string_view s) { features.emplace_back(s); };
-        installer.InstallBindings(*scene);
+        QMX::App::InstallMainSceneServices(*scene, installer);
         scene->Initialize();
         ASSERT_EQ(features.size(), 30u);
         EXPECT_EQ(features.front(), "PersistenceInstaller");

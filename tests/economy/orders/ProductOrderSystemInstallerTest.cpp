@@ -4,6 +4,7 @@
 
 #include "OrderKit.hpp"
 #include "economy/products/ProductValueEstimatorSystem.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "persistence/records/RootRecords.hpp"
 
 namespace {
@@ -28,8 +29,12 @@ TEST(ProductOrderSystemInstaller, BindsTheOrderServicesAndDeclaresTheSignals)
     ProductValueEstimatorSystem estimator{library, producers};
     QMX::Core::MapObjectSystem<QMX::MapObjects::MapObject> mapObjects;
     FakeChainConfig chainConfig;
+    FakeOrderAnalytics analytics;
+    engine::Localization texts;
 
     auto c = kit.Container.CreateChild();
+    c->BindInstance<IOrderAnalytics>(analytics);
+    c->BindInstance(texts);
     c->BindInstance<IProductFactory>(products);
     c->BindInstance(estimator);
     c->BindInstance<QMX::Core::IMapObjectSystemInformation<QMX::MapObjects::MapObject>>(mapObjects);

@@ -9,6 +9,7 @@
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
+#include "engine/l10n/Localization.hpp"
 
 namespace rewardtest {
 
@@ -56,6 +57,7 @@ struct StashKit : RewardKit
     FakeStats Stats;
     FakeEvents Events;
     FakeCatalog Catalog;
+    engine::Localization Texts;
     std::vector<std::string> Signals;
     engine::Subscription onGranted, onOpened, onLoaded, onTutorial;
 
@@ -63,12 +65,10 @@ struct StashKit : RewardKit
                       IEffectFactory* effectFactory = nullptr)
         : RewardKit(effects, effectFactory)
     {
-        Bus.Declare<DropStashGrantedSignal>(true);
-        Bus.Declare<DropStashOpenedSignal>(true);
-        Bus.Declare<DropStashLoadedSignal>(true);
         Bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         Container.BindInstance<IGameStatsSystem>(Stats);
         Container.BindInstance<IGameEventQueue>(Events);
+        if (!Container.IsBound<engine::Localization>()) Container.BindInstance(Texts);
         if (withCatalog) Container.BindInstance<IPremiumDropStashCatalog>(Catalog);
         DropStashSystemInstaller::Install(Container);
         onGranted = Bus.Subscribe<DropStashGrantedSignal>([this](const DropStashGrantedSignal& s) {

@@ -1,5 +1,6 @@
 #include "engine/di/Container.hpp"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -209,6 +210,44 @@ TEST_F(ContainerTest, MissingDependencyNamesTheChain)
         const std::string what = ex.what();
         EXPECT_NE(what.find("IWallet"), std::string::npos) << what;
         EXPECT_NE(what.find("while creating engine::(anonymous namespace)::Wallet"), std::string::npos) << what;
+    }
+}
+
+// The error names the missing type, the binding that asked and the installer that bound it; a direct ask from
+// an installer names the installer.
+TEST_F(ContainerTest, MissingDependencyNamesWhoAskedForIt)
+{
+    Container c;
+    {
+        Container::InstallerScope scope(c, "BankInstaller");
+        c.BindSingle<IBank, Wallet>([](Resolver& r) {
+            r.Get<IWallet>();
+            return std::make_unique<Wallet>();
+        });
+    }
+    struct Case
+    {
+        std::function<void()> Ask;
+        std::vector<std::string> Named;
+    };
+    const std::vector<Case> cases = {
+        {[&] { c.Get<IBank>(); },
+         {"No binding for type 'engine::(anonymous namespace)::IWallet'",
+          "while creating engine::(anonymous namespace)::Wallet, bound by BankInstaller"}},
+        {[&] {
+             Container::InstallerScope scope(c, "ShopInstaller");
+             c.Get<IWallet>();
+         },
+         {"No binding for type 'engine::(anonymous namespace)::IWallet' (asked by ShopInstaller)"}},
+    };
+    for (const Case& test : cases) {
+        try {
+            test.Ask();
+            FAIL();
+        } catch (const ResolveException& ex) {
+            for (const std::string& part : test.Named)
+                EXPECT_NE(std::string(ex.what()).find(part), std::string::npos) << ex.what();
+        }
     }
 }
 

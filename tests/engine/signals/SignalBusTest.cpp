@@ -22,7 +22,19 @@ struct LevelUp
 namespace deep {
 struct NeverDeclared
 {};
+struct OnlyTried
+{};
+struct OnlySubscribed
+{};
 } // namespace deep
+
+// Compiled in, never run: the bus knows from the code alone that these are used.
+[[maybe_unused]] void UsesWithoutRunning(SignalBus& bus)
+{
+    bus.Fire(deep::NeverDeclared{});
+    bus.TryFire(deep::OnlyTried{});
+    auto subscription = bus.Subscribe<deep::OnlySubscribed>([](const deep::OnlySubscribed&) {});
+}
 
 class SignalBusTest : public ::testing::Test
 {
@@ -56,6 +68,29 @@ TEST_F(SignalBusTest, UndeclaredSignalIsAnErrorNamingTheType)
     EXPECT_THROW((void)bus.Subscribe<deep::NeverDeclared>([](const auto&) {}), SignalException);
     EXPECT_FALSE(bus.TryFire(deep::NeverDeclared{}));
     EXPECT_FALSE(bus.IsDeclared<deep::NeverDeclared>());
+}
+
+// Every signal the program's code fires or subscribes to, undeclared, is named before anything runs it; a
+// signal only tried may have no owner.
+TEST_F(SignalBusTest, UndeclaredSignalsNamesWhatTheCodeUsesAndNobodyDeclared)
+{
+    auto names = [&] { return bus.UndeclaredSignals(); };
+    auto has = [](const std::vector<std::string>& list, const std::string& part) {
+        for (const std::string& name : list)
+            if (name.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(names(), "deep::NeverDeclared"));
+    EXPECT_TRUE(has(names(), "deep::OnlySubscribed"));
+    EXPECT_FALSE(has(names(), "deep::OnlyTried"));
+    EXPECT_TRUE(has(names(), "MoneyChanged")) << "fired by the tests above";
+
+    bus.Declare<deep::NeverDeclared>();
+    bus.Declare<deep::OnlySubscribed>(true);
+    bus.Declare<MoneyChanged>();
+    EXPECT_FALSE(has(names(), "deep::NeverDeclared"));
+    EXPECT_FALSE(has(names(), "deep::OnlySubscribed"));
+    EXPECT_FALSE(has(names(), "MoneyChanged"));
 }
 
 TEST_F(SignalBusTest, DeclaringTwiceIsAnError)

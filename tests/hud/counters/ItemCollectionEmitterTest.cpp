@@ -28,7 +28,6 @@ struct EmitterTest : UiTest
     EmitterTest()
     {
         HUDInstaller::DeclareSignals(bus);
-        QMX::Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
         engine::UiBuilder layer = root.Child("Icons");
         layer.Stretch();
         emitter = &root.Add<ItemCollectionEmitter>(bus, tweens, layer.Object(), nullptr);

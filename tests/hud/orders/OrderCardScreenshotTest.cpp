@@ -41,7 +41,6 @@ struct OrderCardShots : UI::test::UiTest
         UI::Translator::SetStringDatabase(&texts);
         UI::SpriteAssets::LoadTextIcons(store, fonts.Fonts(), fonts.Sheets());
         HUDInstaller::DeclareSignals(bus);
-        Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
         orders.MakeSystem();
         services.Bus = &bus;
         services.Regions = &orders.kit.Regions;

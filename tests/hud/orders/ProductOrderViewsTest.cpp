@@ -53,7 +53,6 @@ struct OrderViewsTest : UI::test::UiTest
     OrderViewsTest()
     {
         HUDInstaller::DeclareSignals(bus);
-        Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
         orders.MakeSystem();
         onMap = bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; });
         services.Bus = &bus;

@@ -15,6 +15,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
@@ -179,6 +180,9 @@ struct Kit
     Kit()
     {
         QMX::MapObjects::ProductionSignals::Declare(bus);
+        bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::Economy::EmitSimpleItemDropSignal>(true);
+        bus.Declare<QMX::MapObjects::ExpShareEffectEmitRequestSignal>(true);
         subs.push_back(bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
         subs.push_back(
