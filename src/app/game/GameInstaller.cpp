@@ -38,6 +38,7 @@
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
+#include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -218,6 +219,7 @@ void WorldBinding(engine::Container& c)
     Transport::VehicleSystemInstaller::BindRouteFinder(c);
     World::RegionInstaller::Install(c);
     World::WorldInstaller::Install(c);
+    World::MapCameraSetup::InstallBindings(c);
 }
 
 /// A feature whose installer does not exist yet: its place in the order is kept.

@@ -33,6 +33,7 @@
 #include "world/geodata/CityProps.hpp"
 #include "world/mapinput/WorldMapInput.hpp"
 #include "world/pip/PipPrefab.hpp"
+#include "world/pip/PipSystemSlot.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 #include "world/strategic/World.hpp"
@@ -123,6 +124,12 @@ void MapInputViewSwitch::Show(int mapViewState)
     if (Global) Global->SetEnabled(global);
 }
 
+void MapCameraSetup::InstallBindings(engine::Container& c)
+{
+    c.BindSingle<PipSystemSlot>();
+    c.BindSingle<IPipSystem, PipSystemSlot>();
+}
+
 MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Container& c, const WorldSceneObjects& world)
 {
     MapCameraSceneObjects made;
@@ -201,6 +208,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     input.Bus = bus;
     input.World = world.WorldRoot;
     input.Hud = c.TryGet<IHudState>();
+    input.Sounds = c.TryGet<ITapSounds>();
     engine::Ref<engine::Camera> cameraRef(camera);
     input.MainCamera = [cameraRef] { return cameraRef.Get(); };
     engine::SceneObject& inputs = scene.CreateObject("WorldMapInputs");
@@ -238,6 +246,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     pip.Quality = [video] { return video ? video->Quality() : Core::QmxVideoQuality::High; };
     pip.MainCamera = camera;
     made.Pip = PipPrefab::Build(scene, assets, std::move(pip)).System;
+    if (auto* slot = c.TryGet<PipSystemSlot>()) slot->Fill(made.Pip);
     return made;
 }
 

@@ -60,6 +60,8 @@ struct MapCameraSceneObjects
 
 struct MapCameraSetup
 {
+    /// What the scene's services may ask for before the camera is built: the inset, filled by Build.
+    static void InstallBindings(engine::Container& container);
     /// After the world's scene objects are built, from the scene's container.
     static MapCameraSceneObjects Build(engine::Scene& scene, engine::Container& container,
                                        const WorldSceneObjects& world);
