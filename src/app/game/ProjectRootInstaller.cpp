@@ -455,7 +455,11 @@ void ProjectRootInstaller::BindGameLoader(engine::Container& c)
 
 void ProjectRootInstaller::BindGameConfig(engine::Container& c)
 {
-    c.BindSingle<Core::GameConfig>().NonLazy();
+    // The packaged switches of a player's build; a broken file stops the start with its name and field.
+    c.BindSingle<Core::GameConfig>([](engine::Resolver& r) {
+         return std::make_unique<Core::GameConfig>(engine::LoadDefinition<Core::GameConfig>(
+             r.Get<engine::AssetStore>(), Core::GameConfig::AssetPath, &Core::GameConfig::FromJson));
+     }).NonLazy();
     c.BindSingle<Core::IPersistenceConfig, Core::GameConfig>();
     c.BindSingle<Core::IProductionChainConfig, Core::GameConfig>();
     c.BindSingle<Core::IDebugConfig, Core::GameConfig>();

@@ -93,6 +93,9 @@ void BindSceneAdapters(engine::Container& context)
     if (!context.IsBound<Core::IMapViewState>())
         context.BindSingle<Core::IMapViewState, WorldMapViewState>(
             [](engine::Resolver& r) { return std::make_unique<WorldMapViewState>(r.Get<World::WorldSlot>()); });
+    if (!context.IsBound<World::ITapSounds>())
+        context.BindSingle<World::ITapSounds, AudioTapSounds>(
+            [](engine::Resolver& r) { return std::make_unique<AudioTapSounds>(r.Get<UI::IAudioEmission>()); });
 }
 
 } // namespace QMX::App

@@ -1,7 +1,7 @@
 #pragma once
-/// The game scene's view of services around its systems: the map view over the world, the economy's
-/// reminders over the local notifications, the premium box over the account, and the scene object that runs
-/// the daily boxes and the ad-stack buff.
+/// The game scene's view of services around its systems: the map view over the world, the map's tap sounds over
+/// the audio, the economy's reminders over the local notifications, the premium box over the account, and the
+/// scene object that runs the daily boxes and the ad-stack buff.
 
 #include <memory>
 #include <optional>
@@ -11,6 +11,8 @@
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
 #include "economy/reminders/EconomyReminders.hpp"
 #include "engine/scene/Component.hpp"
+#include "ui/audio/IAudioSystem.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
 class Container;
@@ -34,6 +36,18 @@ public:
 
 private:
     World::WorldSlot& slot_;
+};
+
+/// The map's tap sounds as the game's audio plays them.
+class AudioTapSounds final : public World::ITapSounds
+{
+public:
+    explicit AudioTapSounds(UI::IAudioEmission& audio) : audio_(audio) {}
+    void PlayTapBoostCarSfx() override { audio_.PlayTapBoostCarSfx(); }
+    void PlayFortuneTellerSelectionSfx() override { audio_.PlayFortuneTellerSelectionSfx(); }
+
+private:
+    UI::IAudioEmission& audio_;
 };
 
 /// The economy's reminders as the notification system's templates.
@@ -77,7 +91,7 @@ private:
     std::unique_ptr<Economy::AdStackBuffSystem> adStack_;
 };
 
-/// Binds the map view, the reminders and the premium-box access into the game scene's context.
+/// Binds the shared resources, the map view and the map's tap sounds into the game scene's context.
 void BindSceneAdapters(engine::Container& context);
 
 } // namespace QMX::App

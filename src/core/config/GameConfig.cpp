@@ -1,12 +1,52 @@
 #include "core/config/GameConfig.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "core/shared/Errors.hpp"
 #include "engine/assets/Definitions.hpp"
 
 namespace QMX::Core {
 
+namespace {
+
+/// Every field the game configuration asset may hold: a misspelt switch would otherwise keep its default unseen.
+constexpr std::string_view kGameConfigFields[] = {
+    "skipTutorials",
+    "isPipEnabled",
+    "isRoadDecorEnabled",
+    "ignoreSpecialOffersPrerequisites",
+    "highestPossibleProductTier",
+    "saveOnlineSyncIntervalSec",
+    "saveDataLoadingMode",
+    "hardCrashOnException",
+    "autoFreshStartOnSaveFormatException",
+    "isDeltaSavingEnabled",
+    "UseTravelCache",
+    "useDevelopmentOverrides",
+    "ignoreRememberedPrivacyPolicyChoice",
+    "developmentGameLocale",
+    "developmentGameUnits",
+    "debugEmulatedPlatformSignInResponse",
+    "debugConflictSaveDuringLogin",
+    "alwaysMakeAutoPerformanceCheck",
+    "disableVehicleExtras",
+};
+
+bool IsOneOf(const std::string& value, const std::vector<std::string>& choices)
+{
+    return std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+
+} // namespace
+
 GameConfig GameConfig::FromJson(const engine::DefinitionReader& r)
 {
+    if (!r.Json().is_object()) r.Fail("", "must be one JSON object");
+    for (const auto& [key, value] : r.Json().items())
+        if (std::find(std::begin(kGameConfigFields), std::end(kGameConfigFields), key) == std::end(kGameConfigFields))
+            r.Fail(key, "is not a field of the game configuration");
     GameConfig c;
     c.skipTutorials = r.Optional("skipTutorials", c.skipTutorials);
     c.isPipEnabled = r.Optional("isPipEnabled", c.isPipEnabled);
@@ -33,6 +73,12 @@ GameConfig GameConfig::FromJson(const engine::DefinitionReader& r)
     c.debugConflictSaveDuringLogin = r.Optional("debugConflictSaveDuringLogin", c.debugConflictSaveDuringLogin);
     c.alwaysMakeAutoPerformanceCheck = r.Optional("alwaysMakeAutoPerformanceCheck", c.alwaysMakeAutoPerformanceCheck);
     c.disableVehicleExtras = r.Optional("disableVehicleExtras", c.disableVehicleExtras);
+    if (c.highestPossibleProductTier < 0) r.Fail("highestPossibleProductTier", "must not be negative");
+    if (c.saveOnlineSyncIntervalSec < 0) r.Fail("saveOnlineSyncIntervalSec", "must not be negative");
+    if (!IsOneOf(c.developmentGameLocale, Languages))
+        r.Fail("developmentGameLocale", "must be \"English\" or \"Polish\"");
+    if (!IsOneOf(c.developmentGameUnits, GameUnits))
+        r.Fail("developmentGameUnits", "must be \"Metric\" or \"Imperial\"");
     return c;
 }
 

@@ -73,6 +73,8 @@ class GameConfig final : public ICityConfig,
 public:
     inline static const std::vector<std::string> Languages = {"English", "Polish"};
     inline static const std::vector<std::string> GameUnits = {"Metric", "Imperial"};
+    /// The packaged asset, read at start.
+    static constexpr const char* AssetPath = "Definitions/GameConfig/GameConfig.json";
 
     // Stored fields, as the asset holds them.
     bool skipTutorials = false;
@@ -95,6 +97,8 @@ public:
     bool alwaysMakeAutoPerformanceCheck = false;
     bool disableVehicleExtras = false;
 
+    /// Over the defaults; a field the configuration does not have or a value out of its range is an error that
+    /// names the file and the field.
     static GameConfig FromJson(const engine::DefinitionReader& reader);
 
     bool SkipTutorials() const { return false; }

@@ -34,7 +34,7 @@ engine::SceneObject* VehicleViews::MakeModel(Transport::Vehicle& vehicle)
     return &WorldViews::MakeModel(vehicle.Object(), model, {size, size}, false);
 }
 
-engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* config, engine::TweenManager* tweens,
+engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
                                              Transport::Vehicle& vehicle)
 {
     if (!config) return nullptr;
@@ -44,15 +44,18 @@ engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* confi
     const float height = PlateFontSize + 14;
     b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0}).Size({PlateFontSize * 6, height});
     root.AddComponent<engine::Canvas>();
+    // The looks inside a body that the level of detail scales (the billboard sets the root's own scale).
+    engine::UiBuilder body = b.Child("Body");
+    body.Stretch();
 
     // Empty: the vehicle's own icon on a small dark plate.
-    engine::UiBuilder empty = b.Child("EmptyState");
+    engine::UiBuilder empty = body.Child("EmptyState");
     empty.Size({height + 8, height}).Group(1, false, false);
     empty.Child("Plate").Stretch().Image(PlateColour);
     empty.Child("VehicleIcon").Stretch().Label(vehicle.Icon(), PlateFontSize);
 
     // Cargo: the first product's icon and the carried total on a green plate.
-    engine::UiBuilder cargo = b.Child("FilledState");
+    engine::UiBuilder cargo = body.Child("FilledState");
     cargo.Stretch().Group(0, false, false);
     cargo.Child("Plate").Stretch().Image(CargoColour);
     engine::UiBuilder icon = cargo.Child("GoodsIcon");
@@ -64,7 +67,9 @@ engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* confi
     // Taps go through the plate to the vehicle below.
     for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
         g->RaycastTarget = false;
-    auto& content = root.AddComponent<TransporterVehicleView>(tweens);
+    // Zoomed out, the plates of the cars would cover the map: they go.
+    WorldViews::AddLevelOfDetail(body.Object(), detail, vehicle.TapableAtViewState(), World::LodState::Low);
+    auto& content = body.Object().AddComponent<TransporterVehicleView>(detail.Tweens);
     content.SetParts(icon.Get<engine::Text>(), tonnage.Get<engine::Text>(), empty.Get<engine::CanvasGroup>(),
                      cargo.Get<engine::CanvasGroup>());
     auto& view = root.AddComponent<TransporterVehicleMapView>(*config, WorldViews::FindCameras(scene), nullptr);
@@ -72,13 +77,13 @@ engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* confi
     return &root;
 }
 
-Transport::VehicleViewLibrary VehicleViews::Library(const Core::IMapViewUIConfig* config, engine::TweenManager* tweens)
+Transport::VehicleViewLibrary VehicleViews::Library(const Core::IMapViewUIConfig* config, const PlateDetail& detail)
 {
     Transport::VehicleViewLibrary views;
     views.CarModel = [](Transport::Vehicle& vehicle) { return MakeModel(vehicle); };
     views.PlaneModel = views.CarModel;
-    views.CarTransporterMapView = [config, tweens](Transport::Vehicle& vehicle) {
-        return MakePlate(config, tweens, vehicle);
+    views.CarTransporterMapView = [config, detail](Transport::Vehicle& vehicle) {
+        return MakePlate(config, detail, vehicle);
     };
     views.PlaneTransporterMapView = views.CarTransporterMapView;
     return views;
@@ -88,7 +93,7 @@ void VehicleViews::InstallBindings(engine::Container& container)
 {
     container.BindSingle<Transport::VehicleViewLibrary>([](engine::Resolver& r) {
         return std::make_unique<Transport::VehicleViewLibrary>(
-            Library(r.TryGet<Core::IMapViewUIConfig>(), r.TryGet<engine::TweenManager>()));
+            Library(r.TryGet<Core::IMapViewUIConfig>(), WorldViews::Detail(r)));
     });
 }
 

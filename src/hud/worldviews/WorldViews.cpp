@@ -15,8 +15,10 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -246,6 +248,39 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
     return &root;
 }
 
+World::MapViewLOD* WorldViews::AddLevelOfDetail(engine::SceneObject& body, const PlateDetail& detail,
+                                                 Core::MapViewState view,
+                                                 std::optional<World::LodState> hiddenAtAndBelow)
+{
+    if (!detail.Tweens) return nullptr;
+    World::CameraLibrary* cameras = FindCameras(body.Scene());
+    engine::Camera* main = cameras ? cameras->MainCamera() : nullptr;
+    // The map camera lives in the same scene as the plates, so it outlasts every plate's frames.
+    auto* camera = main ? main->Object().GetComponent<World::CameraController>() : nullptr;
+    if (!camera) return nullptr;
+    // It shrinks towards the point it floats over.
+    if (auto* rect = body.GetComponent<engine::RectTransform>()) rect->SetPivot({0.5f, 0});
+    auto& lod = body.AddComponent<World::MapViewLOD>(*camera, detail.Bus, *detail.Tweens);
+    lod.viewThresholds = view;
+    if (hiddenAtAndBelow) {
+        if (!body.GetComponent<engine::CanvasGroup>()) body.AddComponent<engine::CanvasGroup>();
+        body.AddComponent<World::MapViewLODHide>(*detail.Tweens).hideStateAndBelow = *hiddenAtAndBelow;
+    }
+    return &lod;
+}
+
+std::optional<World::LodState> WorldViews::CityPlateHiddenAtAndBelow(World::CityRank rank)
+{
+    switch (rank) {
+    case World::CityRank::Main:
+        return std::nullopt;
+    case World::CityRank::Big:
+        return World::LodState::Low;
+    default:
+        return World::LodState::Medium;
+    }
+}
+
 float WorldViews::CityPlateFontSize(World::CityRank rank)
 {
     switch (rank) {
@@ -258,7 +293,7 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
     }
 }
 
-MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config)
+MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail)
 {
     MapObjects::BuildingViewLibrary views;
     views.GameModel = [](engine::SceneObject* parent, MapObjects::Building& building) {
@@ -267,8 +302,12 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, true);
     };
-    auto plate = [config](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
-        return MakePlate(config, building, building.Object(), PlateText(building), 24);
+    auto plate = [config, detail](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
+        engine::SceneObject* made = MakePlate(config, building, building.Object(), PlateText(building), 24);
+        // Buildings' plates shrink but stay: they carry what waits to be collected.
+        if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr)
+            AddLevelOfDetail(*body, detail, Core::MapViewState::Local);
+        return made;
     };
     auto operatingPlate = [plate](engine::SceneObject* parent, MapObjects::Building& building) {
         engine::SceneObject* made = plate(parent, building);
@@ -287,7 +326,7 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     return views;
 }
 
-MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config)
+MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail)
 {
     MapObjects::CityViewLibrary views;
     views.VisualTemplate = [](engine::SceneObject* parent, MapObjects::City& city) -> engine::SceneObject* {
@@ -301,19 +340,29 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
         made.SetName("CityModel");
         return &made;
     };
-    views.CityMapViewTemplate = [config](engine::SceneObject*, MapObjects::City& city) -> engine::SceneObject* {
-        return MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(city.Properties().Rank()));
+    views.CityMapViewTemplate = [config, detail](engine::SceneObject*, MapObjects::City& city) -> engine::SceneObject* {
+        const World::CityRank rank = city.Properties().Rank();
+        engine::SceneObject* made = MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(rank));
+        if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr)
+            AddLevelOfDetail(*body, detail, Core::MapViewState::Local, CityPlateHiddenAtAndBelow(rank));
+        return made;
     };
     return views;
+}
+
+PlateDetail WorldViews::Detail(engine::Container& container)
+{
+    return {container.TryGet<engine::TweenManager>(), container.TryGet<engine::SignalBus>()};
 }
 
 void WorldViews::InstallBindings(engine::Container& container)
 {
     container.BindSingle<MapObjects::BuildingViewLibrary>([](engine::Resolver& r) {
-        return std::make_unique<MapObjects::BuildingViewLibrary>(Buildings(r.TryGet<Core::IMapViewUIConfig>()));
+        return std::make_unique<MapObjects::BuildingViewLibrary>(
+            Buildings(r.TryGet<Core::IMapViewUIConfig>(), Detail(r)));
     });
     container.BindSingle<MapObjects::CityViewLibrary>([](engine::Resolver& r) {
-        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>()));
+        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>(), Detail(r)));
     });
 }
 

@@ -2,6 +2,7 @@
 /// How buildings and cities look on the regional map: their models as the definition's emoji on its coloured
 /// shape with a tap collider, the construction site while a building is built, and name plates over them.
 
+#include <optional>
 #include <string>
 
 #include "engine/math/Vector.hpp"
@@ -13,11 +14,14 @@
 #include "mapobjects/definitions/MapObjectDefinitionInterfaces.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/mapviews/MapView.hpp"
+#include "world/mapviews/MapViewLOD.hpp"
 
 namespace engine {
 class Container;
 class Scene;
 class SceneObject;
+class SignalBus;
+class TweenManager;
 } // namespace engine
 
 namespace QMX::Core {
@@ -34,6 +38,14 @@ public:
 
 protected:
     void LateUpdate() override;
+};
+
+/// What a plate's level of detail needs; without tweens, or before the scene has its map camera, a plate keeps
+/// one size.
+struct PlateDetail
+{
+    engine::TweenManager* Tweens = nullptr;
+    engine::SignalBus* Bus = nullptr;
 };
 
 struct WorldViews
@@ -56,15 +68,25 @@ struct WorldViews
     /// configuration.
     static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
                                           engine::SceneObject& tracked, const std::string& text, float fontSize);
+    /// Makes a plate's body shrink as the camera zooms out under the view's thresholds and, when `hiddenAtAndBelow`
+    /// is given, fade out in that state and below; null when the plate keeps one size.
+    static World::MapViewLOD* AddLevelOfDetail(engine::SceneObject& body, const PlateDetail& detail,
+                                               Core::MapViewState view,
+                                               std::optional<World::LodState> hiddenAtAndBelow = std::nullopt);
+    /// Which city plates fade out as the camera zooms out: small cities' first, the main city's never.
+    static std::optional<World::LodState> CityPlateHiddenAtAndBelow(World::CityRank rank);
     /// The scene's plates canvas, made on first use.
     static engine::SceneObject& PlatesHost(engine::Scene& scene);
     static World::CameraLibrary* FindCameras(engine::Scene& scene);
     /// The plate's font size by city rank: the main city's largest.
     static float CityPlateFontSize(World::CityRank rank);
 
-    static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config);
-    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config);
+    static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config,
+                                                     const PlateDetail& detail = {});
+    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail = {});
 
+    /// The tweens and the signal bus of a scene's context, for its plates.
+    static PlateDetail Detail(engine::Container& container);
     /// Binds both libraries where the building and city visualisers look them up.
     static void InstallBindings(engine::Container& container);
 };

@@ -29,6 +29,7 @@
 #include "ui/audio/IAudioSystem.hpp"
 #include "world/pip/PipTypes.hpp"
 #include "world/region/Region.hpp"
+#include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -73,8 +74,10 @@ public:
     IVehicleRegion* CurrentRegion() const override { return CurrentBuiltRegion(); }
     IVehicleRegion* CurrentBuiltRegion() const override
     {
+        // The strategic region holds a handle on the regional map it built, not the map itself.
         World::IStrategicRegion* region = world_ ? world_->CurrentRegion() : nullptr;
-        auto* built = dynamic_cast<World::Region*>(region ? region->ChildRegion() : nullptr);
+        auto* handle = dynamic_cast<World::RegionHandle*>(region ? region->ChildRegion() : nullptr);
+        World::Region* built = handle ? handle->Get() : nullptr;
         return built ? built->Object().GetComponent<RegionalVehicles>() : nullptr;
     }
 

@@ -17,6 +17,7 @@
 #include "persistence/records/VehicleRecords.hpp"
 #include "transport/vehicles/Movable.hpp"
 #include "transport/vehicles/VehicleServices.hpp"
+#include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Transport {
 
@@ -24,7 +25,9 @@ using Core::WorldPresenceState;
 
 class IVehicleSystem;
 
-class Vehicle : public MapObjects::MapObject, public MapObjects::ITapBoostableVehicle
+class Vehicle : public MapObjects::MapObject,
+                public MapObjects::ITapBoostableVehicle,
+                public World::ITappableVehicle
 {
 public:
     explicit Vehicle(const VehicleServices& services);
@@ -51,7 +54,8 @@ public:
     {
         if (system_ == &system) system_ = nullptr;
     }
-    Core::MapViewState TapableAtViewState() const;
+    Core::MapViewState TapableAtViewState() const override;
+    WorldPresenceState GetWorldPresenceState() const override { return presence_; }
     /// The particle a tap boost plays; none before the vehicle is initialised.
     engine::ParticleSystem* SpeedBoostEffect() const { return speedBoost_.Get(); }
 
@@ -72,7 +76,7 @@ public:
     void ShortSpeedBoost(float durationSeconds) override { movable_->ShortSpeedBoost(durationSeconds); }
 
     /// Only in the world: a short speed boost, then `OnTapBoosted`.
-    void TapBoost(float duration);
+    void TapBoost(float duration) override;
     /// The next simulation covers `time` seconds more.
     void MakeTimeJumpForward(double time) { lastMovementUpdateTime_ -= time; }
     /// An ambient vehicle does not catch up: its clock becomes now.

@@ -191,6 +191,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     input.Bus = bus;
     input.World = world.WorldRoot;
     input.Hud = c.TryGet<IHudState>();
+    input.Sounds = c.TryGet<ITapSounds>();
     engine::Ref<engine::Camera> cameraRef(camera);
     input.MainCamera = [cameraRef] { return cameraRef.Get(); };
     engine::SceneObject& inputs = scene.CreateObject("WorldMapInputs");

@@ -15,11 +15,7 @@ class SceneObject;
 
 namespace QMX::World {
 
-enum class WorldPresenceState : int32_t
-{
-    OutOfWorld = 0,
-    InTheGameWorld = 1,
-};
+using Core::WorldPresenceState;
 
 /// A vehicle as a tap sees it (a component on the vehicle's object).
 class ITappableVehicle

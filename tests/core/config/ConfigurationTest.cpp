@@ -5,6 +5,7 @@
 #include "core/shared/Errors.hpp"
 #include "core/util/Cultures.hpp"
 #include "core/util/GameUnits.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -66,6 +67,47 @@ TEST(GameConfig, ReadsAnAssetOverTheDefaults)
     EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().x, 1116);
     EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().y, 6740);
     EXPECT_FLOAT_EQ(UIConfig().VehiclesMapViewHeight(), 4.5f);
+}
+
+TEST(GameConfig, RefusesAnAssetWithAFieldItDoesNotHaveOrAValueOutOfRange)
+{
+    struct Case
+    {
+        const char* json;
+        const char* field;
+    } const cases[] = {
+        {R"({"isPipEnable": true})", "isPipEnable"},
+        {R"({"isPipEnabled": 1})", "isPipEnabled"},
+        {R"({"highestPossibleProductTier": -1})", "highestPossibleProductTier"},
+        {R"({"saveOnlineSyncIntervalSec": -60})", "saveOnlineSyncIntervalSec"},
+        {R"({"saveDataLoadingMode": -1})", "saveDataLoadingMode"},
+        {R"({"developmentGameLocale": "Klingon"})", "developmentGameLocale"},
+        {R"({"developmentGameUnits": "Cubits"})", "developmentGameUnits"},
+    };
+    for (const auto& c : cases) {
+        const auto json = nlohmann::json::parse(c.json);
+        try {
+            GameConfig::FromJson(engine::DefinitionReader(json, "Config/GameConfig.json"));
+            ADD_FAILURE() << c.json << " was taken";
+        } catch (const engine::DefinitionError& e) {
+            EXPECT_EQ(e.File(), "Config/GameConfig.json");
+            EXPECT_EQ(e.Field(), c.field) << e.what();
+        }
+    }
+}
+
+TEST(GameConfig, ThePackagedAssetIsAPlayersBuild)
+{
+    const engine::AssetStore assets(engine::AssetStore::FindDefaultRoot());
+    const GameConfig config =
+        engine::LoadDefinition<GameConfig>(assets, GameConfig::AssetPath, &GameConfig::FromJson);
+    EXPECT_TRUE(config.IsPipEnabled()) << "the inset pops up when a car leaves";
+    EXPECT_FALSE(config.UseDevelopmentOverrides());
+    EXPECT_FALSE(config.useDevelopmentOverrides) << "no development switch counts";
+    EXPECT_FALSE(config.HardCrashOnException());
+    EXPECT_EQ(config.SaveDataLoadingMode(), SaveDataLoadingMode::MostRecentLocalOrOnline);
+    EXPECT_EQ(config.HighestPossibleProductTier(), 6) << "the regional chains make tiers 0 to 6";
+    EXPECT_TRUE(config.UseTravelCache());
 }
 
 struct LocaleFixture : ::testing::Test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../../transport/TransportTestKit.hpp"
 #include "core/config/GameConfig.hpp"
 #include "core/shared/Errors.hpp"
@@ -43,11 +45,11 @@ protected:
     }
     static std::string Tonnage(engine::SceneObject& plate)
     {
-        return plate.FindChild("FilledState")->FindChild("TonnageLabel")->GetComponent<engine::Text>()->GetText();
+        return plate.FindChild("Body/FilledState")->FindChild("TonnageLabel")->GetComponent<engine::Text>()->GetText();
     }
     static float Alpha(engine::SceneObject& plate, const char* look)
     {
-        return plate.FindChild(look)->GetComponent<engine::CanvasGroup>()->Alpha();
+        return plate.FindChild(std::string("Body/") + look)->GetComponent<engine::CanvasGroup>()->Alpha();
     }
     void Tween(float seconds)
     {
@@ -58,7 +60,7 @@ protected:
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
     Core::UIConfig config;
     engine::TweenManager tweens;
-    VehicleViewLibrary views = Hud::VehicleViews::Library(&config, &tweens);
+    VehicleViewLibrary views = Hud::VehicleViews::Library(&config, {&tweens, nullptr});
 };
 
 TEST_F(VehicleViewsFixture, EveryVehicleGetsOneModelShownOnlyWhileInTheWorld)
@@ -121,11 +123,11 @@ TEST_F(VehicleViewsFixture, ThePlateFadesToTheCargoLookWithTheGroupedTotalAndBac
 {
     TransporterVehicle& car = Grant("T9Car");
     engine::SceneObject& plate = *PlateOf(car);
-    auto* view = plate.GetComponent<TransporterVehicleView>();
+    auto* view = plate.GetComponentInChildren<TransporterVehicleView>(true);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentState(), TransporterVehicleView::State::Empty);
     EXPECT_FLOAT_EQ(Alpha(plate, "EmptyState"), 1);
-    EXPECT_FALSE(plate.FindChild("FilledState")->ActiveSelf());
+    EXPECT_FALSE(plate.FindChild("Body/FilledState")->ActiveSelf());
 
     // The first load is taken where the car drives out: its plate shows it at once as it appears.
     ASSERT_NE(Send({{"A", 3234}}, {&car}), nullptr);
@@ -144,7 +146,7 @@ TEST_F(VehicleViewsFixture, ThePlateFadesToTheCargoLookWithTheGroupedTotalAndBac
     runUntil(true);
     EXPECT_EQ(view->CurrentState(), TransporterVehicleView::State::Cargo);
     EXPECT_EQ(Tonnage(plate), "1,234");
-    EXPECT_EQ(plate.FindChild("FilledState")->FindChild("GoodsIcon")->GetComponent<engine::Text>()->GetText(),
+    EXPECT_EQ(plate.FindChild("Body/FilledState")->FindChild("GoodsIcon")->GetComponent<engine::Text>()->GetText(),
               kit.products.GetProductDefinitionById("A").Icon());
     EXPECT_TRUE(view->IsAnimating());
     Tween(0.1f);
@@ -153,7 +155,7 @@ TEST_F(VehicleViewsFixture, ThePlateFadesToTheCargoLookWithTheGroupedTotalAndBac
     Tween(0.2f);
     EXPECT_FALSE(view->IsAnimating());
     EXPECT_FLOAT_EQ(Alpha(plate, "FilledState"), 1);
-    EXPECT_FALSE(plate.FindChild("EmptyState")->ActiveSelf());
+    EXPECT_FALSE(plate.FindChild("Body/EmptyState")->ActiveSelf());
 
     // Events that do not turn cargo into empty restart nothing and keep the label, until a re-enable.
     car.Hold().Deposit("B", 1000000);
@@ -173,8 +175,8 @@ TEST_F(VehicleViewsFixture, ThePlateFadesToTheCargoLookWithTheGroupedTotalAndBac
     Tween(0.3f);
     EXPECT_EQ(view->CurrentState(), TransporterVehicleView::State::Empty);
     EXPECT_FLOAT_EQ(Alpha(plate, "EmptyState"), 1);
-    EXPECT_FALSE(plate.FindChild("FilledState")->ActiveSelf());
-    EXPECT_EQ(plate.FindChild("FilledState")->FindChild("GoodsIcon")->GetComponent<engine::Text>()->GetText(),
+    EXPECT_FALSE(plate.FindChild("Body/FilledState")->ActiveSelf());
+    EXPECT_EQ(plate.FindChild("Body/FilledState")->FindChild("GoodsIcon")->GetComponent<engine::Text>()->GetText(),
               kit.products.GetProductDefinitionById("A").Icon());
 }
 
