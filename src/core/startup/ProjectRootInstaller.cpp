@@ -10,6 +10,7 @@
 #include "core/config/SettingsStorage.hpp"
 #include "core/crash/CrashServices.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/diagnostics/BuildInfo.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/diagnostics/LogSinks.hpp"
 #include "core/diagnostics/Profiling.hpp"
@@ -61,8 +62,12 @@ namespace {
 
 const engine::Logger kLog{"Installer"};
 
-/// The version code the backend sees in the request tags.
-constexpr int32_t kVersionCode = 1;
+/// The running build's version, from the build facts the build configuration packs in: it stamps the saves and
+/// tags every backend request ("VC").
+AppVersionInfo RunningBuildVersion()
+{
+    return BuildInfo::Current().ToAppVersionInfo();
+}
 
 /// The definition preload, kept alive for the run (it outlives the installation by five frames).
 struct DefinitionPreload
@@ -493,7 +498,7 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
     c.BindSingle<Online::PlayfabClient>([](engine::Resolver& r) {
         return std::make_unique<Online::PlayfabClient>(
             r.Get<engine::SignalBus>(), r.Get<Online::IServerConfig>(), r.Get<platform::BackendConnection>(),
-            r.Get<engine::IMonotonicClock>(), kVersionCode,
+            r.Get<engine::IMonotonicClock>(), RunningBuildVersion().VersionCode,
             Online::MakeAnalyticsStarter(Online::QmxAnalytics::Instance(), r.Get<platform::IAttributionPartner>()));
     });
     c.BindSingle<Online::IOnlinePlatform, Online::PlayfabClient>();
@@ -571,6 +576,7 @@ void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
     });
     Persistence::PersistenceOptions options;
     options.DataDir = environment_.DataDir;
+    options.VersionInfo = RunningBuildVersion();
     c.Install(Persistence::PersistenceInstaller{options});
     c.BindSingle<ICrashPersistence, CrashPersistence>([](engine::Resolver& r) {
         return std::make_unique<CrashPersistence>(r.Get<Persistence::IPersistenceSystem>());
