@@ -193,14 +193,21 @@ private:
     ITimeSystem& time_;
 };
 
-/// Keeps the desktop notification parts for the run and ticks what comes due.
-class DesktopNotificationServices final : public engine::ITickable
+/// Where the desktop keeps the scheduled local notifications, in the data folder.
+constexpr const char* ScheduledNotificationsFile = "scheduled-notifications.json";
+
+/// Keeps the desktop notification parts for the run and ticks what comes due, which the game scene shows.
+class DesktopNotificationServices final : public engine::ITickable, public platform::INotificationDisplay
 {
 public:
     explicit DesktopNotificationServices(std::unique_ptr<Online::DesktopNotifications> parts) : parts_(std::move(parts))
     {}
     void Tick() override { parts_->Ticker->Tick(); }
     Online::INotificationSystem& System() { return *parts_->System; }
+    engine::Event<const platform::LocalNotification&>& NotificationShown() override
+    {
+        return parts_->Service->NotificationShown();
+    }
 
 private:
     std::unique_ptr<Online::DesktopNotifications> parts_;
@@ -363,15 +370,19 @@ void ProjectRootInstaller::InstallNotifications(engine::Container& c)
     // The desktop has no notification permission to ask for; the platform's notification system is not
     // built yet, so the stand-in records that the question was asked and answers at once.
     c.BindSingle<INotificationPermission, DesktopNotificationPermission>();
-    // The notification system over the desktop service: what comes due while the game runs is shown (logged
-    // and recorded) by the per-frame tick.
-    c.BindSingle<DesktopNotificationServices>([](engine::Resolver& r) {
+    // The notification system over the desktop service: what comes due while the game runs is logged and
+    // recorded by the per-frame tick and shown by the game scene as a toast.
+    // Like a phone, the desktop keeps what is scheduled from one run to the next (not without a data folder).
+    std::filesystem::path file;
+    if (!environment_.DataDir.empty()) file = environment_.DataDir / ScheduledNotificationsFile;
+    c.BindSingle<DesktopNotificationServices>([file](engine::Resolver& r) {
         return std::make_unique<DesktopNotificationServices>(Online::MakeDesktopNotifications(
             r.Get<engine::AssetStore>(), r.Get<engine::Localization>(), r.Get<engine::SignalBus>(),
             r.Get<Online::IServerConfig>(), r.Get<engine::ConsoleRegistry>(), r.Get<engine::IDeviceClock>(),
             Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
-            r.Get<Online::ILocalPlatform>().GetDeviceId()));
+            r.Get<Online::ILocalPlatform>().GetDeviceId(), file));
     });
+    c.BindSingle<platform::INotificationDisplay, DesktopNotificationServices>();
     c.BindSingle<Online::INotificationSystem, NotificationSystemFace>([](engine::Resolver& r) {
         return std::make_unique<NotificationSystemFace>(r.Get<DesktopNotificationServices>().System());
     });

@@ -13,6 +13,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "hud/adgate/AdDisplayGuiHandler.hpp"
 #include "hud/adgate/AdStackingWindowUI.hpp"
+#include "hud/notifications/LocalNotificationToasts.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
 #include "ui/contracts/Ads.hpp"
@@ -68,6 +69,13 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                                            r.Get<UI::IToastSystem>(), r.Get<UI::IPremiumOfferOpener>(),
                                            r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
         });
+    // Local notifications that come due while the game runs, on a device that shows no banner of its own.
+    if (!c.IsBound<LocalNotificationToasts>() && c.IsBound<platform::INotificationDisplay>() &&
+        c.IsBound<UI::IToastSystem>())
+        c.BindSingle<LocalNotificationToasts>([](engine::Resolver& r) {
+             return std::make_unique<LocalNotificationToasts>(r.Get<platform::INotificationDisplay>(),
+                                                              r.Get<UI::IToastSystem>());
+         }).NonLazy();
     // The ad gate; until adverts exist the platform answers that it has none.
     if (!c.IsBound<UI::IAdPlatform>()) c.BindSingle<UI::IAdPlatform, UI::NoAdPlatform>();
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
