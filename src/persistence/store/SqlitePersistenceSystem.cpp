@@ -366,6 +366,7 @@ engine::Task<> SqlitePersistenceSystem::OverrideCurrentSave(std::unique_ptr<Save
         kLog.Error("Attempted to overwrite save with a null. Don't do this.");
         co_return;
     }
+    CounterGuard inFlight(savesInFlight_); // the quit waits for it as for a save
     // A save in flight still writes the save it packed as "Current" when it ends; the replacement goes after it.
     if (!saveLock_.TryWait()) {
         kLog.Information("Waiting for the save in progress before replacing the current save.");

@@ -112,7 +112,7 @@ public:
     bool HasSaveBeenTamperedWith(const SaveWrapperPacked& packed);
     /// The signing key, built on first use from the account's server half and the client half.
     const std::string& SigningKey();
-    /// Saves started and not yet finished.
+    /// Saves and replacements of the save started and not yet finished.
     int SavesInFlight() const { return savesInFlight_; }
     bool IsDatabaseOpen() const { return database_ && database_->IsOpen(); }
 

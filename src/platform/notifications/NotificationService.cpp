@@ -63,11 +63,21 @@ void DesktopNotificationService::Load()
             scheduled_[id] = std::move(n);
         }
     } catch (const std::exception& ex) {
+        // An older unreadable list stays too: the first free of .corrupt, .corrupt.1, ...
         std::filesystem::path aside = file_;
         aside += ".corrupt";
+        for (int n = 1; std::filesystem::exists(aside, error); ++n) {
+            aside = file_;
+            aside += ".corrupt." + std::to_string(n);
+        }
         std::filesystem::rename(file_, aside, error);
-        engine::Log::Warning("The scheduled notifications in {Path} cannot be read ({Problem}); kept as {Backup}",
-                             file_.string(), std::string(ex.what()), aside.string());
+        if (error)
+            engine::Log::Warning(
+                "The scheduled notifications in {Path} cannot be read ({Problem}) nor moved aside ({Reason})",
+                file_.string(), std::string(ex.what()), error.message());
+        else
+            engine::Log::Warning("The scheduled notifications in {Path} cannot be read ({Problem}); kept as {Backup}",
+                                 file_.string(), std::string(ex.what()), aside.string());
     }
 }
 

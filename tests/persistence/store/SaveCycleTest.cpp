@@ -343,6 +343,23 @@ TEST_F(SaveCycle, AdoptingASaveWhileAnAutosavePacksWaitsForItSoTheOldSaveIsNotWr
     EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().GameId, "other");
 }
 
+TEST_F(SaveCycle, QuittingWhileAReplacementWaitsFinishesItBeforeTheDatabaseCloses)
+{
+    Running();
+    clock.Advance(61s);
+    store->Tick();
+    ASSERT_EQ(store->SavesInFlight(), 1);
+    engine::Task<> adopt = store->OverrideCurrentSave(
+        std::make_unique<SaveWrapper>(SaveWrapperPacked(PackedSave("cloud", At(100), 1000, 30)).Unpack()), false);
+    store->OnApplicationQuit(); // the autosave, then the replacement, then the quit save
+    ASSERT_TRUE(adopt.IsCompleted());
+    adopt.Result();
+    EXPECT_FALSE(store->IsDatabaseOpen());
+    const SaveWrapperPacked current(*Row("Current"));
+    EXPECT_EQ(current.MetaData().GameId, "cloud");
+    EXPECT_EQ(current.MetaData().Revision, 31);
+}
+
 TEST_F(SaveCycle, AutosaveWaitsSixtySecondsAndAQuietFrame)
 {
     Running();
