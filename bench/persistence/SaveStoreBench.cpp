@@ -113,7 +113,7 @@ void AutosaveMainThreadShare(benchmark::State& state)
     PersistenceOptions options;
     options.DataDir = dir.path;
     SqlitePersistenceSystem store(services, options);
-    store.OverrideCurrentSave(std::make_unique<SaveWrapper>(LateGameSave()), false);
+    store.OverrideCurrentSave(std::make_unique<SaveWrapper>(LateGameSave()), false).Result();
 
     double mainMs = 0, beforeMs = 0, totalMs = 0;
     for (auto _ : state) {

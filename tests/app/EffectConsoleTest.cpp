@@ -106,3 +106,19 @@ TEST(EffectConsole, AddListPresetsRemoveAndClearInTheRunningGame)
         << "the clear leaves only the owned ad-stack buff a new game starts with\n"
         << again;
 }
+
+TEST(EffectConsole, HelpListsTheirDescriptionsInPlainTextAndInFull)
+{
+    TempDir data;
+    const auto run = RunWithCommands(data, "help\n", "Loading complete @ ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_EQ(out.find("<b>"), std::string::npos) << out;
+    EXPECT_NE(out.find("effectgift - applies an effect via usage of RewardSystem.\n"), std::string::npos) << out;
+    // The preset list goes on under its command, each preset on a line of its own.
+    const size_t preset = out.find("effectpreset <text> - applies a preset of effects with a single command.");
+    ASSERT_NE(preset, std::string::npos) << out;
+    EXPECT_NE(out.find("\n    TimedExtractorsBoost - adds 100% extractor extraction speed boost for 5s.", preset),
+              std::string::npos)
+        << out;
+}

@@ -14,6 +14,7 @@
 #include "core/contracts/Ads.hpp"
 #include "core/crash/CrashServices.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/diagnostics/BuildInfo.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/diagnostics/LogSinks.hpp"
 #include "core/diagnostics/Profiling.hpp"
@@ -63,8 +64,12 @@ namespace {
 
 const engine::Logger kLog{"Installer"};
 
-/// The version code the backend sees in the request tags.
-constexpr int32_t kVersionCode = 1;
+/// The running build's version, from the build facts the build configuration packs in: it stamps the saves and
+/// tags every backend request ("VC").
+AppVersionInfo RunningBuildVersion()
+{
+    return BuildInfo::Current().ToAppVersionInfo();
+}
 
 /// The definition preload, kept alive for the run (it outlives the installation by five frames).
 struct DefinitionPreload
@@ -192,14 +197,21 @@ private:
     Core::ITimeSystem& time_;
 };
 
-/// Keeps the desktop notification parts for the run and ticks what comes due.
-class DesktopNotificationServices final : public engine::ITickable
+/// Where the desktop keeps the scheduled local notifications, in the data folder.
+constexpr const char* ScheduledNotificationsFile = "scheduled-notifications.json";
+
+/// Keeps the desktop notification parts for the run and ticks what comes due, which the game scene shows.
+class DesktopNotificationServices final : public engine::ITickable, public platform::INotificationDisplay
 {
 public:
     explicit DesktopNotificationServices(std::unique_ptr<Online::DesktopNotifications> parts) : parts_(std::move(parts))
     {}
     void Tick() override { parts_->Ticker->Tick(); }
     Online::INotificationSystem& System() { return *parts_->System; }
+    engine::Event<const platform::LocalNotification&>& NotificationShown() override
+    {
+        return parts_->Service->NotificationShown();
+    }
 
 private:
     std::unique_ptr<Online::DesktopNotifications> parts_;
@@ -375,15 +387,19 @@ void ProjectRootInstaller::InstallNotifications(engine::Container& c)
     // The desktop has no notification permission to ask for; the platform's notification system is not
     // built yet, so the stand-in records that the question was asked and answers at once.
     c.BindSingle<INotificationPermission, DesktopNotificationPermission>();
-    // The notification system over the desktop service: what comes due while the game runs is shown (logged
-    // and recorded) by the per-frame tick.
-    c.BindSingle<DesktopNotificationServices>([](engine::Resolver& r) {
+    // The notification system over the desktop service: what comes due while the game runs is logged and
+    // recorded by the per-frame tick and shown by the game scene as a toast.
+    // Like a phone, the desktop keeps what is scheduled from one run to the next (not without a data folder).
+    std::filesystem::path file;
+    if (!environment_.DataDir.empty()) file = environment_.DataDir / ScheduledNotificationsFile;
+    c.BindSingle<DesktopNotificationServices>([file](engine::Resolver& r) {
         return std::make_unique<DesktopNotificationServices>(Online::MakeDesktopNotifications(
             r.Get<engine::AssetStore>(), r.Get<engine::Localization>(), r.Get<engine::SignalBus>(),
             r.Get<Online::IServerConfig>(), r.Get<engine::ConsoleRegistry>(), r.Get<engine::IDeviceClock>(),
             Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
-            r.Get<Online::ILocalPlatform>().GetDeviceId()));
+            r.Get<Online::ILocalPlatform>().GetDeviceId(), file));
     });
+    c.BindSingle<platform::INotificationDisplay, DesktopNotificationServices>();
     c.BindSingle<Online::INotificationSystem, NotificationSystemFace>([](engine::Resolver& r) {
         return std::make_unique<NotificationSystemFace>(r.Get<DesktopNotificationServices>().System());
     });
@@ -514,7 +530,7 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
     c.BindSingle<Online::PlayfabClient>([](engine::Resolver& r) {
         return std::make_unique<Online::PlayfabClient>(
             r.Get<engine::SignalBus>(), r.Get<Online::IServerConfig>(), r.Get<platform::BackendConnection>(),
-            r.Get<engine::IMonotonicClock>(), kVersionCode,
+            r.Get<engine::IMonotonicClock>(), RunningBuildVersion().VersionCode,
             Online::MakeAnalyticsStarter(Online::QmxAnalytics::Instance(), r.Get<platform::IAttributionPartner>()));
     });
     c.BindSingle<Online::IOnlinePlatform, Online::PlayfabClient>();
@@ -594,6 +610,7 @@ void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
     });
     Persistence::PersistenceOptions options;
     options.DataDir = environment_.DataDir;
+    options.VersionInfo = RunningBuildVersion();
     c.Install(Persistence::PersistenceInstaller{options});
     c.BindSingle<Core::ICrashPersistence, CrashPersistence>([](engine::Resolver& r) {
         return std::make_unique<CrashPersistence>(r.Get<Persistence::IPersistenceSystem>());

@@ -74,6 +74,58 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens)
     return true;
 }
 
+/// The rich-text tags a label understands, by name (closing forms too); "br" is a line break.
+constexpr std::string_view kRichTags[] = {"b", "s", "nobr", "color", "size", "sprite", "br"};
+
+/// The tag's name when `body` (what stands between the angle brackets) is one of kRichTags, else empty.
+std::string_view RichTagName(std::string_view body)
+{
+    if (!body.empty() && body.front() == '/') body.remove_prefix(1);
+    const size_t end = body.find_first_of("= ");
+    const std::string name = Lower(body.substr(0, end));
+    for (std::string_view tag : kRichTags)
+        if (name == tag) {
+            // "<b >" or "< b>" is prose; a tag with a value needs one ("<color=#fff>").
+            if (end != std::string_view::npos && body[end] == ' ' && tag != "sprite") return {};
+            return tag;
+        }
+    return {};
+}
+
+} // namespace
+
+std::string ConsolePlainText(std::string_view richText)
+{
+    std::string out;
+    out.reserve(richText.size());
+    size_t i = 0;
+    while (i < richText.size()) {
+        const size_t close = richText[i] == '<' ? richText.find('>', i + 1) : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            const std::string_view tag = RichTagName(richText.substr(i + 1, close - i - 1));
+            if (!tag.empty()) {
+                if (tag == "br") out += '\n';
+                i = close + 1;
+                continue;
+            }
+        }
+        out += richText[i++];
+    }
+    return out;
+}
+
+std::string ConsoleDescription(const ConsoleCommand& command)
+{
+    std::string text = ConsolePlainText(command.Description);
+    std::string_view trimmed = Trim(text);
+    const std::string repeat = Lower(command.Name) + " - ";
+    if (trimmed.size() > repeat.size() && Lower(trimmed.substr(0, repeat.size())) == repeat)
+        trimmed = Trim(trimmed.substr(repeat.size()));
+    return std::string(trimmed);
+}
+
+namespace {
+
 std::string Usage(const ConsoleCommand& cmd)
 {
     std::string usage = cmd.Name;
@@ -275,9 +327,12 @@ std::string ConsoleRegistry::HelpText() const
     for (const auto* cmd : Commands()) {
         if (!text.empty()) text += '\n';
         text += Usage(*cmd);
-        if (!cmd->Description.empty()) {
-            text += " - ";
-            text += cmd->Description;
+        const std::string description = ConsoleDescription(*cmd);
+        if (description.empty()) continue;
+        text += " - ";
+        for (char c : description) {
+            text += c;
+            if (c == '\n') text += "    ";
         }
     }
     return text;

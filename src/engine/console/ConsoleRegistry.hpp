@@ -44,6 +44,13 @@ struct ConsoleCommand
     std::function<std::optional<std::string>(std::span<const ConsoleValue>)> Handler;
 };
 
+/// Rich-text markup as a plain console shows it: the tags labels know (b, s, nobr, color, size, sprite) are
+/// dropped and <br> becomes a line break; anything else in angle brackets ("<int>", "<DurationSec>") stays.
+std::string ConsolePlainText(std::string_view richText);
+/// A command's description as the console lists it next to its name: plain text without surrounding blank
+/// space, and without a leading "name - " that only repeats the command's name.
+std::string ConsoleDescription(const ConsoleCommand& command);
+
 struct ConsoleResult
 {
     bool Ok = false;
@@ -86,7 +93,8 @@ public:
 
     /// Every registration, sorted by name, then parameter count.
     std::vector<const ConsoleCommand*> Commands() const;
-    /// "name <int> <int> - description" per registration, one per line.
+    /// "name <int> <int> - description" per registration, in plain text; a description of several lines
+    /// goes on in lines indented by four spaces.
     std::string HelpText() const;
     /// Distinct names starting with the prefix (case-insensitive), sorted.
     std::vector<std::string> Complete(std::string_view prefix) const;

@@ -110,6 +110,17 @@ bool ConsoleOverlay::ProcessEvent(const SDL_Event& e)
 {
     if (!window_ || !open_) return false;
     ContextScope scope(context_);
+    if (e.type == SDL_KEYDOWN) {
+        const int key = e.key.keysym.scancode;
+        pressedSinceFrame_.push_back(key);
+        std::erase(releaseAfterFrame_, key);
+    } else if (e.type == SDL_KEYUP && std::find(pressedSinceFrame_.begin(), pressedSinceFrame_.end(),
+                                                e.key.keysym.scancode) != pressedSinceFrame_.end()) {
+        // Pressed and released before ImGui's next frame: it would never see the key down, so the release waits
+        // until that frame has been built.
+        releaseAfterFrame_.push_back(e.key.keysym.scancode);
+        return WantsInput();
+    }
     ImGui_ImplSDL2_ProcessEvent(&e);
     return WantsInput();
 }
@@ -160,6 +171,10 @@ void ConsoleOverlay::Update(const Input& input, float deltaSeconds, int screenWi
     if (open_) Build();
     ImGui::Render();
     built_ = true;
+    for (const int key : releaseAfterFrame_)
+        io.KeysDown[key] = false;
+    releaseAfterFrame_.clear();
+    pressedSinceFrame_.clear();
 }
 
 void ConsoleOverlay::Render(RenderDevice& device)
@@ -189,6 +204,18 @@ void ConsoleOverlay::Submit(std::string_view line)
         if (nl == std::string_view::npos) break;
         msg.remove_prefix(nl + 1);
     }
+}
+
+std::vector<ConsoleOverlay::CommandLine> ConsoleOverlay::CommandList() const
+{
+    std::vector<CommandLine> list;
+    for (const ConsoleCommand* c : registry_.Commands()) {
+        CommandLine line{c->Name, ConsoleDescription(*c)};
+        for (ConsoleArgType t : c->Params)
+            line.Head += " " + std::string(ConsoleArgTypeHint(t));
+        list.push_back(std::move(line));
+    }
+    return list;
 }
 
 std::string ConsoleOverlay::CompleteLine(std::string_view line)
@@ -244,13 +271,16 @@ void ConsoleOverlay::Build()
                      ImGuiWindowFlags_NoSavedSettings);
     const float inputHeight = ImGui::GetFrameHeightWithSpacing();
     ImGui::Columns(2, "ConsoleColumns", true);
-    ImGui::BeginChild("Output", ImVec2(0, -inputHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild("Output", ImVec2(0, -inputHeight));
+    // Long lines wrap at the column's edge instead of running out of sight.
+    ImGui::PushTextWrapPos(0.0f);
     for (const auto& line : output_) {
         const bool error = line.rfind("! ", 0) == 0;
         if (error) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.45f, 0.4f, 1));
         ImGui::TextUnformatted(line.c_str());
         if (error) ImGui::PopStyleColor();
     }
+    ImGui::PopTextWrapPos();
     if (scrollToBottom_) ImGui::SetScrollHereY(1.0f);
     scrollToBottom_ = false;
     ImGui::EndChild();
@@ -278,18 +308,20 @@ void ConsoleOverlay::Build()
     ImGui::TextUnformatted("Commands");
     ImGui::Separator();
     ImGui::BeginChild("Commands");
-    for (const ConsoleCommand* c : registry_.Commands()) {
-        std::string head = c->Name;
-        for (ConsoleArgType t : c->Params)
-            head += " " + std::string(ConsoleArgTypeHint(t));
+    // Each name with its arguments, its description under it in full, wrapped to the column.
+    ImGui::PushTextWrapPos(0.0f);
+    for (const CommandLine& c : CommandList()) {
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.8f, 1, 1));
-        ImGui::TextUnformatted(head.c_str());
+        ImGui::TextUnformatted(c.Head.c_str());
         ImGui::PopStyleColor();
-        if (!c->Description.empty()) {
-            ImGui::SameLine();
-            ImGui::TextDisabled("%s", c->Description.c_str());
-        }
+        if (c.Description.empty()) continue;
+        ImGui::Indent();
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextUnformatted(c.Description.c_str());
+        ImGui::PopStyleColor();
+        ImGui::Unindent();
     }
+    ImGui::PopTextWrapPos();
     ImGui::EndChild();
     ImGui::Columns(1);
     ImGui::End();

@@ -50,6 +50,14 @@ public:
     /// Steps through the history as the arrow keys do (-1 older, +1 newer); the line to show.
     std::string HistoryStep(int direction);
     const std::vector<std::string>& Output() const { return output_; }
+
+    /// One entry of the panel's command list: the name with its argument hints, and the plain description.
+    struct CommandLine
+    {
+        std::string Head;
+        std::string Description;
+    };
+    std::vector<CommandLine> CommandList() const;
     const std::string& InputLine() const { return input_; }
     int LastDrawCalls() const { return bridge_.LastDrawCalls(); }
 
@@ -69,6 +77,9 @@ private:
     std::string input_;
     std::vector<std::string> output_;
     int historyPos_ = -1; // -1: a new line
+    // Window keys (SDL scancodes) pressed since the last frame, and releases held back until a frame saw them.
+    std::vector<int> pressedSinceFrame_;
+    std::vector<int> releaseAfterFrame_;
 };
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "hud/adgate/AdDisplayGuiHandler.hpp"
 #include "hud/adgate/AdStackingWindowUI.hpp"
+#include "hud/notifications/LocalNotificationToasts.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -69,6 +70,13 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                                            r.Get<UI::IToastSystem>(), r.Get<Core::IPremiumOfferOpener>(),
                                            r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
         });
+    // Local notifications that come due while the game runs, on a device that shows no banner of its own.
+    if (!c.IsBound<LocalNotificationToasts>() && c.IsBound<platform::INotificationDisplay>() &&
+        c.IsBound<UI::IToastSystem>())
+        c.BindSingle<LocalNotificationToasts>([](engine::Resolver& r) {
+             return std::make_unique<LocalNotificationToasts>(r.Get<platform::INotificationDisplay>(),
+                                                              r.Get<UI::IToastSystem>());
+         }).NonLazy();
     // The ad gate; until adverts exist the platform answers that it has none.
     if (!c.IsBound<Core::IAdPlatform>()) c.BindSingle<Core::IAdPlatform, Core::NoAdPlatform>();
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())

@@ -3,6 +3,7 @@
 /// Builds the desktop notification system for the composition root: the templates from the assets, the
 /// storage, the desktop service and the system over it, and the per-frame tick that shows what comes due.
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/di/Lifecycle.hpp"
@@ -35,10 +36,11 @@ struct DesktopNotifications
 };
 
 /// Loads the templates (throws engine::DefinitionError for a broken asset), builds and initialises the parts.
+/// `deviceFile` is where the desktop service keeps what is scheduled across runs (none: in memory).
 std::unique_ptr<DesktopNotifications>
 MakeDesktopNotifications(const engine::AssetStore& assets, const engine::Localization& texts, engine::SignalBus& bus,
                          IServerConfig& serverConfig, engine::ConsoleRegistry& console,
                          const engine::IDeviceClock& clock, IAnalyticsQueue& analytics,
-                         engine::ISettingsStore& settings, std::string deviceId);
+                         engine::ISettingsStore& settings, std::string deviceId, std::filesystem::path deviceFile = {});
 
 } // namespace QMX::Online

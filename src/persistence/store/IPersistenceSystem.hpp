@@ -34,8 +34,10 @@ public:
     virtual engine::Task<std::string> GetSaveBase64(SerializationThreadMode thread) = 0;
     virtual const std::string& SaveBase64Override() const = 0;
     virtual void SetSaveBase64Override(std::string base64) = 0;
-    /// Backs "Current" up, makes the given save current and writes it; a null save is logged and ignored.
-    virtual void OverrideCurrentSave(std::unique_ptr<SaveWrapper> save, bool disableAutoSavesAfter) = 0;
+    /// Backs "Current" up, makes the given save current and writes it; a null save is logged and ignored. Takes
+    /// the one-save-at-a-time permit, so a save still packing cannot write the old save over it afterwards;
+    /// completes within the call when no save runs.
+    virtual engine::Task<> OverrideCurrentSave(std::unique_ptr<SaveWrapper> save, bool disableAutoSavesAfter) = 0;
     /// Deletes the local and the cloud save and restarts the app.
     virtual engine::Task<> ResetSave() = 0;
     virtual bool IsAutoSaveEnabled() const = 0;

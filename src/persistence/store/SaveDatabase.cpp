@@ -1,8 +1,13 @@
 #include "persistence/store/SaveDatabase.hpp"
 
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "core/shared/Errors.hpp"
 
@@ -21,6 +26,19 @@ SQLite::Database& Open(std::unique_ptr<SQLite::Database>& db)
 SaveDatabase::SaveDatabase(const std::filesystem::path& file)
     : db_(std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
 {
+    try {
+        Prepare();
+    } catch (const SQLite::Exception& ex) {
+        // SQLite reads the file's header and schema only now; the connection is closed before anyone moves it.
+        const int code = ex.getErrorCode() & 0xff;
+        db_.reset();
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw SaveDatabaseDamagedError(ex.what());
+        throw;
+    }
+}
+
+void SaveDatabase::Prepare()
+{
     // In WAL mode a commit is either wholly in the log or not at all, so a crash or power loss mid-save leaves
     // the previous "Current" whole. NORMAL syncs at checkpoints only: power loss may cost the latest save, never
     // the file, and the main thread does not wait for a sync on every save.
@@ -29,6 +47,24 @@ SaveDatabase::SaveDatabase(const std::filesystem::path& file)
     db_->setBusyTimeout(5000);
     db_->exec(std::string("CREATE TABLE IF NOT EXISTS ") + TableName +
               " (Key TEXT PRIMARY KEY NOT NULL, DateSavedUTC INTEGER NOT NULL, SaveWrapperPackedBytes BLOB)");
+}
+
+bool SaveDatabase::MayBeDatabase(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return true;
+    if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0 && !error)
+        return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true; // SQLite reports what keeps it from opening the file
+    // The file header: the magic text, then the page size, a power of two from 512 to 32768 (1 means 65536).
+    std::array<unsigned char, 18> header{};
+    in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    if (in.gcount() != static_cast<std::streamsize>(header.size())) return false;
+    static constexpr char kMagic[] = "SQLite format 3";
+    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return false;
+    const unsigned pageSize = header[16] << 8 | header[17];
+    return pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
 }
 
 SaveDatabase::~SaveDatabase() = default;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@ class Database;
 }
 
 namespace QMX::Persistence {
+
+/// The file exists but is no save database SQLite can read (not a database at all, or damaged).
+class SaveDatabaseDamagedError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// One row of the table "SaveRecords".
 struct SaveRecordDTO
@@ -29,11 +37,16 @@ class SaveDatabase
 public:
     static constexpr const char* TableName = "SaveRecords";
 
-    /// Opens (creating) the file and the table. SQLite::Exception when the file cannot be opened.
+    /// Opens (creating) the file and the table. SaveDatabaseDamagedError when the file is not a database or is
+    /// damaged; SQLite::Exception when it cannot be opened for another reason.
     explicit SaveDatabase(const std::filesystem::path& file);
     ~SaveDatabase();
     SaveDatabase(const SaveDatabase&) = delete;
     SaveDatabase& operator=(const SaveDatabase&) = delete;
+
+    /// Whether the file is missing, empty or starts with an SQLite header, read without SQLite: opening a file
+    /// that is no database lets SQLite delete the write-ahead log beside it when the connection closes.
+    static bool MayBeDatabase(const std::filesystem::path& file);
 
     bool IsOpen() const { return db_ != nullptr; }
     void InsertOrReplace(const SaveRecordDTO& record);
@@ -46,6 +59,8 @@ public:
     void Close();
 
 private:
+    void Prepare();
+
     std::unique_ptr<SQLite::Database> db_;
 };
 

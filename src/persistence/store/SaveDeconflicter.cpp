@@ -160,13 +160,29 @@ void SemiAutoSaveDeconflicter::CommitToCloudSave(const DeconflictionResult& resu
                                           ToString(result.State()));
     std::shared_ptr<const SaveWrapper> cloud = result.CloudSave();
     account_.ForceLinkDeviceToPlatform([this, cloud, isRestartRequired, callback = std::move(callback)](bool ok) {
-        if (ok) {
-            if (setPlatformAutoLogin_) setPlatformAutoLogin_(true);
-            persistence_.OverrideCurrentSave(cloud ? std::make_unique<SaveWrapper>(*cloud) : nullptr,
-                                             isRestartRequired);
+        if (!ok) {
+            if (callback) callback(false);
+            return;
         }
-        if (callback) callback(ok);
+        if (setPlatformAutoLogin_) setPlatformAutoLogin_(true);
+        AdoptCloudSave(cloud, isRestartRequired, callback).Forget();
     });
+}
+
+engine::Task<> SemiAutoSaveDeconflicter::AdoptCloudSave(std::shared_ptr<const SaveWrapper> cloud,
+                                                        bool isRestartRequired, std::function<void(bool)> callback)
+{
+    // The caller hears of it once the cloud save is written, which may wait for a save still running.
+    bool written = true;
+    try {
+        engine::Task<> replace = persistence_.OverrideCurrentSave(
+            cloud ? std::make_unique<SaveWrapper>(*cloud) : nullptr, isRestartRequired);
+        co_await replace;
+    } catch (const std::exception& ex) {
+        kLog.Error(ex, "Could not replace the local save with the cloud save");
+        written = false;
+    }
+    if (callback) callback(written);
 }
 
 } // namespace QMX::Persistence

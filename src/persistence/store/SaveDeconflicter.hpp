@@ -74,6 +74,9 @@ public:
     static bool IsBrieflyPlayed(const SaveWrapper& save);
 
 private:
+    engine::Task<> AdoptCloudSave(std::shared_ptr<const SaveWrapper> cloud, bool isRestartRequired,
+                                  std::function<void(bool)> callback);
+
     Online::ISaveAccount& account_;
     IPersistenceSystem& persistence_;
     const Core::GameConfig& config_;

@@ -24,7 +24,8 @@ void SqlitePersistenceSystem::RegisterConsoleCommands()
     if (!services_.Console) return;
     services_.Console->Add("savedump", "Copies the current save to the clipboard as Base64 text.",
                            [this] { return SaveDump(); });
-    services_.Console->Add("loaddump", "Loads the save held on the clipboard as Base64 text.", [this] { LoadDump(); });
+    services_.Console->Add("loaddump", "Loads the save held on the clipboard as Base64 text.",
+                           [this] { return LoadDump(); });
     services_.Console->Add("saveonline", "Saves current game state and synchronizes to cloud.", [this] {
         return Save(CloudSyncMode::SendNowAndThrowOnSyncError, SerializationThreadMode::MainThread,
                     SaveSyncBlockingMode::NonBlocking);
@@ -51,12 +52,12 @@ engine::Task<> SqlitePersistenceSystem::SaveDump()
     }
 }
 
-void SqlitePersistenceSystem::LoadDump()
+engine::Task<> SqlitePersistenceSystem::LoadDump()
 {
     const std::string text = services_.Clipboard ? services_.Clipboard->GetText() : std::string();
     if (IsBlank(text)) {
         kLog.Warning("The clipboard holds no save to load");
-        return;
+        co_return;
     }
     std::unique_ptr<SaveWrapper> save;
     try {
@@ -65,9 +66,10 @@ void SqlitePersistenceSystem::LoadDump()
     } catch (const std::exception& ex) {
         // Nothing is replaced: the current save stays as it was.
         kLog.Warning(ex, "The clipboard does not hold a readable save");
-        return;
+        co_return;
     }
-    OverrideCurrentSave(std::move(save), false);
+    engine::Task<> replace = OverrideCurrentSave(std::move(save), false);
+    co_await replace;
     services_.Bus.Fire(LoadSignal{saveData_->GameData.Get()});
 }
 

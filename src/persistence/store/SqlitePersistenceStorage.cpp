@@ -1,5 +1,7 @@
 #include "persistence/store/SqlitePersistenceSystem.hpp"
 
+#include <system_error>
+
 #include "core/shared/Errors.hpp"
 #include "engine/log/EngineLog.hpp"
 #include "engine/log/Log.hpp"
@@ -25,6 +27,44 @@ engine::Task<> SetIntegrityFlag(Online::ISaveAccount& account, std::shared_ptr<b
 }
 
 } // namespace
+
+std::unique_ptr<SaveDatabase> SqlitePersistenceSystem::OpenDatabase()
+{
+    const std::filesystem::path file = options_.DataDir / SaveFileName;
+    // Checked before SQLite opens it: SQLite would delete the write-ahead log beside a file that is no database.
+    if (!SaveDatabase::MayBeDatabase(file)) KeepDamagedFileAside(file, "it does not start with a database header");
+    try {
+        return std::make_unique<SaveDatabase>(file);
+    } catch (const SaveDatabaseDamagedError& ex) {
+        KeepDamagedFileAside(file, ex.what());
+        return std::make_unique<SaveDatabase>(file);
+    }
+}
+
+void SqlitePersistenceSystem::KeepDamagedFileAside(const std::filesystem::path& file, const std::string& problem)
+{
+    // As a "Current" that cannot be unpacked survives as a dated record, the whole file survives under a dated
+    // name, with its write-ahead log beside it; the game then starts as on a new device and the cloud save, if
+    // there is one, is fetched.
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(services_.DeviceClock.UtcNow().time_since_epoch()).count();
+    std::filesystem::path aside = file;
+    aside += DamagedFileInfix + std::to_string(seconds);
+    for (int n = 1; std::filesystem::exists(aside); ++n) {
+        aside = file;
+        aside += DamagedFileInfix + std::to_string(seconds) + "." + std::to_string(n);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path from = file, to = aside;
+        from += suffix;
+        to += suffix;
+        std::error_code missing;
+        if (!std::filesystem::exists(from, missing)) continue;
+        std::filesystem::rename(from, to); // throws when it cannot: the save file itself is moved first
+    }
+    kLog.Error("The save file {Path} is not a save database ({Problem}); kept as {Backup}, starting without it",
+               file.string(), problem, aside.string());
+}
 
 std::int64_t SqlitePersistenceSystem::UtcTicksNow() const
 {

@@ -79,7 +79,7 @@ SqlitePersistenceSystem::SqlitePersistenceSystem(PersistenceServices services, P
         isForceDisabled_ = true;
         return;
     }
-    database_ = std::make_unique<SaveDatabase>(options_.DataDir / SaveFileName);
+    database_ = OpenDatabase();
     PruneOldSaves();
     RegisterConsoleCommands();
 }
@@ -215,7 +215,10 @@ engine::Task<> SqlitePersistenceSystem::PrepareLoadSteps()
                                          " is more recent, overwriting local save (rev: " +
                                          GetDebugDescription(saveData_.get()) + ").");
                 }
-                if (adopt) OverrideCurrentSave(std::move(cloud), false);
+                if (adopt) {
+                    engine::Task<> replace = OverrideCurrentSave(std::move(cloud), false);
+                    co_await replace;
+                }
             }
         }
     }
@@ -356,12 +359,21 @@ engine::Task<> SqlitePersistenceSystem::CloudStep(CloudSyncMode syncMode, SaveSy
     }
 }
 
-void SqlitePersistenceSystem::OverrideCurrentSave(std::unique_ptr<SaveWrapper> save, bool disableAutoSavesAfter)
+engine::Task<> SqlitePersistenceSystem::OverrideCurrentSave(std::unique_ptr<SaveWrapper> save,
+                                                            bool disableAutoSavesAfter)
 {
     if (!save) {
         kLog.Error("Attempted to overwrite save with a null. Don't do this.");
-        return;
+        co_return;
     }
+    CounterGuard inFlight(savesInFlight_); // the quit waits for it as for a save
+    // A save in flight still writes the save it packed as "Current" when it ends; the replacement goes after it.
+    if (!saveLock_.TryWait()) {
+        kLog.Information("Waiting for the save in progress before replacing the current save.");
+        engine::Task<> wait = saveLock_.WaitAsync();
+        co_await wait;
+    }
+    PermitGuard permit{saveLock_};
     BackupCurrentSave();
     kLog.Debug("Replacing " + (saveData_ ? GetDebugDescription(saveData_.get()) : std::string()) + " with " +
                GetDebugDescription(save.get()) + ".");

@@ -68,6 +68,8 @@ public:
     static constexpr const char* SavePrefixOnLoadBackup = "Loaded";
     static constexpr const char* SavePrefixReplacedBackup = "Replaced";
     static constexpr const char* DeleteSaveOnStartupKey = "DeleteSaveOnStartup";
+    /// A save file SQLite cannot read is kept as "quorblen.qsave.damaged-" + Unix seconds.
+    static constexpr const char* DamagedFileInfix = ".damaged-";
     static constexpr int SaveIntervalSec = 60;
     static constexpr int BackupsKept = 50;
 
@@ -84,7 +86,7 @@ public:
     engine::Task<std::string> GetSaveBase64(SerializationThreadMode thread) override;
     const std::string& SaveBase64Override() const override { return saveBase64Override_; }
     void SetSaveBase64Override(std::string base64) override { saveBase64Override_ = std::move(base64); }
-    void OverrideCurrentSave(std::unique_ptr<SaveWrapper> save, bool disableAutoSavesAfter) override;
+    engine::Task<> OverrideCurrentSave(std::unique_ptr<SaveWrapper> save, bool disableAutoSavesAfter) override;
     engine::Task<> ResetSave() override;
     bool IsAutoSaveEnabled() const override { return isAutoSaveEnabled_; }
     void SetIsAutoSaveEnabled(bool enabled) override { isAutoSaveEnabled_ = enabled; }
@@ -110,11 +112,14 @@ public:
     bool HasSaveBeenTamperedWith(const SaveWrapperPacked& packed);
     /// The signing key, built on first use from the account's server half and the client half.
     const std::string& SigningKey();
-    /// Saves started and not yet finished.
+    /// Saves and replacements of the save started and not yet finished.
     int SavesInFlight() const { return savesInFlight_; }
     bool IsDatabaseOpen() const { return database_ && database_->IsOpen(); }
 
 private:
+    /// Opens the save file; one that is no readable database is kept aside under a dated name first.
+    std::unique_ptr<SaveDatabase> OpenDatabase();
+    void KeepDamagedFileAside(const std::filesystem::path& file, const std::string& problem);
     void EnableAutosave();
     std::string BackupKey(const char* prefix) const;
     std::int64_t UtcTicksNow() const;
@@ -126,7 +131,7 @@ private:
     void FlagIntegrityFailure();
     void RegisterConsoleCommands();
     engine::Task<> SaveDump();
-    void LoadDump();
+    engine::Task<> LoadDump();
     bool IsOnlineMode() const;
 
     PersistenceServices services_;

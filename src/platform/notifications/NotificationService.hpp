@@ -5,12 +5,15 @@
 /// comes due as an in-game message and records it.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/signals/Event.hpp"
 
 namespace platform {
 
@@ -64,12 +67,27 @@ public:
     virtual void RequestPermission(std::function<void(PermissionStatus)> answered) = 0;
 };
 
-/// The desktop service: scheduled notifications are kept; `ShowDue` shows those whose time has come (a log
-/// line until the game has toasts) and records them, so tests can read what would have been posted.
-class DesktopNotificationService final : public INotificationService
+/// Where notifications that come due while the game runs are shown, on a device that has no banner of its own.
+class INotificationDisplay
 {
 public:
-    void Initialize() override { initialized_ = true; }
+    virtual ~INotificationDisplay() = default;
+    /// Raised for each notification as it comes due; the game shows it.
+    virtual engine::Event<const LocalNotification&>& NotificationShown() = 0;
+};
+
+/// The desktop service: scheduled notifications are kept, in a file across runs as a phone keeps them; `ShowDue`
+/// hands those whose time has come to the display (and the log) and records them, so tests can read what was
+/// posted.
+class DesktopNotificationService final : public INotificationService, public INotificationDisplay
+{
+public:
+    /// `file` keeps what is scheduled from one run to the next; without one it is kept in memory only.
+    explicit DesktopNotificationService(std::filesystem::path file = {}) : file_(std::move(file)) {}
+
+    /// Reads what an earlier run left scheduled. A file that cannot be read is logged and kept aside as
+    /// "<file>.corrupt"; nothing is scheduled then.
+    void Initialize() override;
     bool HasChannel(const std::string& id) const override;
     void RegisterChannel(const NotificationChannel& channel) override;
     void Post(const LocalNotification& notification) override;
@@ -79,8 +97,10 @@ public:
     std::optional<LocalNotification> LaunchingNotification() const override { return launching_; }
     void OnReceived(std::function<void(const LocalNotification&)> handler) override;
     void RequestPermission(std::function<void(PermissionStatus)> answered) override;
+    engine::Event<const LocalNotification&>& NotificationShown() override { return display_; }
 
-    /// Shows every scheduled notification due at or before `localNowTicks`, oldest first; returns how many.
+    /// Shows every scheduled notification due at or before `localNowTicks`, oldest first; returns how many. Those
+    /// an earlier run left that came due while the game was closed are only recorded as displayed.
     int ShowDue(int64_t localNowTicks);
 
     bool IsInitialized() const { return initialized_; }
@@ -93,6 +113,11 @@ public:
     void SetPermissionAnswer(PermissionStatus status) { permissionAnswer_ = status; }
 
 private:
+    void Load();
+    void Store() const;
+
+    std::filesystem::path file_;
+    std::vector<int32_t> fromEarlierRun_; // until the first ShowDue
     bool initialized_ = false;
     std::map<std::string, NotificationChannel> channels_;
     std::map<int32_t, LocalNotification> scheduled_;
@@ -100,6 +125,7 @@ private:
     std::vector<LocalNotification> displayed_; // shown and not cleared yet
     std::optional<LocalNotification> launching_;
     std::vector<std::function<void(const LocalNotification&)>> receivers_;
+    engine::Event<const LocalNotification&> display_;
     PermissionStatus permissionAnswer_ = PermissionStatus::Allowed;
     int permissionRequests_ = 0;
 };

@@ -144,6 +144,34 @@ TEST_F(ConsoleRegistryTest, ListsCompletesAndKeepsHistory)
     EXPECT_EQ(console.History().back(), "add_money 149");
 }
 
+TEST(ConsoleDescriptions, AreListedAsPlainTextInFull)
+{
+    struct Case
+    {
+        const char* description;
+        const char* listed;
+    } const cases[] = {
+        {"\n<b>effectgift</b> - applies an effect via usage of RewardSystem.",
+         "applies an effect via usage of RewardSystem."},
+        {"<color=#FF0000>Red</color> <size=120%>big</size> <s>gone</s><nobr>kept</nobr>", "Red big gonekept"},
+        {"one<br>two", "one\ntwo"},
+        {"Template: cmd <ApplicableGameProperty> <int> - a < b > c",
+         "Template: cmd <ApplicableGameProperty> <int> - a < b > c"},
+        {"<b >not a tag</b>", "<b >not a tag"},
+        {"  \n", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConsoleDescription({"effectgift", c.description, {}, {}}), c.listed) << c.description;
+
+    ConsoleRegistry console;
+    console.Register("effectpreset", "\n<b>effectpreset</b> - applies a preset. \nFast - quick\nSlow - slow", [] {});
+    console.Register("plain", "Does it", [] {});
+    EXPECT_EQ(console.HelpText(), "effectpreset - applies a preset. \n"
+                                  "    Fast - quick\n"
+                                  "    Slow - slow\n"
+                                  "plain - Does it");
+}
+
 TEST_F(ConsoleRegistryTest, BuiltinsPrintHelpAndHistory)
 {
     console.RegisterBuiltins();

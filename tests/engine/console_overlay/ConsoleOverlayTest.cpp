@@ -1,8 +1,13 @@
 #include "engine/console_overlay/ConsoleOverlay.hpp"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/console/ConsoleRegistry.hpp"
+#include "engine/drivers/sdl/SdlWindow.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 
@@ -92,6 +97,94 @@ TEST_F(ConsoleOverlayTest, TabCompletesInThePanel)
     inject.Key(KeyCode::Tab);
     Step(3);
     EXPECT_EQ(overlay.InputLine(), "time.skip ");
+}
+
+// The window's path: SDL's own events, through the window's pump, to the overlay and the game's input.
+TEST(ConsoleOverlayWindow, AQuickReturnInTheWindowIsTaken)
+{
+    SdlWindow window({.Hidden = true});
+    ConsoleRegistry registry;
+    int money = 0;
+    registry.RegisterInt("money.add", "Adds money", [&](int v) { money += v; });
+    Input input;
+    input.SetScreenSize(window.PixelWidth(), window.PixelHeight());
+    ConsoleOverlay overlay(registry, window.Handle());
+    window.SetEventObserver([&](const SDL_Event& e) { overlay.ProcessEvent(e); });
+    auto key = [](Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = code;
+        SDL_PushEvent(&e);
+    };
+    auto frame = [&] {
+        input.BeginFrame();
+        window.PumpEvents(input);
+        overlay.Update(input, 1.0f / 60, window.PixelWidth(), window.PixelHeight());
+    };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    key(SDL_KEYDOWN, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+    frame();
+    key(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+    frame();
+    frame();
+    ASSERT_TRUE(overlay.IsOpen());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "money.add 5");
+    SDL_PushEvent(&text);
+    frame();
+    frame();
+    ASSERT_EQ(overlay.InputLine(), "money.add 5");
+
+    key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    frame();
+    frame();
+    EXPECT_EQ(money, 5) << "a press and release within one frame runs the line";
+    EXPECT_EQ(overlay.InputLine(), "");
+
+    // A held Return still runs it once.
+    frame(); // the line takes the keyboard again
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "money.add 1");
+    SDL_PushEvent(&text);
+    frame();
+    frame();
+    ASSERT_EQ(overlay.InputLine(), "money.add 1");
+    key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    frame();
+    frame();
+    key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    frame();
+    EXPECT_EQ(money, 6);
+}
+
+TEST_F(ConsoleOverlayTest, TheCommandListShowsPlainDescriptionsInFull)
+{
+    const std::string longText = "applies a preset of effects with a single command. Preset names are "
+                                 "case-insensitive. ";
+    registry.Register("effectpreset", "\n<b>effectpreset</b> - " + longText + "\nFast - <color=#ff0>quick</color>",
+                      [] {});
+    bool found = false;
+    for (const auto& line : overlay.CommandList())
+        if (line.Head == "effectpreset") {
+            found = true;
+            EXPECT_EQ(line.Description, longText + "\nFast - quick");
+        }
+    EXPECT_TRUE(found);
+
+    inject.Key(KeyCode::BackQuote);
+    Step(3);
+    overlay.Submit("help");
+    std::string shown;
+    for (const auto& l : overlay.Output())
+        shown += l + "\n";
+    EXPECT_EQ(shown.find("<b>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("effectpreset - " + longText), std::string::npos) << shown;
+    EXPECT_NE(shown.find("    Fast - quick"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "online/notifications/NotificationSystem.hpp"
 #include "online/notifications/NotificationInstaller.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <list>
 
 #include "../backend/OnlineFixture.hpp"
 #include "MemorySettings.hpp"
@@ -372,6 +375,81 @@ TEST_F(NotificationSystemTest, TheDesktopPartsShowWhatComesDueEachFrame)
     clock.Advance(std::chrono::seconds(3));
     parts->Ticker->Tick();
     EXPECT_EQ(parts->Service->Shown().size(), 2u);
+}
+
+} // namespace QMX::Online::test
+
+namespace QMX::Online::test {
+
+// A phone keeps what was scheduled while the game is closed; the desktop keeps it in its file, so a save's
+// notifications are still scheduled after a restart, with the texts they were posted with.
+TEST_F(NotificationSystemTest, TheDesktopKeepsWhatIsScheduledAcrossRunsAsAPhoneDoes)
+{
+    qmxtest::TestFolder folder{"notifications"};
+    const std::filesystem::path file = folder / "scheduled-notifications.json";
+    std::list<engine::ConsoleRegistry> consoles; // one per run, as each run has its own
+    auto run = [&] {
+        return MakeDesktopNotifications(assets, texts, bus, config, consoles.emplace_back(), clock, analytics, settings,
+                                        "d", file);
+    };
+    Persistence::SaveModel save;
+    {
+        auto first = run();
+        NotificationTextArgs building;
+        building.BodyArgs = std::vector<engine::LogValue>{engine::LogValue(std::string("Beetroot Farm"))};
+        first->System->ScheduleNotification(library.CompletedBuilding.get(), In(3600), "BuildingCompleted_7", 0,
+                                            &building);
+        first->System->ScheduleNotification(library.StorageFull.get(), In(30), "extractor-3", 0);
+        first->Storage->OnSave(save);
+    }
+    clock.Advance(std::chrono::seconds(60)); // closed while the storage filled up
+
+    auto second = run();
+    second->Storage->OnLoad(save);
+    const std::vector<std::string> listed = second->System->ListNotifications();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1].rfind("NOTF: PAST: ", 0), 0u) << listed[1];
+    EXPECT_EQ(listed[2].rfind("NOTF:   OK: ", 0), 0u) << listed[2] << ": not LOST after the restart";
+    const std::vector<platform::LocalNotification> scheduled = second->Service->Scheduled();
+    ASSERT_EQ(scheduled.size(), 2u);
+    const auto built = std::find_if(scheduled.begin(), scheduled.end(),
+                                    [](auto& n) { return n.Id == HashNotificationKey("BuildingCompleted_7"); });
+    ASSERT_NE(built, scheduled.end());
+    EXPECT_EQ(built->Text, "Beetroot Farm is built and ready to start work.");
+
+    // What came due while the game was closed counts as displayed then, not as shown now.
+    int toasts = 0;
+    engine::Subscription shown =
+        second->Service->NotificationShown().Subscribe([&](const platform::LocalNotification&) { ++toasts; });
+    second->Ticker->Tick();
+    EXPECT_EQ(toasts, 0);
+    EXPECT_TRUE(second->Service->Shown().empty());
+    ASSERT_EQ(second->Service->Displayed().size(), 1u);
+    EXPECT_EQ(second->Service->Displayed()[0].Id, HashNotificationKey("extractor-3"));
+
+    // Cancelling by key after the restart reaches the device, and the next run finds nothing.
+    second->System->CancelByUniqueId("BuildingCompleted_7");
+    EXPECT_TRUE(second->Service->Scheduled().empty());
+    shown = {};
+    second.reset();
+    EXPECT_TRUE(run()->Service->Scheduled().empty());
+}
+
+TEST_F(NotificationSystemTest, AnUnreadableDeviceFileIsKeptAsideAndNothingIsScheduled)
+{
+    qmxtest::TestFolder folder{"notifications"};
+    const std::filesystem::path file = folder / "scheduled-notifications.json";
+    std::ofstream(file) << R"({"Scheduled": [{"Id": "not a number"}]})";
+    engine::ConsoleRegistry ownConsole;
+    auto parts =
+        MakeDesktopNotifications(assets, texts, bus, config, ownConsole, clock, analytics, settings, "d", file);
+    EXPECT_TRUE(parts->Service->Scheduled().empty());
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "cannot be read"));
+    std::ifstream kept(folder / "scheduled-notifications.json.corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), R"({"Scheduled": [{"Id": "not a number"}]})");
+    // The device goes on with a new list.
+    parts->System->ScheduleNotification(library.DailyBoxReset.get(), In(60), "later", 0);
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 } // namespace QMX::Online::test

@@ -1,10 +1,12 @@
 #include <fstream>
+#include <iterator>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/ProgramRunner.hpp"
+#include "core/diagnostics/BuildInfo.hpp"
 #include "persistence/container/SaveConstants.hpp"
 #include "persistence/container/SavePacking.hpp"
 #include "persistence/encoding/SaveReader.hpp"
@@ -128,6 +130,79 @@ TEST(HeadlessSave, AFirstRunWritesACompletePackedSaveAndASecondRunLoadsIt)
     EXPECT_GT(again.MetaData().Revision, firstRevision);
     const auto keys = Keys(data.Path());
     EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](auto& k) { return k.rfind("Loaded/", 0) == 0; }), 1);
+}
+
+// The save and every backend request carry the running build's version from its build facts, not a stand-in.
+TEST(HeadlessSave, TheSaveAndTheBackendRequestsCarryTheBuildsVersion)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    // Quit once the first events are on their way: the quit sends them.
+    const auto run = RunProgram(
+        kProgram, {.args = {"--headless", "--console", "--log-level", "debug", "--data-dir", data.Path().string()},
+                   .input = "quit\n",
+                   .inputWhen = "[GE][Actionable]",
+                   .deadline = std::chrono::seconds(90)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Core::AppVersionInfo build = Core::BuildInfo::Current().ToAppVersionInfo();
+    ASSERT_GT(build.VersionCode, 0) << "the build facts carry the commit count";
+
+    const SaveMetaData meta = SaveWrapperPacked(*Row(data.Path(), "Current")).MetaData();
+    EXPECT_EQ(meta.AppVersionCode, build.VersionCodeString);
+    EXPECT_EQ(meta.AppVersionName, build.VersionName);
+    EXPECT_NE(meta.AppVersionName, Core::AppVersionInfo::Dev().VersionName);
+
+    SQLite::Database backend((data.Path() / "quorblen-backend.sqlite").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement tags(backend, "SELECT CustomTags FROM Events");
+    int events = 0;
+    while (tags.executeStep()) {
+        ++events;
+        EXPECT_EQ(nlohmann::json::parse(tags.getColumn(0).getString()).value("VC", ""),
+                  std::to_string(build.VersionCode));
+    }
+    EXPECT_GT(events, 0) << "the run's events reached the backend\n" << run.output;
+}
+
+// A save file that is no database stopped every start. It is kept aside under a dated name, the game starts as
+// on a new device, and the account's cloud save comes back.
+TEST(HeadlessSave, ASaveFileThatIsNoDatabaseIsKeptAsideAndTheCloudSaveIsFetched)
+{
+    TempDir data;
+    AcceptPrivacy(data.Path());
+    // The cloud save a player's autosaves would have uploaded by then.
+    const auto first = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path().string()},
+                                             .input = "saveonline\nquit\n",
+                                             .inputWhen = "Loading complete @ ",
+                                             .deadline = std::chrono::seconds(60)});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(first.output.find("Failed to sync save"), std::string::npos) << first.output;
+    const std::string gameId = *SaveWrapperPacked(*Row(data.Path(), "Current")).MetaData().GameId;
+
+    const std::string damaged = "This file was a save once; now it is a few words of text.";
+    for (const char* leftover : {"quorblen.qsave-wal", "quorblen.qsave-shm"})
+        std::filesystem::remove(data.Path() / leftover);
+    std::ofstream(data.Path() / "quorblen.qsave", std::ios::binary | std::ios::trunc) << damaged;
+
+    const auto second = RunProgram(
+        kProgram, {.args = {"--headless", "--console", "--log-level", "debug", "--data-dir", data.Path().string()},
+                   .input = "quit\n",
+                   .inputWhen = "Game initialized. Ready to finish.",
+                   .deadline = std::chrono::seconds(60)});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const std::string& out = second.output;
+    EXPECT_NE(out.find("is not a save database"), std::string::npos) << out;
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+        if (entry.path().filename().string().rfind("quorblen.qsave.damaged-", 0) == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << out;
+    EXPECT_NE(out.find("kept as " + aside[0].string()), std::string::npos) << out;
+    std::ifstream kept(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << "the player's file, untouched";
+
+    EXPECT_NE(out.find("No save found in local storage."), std::string::npos) << out;
+    EXPECT_NE(out.find("is more recent, overwriting local save"), std::string::npos) << out;
+    EXPECT_NE(out.find("Executing save load"), std::string::npos) << out;
+    EXPECT_EQ(SaveWrapperPacked(*Row(data.Path(), "Current")).MetaData().GameId, gameId) << "the cloud save is back";
 }
 
 TEST(HeadlessSave, SaveDumpThenLoadDumpRoundTripsThroughTheHeadlessClipboard)

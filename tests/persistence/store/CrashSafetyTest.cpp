@@ -27,7 +27,7 @@ protected:
             engine::Task<> prepare = child.PrepareLoad();
             prepare.Result();
             if (!child.SaveData())
-                child.OverrideCurrentSave(std::make_unique<SaveWrapper>(BuildSyntheticLateGameSave()), false);
+                child.OverrideCurrentSave(std::make_unique<SaveWrapper>(BuildSyntheticLateGameSave()), false).Result();
             for (;;) {
                 engine::Task<> save = child.Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
                                                  SaveSyncBlockingMode::NonBlocking);

@@ -61,7 +61,7 @@ TEST_F(Deconfliction, TheFirstRuleThatAppliesDecides)
         std::filesystem::create_directories(folder.Path());
         config.Mode = Core::SaveDataLoadingMode::LocalOnly;
         Store();
-        if (c.local) store->OverrideCurrentSave(std::make_unique<SaveWrapper>(*c.local), false);
+        if (c.local) Run(store->OverrideCurrentSave(std::make_unique<SaveWrapper>(*c.local), false));
         const DeconflictionResult result = Deconflicter(*store).ChooseOne(c.cloud);
         EXPECT_EQ(result.State(), c.state) << c.name;
         const SaveWrapper* chosen = result.ChosenSave();

@@ -303,6 +303,63 @@ TEST_F(SaveCycle, ASecondSaveWaitsForTheFirstAndTakesTheNextRevision)
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(SaveCycle, AdoptingASaveWhileAnAutosavePacksWaitsForItSoTheOldSaveIsNotWrittenOverIt)
+{
+    Running();
+    clock.Advance(61s);
+    store->Tick(); // the autosave packs on the pool; it writes "Current" only when the main thread takes it back
+    ASSERT_EQ(store->SavesInFlight(), 1);
+    auto cloud = std::make_unique<SaveWrapper>(SaveWrapperPacked(PackedSave("cloud", At(100), 1000, 30)).Unpack());
+    engine::Task<> adopt = store->OverrideCurrentSave(std::move(cloud), true);
+    EXPECT_FALSE(adopt.IsCompleted()) << "the replacement waits for the save in flight";
+    EXPECT_EQ(store->SaveData()->MetaData->GameId, "local");
+    // The pool's part takes what it takes on a busy machine: wait for it with a generous bound of real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!adopt.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+        scheduler.Pump();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(adopt.IsCompleted());
+    adopt.Result();
+    EXPECT_EQ(store->SavesInFlight(), 0);
+    EXPECT_EQ(store->SaveData()->MetaData->GameId, "cloud");
+    const SaveWrapperPacked current(*Row("Current"));
+    EXPECT_EQ(current.MetaData().GameId, "cloud") << "the autosave finished first; the adopted save is what stays";
+    EXPECT_EQ(current.MetaData().Revision, 30);
+    // What the autosave wrote was kept as the replaced save.
+    const std::string now =
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(clock.UtcNow().time_since_epoch()).count());
+    const SaveWrapperPacked replaced(*Row("Replaced/" + now));
+    EXPECT_EQ(replaced.MetaData().GameId, "local");
+    EXPECT_EQ(replaced.MetaData().Revision, 4);
+    EXPECT_FALSE(store->IsAutoSaveEnabled()); // a restart follows
+    EXPECT_TRUE(log->Contains("Waiting for the save in progress before replacing the current save."));
+
+    // With no save running it replaces at once, and a later save queues behind it as behind any save.
+    engine::Task<> again = store->OverrideCurrentSave(
+        std::make_unique<SaveWrapper>(SaveWrapperPacked(PackedSave("other", At(200), 1000, 50)).Unpack()), false);
+    EXPECT_TRUE(again.IsCompleted());
+    again.Result();
+    EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().GameId, "other");
+}
+
+TEST_F(SaveCycle, QuittingWhileAReplacementWaitsFinishesItBeforeTheDatabaseCloses)
+{
+    Running();
+    clock.Advance(61s);
+    store->Tick();
+    ASSERT_EQ(store->SavesInFlight(), 1);
+    engine::Task<> adopt = store->OverrideCurrentSave(
+        std::make_unique<SaveWrapper>(SaveWrapperPacked(PackedSave("cloud", At(100), 1000, 30)).Unpack()), false);
+    store->OnApplicationQuit(); // the autosave, then the replacement, then the quit save
+    ASSERT_TRUE(adopt.IsCompleted());
+    adopt.Result();
+    EXPECT_FALSE(store->IsDatabaseOpen());
+    const SaveWrapperPacked current(*Row("Current"));
+    EXPECT_EQ(current.MetaData().GameId, "cloud");
+    EXPECT_EQ(current.MetaData().Revision, 31);
+}
+
 TEST_F(SaveCycle, AutosaveWaitsSixtySecondsAndAQuietFrame)
 {
     Running();

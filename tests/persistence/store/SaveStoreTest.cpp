@@ -1,5 +1,8 @@
 #include "StoreFixture.hpp"
 
+#include <fstream>
+#include <iterator>
+
 #include "persistence/encoding/SaveFormatException.hpp"
 
 namespace QMX::Persistence {
@@ -79,6 +82,56 @@ TEST_F(SaveStore, AnUnreadableCurrentIsKeptAndTheErrorReported)
     }
 }
 
+TEST_F(SaveStore, AFileThatIsNoDatabaseIsKeptAsideAndTheCloudSaveTakesItsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool withLog; // a write-ahead log left beside it
+    };
+    const std::string magic = std::string("SQLite format 3") + '\0';
+    const Case cases[] = {
+        {"plain text", "these are not the bytes of a database, just some text someone put here", false},
+        {"a header with a page size no database has", magic + std::string(84, '\xff'), false},
+        // Only SQLite itself finds this one out.
+        {"a plausible header over garbage", magic + std::string("\x10\x00", 2) + std::string(4000, 'x'), false},
+        {"a stray log beside it", std::string(8192, '\x5a'), true},
+    };
+    config.Mode = SaveDataLoadingMode::MostRecentLocalOrOnline;
+    const std::filesystem::path file = folder / "quorblen.qsave";
+    for (const Case& c : cases) {
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        session = FakeSession{};
+        session.CloudSave = PackedSave("cloud-game", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0));
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        if (c.withLog) std::ofstream(folder / "quorblen.qsave-wal", std::ios::binary) << "not a log either";
+
+        Run(Store().PrepareLoad());
+        const std::filesystem::path aside = folder / ("quorblen.qsave.damaged-" + Now());
+        ASSERT_TRUE(std::filesystem::exists(aside)) << c.name;
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes) << c.name << ": kept byte for byte";
+        EXPECT_EQ(std::filesystem::exists(folder / ("quorblen.qsave.damaged-" + Now() + "-wal")), c.withLog) << c.name;
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "is not a save database")) << c.name;
+        ASSERT_NE(store->SaveData(), nullptr) << c.name;
+        EXPECT_EQ(store->SaveData()->MetaData->GameId, "cloud-game") << c.name;
+        EXPECT_EQ(SaveWrapperPacked(*Row("Current")).MetaData().GameId, "cloud-game") << c.name;
+        EXPECT_FALSE(session.OpenedWithLocal) << c.name;
+    }
+
+    // Another damaged file in the same second goes beside the first, which stays as it was.
+    store.reset();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "damaged again";
+    Store();
+    EXPECT_TRUE(std::filesystem::exists(folder / ("quorblen.qsave.damaged-" + Now())));
+    std::ifstream again(folder / ("quorblen.qsave.damaged-" + Now() + ".1"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "damaged again");
+    EXPECT_TRUE(store->IsDatabaseOpen());
+}
+
 TEST_F(SaveStore, ASaveFailingItsSignatureIsLoadedAndTheAccountFlagged)
 {
     PutRow("Current", PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0), 1000, 3, "wrong key"));
@@ -103,7 +156,7 @@ TEST_F(SaveStore, ReplacementsLeaveDatedBackupsAndTwoInOneSecondShareOne)
     auto replacement = [&](std::int64_t revision) {
         auto save = std::make_unique<SaveWrapper>(*store->SaveData());
         save->MetaData->Revision = revision;
-        store->OverrideCurrentSave(std::move(save), false);
+        Run(store->OverrideCurrentSave(std::move(save), false));
     };
     replacement(20);
     EXPECT_EQ(SaveWrapperPacked(*Row("Replaced/" + Now())).MetaData().Revision, 1);
