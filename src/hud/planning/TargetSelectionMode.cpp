@@ -88,11 +88,14 @@ void TargetSelectionMode::ClearSelectableEnds()
 
 void TargetSelectionMode::Update()
 {
-    taps_.Poll(SelectionInputColliderLayers, [this](engine::SceneObject& hit) {
-        MapObjects::Targetable* target = TappedTarget(hit, sender_);
-        if (target) ChooseTarget(*target);
-        return target != nullptr;
-    });
+    taps_.Poll(
+        SelectionInputColliderLayers,
+        [this](engine::SceneObject& hit) {
+            MapObjects::Targetable* target = TappedTarget(hit, sender_);
+            if (target) ChooseTarget(*target);
+            return target != nullptr;
+        },
+        true);
 }
 
 void TargetSelectionMode::BuildOffer()
