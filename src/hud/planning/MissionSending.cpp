@@ -15,6 +15,7 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/contracts/HudSignals.hpp"
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 
@@ -164,6 +165,14 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
     if (!mission || !sender.Manager->SendTransportMission(std::move(mission), vehicles)) return false;
     if (sender.Bus) sender.Bus->TryFire(UI::FireTutorialTriggerSignal{UI::TutorialTrigger::TargetSelectionConfirmed});
     return true;
+}
+
+void ShowRefusedSend(engine::SignalBus* bus, const MapObjects::Targetable& owner)
+{
+    engine::Log::Warning("The send of {Owner} was refused; its details show why", owner.Object().Name());
+    if (bus)
+        bus->TryFire(UI::StartObjectDetailsViewSignal{
+            UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&owner.Object()), std::nullopt}});
 }
 
 bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)
