@@ -466,7 +466,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         EXPECT_GT(sent, 0);
         ASSERT_TRUE(toTheMap());
         player.TapWorld(extractor->Object().Transform().Position());
-        ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/Send", 10));
+        ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
         ASSERT_TRUE(player.RunUntil(
             [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
         ASSERT_TRUE(player.Tap("TargetSelectionViewPicker/Strip/Cars/CarT0Car"));

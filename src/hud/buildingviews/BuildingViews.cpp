@@ -235,81 +235,6 @@ void ResourceCollectionActionViewUI::OnDestroy()
     onClick_ = {};
 }
 
-// --- send panel
-
-void SetDestinationActionViewUI::Initialize(MapObjects::Targetable* sender, MapObjects::Targetable* receiver,
-                                            const std::string& actionLabel, MapObjects::MissionDirection direction)
-{
-    sender_ = engine::Ref<MapObjects::Targetable>(sender);
-    receiver_ = engine::Ref<MapObjects::Targetable>(receiver);
-    direction_ = direction;
-    if (parts_.SetDestinationButton) {
-        onClick_ = parts_.SetDestinationButton->OnClick.Subscribe([this] {
-            // The mode that picks the far end and plans the mission takes over from here.
-            MapObjects::Targetable* owner =
-                direction_ == MapObjects::MissionDirection::Pull ? receiver_.Get() : sender_.Get();
-            if (owner && state_ == SendActionState::CanSend) owner->StartTargetSelection(direction_);
-        });
-        if (auto* label = parts_.SetDestinationButton->Object().GetComponentInChildren<engine::Text>())
-            label->SetText(actionLabel);
-    }
-    EvaluateState();
-}
-
-void SetDestinationActionViewUI::EvaluateState()
-{
-    if (direction_ == MapObjects::MissionDirection::Push) {
-        const auto moved = sender_ ? sender_->GetMovedProducts(direction_) : std::vector<MapObjects::ProductTransfer>{};
-        if (moved.empty())
-            state_ = SendActionState::NoProductMovementRequest;
-        else
-            state_ = std::any_of(moved.begin(), moved.end(), [](const auto& t) { return t.Amount > 0; })
-                         ? SendActionState::CanSend
-                         : SendActionState::MissingProductsAtSender;
-    } else {
-        const auto requested =
-            receiver_ ? receiver_->GetMovedProducts(direction_) : std::vector<MapObjects::ProductTransfer>{};
-        state_ = requested.empty() ? SendActionState::NoProductMovementRequest : SendActionState::CanSend;
-        MapObjects::Storage* storage = sender_ ? sender_->AttachedStorage() : nullptr;
-        if (!requested.empty() && storage)
-            for (const auto& r : requested)
-                if (storage->GetStoredProductAmount(r.ProductId) < r.Amount) {
-                    state_ = SendActionState::MissingProductsAtSender;
-                    break;
-                }
-    }
-}
-
-void SetDestinationActionViewUI::Update()
-{
-    EvaluateState();
-    if (parts_.SetDestinationButton) parts_.SetDestinationButton->SetInteractable(state_ == SendActionState::CanSend);
-    if (!parts_.InfoLabel) return;
-    switch (state_) {
-    case SendActionState::CanSend:
-        parts_.InfoLabel->SetText(Text(Translations::ReadyToSendLabel));
-        break;
-    case SendActionState::Mission:
-        parts_.InfoLabel->SetText("");
-        break;
-    case SendActionState::NoProductMovementRequest:
-        // A pull without a request clears the text: the old one would name products nobody asks for.
-        parts_.InfoLabel->SetText(
-            direction_ == MapObjects::MissionDirection::Push ? Text(Translations::StorageEmptyLabel) : std::string());
-        break;
-    case SendActionState::MissingProductsAtSender: {
-        std::string icons;
-        if (sender_)
-            for (const auto* d : sender_->GetMovedProductDefinitions(direction_))
-                icons += (icons.empty() ? "" : " ") + d->Icon();
-        parts_.InfoLabel->SetText(icons.empty() ? Text(Translations::MissingProductsToSendLabel)
-                                                : Text(Translations::MissingProductsToSendLabelSpecificItem,
-                                                       {engine::LogValue::From(icons)}));
-        break;
-    }
-    }
-}
-
 void ExtractorActionDeciderUI::CheckButtonsVisibility()
 {
     const bool collection = send_->State() != SendActionState::Mission && collect_->CanCollect();
@@ -367,18 +292,6 @@ ResourceCollectionActionViewUI& CollectButton(engine::UiBuilder& parent, const B
         type);
 }
 
-SetDestinationActionViewUI& SendPanel(engine::UiBuilder& parent)
-{
-    engine::UiBuilder row = parent.Child("SetDestination");
-    row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
-    engine::UiBuilder button = row.AddButton("Send", "", {}, Send);
-    button.LayoutSize(320, 100);
-    engine::UiBuilder info = row.Child("Info");
-    info.LayoutSize(700, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
-    return row.Add<SetDestinationActionViewUI>(
-        SetDestinationActionViewUI::Parts{button.Get<engine::Button>(), info.Get<engine::Text>()});
-}
-
 /// The first operating headquarters of the building's region: where an extractor sends by default.
 MapObjects::Targetable* Headquarters(MapObjects::Building& building)
 {
@@ -421,12 +334,10 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
 
     engine::UiBuilder actions = view.Child("ExtractorActionDecider");
     actions.LayoutSize(-1, 110);
-    SetDestinationActionViewUI& send = SendPanel(actions);
+    SetDestinationActionViewUI& send = SetDestinationActionViewUI::Build(actions, Send);
     ResourceCollectionActionViewUI& collect =
         CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect);
-    for (engine::SceneObject* o : {&send.Object(), &collect.Object()}) {
-        engine::UiBuilder(*o).Stretch();
-    }
+    engine::UiBuilder(collect.Object()).Stretch();
     send.Initialize(targetable, Headquarters(building), Text(Translations::SendLabel),
                     MapObjects::MissionDirection::Push);
     const auto* kind = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&definition);

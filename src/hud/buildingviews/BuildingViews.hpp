@@ -10,6 +10,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "hud/actions/SetDestinationActionView.hpp"
 #include "hud/production/FeatureViewServices.hpp"
 #include "mapobjects/components/Targetable.hpp"
 
@@ -153,42 +154,6 @@ private:
     int32_t minigameType_ = 0;
     bool collecting_ = false;
     engine::Subscription onTransfer_, onDeposit_, onClick_;
-};
-
-enum class SendActionState
-{
-    NoProductMovementRequest = 0,
-    MissingProductsAtSender = 1,
-    CanSend = 2,
-    Mission = 3,
-};
-
-/// The send button: starts choosing where the products go (the mission planning takes it from there).
-class SetDestinationActionViewUI final : public engine::Component
-{
-public:
-    struct Parts
-    {
-        engine::Button* SetDestinationButton = nullptr;
-        engine::Text* InfoLabel = nullptr;
-    };
-    explicit SetDestinationActionViewUI(Parts parts) : parts_(parts) {}
-    void Initialize(MapObjects::Targetable* sender, MapObjects::Targetable* receiver, const std::string& actionLabel,
-                    MapObjects::MissionDirection direction);
-    SendActionState State() const { return state_; }
-    void EvaluateState();
-
-    void Update() override;
-
-protected:
-    void OnDestroy() override { onClick_ = {}; }
-
-private:
-    Parts parts_;
-    engine::Ref<MapObjects::Targetable> sender_, receiver_;
-    MapObjects::MissionDirection direction_ = MapObjects::MissionDirection::Push;
-    SendActionState state_ = SendActionState::NoProductMovementRequest;
-    engine::Subscription onClick_;
 };
 
 /// Either the collect button or the send panel, never both.

@@ -12,13 +12,19 @@ namespace QMX::Hud {
 class HudScene final : public IHud, public Core::IViewHosts, public Core::IPopupWindowTracker
 {
 public:
-    /// The world's tap input only asks whether the map mode shows.
+    /// The world's tap input only asks whether the map mode shows and whether the mode reads map taps itself.
     struct WorldFace final : World::IHudState
     {
         explicit WorldFace(const HudScene& hud) : Hud(hud) {}
         World::HUDViewState CurrentHUDViewState() const override
         {
             return static_cast<World::HUDViewState>(Hud.CurrentHUDViewState());
+        }
+        bool ChoosesTargetsOnMap() const override
+        {
+            const HUDViewState state = Hud.CurrentHUDViewState();
+            return state == HUDViewState::TargetSelectionView ||
+                   state == HUDViewState::StrategicRegionTargetSelectionView;
         }
         const HudScene& Hud;
     };

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/actions/SetDestinationActionView.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
@@ -460,14 +461,7 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
 
     engine::UiBuilder actions = card.Child("ProductOrderActionDecider");
     actions.LayoutSize(-1, 110);
-    engine::UiBuilder deliver = actions.Child("SetDestination");
-    deliver.Stretch().Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
-    engine::UiBuilder deliverButton = deliver.AddButton("Deliver", "", {}, kDeliver);
-    deliverButton.LayoutSize(320, 100);
-    engine::UiBuilder deliverInfo = deliver.Child("Info");
-    deliverInfo.LayoutSize(700, 100).Label("", 34, kInk, engine::TextAnchor::MiddleLeft);
-    deliver.Add<SetDestinationActionViewUI>(
-        SetDestinationActionViewUI::Parts{deliverButton.Get<engine::Button>(), deliverInfo.Get<engine::Text>()});
+    SetDestinationActionViewUI::Build(actions, kDeliver, "Deliver");
     engine::UiBuilder claimContainer = actions.Child("ClaimAction");
     claimContainer.Stretch().Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
     engine::UiBuilder claimButton =

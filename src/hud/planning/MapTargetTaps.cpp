@@ -7,10 +7,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/time/Clocks.hpp"
 #include "hud/planning/MissionPlanning.hpp"
+#include "world/mapinput/MapTapTargets.hpp"
 
 namespace QMX::Hud {
 
-void MapTargetTaps::Poll(engine::LayerMask layers, const std::function<bool(engine::SceneObject&)>& visit)
+void MapTargetTaps::Poll(engine::LayerMask layers, const std::function<bool(engine::SceneObject&)>& visit,
+                         bool withPlates)
 {
     if (!services_.Input || !services_.Frames) return;
     const engine::Input& input = *services_.Input;
@@ -23,7 +25,7 @@ void MapTargetTaps::Poll(engine::LayerMask layers, const std::function<bool(engi
             pointerDownTime_ = now;
             pointerDownPosition_ = touch.Position;
         }
-        if (touch.Phase == engine::TouchPhase::Ended && pressed_) Release(touch.Position, layers, visit);
+        if (touch.Phase == engine::TouchPhase::Ended && pressed_) Release(touch.Position, layers, visit, withPlates);
         return;
     }
     if (input.GetMouseButtonDown(0)) {
@@ -31,11 +33,11 @@ void MapTargetTaps::Poll(engine::LayerMask layers, const std::function<bool(engi
         pointerDownTime_ = now;
         pointerDownPosition_ = input.MousePosition();
     }
-    if (input.GetMouseButtonUp(0) && pressed_) Release(input.MousePosition(), layers, visit);
+    if (input.GetMouseButtonUp(0) && pressed_) Release(input.MousePosition(), layers, visit, withPlates);
 }
 
 void MapTargetTaps::Release(engine::Vec2 screen, engine::LayerMask layers,
-                            const std::function<bool(engine::SceneObject&)>& visit)
+                            const std::function<bool(engine::SceneObject&)>& visit, bool withPlates)
 {
     // A release without its press (the view opened mid-press) is no tap.
     pressed_ = false;
@@ -46,15 +48,11 @@ void MapTargetTaps::Release(engine::Vec2 screen, engine::LayerMask layers,
         return;
     engine::Camera* camera = services_.MainCamera ? services_.MainCamera() : nullptr;
     if (!camera) return;
-    const engine::Ray ray = camera->ScreenPointToRay(screen);
-    engine::QueryFilter filter;
-    filter.Mask = layers;
-    engine::Physics2D::SyncTransforms();
-    const std::size_t count =
-        engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, RayLength, hits_, filter);
-    for (std::size_t i = 0; i < count; ++i)
-        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits_[i].Collider))
-            if (visit(collider->Object())) return;
+    World::MapTapTargets::Collect(*camera, screen, layers, withPlates, targets_);
+    // A visit may change the map (a highlight appears): the list is walked as it was at the tap.
+    const std::vector<engine::SceneObject*> targets = targets_;
+    for (engine::SceneObject* target : targets)
+        if (visit(*target)) return;
 }
 
 } // namespace QMX::Hud

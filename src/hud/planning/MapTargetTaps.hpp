@@ -3,8 +3,8 @@
 /// Reads taps on the map for the planning modes: a press released soon and near where it went down, not over
 /// the UI, cast from the main camera against the modes' collider layers.
 
-#include <array>
 #include <functional>
+#include <vector>
 
 #include "engine/math/Vector.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
@@ -37,21 +37,23 @@ public:
 
     explicit MapTargetTaps(MapTapServices services) : services_(std::move(services)) {}
 
-    /// Reads this frame's press or release. On a tap, visits the collider objects under it on `layers`, in the
-    /// order the query gives them, until `visit` takes one.
-    void Poll(engine::LayerMask layers, const std::function<bool(engine::SceneObject&)>& visit);
+    /// Reads this frame's press or release. On a tap, visits the objects under it on `layers`, the most specific
+    /// first (with `withPlates`, the objects whose name plates are drawn there before all), until `visit` takes one.
+    void Poll(engine::LayerMask layers, const std::function<bool(engine::SceneObject&)>& visit,
+              bool withPlates = false);
 
     /// The component of type T on the object or its nearest ancestor.
     template <class T> static T* NearestOf(engine::SceneObject& object);
 
 private:
-    void Release(engine::Vec2 screen, engine::LayerMask layers, const std::function<bool(engine::SceneObject&)>& visit);
+    void Release(engine::Vec2 screen, engine::LayerMask layers, const std::function<bool(engine::SceneObject&)>& visit,
+                 bool withPlates);
 
     MapTapServices services_;
     double pointerDownTime_ = 0;
     engine::Vec2 pointerDownPosition_{};
     bool pressed_ = false;
-    std::array<engine::RayHit2D, 32> hits_{};
+    std::vector<engine::SceneObject*> targets_;
 };
 
 } // namespace QMX::Hud

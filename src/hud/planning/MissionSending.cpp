@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/util/GameUnits.hpp"
 #include "core/util/TimeFormatter.hpp"
@@ -164,6 +165,14 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
     if (!mission || !sender.Manager->SendTransportMission(std::move(mission), vehicles)) return false;
     if (sender.Bus) sender.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::TargetSelectionConfirmed});
     return true;
+}
+
+void ShowRefusedSend(engine::SignalBus* bus, const MapObjects::Targetable& owner)
+{
+    engine::Log::Warning("The send of {Owner} was refused; its details show why", owner.Object().Name());
+    if (bus)
+        bus->TryFire(UI::StartObjectDetailsViewSignal{
+            UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&owner.Object()), std::nullopt}});
 }
 
 bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)

@@ -144,6 +144,10 @@ bool SendMission(const MissionSender& sender, const MapObjects::Targetable& owne
                  const std::vector<MapObjects::ProductTransfer>& products, MapObjects::Targetable& pickPlace,
                  MapObjects::Targetable& dropPlace, const std::vector<Transport::TransporterVehicle*>& vehicles);
 
+/// After a send the transport manager refused (its owner already has a mission, say): the owner's details open,
+/// where its running mission or the reason it cannot send shows, instead of the map as if the send had gone.
+void ShowRefusedSend(engine::SignalBus* bus, const MapObjects::Targetable& owner);
+
 /// Picks one vehicle of the kind and tells the tutorial a vehicle was picked; false when none could be.
 bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus);
 

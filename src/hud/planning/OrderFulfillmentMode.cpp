@@ -62,10 +62,12 @@ bool OrderFulfillmentMode::CanConfirmMissionSelection() const
 
 void OrderFulfillmentMode::Confirm()
 {
-    if (CanConfirmMissionSelection())
-        SendMission(sender_, *city_, products_, *sender_end_, *city_,
-                    cars_.Transporters(sender_end_->EntrancePosition()));
+    const bool refused =
+        CanConfirmMissionSelection() && !SendMission(sender_, *city_, products_, *sender_end_, *city_,
+                                                     cars_.Transporters(sender_end_->EntrancePosition()));
+    MapObjects::Targetable* city = city_;
     End();
+    if (refused && city) ShowRefusedSend(Bus(), *city);
 }
 
 void OrderFulfillmentMode::Cancel()

@@ -214,13 +214,16 @@ bool StrategicTargetSelectionMode::CanConfirmMissionSelection() const
 
 void StrategicTargetSelectionMode::Confirm()
 {
+    MapObjects::Targetable* refused = nullptr;
     if (CanConfirmMissionSelection()) {
         const auto ends = services_.Ends(*sender_, *receiver_);
         // The sending region owns the mission; planes give region 0.
-        SendMission(services_.Sender, *ends->first, SelectedProducts(), *ends->first, *ends->second,
-                    planes_.Transporters(ends->first->EntrancePosition()));
+        if (!SendMission(services_.Sender, *ends->first, SelectedProducts(), *ends->first, *ends->second,
+                         planes_.Transporters(ends->first->EntrancePosition())))
+            refused = ends->first;
     }
     End();
+    if (refused) ShowRefusedSend(Bus(), *refused);
 }
 
 void StrategicTargetSelectionMode::End()

@@ -88,11 +88,14 @@ void TargetSelectionMode::ClearSelectableEnds()
 
 void TargetSelectionMode::Update()
 {
-    taps_.Poll(SelectionInputColliderLayers, [this](engine::SceneObject& hit) {
-        MapObjects::Targetable* target = TappedTarget(hit, sender_);
-        if (target) ChooseTarget(*target);
-        return target != nullptr;
-    });
+    taps_.Poll(
+        SelectionInputColliderLayers,
+        [this](engine::SceneObject& hit) {
+            MapObjects::Targetable* target = TappedTarget(hit, sender_);
+            if (target) ChooseTarget(*target);
+            return target != nullptr;
+        },
+        true);
 }
 
 void TargetSelectionMode::BuildOffer()
@@ -180,14 +183,17 @@ bool TargetSelectionMode::CanConfirmMissionSelection() const
 
 void TargetSelectionMode::Confirm()
 {
+    MapObjects::Targetable* refused = nullptr;
     if (CanConfirmMissionSelection()) {
         // The amount last chosen goes, even within the deferred wait.
         RefreshEstimate();
         MapObjects::Targetable* owner = Mode() == MissionDirection::Pull ? receiver_ : sender_;
-        SendMission({services_.Factory, services_.Manager, Bus()}, *owner, SelectedProducts(), *sender_, *receiver_,
-                    ChosenTransporters());
+        if (!SendMission({services_.Factory, services_.Manager, Bus()}, *owner, SelectedProducts(), *sender_,
+                         *receiver_, ChosenTransporters()))
+            refused = owner;
     }
     End();
+    if (refused) ShowRefusedSend(Bus(), *refused);
 }
 
 void TargetSelectionMode::Cancel()

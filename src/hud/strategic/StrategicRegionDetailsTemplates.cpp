@@ -6,6 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/actions/SetDestinationActionView.hpp"
 #include "hud/strategic/StrategicRegionDetailsView.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "ui/localisation/LocalizedTextBinding.hpp"
@@ -159,7 +160,9 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
         StrategicRegionDetailsTemplates::LevelUnlockBrowser(unlocks, services);
     view.regionProgressLevelUnlocksDisplay = &browser;
     view.activateButton = ActionButton(content, "Enter", UI::Translations::EnterLabel, {1, 0}, {-10, 10});
-    view.sendButton = ActionButton(content, "SendByPlane", UI::Translations::SendLabel, {0, 0}, {10, 10});
+    engine::UiBuilder send = content.Child("PlaneTransfer");
+    send.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({10, 10}).Size({1000, 110});
+    view.sendAction = &SetDestinationActionViewUI::Build(send, kAction, "SendByPlane");
     return view;
 }
 

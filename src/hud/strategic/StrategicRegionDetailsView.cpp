@@ -17,6 +17,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "hud/actions/SetDestinationActionView.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
@@ -28,6 +29,7 @@
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -201,11 +203,10 @@ void StrategicRegionOpenedDetailsView::Initialize(World::StrategicRegion& region
             Enter(services_.World, *watchedRegion_);
             StartMap(bus);
         });
-    if (sendButton)
-        onSend_ = sendButton->OnClick.Subscribe([this] {
-            if (watchedRegionTargetable_)
-                watchedRegionTargetable_->StartTargetSelection(MapObjects::MissionDirection::Push);
-        });
+    // The region's storage sends; the planning picks the receiving region.
+    if (sendAction)
+        sendAction->Initialize(region.Object().GetComponentInChildren<World::RegionStorageTargetable>(true), nullptr,
+                               UI::Translator::Get(UI::Translations::SendLabel), MapObjects::MissionDirection::Push);
 }
 
 int RegionProgressLevelUnlockDetailsUI::MaxSelectableLevel() const

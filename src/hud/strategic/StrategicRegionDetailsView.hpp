@@ -26,6 +26,7 @@ class StrategicRegionTargetable;
 
 namespace QMX::Hud {
 
+class SetDestinationActionViewUI;
 class StrategicRegionProductFulfillmentUI;
 
 /// The base of the three contents.
@@ -83,21 +84,17 @@ class StrategicRegionOpenedDetailsView final : public StrategicRegionStateDetail
 {
 public:
     engine::Button* activateButton = nullptr;
-    /// Sends goods from the region's storage by plane to another region.
-    engine::Button* sendButton = nullptr;
+    /// Sends goods from the region's storage by plane to another region, and shows the flight while it runs.
+    SetDestinationActionViewUI* sendAction = nullptr;
     RegionProgressLevelUnlockDetailsUI* regionProgressLevelUnlocksDisplay = nullptr;
     using StrategicRegionStateDetailsView::StrategicRegionStateDetailsView;
     void Initialize(World::StrategicRegion& region, World::StrategicRegionTargetable& targetable) override;
 
 protected:
-    void OnDestroy() override
-    {
-        onEnter_ = {};
-        onSend_ = {};
-    }
+    void OnDestroy() override { onEnter_ = {}; }
 
 private:
-    engine::Subscription onEnter_, onSend_;
+    engine::Subscription onEnter_;
 };
 
 /// What each region level brings, browsed level by level from 1 to the next one.

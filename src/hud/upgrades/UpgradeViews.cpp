@@ -194,6 +194,15 @@ void UpgradeActionsUI::UpdateVisibility()
     if (parts_.ClaimButton) parts_.ClaimButton->Object().SetActive(state == UpgradableState::ReadyToClaimUpgrade);
 }
 
+std::optional<std::pair<Core::CurrencyType, float>> UpgradeActionsUI::FirstShortCurrency() const
+{
+    if (!tracked_ || !services_.Currencies) return std::nullopt;
+    for (const auto& [currency, amount] : tracked_->CurrencyToUpgrade())
+        if (services_.Currencies->GetAbsoluteValue(currency, -1) < amount)
+            return std::pair<Core::CurrencyType, float>{currency, static_cast<float>(amount)};
+    return std::nullopt;
+}
+
 void UpgradeActionsUI::UpdateStartButton()
 {
     if (!tracked_ || !parts_.UpgradeButton) return;
@@ -203,18 +212,29 @@ void UpgradeActionsUI::UpdateStartButton()
     if (parts_.UpgradeCostLabel)
         parts_.UpgradeCostLabel->SetText(atMax ? Translator::GetTranslation(Translations::UpgradeButtonMaxLevelLabel)
                                                : PriceString());
+    // A price beyond the balance reads as such before the press: red on a pale button.
+    const bool affordable = atMax || !FirstShortCurrency();
+    if (!affordableLook_) {
+        if (parts_.UpgradeCostLabel) labelColour_ = parts_.UpgradeCostLabel->GetColor();
+        if (engine::Graphic* face = parts_.UpgradeButton->TargetGraphic()) faceColour_ = face->GetColor();
+    } else if (*affordableLook_ == affordable) {
+        return;
+    }
+    affordableLook_ = affordable;
+    if (parts_.UpgradeCostLabel)
+        parts_.UpgradeCostLabel->SetColor(affordable ? labelColour_ : Core::TweenColors{}.NegativeColor);
+    if (engine::Graphic* face = parts_.UpgradeButton->TargetGraphic())
+        face->SetColor(affordable ? faceColour_ : ViewParts::Track);
 }
 
 void UpgradeActionsUI::OnStartPressed()
 {
     if (!tracked_ || !services_.Dialogs) return;
     if (tracked_->Level() >= tracked_->MaxLevel() || tracked_->CurrentState() != UpgradableState::Normal) return;
-    if (services_.Currencies)
-        for (const auto& [currency, amount] : tracked_->CurrencyToUpgrade())
-            if (services_.Currencies->GetAbsoluteValue(currency, -1) < amount) {
-                services_.Dialogs->ShowTopUpDialog(static_cast<int32_t>(amount), currency, false);
-                return;
-            }
+    if (const auto short_ = FirstShortCurrency()) {
+        services_.Dialogs->ShowTopUpDialog(static_cast<int32_t>(short_->second), short_->first, false);
+        return;
+    }
     engine::Ref<MapObjects::Upgradable> upgradable = tracked_;
     services_.Dialogs->ShowConfirmDialog(
         Translator::GetTranslation(Translations::UpgradeDialogTitle, {engine::LogValue::From(entityName_)}),

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector.hpp"
@@ -119,6 +120,8 @@ protected:
 
 private:
     std::string PriceString() const;
+    /// The first currency of the next level's price that the balance falls short of, with the price in it.
+    std::optional<std::pair<Core::CurrencyType, float>> FirstShortCurrency() const;
     void UpdateVisibility();
     void UpdateStartButton();
 
@@ -128,6 +131,9 @@ private:
     std::string entityName_;
     int32_t previousState_ = -1;
     bool isInitialized_ = false;
+    /// Whether the button shows the price as affordable, and its own colours for that look.
+    std::optional<bool> affordableLook_;
+    engine::Color labelColour_ = engine::Color::White(), faceColour_ = engine::Color::White();
     engine::Subscription onStart_, onClaim_;
 };
 

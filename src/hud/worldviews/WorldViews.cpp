@@ -35,6 +35,7 @@
 #include "ui/widgets/EmojiSprites.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/CityProps.hpp"
+#include "world/mapinput/MapTapTargets.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -240,9 +241,11 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
             if ((c & 0xC0) != 0x80) width += fontSize * 0.55f;
     }
     b.Size({24 + std::ceil(width), fontSize + 16});
-    // Taps go through the plates to the object below.
+    // The UI lets taps through the plates to the map, where a tap on a plate counts as one on its object: the
+    // name floats above the object, away from its body.
     for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
         g->RaycastTarget = false;
+    root.AddComponent<World::TappablePlate>().Initialize(tracked);
     auto& view = root.AddComponent<WorldObjectPlate>(*config, FindCameras(scene), nullptr);
     view.Initialize(mapObject, PlatesHost(scene), tracked);
     return &root;

@@ -71,6 +71,8 @@ class IHudState
 public:
     virtual ~IHudState() = default;
     virtual HUDViewState CurrentHUDViewState() const = 0;
+    /// Whether the mode shown chooses a mission's other end by taps on the map, which it reads itself.
+    virtual bool ChoosesTargetsOnMap() const { return false; }
 };
 
 /// Asks the HUD to open the object-details mode: the shared request, naming the tapped object's scene object.

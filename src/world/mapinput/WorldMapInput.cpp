@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "world/mapinput/MapTapTargets.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
@@ -59,12 +60,14 @@ void WorldMapInput::CheckForHits(engine::Vec2 screen)
     if (services_.Input && services_.Events && services_.Frames &&
         Core::InputHelper::IsPointerOverUI(*services_.Input, *services_.Events, *services_.Frames))
         return;
+    // A planning mode that chooses a mission's end by taps on the map reads them itself: the map stays in it.
+    if (services_.Hud && services_.Hud->ChoosesTargetsOnMap()) return;
     engine::Camera* camera = services_.MainCamera ? services_.MainCamera() : nullptr;
     if (!camera) return;
     const engine::Ray r = camera->ScreenPointToRay(screen);
     const engine::Ray3 ray{r.Origin, r.Direction};
     engine::Physics2D::SyncTransforms();
-    if (HandleVehicleTaps(ray) || HandleFortuneTellerTaps(ray) || HandleObjectDetailsSelection(ray)) return;
+    if (HandleVehicleTaps(ray) || HandleFortuneTellerTaps(ray) || HandleObjectDetailsSelection(*camera, screen)) return;
     if (services_.Hud && services_.Hud->CurrentHUDViewState() != HUDViewState::MapView && services_.Bus)
         services_.Bus->Fire(StartMapViewSignal{});
 }
@@ -103,14 +106,19 @@ bool WorldMapInput::HandleFortuneTellerTaps(const engine::Ray3& ray)
     return false;
 }
 
-bool WorldMapInput::HandleObjectDetailsSelection(const engine::Ray3& ray)
+bool WorldMapInput::HandleObjectDetailsSelection(const engine::Camera& camera, engine::Vec2 screen)
 {
-    const engine::LayerMask mask = inputState == Core::MapViewState::Local ? engine::LayerBit(LocalSelectableLayerA) |
-                                                                                 engine::LayerBit(LocalSelectableLayerB)
-                                                                           : engine::LayerBit(GlobalSelectableLayer);
-    const std::size_t count = Cast(ray, mask);
-    for (std::size_t i = 0; i < count; ++i) {
-        IObjectDetails* details = OwnerOf<IObjectDetails>(hits_[i]);
+    const bool local = inputState == Core::MapViewState::Local;
+    const engine::LayerMask mask =
+        local ? engine::LayerBit(LocalSelectableLayerA) | engine::LayerBit(LocalSelectableLayerB)
+              : engine::LayerBit(GlobalSelectableLayer);
+    // The regional map's plates stand for their objects; the most specific target under the tap comes first.
+    MapTapTargets::Collect(camera, screen, mask, local, targets_);
+    for (engine::SceneObject* target : targets_) {
+        IObjectDetails* details = nullptr;
+        for (engine::SceneObject* o = target; o && !details; o = o->Parent())
+            for (std::size_t i = 0; i < o->ComponentCount() && !details; ++i)
+                details = dynamic_cast<IObjectDetails*>(&o->ComponentAt(i));
         if (!details || !details->CanBeOpened()) continue;
         if (ObjectDetailsSelectionLimiter && !ObjectDetailsSelectionLimiter(*details)) continue;
         auto* owner = dynamic_cast<engine::Component*>(details);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/math/Vector.hpp"
@@ -17,6 +18,7 @@ class Camera;
 class EventSystem;
 class IFrameClock;
 class Input;
+class SceneObject;
 class SignalBus;
 } // namespace engine
 
@@ -72,12 +74,13 @@ protected:
 private:
     bool HandleVehicleTaps(const engine::Ray3& ray);
     bool HandleFortuneTellerTaps(const engine::Ray3& ray);
-    bool HandleObjectDetailsSelection(const engine::Ray3& ray);
+    bool HandleObjectDetailsSelection(const engine::Camera& camera, engine::Vec2 screen);
     std::size_t Cast(const engine::Ray3& ray, engine::LayerMask mask);
 
     MapInputServices services_;
     engine::Vec2 pointerPressStartPos_{};
     std::array<engine::RayHit2D, 64> hits_{};
+    std::vector<engine::SceneObject*> targets_;
 };
 
 } // namespace QMX::World

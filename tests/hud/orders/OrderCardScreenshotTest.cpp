@@ -115,7 +115,7 @@ TEST_F(OrderCardShots, ACitysOrderCardsAreDrawn)
     for (const std::string& part :
          {card + "OrderTitle/Reroll", card + "StorageProductFulfillment/c0t0", card + "StorageProductFulfillment/c0t1",
           card + "Rewards/CurrencyReward", card + "Rewards/ExperienceReward",
-          card + "ProductOrderActionDecider/SetDestination/Deliver", mapCard + "StorageProductFulfillment",
+          card + "ProductOrderActionDecider/SetDestination/ReadyState/Deliver", mapCard + "StorageProductFulfillment",
           mapCard + "RewardListing"}) {
         SCOPED_TRACE(part);
         EXPECT_GT(Colours(part), 8u);

@@ -233,6 +233,33 @@ TEST_F(TargetSelectionModeTest, ConfirmSendsTheLastAmountWithTheCarsInStartOrder
     EXPECT_NE(std::find(tutorial.begin(), tutorial.end(), 18), tutorial.end());
 }
 
+TEST_F(TargetSelectionModeTest, ASendTheManagerRefusesOpensTheOwnersDetailsNotTheMap)
+{
+    if (!bus.IsDeclared<UI::StartObjectDetailsViewSignal>()) bus.Declare<UI::StartObjectDetailsViewSignal>(true);
+    std::vector<engine::SceneObject*> details;
+    watches.push_back(bus.Subscribe<UI::StartObjectDetailsViewSignal>(
+        [&details](const UI::StartObjectDetailsViewSignal& s) { details.push_back(s.Intent.DetailedObject.Get()); }));
+    Grant("T0Car");
+    Grant("T1Van");
+    Stock(*extractor, {{"A", 30}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    ASSERT_TRUE(mode->PickVehicle("T0Car"));
+    mode->Confirm();
+    ASSERT_EQ(manager->Missions().size(), 1U);
+    EXPECT_EQ(mapViews, 1);
+    EXPECT_TRUE(details.empty());
+
+    // The owner has a mission: the manager keeps one per owner and refuses this one.
+    Stock(*extractor, {{"A", 10}});
+    mode->StartTargetSelection(extractor, MissionDirection::Push);
+    ASSERT_TRUE(mode->PickVehicle("T1Van"));
+    ASSERT_TRUE(mode->CanConfirmMissionSelection());
+    mode->Confirm();
+    EXPECT_EQ(manager->Missions().size(), 1U);
+    EXPECT_EQ(details, std::vector<engine::SceneObject*>{&extractor->Object()}) << "where its running mission shows";
+    EXPECT_EQ(extractor->AttachedStorage()->GetStoredProductAmount("A"), 10) << "the refused send booked nothing";
+}
+
 TEST_F(TargetSelectionModeTest, CancelHintsAtAnOfferOnlyWithoutAReadyCar)
 {
     Stock(*extractor, {{"A", 3}});

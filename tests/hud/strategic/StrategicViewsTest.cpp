@@ -276,7 +276,13 @@ TEST_F(StrategicViewsTest, AnOpenedRegionSendsByPlaneFromItsDetails)
     Region(1).UnlockRegion(false);
     Step();
     TapRegion(1);
-    Tap(*Find(*Details(), "OpenedRegionDetails/SendByPlane"));
+    const std::string send = "OpenedRegionDetails/PlaneTransfer/SetDestination/ReadyState/SendByPlane";
+    Tap(*Find(*Details(), send));
+    Step(4);
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView) << "nothing stored to send";
+    Region(1).Components().Storage()->Deposit(products.AvailableProducts().begin()->first, 10);
+    Seconds(1.1); // the panel looks at the storage again
+    Tap(*Find(*Details(), send));
     Step(4);
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::StrategicRegionTargetSelectionView);
 }

@@ -8,6 +8,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/UserMode.hpp"
+#include "core/tweens/TweenLibrary.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectFactory.hpp"
 #include "engine/ui/Image.hpp"
@@ -15,6 +16,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/production/ViewParts.hpp"
 #include "hud/upgrades/UpgradableMapView.hpp"
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "hud/upgrades/UpgradeViews.hpp"
@@ -259,6 +261,14 @@ TEST_F(UpgradeTabTest, AnUpgradeIsStartedOnlyWithTheFundsAndAfterAConfirmation)
     Show(0);
     const auto price = upgradable->CurrencyToUpgrade();
     ASSERT_FALSE(price.empty());
+    // The price beyond the balance shows on the button, which still takes the press that offers a top-up.
+    auto* priceLabel = In("Actions/Upgrade")->GetComponentInChildren<engine::Text>();
+    auto* face = In("Actions/Upgrade")->GetComponent<engine::Image>();
+    ASSERT_TRUE(priceLabel && face);
+    const engine::Color unaffordable = QMX::Core::TweenColors{}.NegativeColor;
+    EXPECT_EQ(priceLabel->GetColor(), unaffordable);
+    EXPECT_NE(face->GetColor(), QMX::Hud::ViewParts::Action);
+    EXPECT_TRUE(In("Actions/Upgrade")->GetComponent<engine::Button>()->Interactable());
     Tap(*In("Actions/Upgrade"));
     ASSERT_EQ(dialogs.Log.size(), 1u);
     EXPECT_EQ(dialogs.Log[0], "topup " + std::to_string(static_cast<int32_t>(price[0].second)) + " " +
@@ -266,6 +276,9 @@ TEST_F(UpgradeTabTest, AnUpgradeIsStartedOnlyWithTheFundsAndAfterAConfirmation)
     EXPECT_EQ(upgradable->CurrentState(), UpgradableState::Normal);
 
     kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    Step(1);
+    EXPECT_NE(priceLabel->GetColor(), unaffordable) << "affordable, the price reads as usual";
+    EXPECT_EQ(face->GetColor(), QMX::Hud::ViewParts::Action);
     Tap(*In("Actions/Upgrade"));
     ASSERT_EQ(dialogs.Log.size(), 2u);
     EXPECT_EQ(dialogs.Log[1],

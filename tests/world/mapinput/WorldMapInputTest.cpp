@@ -42,10 +42,12 @@ struct Counters final : ITapSounds, IFortuneTellerClicks, IHudState
 {
     int CarSounds = 0, TellerSounds = 0, TellerClicks = 0;
     HUDViewState Hud = HUDViewState::MapView;
+    bool ChoosingTargets = false;
     void PlayTapBoostCarSfx() override { ++CarSounds; }
     void PlayFortuneTellerSelectionSfx() override { ++TellerSounds; }
     void FortuneTellerClicked(IFortuneTellerObject&) override { ++TellerClicks; }
     HUDViewState CurrentHUDViewState() const override { return Hud; }
+    bool ChoosesTargetsOnMap() const override { return ChoosingTargets; }
 };
 
 struct MapTaps : ::testing::Test
@@ -210,6 +212,49 @@ TEST_F(MapTaps, TheStrategicMapsInputLooksAtItsOwnLayer)
     rig.inject.Tap(tapAt);
     rig.Frame(3);
     EXPECT_EQ(opened, (std::vector<IObjectDetails*>{&region}));
+}
+
+TEST_F(MapTaps, TheMostSpecificTargetUnderTheTapWinsNotTheFirstMade)
+{
+    // A headquarters on the city's road: its entrance circle, made first, lies over the city's body.
+    engine::SceneObject& hq = rig.scene->CreateObject("Headquarters");
+    auto& hqDetails = hq.AddComponent<FakeDetails>();
+    engine::SceneObject& entrance = hq.AddChild("Entrance");
+    entrance.SetLayer(18);
+    entrance.Transform().SetPosition({ground.x, ground.y, 0});
+    auto& circle = entrance.AddComponent<engine::CircleCollider2D>();
+    circle.SetRadius(1.5f);
+    circle.SetTrigger(true);
+    auto& city = Thing<FakeDetails>("City", 18, ground, 13);
+    rig.inject.Tap(tapAt);
+    rig.Frame(3);
+    EXPECT_EQ(opened, (std::vector<IObjectDetails*>{&city})) << "a body before an entrance circle";
+
+    // Where the headquarters' own body is drawn on the city, the smaller body wins.
+    engine::SceneObject& body = hq.AddChild("Model");
+    body.SetLayer(18);
+    body.Transform().SetPosition({ground.x, ground.y, 0});
+    body.AddComponent<engine::BoxCollider2D>().SetSize({3, 3});
+    rig.inject.Tap(tapAt);
+    rig.Frame(3);
+    EXPECT_EQ(opened, (std::vector<IObjectDetails*>{&city, &hqDetails}));
+}
+
+TEST_F(MapTaps, APlanningModeThatChoosesTargetsKeepsItsTaps)
+{
+    counters.Hud = static_cast<HUDViewState>(3);
+    counters.ChoosingTargets = true;
+    rig.inject.Tap(tapAt); // on empty map
+    rig.Frame(3);
+    EXPECT_EQ(mapViews, 0) << "the planning stays open";
+    auto& building = Thing<FakeDetails>("Building", 18, ground);
+    rig.inject.Tap(tapAt);
+    rig.Frame(3);
+    EXPECT_TRUE(opened.empty());
+    counters.ChoosingTargets = false;
+    rig.inject.Tap(tapAt);
+    rig.Frame(3);
+    EXPECT_EQ(opened, (std::vector<IObjectDetails*>{&building}));
 }
 
 TEST_F(MapTaps, OnTouchOnlyTheFirstFingerCounts)

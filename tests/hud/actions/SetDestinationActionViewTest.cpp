@@ -1,11 +1,12 @@
 // The send panel's states by direction, over targetables that say what they would move, and the button that hands
-// the targetable to the target selection only when it can send.
+// the targetable to the target selection only when it can send. The states are re-read every half second.
 
 #include <gtest/gtest.h>
 
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "hud/buildingviews/BuildingViews.hpp"
+#include "hud/actions/SetDestinationActionView.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -18,11 +19,26 @@ using QMX::MapObjects::ProductTransfer;
 using QMX::UI::Translator;
 using T = QMX::UI::Translations;
 
+struct Kind final : QMX::Economy::IProductDefinition
+{
+    Kind(std::string id, std::string icon) : Id(std::move(id)), Emoji(std::move(icon)) {}
+    std::string Id, Emoji;
+    const std::string& ProductId() const override { return Id; }
+    const std::string& Icon() const override { return Emoji; }
+    int32_t Tier() const override { return 1; }
+    std::string ProductName() const override { return Id; }
+};
+
 struct Moving final : QMX::MapObjects::Targetable
 {
     std::vector<ProductTransfer> Moved;
+    std::vector<const QMX::Economy::IProductDefinition*> Kinds;
     std::vector<MissionDirection> Started;
     std::vector<ProductTransfer> GetMovedProducts(MissionDirection) const override { return Moved; }
+    std::vector<const QMX::Economy::IProductDefinition*> GetMovedProductDefinitions(MissionDirection) const override
+    {
+        return Kinds;
+    }
     void StartTargetSelection(MissionDirection d) override { Started.push_back(d); }
     std::string AnalyticalType() const override { return "test"; }
 };
@@ -42,15 +58,15 @@ struct SendPanel : hudtest::HudWithBuildings
         sender->SetAttachedStorage(senderStorage);
         receiver = &kit.world.Object("Receiver").AddComponent<Moving>();
         engine::UiBuilder row = engine::UiBuilder(*canvasObject).Child("Panel");
-        engine::UiBuilder button = row.AddButton("Send", "", {});
-        engine::UiBuilder info = row.Child("Info");
-        info.Label("", 30);
-        auto& panel = row.Add<SetDestinationActionViewUI>(
-            SetDestinationActionViewUI::Parts{button.Get<engine::Button>(), info.Get<engine::Text>()});
-        panel.Initialize(withSender ? sender : nullptr, receiver, "Send", direction);
+        row.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1400, 110});
+        auto& panel = SetDestinationActionViewUI::Build(row, engine::Color::White());
+        panel.Initialize(withSender ? sender : nullptr, receiver, std::string("Send"), direction);
         return panel;
     }
-    std::string Info() { return TextOf(*canvasObject, "Panel/Info"); }
+    /// Long enough for the panel to look at its ends again.
+    void Recheck() { Seconds(1.1); }
+    std::string Info() { return TextOf(*canvasObject, "Panel/SetDestination/ReadyState/Info"); }
+    engine::SceneObject& SendButton() { return *Find(*canvasObject, "Panel/SetDestination/ReadyState/Send"); }
 };
 
 TEST_F(SendPanel, PushStatesFollowWhatTheSenderWouldMove)
@@ -70,10 +86,10 @@ TEST_F(SendPanel, PushStatesFollowWhatTheSenderWouldMove)
     SetDestinationActionViewUI& panel = Make(MissionDirection::Push);
     for (const Case& c : cases) {
         sender->Moved = c.moved;
-        Step();
+        Recheck();
         EXPECT_EQ(panel.State(), c.state) << c.text;
         EXPECT_EQ(Info(), c.text);
-        Tap(*Find(*canvasObject, "Panel/Send"));
+        Tap(SendButton());
     }
     EXPECT_EQ(sender->Started, std::vector<MissionDirection>{MissionDirection::Push}) << "only the sendable press";
 }
@@ -82,17 +98,22 @@ TEST_F(SendPanel, PullStatesCompareTheRequestWithTheSendersStorage)
 {
     SetDestinationActionViewUI& panel = Make(MissionDirection::Pull);
     receiver->Moved = {};
-    Step();
+    Recheck();
     EXPECT_EQ(panel.State(), SendActionState::NoProductMovementRequest);
     EXPECT_EQ(Info(), "") << "a pull without a request clears the text";
-    receiver->Moved = {{"A", 10}};
+    // Only what the sender holds too little of is named as missing.
+    const Kind a{"A", "🅰️"}, b{"B", "🅱️"};
+    receiver->Kinds = {&a, &b};
+    receiver->Moved = {{"A", 10}, {"B", 2}};
     senderStorage->Deposit("A", 4);
-    Step();
+    senderStorage->Deposit("B", 2);
+    Recheck();
     EXPECT_EQ(panel.State(), SendActionState::MissingProductsAtSender);
+    EXPECT_EQ(Info(), Translator::GetTranslation(T::MissingProductsAtMainLabel, {engine::LogValue::From("🅰️")}));
     senderStorage->Deposit("A", 6);
-    Step();
+    Recheck();
     EXPECT_EQ(panel.State(), SendActionState::CanSend);
-    Tap(*Find(*canvasObject, "Panel/Send"));
+    Tap(SendButton());
     EXPECT_EQ(receiver->Started, std::vector<MissionDirection>{MissionDirection::Pull});
     EXPECT_TRUE(sender->Started.empty());
 }
