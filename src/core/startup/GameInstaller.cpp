@@ -16,6 +16,7 @@
 #include "economy/effects/EffectSystemInstaller.hpp"
 #include "economy/orders/ProductOrderSystemInstaller.hpp"
 #include "economy/products/ProductsInstaller.hpp"
+#include "economy/progress/NewGameTutorialStandIn.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewardcommands/EffectRewardDebugTools.hpp"
 #include "economy/rewards/RewardInstaller.hpp"
@@ -238,7 +239,8 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"CurrencySystemInstaller", &CurrencySystemBinding},
         {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
         {"PointerSystemInstaller", &NotBuiltYet},
-        {"TutorialSystemInstaller", &NotBuiltYet},
+        // Grants what the first lessons unlock until the tutorial fills this slot.
+        {"TutorialSystemInstaller", &Economy::NewGameTutorialStandIn::Install},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},
