@@ -38,6 +38,7 @@
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
+#include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -212,12 +213,14 @@ void PremiumShopInstaller(engine::Container& c)
     c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
 }
 
-/// The world, with the regional map's factory bound first so that the world builds real regions.
+/// The world, with the regional map's factory bound first so that the world builds real regions, and the
+/// handles of the map camera the scene builds with it.
 void WorldBinding(engine::Container& c)
 {
     Transport::VehicleSystemInstaller::BindRouteFinder(c);
     World::RegionInstaller::Install(c);
     World::WorldInstaller::Install(c);
+    World::MapCameraSetup::Install(c);
 }
 
 /// A feature whose installer does not exist yet: its place in the order is kept.

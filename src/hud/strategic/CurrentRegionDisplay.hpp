@@ -36,13 +36,13 @@ public:
     engine::Button* centerButton = nullptr;
     engine::Button* unlocksButton = nullptr;
 
-    CurrentRegionDisplay(StrategicViewServices services, World::IMapCameraController* camera)
+    CurrentRegionDisplay(StrategicViewServices services, World::IMapCameraController& camera)
         : services_(services), camera_(camera)
     {}
     /// The strip at the bottom middle of the HUD's map view.
     static CurrentRegionDisplay& Build(engine::SceneObject& mapView, StrategicViewServices services,
-                                       World::IMapCameraController* camera);
-    /// The same with what the game's context holds.
+                                       World::IMapCameraController& camera);
+    /// The same with what the game's context holds (the map camera is required with a world).
     static void Build(engine::SceneObject& mapView, engine::Container& context, World::IWorld* world);
     /// Where the centre button looks: the region's centre, or on its own map its biggest city.
     std::optional<engine::Vec2> CentringTarget() const;
@@ -58,7 +58,7 @@ private:
     void OpenUnlocks();
 
     StrategicViewServices services_;
-    World::IMapCameraController* camera_;
+    World::IMapCameraController& camera_;
     int32_t shownLevel_ = -1;
     engine::Subscription onRegion_, onCentre_, onUnlocks_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/resources/SharedResources.hpp"
+#include "core/shared/Errors.hpp"
 #include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "core/time/ServerTime.hpp"
@@ -196,14 +197,14 @@ ConstructionSelectionServices SelectionServices(engine::Container& context, engi
 }
 
 ConstructionPlacementServices PlacementServices(engine::Container& context, IConstructionRegion* region,
-                                                engine::Camera* mainCamera)
+                                                engine::Camera* mainCamera, World::IMapCameraController* mapCamera)
 {
     ConstructionPlacementServices s;
     s.Bus = &context.Get<engine::SignalBus>();
     s.Region = region;
     s.MainCamera = mainCamera;
     s.Clock = context.TryGet<engine::IFrameClock>();
-    s.MapCamera = context.TryGet<World::IMapCameraController>();
+    s.MapCamera = mapCamera;
     s.Tutorial = context.TryGet<UI::ITutorialState>();
     s.Shared = context.TryGet<Core::ISharedResources>();
     if (auto* bound = context.TryGet<MapObjects::MapObjectDecorSystem>())
@@ -367,14 +368,14 @@ engine::UiBuilder MapButton(engine::UiBuilder& column, const char* name, const c
 }
 
 void BuildRegionalButtons(engine::UiBuilder& map, engine::Container& context, World::IWorld& world,
-                          engine::SignalBus& bus, const IConstructionRegion* region)
+                          engine::SignalBus& bus, const IConstructionRegion* region,
+                          World::IMapCameraController& camera)
 {
-    auto* camera = context.TryGet<World::IMapCameraController>();
     engine::UiBuilder column = map.Child("RegionalButtons");
-    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 210}).Size({150, 680});
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 550}).Size({150, 340});
     column.Add<MapViewStateVisibility>(bus, world, column.Object(), Core::MapViewState::Local);
 
-    engine::UiBuilder build = MapButton(column, "BuildButton", "🏗️", 530);
+    engine::UiBuilder build = MapButton(column, "BuildButton", "🏗️", 190);
     engine::UiBuilder slots = build.Child("Slots");
     slots.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 10}).Size({-30, 16});
     slots.Horizontal(8, {}, engine::TextAnchor::MiddleCenter, true, true);
@@ -387,22 +388,32 @@ void BuildRegionalButtons(engine::UiBuilder& map, engine::Container& context, Wo
     auto& builder = build.Add<BuildButtonUI>(bus, world, region, context.TryGet<engine::Input>(), slotImages);
     build.OnClick([&builder] { builder.OnClick(); });
 
-    engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 360);
+    engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 20);
     auto& focus = hq.Add<FocusHeadquartersButtonUI>(camera, region);
     hq.OnClick([&focus] { focus.OnClick(); });
-    engine::UiBuilder zoomIn = MapButton(column, "ZoomIn", "➕", 180);
-    auto& in = zoomIn.Add<ViewZoomButtonsViewModel>(camera, true);
+}
+
+/// ➕ and ➖, on the regional and the strategic map.
+void BuildZoomButtons(engine::UiBuilder& map, World::IMapCameraController& camera, const engine::Camera& mainCamera)
+{
+    engine::UiBuilder column = map.Child("ZoomButtons");
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 210}).Size({150, 320});
+    engine::UiBuilder zoomIn = MapButton(column, "ZoomIn", "➕", 170);
+    auto& in = zoomIn.Add<ViewZoomButtonsViewModel>(camera, mainCamera, true);
     zoomIn.OnClick([&in] { in.OnClick(); });
-    engine::UiBuilder zoomOut = MapButton(column, "ZoomOut", "➖", 10);
-    auto& out = zoomOut.Add<ViewZoomButtonsViewModel>(camera, false);
+    engine::UiBuilder zoomOut = MapButton(column, "ZoomOut", "➖", 0);
+    auto& out = zoomOut.Add<ViewZoomButtonsViewModel>(camera, mainCamera, false);
     zoomOut.OnClick([&out] { out.OnClick(); });
 }
 
 void BuildMapButtons(engine::UiBuilder& map, engine::Container& context, World::IWorld* world, IHud& hud,
-                     engine::SignalBus& bus, engine::TweenManager& tweens, const IConstructionRegion* region)
+                     engine::SignalBus& bus, engine::TweenManager& tweens, const IConstructionRegion* region,
+                     World::IMapCameraController* camera, const engine::Camera* mainCamera)
 {
     if (!world) return;
-    BuildRegionalButtons(map, context, *world, bus, region);
+    if (!camera || !mainCamera) throw Core::InvalidOperationError("The map's buttons need the map's camera.");
+    BuildRegionalButtons(map, context, *world, bus, region, *camera);
+    BuildZoomButtons(map, *camera, *mainCamera);
     engine::UiBuilder column = map.Child("MapButtons");
     column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 40}).Size({150, 150});
     engine::UiBuilder toggle = column.AddButton("ViewToggle", "", {}, kMapButton);
@@ -453,6 +464,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     auto& bus = context.Get<engine::SignalBus>();
     auto& tweens = context.Get<engine::TweenManager>();
     HudSceneObjects made;
+    // The map's camera, which the map's buttons, arrows and placement move: required wherever there is a map.
+    World::IMapCameraController* mapCamera = world ? &context.Get<World::IMapCameraController>() : nullptr;
 
     engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD", CanvasSortingOrder);
     made.Canvas = &canvas.Object();
@@ -472,13 +485,13 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     auto& selection = ModeView<ConstructionSelectionMode>(modes, "ConstructionSelectionView", bus, tweens,
                                                           SelectionServices(context, canvas.Object(), world));
     v.ConstructionSelection = &selection;
-    auto& placement =
-        ModeView<ConstructionPlacementMode>(modes, "ConstructionPlacementView", bus, tweens,
-                                            PlacementServices(context, selection.Services().Region, mainCamera));
+    auto& placement = ModeView<ConstructionPlacementMode>(
+        modes, "ConstructionPlacementView", bus, tweens,
+        PlacementServices(context, selection.Services().Region, mainCamera, mapCamera));
     v.ConstructionPlacement = &placement;
     engine::Ref<engine::Camera> arrowsCamera(mainCamera);
-    placement.SetLeadingPointers(
-        &arrows.Add<LeadingPointerSystem>([arrowsCamera]() -> engine::Camera* { return arrowsCamera.Get(); }));
+    placement.SetLeadingPointers(&arrows.Add<LeadingPointerSystem>(
+        [arrowsCamera]() -> engine::Camera* { return arrowsCamera.Get(); }, mapCamera));
     IPlanningRegion* planning =
         world ? &canvas.Add<OwnedPlanningRegion>(*world, PlanningSlots(context, scene)).region : nullptr;
     auto& targets = ModeView<TargetSelectionMode>(modes, "TargetSelectionView", bus, tweens,
@@ -550,7 +563,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         selection.SetTicker(&canvas.Add<HudUpdateSynchronization>(*clock));
     if (hud) hud->Attach(*made.Controller, hosts);
     BuildMapButtons(map, context, world, hud ? static_cast<IHud&>(*hud) : *made.Controller, bus, tweens,
-                    selection.Services().Region);
+                    selection.Services().Region, mapCamera, mainCamera);
     if (world) {
         made.StrategicViews = &StrategicRegionViews::Build(scene, context, world);
         planes.SetMapViewLibrary(&MapViewLibrary::Build(scene, made.StrategicViews->Services(), &tweens));

@@ -13,6 +13,7 @@
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
@@ -24,6 +25,7 @@
 #include "ui/contracts/Tutorial.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -68,6 +70,26 @@ public:
     }
 };
 
+/// Records the points the map camera is asked to look at.
+class FakeMapCamera final : public World::IMapCameraController
+{
+public:
+    std::vector<engine::Vec2> Centred;
+    bool IsMovable() const override { return true; }
+    void SetIsMovable(bool) override {}
+    bool TutorialCameraLock() const override { return false; }
+    void SetTutorialCameraLock(bool) override {}
+    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
+    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
+    engine::Vec3 CameraPosition() const override { return {}; }
+    double CurrentZoomFactor() const override { return 1; }
+    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
+    void CenterCameraOn(engine::Vec2 target, bool, std::optional<float>, float) override { Centred.push_back(target); }
+    void TrackTransform(engine::Transform*) override {}
+    void SetCameraZoom(double) override {}
+    void CancelCenteringAnimation() override {}
+};
+
 class FakeTutorial final : public UI::ITutorialState
 {
 public:
@@ -105,6 +127,7 @@ struct StrategicViewsTest : UI::test::UiTest
     Core::DummyUserModeSystem* userMode = nullptr;
     FakeLevelTable levelTable;
     FakeTutorial tutorialState;
+    FakeMapCamera mapCamera;
     /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
@@ -157,11 +180,15 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<UI::ITutorialState>(tutorialState);
         container.BindInstance<World::WorldSlot>(worldSlot);
         container.BindInstance<Transport::VehicleLibrary>(*vehicles);
+        container.BindInstance<World::IMapCameraController>(mapCamera);
         HUDInstaller::InstallBindings(container);
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;
-        hud = HudTemplates::Build(scenes.ActiveScene(), container, world);
+        // The map buttons' camera; it draws nothing, the tests picture the HUD alone.
+        auto& mainCamera = scenes.ActiveScene().CreateObject("MainCamera").AddComponent<engine::Camera>();
+        mainCamera.SetEnabled(false);
+        hud = HudTemplates::Build(scenes.ActiveScene(), container, world, &mainCamera);
         views = hud.StrategicViews;
         Step(2);
     }
