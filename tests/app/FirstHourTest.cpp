@@ -1,8 +1,10 @@
-// The first hour of play on the real game, headless, with its embedded backend and a fresh data folder, driven
-// only by pointer input and Escape on what the screen shows: the privacy prompt, a region's activation, the
-// headquarters' storage, an extractor bought, placed, built and claimed, its goods collected and carried to the
-// headquarters, a city's order filled from there and claimed, a car left on the road and the quit question,
-// then, after a while away, a second start that brings the region back and catches up what happened meanwhile.
+// The first hour of play on the real game in its window, with its embedded backend and a fresh data folder, driven
+// only by the mouse and Escape on what the screen shows, sent as SDL events into the window's queue: the privacy
+// prompt, the map moved and zoomed (the strategic one and the region's), a region's activation, the headquarters'
+// storage, an extractor bought, its shadow dragged onto the patch the camera went to, built and claimed, its goods
+// collected and carried to the headquarters, a city's order filled from there and claimed, a car left on the road
+// and the quit question, then, after a while away, a second start that brings the region back and catches up what
+// happened meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -12,28 +14,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <SDL.h>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
-#include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/geometry/extensions/Extensions.hpp"
+#include "core/geometry/geos/Geometry.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/di/Container.hpp"
-#include "engine/input/InputInjector.hpp"
-#include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/Scene.hpp"
@@ -43,6 +49,7 @@
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
@@ -56,20 +63,27 @@
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/records/RootRecords.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
+#include "world/atlas/RegionInformation.hpp"
+#include "world/camera/CameraController.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
+#include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/World.hpp"
 
 using apptest::TempDir;
 
 namespace {
 
-/// The player: looks at what the screen shows and uses the mouse, nothing else.
+/// The player: looks at what the screen shows and uses the mouse and the Escape key, nothing else. Both reach the
+/// game as a real mouse's and keyboard's do: as SDL events in the window's queue, in window points from its
+/// top-left corner, which the window turns into the game's input at the start of the next frame.
 class Player
 {
 public:
-    explicit Player(QMX::App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>()) {}
+    explicit Player(QMX::App::GameSession& game) : game_(game) {}
 
     bool RunUntil(const std::function<bool()>& condition, double seconds = 90)
     {
@@ -100,73 +114,256 @@ public:
     {
         engine::SceneObject* target = nullptr;
         if (!RunUntil([&] { return (target = ShownUnder(name, ancestor)) != nullptr; }, seconds)) return false;
-        TapUi(*target);
+        return TapUi(*target);
+    }
+    /// Once `target` has stopped moving (windows and modes slide in), the mouse comes to rest on the middle of
+    /// what it shows and clicks; false when it went away first.
+    bool TapUi(engine::SceneObject& target)
+    {
+        const engine::Ref<engine::SceneObject> alive(&target);
+        auto* rect = target.GetComponent<engine::RectTransform>();
+        engine::Rect r = QMX::UI::SeenRect(*rect);
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            if (!alive) return false;
+            const engine::Rect now = QMX::UI::SeenRect(*rect);
+            const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
+            r = now;
+            if (still) break;
+        }
+        Click({r.X + r.Width / 2, r.Y + r.Height / 2});
         return true;
     }
-    /// Taps the middle of what `target` shows, once it has stopped moving (windows animate in).
-    void TapUi(engine::SceneObject& target) { apptest::TapUi(game_, pointer_, target); }
     /// Taps what `name` shows once it is on screen; false when it never shows.
     bool Tap(const std::string& name, double seconds = 30)
     {
         engine::SceneObject* target = nullptr;
         if (!RunUntil([&] { return (target = Shown(name)) != nullptr; }, seconds)) return false;
-        TapUi(*target);
-        return true;
+        return TapUi(*target);
     }
     /// Escape: the desktop's back button.
     void Back()
     {
-        pointer_.Key(engine::KeyCode::Escape);
+        Key(SDL_KEYDOWN, SDLK_ESCAPE);
+        Frames(1);
+        Key(SDL_KEYUP, SDLK_ESCAPE);
+        Frames(3);
+    }
+
+    // The mouse, at screen points (pixels from the bottom-left, as the game counts them).
+    void MoveTo(engine::Vec2 at, bool held = false)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = WindowId();
+        const auto [x, y] = WindowPoint(at);
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        Push(e);
+    }
+    void Button(bool down, engine::Vec2 at)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        const auto [x, y] = WindowPoint(at);
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+    void Click(engine::Vec2 at)
+    {
+        MoveTo(at);
+        Frames(2);
+        Button(true, at);
+        Frames(1);
+        Button(false, at);
         Frames(4);
     }
-    /// Drags the construction shadow's handle so that its tip lands on a ground point.
-    void DragHandleTo(engine::Vec3 ground)
+    /// Presses at `from`, moves in equal steps over `frames` frames to `to`, holds still there for a moment (so
+    /// that the map does not glide on) and lets go.
+    void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 20)
     {
-        engine::SceneObject* handle = Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
-        engine::SceneObject* tip = Shown("ConstructionPlacementView/Markers/HandleTip");
-        if (!handle || !tip) return;
-        const engine::Vec2 from = Middle(*handle), tipAt = Middle(*tip);
-        const engine::Vec3 target = Camera()->WorldToScreenPoint(ground);
-        pointer_.Drag(from, {target.x + from.x - tipAt.x, target.y + from.y - tipAt.y}, 20);
-        Frames(24);
+        MoveTo(from);
+        Frames(2);
+        Button(true, from);
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            MoveTo(engine::Vec2::Lerp(from, to, static_cast<float>(i) / frames), true);
+            Frames(1);
+        }
+        Frames(8);
+        Button(false, to);
+        Frames(2);
     }
+    /// Turns the wheel by whole notches, away from the player for positive ones.
+    void Wheel(int notches)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = WindowId();
+        e.wheel.y = notches;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        Push(e);
+        Frames(1);
+    }
+
+    bool HasWindow() const { return Window() != nullptr; }
+
     static engine::Vec2 Middle(engine::SceneObject& o)
     {
-        const engine::Rect r = o.GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = QMX::UI::SeenRect(*o.GetComponent<engine::RectTransform>());
         return {r.X + r.Width / 2, r.Y + r.Height / 2};
     }
-    /// Drags the map until `world` is in the middle of the screen, as a player does before tapping it.
-    void BringIntoView(engine::Vec3 world)
+    static engine::Vec2 ScreenCentre() { return {engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f}; }
+    engine::Vec2 ScreenOf(engine::Vec3 world) const
     {
-        const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            const engine::Vec3 at = Camera()->WorldToScreenPoint(world);
-            engine::Vec2 d{centre.x - at.x, centre.y - at.y};
-            const float length = std::sqrt(d.x * d.x + d.y * d.y);
-            if (length < 40) return;
-            if (length > 300) d = {d.x * 300 / length, d.y * 300 / length};
-            pointer_.Drag({centre.x - d.x / 2, centre.y - d.y / 2}, {centre.x + d.x / 2, centre.y + d.y / 2}, 20);
-            Frames(100); // the drag and the camera's glide after it
-        }
+        const engine::Vec3 s = Camera()->WorldToScreenPoint(world);
+        return {s.x, s.y};
     }
-    void TapWorld(engine::Vec3 world)
+    engine::Vec3 GroundUnder(engine::Vec2 screen) const
     {
-        // The first start's device check covers the screen for a few seconds.
-        RunUntil([&] {
-            auto* check = Find<QMX::Core::DeviceBenchmark>();
-            return !check || !check->IsCoverShown();
-        });
-        BringIntoView(world);
-        const engine::Vec3 screen = Camera()->WorldToScreenPoint(world);
-        pointer_.Tap({screen.x, screen.y});
-        Frames(4);
+        return QMX::Core::Extensions::ScreenToWorldPointOnGroundZero(*Camera(), screen);
     }
+
+    // The map camera, as far as the screen shows it: where it stands and how near it is.
     engine::Camera* Camera() const
     {
         for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
             if (camera->Object().Tag() == "MainCamera") return camera;
         return nullptr;
     }
+    engine::Vec3 CameraAt() const { return Camera()->Object().Transform().Position(); }
+    QMX::World::PerspectiveCameraController& MapCamera() const
+    {
+        return *Camera()->Object().GetComponent<QMX::World::PerspectiveCameraController>();
+    }
+    double Zoom() const { return MapCamera().CurrentZoomFactor(); }
+    /// Waits until the camera has stood still for a few frames (a centring or a zoom plays out).
+    void Settle()
+    {
+        engine::Vec3 last = CameraAt();
+        int still = 0;
+        RunUntil(
+            [&] {
+                const engine::Vec3 now = CameraAt();
+                still = now == last ? still + 1 : 0;
+                last = now;
+                return still >= 10;
+            },
+            20);
+    }
+
+    /// A point of the map near `near` over which nothing of the HUD is drawn, as a person picks a free spot to
+    /// press on; the mouse rests there.
+    engine::Vec2 FreeSpotNear(engine::Vec2 near)
+    {
+        const auto& events = game_.Project().Get<engine::EventSystem>();
+        for (float radius : {0.0f, 80.0f, 160.0f, 240.0f})
+            for (int k = 0; k < (radius == 0 ? 1 : 8); ++k) {
+                const float a = 2 * std::numbers::pi_v<float> * k / 8;
+                const engine::Vec2 at{near.x + radius * std::cos(a), near.y + radius * std::sin(a)};
+                if (at.x < 100 || at.y < 100 || at.x > engine::Screen::Width() - 100 ||
+                    at.y > engine::Screen::Height() - 100)
+                    continue;
+                MoveTo(at);
+                Frames(2);
+                if (!events.IsPointerOverGameObject()) return at;
+            }
+        ADD_FAILURE() << "the HUD covers the map all round " << near.x << "," << near.y;
+        return near;
+    }
+
+    /// Drags the map by `by` pixels from a free spot; the ground under the mouse must follow it.
+    void PanBy(engine::Vec2 by, const std::string& where)
+    {
+        const engine::Vec2 from = FreeSpotNear(ScreenCentre() - by * 0.5f);
+        const engine::Vec3 grabbed = GroundUnder(from);
+        const engine::Vec3 before = CameraAt();
+        Drag(from, from + by);
+        Settle();
+        EXPECT_NE(CameraAt(), before) << where << ": the drag moved the camera";
+        const engine::Vec2 moved = ScreenOf(grabbed) - from;
+        const float along = (moved.x * by.x + moved.y * by.y) / by.SqrLength();
+        EXPECT_GT(along, 0.7f) << where << ": the map follows the mouse (" << moved.x << "," << moved.y << ")";
+        EXPECT_LT(along, 1.3f) << where << ": and stops with it (" << moved.x << "," << moved.y << ")";
+    }
+    void WheelBy(int notches, const std::string& where)
+    {
+        FreeSpotNear(ScreenCentre());
+        const double before = Zoom();
+        Wheel(notches);
+        Settle();
+        if (notches > 0)
+            EXPECT_GT(Zoom(), before) << where << ": the wheel zooms in";
+        else
+            EXPECT_LT(Zoom(), before) << where << ": the wheel zooms out";
+    }
+    void ZoomButton(const std::string& name, const std::string& where)
+    {
+        const double before = Zoom();
+        ASSERT_TRUE(Tap("ZoomButtons/" + name, 5)) << where << ": " << name << " is on screen";
+        Settle();
+        if (name == "ZoomIn")
+            EXPECT_GT(Zoom(), before) << where << ": ➕ zooms in";
+        else
+            EXPECT_LT(Zoom(), before) << where << ": ➖ zooms out";
+    }
+    /// The button `name` takes the camera to `world`: it ends in the middle of the screen.
+    void CentringButton(const std::string& name, engine::Vec3 world, const std::string& where)
+    {
+        PanBy({-250, 120}, where + ", away before " + name);
+        const engine::Vec3 before = CameraAt();
+        ASSERT_TRUE(Tap(name, 5)) << where << ": " << name << " is on screen";
+        Settle();
+        EXPECT_NE(CameraAt(), before) << where << ": " << name << " moved the camera";
+        const engine::Vec2 off = ScreenOf(world) - ScreenCentre();
+        EXPECT_LT(std::sqrt(off.SqrLength()), 20) << where << ": " << name << " centres on its target";
+    }
+
+    /// Drags the map until `world` is in the middle of the screen, as a player does before tapping it; every drag
+    /// moves the map, or the map stands at its edge with the place on screen.
+    bool BringIntoView(engine::Vec3 world)
+    {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            engine::Vec2 d = ScreenCentre() - ScreenOf(world);
+            const float length = std::sqrt(d.SqrLength());
+            if (length < 40) return true;
+            if (length > 400) d = d * (400 / length);
+            const engine::Vec2 from = FreeSpotNear(ScreenCentre() - d * 0.5f);
+            const engine::Vec3 before = CameraAt();
+            Drag(from, from + d);
+            Settle();
+            if (CameraAt() != before) continue;
+            const engine::Vec2 at = ScreenOf(world);
+            const bool onScreen = at.x > 150 && at.y > 150 && at.x < engine::Screen::Width() - 150 &&
+                                  at.y < engine::Screen::Height() - 150;
+            const bool atEdge = AtPanLimit();
+            if (atEdge && onScreen) return true;
+            ADD_FAILURE() << "a drag of " << d.x << "," << d.y << " did not move the camera"
+                          << (atEdge ? " (at the map's edge)" : "") << "; the place is at " << at.x << "," << at.y;
+            return false;
+        }
+        const engine::Vec2 at = ScreenOf(world);
+        ADD_FAILURE() << "six drags left the place at " << at.x << "," << at.y;
+        return false;
+    }
+    bool TapWorld(engine::Vec3 world)
+    {
+        // The first start's device check covers the screen for a few seconds.
+        RunUntil([&] {
+            auto* check = Find<QMX::Core::DeviceBenchmark>();
+            return !check || !check->IsCoverShown();
+        });
+        if (!BringIntoView(world)) return false;
+        Click(ScreenOf(world));
+        return true;
+    }
+
     std::string TextOf(const std::string& name) const
     {
         engine::SceneObject* o = Shown(name);
@@ -202,9 +399,46 @@ private:
         }
         return rest.empty();
     }
+    bool AtPanLimit() const
+    {
+        const QMX::World::PerspectiveCameraController& c = MapCamera();
+        const engine::Vec3 p = CameraAt();
+        const engine::Vec2 left = c.CameraPanLimitsLeftCorner(), right = c.CameraPanLimitsRightCorner();
+        const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        return near(p.x, left.x) || near(p.x, right.x) || near(p.y, left.y) || near(p.y, right.y);
+    }
+    SDL_Window* Window() const
+    {
+        for (Uint32 id = 1; id < 64; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+        return nullptr;
+    }
+    Uint32 WindowId() const { return SDL_GetWindowID(Window()); }
+    /// Window points from the top-left, as SDL reports a mouse.
+    std::pair<int, int> WindowPoint(engine::Vec2 screen) const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(Window(), &w, &h);
+        const float sx = static_cast<float>(w) / engine::Screen::Width();
+        const float sy = static_cast<float>(h) / engine::Screen::Height();
+        return {static_cast<int>(std::lround(screen.x * sx)),
+                static_cast<int>(std::lround((engine::Screen::Height() - screen.y) * sy))};
+    }
+    void Key(Uint32 type, SDL_Keycode key)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = WindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+    static void Push(SDL_Event& e)
+    {
+        if (SDL_PushEvent(&e) < 0) ADD_FAILURE() << "SDL refused the event: " << SDL_GetError();
+    }
 
     QMX::App::GameSession& game_;
-    engine::InputInjector pointer_;
 };
 
 constexpr int32_t FirstRegion = 1572;
@@ -287,44 +521,104 @@ std::vector<const QMX::MapObjects::ProductExtractorBuildingDefinition*> Extracto
     return out;
 }
 
-/// Drags the placement handle over the patches of the extractor's product, nearest the headquarters first,
-/// until the shadow shows that it may stand there.
-bool DragOntoAPatch(Player& player, const QMX::MapObjects::ProductExtractorBuildingDefinition& extractor,
-                    engine::Vec3 near)
+/// The map moves with the mouse: dragged both ways, zoomed in and out by the wheel and by ➕ and ➖.
+void ExerciseTheMap(Player& player, const std::string& where)
 {
-    auto* mode = player.Find<QMX::Hud::ConstructionPlacementMode>();
-    QMX::Hud::ConstructionShadow* shadow = mode && mode->Pointer() ? mode->Pointer()->Shadow() : nullptr;
+    player.PanBy({300, 0}, where + ", dragged right");
+    player.PanBy({-120, -200}, where + ", dragged down and left");
+    player.WheelBy(2, where);
+    player.WheelBy(-2, where);
+    player.ZoomButton("ZoomIn", where);
+    player.ZoomButton("ZoomOut", where);
+}
+
+/// The patch of the product that the camera shows in the middle of the screen once it has come to rest.
+QMX::World::ResourcePatch* PatchInTheMiddle(Player& player, const std::string& productId)
+{
+    player.Settle();
     auto* resources = player.Find<QMX::World::ResourceSystem>();
-    if (!shadow || !resources || !extractor.ProducedProduct()) return false;
-    std::vector<QMX::World::ResourcePatch*> patches;
+    if (!resources) return nullptr;
+    QMX::World::ResourcePatch* best = nullptr;
+    float bestOff = std::numeric_limits<float>::max();
     for (QMX::World::ResourcePatch* patch : resources->ResourcePatches())
-        if (patch->ExtractableProduct() &&
-            patch->ExtractableProduct()->ProductId() == extractor.ProducedProduct()->ProductId())
-            patches.push_back(patch);
-    const auto distance = [&](QMX::World::ResourcePatch* p) {
-        const engine::Vec3 d = p->Object().Transform().Position() - near;
-        return d.x * d.x + d.y * d.y;
-    };
-    std::sort(patches.begin(), patches.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
-    if (patches.size() > 3) patches.resize(3);
-    for (QMX::World::ResourcePatch* patch : patches) {
-        const auto* collider = patch->Object().GetComponent<engine::PolygonCollider2D>();
-        if (!collider) continue;
-        const engine::Vec3 at = patch->Object().Transform().Position();
-        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const engine::Vec2 p : collider->GetPath(0)) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        player.BringIntoView(at);
-        for (int i = 1; i < 6; ++i)
-            for (int j = 1; j < 6; ++j) {
-                const engine::Vec3 ground{at.x + lo.x + (hi.x - lo.x) * float(i) / 6,
-                                          at.y + lo.y + (hi.y - lo.y) * float(j) / 6, 0};
-                player.DragHandleTo(ground);
-                if (shadow->IsInValidPosition()) return true;
+        if (patch->ExtractableProduct() && patch->ExtractableProduct()->ProductId() == productId) {
+            const engine::Vec2 a = patch->Info().WorldAnchor;
+            const float off = (player.ScreenOf({a.x, a.y, 0}) - Player::ScreenCentre()).SqrLength();
+            if (off < bestOff) {
+                bestOff = off;
+                best = patch;
             }
+        }
+    EXPECT_LT(std::sqrt(bestOff), 20) << "the camera stands over a patch of " << productId;
+    return best;
+}
+
+/// Nothing of the placement's HUD (the arrows, the panel and, once it is dragged there, the ✋ handle) is drawn
+/// over a point of the screen.
+void ExpectUncovered(Player& player, engine::Vec2 spot, const std::string& what, bool byTheHandle = true)
+{
+    std::vector<std::pair<std::string, engine::SceneObject*>> covers{
+        {"the placement panel", player.Shown("ConstructionPlacementView/PlacementPanel")}};
+    if (byTheHandle)
+        covers.emplace_back("the handle", player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle"));
+    if (engine::SceneObject* arrows = player.Shown("LeadingArrows"))
+        for (engine::SceneObject& arrow : arrows->Children())
+            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying())
+                covers.emplace_back("arrow " + arrow.Name(), &arrow);
+    for (const auto& [name, object] : covers) {
+        if (!object) continue;
+        const engine::Rect r = QMX::UI::SeenRect(*object->GetComponent<engine::RectTransform>());
+        EXPECT_FALSE(spot.x >= r.X && spot.x <= r.X + r.Width && spot.y >= r.Y && spot.y <= r.Y + r.Height)
+            << name << " covers " << what << " at " << spot.x << "," << spot.y;
     }
+}
+
+/// Presses the ✋ handle where it is drawn and drags it so that the tip lands on a ground point; the tip follows.
+void DragHandleTo(Player& player, QMX::Hud::ConstructionPlacementMode& mode, engine::Vec3 ground)
+{
+    engine::SceneObject* handle = player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
+    engine::SceneObject* tip = player.Shown("ConstructionPlacementView/Markers/HandleTip");
+    ASSERT_TRUE(handle && tip && mode.Pointer()) << "the handle shows while placing";
+    const engine::Vec2 from = Player::Middle(*handle), tipAt = Player::Middle(*tip);
+    const engine::Vec2 target = player.ScreenOf(ground);
+    player.Drag(from, target + (from - tipAt));
+    player.Frames(2);
+    const engine::Vec2 now = player.ScreenOf(mode.Pointer()->Position());
+    EXPECT_LT(std::sqrt((now - target).SqrLength()), 4)
+        << "the tip followed the handle: " << now.x << "," << now.y << " for " << target.x << "," << target.y;
+}
+
+/// Drags the shadow by its handle so that the tip lands beside the road where the road crosses the patch: on one
+/// side, then the other, then a little along the road, until the shadow shows that the building may stand there.
+bool DragShadowOntoThePatch(Player& player, QMX::Hud::ConstructionPlacementMode& mode, QMX::World::ResourcePatch& patch)
+{
+    auto* roads = player.Find<QMX::World::RoadNetwork>();
+    if (!roads || !patch.Info().GeometryLocal) return false;
+    const engine::Vec2 anchor = patch.Info().WorldAnchor;
+    const auto [piece, closest] = roads->FindClosestRoad(anchor.x, anchor.y);
+    const auto ends = piece.Coordinates();
+    engine::Vec2 along{static_cast<float>(ends.back().x - ends.front().x),
+                       static_cast<float>(ends.back().y - ends.front().y)};
+    along = along * (1 / std::sqrt(along.SqrLength()));
+    const engine::Vec2 side{-along.y, along.x};
+    const engine::Vec2 road{static_cast<float>(closest.x), static_cast<float>(closest.y)};
+    EXPECT_LT(
+        patch.Info().GeometryLocal->Distance(QMX::Core::Geometry::MakePoint({road.x - anchor.x, road.y - anchor.y})),
+        0.1)
+        << "a road crosses the patch";
+    for (const float step : {0.0f, -2.0f, 2.0f})
+        for (const float off : {1.5f, -1.5f}) {
+            const engine::Vec2 aim = road + along * step + side * off;
+            ExpectUncovered(player, player.ScreenOf({aim.x, aim.y, 0}), "the place aimed at", false);
+            DragHandleTo(player, mode, {aim.x, aim.y, 0});
+            QMX::Hud::ConstructionShadow* shadow = mode.Pointer() ? mode.Pointer()->Shadow() : nullptr;
+            if (!shadow || !shadow->IsInValidPosition()) continue;
+            ExpectUncovered(player, player.ScreenOf(mode.Pointer()->Position()), "the tip");
+            ExpectUncovered(player, player.ScreenOf(shadow->EntranceShadow()->Transform().Position()),
+                            "the entrance on the road");
+            ExpectUncovered(player, player.ScreenOf(shadow->Object().Transform().Position()), "the green shadow");
+            return true;
+        }
     return false;
 }
 
@@ -335,11 +629,13 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     TempDir data;
     TempDir pictures;
     // A 1280x720 surface in memory, drawn when a step is pictured.
-    auto session =
-        std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true});
+    // The game's window (SDL's dummy video driver in the tests), drawn when a step is pictured.
+    auto session = std::make_unique<QMX::App::GameSession>(
+        QMX::App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true, .Window = true});
     QMX::App::GameSession& game = *session;
     game.Start();
     Player player(game);
+    ASSERT_TRUE(player.HasWindow()) << "the game opened its window";
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
 
     // 1. The privacy prompt on a first start, then the strategic map with the region plates.
@@ -362,13 +658,14 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     }));
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-1-strategic-map")));
     EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-1-strategic-map";
+    ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the strategic map"));
 
     // 2. Tap the first region: its details; activate it and confirm; the region is built.
     QMX::World::StrategicRegion* first = nullptr;
     for (QMX::World::StrategicRegion* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
         if (region->Id() == std::to_string(FirstRegion)) first = region;
     ASSERT_NE(first, nullptr);
-    player.TapWorld(first->Centroid());
+    ASSERT_TRUE(player.TapWorld(first->Centroid()));
     auto* hud = player.Find<QMX::Hud::HUDViewController>();
     ASSERT_TRUE(
         player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
@@ -383,6 +680,29 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     player.Frames(120); // the camera settles on the region
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-2-region")));
     EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-2-region";
+
+    // The region's map moves the same way; 🏢 and 🎯 take the camera to the headquarters and to the biggest city.
+    // On the strategic map 🎯 finds the region.
+    ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the region's map"));
+    ASSERT_NO_FATAL_FAILURE(
+        player.CentringButton("HeadquartersButton", hq->Object().Transform().Position(), "the region's map"));
+    QMX::MapObjects::City* biggest = nullptr;
+    for (auto* city : player.All<QMX::MapObjects::City>())
+        if (city->Name() == first->Info().BiggestCity()) biggest = city;
+    ASSERT_NE(biggest, nullptr);
+    ASSERT_NO_FATAL_FAILURE(player.CentringButton("CurrentRegionDisplay/Content/Centre",
+                                                  biggest->Object().Transform().Position(), "the region's map"));
+    auto* world = player.Find<QMX::World::World>();
+    ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
+    ASSERT_TRUE(player.RunUntil([&] { return world->CurrentMapViewState() == QMX::Core::MapViewState::Global; }, 10));
+    player.Settle();
+    ASSERT_NO_FATAL_FAILURE(player.PanBy({250, 150}, "the strategic map with a region"));
+    ASSERT_NO_FATAL_FAILURE(
+        player.CentringButton("CurrentRegionDisplay/Content/Centre", first->Centroid(), "the strategic map"));
+    ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
+    ASSERT_TRUE(player.RunUntil([&] { return world->CurrentMapViewState() == QMX::Core::MapViewState::Local; }, 10));
+    player.Frames(60);
+    player.Settle();
     QMX::Economy::ProductOrder* order = nullptr; // the first city order the region posts
     for (auto* o : game.Scenes().FindObjectsOfType<QMX::Economy::ProductOrder>(true))
         if (!o->IsDiscarded() && o->GetComponent<QMX::MapObjects::City>()) order = o;
@@ -391,13 +711,14 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     ASSERT_NE(stock, nullptr) << "the region keeps a storage";
 
     // 3. Tap the headquarters: their details show the storage.
-    player.TapWorld(hq->Object().Transform().Position());
+    ASSERT_TRUE(player.TapWorld(hq->Object().Transform().Position()));
     ASSERT_TRUE(
         player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
     EXPECT_FALSE(player.TextOf("RegionAccessBuildingDetailsView/StorageTitle").empty());
 
-    // The construction selection: an extractor's card, confirmed; its shadow dragged over a patch of its product
-    // until it shows valid, confirmed: the price is spent and the construction runs.
+    // The construction selection: the first extractor's card, confirmed. The camera goes to a patch of its product;
+    // the shadow, dragged by its handle onto that patch beside the road through it, turns green; confirmed, the
+    // price is spent and the construction runs.
     const std::string moneyBefore = player.TextOf("Counters/MoneyCounter/Value");
     const auto toTheMap = [&] {
         if (hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player.Back();
@@ -409,28 +730,29 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionSelectionView; }, 10));
     player.Frames(30); // the cards come one a frame
     auto* buildings = player.Find<QMX::MapObjects::BuildingSystem>();
-    bool placed = false;
-    const engine::Vec3 hqAt = hq->Object().Transform().Position();
-    for (const auto* extractor : ExtractorCards(player)) {
-        auto* card = Card(player, extractor->BuildingTypeId());
-        ASSERT_NE(card, nullptr);
-        player.TapUi(*card->Object().FindChild("Content/IconButton"));
-        ASSERT_TRUE(player.Tap("SelectionPanel/Confirm"));
-        ASSERT_TRUE(player.RunUntil(
-            [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionPlacementView; }, 10));
-        if (DragOntoAPatch(player, *extractor, hqAt)) {
-            player.Frames(60); // confirm opens after a short warm-up
-            EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
-            EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-3-placement";
-            ASSERT_TRUE(player.Tap("PlacementPanel/Confirm"));
-            placed = true;
-            break;
-        }
-        ASSERT_TRUE(player.Tap("PlacementPanel/Cancel"));
-        ASSERT_TRUE(player.Tap("BuildButton"));
-        player.Frames(30);
-    }
-    ASSERT_TRUE(placed) << "no extractor the region offers found a valid place on a patch of its product";
+    const auto extractors = ExtractorCards(player);
+    ASSERT_FALSE(extractors.empty()) << "the selection offers an extractor";
+    const auto* extractorDefinition = extractors.front();
+    ASSERT_NE(extractorDefinition->ProducedProduct(), nullptr);
+    auto* card = Card(player, extractorDefinition->BuildingTypeId());
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(player.TapUi(*card->Object().FindChild("Content/IconButton")));
+    const engine::Vec3 cameraBeforePlacing = player.CameraAt();
+    ASSERT_TRUE(player.Tap("SelectionPanel/Confirm"));
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionPlacementView; }, 10));
+    auto* placement = player.Find<QMX::Hud::ConstructionPlacementMode>();
+    ASSERT_NE(placement, nullptr);
+    QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, extractorDefinition->ProducedProduct()->ProductId());
+    ASSERT_NE(patch, nullptr);
+    EXPECT_NE(player.CameraAt(), cameraBeforePlacing) << "starting the placement took the camera to the patch";
+    ASSERT_TRUE(DragShadowOntoThePatch(player, *placement, *patch))
+        << "the shadow dragged beside the road through the patch never showed a valid place";
+    player.Frames(60); // confirm opens after a short warm-up
+    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
+    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-3-placement";
+    ASSERT_TRUE(player.Tap("PlacementPanel/Confirm"));
+    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
     EXPECT_EQ(buildings->BuildingsInConstructionCount(), 1);
     EXPECT_NE(player.TextOf("Counters/MoneyCounter/Value"), moneyBefore) << "the price was spent";
 
@@ -439,7 +761,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     for (engine::SceneObject* o : buildings->SpawnedBuildings())
         if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != hq) extractor = b;
     ASSERT_NE(extractor, nullptr);
-    player.TapWorld(extractor->Object().Transform().Position());
+    ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
     ASSERT_TRUE(player.RunUntil([&] { return player.Shown("ConstructionProgress") != nullptr; }, 10))
         << "the construction's details show its progress";
     ASSERT_TRUE(player.Tap("ActionDecider/Claim", 90)) << "the claim shows when the construction is done";
@@ -456,7 +778,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     const auto collectAndSend = [&](int64_t& sent) {
         ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
         ASSERT_TRUE(toTheMap());
-        player.TapWorld(extractor->Object().Transform().Position());
+        ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
         ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
         ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
         product =
@@ -465,7 +787,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         sent = own->GetStoredProductAmount(product);
         EXPECT_GT(sent, 0);
         ASSERT_TRUE(toTheMap());
-        player.TapWorld(extractor->Object().Transform().Position());
+        ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
         ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
         ASSERT_TRUE(player.RunUntil(
             [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
@@ -493,7 +815,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         120))
         << "the unloader moves the delivery into the region's storage";
     ASSERT_TRUE(toTheMap());
-    player.TapWorld(order->Object().Transform().Position());
+    ASSERT_TRUE(player.TapWorld(order->Object().Transform().Position()));
     ASSERT_TRUE(player.TapUnder("Deliver", "ProductOrderDetailsView", 10)) << "the city's details show its order";
     ASSERT_TRUE(player.RunUntil(
         [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
@@ -506,7 +828,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     const std::string moneyBeforeClaim = player.TextOf("Counters/MoneyCounter/Value");
     const std::string experienceBeforeClaim = player.TextOf("RegionLevelingProgress/ExperienceBar/Label");
     ASSERT_TRUE(toTheMap());
-    player.TapWorld(order->Object().Transform().Position());
+    ASSERT_TRUE(player.TapWorld(order->Object().Transform().Position()));
     player.Frames(30); // the details slide in
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-5-order")));
     EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-5-order";

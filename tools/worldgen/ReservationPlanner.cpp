@@ -123,7 +123,8 @@ std::vector<Plot> PlanReservations(int32_t regionId, Core::GeometryView border, 
     std::vector<Plot> plots;
     plots.push_back({std::string(World::ReservationNames::RegionalHq) + "0", hqRing, 0.0});
 
-    // Resource sites: beside the roads, spread out, in bands of road distance so some are near and some far.
+    // Resource sites: astride the roads, so that an extractor's entrance can stand on a road inside its patch;
+    // spread out, in bands of road distance so some are near and some far.
     const double plotRadius = std::clamp(scale / 45, 0.3, 4.0);
     std::vector<Candidate> candidates;
     for (size_t i = 0; i < roads.Edges.size(); ++i) {
@@ -133,7 +134,8 @@ std::vector<Plot> PlanReservations(int32_t regionId, Core::GeometryView border, 
         for (double s = plotRadius; s < len; s += std::max(0.5, plotRadius)) {
             auto [p, dir] = Along(line, s);
             const double side = rng.NextDouble() < 0.5 ? -1 : 1;
-            const double offset = plotRadius + rng.NextDouble(0.5, 2.0);
+            // An eighth to a half of the radius off the road: well inside the plot, whose corners vary by a fifth.
+            const double offset = plotRadius * rng.NextDouble(0.5, 2.0) / 4;
             XY c{p.x - dir.y * offset * side, p.y + dir.x * offset * side};
             candidates.push_back({c, std::min(da + s, db + len - s) + offset});
         }

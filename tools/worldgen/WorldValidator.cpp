@@ -169,6 +169,11 @@ ValidationSummary CheckRegion(World::Atlas& atlas, const World::IRegionInformati
         for (const auto& r : resources)
             if (r.Localized.Geometry().Type() != Core::GeometryType::Polygon)
                 throw WorldgenException(id, "resource plot " + r.ReservationId + " is not a polygon");
+        // An extractor's entrance stands on a road inside its patch: a plot no road crosses takes no extractor.
+        for (const auto* f : region.GetReservationsFiltered(World::ReservationNames::ResourcePatch))
+            if (!f->Geometry.Intersects(region.Roads()))
+                throw WorldgenException(id,
+                                        "no road crosses resource plot " + f->Attributes["Name"].get<std::string>());
         region.GetReservationsFilteredAsGeometries(World::ReservationNames::PlaceholderPlot);
         summary.Plots += int(names.size());
     }

@@ -19,6 +19,7 @@
 #include "economy/effects/EffectSystemInstaller.hpp"
 #include "economy/orders/ProductOrderSystemInstaller.hpp"
 #include "economy/products/ProductsInstaller.hpp"
+#include "economy/progress/NewGameTutorialStandIn.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewardcommands/EffectRewardDebugTools.hpp"
 #include "economy/rewards/RewardInstaller.hpp"
@@ -41,7 +42,7 @@
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
-#include "world/pip/PipSlot.hpp"
+#include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -225,6 +226,13 @@ void TutorialSignals(engine::Container& c)
     bus.Declare<Core::StartTutorialSignal>(true);
 }
 
+/// The tutorial's slot until the tutorial exists: its signals, and what its first lessons would unlock.
+void TutorialSystemStandIn(engine::Container& c)
+{
+    TutorialSignals(c);
+    Economy::NewGameTutorialStandIn::Install(c);
+}
+
 /// The minigames' state signal, declared here until the minigame host exists to own it: the sounds listen
 /// to it already.
 void MinigameSignals(engine::Container& c)
@@ -241,16 +249,14 @@ void PremiumShopInstaller(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<UI::SpecialOfferHotTriggerSignal>(true);
 }
 
-/// The world, with the regional map's factory bound first so that the world builds real regions.
+/// The world, with the regional map's factory bound first so that the world builds real regions, and the
+/// handles of the map camera the scene builds with it.
 void WorldBinding(engine::Container& c)
 {
     Transport::VehicleSystemInstaller::BindRouteFinder(c);
     World::RegionInstaller::Install(c);
     World::WorldInstaller::Install(c);
-    // The picture-in-picture inset the missions show, reached through its slot until the map camera's set-up
-    // builds it.
-    c.BindSingle<World::PipSlot>();
-    c.BindSingle<World::IPipSystem, World::PipSlot>();
+    World::MapCameraSetup::Install(c);
 }
 
 /// A feature whose installer does not exist yet: its place in the order is kept.
@@ -275,7 +281,8 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"CurrencySystemInstaller", &CurrencySystemBinding},
         {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
         {"PointerSystemInstaller", &NotBuiltYet},
-        {"TutorialSystemInstaller", &TutorialSignals},
+        // Grants what the first lessons unlock until the tutorial fills this slot.
+        {"TutorialSystemInstaller", &TutorialSystemStandIn},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},

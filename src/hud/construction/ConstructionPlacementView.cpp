@@ -8,6 +8,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/geometry/extensions/Extensions.hpp"
 #include "core/resources/SharedResources.hpp"
+#include "core/shared/Errors.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "engine/log/Log.hpp"
@@ -128,13 +129,44 @@ engine::Vec2 ConstructionShadowPointer::ToCanvas(engine::Vec3 world) const
     return {screen.x / scale, screen.y / scale};
 }
 
+void ConstructionShadowPointer::SetHandle(ConstructionShadowHandle* handle)
+{
+    handle_ = engine::Ref<ConstructionShadowHandle>(handle);
+}
+
 void ConstructionShadowPointer::SyncVisuals(engine::Vec3 pointerPosition)
 {
     if (!shadow_) return;
     const auto [building, entrance] = shadow_->UpdateBuildingShadow(pointerPosition);
-    (void)building;
     if (tip_) tip_->SetAnchoredPosition(ToCanvas(pointerPosition));
     if (entrancePoint_) entrancePoint_->SetAnchoredPosition(ToCanvas(entrance));
+    PlaceHandle(building, entrance);
+}
+
+void ConstructionShadowPointer::PlaceHandle(engine::Vec3 building, engine::Vec3 entrance)
+{
+    // The entrance, the tip and the building stand on one line from the road. Beside that line, below it and
+    // clear of the building's width, the handle hides neither the place aimed at nor the shadow. It stays put
+    // while dragged: the tip keeps the offset at which it was grabbed.
+    if (!handle_ || handle_->IsDragging() || !shadow_ || !shadow_->ShadowCollider()) return;
+    auto* rect = handle_->Object().GetComponent<engine::RectTransform>();
+    const engine::Vec3 line = building - entrance;
+    const float lineLength = std::sqrt(line.x * line.x + line.y * line.y);
+    const engine::Vec2 b = ToCanvas(building), e = ToCanvas(entrance);
+    engine::Vec2 along = b - e;
+    const float screenLength = std::sqrt(along.SqrLength());
+    if (!rect || lineLength < 1e-4f || screenLength < 1) return;
+    along = along * (1 / screenLength);
+    engine::Vec2 side{-along.y, along.x};
+    if (side.y > 0 || (side.y == 0 && side.x < 0)) side = -side;
+    const engine::Vec3 scale = shadow_->ShadowCollider()->Object().Transform().LocalScale();
+    const float halfSide = 0.5f * std::max(scale.x, scale.y);
+    const engine::Vec3 across{-line.y / lineLength * halfSide, line.x / lineLength * halfSide, 0};
+    const engine::Vec2 edge = ToCanvas(building + across) - b;
+    const float halfWidth = std::sqrt(edge.SqrLength());
+    const engine::Vec2 size = rect->Size();
+    const float handleReach = 0.5f * std::sqrt(size.SqrLength());
+    rect->SetAnchoredPosition(side * (halfWidth + handleReach + HandleGap));
 }
 
 void ConstructionShadowPointer::LateUpdate()
@@ -300,6 +332,7 @@ void ConstructionPlacementMode::StartConstruction(const MapObjects::BuildingDefi
     auto& pointer = pointerObject.AddComponent<ConstructionShadowPointer>(services_, tip_, entrancePoint_);
     pointer_ = engine::Ref<ConstructionShadowPointer>(&pointer);
     if (handle_) handle_->SetPointer(&pointer);
+    pointer.SetHandle(handle_);
     pointer.Initialize(*definition);
 
     MapObjects::BuildingSystem* system = services_.Region->BuildingSystem();
@@ -329,7 +362,10 @@ void ConstructionPlacementMode::SpawnConstructionPointers(const MapObjects::Buil
             if (product && patch->ExtractableProduct() &&
                 patch->ExtractableProduct()->ProductId() == product->ProductId()) {
                 const engine::Vec2 at = patch->Info().WorldAnchor;
-                spawnedPointerIds_.push_back(pointers_->StartPointer({at.x, at.y, 0}, false, {product->Icon()}));
+                ILeadingPointerSystem::PointerSettings settings{product->Icon()};
+                if (patch->Info().GeometryLocal)
+                    settings.PlaceReach = static_cast<float>(patch->Info().GeometryLocal->GetEnvelope().maxY);
+                spawnedPointerIds_.push_back(pointers_->StartPointer({at.x, at.y, 0}, false, settings));
             }
     }
     // A processor to the cities with room for one more, while they are off screen.
@@ -359,7 +395,7 @@ void ConstructionPlacementMode::DespawnConstructionPointers()
 
 void ConstructionPlacementMode::MoveCameraToValidPlacement(const MapObjects::BuildingDefinition& definition)
 {
-    if (!services_.MapCamera) return;
+    if (!services_.MapCamera) throw Core::InvalidOperationError("The placement has no map camera to show the places.");
     if (services_.Tutorial && services_.Tutorial->CurrentTutorial()) return;
     engine::SceneObject* root = services_.Region ? services_.Region->RegionObject() : nullptr;
     if (!root) return;
@@ -426,12 +462,23 @@ void ConstructionPlacementMode::ConfirmConstruction()
 
 void ConstructionPlacementMode::EndConstruction()
 {
+    ClearPlacement();
+    if (services_.Bus) services_.Bus->Fire(Core::StartMapViewSignal{});
+    CloseView();
+}
+
+void ConstructionPlacementMode::CloseView()
+{
+    ClearPlacement();
+    ConstructionPlacementView::CloseView();
+}
+
+void ConstructionPlacementMode::ClearPlacement()
+{
     if (pointer_) pointer_->Object().Destroy();
     pointer_ = nullptr;
     DespawnConstructionPointers();
     if (handle_) handle_->EndDrag();
-    if (services_.Bus) services_.Bus->Fire(Core::StartMapViewSignal{});
-    CloseView();
 }
 
 } // namespace QMX::Hud

@@ -50,7 +50,7 @@ struct ConstructionPlacementServices
     IConstructionRegion* Region = nullptr;
     engine::Camera* MainCamera = nullptr;
     const engine::IFrameClock* Clock = nullptr;
-    /// None: the map camera is not locked while dragging and does not fly to a place.
+    /// Locked while dragging, flown to the best place; required wherever there is a region to place in.
     World::IMapCameraController* MapCamera = nullptr;
     const Core::ITutorialState* Tutorial = nullptr;
     /// Read when a shadow is made: the scene's decor system comes with the regional map, after the HUD.
@@ -60,16 +60,23 @@ struct ConstructionPlacementServices
     Core::ISharedResources* Shared = nullptr;
 };
 
+class ConstructionShadowHandle;
+
 /// The ground point the shadow follows, its shadow and its two screen markers.
 class ConstructionShadowPointer final : public engine::Component
 {
 public:
+    /// Between the handle and the shadow's side, in canvas units.
+    static constexpr float HandleGap = 20;
+
     ConstructionShadowPointer(const ConstructionPlacementServices& services, engine::RectTransform* tip,
                               engine::RectTransform* entrancePoint)
         : services_(services), tip_(tip), entrancePoint_(entrancePoint)
     {}
 
     void Initialize(const MapObjects::BuildingDefinition& buildingDefinition);
+    /// The handle on the tip, which the pointer keeps clear of the shadow and of the road between drags.
+    void SetHandle(ConstructionShadowHandle* handle);
     void MovePointer(engine::Vec3 toWorldPos);
     /// Moves the pointer under a screen point.
     void MovePointerToScreen(engine::Vec2 screen);
@@ -86,10 +93,12 @@ protected:
 
 private:
     engine::Vec2 ToCanvas(engine::Vec3 world) const;
+    void PlaceHandle(engine::Vec3 building, engine::Vec3 entrance);
 
     const ConstructionPlacementServices& services_;
     engine::RectTransform* tip_;
     engine::RectTransform* entrancePoint_;
+    engine::Ref<ConstructionShadowHandle> handle_;
     engine::Ref<ConstructionShadow> shadow_;
     engine::Vec3 position_{};
     engine::Vec3 cameraPosition_{};
@@ -166,6 +175,8 @@ public:
     void StartConstruction(const MapObjects::BuildingDefinition* definition) override;
     void ConfirmConstruction();
     void EndConstruction();
+    /// However the mode is left (its buttons, a tap on the map, another view), what the placement made goes.
+    void CloseView() override;
 
     ConstructionShadowPointer* Pointer() const { return pointer_.Get(); }
     bool BlockConfirmButton = false;
@@ -174,6 +185,7 @@ public:
 
 private:
     void MoveCameraToValidPlacement(const MapObjects::BuildingDefinition& definition);
+    void ClearPlacement();
     void SpawnConstructionPointers(const MapObjects::BuildingDefinition& definition);
     void DespawnConstructionPointers();
 

@@ -85,7 +85,7 @@ void ConstructionViewsInstaller::Install(HudContext& hud)
                                                                  PlacementServices(hud, selection.Services().Region));
     engine::Ref<engine::Camera> camera(hud.MainCamera);
     placement.SetLeadingPointers(
-        &hud.LeadingArrows.Add<LeadingPointerSystem>([camera]() -> engine::Camera* { return camera.Get(); }));
+        &hud.LeadingArrows.Add<LeadingPointerSystem>([camera]() -> engine::Camera* { return camera.Get(); }, hud.MapCamera));
     selection.Build();
     placement.Build();
     selection.SetTicker(&hud.Tick);

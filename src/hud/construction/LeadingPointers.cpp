@@ -8,9 +8,12 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
+#include "world/camera/IMapCameraController.hpp"
 
 namespace QMX::Hud {
 
@@ -36,12 +39,20 @@ int32_t LeadingPointerSystem::StartPointer(engine::Vec3 worldPosition, bool hide
     arrow.Child("Icon").Stretch({8, 8, 8, 30}).Label(settings.PointerIcon, 52, settings.PointerIconColor);
     engine::UiBuilder direction = arrow.Child("Direction");
     direction.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 34}).Label("", 28);
-    // The arrows only show the way: taps reach the map and the HUD beneath.
+    // The arrow's plate takes the tap that brings the camera there; its icon and direction do not.
     for (engine::Graphic* g : arrow.Object().GetComponentsInChildren<engine::Graphic>(true))
-        g->RaycastTarget = false;
+        g->RaycastTarget = mapCamera_ && &g->Object() == &arrow.Object();
+    if (mapCamera_) {
+        arrow.Add<engine::Button>().SetTargetGraphic(arrow.Get<engine::Image>());
+        World::IMapCameraController* camera = mapCamera_;
+        arrow.OnClick([camera, worldPosition] {
+            camera->CenterCameraOn({worldPosition.x, worldPosition.y}, true, std::nullopt, FocusSpeed);
+        });
+    }
     Pointer pointer;
     pointer.Id = id;
     pointer.World = worldPosition;
+    pointer.Reach = settings.PlaceReach;
     pointer.HideWhenInView = hideWhenInView;
     pointer.Arrow = engine::Ref<engine::SceneObject>(&arrow.Object());
     pointer.Direction = direction.Get<engine::Text>();
@@ -90,7 +101,11 @@ void LeadingPointerSystem::Place(Pointer& pointer, engine::Camera& camera, engin
     engine::Vec2 place = at;
     engine::Vec2 towards{0, -1}; // over the place, pointing down at it
     if (inView) {
-        place.y += kArrowSize * 0.5f + 20;
+        // Above the place's northern edge, so that the arrow hides none of what it shows.
+        float top = at.y;
+        if (pointer.Reach > 0)
+            top = std::max(top, camera.WorldToScreenPoint(pointer.World + engine::Vec3{0, pointer.Reach, 0}).y / scale);
+        place.y = top + kArrowSize * 0.5f + 20;
     } else {
         // On the line from the middle of the free part of the layer to the place, where it meets the margin's
         // rectangle.

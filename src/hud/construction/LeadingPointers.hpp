@@ -1,7 +1,7 @@
 #pragma once
 
 /// Arrows that lead the eye to places of the map: over the place while it is on screen (unless told to hide
-/// then), else at the screen's edge on the way to it, each with its icon.
+/// then), else at the screen's edge on the way to it, each with its icon; a tap on one takes the camera there.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +20,10 @@ class SceneObject;
 class Text;
 } // namespace engine
 
+namespace QMX::World {
+class IMapCameraController;
+}
+
 namespace QMX::Hud {
 
 class ILeadingPointerSystem
@@ -29,6 +33,8 @@ public:
     {
         std::string PointerIcon; // an emoji
         engine::Color PointerIconColor = engine::Color::White();
+        /// How far the place reaches north of its point (km): over it, the arrow stands clear of all of it.
+        float PlaceReach = 0;
     };
     virtual ~ILeadingPointerSystem() = default;
     /// The id of a new arrow to `worldPosition`.
@@ -45,8 +51,12 @@ class LeadingPointerSystem final : public engine::Component, public ILeadingPoin
 public:
     /// How far in from the layer's edge the arrows stand, in canvas units.
     static constexpr float EdgeMargin = 90;
+    static constexpr float FocusSpeed = 2;
 
-    explicit LeadingPointerSystem(std::function<engine::Camera*()> camera) : camera_(std::move(camera)) {}
+    /// `mapCamera` is what a tap on an arrow moves; without one the arrows let taps through.
+    LeadingPointerSystem(std::function<engine::Camera*()> camera, World::IMapCameraController* mapCamera)
+        : camera_(std::move(camera)), mapCamera_(mapCamera)
+    {}
 
     int32_t StartPointer(engine::Vec3 worldPosition, bool hideWhenInView, const PointerSettings& settings) override;
     void ClearPointer(int32_t id) override;
@@ -68,6 +78,7 @@ private:
     {
         int32_t Id = 0;
         engine::Vec3 World{};
+        float Reach = 0;
         bool HideWhenInView = false;
         engine::Ref<engine::SceneObject> Arrow;
         engine::Text* Direction = nullptr;
@@ -75,6 +86,7 @@ private:
     void Place(Pointer& pointer, engine::Camera& camera, engine::Vec2 hostSize, float scale);
 
     std::function<engine::Camera*()> camera_;
+    World::IMapCameraController* mapCamera_;
     std::vector<Pointer> pointers_;
     int32_t nextId_ = 1;
     float bottomClear_ = 0;

@@ -1,9 +1,11 @@
 #include "hud/mapbuttons/MapButtons.hpp"
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/geometry/extensions/Extensions.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Image.hpp"
@@ -11,7 +13,7 @@
 #include "hud/modes/HudSignals.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "world/camera/CameraController.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/IWorld.hpp"
 
 namespace QMX::Hud {
@@ -47,20 +49,19 @@ void FocusHeadquartersButtonUI::OnClick()
 {
     MapObjects::BuildingSystem* system = region_ ? region_->BuildingSystem() : nullptr;
     MapObjects::Building* hq = system ? system->MainRegionAccessBuilding() : nullptr;
-    if (!hq || !cameraController_) return;
+    if (!hq) return; // no regional map built
     const engine::Vec3 p = hq->Position();
-    cameraController_->CenterCameraOn({p.x, p.y}, true, std::nullopt, AnimationSpeed);
+    cameraController_.CenterCameraOn({p.x, p.y}, true, std::nullopt, AnimationSpeed);
 }
 
 void ViewZoomButtonsViewModel::OnClick()
 {
-    if (!cameraController_) return;
     // Centring on the point looked at with a new zoom keeps the view's middle and clamps to the camera's limits.
-    engine::Vec2 look{cameraController_->CameraPosition().x, cameraController_->CameraPosition().y};
-    if (auto* camera = dynamic_cast<World::CameraController*>(cameraController_)) look = camera->GroundPosition();
-    const double current = cameraController_->CurrentZoomFactor();
+    const engine::Vec3 look = Core::Extensions::ScreenToWorldPointOnGroundZero(
+        mainCamera_, {mainCamera_.PixelWidth() * 0.5f, mainCamera_.PixelHeight() * 0.5f});
+    const double current = cameraController_.CurrentZoomFactor();
     const double next = zoomIn_ ? current * Step : current / Step;
-    cameraController_->CenterCameraOn(look, true, static_cast<float>(next), 3.0f);
+    cameraController_.CenterCameraOn({look.x, look.y}, true, static_cast<float>(next), 3.0f);
 }
 
 } // namespace QMX::Hud

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 class Image;
 class Input;
 class SignalBus;
@@ -65,28 +66,31 @@ class FocusHeadquartersButtonUI final : public engine::Component
 {
 public:
     static constexpr float AnimationSpeed = 3.0f;
-    FocusHeadquartersButtonUI(World::IMapCameraController* cameraController, const IConstructionRegion* region)
+    FocusHeadquartersButtonUI(World::IMapCameraController& cameraController, const IConstructionRegion* region)
         : cameraController_(cameraController), region_(region)
     {}
     void OnClick();
 
 private:
-    World::IMapCameraController* cameraController_;
+    World::IMapCameraController& cameraController_;
     const IConstructionRegion* region_;
 };
 
-/// Zooms the map camera in or out by one step per press, within the camera's own limits.
+/// Zooms the map camera in or out by one step per press, within the camera's own limits, keeping the ground
+/// point in the middle of the screen where it is.
 class ViewZoomButtonsViewModel final : public engine::Component
 {
 public:
     static constexpr double Step = 1.5;
-    ViewZoomButtonsViewModel(World::IMapCameraController* cameraController, bool zoomIn)
-        : cameraController_(cameraController), zoomIn_(zoomIn)
+    ViewZoomButtonsViewModel(World::IMapCameraController& cameraController, const engine::Camera& mainCamera,
+                             bool zoomIn)
+        : cameraController_(cameraController), mainCamera_(mainCamera), zoomIn_(zoomIn)
     {}
     void OnClick();
 
 private:
-    World::IMapCameraController* cameraController_;
+    World::IMapCameraController& cameraController_;
+    const engine::Camera& mainCamera_;
     bool zoomIn_;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/shared/Errors.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
@@ -32,12 +33,12 @@ engine::UiBuilder MapButton(engine::UiBuilder& column, const char* name, const c
 void BuildRegionalButtons(HudContext& hud, engine::UiBuilder& map, World::IWorld& world,
                           const IConstructionRegion* region)
 {
-    World::IMapCameraController* camera = hud.MapCamera;
+    World::IMapCameraController& camera = *hud.MapCamera;
     engine::UiBuilder column = map.Child("RegionalButtons");
-    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 210}).Size({150, 680});
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 550}).Size({150, 340});
     column.Add<MapViewStateVisibility>(hud.Bus, world, column.Object(), Core::MapViewState::Local);
 
-    engine::UiBuilder build = MapButton(column, "BuildButton", "🏗️", 530);
+    engine::UiBuilder build = MapButton(column, "BuildButton", "🏗️", 190);
     engine::UiBuilder slots = build.Child("Slots");
     slots.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 10}).Size({-30, 16});
     slots.Horizontal(8, {}, engine::TextAnchor::MiddleCenter, true, true);
@@ -50,14 +51,21 @@ void BuildRegionalButtons(HudContext& hud, engine::UiBuilder& map, World::IWorld
     auto& builder = build.Add<BuildButtonUI>(hud.Bus, world, region, &hud.Container.Get<engine::Input>(), slotImages);
     build.OnClick([&builder] { builder.OnClick(); });
 
-    engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 360);
+    engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 20);
     auto& focus = hq.Add<FocusHeadquartersButtonUI>(camera, region);
     hq.OnClick([&focus] { focus.OnClick(); });
-    engine::UiBuilder zoomIn = MapButton(column, "ZoomIn", "➕", 180);
-    auto& in = zoomIn.Add<ViewZoomButtonsViewModel>(camera, true);
+}
+
+/// ➕ and ➖, on the regional and the strategic map.
+void BuildZoomButtons(engine::UiBuilder& map, World::IMapCameraController& camera, const engine::Camera& mainCamera)
+{
+    engine::UiBuilder column = map.Child("ZoomButtons");
+    column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 210}).Size({150, 320});
+    engine::UiBuilder zoomIn = MapButton(column, "ZoomIn", "➕", 170);
+    auto& in = zoomIn.Add<ViewZoomButtonsViewModel>(camera, mainCamera, true);
     zoomIn.OnClick([&in] { in.OnClick(); });
-    engine::UiBuilder zoomOut = MapButton(column, "ZoomOut", "➖", 10);
-    auto& out = zoomOut.Add<ViewZoomButtonsViewModel>(camera, false);
+    engine::UiBuilder zoomOut = MapButton(column, "ZoomOut", "➖", 0);
+    auto& out = zoomOut.Add<ViewZoomButtonsViewModel>(camera, mainCamera, false);
     zoomOut.OnClick([&out] { out.OnClick(); });
 }
 
@@ -67,7 +75,9 @@ void MapButtonsInstaller::Install(HudContext& hud)
 {
     if (!hud.World) return; // no map, nothing to build on or toggle between
     engine::UiBuilder map(*hud.Made.MapView);
+    if (!hud.MapCamera || !hud.MainCamera) throw Core::InvalidOperationError("The map's buttons need the map's camera.");
     BuildRegionalButtons(hud, map, *hud.World, hud.Made.ConstructionRegion);
+    BuildZoomButtons(map, *hud.MapCamera, *hud.MainCamera);
     engine::UiBuilder column = map.Child("MapButtons");
     column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 40}).Size({150, 150});
     engine::UiBuilder toggle = column.AddButton("ViewToggle", "", {}, kMapButton);

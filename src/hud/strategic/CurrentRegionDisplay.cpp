@@ -77,7 +77,7 @@ std::optional<engine::Vec2> CurrentRegionDisplay::CentringTarget() const
 void CurrentRegionDisplay::Centre()
 {
     const std::optional<engine::Vec2> target = CentringTarget();
-    if (target && camera_) camera_->CenterCameraOn(*target, true, std::nullopt, CentringSpeed);
+    if (target) camera_.CenterCameraOn(*target, true, std::nullopt, CentringSpeed);
 }
 
 void CurrentRegionDisplay::OpenUnlocks()
@@ -96,7 +96,7 @@ void CurrentRegionDisplay::OnDestroy()
 }
 
 CurrentRegionDisplay& CurrentRegionDisplay::Build(engine::SceneObject& mapView, StrategicViewServices services,
-                                                  World::IMapCameraController* camera)
+                                                  World::IMapCameraController& camera)
 {
     engine::UiBuilder root = engine::UiBuilder(mapView).Child("CurrentRegionDisplay");
     root.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({900, 120});

@@ -35,12 +35,12 @@ public:
     engine::Button* centerButton = nullptr;
     engine::Button* unlocksButton = nullptr;
 
-    CurrentRegionDisplay(StrategicViewServices services, World::IMapCameraController* camera)
+    CurrentRegionDisplay(StrategicViewServices services, World::IMapCameraController& camera)
         : services_(services), camera_(camera)
     {}
     /// The strip at the bottom middle of the HUD's map view.
     static CurrentRegionDisplay& Build(engine::SceneObject& mapView, StrategicViewServices services,
-                                       World::IMapCameraController* camera);
+                                       World::IMapCameraController& camera);
     /// Where the centre button looks: the region's centre, or on its own map its biggest city.
     std::optional<engine::Vec2> CentringTarget() const;
 
@@ -55,7 +55,7 @@ private:
     void OpenUnlocks();
 
     StrategicViewServices services_;
-    World::IMapCameraController* camera_;
+    World::IMapCameraController& camera_;
     int32_t shownLevel_ = -1;
     engine::Subscription onRegion_, onCentre_, onUnlocks_;
 };

@@ -18,7 +18,7 @@ void CurrentRegionDisplayInstaller::Install(HudContext& hud)
     if (!hud.World) return; // no map, no current region
     StrategicViewServices services = StrategicViewServices::From(hud.Container);
     services.World = hud.World;
-    CurrentRegionDisplay::Build(*hud.Made.MapView, services, hud.MapCamera);
+    CurrentRegionDisplay::Build(*hud.Made.MapView, services, *hud.MapCamera);
 }
 
 } // namespace QMX::Hud

@@ -94,8 +94,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
         .Container = context,
         .World = world,
         .MainCamera = mainCamera,
-        // None where the composition gives the HUD no map camera: its buttons and the placement leave it still.
-        .MapCamera = context.TryGet<World::IMapCameraController>(),
+        // The map's camera, which the map's buttons, arrows and placement move: required wherever there is a map.
+        .MapCamera = world ? &context.Get<World::IMapCameraController>() : nullptr,
         .Bus = context.Get<engine::SignalBus>(),
         .Tweens = context.Get<engine::TweenManager>(),
         .Canvas = canvas,

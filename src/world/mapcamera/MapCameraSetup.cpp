@@ -10,6 +10,7 @@
 #include "core/diagnostics/ITelemetryQueue.hpp"
 #include "core/diagnostics/Profiling.hpp"
 #include "core/settings/VideoSettings.hpp"
+#include "core/shared/Errors.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -31,9 +32,9 @@
 #include "world/camera/CameraController.hpp"
 #include "world/camera/MainCameraStateController.hpp"
 #include "world/geodata/CityProps.hpp"
+#include "world/mapcamera/MapCameraHandles.hpp"
 #include "world/mapinput/WorldMapInput.hpp"
 #include "world/pip/PipPrefab.hpp"
-#include "world/pip/PipSlot.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 #include "world/strategic/World.hpp"
@@ -119,11 +120,19 @@ void MapInputViewSwitch::Show(int mapViewState)
     if (Global) Global->SetEnabled(global);
 }
 
+void MapCameraSetup::Install(engine::Container& c)
+{
+    c.BindSingle<MapCameraHandle>();
+    c.BindSingle<IMapCameraController, MapCameraHandle>();
+    c.BindSingle<PipSystemHandle>();
+    c.BindSingle<IPipSystem, PipSystemHandle>();
+}
+
 MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Container& c, const WorldSceneObjects& world)
 {
     MapCameraSceneObjects made;
     engine::Camera* camera = world.MainCamera;
-    if (!camera) return made;
+    if (!camera) throw Core::InvalidOperationError("The map camera needs the world's main camera.");
     const auto& assets = c.Get<engine::AssetStore>();
     const MapCameraSettings settings = MapCameraSettings::Load(assets);
     auto* bus = c.TryGet<engine::SignalBus>();
@@ -132,7 +141,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     MapCameraServices services;
     services.Input = c.TryGet<engine::Input>();
     services.Events = c.TryGet<engine::EventSystem>();
-    services.Frames = c.TryGet<engine::IFrameClock>();
+    services.Frames = &c.Get<engine::IFrameClock>(); // without it the camera would not animate
     services.Bus = bus;
     services.Config = c.TryGet<Core::ICameraConfig>();
     services.Progress = c.TryGet<Economy::IProgressSystem>();
@@ -153,6 +162,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     controller.cameraTransitionCurve = settings.TransitionCurve;
     object.AddComponent<CameraLibrary>().SetMainCamera(camera);
     if (world.WorldRoot) world.WorldRoot->SetMapCamera(&controller);
+    c.Get<MapCameraHandle>().Attach(controller);
     made.Controller = &controller;
 
     auto* atlas = c.TryGet<IAtlas>();
@@ -207,10 +217,9 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
             [&switcher](const Core::MapViewChanged& s) { switcher.Show(static_cast<int>(s.MapViewState)); });
 
     auto* config = c.TryGet<Core::GameConfig>();
-    auto* tweens = c.TryGet<engine::TweenManager>();
-    if (!tweens || !services.Frames) return made;
+    auto& tweens = c.Get<engine::TweenManager>();
     PipPrefabServices pip;
-    pip.Pip = {config ? &config->isPipEnabled : nullptr, bus, world.WorldRoot, tweens};
+    pip.Pip = {config ? &config->isPipEnabled : nullptr, bus, world.WorldRoot, &tweens};
     pip.Profiler.Frames = services.Frames;
     pip.Profiler.Device = c.TryGet<engine::IDeviceClock>();
     pip.Profiler.Telemetry = &holder.Telemetry;
@@ -229,7 +238,8 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     pip.Quality = [video] { return video ? video->Quality() : Core::QmxVideoQuality::High; };
     pip.MainCamera = camera;
     made.Pip = PipPrefab::Build(scene, assets, std::move(pip)).System;
-    if (auto* slot = c.TryGet<PipSlot>(); slot && made.Pip) slot->Attach(*made.Pip); // bound by the game's composition
+    if (!made.Pip) throw Core::InvalidOperationError("The picture-in-picture inset was not built.");
+    c.Get<PipSystemHandle>().Attach(*made.Pip);
     return made;
 }
 

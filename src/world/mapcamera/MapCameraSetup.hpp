@@ -60,7 +60,10 @@ struct MapCameraSceneObjects
 
 struct MapCameraSetup
 {
-    /// After the world's scene objects are built, from the scene's container.
+    /// Binds the camera's and the inset's handles (MapCameraHandles.hpp), before the container is initialized.
+    static void Install(engine::Container& container);
+    /// After the world's scene objects are built, from the scene's container; attaches what it built to the
+    /// handles. The world must have its main camera.
     static MapCameraSceneObjects Build(engine::Scene& scene, engine::Container& container,
                                        const WorldSceneObjects& world);
 };

@@ -288,6 +288,53 @@ TEST_F(Placement, ArrowsLeadAnExtractorToEachPatchOfItsProductOnScreenOrAtTheEdg
     EXPECT_EQ(arrows.Count(), 0u) << "the arrows go with the placement";
 }
 
+TEST_F(Placement, ATapOnAnArrowTakesTheCameraToItsPatchAndTheMapOrAnotherModeEndsThePlacementWholly)
+{
+    Patch("FarBeetrootPatch", "Beetroot", {190, 0});
+    for (engine::SceneObject* o : world)
+        if (o->GetComponent<QMX::World::ResourcePatch>()) o->SetParent(region.Root);
+    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    const auto shadows = [this] {
+        int n = 0;
+        for (engine::SceneObject& o : scenes.ActiveScene().RootObjects())
+            n += o.Name() == "ConstructionShadow" && !o.IsDestroying();
+        return n;
+    };
+    Start("BeetrootExtractor");
+    Step(1);
+    mapCamera.Log.clear();
+    Tap(*arrows.Arrow(Mode().SpawnedPointerIds()[1]));
+    EXPECT_EQ(mapCamera.Log, std::vector<std::string>{"centre 190 0 animated speed 2"});
+    EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ConstructionPlacementView) << "still placing";
+    EXPECT_EQ(arrows.Count(), 2u);
+
+    // A tap on the empty map returns the HUD to the map; another mode's start leaves it as well.
+    struct Case
+    {
+        const char* how;
+        std::function<void()> leave;
+    } const cases[] = {
+        {"a tap on the map", [this] { kit.bus.Fire(QMX::UI::StartMapViewSignal{}); }},
+        {"another mode",
+         [this] {
+             kit.bus.Fire(StartConstructionSelectionViewSignal{
+                 ConstructionSelectionViewOpenIntent(ConstructionSelectionViewTabs::ProductionTabKey, std::nullopt)});
+         }},
+    };
+    for (const Case& c : cases) {
+        Start("BeetrootExtractor");
+        ASSERT_EQ(shadows(), 1) << c.how;
+        c.leave();
+        Step(2);
+        EXPECT_NE(hud.Controller->CurrentHUDViewState(), HUDViewState::ConstructionPlacementView) << c.how;
+        EXPECT_EQ(arrows.Count(), 0u) << c.how << ": the arrows go";
+        EXPECT_EQ(shadows(), 0) << c.how << ": the shadow goes";
+        EXPECT_EQ(Mode().Pointer(), nullptr) << c.how;
+        kit.bus.Fire(QMX::UI::StartMapViewSignal{});
+        Step(2);
+    }
+}
+
 TEST_F(Placement, EdgeArrowsStandAboveThePlacementPanel)
 {
     // Straight below the screen, and on screen but under the panel (the camera sees 100 km up and down).

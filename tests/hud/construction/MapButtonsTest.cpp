@@ -1,6 +1,6 @@
 // The regional map's buttons in the real HUD: build opens the construction selection and shows the busy slots,
 // the headquarters button centres the camera on the headquarters, the zoom buttons step the zoom; on the
-// strategic map they are not there.
+// strategic map only the zoom buttons are there.
 
 #include <gtest/gtest.h>
 
@@ -57,19 +57,23 @@ TEST_F(MapButtons, HeadquartersAndZoomMoveTheCamera)
     ASSERT_EQ(mapCamera.Log.size(), 1u);
     EXPECT_EQ(mapCamera.Log[0], "centre " + std::to_string(static_cast<int>(hq.x)) + " " +
                                     std::to_string(static_cast<int>(hq.y)) + " animated speed 3");
-    Tap(Button("ZoomIn"));
-    Tap(Button("ZoomOut"));
+    Tap(*At("MapView/ZoomButtons/ZoomIn"));
+    Tap(*At("MapView/ZoomButtons/ZoomOut"));
     ASSERT_EQ(mapCamera.Log.size(), 3u);
     EXPECT_NE(mapCamera.Log[1].find("zoom 1.5"), std::string::npos) << mapCamera.Log[1];
     EXPECT_NE(mapCamera.Log[2].find("zoom 0.66"), std::string::npos) << mapCamera.Log[2];
 }
 
-TEST_F(MapButtons, TheStrategicMapHidesThemAndIgnoresBuild)
+TEST_F(MapButtons, TheStrategicMapHidesThemAndIgnoresBuildButKeepsTheZoom)
 {
     EXPECT_TRUE(At("MapView/RegionalButtons")->ActiveSelf());
     world->TransitionToView(QMX::Core::MapViewState::Global);
     Step();
     EXPECT_FALSE(At("MapView/RegionalButtons")->ActiveSelf());
+    EXPECT_TRUE(At("MapView/ZoomButtons")->ActiveInHierarchy());
+    Tap(*At("MapView/ZoomButtons/ZoomIn"));
+    ASSERT_EQ(mapCamera.Log.size(), 1u);
+    EXPECT_NE(mapCamera.Log[0].find("zoom 1.5"), std::string::npos) << mapCamera.Log[0];
     Button("BuildButton").GetComponent<BuildButtonUI>()->OnClick();
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView);
 }

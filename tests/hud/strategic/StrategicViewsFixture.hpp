@@ -14,6 +14,7 @@
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
@@ -25,6 +26,7 @@
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -69,6 +71,26 @@ public:
     }
 };
 
+/// Records the points the map camera is asked to look at.
+class FakeMapCamera final : public World::IMapCameraController
+{
+public:
+    std::vector<engine::Vec2> Centred;
+    bool IsMovable() const override { return true; }
+    void SetIsMovable(bool) override {}
+    bool TutorialCameraLock() const override { return false; }
+    void SetTutorialCameraLock(bool) override {}
+    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
+    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
+    engine::Vec3 CameraPosition() const override { return {}; }
+    double CurrentZoomFactor() const override { return 1; }
+    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
+    void CenterCameraOn(engine::Vec2 target, bool, std::optional<float>, float) override { Centred.push_back(target); }
+    void TrackTransform(engine::Transform*) override {}
+    void SetCameraZoom(double) override {}
+    void CancelCenteringAnimation() override {}
+};
+
 class FakeTutorial final : public Core::ITutorialState
 {
 public:
@@ -106,6 +128,7 @@ struct StrategicViewsTest : UI::test::UiTest
     Core::DummyUserModeSystem* userMode = nullptr;
     FakeLevelTable levelTable;
     FakeTutorial tutorialState;
+    FakeMapCamera mapCamera;
     /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
@@ -157,12 +180,15 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<Core::ITutorialState>(tutorialState);
         container.BindInstance<World::WorldSlot>(worldSlot);
         container.BindInstance<Transport::VehicleLibrary>(*vehicles);
+        container.BindInstance<World::IMapCameraController>(mapCamera);
         HUDInstaller::InstallBindings(container);
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;
-        // No effect system or game clock here: no timed statuses.
-        hud = HudTemplates::Build(scenes.ActiveScene(), container, world, nullptr,
+        // No effect system or game clock here: no timed statuses. The map buttons' camera draws nothing.
+        auto& mainCamera = scenes.ActiveScene().CreateObject("MainCamera").AddComponent<engine::Camera>();
+        mainCamera.SetEnabled(false);
+        hud = HudTemplates::Build(scenes.ActiveScene(), container, world, &mainCamera,
                                   QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
         views = hud.StrategicViews;
         Step(2);

@@ -196,6 +196,29 @@ TEST(WorldGenerator, ValidationNamesTheBrokenRegion)
     }
     EXPECT_NO_THROW(ValidateWorld(g.dir));
 
+    // A resource plot shrunk round its middle, off the road that ran through it: no extractor could stand on it.
+    auto shrunk = nlohmann::ordered_json::parse(plots);
+    for (auto& f : shrunk["features"]) {
+        if (f["properties"]["Name"] != "resource0") continue;
+        auto& ring = f["geometry"]["coordinates"][0];
+        double cx = 0, cy = 0;
+        for (size_t i = 0; i + 1 < ring.size(); ++i) {
+            cx += ring[i][0].get<double>() / double(ring.size() - 1);
+            cy += ring[i][1].get<double>() / double(ring.size() - 1);
+        }
+        for (auto& v : ring)
+            v = {cx + (v[0].get<double>() - cx) * 0.05, cy + (v[1].get<double>() - cy) * 0.05};
+    }
+    g.Write("AA-E/reservations.json", shrunk.dump());
+    try {
+        ValidateWorld(g.dir);
+        ADD_FAILURE() << "a resource plot off the roads passed";
+    } catch (const World::WorldgenException& e) {
+        EXPECT_EQ(e.RegionId(), 12) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no road crosses resource plot resource0"), std::string::npos) << e.what();
+    }
+    g.Write("AA-E/reservations.json", plots);
+
     // Fewer resource plots than the game needs.
     World::FolderWorldDataSource source(g.dir.parent_path());
     World::Atlas atlas(source);
@@ -246,7 +269,7 @@ TEST(CommittedWorldData, PassesValidation)
 
 namespace QMX::Worldgen {
 
-TEST(WorldGenerator, PlotsAreApartSpreadOverDistancesAndOffTheRoads)
+TEST(WorldGenerator, PlotsAreApartSpreadOverDistancesResourcesOnTheRoadsPlaceholdersOff)
 {
     Generated g("plots");
     World::FolderWorldDataSource source(g.dir.parent_path());
@@ -261,6 +284,8 @@ TEST(WorldGenerator, PlotsAreApartSpreadOverDistancesAndOffTheRoads)
                     << info->RegionId() << " " << plots[i]->Attributes["Name"] << " " << plots[j]->Attributes["Name"];
         auto resources = region.GetReservationsFilteredAsGeometries("resource");
         ASSERT_FALSE(resources.empty());
+        for (const auto* r : region.GetReservationsFiltered("resource"))
+            EXPECT_TRUE(r->Geometry.Intersects(region.Roads())) << info->RegionId() << " " << r->Attributes["Name"];
         // Some near the headquarters, some far from it.
         EXPECT_GT(*resources.back().HqDistanceKm, 2 * *resources.front().HqDistanceKm) << info->RegionId();
         for (const auto* p : region.GetReservationsFiltered("placeholder")) {
