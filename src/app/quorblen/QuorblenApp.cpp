@@ -20,6 +20,7 @@
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/runtime/FoundationRuntime.hpp"
+#include "core/settings/GraphicsSettings.hpp"
 #include "core/startup/ApplicationEvents.hpp"
 #include "core/startup/LoadingSceneLoadingHandler.hpp"
 #include "core/startup/ProjectRootInstaller.hpp"
@@ -429,6 +430,9 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         engine::FixedStepDriver driver(game.Loop());
         driver.SetPaced(!simulatedTime || game.Presentation().HasWindow());
         if (simulatedTime) driver.SetSteppedClock(&game.SteppedClock());
+        // The player's frame-rate setting paces real frames; a simulation keeps its fixed step.
+        if (auto* graphics = game.Project().TryGet<Core::GraphicsSettings>(); graphics && !simulatedTime)
+            driver.SetTargetFrameRate([graphics] { return graphics->TargetFrameRate; });
         driver.SetBeforeFrame([&] {
             if (gStopRequested.load() || !game.Presentation().BeginFrame()) game.Loop().RequestQuit();
             if (stdinConsole) stdinConsole->Pump();

@@ -9,6 +9,7 @@
 #include "core/time/ITimeSystem.hpp"
 #include "core/time/ServerTime.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
@@ -296,7 +297,8 @@ void BuildObjectDetails(ObjectDetailsView& view, const engine::Input* input)
     engine::UiBuilder icon = basic.Child("Icon");
     icon.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({30, 0}).Size({130, 130}).Label("", 90);
     engine::UiBuilder name = basic.Child("Name");
-    name.Stretch({180, 180, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    // Clear of the close button and of the building's upgrade button beside it.
+    name.Stretch({180, 480, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     engine::UiBuilder close = basic.AddButton("Close", "✖", {}, kClose);
     close.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({110, 110});
     engine::UiBuilder extended = panel.Child("ExtendedDetailsPanel");
@@ -330,6 +332,7 @@ void BuildCounters(engine::UiBuilder& map, engine::Container& context, CounterSe
     row.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -20}).Size({1646, 110});
     auto* currencies = context.TryGet<Economy::ICurrencyInformation>();
     auto* clock = context.TryGet<engine::IFrameClock>();
+    const auto* definitions = context.TryGet<Economy::CurrencyDefinitions>();
     float x = 0;
     for (const CounterRow& c : kCounters) {
         engine::UiBuilder counter = row.Child(c.Receiver);
@@ -340,13 +343,17 @@ void BuildCounters(engine::UiBuilder& map, engine::Container& context, CounterSe
             .Pivot({0, 0.5f})
             .Position({8, 0})
             .Size({96, 110})
-            .Label(CurrencyIconEmoji(c.Currency), 60);
+            .Label(CurrencyIcon(c.Currency, definitions), 60);
         engine::UiBuilder value = counter.Child("Value");
         value.Stretch({110, 96, 0, 0}).Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-        engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
-        topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
         auto& receiver = counter.Add<ItemCollectionReceiver>(c.Receiver);
         made.Receivers.push_back(&receiver);
+        if (c.Currency == Core::CurrencyType::Money) { // a big number, without a top-up
+            value.Add<MoneyCounterViewModel>(currencies);
+            continue;
+        }
+        engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
+        topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
         engine::Text& label = *value.Get<engine::Text>();
         engine::Button* button = topUp.Get<engine::Button>();
         if (c.Currency == Core::CurrencyType::Premium && clock)
@@ -502,6 +509,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     v.StrategicRegionTargetSelection = &planes;
     v.PremiumStore = &ModeView<PremiumStoreViewUI>(modes, "PremiumStoreView", bus, tweens);
     BuildObjectDetails(*v.ObjectDetails, context.TryGet<engine::Input>());
+    v.ObjectDetails->SetMapCamera(context.TryGet<World::IMapCameraController>());
     auto& buildingViews = canvas.Add<BuildingViewsHolder>(BuildingServices(context, world));
     if (auto* library = context.TryGet<MapObjects::BuildingViewLibrary>())
         ProcessorMapViewOutputIconUI::Extend(*library, buildingViews.services);
@@ -543,6 +551,7 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
                                                           const engine::Vec3 screen = camera->WorldToScreenPoint(world);
                                                           return engine::Vec2{screen.x, screen.y};
                                                       });
+    made.Emitter->SetCurrencyDefinitions(context.TryGet<Economy::CurrencyDefinitions>());
     for (ItemCollectionReceiver* receiver : made.Receivers)
         made.Emitter->RegisterItemCollectionReceiver(*receiver);
     LevelingViews::Build(map.Object(), context, world, *made.Emitter, v.ObjectDetails);

@@ -33,6 +33,7 @@
 #include "ui/widgets/EmojiSprites.hpp"
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/CityProps.hpp"
+#include "world/strategic/IWorld.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -183,7 +184,7 @@ void WorldObjectPlate::LateUpdate()
         Object().Destroy();
         return;
     }
-    const bool shown = tracked->ActiveInHierarchy();
+    const bool shown = tracked->ActiveInHierarchy() && !(strategic_ && strategic_());
     for (engine::SceneObject& child : Object().Children())
         if (child.ActiveSelf() != shown) child.SetActive(shown);
     if (shown) MapObjectMapView::LateUpdate();
@@ -217,7 +218,8 @@ engine::SceneObject& WorldViews::MakeModel(engine::SceneObject& parent, const Ga
 }
 
 engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
-                                           engine::SceneObject& tracked, const std::string& text, float fontSize)
+                                           engine::SceneObject& tracked, const std::string& text, float fontSize,
+                                           StrategicMapShown strategic)
 {
     if (!config) return nullptr;
     engine::Scene& scene = tracked.Scene();
@@ -242,6 +244,7 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
     for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
         g->RaycastTarget = false;
     auto& view = root.AddComponent<WorldObjectPlate>(*config, FindCameras(scene), nullptr);
+    view.HideOnStrategicMap(std::move(strategic));
     view.Initialize(mapObject, PlatesHost(scene), tracked);
     return &root;
 }
@@ -258,7 +261,7 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
     }
 }
 
-MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config)
+MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, StrategicMapShown strategic)
 {
     MapObjects::BuildingViewLibrary views;
     views.GameModel = [](engine::SceneObject* parent, MapObjects::Building& building) {
@@ -267,8 +270,8 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, true);
     };
-    auto plate = [config](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
-        return MakePlate(config, building, building.Object(), PlateText(building), 24);
+    auto plate = [config, strategic](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
+        return MakePlate(config, building, building.Object(), PlateText(building), 24, strategic);
     };
     auto operatingPlate = [plate](engine::SceneObject* parent, MapObjects::Building& building) {
         engine::SceneObject* made = plate(parent, building);
@@ -287,7 +290,7 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     return views;
 }
 
-MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config)
+MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config, StrategicMapShown strategic)
 {
     MapObjects::CityViewLibrary views;
     views.VisualTemplate = [](engine::SceneObject* parent, MapObjects::City& city) -> engine::SceneObject* {
@@ -301,19 +304,27 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
         made.SetName("CityModel");
         return &made;
     };
-    views.CityMapViewTemplate = [config](engine::SceneObject*, MapObjects::City& city) -> engine::SceneObject* {
-        return MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(city.Properties().Rank()));
+    views.CityMapViewTemplate = [config, strategic](engine::SceneObject*,
+                                                    MapObjects::City& city) -> engine::SceneObject* {
+        return MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(city.Properties().Rank()),
+                         strategic);
     };
     return views;
 }
 
 void WorldViews::InstallBindings(engine::Container& container)
 {
-    container.BindSingle<MapObjects::BuildingViewLibrary>([](engine::Resolver& r) {
-        return std::make_unique<MapObjects::BuildingViewLibrary>(Buildings(r.TryGet<Core::IMapViewUIConfig>()));
+    // The world is bound after the view libraries: it is looked up when a plate first asks, and kept.
+    StrategicMapShown strategic = [&container, world = static_cast<const World::IWorld*>(nullptr)]() mutable {
+        if (!world) world = container.TryGet<World::IWorld>();
+        return world && world->CurrentMapViewState() == World::MapViewState::Global;
+    };
+    container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
+        return std::make_unique<MapObjects::BuildingViewLibrary>(
+            Buildings(r.TryGet<Core::IMapViewUIConfig>(), strategic));
     });
-    container.BindSingle<MapObjects::CityViewLibrary>([](engine::Resolver& r) {
-        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>()));
+    container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
+        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>(), strategic));
     });
 }
 

@@ -2,7 +2,9 @@
 /// How buildings and cities look on the regional map: their models as the definition's emoji on its coloured
 /// shape with a tap collider, the construction site while a building is built, and name plates over them.
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/math/Vector.hpp"
 #include "engine/render/Camera.hpp"
@@ -26,14 +28,22 @@ class IMapViewUIConfig;
 
 namespace QMX::Hud {
 
-/// A name plate that follows a map object and goes with it; hidden while the object is inactive.
+/// Whether the strategic map is shown, where the region's own plates give way to the regions' nameplates.
+using StrategicMapShown = std::function<bool()>;
+
+/// A name plate that follows a map object and goes with it; hidden while the object is inactive and while the
+/// strategic map is shown.
 class WorldObjectPlate final : public World::MapObjectMapView
 {
 public:
     using MapObjectMapView::MapObjectMapView;
+    void HideOnStrategicMap(StrategicMapShown strategic) { strategic_ = std::move(strategic); }
 
 protected:
     void LateUpdate() override;
+
+private:
+    StrategicMapShown strategic_;
 };
 
 struct WorldViews
@@ -55,15 +65,17 @@ struct WorldViews
     /// A plate "<icon> <name>" in `fontSize` tracking `tracked`, in the scene's plates canvas; none without a
     /// configuration.
     static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
-                                          engine::SceneObject& tracked, const std::string& text, float fontSize);
+                                          engine::SceneObject& tracked, const std::string& text, float fontSize,
+                                          StrategicMapShown strategic = {});
     /// The scene's plates canvas, made on first use.
     static engine::SceneObject& PlatesHost(engine::Scene& scene);
     static World::CameraLibrary* FindCameras(engine::Scene& scene);
     /// The plate's font size by city rank: the main city's largest.
     static float CityPlateFontSize(World::CityRank rank);
 
-    static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config);
-    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config);
+    static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config,
+                                                     StrategicMapShown strategic = {});
+    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config, StrategicMapShown strategic = {});
 
     /// Binds both libraries where the building and city visualisers look them up.
     static void InstallBindings(engine::Container& container);
