@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace apptest {
@@ -49,10 +50,14 @@ ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions
     ProgramRun run;
     const auto start = std::chrono::steady_clock::now();
     bool signalled = false, open = true;
+    std::optional<std::chrono::steady_clock::time_point> inputDue;
     int status = 0;
     for (;;) {
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!inputWritten && run.output.find(*options.inputWhen) != std::string::npos) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto elapsed = now - start;
+        if (!inputWritten && !inputDue && run.output.find(*options.inputWhen) != std::string::npos)
+            inputDue = now + options.inputDelay;
+        if (!inputWritten && inputDue && now >= *inputDue) {
             writeInput();
             inputWritten = true;
         }

@@ -27,6 +27,8 @@ struct ProgramOptions
     bool keepInputOpen = false; // leave stdin open (for runs stopped by a signal)
     // Write the input only once the output holds this text (stdin stays open until then).
     std::optional<std::string> inputWhen{};
+    // And only this long after that text came (a run that should go on for a while first).
+    std::chrono::milliseconds inputDelay{0};
     std::chrono::milliseconds deadline{20000};
     // Send `signal` once the output holds this text: a line the program writes once it is ready for it (a
     // signal before its handler is installed would kill it instead).

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "ProgramRunner.hpp"
 #include "engine/render/Texture.hpp"
@@ -256,4 +259,64 @@ TEST(QuorblenProgram, AFifoInPlaceOfTheSettingsFileDoesNotHoldUpStartUp)
     EXPECT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() / "settings.json"));
+}
+
+namespace {
+
+/// The seconds of the day a log line was written at ("HH:MM:SS.mmm [...] ...").
+std::optional<double> LineTime(const std::string& line)
+{
+    int h = 0, m = 0, s = 0, ms = 0;
+    if (std::sscanf(line.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms) != 4) return std::nullopt;
+    return h * 3600.0 + m * 60.0 + s + ms / 1000.0;
+}
+
+/// The first output line that holds `text`, or none.
+std::optional<std::string> LineWith(const std::string& output, const std::string& text)
+{
+    const std::size_t at = output.find(text);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t start = output.rfind('\n', at);
+    const std::size_t end = output.find('\n', at);
+    return output.substr(start == std::string::npos ? 0 : start + 1, (end == std::string::npos ? output.size() : end) -
+                                                                         (start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace
+
+// The player's "30 fps" paces the real loop: a run left alone for a few seconds after loading counts about 30
+// frames a second between the loading's end and its stop, where 60 came before the setting was honoured.
+TEST(QuorblenProgram, TheThirtyFramesSettingPacesTheRealLoop)
+{
+    TempDir data;
+    std::ofstream(data.Path() / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2},"smoothness":{"type":"int","value":1},)"
+        << R"("video_autoassign_done":{"type":"int","value":1}},"version":1})";
+    ProgramOptions options;
+    options.args = {"--headless", "--console", "--data-dir", data.Path().string()};
+    options.input = "quit\n";
+    options.inputWhen = "Loading complete @ ";
+    options.inputDelay = std::chrono::seconds(4);
+    options.deadline = std::chrono::seconds(180);
+    const auto run = RunProgram(kProgram, options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Adjusting FPS to 30"), std::string::npos) << run.output;
+    const auto loaded = LineWith(run.output, "Loading complete @ ");
+    const auto stopped = LineWith(run.output, "Stopped after ");
+    ASSERT_TRUE(loaded && stopped) << run.output;
+    long long loadedFrame = 0, stoppedFrame = 0;
+    ASSERT_EQ(std::sscanf(loaded->substr(loaded->find("F#")).c_str(), "F#%lld", &loadedFrame), 1) << *loaded;
+    ASSERT_EQ(
+        std::sscanf(stopped->substr(stopped->find("Stopped after ")).c_str(), "Stopped after %lld", &stoppedFrame), 1)
+        << *stopped;
+    const auto from = LineTime(*loaded), to = LineTime(*stopped);
+    ASSERT_TRUE(from && to);
+    double seconds = *to - *from;
+    if (seconds < 0) seconds += 24 * 3600; // past midnight
+    const double frames = static_cast<double>(stoppedFrame - loadedFrame);
+    EXPECT_GE(seconds, 4.0);
+    EXPECT_GE(frames, 60) << "the game ran on";
+    // Frames that fell behind (the loading's last) are caught up, so a few more than 30 a second may come;
+    // without the setting they come at 60.
+    EXPECT_LE(frames / seconds, 36) << frames << " frames in " << seconds << " s";
 }

@@ -1,5 +1,6 @@
-// The app shell in the real game: the settings button opens the settings with the credits, and the account
-// menu signs the desktop's game-services account out through the real sign-in flow.
+// The app shell in the real game: the settings button opens the settings with the credits, the account menu
+// signs the desktop's game-services account out through the real sign-in flow, Escape closes the window on top,
+// the counters and the wallet show the same icons, and the garage says when a side is empty.
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,20 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/startup/BackButtonHandler.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/shell/PlatformManagementMenu.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
 
 namespace {
 
@@ -121,4 +126,136 @@ TEST(Shell, TheWalletButtonListsTheNewGamesBalances)
     EXPECT_EQ(amount(0), "1500") << "coins";
     EXPECT_EQ(amount(300), "3") << "land";
     EXPECT_EQ(amount(500), "...") << "no shop on this machine, so no diamond balance";
+}
+
+TEST(Shell, TheCountersShowMoneyAsABigNumberWithTheWalletsIcons)
+{
+    ShellGame s;
+    ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
+    s.game->RunFrame();
+    const std::string counters = "HUD/ModeViews/MapView/Counters/";
+    auto text = [&](const std::string& path) {
+        engine::SceneObject* o = s.Find(path);
+        return o ? o->GetComponent<engine::Text>()->GetText() : std::string("<none>");
+    };
+    EXPECT_EQ(text(counters + "MoneyCounter/Value"), "1.50a") << "a new game's 1500 coins";
+    s.Click(*s.Find(std::string(ShellGame::kCorner) + "/WalletButton"));
+    const std::string wallet = "HUD/PopupElements/CurrencyWalletWindow/Panel/CurrencyList/";
+    ASSERT_NE(s.Find(wallet), nullptr) << "the wallet opened";
+    struct Case
+    {
+        const char* counter;
+        int type;
+    };
+    for (const Case& c : {Case{"MoneyCounter", 0}, Case{"BusinessPointsCounter", 200}, Case{"LandsCounter", 300},
+                          Case{"CertificatesCounter", 400}, Case{"PremiumCounter", 500}}) {
+        const std::string icon = text(wallet + "Currency" + std::to_string(c.type) + "/Icon");
+        EXPECT_FALSE(icon.empty()) << c.counter;
+        EXPECT_EQ(text(counters + c.counter + "/Icon"), icon) << c.counter << " shows the wallet's icon";
+    }
+}
+
+// Escape over a window closes that window alone: the credits over the settings, then the settings, then the
+// account menu; the quit question comes only once nothing is open.
+TEST(Shell, EscapeClosesTheWindowOnTopAndAsksToQuitOnlyOverTheMap)
+{
+    ShellGame s;
+    ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
+    s.game->RunFrame();
+    engine::InputInjector keys(s.game->Project().Get<engine::Input>());
+    auto* back = s.game->Scenes().FindObjectOfType<QMX::Core::BackButtonHandler>();
+    ASSERT_NE(back, nullptr);
+    auto escape = [&] {
+        keys.Key(engine::KeyCode::Escape);
+        for (int i = 0; i < 3; ++i)
+            s.game->RunFrame();
+    };
+    const std::string corner = ShellGame::kCorner;
+
+    s.Click(*s.Find(corner + "/SettingsButton"));
+    s.Click(*s.Find("SettingsWindow/Panel/Credits"));
+    ASSERT_NE(s.Find("SettingsWindow/CreditsWindow"), nullptr);
+    escape();
+    EXPECT_EQ(s.Find("SettingsWindow/CreditsWindow"), nullptr) << "the credits closed";
+    EXPECT_NE(s.Find("SettingsWindow"), nullptr) << "the settings under them stay";
+    EXPECT_EQ(back->QuitDialog(), nullptr);
+    escape();
+    EXPECT_EQ(s.Find("SettingsWindow"), nullptr) << "the settings closed";
+    EXPECT_EQ(back->QuitDialog(), nullptr) << "no quit question behind them";
+
+    s.Click(*s.Find(corner + "/AccountButton"));
+    auto* menu = s.Find(corner + "/AccountMenu")->GetComponent<QMX::Hud::PlatformManagementMenuUI>();
+    ASSERT_TRUE(menu->IsUnwrapped);
+    escape();
+    EXPECT_FALSE(menu->IsUnwrapped) << "the account menu folded";
+    EXPECT_TRUE(RunUntil(*s.game, [&] { return !s.Find(corner + "/AccountMenu")->ActiveSelf(); }));
+    EXPECT_EQ(back->QuitDialog(), nullptr);
+
+    escape();
+    EXPECT_NE(back->QuitDialog(), nullptr) << "over the bare map the quit question comes";
+}
+
+TEST(Shell, TheAccountButtonOpensAndClosesItsMenuPanel)
+{
+    ShellGame s;
+    ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
+    s.game->RunFrame();
+    const std::string corner = ShellGame::kCorner;
+    engine::SceneObject& button = *s.Find(corner + "/AccountButton");
+    engine::SceneObject& panel = *s.Find(corner + "/AccountMenu");
+    auto* menu = panel.GetComponent<QMX::Hud::PlatformManagementMenuUI>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        s.Click(button);
+        ASSERT_TRUE(RunUntil(*s.game, [&] { return menu->AreChildButtonsClickable; })) << "the menu unfolds";
+        // A panel behind the item, wider and taller than it.
+        const engine::Rect outer = panel.GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect item =
+            s.Find(corner + "/AccountMenu/SignInItem")->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NE(panel.GetComponent<engine::Image>(), nullptr);
+        EXPECT_LT(outer.X, item.X);
+        EXPECT_GT(outer.Width, item.Width);
+        EXPECT_GT(outer.Height, item.Height);
+        s.Click(button);
+        EXPECT_FALSE(menu->IsUnwrapped) << "a second press folds it";
+        EXPECT_TRUE(RunUntil(*s.game, [&] { return !panel.ActiveSelf(); })) << "and the panel goes";
+    }
+}
+
+TEST(Shell, TheGaragesEmptySideSaysSo)
+{
+    ShellGame s;
+    ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
+    s.game->RunFrame();
+    s.Click(*s.Find("HUD/ModeViews/MapView/GarageButton"));
+    const std::string window = "HUD/PopupElements/GarageWindow/Panel/";
+    ASSERT_NE(s.Find(window), nullptr) << "the garage opened";
+    if (s.Find(window + "Cars")->ActiveSelf()) s.Click(*s.Find(window + "Switch/Toggle"));
+    ASSERT_TRUE(s.Find(window + "Planes")->ActiveSelf()) << "the switch shows the planes";
+    engine::SceneObject* empty = s.Find(window + "Planes/Empty");
+    ASSERT_NE(empty, nullptr) << "a new game has no planes";
+    EXPECT_EQ(empty->GetComponent<engine::Text>()->GetText(),
+              QMX::UI::Translator::Get(QMX::UI::Translations::GarageNoPlanesLabel));
+    EXPECT_FALSE(empty->GetComponent<engine::Text>()->GetText().empty());
+}
+
+TEST(Shell, ZzExploreTimedStatus)
+{
+    ShellGame s;
+    ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
+    for (int i = 0; i < 30; ++i)
+        s.game->RunFrame();
+    engine::SceneObject* content = s.Find("HUD/ModeViews/MapView/TimedStatusDisplay/Content");
+    ASSERT_NE(content, nullptr);
+    for (engine::SceneObject& row : content->Children()) {
+        std::string t;
+        for (engine::Text* text : row.GetComponentsInChildren<engine::Text>())
+            t += text->GetText() + "|";
+        const engine::Rect r = row.GetComponent<engine::RectTransform>()->ScreenRect();
+        std::printf("ROW %s %s at %f %f %f %f active %d\n", row.Name().c_str(), t.c_str(), r.X, r.Y, r.Width, r.Height,
+                    row.ActiveInHierarchy());
+    }
+    engine::SceneObject* strip = s.Find("HUD/ModeViews/MapView/TimedStatusDisplay");
+    const engine::Rect r = strip->GetComponent<engine::RectTransform>()->ScreenRect();
+    std::printf("STRIP at %f %f %f %f\n", r.X, r.Y, r.Width, r.Height);
 }

@@ -2,7 +2,9 @@
 
 #include "core/contracts/HudSignals.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "core/input/BackButtonTarget.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "platform/os/OperatingSystem.hpp"
@@ -17,6 +19,11 @@ namespace QMX::App {
 void BackButtonHandler::Update()
 {
     if (!services_.Input.GetKeyDown(engine::KeyCode::Escape)) return;
+    // Settings, credits and the account menu lie over the HUD and its popups.
+    if (BackButtonTarget* window = BackButtonTarget::Top(Object().Scene())) {
+        window->Close();
+        return;
+    }
     engine::SceneObject& popups = services_.Hosts.PopupElementsTransform();
     if (popups.ChildCount() > 0) {
         // The window opened last is on top.

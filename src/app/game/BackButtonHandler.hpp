@@ -1,6 +1,7 @@
 #pragma once
-/// The platform's back button, which the desktop's Escape key is: it closes the top popup window, else leaves
-/// the HUD's current mode for the map, else offers to quit (the quit saves the game).
+/// The platform's back button, which the desktop's Escape key is: it closes the window on top (settings, credits,
+/// the account menu), else the top popup window, else leaves the HUD's current mode for the map, else offers to
+/// quit (the quit saves the game).
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"

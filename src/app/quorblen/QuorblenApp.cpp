@@ -24,6 +24,11 @@
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/runtime/FoundationRuntime.hpp"
+#include "app/game/ApplicationEvents.hpp"
+#include "app/game/LoadingSceneLoadingHandler.hpp"
+#include "app/game/ProjectRootInstaller.hpp"
+#include "app/game/StartupScenes.hpp"
+#include "core/settings/GraphicsSettings.hpp"
 #include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -429,6 +434,9 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         engine::FixedStepDriver driver(game.Loop());
         driver.SetPaced(!simulatedTime || game.Presentation().HasWindow());
         if (simulatedTime) driver.SetSteppedClock(&game.SteppedClock());
+        // The player's frame-rate setting paces real frames; a simulation keeps its fixed step.
+        if (auto* graphics = game.Project().TryGet<Core::GraphicsSettings>(); graphics && !simulatedTime)
+            driver.SetTargetFrameRate([graphics] { return graphics->TargetFrameRate; });
         driver.SetBeforeFrame([&] {
             if (gStopRequested.load() || !game.Presentation().BeginFrame()) game.Loop().RequestQuit();
             if (stdinConsole) stdinConsole->Pump();

@@ -4,6 +4,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/config/LocaleConfig.hpp"
+#include "core/input/BackButtonTarget.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/OptionDropdown.hpp"
 #include "core/settings/VideoSettings.hpp"
@@ -293,6 +294,9 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
         language.SetDropdown(OptionDropdown::Build(languageAt, 96));
     }
     engine::Ref<GameSettingsController> close(&game);
+    canvas.Add<BackButtonTarget>([close] {
+        if (close) close->Close();
+    });
     panel
         .AddButton("Close", Text(texts, "SettingsClose"),
                    [close] {

@@ -13,12 +13,21 @@ std::int64_t FixedStepDriver::Run(std::optional<std::int64_t> frames, double ste
 {
     loop_.UseFixedStep(stepSeconds);
     using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stepSeconds));
+    auto toDuration = [](double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    auto step = toDuration(stepSeconds);
     auto due = Clock::now();
     std::int64_t run = 0;
     while (!frames || run < *frames) {
         if (beforeFrame_) beforeFrame_();
         if (loop_.QuitRequested()) break;
+        if (rate_)
+            if (const int rate = rate_(); rate > 0 && 1.0 / rate != stepSeconds) {
+                stepSeconds = 1.0 / rate;
+                step = toDuration(stepSeconds);
+                loop_.UseFixedStep(stepSeconds);
+            }
         if (stepped_) {
             // Whole milliseconds without drift: 1/60 s steps come out as 17, 16, 17, ...
             const auto before = static_cast<std::int64_t>(std::llround(steppedSeconds_ * 1000.0));

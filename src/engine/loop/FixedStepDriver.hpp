@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ public:
     /// A monotonic clock the driver moves on by exactly one step per frame, so real-time waits follow the
     /// simulated frames and a run of N frames comes out the same every time.
     void SetSteppedClock(ManualClock* clock) { stepped_ = clock; }
+    /// The frames a second to run at, asked before every frame (a player's setting may change it): each frame then
+    /// steps 1/rate seconds and a paced run sleeps to match. None, or a rate of 0 or less, keeps the run's step.
+    void SetTargetFrameRate(std::function<int()> rate) { rate_ = std::move(rate); }
 
     /// Puts the loop in fixed-step mode and runs `frames` frames (until quit when none are given); a quit
     /// request ends the run early either way. Returns the frames run.
@@ -30,6 +34,7 @@ public:
 private:
     FrameLoop& loop_;
     std::function<void()> beforeFrame_;
+    std::function<int()> rate_;
     bool paced_ = false;
     ManualClock* stepped_ = nullptr;
     double steppedSeconds_ = 0; // simulated time handed to the stepped clock so far

@@ -53,6 +53,8 @@ using namespace ViewParts;
 
 /// A no-break space between an amount and its icon.
 constexpr const char* kNbsp = "\u00A0";
+/// A product icon is 200 across; the output slot of an extractor's details is 90.
+constexpr float StoredOutputIconScale = 0.45f;
 
 std::string Text(const UI::TranslationEntry& key, std::initializer_list<engine::LogValue> args = {})
 {
@@ -322,6 +324,8 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
         engine::UiBuilder fill = Row(view, "Buffer", 90);
         engine::UiBuilder stored = fill.Child("StoredOutput");
         stored.LayoutSize(90, 90);
+        // The output's icon is drawn at the size of its slot, not beyond the panel's edge.
+        stored.Object().Transform().SetLocalScale({StoredOutputIconScale, StoredOutputIconScale, 1});
         engine::UiBuilder bufferInfo = fill.Child("Info");
         bufferInfo.LayoutSize(500, 90).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
         view
@@ -433,10 +437,13 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         return true;
     }
     if (services.OpenTab && building.GetComponent<MapObjects::Upgradable>()) {
-        // The way to the building's levels, in the corner of its details.
+        // The way to the building's levels, in the details' title bar beside the close button, clear of the
+        // content; its badge is its arrow.
         engine::UiBuilder tab =
-            engine::UiBuilder(host).AddButton("UpgradeTab", "⬆️ " + Text(Translations::UpgradeLabel), {}, Send);
-        tab.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({300, 90});
+            engine::UiBuilder(host).AddButton("UpgradeTab", Text(Translations::UpgradeLabel), {}, Send);
+        tab.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({300, 90});
+        if (engine::SceneObject* label = tab.Object().FindChild("Label"))
+            engine::UiBuilder(*label).Stretch({84, 10, 0, 0});
         std::function<void(const std::string&)> open = services.OpenTab;
         tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
         UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,

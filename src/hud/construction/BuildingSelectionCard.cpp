@@ -13,6 +13,8 @@
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -51,7 +53,7 @@ void ConstructionSelectionInstaller::InstallBindings(engine::SignalBus& bus)
 
 std::string PriceText(float price, Core::CurrencyType currency)
 {
-    return std::string(CurrencyIconEmoji(currency)) + "\u00A0" + Core::NumbersFormat::FormatNumber(price);
+    return Core::NumbersFormat::FormatCurrencyPrice(price, currency);
 }
 
 int CountBuildingsOfType(const IConstructionRegion& region, const MapObjects::BuildingDefinition& definition)
@@ -249,10 +251,11 @@ BuildingSelectionCardUI& BuildingSelectionCardUI::Template(engine::SceneObject& 
     card.Child("Face").Stretch({8, 8, 8, 8}).Image(kCard);
     engine::UiBuilder content = card.Child("Content");
     content.Stretch();
+    // The whole card takes the tap, not only its picture: players tap where the name and price are too.
     engine::UiBuilder icon = content.AddButton("IconButton", "", {}, {0, 0, 0, 0});
-    icon.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -10}).Size({-20, 170});
+    icon.Stretch();
     engine::UiBuilder iconLabel = icon.Child("Icon");
-    iconLabel.Stretch().Label("", 120);
+    iconLabel.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -10}).Size({-20, 170}).Label("", 120);
     engine::UiBuilder name = content.Child("Name");
     name.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -185}).Size({-16, 70}).Label("", 34);
     engine::UiBuilder unlocked = content.Child("Unlocked");
@@ -265,6 +268,8 @@ BuildingSelectionCardUI& BuildingSelectionCardUI::Template(engine::SceneObject& 
     limits.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 40});
     engine::UiBuilder limitsLabel = limits.Child("Label");
     limitsLabel.Stretch().Label("", 28);
+    for (engine::Graphic* g : content.Object().GetComponentsInChildren<engine::Graphic>(true))
+        if (g != icon.Get<engine::Image>()) g->RaycastTarget = false;
     engine::UiBuilder locked = card.Child("Locked");
     locked.Stretch().Image(kLocked);
     engine::UiBuilder shadow = locked.Child("IconShadow");

@@ -151,7 +151,7 @@ private:
     bool ticking_ = false;
 };
 
-/// The currency's emoji, a no-break space and the number, as the HUD's counters show the currencies.
+/// The currency's in-text icon, a no-break space and the number, as every price shows it.
 std::string PriceText(float price, Core::CurrencyType currency);
 
 /// How many of the region's spawned buildings have this type id.

@@ -7,6 +7,7 @@
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/SharedEnums.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -50,6 +51,8 @@ void CountersInstaller::Install(HudContext& hud)
     // None: the counters show no balance.
     auto* currencies = c.TryGet<Economy::ICurrencyInformation>();
     auto& clock = c.Get<engine::IFrameClock>();
+    // None: the counters show the currencies' own emoji.
+    const auto* definitions = c.TryGet<Economy::CurrencyDefinitions>();
     engine::UiBuilder map(*hud.Made.MapView);
     engine::UiBuilder row = map.Child("Counters");
     row.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -20}).Size({1646, 110});
@@ -63,13 +66,17 @@ void CountersInstaller::Install(HudContext& hud)
             .Pivot({0, 0.5f})
             .Position({8, 0})
             .Size({96, 110})
-            .Label(CurrencyIconEmoji(r.Currency), 60);
+            .Label(CurrencyIcon(r.Currency, definitions), 60);
         engine::UiBuilder value = counter.Child("Value");
         value.Stretch({110, 96, 0, 0}).Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-        engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
-        topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
         auto& receiver = counter.Add<ItemCollectionReceiver>(r.Receiver);
         hud.Made.Receivers.push_back(&receiver);
+        if (r.Currency == Core::CurrencyType::Money) { // a big number, without a top-up
+            value.Add<MoneyCounterViewModel>(currencies);
+            continue;
+        }
+        engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);
+        topUp.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-12, 0}).Size({76, 76});
         engine::Text& label = *value.Get<engine::Text>();
         engine::Button* button = topUp.Get<engine::Button>();
         if (r.Currency == Core::CurrencyType::Premium)
@@ -90,6 +97,7 @@ void FlyingIconsInstaller::Install(HudContext& hud)
             const engine::Vec3 screen = camera->WorldToScreenPoint(world);
             return engine::Vec2{screen.x, screen.y};
         });
+    hud.Made.Emitter->SetCurrencyDefinitions(hud.Container.TryGet<Economy::CurrencyDefinitions>());
     for (ItemCollectionReceiver* receiver : hud.Made.Receivers)
         hud.Made.Emitter->RegisterItemCollectionReceiver(*receiver);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/shared/CollectionSignals.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -25,25 +26,11 @@ constexpr float kIconSize = 90;
 
 } // namespace
 
-const char* CurrencyIconEmoji(Core::CurrencyType currency)
+std::string CurrencyIcon(Core::CurrencyType currency, const Economy::CurrencyDefinitions* definitions)
 {
-    switch (currency) {
-    case Core::CurrencyType::Money:
-        return "💰";
-    case Core::CurrencyType::Medals:
-        return "🏅";
-    case Core::CurrencyType::BusinessPoints:
-        return "💼";
-    case Core::CurrencyType::Lands:
-        return "🌄";
-    case Core::CurrencyType::Certificates:
-        return "📜";
-    case Core::CurrencyType::Premium:
-        return "💎";
-    case Core::CurrencyType::AdTickets:
-        return "🎟️";
-    }
-    return "⭐";
+    if (definitions) return Economy::CurrencyPresentation::GetCurrencyIcon(currency, *definitions);
+    if (currency == Core::CurrencyType::Premium) return std::string(Economy::CurrencyPresentation::PremiumSharedIcon);
+    return {};
 }
 
 ItemCollectionEmitter::ItemCollectionEmitter(engine::SignalBus& bus, engine::TweenManager& tweens,
@@ -194,10 +181,10 @@ void ItemCollectionEmitter::Start()
         const std::optional<engine::Vec2> from = ScreenStart(start, world);
         if (!from) return;
         if (type == Core::CurrencyType::AdTickets) { // a drop, not a counter
-            EnqueueDrop(CurrencyIconEmoji(type), *from, 0.7f);
+            EnqueueDrop(CurrencyIcon(type, currencies_), *from, 0.7f);
             return;
         }
-        EmitIcons(DefinedReceiverIds::GetCurrencyReceiverId(type), amount, CurrencyIconEmoji(type), *from);
+        EmitIcons(DefinedReceiverIds::GetCurrencyReceiverId(type), amount, CurrencyIcon(type, currencies_), *from);
     };
     subscriptions_.push_back(
         bus_.Subscribe<Core::EmitCurrencyIconsSignal>([currency](const Core::EmitCurrencyIconsSignal& s) {

@@ -22,12 +22,16 @@ class SceneObject;
 class SignalBus;
 } // namespace engine
 
+namespace QMX::Economy {
+class CurrencyDefinitions;
+}
+
 namespace QMX::Hud {
 
 class ItemCollectionReceiver;
 
-/// The emoji a currency's icons show.
-const char* CurrencyIconEmoji(Core::CurrencyType currency);
+/// A currency's icon as the wallet, the counters and the prices show it: its definition's; none without them.
+std::string CurrencyIcon(Core::CurrencyType currency, const Economy::CurrencyDefinitions* definitions);
 
 class ItemCollectionEmitter final : public engine::Component
 {
@@ -47,6 +51,8 @@ public:
     /// The cap for an engine quality level of `levelCount` levels: 20 x (0.25 to 1.5), toward zero.
     static int CapForQuality(int qualityLevel, int levelCount);
     void SetQuality(int qualityLevel, int levelCount) { cap_ = CapForQuality(qualityLevel, levelCount); }
+    /// Where currency icons take their pictures from.
+    void SetCurrencyDefinitions(const Economy::CurrencyDefinitions* definitions) { currencies_ = definitions; }
     int MaxParticlesInSingleEmission() const { return cap_; }
 
     /// Flies `amount` to the first active receiver of `receiverId` from a screen point; returns the icons
@@ -104,6 +110,7 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> pool_;
     std::vector<engine::Subscription> subscriptions_;
     int cap_ = MaxParticlesInSingleEmissionBaseline;
+    const Economy::CurrencyDefinitions* currencies_ = nullptr;
     std::uint64_t nextGuid_ = 1;
 };
 

@@ -106,6 +106,30 @@ void ResourceCounterViewModel::UpdateCounterValue()
     Label().SetText(Core::NumbersFormat::FormatNumber(static_cast<float>(NumericDisplayedValue())));
 }
 
+void MoneyCounterViewModel::Start()
+{
+    label_ = engine::Ref<engine::Text>(Object().GetComponent<engine::Text>());
+    if (!label_) throw std::logic_error("Counter: " + Object().Name() + " has no text to write the money in.");
+    Show();
+}
+
+void MoneyCounterViewModel::Update()
+{
+    Show();
+}
+
+void MoneyCounterViewModel::Show()
+{
+    if (!label_) return;
+    const Core::InfiniteNumber money =
+        currencies_ ? Economy::CurrencyExtensions::GetAbsoluteMoney(*currencies_) : Core::InfiniteNumber();
+    // The text is formatted only when the balance changed: the counter runs every frame.
+    if (shown_ && money.Equals(last_)) return;
+    label_->SetText(money.ToString());
+    last_ = money;
+    shown_ = true;
+}
+
 void DiamondsCounterViewModel::UpdateCounterValue()
 {
     const std::optional<int64_t> diamonds = premium_ ? premium_->Diamonds() : std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "core/tweens/TweenLibrary.hpp"
+#include "core/util/InfiniteNumber.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -92,6 +93,25 @@ protected:
 
 private:
     Economy::ICurrencyInformation* currencies_;
+};
+
+/// Money: the balance as a big number in its short form ("12.34a"), written every frame; the component sits on
+/// the label it writes. No top-up, no animation.
+class MoneyCounterViewModel final : public engine::Component
+{
+public:
+    explicit MoneyCounterViewModel(Economy::ICurrencyInformation* currencies) : currencies_(currencies) {}
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void Show();
+
+    Economy::ICurrencyInformation* currencies_;
+    engine::Ref<engine::Text> label_;
+    Core::InfiniteNumber last_;
+    bool shown_ = false;
 };
 
 /// Diamonds: loading dots until the store's balance has arrived.

@@ -48,6 +48,13 @@ void FillRows(engine::SceneObject& host, const std::vector<GarageRow>& rows, boo
     for (engine::SceneObject& child : host.Children())
         child.Destroy();
     engine::UiBuilder list(host);
+    const bool none =
+        std::none_of(rows.begin(), rows.end(), [planes](const GarageRow& r) { return IsPlane(r.Kind) == planes; });
+    if (none) {
+        list.Child("Empty").LayoutSize(-1, 200).Label(
+            Translator::Get(planes ? Translations::GarageNoPlanesLabel : Translations::GarageNoCarsLabel), 44, kText);
+        return;
+    }
     for (const GarageRow& row : rows) {
         if (IsPlane(row.Kind) != planes) continue;
         engine::UiBuilder line = list.Child("Kind");

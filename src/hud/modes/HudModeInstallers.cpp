@@ -46,7 +46,8 @@ void BuildObjectDetails(ObjectDetailsView& view, const engine::Input& input)
     engine::UiBuilder icon = basic.Child("Icon");
     icon.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({30, 0}).Size({130, 130}).Label("", 90);
     engine::UiBuilder name = basic.Child("Name");
-    name.Stretch({180, 180, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    // Clear of the close button and of the building's upgrade button beside it.
+    name.Stretch({180, 480, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     engine::UiBuilder close = basic.AddButton("Close", "✖", {}, kClose);
     close.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({110, 110});
     engine::UiBuilder extended = panel.Child("ExtendedDetailsPanel");
@@ -89,6 +90,7 @@ void ObjectDetailsViewInstaller::Install(HudContext& hud)
     auto& details = hud.AddModeView<ObjectDetailsView>("ObjectDetailsView");
     hud.Made.Views.ObjectDetails = &details;
     BuildObjectDetails(details, hud.Container.Get<engine::Input>());
+    details.SetMapCamera(hud.MapCamera);
 }
 
 void PremiumStoreViewInstaller::Install(HudContext& hud)

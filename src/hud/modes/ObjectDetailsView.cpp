@@ -7,6 +7,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "mapobjects/components/MapObject.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "world/camera/IMapCameraController.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::Hud {
@@ -34,6 +36,10 @@ void ObjectDetailsView::Initialize(const Core::ObjectDetailViewOpenIntent& inten
                             : detailed_ ? detailed_->Name()
                                         : "");
     if (icon_) icon_->SetText(details ? details->Icon() : mapObject ? mapObject->Icon() : "");
+    if (camera_ && detailed_) {
+        const engine::Vec3 at = detailed_->Transform().Position();
+        camera_->CenterCameraOn({at.x, at.y}, true, std::nullopt, CentringSpeed);
+    }
     tab_ = SelectStartingTab(intent.TabToOpen.value_or(ObjectDetailViewTabs::GeneralTabKey), details);
     LoadContentView(tab_, details);
 }

@@ -21,8 +21,9 @@ class Text;
 } // namespace engine
 
 namespace QMX::World {
+class IMapCameraController;
 class IObjectDetails;
-}
+} // namespace QMX::World
 
 namespace QMX::Hud {
 
@@ -45,6 +46,9 @@ public:
     };
 
     void SetParts(Parts parts, const engine::Input* input);
+    /// The map camera that brings the object to the middle of the screen, above the panel.
+    void SetMapCamera(World::IMapCameraController* camera) { camera_ = camera; }
+    static constexpr float CentringSpeed = 3;
     /// Builds the content of objects the HUD draws itself (buildings) under the host; false leaves it to the
     /// object's own details view.
     using ContentFactory = std::function<bool(engine::SceneObject& detailed, engine::SceneObject& host)>;
@@ -80,6 +84,7 @@ private:
     engine::Ref<engine::Text> nameLabel_, icon_;
     engine::Ref<engine::SceneObject> contentHost_;
     const engine::Input* input_ = nullptr;
+    World::IMapCameraController* camera_ = nullptr;
     ContentFactory contentFactory_;
     std::map<std::string, Tab> tabs_;
     std::vector<engine::Subscription> closeClicks_;

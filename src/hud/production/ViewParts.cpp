@@ -48,6 +48,9 @@ ProgressParts ProgressRow(engine::UiBuilder& parent, const char* name, float bar
     track.Anchors({0, 0.5f}, {barShare, 1}).Size({0, 0}).Image(Track);
     engine::UiBuilder fill = track.Child("Fill");
     fill.Stretch().Image(Action);
+    // The bar shows its progress as the share of the fill drawn, left to right.
+    fill.Get<engine::Image>()->SetType(engine::ImageType::Filled);
+    fill.Get<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
     engine::UiBuilder barLabel = track.Child("Label");
     barLabel.Stretch().Label("", 28, Ink);
     auto& bar = track.Add<UI::DorVaneProgressBar>();

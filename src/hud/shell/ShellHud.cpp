@@ -7,6 +7,7 @@
 #include "core/config/LocaleConfig.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "core/input/BackButtonTarget.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/SettingsWindow.hpp"
 #include "core/settings/VideoSettings.hpp"
@@ -51,6 +52,7 @@ const engine::Logger kLog{"Shell"};
 
 constexpr engine::Color kCornerButton{0.11f, 0.14f, 0.22f, 0.92f};
 constexpr engine::Color kMenuItem{0.18f, 0.22f, 0.32f, 0.96f};
+constexpr engine::Color kMenuPanel{0.08f, 0.1f, 0.16f, 0.94f};
 
 using UI::Translations;
 using UI::Translator;
@@ -152,9 +154,12 @@ void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
     engine::UiBuilder busy = unwrap.Child("Loading");
     busy.Stretch().Label("⏳", 80);
 
+    // A panel over the corner that grows with its items.
     engine::UiBuilder menu = corner.Child("AccountMenu");
-    menu.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({0, 170}).Size({520, 0});
-    menu.Vertical(PlatformManagementMenuUI::wrappedWindingSpacing, {}, engine::TextAnchor::LowerLeft, true, false);
+    menu.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({0, 170}).Size({560, 0}).Image(kMenuPanel);
+    menu.Vertical(PlatformManagementMenuUI::wrappedWindingSpacing, {20, 20, 20, 20}, engine::TextAnchor::LowerLeft,
+                  true, false);
+    menu.Fit(engine::ContentSizeFitter::FitMode::Unconstrained, engine::ContentSizeFitter::FitMode::PreferredSize);
     auto& opacity = menu.Add<engine::CanvasGroup>();
     engine::UiBuilder item = menu.AddButton("SignInItem", {}, {}, kMenuItem);
     item.Size({520, 120});
@@ -163,6 +168,12 @@ void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
     label->SetFontSize(46);
     auto& menuUi = menu.Add<PlatformManagementMenuUI>(*tweens, *menu.Get<engine::VerticalLayoutGroup>(), opacity);
     item.Add<PlatformManagementSignInMenuItemUI>(*login, *clock, *label);
+    engine::Ref<PlatformManagementMenuUI> open(&menuUi);
+    menu.Add<Core::BackButtonTarget>(
+        [open] {
+            if (open) open->Wrap();
+        },
+        [open] { return open && open->IsUnwrapped; });
     unwrap.Add<PlatformManagementUnwrapButton>(menuUi);
     unwrap.Add<PlatformManagementLoginLogoutStatusHandler>(*bus, *unwrap.Object().FindChild("Label"), busy.Object(),
                                                            *unwrap.Get<engine::Button>());

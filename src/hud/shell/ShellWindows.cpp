@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/input/BackButtonTarget.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -77,6 +78,7 @@ CreditsWindowUI& CreditsWindowUI::Open(engine::SceneObject& host, const std::str
     engine::UiBuilder text = panel.Child("MainText");
     text.Stretch({70, 70, 170, 200}).Label({}, 34, kSoftInk, engine::TextAnchor::UpperLeft);
     auto& ui = window.Add<CreditsWindowUI>(*text.Get<engine::Text>(), licenses);
+    window.Add<Core::BackButtonTarget>();
     engine::Ref<engine::SceneObject> self(&window.Object());
     panel
         .AddButton(

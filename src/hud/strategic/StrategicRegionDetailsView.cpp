@@ -14,6 +14,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -42,6 +43,17 @@ const engine::Logger kLog{"HUD"};
 const engine::Color kText{0.12f, 0.14f, 0.2f, 1};
 /// The silhouette of a building or vehicle of a level not reached yet.
 const engine::Color kSilhouette{15 / 255.0f, 15 / 255.0f, 15 / 255.0f, 0.2f};
+constexpr float DisabledArrowAlpha = 0.3f;
+
+/// An arrow that cannot go further is faded as a whole, its emoji with its plate, so it reads as off.
+void ShowArrow(engine::Button* button, bool usable)
+{
+    if (!button) return;
+    button->SetInteractable(usable);
+    auto* group = button->Object().GetComponent<engine::CanvasGroup>();
+    if (!group) group = &button->Object().AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(usable ? 1.0f : DisabledArrowAlpha);
+}
 
 std::string NoBreakSpaces(std::string text)
 {
@@ -329,8 +341,8 @@ void RegionProgressLevelUnlockDetailsUI::Refresh()
 {
     if (!region_) return;
     if (levelLabel) levelLabel->SetText(InlineStars(selectedLevel_));
-    if (leftButton) leftButton->SetInteractable(selectedLevel_ > MinSelectableLevel());
-    if (rightButton) rightButton->SetInteractable(selectedLevel_ < MaxSelectableLevel());
+    ShowArrow(leftButton, selectedLevel_ > MinSelectableLevel());
+    ShowArrow(rightButton, selectedLevel_ < MaxSelectableLevel());
     if (mainLabel)
         UI::Translator::ApplyText(*mainLabel,
                                   selectedLevel_ == MaxSelectableLevel() ? UI::Translations::UnlockedNextLabel

@@ -320,7 +320,7 @@ UpgradeStateNotificationUI& UpgradeStateNotificationUI::Build(engine::SceneObjec
                                                               MapObjects::Upgradable& upgradable)
 {
     engine::UiBuilder root = engine::UiBuilder(parent).Child("UpgradeStateNotification");
-    root.Anchors({0, 1}, {0, 1}).Pivot({0.5f, 0.5f}).Position({6, -6}).Size({64, 64});
+    root.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({14, 0}).Size({64, 64});
     engine::UiBuilder glow = root.Child("Glow");
     glow.Stretch({-10, -10, -10, -10}).Image({1, 0.85f, 0.3f, 0.85f});
     engine::UiBuilder background = root.Child("UpgradeBackground");

@@ -2,6 +2,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -31,7 +32,11 @@ engine::SceneObject* VehicleViews::MakeModel(Transport::Vehicle& vehicle)
     }
     const bool aircraft = vehicle.VehicleDefinitionData().Type() != Core::VehicleType::Car;
     const float size = aircraft ? AircraftSizeKm : CarSizeKm;
-    return &WorldViews::MakeModel(vehicle.Object(), model, {size, size}, false);
+    engine::SceneObject& made = WorldViews::MakeModel(vehicle.Object(), model, {size, size}, false);
+    // Traffic is scenery: its picture alone, without the plate that marks the player's own vehicles.
+    if (!vehicle.IsPlayerVehicle())
+        if (auto* base = made.GetComponent<engine::MeshRenderer>()) base->SetEnabled(false);
+    return &made;
 }
 
 engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* config, const PlateDetail& detail,

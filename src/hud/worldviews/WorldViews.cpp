@@ -36,6 +36,7 @@
 #include "world/camera/CameraController.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/mapinput/MapTapTargets.hpp"
+#include "world/strategic/IWorld.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -186,7 +187,7 @@ void WorldObjectPlate::LateUpdate()
         Object().Destroy();
         return;
     }
-    const bool shown = tracked->ActiveInHierarchy();
+    const bool shown = tracked->ActiveInHierarchy() && !(strategic_ && strategic_());
     for (engine::SceneObject& child : Object().Children())
         if (child.ActiveSelf() != shown) child.SetActive(shown);
     if (shown) MapObjectMapView::LateUpdate();
@@ -220,7 +221,8 @@ engine::SceneObject& WorldViews::MakeModel(engine::SceneObject& parent, const Ga
 }
 
 engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
-                                           engine::SceneObject& tracked, const std::string& text, float fontSize)
+                                           engine::SceneObject& tracked, const std::string& text, float fontSize,
+                                           StrategicMapShown strategic)
 {
     if (!config) return nullptr;
     engine::Scene& scene = tracked.Scene();
@@ -247,6 +249,7 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
         g->RaycastTarget = false;
     root.AddComponent<World::TappablePlate>().Initialize(tracked);
     auto& view = root.AddComponent<WorldObjectPlate>(*config, FindCameras(scene), nullptr);
+    view.HideOnStrategicMap(std::move(strategic));
     view.Initialize(mapObject, PlatesHost(scene), tracked);
     return &root;
 }
@@ -296,7 +299,8 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
     }
 }
 
-MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail)
+MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
+                                                     StrategicMapShown strategic)
 {
     MapObjects::BuildingViewLibrary views;
     views.GameModel = [](engine::SceneObject* parent, MapObjects::Building& building) {
@@ -305,8 +309,9 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, true);
     };
-    auto plate = [config, detail](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
-        engine::SceneObject* made = MakePlate(config, building, building.Object(), PlateText(building), 24);
+    auto plate = [config, detail, strategic](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
+        engine::SceneObject* made =
+            MakePlate(config, building, building.Object(), PlateText(building), 24, strategic);
         // Buildings' plates shrink but stay: they carry what waits to be collected.
         if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr)
             AddLevelOfDetail(*body, detail, Core::MapViewState::Local);
@@ -329,7 +334,8 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     return views;
 }
 
-MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail)
+MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
+                                              StrategicMapShown strategic)
 {
     MapObjects::CityViewLibrary views;
     views.VisualTemplate = [](engine::SceneObject* parent, MapObjects::City& city) -> engine::SceneObject* {
@@ -343,9 +349,11 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
         made.SetName("CityModel");
         return &made;
     };
-    views.CityMapViewTemplate = [config, detail](engine::SceneObject*, MapObjects::City& city) -> engine::SceneObject* {
+    views.CityMapViewTemplate = [config, detail, strategic](engine::SceneObject*,
+                                                            MapObjects::City& city) -> engine::SceneObject* {
         const World::CityRank rank = city.Properties().Rank();
-        engine::SceneObject* made = MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(rank));
+        engine::SceneObject* made =
+            MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(rank), strategic);
         if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr)
             AddLevelOfDetail(*body, detail, Core::MapViewState::Local, CityPlateHiddenAtAndBelow(rank));
         return made;
@@ -360,12 +368,17 @@ PlateDetail WorldViews::Detail(engine::Container& container)
 
 void WorldViews::InstallBindings(engine::Container& container)
 {
-    container.BindSingle<MapObjects::BuildingViewLibrary>([](engine::Resolver& r) {
+    // The world is bound after the view libraries: it is looked up when a plate first asks, and kept.
+    StrategicMapShown strategic = [&container, world = static_cast<const World::IWorld*>(nullptr)]() mutable {
+        if (!world) world = container.TryGet<World::IWorld>();
+        return world && world->CurrentMapViewState() == World::MapViewState::Global;
+    };
+    container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(
-            Buildings(r.TryGet<Core::IMapViewUIConfig>(), Detail(r)));
+            Buildings(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
     });
-    container.BindSingle<MapObjects::CityViewLibrary>([](engine::Resolver& r) {
-        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>(), Detail(r)));
+    container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
+        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
     });
 }
 

@@ -2,8 +2,10 @@
 /// How buildings and cities look on the regional map: their models as the definition's emoji on its coloured
 /// shape with a tap collider, the construction site while a building is built, and name plates over them.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/math/Vector.hpp"
 #include "engine/render/Camera.hpp"
@@ -30,14 +32,22 @@ class IMapViewUIConfig;
 
 namespace QMX::Hud {
 
-/// A name plate that follows a map object and goes with it; hidden while the object is inactive.
+/// Whether the strategic map is shown, where the region's own plates give way to the regions' nameplates.
+using StrategicMapShown = std::function<bool()>;
+
+/// A name plate that follows a map object and goes with it; hidden while the object is inactive and while the
+/// strategic map is shown.
 class WorldObjectPlate final : public World::MapObjectMapView
 {
 public:
     using MapObjectMapView::MapObjectMapView;
+    void HideOnStrategicMap(StrategicMapShown strategic) { strategic_ = std::move(strategic); }
 
 protected:
     void LateUpdate() override;
+
+private:
+    StrategicMapShown strategic_;
 };
 
 /// What a plate's level of detail needs; without tweens, or before the scene has its map camera, a plate keeps
@@ -67,7 +77,8 @@ struct WorldViews
     /// A plate "<icon> <name>" in `fontSize` tracking `tracked`, in the scene's plates canvas; none without a
     /// configuration.
     static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const Core::IIdentifiable& mapObject,
-                                          engine::SceneObject& tracked, const std::string& text, float fontSize);
+                                          engine::SceneObject& tracked, const std::string& text, float fontSize,
+                                          StrategicMapShown strategic = {});
     /// Makes a plate's body shrink as the camera zooms out under the view's thresholds and, when `hiddenAtAndBelow`
     /// is given, fade out in that state and below; null when the plate keeps one size.
     static World::MapViewLOD* AddLevelOfDetail(engine::SceneObject& body, const PlateDetail& detail,
@@ -82,8 +93,9 @@ struct WorldViews
     static float CityPlateFontSize(World::CityRank rank);
 
     static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config,
-                                                     const PlateDetail& detail = {});
-    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail = {});
+                                                     const PlateDetail& detail = {}, StrategicMapShown strategic = {});
+    static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail = {},
+                                              StrategicMapShown strategic = {});
 
     /// The tweens and the signal bus of a scene's context, for its plates.
     static PlateDetail Detail(engine::Container& container);

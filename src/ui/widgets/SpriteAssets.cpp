@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
@@ -178,6 +179,17 @@ void SpriteAssets::LoadTextIcons(const engine::AssetStore& assets, engine::FontL
         auto sprite = FromNode(node, fonts);
         if (name.empty() || !sprite) throw engine::DefinitionError(file, name, "draws no picture");
         sprite->Name = name;
+        sheet.Add(std::move(*sprite));
+    }
+    // The currencies' icons are their definitions' own, so prices, counters and the wallet show the same ones.
+    const Economy::CurrencyDefinitions currencies(assets);
+    for (const Economy::CurrencyDescriptor& currency : Economy::CurrencyDescriptors::Index) {
+        const std::string icon = Economy::CurrencyPresentation::GetCurrencyIcon(currency.Type, currencies);
+        auto sprite = icon.empty() ? std::nullopt : Emoji(fonts, icon);
+        if (!sprite)
+            throw engine::DefinitionError(std::string(Economy::CurrencyDefinitions::Folder), "CurrencyIcon",
+                                          "the " + std::string(currency.SpriteName) + " currency draws no picture");
+        sprite->Name = std::string(currency.SpriteName);
         sheet.Add(std::move(*sprite));
     }
     sheets.Add(std::move(sheet));

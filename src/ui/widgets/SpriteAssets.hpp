@@ -37,8 +37,9 @@ struct SpriteAssets
     /// naming the file when it is missing, malformed or draws nothing.
     static engine::Sprite Load(const engine::AssetStore& assets, engine::FontLibrary& fonts, std::string_view path);
 
-    /// Reads "Sprites/Sheets/TextIcons.json" ({"Sprites": [{"Name", "Emoji" or "Shape"}, ...]}) into a sheet;
-    /// throws engine::DefinitionError naming the sprite that draws nothing.
+    /// Reads "Sprites/Sheets/TextIcons.json" ({"Sprites": [{"Name", "Emoji" or "Shape"}, ...]}) into a sheet, with
+    /// each currency's definition icon under its sprite name ("coin", "land", ...); throws engine::DefinitionError
+    /// naming the sprite or the currency that draws nothing.
     static void LoadTextIcons(const engine::AssetStore& assets, engine::FontLibrary& fonts,
                               engine::SpriteSheetLibrary& sheets);
     /// "ProductionChain{tier}" with "product-{tier}" per product of each chain, and "MacroProducts" with every

@@ -82,3 +82,23 @@ TEST(FixedStepDriver, SteppedClockMakesRealTimeWaitsFollowTheFrames)
     EXPECT_EQ(stepped.NowMs(), 1000) << "no drift from rounding";
     EXPECT_EQ(resumedAtFrame, 60);
 }
+
+TEST(FixedStepDriver, TheTargetFrameRateSetsTheStepAndPacesTheRun)
+{
+    DriverFixture f;
+    int rate = 30;
+    f.driver.SetTargetFrameRate([&] { return rate; });
+    f.driver.SetPaced(true);
+    const auto start = std::chrono::steady_clock::now();
+    f.driver.Run(15, 1.0 / 60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(466)) << "15 frames at 30 a second";
+    EXPECT_DOUBLE_EQ(f.loop.FixedStep(), 1.0 / 30);
+    EXPECT_NEAR(f.clock.Time(), 0.5, 1e-9) << "the game's time keeps to real time";
+
+    rate = 45; // the player changed the setting
+    f.driver.Run(1, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(f.loop.FixedStep(), 1.0 / 45);
+    rate = 0; // no answer keeps the step
+    f.driver.Run(1, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(f.loop.FixedStep(), 1.0 / 60);
+}

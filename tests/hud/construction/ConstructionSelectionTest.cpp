@@ -85,8 +85,9 @@ TEST_F(ConstructionSelection, OpensOnTheProductionTabWithOneCardPerProductByTier
     BuildingSelectionCardUI& beet = *Card("BeetrootExtractor");
     EXPECT_EQ(TextOf(beet.Object(), "Content/Name"), Def("BeetrootExtractor").TranslatedName());
     EXPECT_EQ(TextOf(beet.Object(), "Content/Unlocked/Cost"),
-              "💰\u00A0" +
-                  QMX::Core::NumbersFormat::FormatNumber(system->GetFinalBuildingPrice(Def("BeetrootExtractor"))));
+              QMX::Core::NumbersFormat::FormatCurrencyPrice(system->GetFinalBuildingPrice(Def("BeetrootExtractor")),
+                                                            QMX::Core::CurrencyType::Money))
+        << "the price shows the currency's in-text icon, as every price";
     EXPECT_EQ(
         TextOf(beet.Object(), "Content/Unlocked/BuildTime"),
         QMX::Core::TimeFormatter::SecondsToTimeString(system->GetFinalConstructionTime(Def("BeetrootExtractor"))) +
@@ -113,6 +114,25 @@ TEST_F(ConstructionSelection, ATapSelectsTheCardShowsItsDetailsAndConfirmHandsIt
     EXPECT_EQ(placements[0], &Def("BeetrootExtractor"));
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ConstructionPlacementView);
     EXPECT_EQ(kit.currencies.Balance[QMX::Core::CurrencyType::Money], 1e6) << "selection spends nothing";
+}
+
+TEST_F(ConstructionSelection, OneQuickTapAnywhereOnACardSelectsIt)
+{
+    Open();
+    // Where a player taps a card: its picture, its name, its price; a mouse click's press and release may come
+    // in one frame.
+    for (const char* part : {"Content/IconButton", "Content/Name", "Content/Unlocked/Cost"}) {
+        SCOPED_TRACE(part);
+        for (const char* id : {"SaltExtractor", "BeetrootExtractor"}) {
+            const engine::Vec2 at = Centre(*Find(Card(id)->Object(), part)->GetComponent<engine::RectTransform>());
+            Pointer(engine::InputEvent::Kind::MouseMove, at);
+            Step();
+            Pointer(engine::InputEvent::Kind::MouseDown, at);
+            Pointer(engine::InputEvent::Kind::MouseUp, at);
+            Step(2);
+            EXPECT_TRUE(Card(id)->IsSelected()) << id;
+        }
+    }
 }
 
 TEST_F(ConstructionSelection, TheConfirmButtonChecksTheQueueFirstThenTheLimitThenThePrice)

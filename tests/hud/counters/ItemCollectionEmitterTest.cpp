@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <numeric>
 
 #include "core/shared/CollectionSignals.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
@@ -24,6 +27,8 @@ struct EmitterTest : UiTest
     engine::SignalBus bus;
     engine::UiBuilder root{*canvasObject};
     ItemCollectionEmitter* emitter = nullptr;
+    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    QMX::Economy::CurrencyDefinitions currencies{assets};
 
     EmitterTest()
     {
@@ -31,6 +36,7 @@ struct EmitterTest : UiTest
         engine::UiBuilder layer = root.Child("Icons");
         layer.Stretch();
         emitter = &root.Add<ItemCollectionEmitter>(bus, tweens, layer.Object(), nullptr);
+        emitter->SetCurrencyDefinitions(&currencies);
         Step();
     }
     ItemCollectionReceiver& Receiver(const char* object, const char* id, engine::Vec2 at)
@@ -159,6 +165,10 @@ TEST_F(EmitterTest, DropsPopUpOneAfterAnotherAndGo)
         std::make_shared<QMX::Core::ExplodeFromPointAnimation>(engine::Vec3{300, 300, 0}, false)});
     EXPECT_EQ(emitter->DropsShown(), 1);
     EXPECT_TRUE(emitter->AmountsInFlight().empty());
+    bool ticket = false;
+    for (engine::Text* text : root.Object().GetComponentsInChildren<engine::Text>())
+        ticket |= text->GetText() == currencies.Get(QMX::Core::CurrencyType::AdTickets).CurrencyIcon;
+    EXPECT_TRUE(ticket) << "the ticket's picture is its definition's, as the wallet shows it";
 }
 
 TEST(DefinedReceiverIds, NameTheCurrencyCounters)

@@ -142,6 +142,24 @@ TEST_F(CounterTest, RiseAndFallFlashTheLabelAndRestartOnePunch)
     EXPECT_NE(p.label->GetColor(), start) << "ends on the light secondary colour";
 }
 
+TEST_F(CounterTest, MoneyReadsAsABigNumberInItsShortFormAndFollowsTheBalance)
+{
+    engine::UiBuilder value = root.Child("MoneyCounter").Child("Value");
+    value.Label("", 40);
+    value.Add<MoneyCounterViewModel>(&balances);
+    struct Case
+    {
+        double money;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0.00"}, Case{999.99, "999.99"}, Case{1500, "1.50a"}, Case{12340, "12.34a"},
+                          Case{2'500'000, "2.50b"}, Case{-5000, "-5000.00"}}) {
+        balances.values[CurrencyType::Money] = c.money;
+        Step();
+        EXPECT_EQ(value.Get<engine::Text>()->GetText(), c.text) << c.money;
+    }
+}
+
 TEST_F(CounterTest, ACounterWithoutATopUpButtonFailsToStart)
 {
     Parts p = Make(CurrencyType::Money, "Broken");

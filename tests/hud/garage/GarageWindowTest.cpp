@@ -117,5 +117,21 @@ TEST_F(GarageWindowTest, TheSwitchShowsCarsOrPlanesAndKeepsItsChoice)
     EXPECT_EQ(settings.GetInt("ContentSwapperUI_Garage", -1), 0);
 }
 
+TEST_F(GarageWindowTest, AnEmptySideSaysSoInItsOwnWords)
+{
+    garage.Owned = {&van};
+    manager->OpenGarageView();
+    Step();
+    ASSERT_NE(Find(*Window(), "Panel/Planes/Empty"), nullptr) << "no planes: the side says so";
+    EXPECT_EQ(TextOf(*Window(), "Panel/Planes/Empty"), "No planes yet");
+    EXPECT_EQ(Find(*Window(), "Panel/Cars/Empty"), nullptr) << "the cars' side lists its van";
+    Close();
+
+    garage.Owned = {};
+    manager->OpenGarageView();
+    Step();
+    EXPECT_EQ(TextOf(*Window(), "Panel/Cars/Empty"), "No cars in this region yet");
+}
+
 } // namespace
 } // namespace QMX::Hud

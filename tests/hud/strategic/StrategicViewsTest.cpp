@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectLevelScaling.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
@@ -357,6 +359,46 @@ TEST_F(StrategicViewsTest, TheCurrentRegionsStripNamesItCentresOnItAndOpensWhatI
     EXPECT_EQ(browser->SelectedLevel(), 6) << "it opens on the next level";
     Tap(*Find(*window, "Panel/Close"));
     EXPECT_EQ(Popup("RegionLevelUnlockWindow"), nullptr);
+}
+
+TEST_F(StrategicViewsTest, TheUnlockWindowsArrowsLookOffWhereTheyCannotGoAndStepTheLevelWhereTheyCan)
+{
+    Region(1).UnlockRegion(false);
+    world->SetCurrentRegion(Region(1), true).Forget();
+    ToLevel(1, 4);
+    Step(3);
+    Tap(*Find(*hud.Canvas, "ModeViews/MapView/CurrentRegionDisplay/Content/Unlocks"));
+    engine::SceneObject* window = Popup("RegionLevelUnlockWindow");
+    ASSERT_NE(window, nullptr);
+    auto& browser = *window->GetComponentInChildren<RegionProgressLevelUnlockDetailsUI>();
+    engine::SceneObject& left = *Find(*window, "Panel/LevelUnlocks/Left");
+    engine::SceneObject& right = *Find(*window, "Panel/LevelUnlocks/Right");
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    // How far the darkest pixel of an arrow lies below the window's light panel: a faded arrow is pale.
+    auto depth = [&](engine::SceneObject& arrow) {
+        ui.Update(0);
+        device->Clear(engine::Color::Black());
+        ui.Render(*device);
+        const Shot frame{device->ReadPixelsRgb(), 2560};
+        const engine::Rect r = arrow.GetComponent<engine::RectTransform>()->ScreenRect();
+        int darkest = 255;
+        for (float y = r.Y + 2; y < r.Y + r.Height - 2; y += 2)
+            for (float x = r.X + 2; x < r.X + r.Width - 2; x += 2)
+                darkest = std::min(darkest, static_cast<int>(frame.At({x, y}, 1440).g));
+        return 247 - darkest;
+    };
+    EXPECT_EQ(browser.SelectedLevel(), 5) << "it opens on the next level, the last";
+    const int usable = depth(left), off = depth(right);
+    EXPECT_LT(off * 2, usable) << "➡ cannot go past the next level and looks it";
+    Tap(right);
+    EXPECT_EQ(browser.SelectedLevel(), 5);
+
+    Tap(left);
+    EXPECT_EQ(browser.SelectedLevel(), 4);
+    EXPECT_GT(depth(right) * 2, usable) << "now ➡ can go, and looks it";
+    Tap(right);
+    EXPECT_EQ(browser.SelectedLevel(), 5) << "➡ goes to the next level";
+    EXPECT_EQ(TextOf(*window, "Panel/LevelUnlocks/MainLabel"), "Next in " + Region(1).Info().RegionName());
 }
 
 TEST_F(StrategicViewsTest, LevelsPastTenListTheirRegionEffectsAndTheirTotals)

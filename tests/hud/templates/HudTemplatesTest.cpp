@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/contracts/Tutorial.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -45,9 +48,13 @@ struct HudServices : UiTest
     engine::SignalBus bus;
     Balances balances;
 
+    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
+    QMX::Economy::CurrencyDefinitions currencies{assets};
+
     HudServices()
     {
         container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
@@ -82,7 +89,7 @@ struct HudTemplatesTest : HudServices
 
 TEST_F(HudTemplatesTest, TheMapModeShowsACounterPerCurrencyWithItsReceiver)
 {
-    EXPECT_EQ(Counter("MoneyCounter"), "2500");
+    EXPECT_EQ(Counter("MoneyCounter"), "2.50a") << "money is a big number in its short form";
     EXPECT_EQ(Counter("LandsCounter"), "0");
     EXPECT_EQ(Counter("PremiumCounter"), ".") << "no store: the diamonds never arrive";
     std::vector<std::string> receivers;
@@ -90,7 +97,15 @@ TEST_F(HudTemplatesTest, TheMapModeShowsACounterPerCurrencyWithItsReceiver)
         receivers.push_back(r->ItemCollectionReceiverId());
     EXPECT_EQ(receivers, (std::vector<std::string>{"MoneyCounter", "BusinessPointsCounter", "LandsCounter",
                                                    "CertificatesCounter", "PremiumCounter"}));
-    EXPECT_EQ(TextOf(*canvas, "ModeViews/MapView/Counters/MoneyCounter/Icon"), "💰");
+    // The wallet's icons: the currencies' definitions.
+    for (CurrencyType type : {CurrencyType::Money, CurrencyType::Lands, CurrencyType::Premium}) {
+        const std::string icon = QMX::Economy::CurrencyPresentation::GetCurrencyIcon(type, currencies);
+        EXPECT_FALSE(icon.empty());
+        EXPECT_EQ(TextOf(*canvas, std::string("ModeViews/MapView/Counters/") +
+                                      QMX::Hud::DefinedReceiverIds::GetCurrencyReceiverId(type) + "/Icon"),
+                  icon);
+    }
+    EXPECT_EQ(Find(*canvas, "ModeViews/MapView/Counters/MoneyCounter/TopUp"), nullptr) << "money has no top-up";
     EXPECT_TRUE(Find(*canvas, "ModeViews/MapView")->ActiveSelf());
     EXPECT_FALSE(Find(*canvas, "ModeViews/ObjectDetailsView")->ActiveSelf());
 }
@@ -116,7 +131,7 @@ TEST_F(HudTemplatesTest, TheBackButtonOfAModeReturnsToTheMap)
 
 TEST_F(HudTemplatesTest, TheTopUpButtonOpensTheStoreThroughTheHud)
 {
-    Tap(*Find(*canvas, "ModeViews/MapView/Counters/MoneyCounter/TopUp"));
+    Tap(*Find(*canvas, "ModeViews/MapView/Counters/LandsCounter/TopUp"));
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::MapView) << "no store ready: not interactable";
 }
 

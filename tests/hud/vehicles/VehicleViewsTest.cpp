@@ -1,5 +1,5 @@
 // Every vehicle the factory makes shows its model while it is in the world, and a player's vehicle carries its
-// plate, which switches between the empty and the cargo look.
+// plate, which switches between the empty and the cargo look; traffic is drawn as its picture alone.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 #include "core/config/GameConfig.hpp"
 #include "core/shared/Errors.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -187,6 +190,48 @@ TEST_F(VehicleViewsFixture, AViewOnAVehicleWithoutAHoldIsAnError)
     engine::SceneObject& host = scene.CreateObject("Plate");
     auto& view = host.AddComponent<TransporterVehicleView>(&tweens);
     EXPECT_THROW(view.Initialize(car), Core::InvalidOperationError);
+}
+
+TEST_F(VehicleViewsFixture, TrafficIsDrawnAsItsPictureAloneAndThePlayersVehiclesOnTheirPlate)
+{
+    // Traffic as the committed definition draws it: a car on a grey square.
+    kinds.Find("CarExtra")->GameModelData = {
+        "🚗", {0.7f, 0.7f, 0.72f, 1}, MapObjects::GameModelDefinition::Shape::Square};
+    TransporterVehicle& car = Grant("T0Car");
+    Vehicle& extra = factory->Create(library->Get("CarExtra"), *region.Parent);
+    const float half = Hud::VehicleViews::CarSizeKm / 2;
+    struct Place
+    {
+        Vehicle* vehicle;
+        float x;
+    } const places[] = {{&car, -10}, {&extra, 10}};
+    for (const Place& p : places) {
+        p.vehicle->Object().Transform().SetPosition({p.x, 0, 0});
+        p.vehicle->Object().FindChild("Model")->SetActive(true);
+    }
+    engine::SceneObject& eye = scene.CreateObject("Camera");
+    eye.Transform().SetPosition({0, 0, -10});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.Orthographic = true;
+    camera.OrthographicSize = 10;
+    camera.BackgroundColor = engine::Color::Black();
+    constexpr int W = 400, H = 200;
+    auto device = engine::RenderDevice::CreateOffscreen(W, H);
+    engine::RenderSystem renderer;
+    device->Clear(engine::Color::Black());
+    renderer.Render(*device);
+    const std::vector<std::uint8_t> rgb = device->ReadPixelsRgb();
+    // Just inside the model's square and beside its picture, which covers the middle eight tenths.
+    auto brightness = [&](float x, float y) {
+        const engine::Vec3 s = camera.WorldToScreenPoint({x, y, 0});
+        const std::size_t i =
+            (static_cast<std::size_t>(H - 1 - static_cast<int>(s.y)) * W + static_cast<std::size_t>(s.x)) * 3;
+        return rgb[i] + rgb[i + 1] + rgb[i + 2];
+    };
+    EXPECT_GT(brightness(-10 + half * 0.9f, 0), 300) << "the player's vehicle stands on its plate";
+    for (const engine::Vec2 at : {engine::Vec2{half * 0.9f, 0}, engine::Vec2{half * 0.9f, half * 0.9f},
+                                  engine::Vec2{-half * 0.9f, -half * 0.9f}})
+        EXPECT_EQ(brightness(10 + at.x, at.y), 0) << "no square under the traffic's car at " << at.x << ", " << at.y;
 }
 
 TEST(PlaneVehicleVisualizer, ScaleFollowsTheHeight)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/dropstashes/DropStashData.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
@@ -63,6 +64,40 @@ TEST(SpriteAssets, TheInTextIconsAreRealPictures)
     ExpectPicture(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/plus"), true, "plus");
     ExpectPicture(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/arrow"), true, "arrow");
     EXPECT_THROW(SpriteAssets::Load(Assets(), fonts, "Sprites/Graphics/Icons/none"), engine::DefinitionError);
+}
+
+TEST(SpriteAssets, TheCurrenciesInTextIconsAreTheirDefinitionsIcons)
+{
+    engine::FontLibrary fonts;
+    engine::SpriteSheetLibrary sheets;
+    SpriteAssets::LoadTextIcons(Assets(), fonts, sheets);
+    const QMX::Economy::CurrencyDefinitions currencies(Assets());
+    for (const QMX::Economy::CurrencyDescriptor& currency : QMX::Economy::CurrencyDescriptors::Index) {
+        const std::string name(currency.SpriteName);
+        const engine::Sprite* inText = sheets.Find("TextIcons")->Find(name);
+        ASSERT_TRUE(inText) << name;
+        const auto icon =
+            SpriteAssets::Emoji(fonts, QMX::Economy::CurrencyPresentation::GetCurrencyIcon(currency.Type, currencies));
+        ASSERT_TRUE(icon) << name;
+        EXPECT_EQ(inText->Image->Pixels(), icon->Image->Pixels()) << name << " is drawn from its definition";
+    }
+}
+
+TEST(SpriteAssets, ACurrencyWithoutAnIconStopsTheInTextIcons)
+{
+    qmxtest::TestFolder folder;
+    folder.Write("Sprites/Sheets/TextIcons.json", R"({"Sprites": [{"Name": "experience", "Emoji": "⭐"}]})");
+    folder.Write("Definitions/Currencies/Money.json", R"({"Scope": 0, "Type": 0, "CurrencyIcon": ""})");
+    const engine::AssetStore broken{folder.Path()};
+    engine::FontLibrary fonts;
+    engine::SpriteSheetLibrary sheets;
+    try {
+        SpriteAssets::LoadTextIcons(broken, fonts, sheets);
+        ADD_FAILURE() << "a currency without a picture loaded";
+    } catch (const engine::DefinitionError& e) {
+        EXPECT_NE(std::string(e.what()).find("Definitions/Currencies"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("coin"), std::string::npos) << e.what();
+    }
 }
 
 TEST(SpriteAssets, EveryBoxHasItsClosedAndOpenedPicture)
