@@ -12,7 +12,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "ui/cooldown/CooldownedAction.hpp"
+#include "core/util/CooldownedAction.hpp"
 
 namespace engine {
 class Button;

@@ -171,7 +171,7 @@ void ShowRefusedSend(engine::SignalBus* bus, const MapObjects::Targetable& owner
 {
     engine::Log::Warning("The send of {Owner} was refused; its details show why", owner.Object().Name());
     if (bus)
-        bus->TryFire(UI::StartObjectDetailsViewSignal{
+        bus->TryFire(Core::StartObjectDetailsViewSignal{
             UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&owner.Object()), std::nullopt}});
 }
 

@@ -113,7 +113,7 @@ TEST_F(DetailsScreenshots, AnExtractorsCycleBarFillsWithItsCycle)
     ASSERT_EQ(extractor->CurrentState(), QMX::MapObjects::ProductExtractorState::TurnedOn);
     QMX::UI::ObjectDetailViewOpenIntent intent;
     intent.DetailedObject = engine::Ref<engine::SceneObject>(&built);
-    kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+    kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(30); // past the fade-in
     engine::SceneObject& bar = Content("ExtractorBuildingDetailsView/State/ExtractionProgress/Row/Progress/Bar");
     const double cycle = extractor->Work()->FullProgressTime();
@@ -160,7 +160,7 @@ TEST_F(DetailsScreenshots, TheDetailsPartsStayApartAndInsideTheirPanel)
         mapCamera.Log.clear();
         QMX::UI::ObjectDetailViewOpenIntent intent;
         intent.DetailedObject = engine::Ref<engine::SceneObject>(c.building);
-        kit.bus.Fire(QMX::UI::StartObjectDetailsViewSignal{intent});
+        kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
         Step(30);
         Shoot(c.view);
         const engine::Vec3 at = c.building->Transform().Position();

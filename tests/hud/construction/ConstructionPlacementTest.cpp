@@ -314,7 +314,7 @@ TEST_F(Placement, ATapOnAnArrowTakesTheCameraToItsPatchAndTheMapOrAnotherModeEnd
         const char* how;
         std::function<void()> leave;
     } const cases[] = {
-        {"a tap on the map", [this] { kit.bus.Fire(QMX::UI::StartMapViewSignal{}); }},
+        {"a tap on the map", [this] { kit.bus.Fire(QMX::Core::StartMapViewSignal{}); }},
         {"another mode",
          [this] {
              kit.bus.Fire(StartConstructionSelectionViewSignal{
@@ -330,7 +330,7 @@ TEST_F(Placement, ATapOnAnArrowTakesTheCameraToItsPatchAndTheMapOrAnotherModeEnd
         EXPECT_EQ(arrows.Count(), 0u) << c.how << ": the arrows go";
         EXPECT_EQ(shadows(), 0) << c.how << ": the shadow goes";
         EXPECT_EQ(Mode().Pointer(), nullptr) << c.how;
-        kit.bus.Fire(QMX::UI::StartMapViewSignal{});
+        kit.bus.Fire(QMX::Core::StartMapViewSignal{});
         Step(2);
     }
 }

@@ -235,10 +235,10 @@ TEST_F(TargetSelectionModeTest, ConfirmSendsTheLastAmountWithTheCarsInStartOrder
 
 TEST_F(TargetSelectionModeTest, ASendTheManagerRefusesOpensTheOwnersDetailsNotTheMap)
 {
-    if (!bus.IsDeclared<UI::StartObjectDetailsViewSignal>()) bus.Declare<UI::StartObjectDetailsViewSignal>(true);
+    if (!bus.IsDeclared<Core::StartObjectDetailsViewSignal>()) bus.Declare<Core::StartObjectDetailsViewSignal>(true);
     std::vector<engine::SceneObject*> details;
-    watches.push_back(bus.Subscribe<UI::StartObjectDetailsViewSignal>(
-        [&details](const UI::StartObjectDetailsViewSignal& s) { details.push_back(s.Intent.DetailedObject.Get()); }));
+    watches.push_back(bus.Subscribe<Core::StartObjectDetailsViewSignal>(
+        [&details](const Core::StartObjectDetailsViewSignal& s) { details.push_back(s.Intent.DetailedObject.Get()); }));
     Grant("T0Car");
     Grant("T1Van");
     Stock(*extractor, {{"A", 30}});
