@@ -13,7 +13,7 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
-#include "core/startup/BackButtonHandler.hpp"
+#include "app/game/BackButtonHandler.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -163,7 +163,7 @@ TEST(Shell, EscapeClosesTheWindowOnTopAndAsksToQuitOnlyOverTheMap)
     ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
     s.game->RunFrame();
     engine::InputInjector keys(s.game->Project().Get<engine::Input>());
-    auto* back = s.game->Scenes().FindObjectOfType<QMX::Core::BackButtonHandler>();
+    auto* back = s.game->Scenes().FindObjectOfType<QMX::App::BackButtonHandler>();
     ASSERT_NE(back, nullptr);
     auto escape = [&] {
         keys.Key(engine::KeyCode::Escape);

@@ -20,7 +20,7 @@ void BackButtonHandler::Update()
 {
     if (!services_.Input.GetKeyDown(engine::KeyCode::Escape)) return;
     // Settings, credits and the account menu lie over the HUD and its popups.
-    if (BackButtonTarget* window = BackButtonTarget::Top(Object().Scene())) {
+    if (Core::BackButtonTarget* window = Core::BackButtonTarget::Top(Object().Scene())) {
         window->Close();
         return;
     }

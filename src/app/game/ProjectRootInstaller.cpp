@@ -66,9 +66,9 @@ const engine::Logger kLog{"Installer"};
 
 /// The running build's version, from the build facts the build configuration packs in: it stamps the saves and
 /// tags every backend request ("VC").
-AppVersionInfo RunningBuildVersion()
+Core::AppVersionInfo RunningBuildVersion()
 {
-    return BuildInfo::Current().ToAppVersionInfo();
+    return Core::BuildInfo::Current().ToAppVersionInfo();
 }
 
 /// The definition preload, kept alive for the run (it outlives the installation by five frames).

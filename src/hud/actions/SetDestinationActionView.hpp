@@ -65,7 +65,7 @@ private:
     TransportMissionTracker* missionActionTracker_ = nullptr;
     MapObjects::MissionDirection missionDirection_ = MapObjects::MissionDirection::Push;
     engine::Ref<MapObjects::Targetable> sendingTargetable_, receivingTargetable_;
-    std::optional<UI::CooldownedAction> stateCheckAction_;
+    std::optional<Core::CooldownedAction> stateCheckAction_;
 };
 
 /// The ready display: the send button, pressable only when the owner can send, and the reason beside it.

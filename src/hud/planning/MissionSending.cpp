@@ -172,7 +172,7 @@ void ShowRefusedSend(engine::SignalBus* bus, const MapObjects::Targetable& owner
     engine::Log::Warning("The send of {Owner} was refused; its details show why", owner.Object().Name());
     if (bus)
         bus->TryFire(Core::StartObjectDetailsViewSignal{
-            UI::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&owner.Object()), std::nullopt}});
+            Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&owner.Object()), std::nullopt}});
 }
 
 bool PickForMission(CarChoice& choice, const std::string& vehicleTypeId, engine::SignalBus* bus)

@@ -111,7 +111,7 @@ TEST_F(DetailsScreenshots, AnExtractorsCycleBarFillsWithItsCycle)
     auto* extractor = built.GetComponent<QMX::MapObjects::ProductExtractor>();
     kit.Frame(0); // its first pass switches it on
     ASSERT_EQ(extractor->CurrentState(), QMX::MapObjects::ProductExtractorState::TurnedOn);
-    QMX::UI::ObjectDetailViewOpenIntent intent;
+    QMX::Core::ObjectDetailViewOpenIntent intent;
     intent.DetailedObject = engine::Ref<engine::SceneObject>(&built);
     kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(30); // past the fade-in
@@ -158,7 +158,7 @@ TEST_F(DetailsScreenshots, TheDetailsPartsStayApartAndInsideTheirPanel)
                           Case{&built, "ExtractorBuildingDetailsView"}}) {
         SCOPED_TRACE(c.view);
         mapCamera.Log.clear();
-        QMX::UI::ObjectDetailViewOpenIntent intent;
+        QMX::Core::ObjectDetailViewOpenIntent intent;
         intent.DetailedObject = engine::Ref<engine::SceneObject>(c.building);
         kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
         Step(30);
