@@ -47,6 +47,7 @@
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "online/analytics/Attribution.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
@@ -243,7 +244,7 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
 
     auto& account = project.Get<Online::IAccountPlatform>();
     auto& notifications = project.Get<INotificationPermission>();
-    auto& measurement = project.Get<IMeasurementPartner>();
+    auto& measurement = project.Get<Online::IMeasurementPartner>();
     auto& ads = project.Get<Core::IAdPlatform>();
     BootstrapServices services{.Persistence = project.Get<Persistence::IPersistenceSystem>(),
                                .Atlas = project.Get<World::IAtlas>(),
