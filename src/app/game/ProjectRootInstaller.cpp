@@ -204,14 +204,18 @@ private:
 };
 
 /// Analytics flushes when the game loses the focus and pushes "session_end" with a last flush when the run ends.
+/// Analytics is process-wide: a later run in the same process (tests) finds it started by an earlier one, whose
+/// backend sink went with that run's client, so it leaves it alone.
 class AnalyticsAppEvents final
 {
 public:
     AnalyticsAppEvents(ApplicationEvents& events, Online::QmxAnalytics& analytics)
-        : focused_(
-              events.Focused.Subscribe([&analytics](bool focused) { analytics.OnApplicationFocusChanged(focused); })),
-          quitting_(events.Quitting.Subscribe([&analytics] { analytics.OnApplicationQuitting(); }))
-    {}
+    {
+        if (analytics.IsInitialized()) return;
+        focused_ =
+            events.Focused.Subscribe([&analytics](bool focused) { analytics.OnApplicationFocusChanged(focused); });
+        quitting_ = events.Quitting.Subscribe([&analytics] { analytics.OnApplicationQuitting(); });
+    }
 
 private:
     engine::Subscription focused_, quitting_;
