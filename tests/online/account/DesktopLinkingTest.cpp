@@ -13,6 +13,7 @@
 #include "online/account/PlayfabAccountSystem.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "online/backend/OnlineFixture.hpp"
+#include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
@@ -82,6 +83,7 @@ protected:
         options.NowMs = [] { return ServerNowMs; };
         service = backend::StartEmbeddedBackend(options);
         connection = std::make_unique<platform::BackendConnection>(service->BaseUrl(), Dispatcher());
+        DeclareOnlineSignals(bus); // as the project's composition does before the server configuration listens
         serverConfig.Initialize();
         http = std::make_unique<HttpBlobTransfer>(Dispatcher(), std::chrono::seconds(10));
         blobs = std::make_unique<CountingTransfer>(*http);
