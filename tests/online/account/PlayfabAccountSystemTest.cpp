@@ -4,6 +4,7 @@
 #include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/backend/OnlineFixture.hpp"
+#include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
@@ -58,6 +59,7 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
+        DeclareOnlineSignals(bus); // as the project's composition does before the server configuration listens
         serverConfig.Initialize();
         sent = [this] {
             return service->Faults().Requests("Client/LoginWithCustomID") +
