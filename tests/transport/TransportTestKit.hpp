@@ -9,6 +9,8 @@
 
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/MapObjectSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
@@ -135,6 +137,9 @@ protected:
         bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
         bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        // The effects' and the buildings' signals that the route finder and the missions hear.
+        bus.Declare<Economy::MapSpeedModifiedSignal>(true);
+        bus.Declare<MapObjects::MapSpawnPointsChanged>(true);
         tutorialWatch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); });
         Build(roads);
