@@ -11,6 +11,7 @@
 #include "core/shared/MapObjectSystem.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "mapobjects/components/SpawnPoint.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
@@ -105,6 +106,8 @@ protected:
     motest::World kit;
     motest::Stats stats;
     engine::SignalBus bus;
+    // The game's composition declares the decor's request signal; a decor made with the fixture hears it at once.
+    bool decorRequestsDeclared = (bus.Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true), true);
     Core::MapObjectSystem<MapObjects::MapObject> registry;
     RouteFinder routes{pathfinder, &bus};
     WorldSide world;
