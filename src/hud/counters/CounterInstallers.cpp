@@ -72,7 +72,7 @@ void CountersInstaller::Install(HudContext& hud)
         auto& receiver = counter.Add<ItemCollectionReceiver>(r.Receiver);
         hud.Made.Receivers.push_back(&receiver);
         if (r.Currency == Core::CurrencyType::Money) { // a big number, without a top-up
-            value.Add<MoneyCounterViewModel>(currencies);
+            value.Add<MoneyCounterViewModel>(currencies, &receiver);
             continue;
         }
         engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);

@@ -29,6 +29,9 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "core/shared/SharedSignals.hpp"
 
 namespace QMX::Hud::testing {
 
@@ -149,8 +152,9 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<World::OnStrategicRegionStateChangedSignal>(true);
         bus.Declare<World::OnRegionLevelChanged>(true);
         bus.Declare<World::ExperienceGrantedSignal>(true);
-        bus.Declare<World::StartMapViewSignal>(true);
-        bus.Declare<World::StartObjectDetailsViewSignal>(true);
+        bus.Declare<Economy::ProgressChangedEvent>(true); // the progress and effect systems', faked here
+        bus.Declare<Economy::OnEffectChangedSignal>(true);
+        bus.Declare<Core::PlayerLevelChangedSignal>(true); // the levels'
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
@@ -185,11 +189,12 @@ struct StrategicViewsTest : UI::test::UiTest
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;
-        // No effect system or game clock here: no timed statuses. The map buttons' camera draws nothing.
+        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
+        // The map buttons' camera draws nothing.
         auto& mainCamera = scenes.ActiveScene().CreateObject("MainCamera").AddComponent<engine::Camera>();
         mainCamera.SetEnabled(false);
         hud = HudTemplates::Build(scenes.ActiveScene(), container, world, &mainCamera,
-                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
+                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
         views = hud.StrategicViews;
         Step(2);
     }

@@ -99,7 +99,7 @@ struct FactoryFixture : ::testing::Test
     FactoryFixture()
     {
         BuildingSignals::Declare(kit.bus);
-        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
+        kit.bus.Declare<StorageBufferDepositSignal>(true); // the functional components', which the buffers fire
         kit.bus.Declare<QMX::Economy::MapSpeedModifiedSignal>(true);
         sixty.Value = 60;
         thirty.Value = 30;

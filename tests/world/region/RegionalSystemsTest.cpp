@@ -60,6 +60,7 @@
 #include "world/region/RegionalSystems.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::World {
 namespace {
@@ -116,10 +117,10 @@ protected:
     RegionalSystemsFixture()
     {
         flags.AllUnlocked = true;
-        MapObjects::BuildingSignals::Declare(kit.bus);
-        kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
         kit.bus.Declare<Core::MapViewChanged>(true);
         kit.bus.Declare<Economy::ProgressChangedEvent>(true);
+        kit.bus.Declare<Persistence::SaveSignal>(true); // the save store's, which the regions hear
+        kit.bus.Declare<Persistence::LoadSignal>(true);
         strategic.Information = &bavaria.BasicInfo();
         container.BindInstance(kit.bus);
         container.BindInstance(*data.production);

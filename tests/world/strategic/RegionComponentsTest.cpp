@@ -13,7 +13,6 @@ class Transfers : public StrategicFixture
 protected:
     void SetUp() override
     {
-        bus.Declare<Economy::ProgressChangedEvent>(true);
         MakeWorld();
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel m;

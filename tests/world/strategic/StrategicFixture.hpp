@@ -12,6 +12,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
@@ -297,6 +298,7 @@ protected:
         bus.Declare<OnStrategicRegionStateChangedSignal>(true);
         bus.Declare<OnRegionLevelChanged>(true);
         bus.Declare<ExperienceGrantedSignal>(true);
+        bus.Declare<Economy::ProgressChangedEvent>(true); // the progress system's, faked here
         bus.Declare<StartMapViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);

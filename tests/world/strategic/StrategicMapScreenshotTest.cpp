@@ -19,6 +19,9 @@
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/StrategicCurvatureHandler.hpp"
 #include "world/strategic/WorldInstaller.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "core/shared/HudRequestSignals.hpp"
 
 namespace QMX::World::testing {
 namespace {
@@ -41,6 +44,10 @@ protected:
         atlas->Load(StoragePaths::WorldMetaFileAddress);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
+        bus.Declare<ExperienceGrantedSignal>(true); // the rewards' and the progress', which the regions hear
+        bus.Declare<Economy::ProgressChangedEvent>(true);
+        bus.Declare<Economy::OnEffectChangedSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true); // the HUD's
         container.BindInstance<engine::AssetStore>(*store);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
