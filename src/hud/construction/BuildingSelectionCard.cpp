@@ -38,6 +38,11 @@ const engine::Color kLocked{0.08f, 0.09f, 0.13f, 0.82f};
 
 } // namespace
 
+BuildingSelectionCardUI* SelectedCard(const BuildingSelectionChangedSignal& signal)
+{
+    return dynamic_cast<BuildingSelectionCardUI*>(signal.SelectedBuildingView.Get());
+}
+
 void ConstructionSelectionInstaller::InstallBindings(engine::Container& container)
 {
     InstallBindings(container.Get<engine::SignalBus>());
@@ -195,7 +200,7 @@ void BuildingSelectionCardUI::UpdateConstructionLimits(bool displayConstructionL
 void BuildingSelectionCardUI::OnIconClick()
 {
     if (IsLocked() || !services_.Bus) return;
-    services_.Bus->Fire(BuildingSelectionChangedSignal{this, true});
+    services_.Bus->Fire(BuildingSelectionChangedSignal{engine::Ref<engine::Component>(this), true});
     if (!definition_) return;
     if (definition_->BuildingTypeId() == "BeetrootExtractor")
         services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T0BuildingConstructionSelected});
@@ -206,7 +211,7 @@ void BuildingSelectionCardUI::OnIconClick()
 void BuildingSelectionCardUI::OnSelectionChanged(const BuildingSelectionChangedSignal& signal)
 {
     if (IsLocked() || !parts_.SelectionObject) return;
-    parts_.SelectionObject->SetActive(signal.SelectedBuildingView == this);
+    parts_.SelectionObject->SetActive(SelectedCard(signal) == this);
 }
 
 void BuildingSelectionCardUI::RegisterTicks()
