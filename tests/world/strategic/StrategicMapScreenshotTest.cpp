@@ -29,6 +29,17 @@ struct Rgb
     int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
+/// A bare marker: the picture is taken with no mission running.
+struct BareMarkers final : IMissionIndicators
+{
+    engine::SceneObject& Attach(engine::SceneObject& parent, const std::string&, float) override
+    {
+        engine::SceneObject& marker = parent.AddChild("MissionIndicator");
+        marker.SetActive(false);
+        return marker;
+    }
+};
+
 class StrategicMapPicture : public ::testing::Test
 {
 protected:
@@ -47,6 +58,8 @@ protected:
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
         container.BindInstance<Economy::IProductLibrary>(products);
         container.BindInstance<Economy::IProductFactory>(productFactory);
+        container.BindInstance<MapObjects::ProductionServices>(production);
+        container.BindInstance<IMissionIndicators>(markers);
         WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);
@@ -135,6 +148,17 @@ protected:
     FakeChains chains{6};
     FakeProducts products{chains};
     Economy::ProductFactory productFactory{products};
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Clock = &gameClock;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
+    BareMarkers markers;
     WorldSceneObjects objects;
     std::unique_ptr<engine::RenderDevice> device;
     engine::RenderSystem renderer;

@@ -1,0 +1,31 @@
+#include "app/game/MissionIndicators.hpp"
+
+#include "engine/di/Container.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
+
+namespace QMX::App {
+
+engine::SceneObject& TransportMissionIndicators::Attach(engine::SceneObject& parent, const std::string& ownerId,
+                                                        float scale)
+{
+    // The strategic map may come before any regional map has placed the scene's decor.
+    MapObjects::MapObjectDecorSystem* decor = decor_ ? decor_ : &slot_->In(parent.Scene());
+    auto& indicator = parent.AddComponent<UI::TransportMissionIndicatorUI>(&transport_, decor);
+    indicator.Initialize(ownerId, scale);
+    return *indicator.IndicatorContainer();
+}
+
+void BindMissionIndicators(engine::Container& context)
+{
+    context.BindSingle<World::IMissionIndicators, TransportMissionIndicators>([](engine::Resolver& r) {
+        // One of the two is bound: a composition with a decor system of its own binds no slot.
+        auto* decor = r.TryGet<MapObjects::MapObjectDecorSystem>();
+        return std::make_unique<TransportMissionIndicators>(r.Get<Transport::TransportManager>(), decor,
+                                                            decor ? nullptr : &r.Get<MapObjects::MapObjectDecorSlot>());
+    });
+}
+
+} // namespace QMX::App
