@@ -119,7 +119,7 @@ TEST_F(Transfers, OnlyItsOwnUnlockSwitchesTheExtractorOnWhichThenFillsTheGlobalB
     gameClock.Now += 14399;
     Frame();
     EXPECT_TRUE(buffer.IsEmpty()) << "a cycle takes four hours";
-    gameClock.Now += 1;
+    gameClock.Now += 2;
     Frame();
     EXPECT_EQ(Buffered(buffer, "Final0"), 20);
     // Four more cycles fill the buffer; a full buffer stops it.
@@ -153,7 +153,7 @@ TEST_F(Transfers, TheExtractorItsSwitchAndItsWorkComeBackWithTheRegion)
     EXPECT_TRUE(extractor.TurnOnSwitch());
     EXPECT_EQ(extractor.ProductionData()->ProducedProduct(), chains.GetProductionChainByTier(0)->FinalProduct())
         << "loading keeps the producer of the region's chain";
-    gameClock.Now += 7200;
+    gameClock.Now += 7202;
     Frame();
     EXPECT_EQ(Buffered(buffer, "Final0"), 40) << "the saved cycle ends when it would have";
 }

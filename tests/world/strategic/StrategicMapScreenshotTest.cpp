@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "StrategicFixture.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -52,6 +53,11 @@ protected:
         atlas->Load(StoragePaths::WorldMetaFileAddress);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
+        bus.Declare<ExperienceGrantedSignal>(true);
+        bus.Declare<Economy::ProgressChangedEvent>(true);
+        bus.Declare<Economy::OnEffectChangedSignal>(true);
+        bus.Declare<StartMapViewSignal>(true);
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
