@@ -40,7 +40,9 @@
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/StrategicMap.hpp"
 #include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 using apptest::RunUntil;
