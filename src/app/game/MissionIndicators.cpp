@@ -11,8 +11,9 @@ namespace QMX::App {
 engine::SceneObject& TransportMissionIndicators::Attach(engine::SceneObject& parent, const std::string& ownerId,
                                                         float scale)
 {
-    // The strategic map may come before any regional map has placed the scene's decor.
-    MapObjects::MapObjectDecorSystem* decor = decor_ ? decor_ : &slot_->In(parent.Scene());
+    // The scene's decor exists once a regional map placed it (it listens to signals only a regional map
+    // declares); before that the marker has no picture.
+    MapObjects::MapObjectDecorSystem* decor = decor_ ? decor_ : slot_->Value();
     auto& indicator = parent.AddComponent<UI::TransportMissionIndicatorUI>(&transport_, decor);
     indicator.Initialize(ownerId, scale);
     return *indicator.IndicatorContainer();
