@@ -22,10 +22,9 @@ engine::SceneObject& TransportMissionIndicators::Attach(engine::SceneObject& par
 void BindMissionIndicators(engine::Container& context)
 {
     context.BindSingle<World::IMissionIndicators, TransportMissionIndicators>([](engine::Resolver& r) {
-        // One of the two is bound: a composition with a decor system of its own binds no slot.
-        auto* decor = r.TryGet<MapObjects::MapObjectDecorSystem>();
-        return std::make_unique<TransportMissionIndicators>(r.Get<Transport::TransportManager>(), decor,
-                                                            decor ? nullptr : &r.Get<MapObjects::MapObjectDecorSlot>());
+        // The slot, not the system: asking for the system would make it before the signals it listens to exist.
+        return std::make_unique<TransportMissionIndicators>(r.Get<Transport::TransportManager>(), nullptr,
+                                                            &r.Get<MapObjects::MapObjectDecorSlot>());
     });
 }
 
