@@ -12,6 +12,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
@@ -23,6 +24,8 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "mapobjects/production/ProductionServices.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -123,6 +126,19 @@ struct StrategicViewsTest : UI::test::UiTest
                                                  return out;
                                              }};
     Core::IdentifiableSystem identifiables;
+    // What the regions' extractors work with: a game clock a test moves, and effects that change nothing.
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Bus = &bus;
+        p.Clock = &gameClock;
+        p.Ids = &identifiables;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
     FakeStats stats;
     FakeAnalytics analytics;
     FakeLevels levels;
@@ -231,6 +247,7 @@ struct StrategicViewsTest : UI::test::UiTest
         s.Chains = &chains;
         s.Products = &products;
         s.ProductFactory = &productFactory;
+        s.Production = &production;
         s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
         return s;
     }

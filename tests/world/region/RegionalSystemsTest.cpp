@@ -39,6 +39,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
@@ -341,7 +342,7 @@ TEST_F(RegionalSystemsFixture, ProcessorsAndWholesalersWorkOnTheStrategicStorage
     Economy::ProductFactory factory(products);
     engine::SceneObject& hub = kit.world.Object("StrategicRegion");
     auto& storage = hub.AddComponent<MapObjects::Storage>();
-    hub.AddComponent<RegionProductExtractor>();
+    hub.AddComponent<MapObjects::ProductExtractor>(kit.Services());
     auto& components = hub.AddComponent<RegionComponentData>();
     components.GlobalStorageBuffer = &hub.AddChild("GlobalStorageBuffer").AddComponent<MapObjects::StorageBuffer>();
     components.PreActivationInitialization(strategic, {&products, &factory, &kit.world.ids});

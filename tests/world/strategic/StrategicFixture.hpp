@@ -16,6 +16,7 @@
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/log/Log.hpp"
@@ -26,8 +27,10 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "support/fakes/FakeRegionalMap.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -332,6 +335,7 @@ protected:
         s.Chains = &chains;
         s.Products = &products;
         s.ProductFactory = &productFactory;
+        s.Production = &production;
         s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
         return s;
     }
@@ -402,6 +406,19 @@ protected:
                                           return out;
                                       }};
     Core::IdentifiableSystem identifiables;
+    // What the regions' extractors work with: a game clock a test moves, and effects that change nothing.
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Bus = &bus;
+        p.Clock = &gameClock;
+        p.Ids = &identifiables;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
     FakeStats stats;
     FakeAnalytics analytics;
     FakeLevels levels;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "StrategicFixture.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -32,6 +33,17 @@ struct Rgb
     int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
+/// A bare marker: the picture is taken with no mission running.
+struct BareMarkers final : IMissionIndicators
+{
+    engine::SceneObject& Attach(engine::SceneObject& parent, const std::string&, float) override
+    {
+        engine::SceneObject& marker = parent.AddChild("MissionIndicator");
+        marker.SetActive(false);
+        return marker;
+    }
+};
+
 class StrategicMapPicture : public ::testing::Test
 {
 protected:
@@ -48,12 +60,15 @@ protected:
         bus.Declare<Economy::ProgressChangedEvent>(true);
         bus.Declare<Economy::OnEffectChangedSignal>(true);
         bus.Declare<Core::StartMapViewSignal>(true); // the HUD's
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
         container.BindInstance<Economy::IProductLibrary>(products);
         container.BindInstance<Economy::IProductFactory>(productFactory);
+        container.BindInstance<MapObjects::ProductionServices>(production);
+        container.BindInstance<IMissionIndicators>(markers);
         WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);
@@ -142,6 +157,17 @@ protected:
     FakeChains chains{6};
     FakeProducts products{chains};
     Economy::ProductFactory productFactory{products};
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Clock = &gameClock;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
+    BareMarkers markers;
     WorldSceneObjects objects;
     std::unique_ptr<engine::RenderDevice> device;
     engine::RenderSystem renderer;
