@@ -83,7 +83,6 @@ protected:
         options.NowMs = [] { return ServerNowMs; };
         service = backend::StartEmbeddedBackend(options);
         connection = std::make_unique<platform::BackendConnection>(service->BaseUrl(), Dispatcher());
-        DeclareOnlineSignals(bus); // as the project's composition does before the server configuration listens
         serverConfig.Initialize();
         http = std::make_unique<HttpBlobTransfer>(Dispatcher(), std::chrono::seconds(10));
         blobs = std::make_unique<CountingTransfer>(*http);

@@ -59,7 +59,6 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        DeclareOnlineSignals(bus); // as the project's composition does before the server configuration listens
         serverConfig.Initialize();
         sent = [this] {
             return service->Faults().Requests("Client/LoginWithCustomID") +
