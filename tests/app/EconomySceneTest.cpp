@@ -109,7 +109,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         currencies.Deposit(CurrencyType::Money, 725, QMX::Core::CurrencyDepositReason::Undefined, -1);
         ASSERT_TRUE(currencies.Spend(CurrencyType::Lands, 1, QMX::Core::CurrencySpendingReason::Undefined, -1));
         game.RunFrame();
-        EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2.22a");
+        EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2.23a");
         EXPECT_EQ(CounterTexts(game).at(CurrencyType::Lands), "2");
 
         auto* systems = game.Scenes().FindObjectOfType<QMX::App::EconomySceneSystems>();
@@ -126,7 +126,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
             << "the region played last is current again";
         game.RunFrame();
         const auto shown = CounterTexts(game);
-        EXPECT_EQ(shown.at(CurrencyType::Money), "2.22a");
+        EXPECT_EQ(shown.at(CurrencyType::Money), "2.23a");
         EXPECT_EQ(shown.at(CurrencyType::Lands), "2");
         EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
         auto* systems = game.Scenes().FindObjectOfType<QMX::App::EconomySceneSystems>();
