@@ -12,6 +12,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -55,39 +56,7 @@ using namespace QMX;
 constexpr int32_t Bavaria = 1591;
 constexpr double Cycle = 14400;
 
-class Player
-{
-public:
-    explicit Player(App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
-    {
-        game.Project().Get<engine::Input>().SetMousePresent(true);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            game_.RunFrame();
-    }
-    void TapAt(engine::Vec2 at)
-    {
-        pointer_.MoveMouse(at);
-        Frames(2);
-        pointer_.Tap(at);
-        Frames(4);
-    }
-    /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
-    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
-    {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                game_, [&] { return (target = apptest::FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
-            return false;
-        return apptest::TapUi(game_, pointer_, *target);
-    }
-
-private:
-    App::GameSession& game_;
-    engine::InputInjector pointer_;
-};
+using Player = apptest::MousePlayer;
 
 engine::Container& SceneContext(App::GameSession& game)
 {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -49,29 +50,10 @@ using namespace QMX;
 
 constexpr int32_t Bavaria = 1591;
 
-class Player
+class Player : public apptest::MousePlayer
 {
 public:
-    explicit Player(App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
-    {
-        game.Project().Get<engine::Input>().SetMousePresent(true);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            game_.RunFrame();
-    }
-    engine::Camera* Camera() const
-    {
-        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
-            if (camera->Object().Tag() == "MainCamera") return camera;
-        return nullptr;
-    }
-    engine::Vec2 OnScreen(engine::Vec3 world) const
-    {
-        const engine::Vec3 at = Camera()->WorldToScreenPoint(world);
-        return {at.x, at.y};
-    }
+    using MousePlayer::MousePlayer;
     /// Clear of the HUD's bars and corner buttons, where a player aims at the map.
     static bool InTheOpen(engine::Vec2 at)
     {
@@ -93,27 +75,7 @@ public:
             },
             20);
     }
-    void TapAt(engine::Vec2 at)
-    {
-        pointer_.MoveMouse(at);
-        Frames(2);
-        pointer_.Tap(at);
-        Frames(4);
-    }
-    /// Taps the middle of `name` below `under` once it shows; false when it never shows.
-    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
-    {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                game_, [&] { return (target = apptest::FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
-            return false;
-        return apptest::TapUi(game_, pointer_, *target);
-    }
     bool TapObject(engine::SceneObject& target) { return apptest::TapUi(game_, pointer_, target); }
-
-private:
-    App::GameSession& game_;
-    engine::InputInjector pointer_;
 };
 
 bool Shown(const engine::SceneObject* o)
