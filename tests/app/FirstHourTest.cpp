@@ -27,6 +27,7 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/geometry/extensions/Extensions.hpp"
@@ -34,7 +35,6 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "app/game/StartupScreens.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
@@ -624,8 +624,7 @@ bool DragShadowOntoThePatch(Player& player, QMX::Hud::ConstructionPlacementMode&
 
 } // namespace
 
-// Off until mended: on the strategic map a drag from a free spot leaves the camera where it was.
-TEST(FirstHour, DISABLED_ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
+TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
 {
     TempDir data;
     TempDir pictures;
@@ -670,6 +669,9 @@ TEST(FirstHour, DISABLED_ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderA
     auto* hud = player.Find<QMX::Hud::HUDViewController>();
     ASSERT_TRUE(
         player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
+    player.Settle();
+    const engine::Vec2 regionOff = player.ScreenOf(first->Centroid()) - Player::ScreenCentre();
+    EXPECT_LT(std::sqrt(regionOff.SqrLength()), 20) << "the region's details bring the region to the middle";
     ASSERT_TRUE(player.Tap("ActivationAction/Activate"));
     ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm"));
     QMX::MapObjects::Building* hq = nullptr;

@@ -7,7 +7,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "mapobjects/components/MapObject.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
@@ -37,7 +36,8 @@ void ObjectDetailsView::Initialize(const Core::ObjectDetailViewOpenIntent& inten
                                         : "");
     if (icon_) icon_->SetText(details ? details->Icon() : mapObject ? mapObject->Icon() : "");
     if (camera_ && detailed_) {
-        const engine::Vec3 at = detailed_->Transform().Position();
+        // A region's object stands at the origin with its shape in map coordinates: its details say where it is.
+        const engine::Vec3 at = details ? details->Position() : detailed_->Transform().Position();
         camera_->CenterCameraOn({at.x, at.y}, true, std::nullopt, CentringSpeed);
     }
     tab_ = SelectStartingTab(intent.TabToOpen.value_or(ObjectDetailViewTabs::GeneralTabKey), details);
