@@ -140,20 +140,27 @@ int64_t Delivered(const Transport::TransportMission& mission, const std::string&
     return 0;
 }
 
-/// Runs frames until the plate of `object` is drawn on the screen; its middle then.
+/// Runs frames until the plate of `object` is drawn on the screen and has stood still for a moment (a mode's
+/// camera move or an order view that opens beside it shifts it), as a person waits before aiming; its middle then.
 std::optional<engine::Vec2> PlateShown(App::GameSession& game, const engine::SceneObject& object)
 {
-    std::optional<engine::Vec2> at;
+    std::optional<engine::Vec2> at, last;
+    int still = 0;
     RunUntil(
-        game, [&] { return (at = PlateOf(object)) && Player::OnScreen(*at); }, 10);
+        game,
+        [&] {
+            at = PlateOf(object);
+            still = at && last && *at == *last ? still + 1 : 0;
+            last = at;
+            return at && Player::OnScreen(*at) && still >= 10;
+        },
+        10);
     return at && Player::OnScreen(*at) ? at : std::nullopt;
 }
 
 } // namespace
 
-// Off until mended: in the car planning a tap on the main city's plate leaves the headquarters as the other end.
-TEST(RunningMissionProgram,
-     DISABLED_PlatesOpenTheirObjectsAndARunningMissionShowsInItsOwnersDetailsUntilAHeldCancelEndsIt)
+TEST(RunningMissionProgram, PlatesOpenTheirObjectsAndARunningMissionShowsInItsOwnersDetailsUntilAHeldCancelEndsIt)
 {
     TempDir data;
     apptest::AcceptTerms(data.Path());
