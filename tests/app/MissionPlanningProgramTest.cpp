@@ -371,8 +371,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     game.Quit();
 }
 
-// Off until mended: the plane planning shows no tile for the needed product and never takes the receiving region.
-TEST(MissionPlanningProgram, DISABLED_APlaneTransferReachesARegionBeingOpened)
+TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
 {
     TempDir data;
     apptest::AcceptTerms(data.Path());
@@ -437,9 +436,13 @@ TEST(MissionPlanningProgram, DISABLED_APlaneTransferReachesARegionBeingOpened)
     stock.Deposit(need.ProductId, need.Amount + 30);
     player.Frames(5);
 
-    // The opened region's send button starts the transfer from it.
-    game.Project().Get<engine::SignalBus>().Fire(QMX::Core::StartObjectDetailsViewSignal{
-        QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&sender->Object()), std::nullopt}});
+    // A tap on the opened region shows its details; their send button starts the transfer from it.
+    const engine::Vec3 senderDrawn = camera->WorldToScreenPoint(sender->Centroid());
+    ASSERT_EQ(RegionUnder(*camera, {senderDrawn.x, senderDrawn.y}), sender) << "the sender is drawn on the screen";
+    player.TapAt({senderDrawn.x, senderDrawn.y});
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10))
+        << "a tap on the opened region shows its details";
     ASSERT_TRUE(player.Tap("SendByPlane", "OpenedRegionDetails"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::StrategicRegionTargetSelectionView; }, 10));
@@ -455,10 +458,30 @@ TEST(MissionPlanningProgram, DISABLED_APlaneTransferReachesARegionBeingOpened)
     {
         const Shot shot(game, data.Path() / "strategic-labels.png");
         EXPECT_EQ(apptest::CutTexts(game), std::vector<std::string>{}) << "texts cut short over the regions";
+        EXPECT_EQ(apptest::FindActiveUnder(game, "Plate", "RegionalMapViews"), nullptr)
+            << "the plates of the region's cities and buildings hide on the strategic map";
         EXPECT_GE(shot.Colours(game, need.ProductId, needsLabel), 8U) << "the needed product's tile";
     }
 
-    // A tap on the region being opened makes it the receiver and shows the plane cards.
+    // A tap on the region being opened makes it the receiver and shows the plane cards. The sender's details took
+    // the camera to the sender: once it stands still the player aims where the region is drawn now.
+    engine::Vec3 cameraAt = camera->Object().Transform().Position();
+    int still = 0;
+    RunUntil(
+        game,
+        [&] {
+            const engine::Vec3 now = camera->Object().Transform().Position();
+            still = now == cameraAt ? still + 1 : 0;
+            cameraAt = now;
+            return still >= 10;
+        },
+        10);
+    const engine::Vec3 drawn = camera->WorldToScreenPoint(receiver->Targetable().EntrancePosition());
+    receiverOnScreen = {drawn.x, drawn.y};
+    ASSERT_TRUE(receiverOnScreen.x > 200 && receiverOnScreen.x < 1080 && receiverOnScreen.y > 150 &&
+                receiverOnScreen.y < 520)
+        << "the region being opened is still in view";
+    ASSERT_EQ(RegionUnder(*camera, receiverOnScreen), receiver);
     player.TapAt(receiverOnScreen);
     ASSERT_TRUE(RunUntil(
         game, [&] { return planes.Receiver() == &receiver->Targetable(); }, 10))

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/MapView.hpp"
 #include "core/contracts/Minigames.hpp"
 #include "core/shared/IIdentifiable.hpp"
 #include "economy/products/IProductDefinitions.hpp"
@@ -496,10 +497,10 @@ PlateDetail WorldViews::Detail(engine::Container& container)
 
 void WorldViews::InstallBindings(engine::Container& container)
 {
-    // The world is bound after the view libraries: it is looked up when a plate first asks, and kept.
-    StrategicMapShown strategic = [&container, world = static_cast<const World::IWorld*>(nullptr)]() mutable {
-        if (!world) world = container.TryGet<World::IWorld>();
-        return world && world->CurrentMapViewState() == World::MapViewState::Global;
+    // The map's view state is bound after the view libraries: it is looked up when a plate first asks, and kept.
+    StrategicMapShown strategic = [&container, view = static_cast<const Core::IMapViewState*>(nullptr)]() mutable {
+        if (!view) view = &container.Get<Core::IMapViewState>();
+        return view->CurrentMapViewState() == Core::MapViewState::Global;
     };
     container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(
