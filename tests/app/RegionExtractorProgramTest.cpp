@@ -138,8 +138,7 @@ bool StartOnTheSave(App::GameSession& game)
 
 } // namespace
 
-// Off until mended: after four hours closed the region's extractor has buffered nothing.
-TEST(RegionExtractorProgram, DISABLED_LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFromTheProductionTab)
+TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFromTheProductionTab)
 {
     TempDir data;
     apptest::AcceptTerms(data.Path());
@@ -174,6 +173,17 @@ TEST(RegionExtractorProgram, DISABLED_LevelTenSwitchesItOnAndTheGoodsItMadeAreCo
             ASSERT_TRUE(player.Tap("Confirm", "UnlockDisplayWindow"));
         }
         EXPECT_TRUE(named) << "the unlock window announces the region's extractor";
+        // The regions' own work runs on the strategic map: a look at it starts the extractor's first cycle.
+        World::IWorld& world = *SceneContext(game).Get<World::WorldSlot>().Value;
+        ASSERT_TRUE(player.Tap("ViewToggle", "MapButtons"));
+        ASSERT_TRUE(RunUntil(
+            game, [&] { return world.CurrentMapViewState() == Core::MapViewState::Global; }, 20));
+        ASSERT_TRUE(RunUntil(
+            game, [&] { return extractor->CurrentState() == Persistence::ProductExtractorState::TurnedOn; }, 5))
+            << "the extractor starts working on the strategic map";
+        ASSERT_TRUE(player.Tap("ViewToggle", "MapButtons"));
+        ASSERT_TRUE(RunUntil(
+            game, [&] { return world.CurrentMapViewState() == Core::MapViewState::Local; }, 20));
         auto* store =
             dynamic_cast<Persistence::SqlitePersistenceSystem*>(&game.Project().Get<Persistence::IPersistenceSystem>());
         ASSERT_NE(store, nullptr);
