@@ -59,13 +59,19 @@
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/records/RootRecords.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/missions/TransportMission.hpp"
+#include "transport/vehicles/TransporterVehicle.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/camera/CameraController.hpp"
+#include "world/pip/PipSystem.hpp"
+#include "world/pip/PipView.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/roads/RoadNetwork.hpp"
@@ -213,6 +219,7 @@ public:
     }
 
     bool HasWindow() const { return Window() != nullptr; }
+    QMX::App::GameSession& Game() { return game_; }
 
     static engine::Vec2 Middle(engine::SceneObject& o)
     {
@@ -622,6 +629,55 @@ bool DragShadowOntoThePatch(Player& player, QMX::Hud::ConstructionPlacementMode&
     return false;
 }
 
+/// The car just sent from `extractor`: the picture-in-picture inset films it as it leaves; the extractor's
+/// details show the running mission in place of a second send; tapped where it drives, the car speeds up.
+void WatchTheCarLeave(Player& player, QMX::MapObjects::Building& extractor, QMX::Hud::HUDViewController& hud)
+{
+    engine::Container& scene = *player.Game().Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto* end = extractor.Object().GetComponentInChildren<QMX::MapObjects::Targetable>(true);
+    ASSERT_NE(end, nullptr);
+    const QMX::Transport::TransportMission* mission =
+        scene.Get<QMX::Transport::TransportManager>().GetTransportMissionForOwner(end->RelatedObjectId());
+    ASSERT_NE(mission, nullptr) << "the extractor owns the mission";
+    ASSERT_TRUE(player.RunUntil([&] { return !mission->VehiclesOnMission().empty(); }, 10));
+    QMX::Transport::TransporterVehicle& car = *mission->VehiclesOnMission().front();
+
+    auto* pip = player.Find<QMX::World::PipSystem>();
+    ASSERT_NE(pip, nullptr);
+    ASSERT_TRUE(player.RunUntil(
+        [&] {
+            QMX::World::PipView* view = pip->view.Get();
+            return pip->CurrentHandler() && view && view->Object().ActiveInHierarchy() &&
+                   pip->CurrentHandler()->Priority() == QMX::World::PipPriority::VehicleLeaving;
+        },
+        10))
+        << "the departing car pops up the inset";
+
+    ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return player.ShownUnder("MissionState", "ExtractorActionDecider") != nullptr; }, 10))
+        << "a second send shows the running mission";
+    EXPECT_EQ(player.ShownUnder("Send", "ExtractorActionDecider"), nullptr) << "and offers no second send";
+    player.Back();
+    ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+
+    // The mouse follows the car until it rests on it in the open, then clicks.
+    const auto& events = player.Game().Project().Get<engine::EventSystem>();
+    const auto inTheOpen = [&] {
+        const engine::Vec2 at = player.ScreenOf(car.Position());
+        if (at.x < 100 || at.y < 100 || at.x > engine::Screen::Width() - 100 || at.y > engine::Screen::Height() - 100)
+            return false;
+        player.MoveTo(at);
+        player.Frames(1);
+        return !events.IsPointerOverGameObject();
+    };
+    ASSERT_TRUE(player.RunUntil(inTheOpen, 30)) << "the car drives where the player can tap it";
+    ASSERT_FALSE(car.IsShortBoosted());
+    player.Click(player.ScreenOf(car.Position()));
+    EXPECT_TRUE(car.IsShortBoosted()) << "a tap on the car speeds it up";
+    EXPECT_EQ(hud.CurrentHUDViewState(), QMX::Hud::HUDViewState::MapView) << "the tap opened nothing else";
+}
+
 } // namespace
 
 TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
@@ -848,6 +904,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     // Escape on the map asks whether to quit; confirming saves and ends the run.
     int64_t onTheRoad = 0;
     ASSERT_NO_FATAL_FAILURE(collectAndSend(onTheRoad));
+    ASSERT_NO_FATAL_FAILURE(WatchTheCarLeave(player, *extractor, *hud));
     const auto& extraction = *extractor->GetComponent<QMX::MapObjects::ProductExtractor>();
     const double cycle = extraction.Work()->FullProgressTime(); // at the running boosts' speed
     const int64_t perCycle = extraction.ProductionData()->ProductionAmount();
