@@ -12,14 +12,15 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
-#include "app/quorblen/QuorblenApp.hpp"
 #include "app/game/BackButtonHandler.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -239,23 +240,39 @@ TEST(Shell, TheGaragesEmptySideSaysSo)
     EXPECT_FALSE(empty->GetComponent<engine::Text>()->GetText().empty());
 }
 
-TEST(Shell, ZzExploreTimedStatus)
+// A new game runs its first boosts: the strip shows each with its icon and time; holding a row shows its tooltip
+// with the description and the longer time, letting go fades it out.
+TEST(Shell, HoldingABoostsRowShowsItsTooltipUntilLetGo)
 {
     ShellGame s;
     ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
-    for (int i = 0; i < 30; ++i)
-        s.game->RunFrame();
     engine::SceneObject* content = s.Find("HUD/ModeViews/MapView/TimedStatusDisplay/Content");
     ASSERT_NE(content, nullptr);
-    for (engine::SceneObject& row : content->Children()) {
-        std::string t;
-        for (engine::Text* text : row.GetComponentsInChildren<engine::Text>())
-            t += text->GetText() + "|";
-        const engine::Rect r = row.GetComponent<engine::RectTransform>()->ScreenRect();
-        std::printf("ROW %s %s at %f %f %f %f active %d\n", row.Name().c_str(), t.c_str(), r.X, r.Y, r.Width, r.Height,
-                    row.ActiveInHierarchy());
-    }
-    engine::SceneObject* strip = s.Find("HUD/ModeViews/MapView/TimedStatusDisplay");
-    const engine::Rect r = strip->GetComponent<engine::RectTransform>()->ScreenRect();
-    std::printf("STRIP at %f %f %f %f\n", r.X, r.Y, r.Width, r.Height);
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return content->ChildCount() > 0 && content->Child(0).ActiveInHierarchy(); }, 10))
+        << "a new game's boosts show in the strip";
+    engine::SceneObject& row = content->Child(0);
+    std::string shown;
+    for (engine::Text* text : row.GetComponentsInChildren<engine::Text>())
+        shown += text->GetText() + "|";
+    EXPECT_NE(shown.find("⏩"), std::string::npos) << "the row shows the boost's icon: " << shown;
+
+    engine::SceneObject* tip = s.Find("HUD/ModeViews/MapView/TimedStatusTooltip");
+    ASSERT_NE(tip, nullptr);
+    auto* fade = tip->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->Alpha(), 0) << "no tooltip before a hold";
+    s.game->Project().Get<engine::Input>().SetMousePresent(true);
+    const engine::Rect r = row.GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vec2 at{r.X + r.Width / 2, r.Y + r.Height / 2};
+    engine::InputInjector(s.game->Project().Get<engine::Input>()).Drag(at, at, 40);
+    for (int i = 0; i < 30; ++i)
+        s.game->RunFrame();
+    EXPECT_EQ(fade->Alpha(), 1) << "held, the row shows its tooltip";
+    const auto text = [&](const char* name) { return tip->FindChild(name)->GetComponent<engine::Text>()->GetText(); };
+    EXPECT_FALSE(text("Description").empty()) << "with the boost's description";
+    EXPECT_FALSE(text("Time").empty()) << "and its time left";
+    for (int i = 0; i < 40; ++i)
+        s.game->RunFrame();
+    EXPECT_EQ(fade->Alpha(), 0) << "let go, the tooltip fades out";
 }
