@@ -10,8 +10,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "core/shared/HudRequestSignals.hpp"
+#include "core/util/FileCacheProvider.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "economy/rewards/RewardServices.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -22,11 +28,13 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 #include "world/geodata/StorageConstants.hpp"
 #include "world/strategic/StrategicCurvatureHandler.hpp"
 #include "world/strategic/StrategicMap.hpp"
+#include "world/strategic/StrategicServices.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -121,6 +129,46 @@ private:
     std::vector<const Economy::IProductionChainDefinition*> none_;
 };
 
+/// The map's visuals hold no goods: an empty product library and a factory that is never asked.
+class NoProducts final : public Economy::IProductLibrary, public Economy::IProductFactory
+{
+public:
+    const std::map<std::string, const Economy::IProductDefinition*>& AvailableProducts() const override
+    {
+        return none_;
+    }
+    const Economy::IProductDefinition& GetProductDefinitionById(const std::string& id) const override
+    {
+        throw std::out_of_range("no product " + id);
+    }
+    const Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
+    std::unique_ptr<Economy::IProduct> Create(const std::string&, int64_t) override
+    {
+        throw std::logic_error("the map's visuals make no goods");
+    }
+    std::unique_ptr<Economy::IProduct> Create(const Economy::IProductDefinition&, int64_t) override
+    {
+        throw std::logic_error("the map's visuals make no goods");
+    }
+    std::unique_ptr<Economy::IProduct> Create(const Persistence::ProductSaveModel&) override
+    {
+        throw std::logic_error("the map's visuals load no goods");
+    }
+
+private:
+    std::map<std::string, const Economy::IProductDefinition*> none_;
+};
+
+/// Running missions have no markers here.
+class NoIndicators final : public World::IMissionIndicators
+{
+public:
+    engine::SceneObject& Attach(engine::SceneObject& parent, const std::string&, float) override
+    {
+        return parent.AddChild("MissionIndicator");
+    }
+};
+
 /// The main scene's map over an atlas, as the game builds it.
 struct MapWorld
 {
@@ -134,16 +182,32 @@ struct MapWorld
     engine::Scene& scene = scenes.CreateScene("MainScene");
     engine::AssetStore store{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     NoChains chains;
+    NoProducts products;
+    MapObjects::ProductionServices production;
+    NoIndicators indicators;
     World::WorldSceneObjects objects;
 
-    explicit MapWorld(World::IAtlas& atlas)
+    explicit MapWorld(World::IAtlas& atlas, Core::ICacheProvider* cache = nullptr)
     {
+        if (cache) container.BindInstance<Core::ICacheProvider>(*cache);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
+        // The regions' levels hear experience and unlocks.
+        bus.Declare<Economy::ExperienceGrantedSignal>(true);
+        bus.Declare<Economy::ProgressChangedEvent>(true);
+        // The regions' extractors follow the effects.
+        bus.Declare<Economy::OnEffectChangedSignal>(true);
+        bus.Declare<Economy::OnLateEffectChangedSignal>(true);
+        bus.Declare<Economy::OnEffectSystemLoadedSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true); // the HUD's, heard by the world
         container.BindInstance<engine::AssetStore>(store);
         container.BindInstance<World::IAtlas>(atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
+        container.BindInstance<Economy::IProductLibrary>(products);
+        container.BindInstance<Economy::IProductFactory>(products);
+        container.BindInstance<MapObjects::ProductionServices>(production);
+        container.BindInstance<World::IMissionIndicators>(indicators);
         World::WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);
@@ -173,13 +237,15 @@ struct MapWorld
     }
 };
 
-void Visualizers(benchmark::State& state, World::IAtlas& atlas)
+void Visualizers(benchmark::State& state, World::IAtlas& atlas, Core::ICacheProvider* cache = nullptr)
 {
     double longest = 0;
     int frames = 0;
+    // A warm cache is the second start's: the first one filled it.
+    if (cache) MapWorld(atlas, cache).BuildVisuals();
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<MapWorld>(atlas);
+        auto world = std::make_unique<MapWorld>(atlas, cache);
         state.ResumeTiming();
         frames = world->BuildVisuals();
         state.PauseTiming();
@@ -200,6 +266,20 @@ void BM_InitializeVisualizers_CommittedWorld(benchmark::State& state)
     Visualizers(state, atlas);
 }
 BENCHMARK(BM_InitializeVisualizers_CommittedWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_InitializeVisualizers_CommittedWorld_WarmCache(benchmark::State& state)
+{
+    engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
+    World::AssetStoreAtlas atlas(store);
+    atlas.Load(World::StoragePaths::WorldMetaFileAddress);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qmx-bench-overlay-cache";
+    std::filesystem::remove_all(folder);
+    Core::FileCacheProvider cache(folder);
+    cache.Initialize();
+    Visualizers(state, atlas, &cache);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_InitializeVisualizers_CommittedWorld_WarmCache)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InitializeVisualizers_Synthetic1000(benchmark::State& state)
 {

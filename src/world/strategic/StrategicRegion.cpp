@@ -386,6 +386,7 @@ StrategicRegionVisualizer* StrategicRegion::InitializeVisualizer()
     if (!visualizer_) return nullptr;
     visualizer_->Object().SetActive(true);
     visualizer_->MissionIndicators = services_.MissionIndicators;
+    visualizer_->Cache = services_.Cache;
     visualizer_->Initialize(*this, services_.Bus);
     return visualizer_;
 }

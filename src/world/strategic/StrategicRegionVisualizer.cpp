@@ -3,12 +3,15 @@
 #include "world/strategic/StrategicServices.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/diagnostics/Profiling.hpp"
 #include "core/geometry/mesh/EngineMesh.hpp"
 #include "core/geometry/mesh/Triangulator.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "core/util/FileCacheProvider.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -43,6 +46,81 @@ Core::Geometry InnerPoints(Core::GeometryView border)
 
 } // namespace
 
+std::string StrategicOverlayMesh::Tag(Core::GeometryView border)
+{
+    // FNV-1a over the border's coordinates and the simplification: a changed world file misses.
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        for (const auto* b = static_cast<const uint8_t*>(data); size--; ++b)
+            hash = (hash ^ *b) * 1099511628211ull;
+    };
+    for (const Core::Coord& c : border.AllCoordinates()) {
+        mix(&c.x, sizeof c.x);
+        mix(&c.y, sizeof c.y);
+    }
+    const double simplify = BorderBand::SimplifyKm;
+    mix(&simplify, sizeof simplify);
+    char tag[48];
+    std::snprintf(tag, sizeof tag, "overlay-%d-%016llx", Version, static_cast<unsigned long long>(hash));
+    return tag;
+}
+
+std::vector<uint8_t> StrategicOverlayMesh::Encode(const engine::Mesh& mesh)
+{
+    std::vector<uint8_t> out;
+    const auto put = [&out](const void* data, std::size_t size) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), b, b + size);
+    };
+    const auto vertices = static_cast<uint32_t>(mesh.Vertices.size());
+    const auto indices = static_cast<uint32_t>(mesh.Indices.size());
+    put(&vertices, sizeof vertices);
+    put(&indices, sizeof indices);
+    for (const engine::Vec3& v : mesh.Vertices)
+        put(&v, sizeof v);
+    put(mesh.Indices.data(), mesh.Indices.size() * sizeof(uint32_t));
+    return out;
+}
+
+std::optional<engine::Mesh> StrategicOverlayMesh::Decode(std::span<const uint8_t> bytes)
+{
+    uint32_t vertices = 0, indices = 0;
+    if (bytes.size() < 2 * sizeof(uint32_t)) return std::nullopt;
+    std::memcpy(&vertices, bytes.data(), sizeof vertices);
+    std::memcpy(&indices, bytes.data() + sizeof vertices, sizeof indices);
+    const std::size_t expected =
+        2 * sizeof(uint32_t) + std::size_t{vertices} * sizeof(engine::Vec3) + std::size_t{indices} * sizeof(uint32_t);
+    if (bytes.size() != expected || indices % 3 != 0) return std::nullopt;
+    engine::Mesh mesh;
+    mesh.Vertices.resize(vertices);
+    mesh.Indices.resize(indices);
+    const uint8_t* at = bytes.data() + 2 * sizeof(uint32_t);
+    std::memcpy(mesh.Vertices.data(), at, vertices * sizeof(engine::Vec3));
+    std::memcpy(mesh.Indices.data(), at + vertices * sizeof(engine::Vec3), indices * sizeof(uint32_t));
+    if (!mesh.IsValid()) return std::nullopt;
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> StrategicOverlayMesh::Get(int32_t regionId, Core::GeometryView border,
+                                                        Core::ICacheProvider* cache)
+{
+    std::string key, tag;
+    if (cache) {
+        key = "strategic-overlay-" + std::to_string(regionId);
+        tag = Tag(border);
+        if (auto bytes = cache->GetBytes(key, tag))
+            if (auto mesh = Decode(*bytes)) return std::make_shared<engine::Mesh>(std::move(*mesh));
+    }
+    // As simplified as the border drawn over it.
+    const Core::Geometry outline = border.SimplifyPreserveTopology(BorderBand::SimplifyKm);
+    auto mesh = std::make_shared<engine::Mesh>(
+        Core::EngineMesh::Make(Core::Triangulator::Triangulate(outline, InnerPoints(outline))));
+    // Only the positions and triangles are kept: the overlay has no colours or texture coordinates.
+    if (cache && mesh->Colors.empty() && mesh->UV0.empty() && mesh->UV1.empty())
+        cache->StoreBytes(key, tag, Encode(*mesh));
+    return mesh;
+}
+
 engine::MeshRenderer* StrategicRegionVisualizer::Renderer(engine::SceneObject* o) const
 {
     return o ? o->GetComponent<engine::MeshRenderer>() : nullptr;
@@ -74,10 +152,7 @@ void StrategicRegionVisualizer::Initialize(IStrategicRegion& region, engine::Sig
 
     // The overlay is the one mesh made at run time; the region object sits at the origin of the plane.
     if (OverlayObject) {
-        // As simplified as the border drawn over it.
-        const Core::Geometry outline = region.Info().Border().SimplifyPreserveTopology(BorderBand::SimplifyKm);
-        auto mesh = std::make_shared<engine::Mesh>(
-            Core::EngineMesh::Make(Core::Triangulator::Triangulate(outline, InnerPoints(outline))));
+        auto mesh = StrategicOverlayMesh::Get(regionId, region.Info().Border(), Cache);
         engine::SceneObject* parent = Object().Parent();
         for (engine::Vec3& v : mesh->Vertices) {
             if (parent) v = parent->Transform().InverseTransformPoint(v);

@@ -2,9 +2,15 @@
 /// A region's look on the strategic map: translucent overlay, coloured border and a pin at its biggest city,
 /// in a stable pastel colour, changing with the region's state and lit up as a transfer target.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
@@ -18,6 +24,10 @@ class SceneObject;
 class SignalBus;
 } // namespace engine
 
+namespace QMX::Core {
+class ICacheProvider;
+} // namespace QMX::Core
+
 namespace QMX::World {
 
 class IMissionIndicators;
@@ -30,6 +40,18 @@ struct StrategicRegionMaterials
     std::shared_ptr<engine::Material> InOpeningOverlay;
     std::shared_ptr<engine::Material> NormalBorder;
     std::shared_ptr<engine::Material> CanBeSelectedBorder;
+};
+
+/// A region's overlay: its border simplified and triangulated, kept in the cache between runs under the region's
+/// id with a tag of its border, so that a changed world file triangulates again.
+struct StrategicOverlayMesh
+{
+    static constexpr int Version = 1;
+    static std::shared_ptr<engine::Mesh> Get(int32_t regionId, Core::GeometryView border, Core::ICacheProvider* cache);
+    static std::string Tag(Core::GeometryView border);
+    static std::vector<uint8_t> Encode(const engine::Mesh& mesh);
+    /// None for bytes that are not a whole mesh of valid triangles.
+    static std::optional<engine::Mesh> Decode(std::span<const uint8_t> bytes);
 };
 
 class StrategicRegionVisualizer final : public engine::Component
@@ -52,6 +74,8 @@ public:
     static constexpr float MissionIndicatorLift = 0.5f;
     /// The baked border of a region id, or null when there is none (it is then built here, with a warning).
     std::function<std::shared_ptr<engine::Mesh>(int32_t)> BakedBorders;
+    /// Keeps the triangulated overlay between runs; none triangulates it at every start.
+    Core::ICacheProvider* Cache = nullptr;
 
     void Initialize(IStrategicRegion& region, engine::SignalBus* bus);
     void UpdateQueueOffset(int offset);

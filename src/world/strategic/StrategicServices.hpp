@@ -16,8 +16,9 @@ class SignalBus;
 } // namespace engine
 
 namespace QMX::Core {
+class ICacheProvider;
 class IdentifiableSystem;
-}
+} // namespace QMX::Core
 
 namespace QMX::Economy {
 class IGameStatsSystem;
@@ -115,6 +116,8 @@ struct StrategicServices
     const MapObjects::ProductionServices* Production = nullptr;
     /// The marker of a running transport mission on each region's visual.
     IMissionIndicators* MissionIndicators = nullptr;
+    /// Keeps each region's triangulated overlay between runs.
+    Core::ICacheProvider* Cache = nullptr;
     /// Server time for snapshot stamps.
     std::function<Persistence::DateTimeOffset()> ServerNow;
 };

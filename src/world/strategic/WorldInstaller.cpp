@@ -10,6 +10,7 @@
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/time/ServerTime.hpp"
+#include "core/util/FileCacheProvider.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/ProgressSystem.hpp"
@@ -271,6 +272,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     services.ServerNow = ServerNow;
     services.Production = &c.Get<MapObjects::ProductionServices>();
     services.MissionIndicators = &c.Get<IMissionIndicators>();
+    // A tool or a test without the project's services triangulates every overlay at each start.
+    services.Cache = c.TryGet<Core::ICacheProvider>();
 
     WorldServices worldServices;
     worldServices.Bus = bus;

@@ -1,7 +1,9 @@
 #include "world/strategic/StrategicRegionVisualizer.hpp"
 
 #include "StrategicFixture.hpp"
+#include "core/util/FileCacheProvider.hpp"
 #include "engine/render/Renderers.hpp"
+#include "support/TestFolder.hpp"
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
 
@@ -100,6 +102,58 @@ TEST_F(StrategicMapEmpty, AnAtlasWithoutRegions)
     EXPECT_TRUE(w.Map->StrategicRegions().empty());
     EXPECT_TRUE(w.Map->BorderColors().empty());
     EXPECT_EQ(w.Map->GetStrategicRegionById(1), nullptr);
+}
+
+// The overlay's triangles survive a restart in the cache under the region's id; a changed border or a broken
+// file is triangulated again and stored anew.
+TEST(OverlayCache, ASecondStartReadsTheOverlayBackAndAChangedBorderOrABrokenFileIsTriangulatedAgain)
+{
+    qmxtest::TestFolder folder{"qmx-overlay"};
+    Core::FileCacheProvider cache{folder.Path()};
+    cache.Initialize();
+    const auto square = [](double size) {
+        return Core::Geometry::MakePolygon(
+            std::vector<Core::Coord>{{0, 0}, {size, 0}, {size, size}, {0, size}, {0, 0}});
+    };
+    const Core::Geometry small = square(100), large = square(300);
+    const std::string key = "strategic-overlay-7";
+
+    const std::shared_ptr<engine::Mesh> first = StrategicOverlayMesh::Get(7, small, &cache);
+    ASSERT_GT(first->TriangleCount(), 0U);
+    ASSERT_TRUE(cache.GetBytes(key, StrategicOverlayMesh::Tag(small)).has_value()) << "stored on the first start";
+    const std::shared_ptr<engine::Mesh> again = StrategicOverlayMesh::Get(7, small, &cache);
+    EXPECT_EQ(again->Vertices, first->Vertices);
+    EXPECT_EQ(again->Indices, first->Indices);
+
+    EXPECT_NE(StrategicOverlayMesh::Tag(large), StrategicOverlayMesh::Tag(small));
+    const std::shared_ptr<engine::Mesh> changed = StrategicOverlayMesh::Get(7, large, &cache);
+    EXPECT_NE(changed->Vertices, first->Vertices) << "a changed border is not read from the old entry";
+    EXPECT_TRUE(cache.GetBytes(key, StrategicOverlayMesh::Tag(large)).has_value());
+
+    const std::vector<uint8_t> broken{1, 2, 3};
+    cache.StoreBytes(key, StrategicOverlayMesh::Tag(large), broken);
+    const std::shared_ptr<engine::Mesh> mended = StrategicOverlayMesh::Get(7, large, &cache);
+    EXPECT_EQ(mended->Vertices, changed->Vertices) << "a broken file is triangulated again";
+    EXPECT_NE(cache.GetBytes(key, StrategicOverlayMesh::Tag(large)), broken) << "and stored anew";
+
+    EXPECT_EQ(StrategicOverlayMesh::Get(7, small, nullptr)->Vertices, first->Vertices) << "without a cache";
+}
+
+TEST(OverlayCache, OnlyWholeMeshesOfValidTrianglesDecode)
+{
+    engine::Mesh mesh;
+    mesh.Vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.Indices = {0, 1, 2};
+    const std::vector<uint8_t> whole = StrategicOverlayMesh::Encode(mesh);
+    ASSERT_TRUE(StrategicOverlayMesh::Decode(whole).has_value());
+    EXPECT_EQ(StrategicOverlayMesh::Decode(whole)->Indices, mesh.Indices);
+    std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+    EXPECT_FALSE(StrategicOverlayMesh::Decode(cut).has_value()) << "cut short";
+    mesh.Indices = {0, 1, 9};
+    EXPECT_FALSE(StrategicOverlayMesh::Decode(StrategicOverlayMesh::Encode(mesh)).has_value()) << "index past the end";
+    mesh.Indices = {0, 1};
+    EXPECT_FALSE(StrategicOverlayMesh::Decode(StrategicOverlayMesh::Encode(mesh)).has_value()) << "half a triangle";
+    EXPECT_FALSE(StrategicOverlayMesh::Decode(std::vector<uint8_t>{}).has_value()) << "empty";
 }
 
 } // namespace
