@@ -436,19 +436,6 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
         ConstructionDetails(building, host, services);
         return true;
     }
-    if (services.OpenTab && building.GetComponent<MapObjects::Upgradable>()) {
-        // The way to the building's levels, in the details' title bar beside the close button, clear of the
-        // content; its badge is its arrow.
-        engine::UiBuilder tab =
-            engine::UiBuilder(host).AddButton("UpgradeTab", Text(Translations::UpgradeLabel), {}, Send);
-        tab.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({300, 90});
-        if (engine::SceneObject* label = tab.Object().FindChild("Label"))
-            engine::UiBuilder(*label).Stretch({84, 10, 0, 0});
-        std::function<void(const std::string&)> open = services.OpenTab;
-        tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
-        UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,
-                                          *building.GetComponent<MapObjects::Upgradable>());
-    }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);
         return true;

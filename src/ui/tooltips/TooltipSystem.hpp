@@ -105,6 +105,13 @@ private:
     engine::Vec2 lastTouchPosition_{};
 };
 
+/// Where a scene's handles find its tooltip layer: bound before the scene's container starts, filled once the
+/// HUD has built the layer, so that handles made before then still find it.
+struct TooltipSystemSlot
+{
+    TooltipSystem* Value = nullptr;
+};
+
 /// On an element: shows its payload when the element is held for 100 ms, hands drags on to a scroll view above.
 class TooltipHandle final : public engine::Component,
                             public engine::IPointerDownHandler,
@@ -136,7 +143,10 @@ private:
     void HideTooltip();
     engine::ScrollRect* ParentScroll() const;
 
+    TooltipSystem* System() const { return system_ ? system_ : slot_ ? slot_->Value : nullptr; }
+
     TooltipSystem* system_ = nullptr;
+    const TooltipSystemSlot* slot_ = nullptr;
     std::shared_ptr<const ITooltipPayload> payload_;
     std::optional<float> showIn_; // seconds until the delayed show checks its conditions
     engine::Vec2 pressPosition_{};

@@ -15,6 +15,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
@@ -30,6 +31,7 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -184,6 +186,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     BuildingSystem* system = nullptr;
     FakeRegion region;
     Dialogs dialogs;
+    engine::MemorySettingsStore settings;
+    /// Building upgrades open, as their tutorial opens them.
+    qmxtest::FakeProgress progress;
     QMX::Hud::HudSceneObjects hud;
     engine::Camera* camera = nullptr;
     std::vector<int> tutorial;
@@ -233,6 +238,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::SignalBus>(kit.bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        progress.Unlock(QMX::Core::ProgressUnlockType::BuildingUpgrades);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<QMX::Economy::IProgressSystem>(progress);
         container.BindInstance<QMX::Hud::IConstructionRegion>(region);
         container.BindInstance<BuildingLibrary>(*defs.library);
         container.BindInstance<QMX::UI::IDialogSystem>(dialogs);

@@ -16,6 +16,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -23,6 +24,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -134,6 +136,8 @@ struct StrategicViewsTest : UI::test::UiTest
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
     World::WorldSlot worldSlot;
     World::World* world = nullptr;
+    engine::MemorySettingsStore settings;
+    qmxtest::FakeProgress progress;
     HudSceneObjects hud;
     StrategicRegionViews* views = nullptr;
     std::vector<int> tutorial;
@@ -172,6 +176,8 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<Economy::IProgressSystem>(progress);
         container.BindInstance<engine::SceneManager>(scenes);
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);

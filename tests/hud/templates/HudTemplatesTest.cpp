@@ -1,4 +1,6 @@
 #include "hud/templates/HudTemplates.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,9 @@ struct HudServices : UiTest
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     QMX::Economy::CurrencyDefinitions currencies{assets};
 
+    engine::MemorySettingsStore settings;
+    qmxtest::FakeProgress progress;
+
     HudServices()
     {
         container.BindInstance<engine::SignalBus>(bus);
@@ -58,6 +63,8 @@ struct HudServices : UiTest
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<QMX::Economy::IProgressSystem>(progress);
         // The toasts, and so the dialogs, are the scene manager's.
         container.BindInstance<engine::SceneManager>(scenes);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
@@ -306,7 +313,8 @@ TEST(HudFeatures, AreInstalledInTheirDocumentedOrder)
                                                "TimedStatus",
                                                "SmartNotifications",
                                                "ShellHud",
-                                               "Garage"}));
+                                               "Garage",
+                                               "Tooltips"}));
 }
 
 TEST_F(HudFeatureListTest, TheModeViewsStandUnderTheirHostInTheListsOrder)
