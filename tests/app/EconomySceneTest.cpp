@@ -59,6 +59,9 @@ std::map<CurrencyType, std::string> CounterTexts(QMX::App::GameSession& game)
     for (auto* counter : game.Scenes().FindObjectsOfType<QMX::Hud::ResourceCounterUIBase>(true))
         if (engine::SceneObject* value = counter->Object().FindChild("Value"))
             texts[counter->CurrencyType()] = value->GetComponent<engine::Text>()->GetText();
+    // Money is a big number on a counter of its own.
+    for (auto* money : game.Scenes().FindObjectsOfType<QMX::Hud::MoneyCounterViewModel>(true))
+        texts[CurrencyType::Money] = money->Object().GetComponent<engine::Text>()->GetText();
     return texts;
 }
 
@@ -92,7 +95,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         StartAndWaitReady(game);
         game.RunFrame();
         const auto shown = CounterTexts(game);
-        EXPECT_EQ(shown.at(CurrencyType::Money), "1500");
+        EXPECT_EQ(shown.at(CurrencyType::Money), "1.50a");
         EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
         EXPECT_EQ(shown.at(CurrencyType::Lands), "3");
         EXPECT_EQ(shown.at(CurrencyType::Certificates), "0");
@@ -106,7 +109,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
         currencies.Deposit(CurrencyType::Money, 725, QMX::Core::CurrencyDepositReason::Undefined, -1);
         ASSERT_TRUE(currencies.Spend(CurrencyType::Lands, 1, QMX::Core::CurrencySpendingReason::Undefined, -1));
         game.RunFrame();
-        EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2225");
+        EXPECT_EQ(CounterTexts(game).at(CurrencyType::Money), "2.23a");
         EXPECT_EQ(CounterTexts(game).at(CurrencyType::Lands), "2");
 
         auto* systems = game.Scenes().FindObjectOfType<QMX::App::EconomySceneSystems>();
@@ -123,7 +126,7 @@ TEST(EconomyScene, TheCountersShowTheStartBalancesAndAChangedBalanceComesBackFro
             << "the region played last is current again";
         game.RunFrame();
         const auto shown = CounterTexts(game);
-        EXPECT_EQ(shown.at(CurrencyType::Money), "2225");
+        EXPECT_EQ(shown.at(CurrencyType::Money), "2.23a");
         EXPECT_EQ(shown.at(CurrencyType::Lands), "2");
         EXPECT_EQ(shown.at(CurrencyType::BusinessPoints), "0");
         auto* systems = game.Scenes().FindObjectOfType<QMX::App::EconomySceneSystems>();

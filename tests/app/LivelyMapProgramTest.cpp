@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -58,53 +59,16 @@ using namespace QMX;
 
 constexpr int32_t Bavaria = 1591;
 
-class Player
+class Player : public apptest::MousePlayer
 {
 public:
-    explicit Player(App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
-    {
-        game.Project().Get<engine::Input>().SetMousePresent(true);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            game_.RunFrame();
-    }
-    engine::Camera* Camera() const
-    {
-        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
-            if (camera->Object().Tag() == "MainCamera") return camera;
-        return nullptr;
-    }
-    /// Where the main camera draws a point of the map.
-    engine::Vec2 OnScreen(engine::Vec3 world) const
-    {
-        const engine::Vec3 at = Camera()->WorldToScreenPoint(world);
-        return {at.x, at.y};
-    }
+    using MousePlayer::MousePlayer;
     /// Clear of the HUD's bars and corner buttons and of the inset at the top right, where a player aims at the
     /// map.
     static bool InTheOpen(engine::Vec2 at)
     {
         return at.x > 260 && at.x < engine::Screen::Width() - 360 && at.y > 200 &&
                at.y < engine::Screen::Height() - 180;
-    }
-    /// Moves the mouse to the screen point and clicks there.
-    void TapAt(engine::Vec2 at)
-    {
-        pointer_.MoveMouse(at);
-        Frames(2);
-        pointer_.Tap(at);
-        Frames(4);
-    }
-    /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
-    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
-    {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                game_, [&] { return (target = apptest::FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
-            return false;
-        return apptest::TapUi(game_, pointer_, *target);
     }
     /// One notch of the wheel with the mouse over the middle of the map; negative zooms out.
     void Wheel(float notches)
@@ -115,10 +79,6 @@ public:
         pointer_.Scroll(notches);
         Frames(20);
     }
-
-private:
-    App::GameSession& game_;
-    engine::InputInjector pointer_;
 };
 
 /// The level of detail of a plate and what it fades out, when it has any.

@@ -86,12 +86,14 @@ TEST(LocalNotifications, ThoseASaveRestoresAreScheduledAgainAfterARestart)
     const auto run = apptest::RunProgram(
         kProgram, {.args = {"--headless", "--console", "--log-level", "debug", "--data-dir", data.Path().string()},
                    .input = "notifications_list\nquit\n",
-                   .inputWhen = "Loading complete @ ",
+                   // Once the game is ready: the save's notifications are posted again as it turns into the game.
+                   .inputWhen = "Game initialized. Ready to finish.",
                    .deadline = std::chrono::seconds(60)});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string& out = run.output;
-    EXPECT_NE(out.find("NOTF: Scheduled notifications (1):"), std::string::npos) << out;
-    EXPECT_NE(out.find("NOTF:   OK: "), std::string::npos) << out;
+    // The daily boxes' reminder may be there too, depending on the hour.
+    EXPECT_NE(out.find("NOTF: Scheduled notifications ("), std::string::npos) << out;
+    EXPECT_NE(out.find("NOTF:   OK: (completed_building: BuildingCompleted_test"), std::string::npos) << out;
     EXPECT_EQ(out.find("NOTF: LOST: "), std::string::npos) << out;
     // The device still has it as it was posted, the building's name in its text.
     std::ifstream device(data.Path() / "scheduled-notifications.json");

@@ -133,7 +133,7 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
 
     engine::SceneObject* moneyCounter = apptest::FindActiveUnder(game, "MoneyCounter", "MapView");
     ASSERT_NE(moneyCounter, nullptr);
-    auto* money = moneyCounter->GetComponent<Hud::ResourceCounterViewModel>();
+    auto* money = moneyCounter->GetComponentInChildren<Hud::MoneyCounterViewModel>();
     ASSERT_NE(money, nullptr);
     const double balance = currencies.GetAbsoluteValue(Core::CurrencyType::Money, -1);
     EXPECT_DOUBLE_EQ(balance, before + reward) << "the reward is paid at once";

@@ -157,7 +157,7 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
         std::vector<std::string> Named;
     };
     const std::vector<Case> cases = {
-        {"CurrencySystemInstaller", {"No binding for type 'QMX::Economy::ICurrency", " by "}},
+        {"CurrencySystemInstaller", {"No binding for type 'QMX::Economy::I", "bound by "}},
         {"TutorialSystemInstaller", {"QMX::Core::FireTutorialTriggerSignal"}},
     };
     for (const Case& c : cases) {

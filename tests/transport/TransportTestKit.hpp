@@ -9,6 +9,9 @@
 
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/MapObjectSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
@@ -103,6 +106,8 @@ protected:
     motest::World kit;
     motest::Stats stats;
     engine::SignalBus bus;
+    // The game's composition declares the decor's request signal; a decor made with the fixture hears it at once.
+    bool decorRequestsDeclared = (bus.Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true), true);
     Core::MapObjectSystem<MapObjects::MapObject> registry;
     RouteFinder routes{pathfinder, &bus};
     WorldSide world;
@@ -135,6 +140,9 @@ protected:
         bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
         bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        // The effects' and the buildings' signals that the route finder and the missions hear.
+        bus.Declare<Economy::MapSpeedModifiedSignal>(true);
+        bus.Declare<MapObjects::MapSpawnPointsChanged>(true);
         tutorialWatch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); });
         Build(roads);

@@ -10,9 +10,9 @@
 #include "engine/log/Log.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
+#include "online/analytics/VocabularyPush.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
-#include "platform/attribution/AttributionPartner.hpp"
 
 namespace QMX::App {
 
@@ -21,14 +21,6 @@ engine::Task<> DesktopNotificationPermission::RequestPermissions()
     Core::SettingsStorage& settings = Core::SettingsStorage::Instance();
     if (!settings.HasAskedForNotifications()) settings.SetHasAskedForNotifications(true);
     co_return;
-}
-
-void LocalMeasurementPartner::Init(const std::string&)
-{
-    // The local partner keeps no user id; it only needs starting once.
-    if (started_) return;
-    started_ = true;
-    partner_.Start(platform::AttributionConfig{});
 }
 
 void DropStashAnalytics::PushEvent(const std::string& name, Economy::GameEventLevel level,
@@ -81,6 +73,16 @@ void OrderAnalytics::PushTelemetryEvent(const std::string& name, std::vector<Eco
                                std::visit([](const auto& v) { return Online::GameEventValue(v); }, property.Value),
                                Online::AnalyticalPrivacy::Internal);
     Online::QmxAnalytics::Queue().PushTelemetryEvent(name, std::move(converted));
+}
+
+void SaveAnalytics::PushEvent(const std::string& name, const Persistence::EventProperties& properties)
+{
+    Online::PushByVocabulary(queue_, name, Online::TextProperties(properties));
+}
+
+void SaveAnalytics::PushTelemetryEvent(const std::string& name, const Persistence::EventProperties& properties)
+{
+    queue_.PushTelemetryEvent(name, Online::TextProperties(properties));
 }
 
 void NoPremiumCurrencyGrants::GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason,

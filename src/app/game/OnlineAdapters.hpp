@@ -13,15 +13,13 @@
 #include "engine/tasks/Task.hpp"
 #include "online/account/PlatformManagementProcessHandler.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
+#include "persistence/store/PersistenceHooks.hpp"
 #include "persistence/store/SaveDeconflicter.hpp"
-
-namespace platform {
-class IAttributionPartner;
-}
 
 namespace QMX::Online {
 class AccountPropertyServiceClient;
 class IAccountPlatform;
+class IAnalyticsQueue;
 } // namespace QMX::Online
 
 namespace QMX::App {
@@ -40,27 +38,6 @@ class DesktopNotificationPermission final : public INotificationPermission
 {
 public:
     engine::Task<> RequestPermissions() override;
-};
-
-/// The install-attribution partner, started with the backend player id.
-class IMeasurementPartner
-{
-public:
-    virtual ~IMeasurementPartner() = default;
-    virtual void Init(const std::string& userId) = 0;
-};
-
-/// Starts the local attribution partner once.
-class LocalMeasurementPartner final : public IMeasurementPartner
-{
-public:
-    explicit LocalMeasurementPartner(platform::IAttributionPartner& partner) : partner_(partner) {}
-    void Init(const std::string& userId) override;
-    bool IsStarted() const { return started_; }
-
-private:
-    platform::IAttributionPartner& partner_;
-    bool started_ = false;
 };
 
 /// Diamonds come from the premium shop, which is not built yet: a grant is refused (logged), so no reward or
@@ -93,6 +70,18 @@ class OrderAnalytics final : public Economy::IOrderAnalytics
 {
 public:
     void PushTelemetryEvent(const std::string& name, std::vector<Economy::OrderEventProperty> properties) override;
+};
+
+/// The save store's "rollback" and "save_error" events on the analytics queue, each at its vocabulary level.
+class SaveAnalytics final : public Persistence::ISaveAnalytics
+{
+public:
+    explicit SaveAnalytics(Online::IAnalyticsQueue& queue) : queue_(queue) {}
+    void PushEvent(const std::string& name, const Persistence::EventProperties& properties) override;
+    void PushTelemetryEvent(const std::string& name, const Persistence::EventProperties& properties) override;
+
+private:
+    Online::IAnalyticsQueue& queue_;
 };
 
 /// The logged-in account as the save store needs it, over the account system and the account properties.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/game/ApplicationEvents.hpp"
 #include "app/game/DefinitionPreload.hpp"
 #include "app/game/GameLoader.hpp"
 #include "app/game/OnlineAdapters.hpp"
@@ -21,6 +22,9 @@
 #include "core/input/InputProbes.hpp"
 #include "core/loading/LoadingJob.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/AudioSettings.hpp"
+#include "core/settings/GraphicsSettings.hpp"
+#include "core/settings/VideoSettings.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/time/ServerTime.hpp"
 #include "core/time/TimeSystem.hpp"
@@ -41,7 +45,9 @@
 #include "online/account/PlayfabAccountSystem.hpp"
 #include "online/analytics/AnalyticsInstaller.hpp"
 #include "online/analytics/AnalyticsLogQueue.hpp"
+#include "online/analytics/Attribution.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
+#include "online/analytics/VocabularyPush.hpp"
 #include "online/backend/AccountProperties.hpp"
 #include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabClient.hpp"
@@ -197,6 +203,36 @@ private:
     Core::ITimeSystem& time_;
 };
 
+/// Analytics flushes when the game loses the focus and pushes "session_end" with a last flush when the run ends.
+/// Analytics is process-wide: a later run in the same process (tests) finds it started by an earlier one, whose
+/// backend sink went with that run's client, so it leaves it alone.
+class AnalyticsAppEvents final
+{
+public:
+    AnalyticsAppEvents(ApplicationEvents& events, Online::QmxAnalytics& analytics)
+    {
+        if (analytics.IsInitialized()) return;
+        focused_ =
+            events.Focused.Subscribe([&analytics](bool focused) { analytics.OnApplicationFocusChanged(focused); });
+        quitting_ = events.Quitting.Subscribe([&analytics] { analytics.OnApplicationQuitting(); });
+    }
+
+private:
+    engine::Subscription focused_, quitting_;
+};
+
+/// The install attributer starts with the container; the desktop has no store referrer, so the local one
+/// answers that there is none, and a record comes from the settings or the player's backend data.
+class InstallAttributerStart final : public engine::IInitializable
+{
+public:
+    explicit InstallAttributerStart(Online::GooglePlayInstallAttributer& attributer) : attributer_(attributer) {}
+    void Initialize() override { attributer_.Initialize(); }
+
+private:
+    Online::GooglePlayInstallAttributer& attributer_;
+};
+
 /// Where the desktop keeps the scheduled local notifications, in the data folder.
 constexpr const char* ScheduledNotificationsFile = "scheduled-notifications.json";
 
@@ -349,7 +385,14 @@ void ProjectRootInstaller::StartServerStartupCall(engine::Container& c)
     });
     c.BindSingle<Online::ServerStartupCallHelper>([](engine::Resolver& r) {
         return std::make_unique<Online::ServerStartupCallHelper>(
-            r.Get<Online::CfApiHelper>(), r.Get<engine::IMonotonicClock>(), r.Get<engine::IDeviceClock>());
+            r.Get<Online::CfApiHelper>(), r.Get<engine::IMonotonicClock>(), r.Get<engine::IDeviceClock>(),
+            [](const Online::StartupCallTrace& trace) {
+                Online::GameEventProperties props;
+                if (trace.CountryCode) props.emplace_back("cc", *trace.CountryCode);
+                if (trace.DeltaMs) props.emplace_back("delta_ms", *trace.DeltaMs);
+                props.emplace_back("block_ms", trace.BlockMs);
+                Online::QmxAnalytics::Queue().PushTraceEvent("startup_call", std::move(props));
+            });
     });
     kLog.Verbose("Starting server startup call..");
     c.Get<Online::ServerStartupCallHelper>().Start();
@@ -413,6 +456,13 @@ void ProjectRootInstaller::InstallSignalBus(engine::Container& c)
 void ProjectRootInstaller::InstallTimeSystem(engine::Container& c)
 {
     Core::TimeSystemInstaller::Install(c);
+    // Every event carries the clock's whole seconds, published by the clock each tick.
+    c.Get<Core::TimeSystem>().SetAnalyticsContextHook([](int32_t playTime, int32_t sessionTime, int32_t realTime) {
+        Online::GameEventContext& context = Online::QmxAnalytics::Context();
+        context.PlayTime = playTime;
+        context.SessionTime = sessionTime;
+        context.RealTime = realTime;
+    });
 }
 
 void ProjectRootInstaller::InstallPlatform(engine::Container& c)
@@ -444,6 +494,7 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
     });
     c.BindSingle<Online::ILocalPlatform, Online::LocalDesktopPlatform>([](engine::Resolver& r) {
         Online::LocalDesktopPlatform::Hooks hooks;
+        hooks.Analytics = &Online::QmxAnalytics::Queue();
         hooks.CrashWithSpecialMessage = [](const std::string& message, const std::exception& error, bool restart) {
             Core::ExceptionHandler::TryCrashingWithSpecialMessage(
                 message, std::make_exception_ptr(std::runtime_error(error.what())), restart);
@@ -458,9 +509,29 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
 
 void ProjectRootInstaller::BindPerformanceWatcher(engine::Container& c)
 {
+    // The foundation's crash, benchmark and performance events go to the analytics queue.
+    c.BindSingle<Core::ITelemetryQueue, Online::TelemetryQueue>(
+        [](engine::Resolver&) { return std::make_unique<Online::TelemetryQueue>(Online::QmxAnalytics::Instance()); });
     c.BindSingle<Core::PerformanceWatcher>([](engine::Resolver& r) {
+        // The settings are bound by the runtime after this installer; the properties read them when a sample
+        // is taken, after the game scene has loaded.
+        engine::Container* project = &r;
+        Core::PerformanceWatcher::Sources sources;
+        sources.Device = Core::DeviceInfo::Read();
+        sources.Quality = [project] { return static_cast<int>(project->Get<Core::VideoSettings>().Quality()); };
+        sources.TargetFrameRate = [project] { return project->Get<Core::GraphicsSettings>().TargetFrameRate; };
+        sources.SfxVolume = [project] { return project->Get<Core::IAudioSettings>().SfxVolume(); };
+        sources.MusicVolume = [project] { return project->Get<Core::IAudioSettings>().MusicVolume(); };
+        sources.RenderScale = [project] { return project->Get<Core::VideoSettings>().RenderScale(); };
+        sources.ScreenScale = [project] { return project->Get<Core::VideoSettings>().ScreenScale(); };
+        sources.NativeResolution = [project] {
+            const Core::Resolution& native = project->Get<Core::VideoSettings>().NativeResolution();
+            return std::pair<int, int>{native.Width, native.Height};
+        };
+        sources.HasCrashed = [] { return Core::ExceptionHandler::HasCrashed(); };
+        sources.SystemVolume = [project] { return project->Get<platform::IOperatingSystem>().GetAudioVolume(); };
         return std::make_unique<Core::PerformanceWatcher>(r.Get<engine::IFrameClock>(), r.Get<engine::IDeviceClock>(),
-                                                          nullptr, Core::PerformanceWatcher::Sources{});
+                                                          &r.Get<Core::ITelemetryQueue>(), std::move(sources));
     });
 }
 
@@ -534,6 +605,9 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
             Online::MakeAnalyticsStarter(Online::QmxAnalytics::Instance(), r.Get<platform::IAttributionPartner>()));
     });
     c.BindSingle<Online::IOnlinePlatform, Online::PlayfabClient>();
+    c.BindSingle<AnalyticsAppEvents>([](engine::Resolver& r) {
+         return std::make_unique<AnalyticsAppEvents>(r.Get<ApplicationEvents>(), Online::QmxAnalytics::Instance());
+     }).NonLazy();
     c.BindSingle<PlayfabClientStart>(
         [](engine::Resolver& r) { return std::make_unique<PlayfabClientStart>(r.Get<Online::PlayfabClient>()); });
 
@@ -558,7 +632,8 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
                 r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<Online::ILocalPlatform>(),
                 r.Get<Online::IServerConfig>(), Core::SettingsStorage::Instance(),
                 r.Get<Online::ServerStartupCallHelper>(), Core::ServerTime::Shared(), time,
-                r.Get<engine::IMonotonicClock>(), &r.Get<platform::IOperatingSystem>()},
+                r.Get<engine::IMonotonicClock>(), &r.Get<platform::IOperatingSystem>(), &Online::QmxAnalytics::Queue(),
+                CurrentPlatformName()},
             std::move(hooks));
     });
     c.BindSingle<Online::IAccountPlatform, Online::PlayfabAccountSystem>();
@@ -584,10 +659,31 @@ void ProjectRootInstaller::DeclarePlayfabDataUpdated(engine::Container& c)
 
 void ProjectRootInstaller::BindInstallAttributer(engine::Container& c)
 {
+    // The partner's SDK is not on the desktop: the local partner stands for it, and the server switch "CFG_A0"
+    // keeps it from starting.
     c.BindSingle<platform::LocalAttributionPartner>().NonLazy();
     c.BindSingle<platform::IAttributionPartner, platform::LocalAttributionPartner>();
-    c.BindSingle<IMeasurementPartner, LocalMeasurementPartner>([](engine::Resolver& r) {
-        return std::make_unique<LocalMeasurementPartner>(r.Get<platform::IAttributionPartner>());
+    c.BindSingle<Online::IMeasurementPartner, Online::AdjustSystem>([](engine::Resolver& r) {
+        return std::make_unique<Online::AdjustSystem>(
+            r.Get<Online::IServerConfig>(), r.Get<platform::IAttributionPartner>(), Online::QmxAnalytics::Queue());
+    });
+    c.BindSingle<platform::LocalInstallReferrer>([](engine::Resolver&) {
+        auto referrer = std::make_unique<platform::LocalInstallReferrer>();
+        referrer->Script(platform::InstallReferrerDetails{}); // installed without a store: no referrer text
+        return referrer;
+    });
+    c.BindSingle<platform::IInstallReferrer, platform::LocalInstallReferrer>();
+    c.BindSingle<Online::GooglePlayInstallAttributer>([](engine::Resolver& r) {
+        auto attributer = std::make_unique<Online::GooglePlayInstallAttributer>(
+            r.Get<engine::SignalBus>(), r.Get<Online::IOnlinePlatform>(), r.Get<engine::ISettingsStore>(),
+            r.Get<platform::IInstallReferrer>(), Online::QmxAnalytics::Queue(),
+            Online::MainThreadDispatcher(r.Get<engine::MainThreadScheduler>()),
+            Core::UnitTestDetector::IsRunningInUnitTest());
+        attributer->SetIsEnabled(true);
+        return attributer;
+    });
+    c.BindSingle<InstallAttributerStart>([](engine::Resolver& r) {
+        return std::make_unique<InstallAttributerStart>(r.Get<Online::GooglePlayInstallAttributer>());
     });
 }
 
@@ -599,6 +695,8 @@ void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
     c.BindSingle<Persistence::ISaveCrashHandler, SaveCrashHandler>(
         [](engine::Resolver& r) { return std::make_unique<SaveCrashHandler>(Texts(r)); });
     c.BindSingle<Persistence::IRecentInput, RecentInput>();
+    c.BindSingle<Persistence::ISaveAnalytics, SaveAnalytics>(
+        [](engine::Resolver&) { return std::make_unique<SaveAnalytics>(Online::QmxAnalytics::Queue()); });
     if (environment_.HasWindow)
         c.BindSingle<engine::IClipboard, engine::SdlClipboard>();
     else

@@ -13,6 +13,7 @@
 #include "app/game/LevelProgressionInstaller.hpp"
 #include "app/game/LifecycleHandler.hpp"
 #include "app/game/LoadingSceneLoadingHandler.hpp"
+#include "app/game/MissionIndicators.hpp"
 #include "app/game/OnlineAdapters.hpp"
 #include "app/game/ProductionAdapters.hpp"
 #include "app/game/SceneAdapters.hpp"
@@ -28,6 +29,7 @@
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/diagnostics/Profiling.hpp"
 #include "core/input/InputProbes.hpp"
+#include "core/loading/HideDuringLoadingScreen.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -47,6 +49,7 @@
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "online/analytics/Attribution.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
@@ -144,15 +147,20 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
         Transport::VehicleSystemInstaller::BuildGlobalVehicleSystem(scene, context);
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
-    Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    const Hud::HudSceneObjects hud = Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    // A region switch's loading screen covers the map: the HUD's widgets are not drawn under it.
+    if (hud.Canvas) hud.Canvas->AddComponent<Core::HideDuringLoadingScreen>(context.Get<Core::LoadingScreenSystem>());
     auto* input = context.TryGet<engine::Input>();
     auto* os = context.TryGet<platform::IOperatingSystem>();
     auto* hosts = context.TryGet<Core::IViewHosts>();
-    auto* hud = context.TryGet<World::IHudState>();
-    if (input && os && hosts && hud)
+    auto* hudState = context.TryGet<World::IHudState>();
+    if (input && os && hosts && hudState)
         scene.CreateObject("BackButton")
-            .AddComponent<BackButtonHandler>(BackButtonServices{
-                .Input = *input, .Bus = context.Get<engine::SignalBus>(), .Hosts = *hosts, .Hud = *hud, .Os = *os});
+            .AddComponent<BackButtonHandler>(BackButtonServices{.Input = *input,
+                                                                .Bus = context.Get<engine::SignalBus>(),
+                                                                .Hosts = *hosts,
+                                                                .Hud = *hudState,
+                                                                .Os = *os});
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<Core::IPremiumShopSystem>();
@@ -199,6 +207,10 @@ void InstallMainSceneServices(engine::Container& context, const GameInstaller& i
         BindProductionAdapters(context);
     }
     {
+        engine::Container::InstallerScope named(context, "MissionIndicators");
+        BindMissionIndicators(context);
+    }
+    {
         // Last, as it asks for the rewards, boxes and unlock window the installers bound.
         engine::Container::InstallerScope named(context, "LevelProgressionInstaller");
         LevelProgressionInstaller::Install(context);
@@ -243,7 +255,7 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
 
     auto& account = project.Get<Online::IAccountPlatform>();
     auto& notifications = project.Get<INotificationPermission>();
-    auto& measurement = project.Get<IMeasurementPartner>();
+    auto& measurement = project.Get<Online::IMeasurementPartner>();
     auto& ads = project.Get<Core::IAdPlatform>();
     BootstrapServices services{.Persistence = project.Get<Persistence::IPersistenceSystem>(),
                                .Atlas = project.Get<World::IAtlas>(),

@@ -22,12 +22,9 @@
 #include "backend/Random.hpp"
 #include "core/crash/CrashServices.hpp"
 #include "core/crash/ProcessLifecycle.hpp"
+#include "core/diagnostics/ITelemetryQueue.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/runtime/FoundationRuntime.hpp"
-#include "app/game/ApplicationEvents.hpp"
-#include "app/game/LoadingSceneLoadingHandler.hpp"
-#include "app/game/ProjectRootInstaller.hpp"
-#include "app/game/StartupScenes.hpp"
 #include "core/settings/GraphicsSettings.hpp"
 #include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
@@ -245,6 +242,7 @@ public:
         App::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
 
         runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
+        runtime_->SetTelemetry(&project_.Get<Core::ITelemetryQueue>());
         runtime_->InstallSettings();
         project_.Initialize();
         runtime_->BuildBootstrapScene();

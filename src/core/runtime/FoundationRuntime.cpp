@@ -7,6 +7,7 @@
 #include "core/diagnostics/CrashReportFile.hpp"
 #include "core/diagnostics/CrashReportOptions.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
+#include "core/diagnostics/Profiling.hpp"
 #include "core/loading/LoadingScreenController.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/AudioSettings.hpp"
@@ -131,6 +132,10 @@ void FoundationRuntime::BuildBootstrapScene()
     bench.Frames = &clock;
     bench.Texts = options_.Texts;
     bench.Telemetry = options_.Telemetry;
+    bench.TechProps = [] {
+        const PerformanceWatcher* watcher = PerformanceWatcher::Instance();
+        return watcher ? watcher->CreateTechProps() : std::vector<TelemetryProperty>{};
+    };
     bench.Console = console;
     BuildDeviceBenchmark(bootstrap, std::move(bench));
 }

@@ -63,6 +63,8 @@ public:
     void InstallCrashReporting();
     /// The save store as the crash screen sees it, once the composition has made it.
     void SetCrashPersistence(ICrashPersistence* persistence) { options_.Persistence = persistence; }
+    /// The analytics queue the crash screen and the benchmark report to, once the composition has made it.
+    void SetTelemetry(ITelemetryQueue* telemetry) { options_.Telemetry = telemetry; }
     /// Builds "BootstrapScene" with the loading screen, the crash screen and the benchmark's cover, and
     /// applies the stored video settings; after the container has initialised.
     void BuildBootstrapScene();

@@ -319,34 +319,10 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
 
     // What it makes, what it has stored, how far the cycle is and how full its buffer is.
     auto* storage = building.GetComponent<MapObjects::Storage>();
-    if (extractor && storage && buffer) {
-        ProductionTemplates::ExtractorWidgets widgets = ProductionTemplates::ExtractorProduction(view, services);
-        engine::UiBuilder fill = Row(view, "Buffer", 90);
-        engine::UiBuilder stored = fill.Child("StoredOutput");
-        stored.LayoutSize(90, 90);
-        // The output's icon is drawn at the size of its slot, not beyond the panel's edge.
-        stored.Object().Transform().SetLocalScale({StoredOutputIconScale, StoredOutputIconScale, 1});
-        engine::UiBuilder bufferInfo = fill.Child("Info");
-        bufferInfo.LayoutSize(500, 90).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
-        view
-            .Add<ProductExtractorDetailsUI>(ProductExtractorDetailsUI::Parts{
-                widgets.ProductionInfo, &stored.Add<ProductExtractorStoredOutputIconUI>(services), widgets.Status,
-                widgets.Progress,
-                &bufferInfo.Add<StorageBufferInfoUI>(bufferInfo.Get<engine::Text>(), services.Tweens)})
-            .Initialize(*extractor, *storage, *buffer);
-    }
+    if (extractor && storage && buffer) ExtractorPanels::Production(view, *extractor, *storage, *buffer, services);
 
-    engine::UiBuilder actions = view.Child("ExtractorActionDecider");
-    actions.LayoutSize(-1, 110);
-    SetDestinationActionViewUI& send = SetDestinationActionViewUI::Build(actions, Send);
-    ResourceCollectionActionViewUI& collect =
-        CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect);
-    engine::UiBuilder(collect.Object()).Stretch();
-    send.Initialize(targetable, Headquarters(building), Text(Translations::SendLabel),
-                    MapObjects::MissionDirection::Push);
     const auto* kind = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(&definition);
-    if (buffer) collect.Initialize(*buffer, kind ? kind->MinigameType : 0);
-    actions.Add<ExtractorActionDeciderUI>(send, collect).CheckButtonsVisibility();
+    ExtractorPanels::Actions(view, buffer, targetable, Headquarters(building), kind ? kind->MinigameType : 0, services);
 }
 
 /// The automatic unloader of the region's storage: what one unload moves, how long it takes, and the next one.
@@ -420,6 +396,42 @@ void TradeCenterDetails(MapObjects::Building& building, engine::SceneObject& hos
 
 } // namespace
 
+ProductExtractorDetailsUI& ExtractorPanels::Production(engine::UiBuilder& view, MapObjects::ProductExtractor& extractor,
+                                                       MapObjects::Storage& storage, MapObjects::StorageBuffer& buffer,
+                                                       const BuildingViewServices& services)
+{
+    ProductionTemplates::ExtractorWidgets widgets = ProductionTemplates::ExtractorProduction(view, services);
+    engine::UiBuilder fill = Row(view, "Buffer", 90);
+    engine::UiBuilder stored = fill.Child("StoredOutput");
+    stored.LayoutSize(90, 90);
+    // The output's icon is drawn at the size of its slot, not beyond the panel's edge.
+    stored.Object().Transform().SetLocalScale({StoredOutputIconScale, StoredOutputIconScale, 1});
+    engine::UiBuilder bufferInfo = fill.Child("Info");
+    bufferInfo.LayoutSize(500, 90).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
+    auto& details = view.Add<ProductExtractorDetailsUI>(ProductExtractorDetailsUI::Parts{
+        widgets.ProductionInfo, &stored.Add<ProductExtractorStoredOutputIconUI>(services), widgets.Status,
+        widgets.Progress, &bufferInfo.Add<StorageBufferInfoUI>(bufferInfo.Get<engine::Text>(), services.Tweens)});
+    details.Initialize(extractor, storage, buffer);
+    return details;
+}
+
+ExtractorActionDeciderUI& ExtractorPanels::Actions(engine::UiBuilder& view, MapObjects::StorageBuffer* buffer,
+                                                   MapObjects::Targetable* sender, MapObjects::Targetable* receiver,
+                                                   int32_t minigameType, const BuildingViewServices& services)
+{
+    engine::UiBuilder actions = view.Child("ExtractorActionDecider");
+    actions.LayoutSize(-1, 110);
+    SetDestinationActionViewUI& send = SetDestinationActionViewUI::Build(actions, Send);
+    ResourceCollectionActionViewUI& collect =
+        CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect);
+    engine::UiBuilder(collect.Object()).Stretch();
+    send.Initialize(sender, receiver, Text(Translations::SendLabel), MapObjects::MissionDirection::Push);
+    if (buffer) collect.Initialize(*buffer, minigameType);
+    auto& decider = actions.Add<ExtractorActionDeciderUI>(send, collect);
+    decider.CheckButtonsVisibility();
+    return decider;
+}
+
 bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneObject& host,
                                   const BuildingViewServices& services)
 {
@@ -435,6 +447,19 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
     if (purchasable && purchasable->State() != PurchasableState::Purchased) {
         ConstructionDetails(building, host, services);
         return true;
+    }
+    if (services.OpenTab && building.GetComponent<MapObjects::Upgradable>()) {
+        // The way to the building's levels, in the details' title bar beside the close button, clear of the
+        // content; its badge is its arrow.
+        engine::UiBuilder tab =
+            engine::UiBuilder(host).AddButton("UpgradeTab", Text(Translations::UpgradeLabel), {}, Send);
+        tab.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({300, 90});
+        if (engine::SceneObject* label = tab.Object().FindChild("Label"))
+            engine::UiBuilder(*label).Stretch({84, 10, 0, 0});
+        std::function<void(const std::string&)> open = services.OpenTab;
+        tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
+        UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,
+                                          *building.GetComponent<MapObjects::Upgradable>());
     }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);

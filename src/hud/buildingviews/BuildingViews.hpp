@@ -16,6 +16,7 @@
 
 namespace engine {
 class Button;
+class UiBuilder;
 class SceneObject;
 class SignalBus;
 class Text;
@@ -169,6 +170,24 @@ public:
 private:
     SetDestinationActionViewUI* send_;
     ResourceCollectionActionViewUI* collect_;
+};
+
+class ProductExtractorDetailsUI;
+
+/// An extractor's panels as an extractor building's details show them: what it makes with its stored output,
+/// status, cycle and buffer fill, and the collect-or-send actions of its buffer. A strategic region's
+/// production shows its own extractor with the same panels.
+struct ExtractorPanels
+{
+    /// Laid out in `view` and bound to the extractor, the storage behind its buffer and the buffer.
+    static ProductExtractorDetailsUI& Production(engine::UiBuilder& view, MapObjects::ProductExtractor& extractor,
+                                                 MapObjects::Storage& storage, MapObjects::StorageBuffer& buffer,
+                                                 const BuildingViewServices& services);
+    /// The collect button of `buffer` or, once it is empty, the send panel from `sender` to `receiver` (none
+    /// leaves the far end to the sender's own target selection).
+    static ExtractorActionDeciderUI& Actions(engine::UiBuilder& view, MapObjects::StorageBuffer* buffer,
+                                             MapObjects::Targetable* sender, MapObjects::Targetable* receiver,
+                                             int32_t minigameType, const BuildingViewServices& services);
 };
 
 /// Builds the building's details content under `host`; false when its kind has none here.

@@ -7,32 +7,23 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
-#include "economy/levels/LevelProgressionServices.hpp"
-#include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
-#include "engine/ui/Text.hpp"
-#include "engine/ui/UiBuilder.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
-#include "hud/buildingviews/StorageViews.hpp"
 #include "hud/context/HudContext.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/production/ExtractorViews.hpp"
-#include "hud/production/ViewParts.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
-#include "ui/localisation/Translations.hpp"
-#include "ui/localisation/Translator.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
-#include "world/strategic/StrategicRegion.hpp"
 
 namespace QMX::Hud {
 
@@ -94,54 +85,6 @@ BuildingViewServices BuildingServices(HudContext& hud)
     return s;
 }
 
-/// The region level whose unlock starts the regional extractor.
-constexpr int32_t ExtractorStartLevel = 10;
-
-/// A region whose production runs: one being played or frozen.
-bool HasRegionalProduction(engine::SceneObject& detailed)
-{
-    auto* region = detailed.GetComponent<World::StrategicRegion>();
-    return region && (region->State() == World::RegionState::Playable || region->State() == World::RegionState::Frozen);
-}
-
-/// The region's production tab: its storage, and its extractor's state. The storage shows once the region has
-/// been opened after the first, or the first region's extractor runs.
-void RegionProductionDetails(World::StrategicRegion& region, engine::SceneObject& host,
-                             const BuildingViewServices& services, const Economy::ILevelStarText* stars)
-{
-    using namespace ViewParts;
-    engine::UiBuilder view = Column(host, "StrategicRegionProductionDetailsView");
-    World::RegionProductExtractor* extractor = region.Components().RegionExtractor();
-    const bool running = extractor && extractor->IsOn();
-    const std::optional<int32_t> index = region.RegionActivationOrderIndex();
-    const bool storageShown = index && (*index >= 1 || running);
-    MapObjects::Storage* storage = region.Components().Storage();
-    if (storage && storageShown) {
-        Line(view, "StorageTitle", 48, 36).SetText(UI::Translator::GetTranslation(UI::Translations::StorageLabel));
-        engine::UiBuilder grid = view.Child("Storage");
-        grid.LayoutSize(-1, 280).Grid({170, 130}, {12, 12}, 7);
-        UI::ProductIconBuilder icons(UI::ProductIconSize::Medium, UI::ProductIconType::Normal);
-        icons.AddAmountFrame(UI::AmountFrameBuilder(UI::BalanceDisplayType::DeliveriesOnly))
-            .AddTooltip(UI::IconTooltipBuilder(true));
-        grid.Add<StorageViewController>(grid.Object(), services.Tweens)
-            .Initialize(*storage, StorageViewController::ViewSettings(std::move(icons)));
-    }
-    const Economy::IProductionChainDefinition* chain = region.RegionProductionChain();
-    const Economy::IProductDefinition* product = chain ? chain->FinalProduct() : nullptr;
-    if (running) {
-        Line(view, "Extractor", 60, 34)
-            .SetText((product ? product->Icon() + " " : std::string()) +
-                     UI::Translator::GetTranslation(UI::Translations::GlobalProductionLabel));
-        return;
-    }
-    // Not running yet: what it will make, and the level that starts it.
-    Line(view, "ExtractorNotice", 90, 34)
-        .SetText(UI::Translator::Get(UI::Translations::GlobalExtractorInactiveNotices,
-                                     product ? product->Icon() : std::string(),
-                                     stars ? stars->GetInlineColoredStarsForRegionLevel(ExtractorStartLevel)
-                                           : std::to_string(ExtractorStartLevel)));
-}
-
 } // namespace
 
 void BuildingViewsInstaller::Install(HudContext& hud)
@@ -155,16 +98,6 @@ void BuildingViewsInstaller::Install(HudContext& hud)
         return building && BuildingDetailsViews::Create(*building, host, services);
     });
     services.OpenTab = [details](const std::string& tab) { details->SwitchTab(tab); };
-    // None where no level table is composed: the notice names the level by its number.
-    const auto* stars = hud.Container.TryGet<Economy::ILevelStarText>();
-    details->AddTab(ObjectDetailViewTabs::GlobalProductionTabKey,
-                    {HasRegionalProduction,
-                     [&services, stars](engine::SceneObject& detailed, engine::SceneObject& host) {
-                         auto* region = detailed.GetComponent<World::StrategicRegion>();
-                         if (region) RegionProductionDetails(*region, host, services, stars);
-                         return region != nullptr;
-                     },
-                     {}});
     hud.Made.BuildingViews = &services;
 }
 

@@ -195,7 +195,7 @@ void BuildingSelectionCardUI::UpdateConstructionLimits(bool displayConstructionL
 void BuildingSelectionCardUI::OnIconClick()
 {
     if (IsLocked() || !services_.Bus) return;
-    services_.Bus->Fire(BuildingSelectionChangedSignal{this, true});
+    services_.Bus->Fire(BuildingSelectionChangedSignal{engine::Ref<engine::Component>(this), true});
     if (!definition_) return;
     if (definition_->BuildingTypeId() == "BeetrootExtractor")
         services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T0BuildingConstructionSelected});
@@ -203,10 +203,15 @@ void BuildingSelectionCardUI::OnIconClick()
         services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T1BuildingConstructionSelected});
 }
 
+BuildingSelectionCardUI* SelectedCard(const BuildingSelectionChangedSignal& signal)
+{
+    return dynamic_cast<BuildingSelectionCardUI*>(signal.SelectedBuildingView.Get());
+}
+
 void BuildingSelectionCardUI::OnSelectionChanged(const BuildingSelectionChangedSignal& signal)
 {
     if (IsLocked() || !parts_.SelectionObject) return;
-    parts_.SelectionObject->SetActive(signal.SelectedBuildingView == this);
+    parts_.SelectionObject->SetActive(signal.SelectedBuildingView.Get() == this);
 }
 
 void BuildingSelectionCardUI::RegisterTicks()

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -39,15 +40,12 @@ class BuildingSelectionCardUI;
 class HudUpdateSynchronization;
 class IConstructionRegion;
 
-/// A card was chosen: by a tap (with its sound) or by the view from an intent (silent).
-struct BuildingSelectionChangedSignal
-{
-    BuildingSelectionChangedSignal(BuildingSelectionCardUI* selectedBuildingView, bool playSfx)
-        : SelectedBuildingView(selectedBuildingView), PlaySfx(playSfx)
-    {}
-    BuildingSelectionCardUI* SelectedBuildingView = nullptr;
-    bool PlaySfx = false;
-};
+/// A card was chosen: by a tap (with its sound) or by the view from an intent (silent). The sounds hear the same
+/// signal, so it is the shared one.
+using Core::BuildingSelectionChangedSignal;
+
+/// The card a selection signal chose, if it was one.
+BuildingSelectionCardUI* SelectedCard(const BuildingSelectionChangedSignal& signal);
 
 /// Declares the selection signal; every card, the details panel and the confirm button listen to it.
 struct ConstructionSelectionInstaller

@@ -194,7 +194,7 @@ void ConstructionViewBuildingSelectionsVisualizer::PreSelect()
         auto* card = child.GetComponent<BuildingSelectionCardUI>();
         if (!card || child.IsDestroying() || !card->BuildingDefinition()) continue;
         if (card->BuildingDefinition()->BuildingTypeId() != id || card->IsLocked()) continue;
-        services_.Bus->Fire(BuildingSelectionChangedSignal{card, false});
+        services_.Bus->Fire(BuildingSelectionChangedSignal{engine::Ref<engine::Component>(card), false});
         if (parts_.ItemsScrollRect)
             if (auto* rect = child.GetComponent<engine::RectTransform>())
                 parts_.ItemsScrollRect->BringChildHorizontallyIntoView(*rect);
@@ -255,7 +255,7 @@ void ConstructionSelectionDetailsView::OnBuildingSelectionChange(const BuildingS
 {
     Clear();
     const BuildingDefinition* definition =
-        signal.SelectedBuildingView ? signal.SelectedBuildingView->BuildingDefinition() : nullptr;
+        SelectedCard(signal) ? SelectedCard(signal)->BuildingDefinition() : nullptr;
     if (!definition) return;
     if (parts_.BuildingNameLabel) parts_.BuildingNameLabel->SetText(definition->TranslatedName());
 
@@ -326,7 +326,7 @@ void ConstructionSelectionConfirmButton::Initialize()
 
 void ConstructionSelectionConfirmButton::SelectionChanged(const BuildingSelectionChangedSignal& signal)
 {
-    selected_ = signal.SelectedBuildingView ? signal.SelectedBuildingView->BuildingDefinition() : nullptr;
+    selected_ = SelectedCard(signal) ? SelectedCard(signal)->BuildingDefinition() : nullptr;
     buildingAmountInRegion_ = selected_ && services_.Region ? CountBuildingsOfType(*services_.Region, *selected_) : 0;
     isSomethingSelected_ = selected_ != nullptr;
 }

@@ -147,9 +147,10 @@ void ConstructionShadow::DefineConstraints(const MapObjects::BuildingDefinition&
     }
     if (dynamic_cast<const MapObjects::ProductProcessorBuildingDefinition*>(&definition)) {
         engine::SceneObject* root = region_.RegionObject();
-        const MapObjects::CityAreaRegistry* registry =
+        MapObjects::CityAreaRegistry* registry =
             root ? root->GetComponentInChildren<MapObjects::CityAreaRegistry>(true) : nullptr;
         constraint_ = std::make_unique<CityTraitConstructionConstraint>(definition.RequiredTraits(), registry);
+        cityAreas_ = engine::Ref<MapObjects::CityAreaRegistry>(registry);
         return;
     }
     if (definition.RequiredTraits() >= static_cast<int32_t>(MapObjects::TraitMask::CityArea))
@@ -183,6 +184,9 @@ std::pair<engine::Vec3, engine::Vec3> ConstructionShadow::UpdateBuildingShadow(e
     }
     if (entranceShadow_) entranceShadow_->Transform().SetPosition(entrance);
     CheckValidity();
+    if (MapObjects::CityAreaRegistry* areas = cityAreas_.Get())
+        areas->HighlightOwnerOf(isInValidPosition_ ? std::optional<engine::Vec2>({entrance.x, entrance.y})
+                                                   : std::nullopt);
     if (bus_) bus_->Fire(ConstructionShadowChangedSignal{this, isInValidPosition_, constraint_.get()});
     return {building, entrance};
 }

@@ -125,6 +125,8 @@ private:
     engine::SceneObject* entranceShadow_ = nullptr;
     engine::BoxCollider2D* shadowCollider_ = nullptr;
     std::unique_ptr<TraitConstructionConstraint> constraint_;
+    /// The region's city areas while a processor is placed: the one that would own it lights up.
+    engine::Ref<MapObjects::CityAreaRegistry> cityAreas_;
     std::vector<engine::Ref<engine::SceneObject>> spawnedOutsideRangeIndicators_;
     bool isInValidPosition_ = false;
     float rotationDegrees_ = 0;

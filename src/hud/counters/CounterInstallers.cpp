@@ -67,12 +67,15 @@ void CountersInstaller::Install(HudContext& hud)
             .Position({8, 0})
             .Size({96, 110})
             .Label(CurrencyIcon(r.Currency, definitions), 60);
+        const bool money = r.Currency == Core::CurrencyType::Money;
         engine::UiBuilder value = counter.Child("Value");
-        value.Stretch({110, 96, 0, 0}).Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+        // Money has no top-up button: its big number takes the room.
+        value.Stretch({110, money ? 12.0f : 96.0f, 0, 0})
+            .Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleLeft);
         auto& receiver = counter.Add<ItemCollectionReceiver>(r.Receiver);
         hud.Made.Receivers.push_back(&receiver);
-        if (r.Currency == Core::CurrencyType::Money) { // a big number, without a top-up
-            value.Add<MoneyCounterViewModel>(currencies);
+        if (money) { // a big number, without a top-up
+            value.Add<MoneyCounterViewModel>(currencies, &receiver);
             continue;
         }
         engine::UiBuilder topUp = counter.AddButton("TopUp", "+", {}, kTopUp);

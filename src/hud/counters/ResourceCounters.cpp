@@ -121,8 +121,9 @@ void MoneyCounterViewModel::Update()
 void MoneyCounterViewModel::Show()
 {
     if (!label_) return;
-    const Core::InfiniteNumber money =
+    const Core::InfiniteNumber balance =
         currencies_ ? Economy::CurrencyExtensions::GetAbsoluteMoney(*currencies_) : Core::InfiniteNumber();
+    const Core::InfiniteNumber money = receiver_ ? balance - receiver_->IncomingAmount() : balance;
     // The text is formatted only when the balance changed: the counter runs every frame.
     if (shown_ && money.Equals(last_)) return;
     label_->SetText(money.ToString());

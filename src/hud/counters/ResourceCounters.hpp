@@ -100,15 +100,22 @@ private:
 class MoneyCounterViewModel final : public engine::Component
 {
 public:
-    explicit MoneyCounterViewModel(Economy::ICurrencyInformation* currencies) : currencies_(currencies) {}
+    /// `receiver`, on the same counter, holds back the coins still flying to it, so that it rises as they land.
+    explicit MoneyCounterViewModel(Economy::ICurrencyInformation* currencies,
+                                   const ItemCollectionReceiver* receiver = nullptr)
+        : currencies_(currencies), receiver_(receiver)
+    {}
 
     void Start() override;
     void Update() override;
+    /// The amount the counter shows.
+    double NumericDisplayedValue() const { return static_cast<double>(last_); }
 
 private:
     void Show();
 
     Economy::ICurrencyInformation* currencies_;
+    const ItemCollectionReceiver* receiver_; // on the same counter, so it lives as long
     engine::Ref<engine::Text> label_;
     Core::InfiniteNumber last_;
     bool shown_ = false;

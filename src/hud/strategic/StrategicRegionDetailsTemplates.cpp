@@ -163,6 +163,11 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
     engine::UiBuilder send = content.Child("PlaneTransfer");
     send.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({10, 10}).Size({1000, 110});
     view.sendAction = &SetDestinationActionViewUI::Build(send, kAction, "SendByPlane");
+    // The way to the region's production, in the title bar beside the close button.
+    engine::UiBuilder tab = content.AddButton(
+        "ProductionTab", UI::Translator::Get(UI::Translations::RegionProductionTabTitle), {}, kAction);
+    tab.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({420, 90});
+    view.productionTabButton = tab.Get<engine::Button>();
     return view;
 }
 

@@ -19,7 +19,9 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/actions/SetDestinationActionView.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/strategic/StrategicRegionMapView.hpp"
+#include "hud/strategic/StrategicRegionProductionDetailsView.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -219,6 +221,13 @@ void StrategicRegionOpenedDetailsView::Initialize(World::StrategicRegion& region
     if (sendAction)
         sendAction->Initialize(region.Object().GetComponentInChildren<World::RegionStorageTargetable>(true), nullptr,
                                UI::Translator::Get(UI::Translations::SendLabel), MapObjects::MissionDirection::Push);
+    if (productionTabButton) {
+        const bool offered = services_.OpenTab && StrategicRegionProductionDetailsView::Offers(region.Object());
+        productionTabButton->Object().SetActive(offered);
+        onProductionTab_ = productionTabButton->OnClick.Subscribe([open = services_.OpenTab] {
+            if (open) open(ObjectDetailViewTabs::GlobalProductionTabKey);
+        });
+    }
 }
 
 int RegionProgressLevelUnlockDetailsUI::MaxSelectableLevel() const

@@ -87,14 +87,20 @@ public:
     /// Sends goods from the region's storage by plane to another region, and shows the flight while it runs.
     SetDestinationActionViewUI* sendAction = nullptr;
     RegionProgressLevelUnlockDetailsUI* regionProgressLevelUnlocksDisplay = nullptr;
+    /// Opens the region's production tab: its storage and its extractor.
+    engine::Button* productionTabButton = nullptr;
     using StrategicRegionStateDetailsView::StrategicRegionStateDetailsView;
     void Initialize(World::StrategicRegion& region, World::StrategicRegionTargetable& targetable) override;
 
 protected:
-    void OnDestroy() override { onEnter_ = {}; }
+    void OnDestroy() override
+    {
+        onEnter_ = {};
+        onProductionTab_ = {};
+    }
 
 private:
-    engine::Subscription onEnter_;
+    engine::Subscription onEnter_, onProductionTab_;
 };
 
 /// What each region level brings, browsed level by level from 1 to the next one.

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
@@ -192,8 +193,8 @@ void StrategicRegionExtractionStoredOutputIconUI::Evaluate()
 {
     if (!watchedRegion_) return;
     const int32_t level = watchedRegion_->LevelInformation().Level();
-    World::RegionProductExtractor* extractor = watchedRegion_->Components().RegionExtractor();
-    if (!isInitialized_ && level > 9 && extractor && extractor->Producer()) {
+    MapObjects::ProductExtractor* extractor = watchedRegion_->Components().RegionExtractor();
+    if (!isInitialized_ && level > 9 && extractor && extractor->ProductionData()) {
         InitializeIcon();
         isInitialized_ = true;
     }
@@ -203,7 +204,7 @@ void StrategicRegionExtractionStoredOutputIconUI::Evaluate()
 
 void StrategicRegionExtractionStoredOutputIconUI::InitializeIcon()
 {
-    const Economy::IProductionChainDefinition* producer = watchedRegion_->Components().RegionExtractor()->Producer();
+    const Economy::IProducerDefinition* producer = watchedRegion_->Components().RegionExtractor()->ProductionData();
     const Economy::IProductDefinition* product = producer->ProducedProduct();
     productId_ = product ? product->ProductId() : std::string();
     if (iconLabel) iconLabel->SetText(product ? product->Icon() : ProductEmoji(products, productId_));

@@ -3,6 +3,8 @@
 /// The strategic map's views of every region: a nameplate over each region and, on each region object, the
 /// details the HUD shows when it is tapped. Made once the map holds its regions.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -54,6 +56,8 @@ public:
     const std::vector<StrategicRegionMapView*>& Nameplates() const { return plates_; }
     /// What the plates are made with, for other views that follow the regions.
     const StrategicViewServices& Services() const { return services_; }
+    /// How a region's details show another of their tabs; set before the views are made.
+    void SetOpenTab(std::function<void(const std::string&)> open) { services_.OpenTab = std::move(open); }
     /// Makes the views of regions that have none yet; true when the map held regions.
     bool SpawnViews();
 

@@ -4,6 +4,7 @@
 /// runs without it.
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Container;
@@ -63,6 +64,8 @@ struct StrategicViewServices
     const Core::IMapViewUIConfig* MapViewConfig = nullptr;
     const World::CameraLibrary* Cameras = nullptr;
     const World::StrategicCurvatureHandler* Curvature = nullptr;
+    /// Shows another tab of the region's details (its production); none where the details have no other tabs.
+    std::function<void(const std::string&)> OpenTab;
 
     /// Everything the context holds of the above (the cameras and the lens come from the scene).
     static StrategicViewServices From(engine::Container& context);

@@ -1,8 +1,10 @@
 #include "hud/worldviews/WorldViews.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/Minigames.hpp"
@@ -26,9 +28,12 @@
 #include "mapobjects/buildings/CropsRenderer.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/components/WorkUnit.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
@@ -80,7 +85,74 @@ std::shared_ptr<engine::Mesh> ShapeMesh(GameModelDefinition::Shape shape)
     return mesh;
 }
 
+/// An arc of a flat ring from angle 0 (the top, clockwise) over `share` of the circle.
+void RingArc(engine::Mesh& mesh, float inner, float outer, float share, int segments)
+{
+    mesh.Vertices.clear();
+    mesh.Indices.clear();
+    const int n = std::max(1, static_cast<int>(std::ceil(segments * std::clamp(share, 0.0f, 1.0f))));
+    if (share > 0)
+        for (int i = 0; i <= n; ++i) {
+            const float a = std::numbers::pi_v<float> / 2 -
+                            2 * std::numbers::pi_v<float> * share * static_cast<float>(i) / static_cast<float>(n);
+            mesh.Vertices.push_back({inner * std::cos(a), inner * std::sin(a), -0.01f});
+            mesh.Vertices.push_back({outer * std::cos(a), outer * std::sin(a), -0.01f});
+            if (i == 0) continue;
+            const auto b = static_cast<uint32_t>(2 * i);
+            mesh.Indices.insert(mesh.Indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+        }
+    mesh.MarkChanged();
+}
+
+engine::SceneObject& RingPiece(engine::SceneObject& parent, const char* name, std::shared_ptr<engine::Mesh> mesh,
+                               engine::Color colour, int order)
+{
+    engine::SceneObject& piece = parent.AddChild(name);
+    piece.Transform().SetLocalPosition({0, 0, 0});
+    piece.AddComponent<engine::MeshFilter>().Mesh = std::move(mesh);
+    auto& renderer = piece.AddComponent<engine::MeshRenderer>();
+    renderer.SortingOrder = order;
+    renderer.SharedMaterial = std::make_shared<engine::Material>();
+    renderer.SharedMaterial->Name = name;
+    renderer.SharedMaterial->MainColor = colour;
+    return piece;
+}
+
 } // namespace
+
+void GroundProgressRing::Build(engine::Color track, engine::Color done)
+{
+    engine::SceneObject& ground = Object().AddChild("Ground");
+    ground.Transform().SetLocalPosition({0, 0, 0});
+    auto full = std::make_shared<engine::Mesh>();
+    RingArc(*full, InnerRadius, OuterRadius, 1, Segments);
+    RingPiece(ground, "Track", full, {track.r, track.g, track.b, 0.3f}, WorldViews::ModelSortingOrder - 2);
+    arc_ = std::make_shared<engine::Mesh>();
+    RingPiece(ground, "Progress", arc_, done, WorldViews::ModelSortingOrder - 1);
+    ground_ = &ground;
+    SetProgress(0);
+}
+
+void GroundProgressRing::Show(bool show, bool /*animate*/)
+{
+    if (engine::SceneObject* ground = ground_.Get(); ground && ground->ActiveSelf() != show) ground->SetActive(show);
+}
+
+bool GroundProgressRing::Shown() const
+{
+    const engine::SceneObject* ground = ground_.Get();
+    return ground && ground->ActiveInHierarchy();
+}
+
+void GroundProgressRing::SetProgress(float progress)
+{
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    // One segment's worth of change redraws the arc; finer steps would not show.
+    const bool end = progress == 0 || progress == 1;
+    if (!arc_ || progress == progress_ || (std::fabs(progress - progress_) < 1.0f / Segments && !end)) return;
+    progress_ = progress;
+    RingArc(*arc_, InnerRadius, OuterRadius, progress, Segments);
+}
 
 engine::SceneObject& WorldViews::PlatesHost(engine::Scene& scene)
 {
@@ -178,6 +250,50 @@ engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Buil
     return &made;
 }
 
+/// The ring on the ground around the building, following the work of its construction or of its upgrades. It lies
+/// on the map under the building, not in the HUD's layers: the ground-view host is a screen canvas.
+engine::SceneObject* GroundRing(MapObjects::Building& building, MapObjects::WorkUnit* work, engine::Color colour)
+{
+    if (!work) return nullptr;
+    engine::SceneObject& root = building.Object().AddChild("GroundView");
+    root.Transform().SetLocalPosition({0, 0, 0});
+    root.AddComponent<GroundProgressRing>().Build(colour, colour);
+    auto& view = root.AddComponent<World::GroundView>();
+    // Sized by the model the visualiser has just made, the site's or the building's own.
+    engine::SceneObject* model = building.Object().FindChild("ConstructionSite");
+    if (!model) model = building.Object().FindChild("GameModel");
+    view.Initialize(*work, model ? *model : building.Object());
+    return &root;
+}
+
+/// The "owned / most" count of a city's buildable area, in the plate style, floating over `tracked`.
+engine::SceneObject* AreaBillboard(const Core::IMapViewUIConfig* config, engine::SceneObject& tracked,
+                                   const MapObjects::CityArea& area, const StrategicMapShown& strategic)
+{
+    MapObjects::City* city = area.OwnerCity();
+    if (!config || !city) return nullptr;
+    const bool room = area.CanFitAdditionalProductProcessorBuilding();
+    const std::string text = std::to_string(area.ProductProcessorBuildingsOwned()) + " / " +
+                             std::to_string(area.MaxProcessorBuildingsOwned());
+    engine::Scene& scene = tracked.Scene();
+    engine::SceneObject& root = scene.CreateObject("CityAreaMapView");
+    engine::UiBuilder b(root);
+    b.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0}).Size({120, 50});
+    root.AddComponent<engine::Canvas>();
+    engine::UiBuilder plate = b.Child("Plate");
+    plate.Stretch().Image(engine::Color{0.1f, 0.13f, 0.2f, 0.9f});
+    engine::UiBuilder label = plate.Child("BuiltProcessors");
+    label.Stretch({8, 8, 0, 0})
+        .Label(text, 28, room ? WorldViews::CanPlaceTextColour : WorldViews::CannotPlaceTextColour);
+    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
+        g->RaycastTarget = false;
+    auto& view = root.AddComponent<WorldObjectPlate>(*config, WorldViews::FindCameras(scene), nullptr);
+    view.HideOnStrategicMap(strategic);
+    view.Initialize(*city, WorldViews::PlatesHost(scene), tracked);
+    root.SetName("CityAreaMapView");
+    return &root;
+}
+
 } // namespace
 
 void WorldObjectPlate::LateUpdate()
@@ -255,8 +371,8 @@ engine::SceneObject* WorldViews::MakePlate(const Core::IMapViewUIConfig* config,
 }
 
 World::MapViewLOD* WorldViews::AddLevelOfDetail(engine::SceneObject& body, const PlateDetail& detail,
-                                                 Core::MapViewState view,
-                                                 std::optional<World::LodState> hiddenAtAndBelow)
+                                                Core::MapViewState view,
+                                                std::optional<World::LodState> hiddenAtAndBelow)
 {
     if (!detail.Tweens) return nullptr;
     World::CameraLibrary* cameras = FindCameras(body.Scene());
@@ -300,7 +416,7 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
 }
 
 MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
-                                                     StrategicMapShown strategic)
+                                                      StrategicMapShown strategic)
 {
     MapObjects::BuildingViewLibrary views;
     views.GameModel = [](engine::SceneObject* parent, MapObjects::Building& building) {
@@ -309,9 +425,9 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, true);
     };
-    auto plate = [config, detail, strategic](engine::SceneObject*, MapObjects::Building& building) -> engine::SceneObject* {
-        engine::SceneObject* made =
-            MakePlate(config, building, building.Object(), PlateText(building), 24, strategic);
+    auto plate = [config, detail, strategic](engine::SceneObject*,
+                                             MapObjects::Building& building) -> engine::SceneObject* {
+        engine::SceneObject* made = MakePlate(config, building, building.Object(), PlateText(building), 24, strategic);
         // Buildings' plates shrink but stay: they carry what waits to be collected.
         if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr)
             AddLevelOfDetail(*body, detail, Core::MapViewState::Local);
@@ -327,6 +443,14 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     views.ProcessorBuildingMapViewTemplate = operatingPlate;
     views.RegionAccessBuildingMapViewTemplate = operatingPlate;
     views.ConstructionSiteMapViewTemplate = plate;
+    views.ConstructionSiteGroundViewTemplate = [](engine::SceneObject*, MapObjects::Building& building) {
+        auto* purchasable = building.Object().GetComponent<MapObjects::Purchasable>();
+        return GroundRing(building, purchasable ? purchasable->Work() : nullptr, ConstructionRingColour);
+    };
+    views.UpgradeGroundViewTemplate = [](engine::SceneObject*, MapObjects::Building& building) {
+        auto* upgradable = building.Object().GetComponent<MapObjects::Upgradable>();
+        return GroundRing(building, upgradable ? upgradable->Work() : nullptr, UpgradeRingColour);
+    };
     views.BuildingEntranceBannerTemplate = [](engine::SceneObject& banner, MapObjects::Targetable& targetable) {
         banner.AddComponent<UI::TransportMissionIndicatorUI>().Initialize(targetable.RelatedObjectId(),
                                                                           EntranceIndicatorScale);
@@ -335,7 +459,7 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
 }
 
 MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
-                                              StrategicMapShown strategic)
+                                               StrategicMapShown strategic)
 {
     MapObjects::CityViewLibrary views;
     views.VisualTemplate = [](engine::SceneObject* parent, MapObjects::City& city) -> engine::SceneObject* {
@@ -358,6 +482,10 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
             AddLevelOfDetail(*body, detail, Core::MapViewState::Local, CityPlateHiddenAtAndBelow(rank));
         return made;
     };
+    views.CityAreaMapViewTemplate = [config, strategic](engine::SceneObject& tracked,
+                                                        const MapObjects::CityArea& area) {
+        return AreaBillboard(config, tracked, area, strategic);
+    };
     return views;
 }
 
@@ -378,7 +506,8 @@ void WorldViews::InstallBindings(engine::Container& container)
             Buildings(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
     });
     container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
-        return std::make_unique<MapObjects::CityViewLibrary>(Cities(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
+        return std::make_unique<MapObjects::CityViewLibrary>(
+            Cities(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
     });
 }
 

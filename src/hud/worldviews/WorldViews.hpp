@@ -17,8 +17,10 @@
 #include "world/geodata/CityProps.hpp"
 #include "world/mapviews/MapView.hpp"
 #include "world/mapviews/MapViewLOD.hpp"
+#include "world/mapviews/MapViewServices.hpp"
 
 namespace engine {
+class Mesh;
 class Container;
 class Scene;
 class SceneObject;
@@ -50,6 +52,29 @@ private:
     StrategicMapShown strategic_;
 };
 
+/// The ring on the ground around a building while it is built or upgraded: a faint full circle and, over it, the
+/// arc of the work done; out of sight while the work is paused (an upgradable building between upgrades).
+class GroundProgressRing final : public engine::Component, public World::IFadeVisibility, public World::IProgressBar
+{
+public:
+    /// Radii in the ground view's template units (its rectangle is 30 by 21 at scale 1).
+    static constexpr float InnerRadius = 17, OuterRadius = 20;
+    static constexpr int Segments = 48;
+
+    /// Builds the "Ground" child the ground view scales to its building.
+    void Build(engine::Color track, engine::Color done);
+    void Show(bool show, bool animate) override;
+    void StopFade() override {}
+    void SetProgress(float progress) override;
+    float Progress() const { return progress_; }
+    bool Shown() const;
+
+private:
+    engine::Ref<engine::SceneObject> ground_;
+    std::shared_ptr<engine::Mesh> arc_;
+    float progress_ = -1;
+};
+
 /// What a plate's level of detail needs; without tweens, or before the scene has its map camera, a plate keeps
 /// one size.
 struct PlateDetail
@@ -60,6 +85,14 @@ struct PlateDetail
 
 struct WorldViews
 {
+    /// The colours of the construction and upgrade rings.
+    static constexpr engine::Color ConstructionRingColour{0.98f, 0.72f, 0.2f, 1};
+    static constexpr engine::Color UpgradeRingColour{0.35f, 0.75f, 1, 1};
+    /// The text colours of a city area's "owned / most" billboard while a processor may still go there, and once
+    /// it may not.
+    static constexpr engine::Color CanPlaceTextColour{0.55f, 0.95f, 0.55f, 1};
+    static constexpr engine::Color CannotPlaceTextColour{1, 0.45f, 0.4f, 1};
+
     /// The physics layer of the tap colliders (the local view's selectable buildings layer).
     static constexpr int TapLayer = 18;
     static constexpr int ModelSortingOrder = 40;

@@ -69,6 +69,7 @@ engine::SceneObject* BuildingVisualizer::Make(L::ViewTemplate L::*view, engine::
 
 void BuildingVisualizer::Initialize(bool skipSpawnSfx)
 {
+    FollowSelection(services_.Bus);
     isSaveLoadInit_ = skipSpawnSfx;
     building_ = GetComponent<Building>();
     purchasable_ = GetComponent<Purchasable>();
@@ -156,6 +157,7 @@ void BuildingVisualizer::VisualizeSite(bool isSaveLoadInit)
     if (!isSaveLoadInit && services_.Sounds) services_.Sounds->PlayConstructionSfx();
     model_ = Make(&L::ConstructionSiteTemplate, &Object());
     mapView_ = Make(&L::ConstructionSiteMapViewTemplate, nullptr);
+    KeepPlateHiddenWhileSelected();
     Remove(groundView_);
     groundView_ = Make(&L::ConstructionSiteGroundViewTemplate,
                        services_.Hosts ? &services_.Hosts->GroundViewTransform() : nullptr);
@@ -199,6 +201,7 @@ void BuildingVisualizer::SpawnMapView()
     if (!upgradePlate_.Get() && building_->ShouldDisplayUpgradableTab())
         upgradePlate_ = Make(&L::UpgradableMapView, nullptr);
     mapView_ = Make(kind_.MapView, nullptr);
+    KeepPlateHiddenWhileSelected();
 }
 
 engine::SceneObject* BuildingVisualizer::GetFinishedDetailsView(engine::SceneObject& host)
@@ -220,6 +223,7 @@ engine::SceneObject* BuildingVisualizer::GetDetailsView(engine::SceneObject& hos
 
 void BuildingVisualizer::SelectMapObject()
 {
+    MapObjectVisualizer::SelectMapObject();
     if (highlight_.Get() || !services_.Decor) return;
     float size = 1;
     if (engine::SceneObject* model = model_.Get())
@@ -232,6 +236,7 @@ void BuildingVisualizer::SelectMapObject()
 
 void BuildingVisualizer::DeselectMapObject()
 {
+    MapObjectVisualizer::DeselectMapObject();
     Remove(highlight_);
 }
 
@@ -258,6 +263,7 @@ void BuildingVisualizer::OnDestroy()
     Remove(levelUpEffect_);
     onPurchasable_ = {};
     onUpgradeClaimed_ = {};
+    MapObjectVisualizer::OnDestroy();
 }
 
 } // namespace QMX::MapObjects

@@ -12,6 +12,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/components/MapObjectVisualizer.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
@@ -87,7 +88,7 @@ struct BuildingVisualizerKind
     static BuildingVisualizerKind For(const BuildingDefinition& definition);
 };
 
-class BuildingVisualizer : public engine::Component
+class BuildingVisualizer : public MapObjectVisualizer
 {
 public:
     BuildingVisualizer(BuildingVisualizerServices services, BuildingVisualizerKind kind)
@@ -99,12 +100,11 @@ public:
     /// The construction details until the building is claimed, then the kind's own; fires the tutorial
     /// triggers of the types the tutorials wait for.
     engine::SceneObject* GetDetailsView(engine::SceneObject& host);
-    virtual void SelectMapObject();
-    virtual void DeselectMapObject();
+    /// The plate gives way to the selection highlight, sized by the model's footprint.
+    void SelectMapObject() override;
+    void DeselectMapObject() override;
 
     BuildingState VisualState() const { return visualState_; }
-    engine::SceneObject* SpawnedModel() const { return model_.Get(); }
-    engine::SceneObject* SpawnedMapView() const { return mapView_.Get(); }
     engine::SceneObject* SpawnedGroundView() const { return groundView_.Get(); }
     engine::SceneObject* SpawnedUpgradableMapView() const { return upgradePlate_.Get(); }
     engine::SceneObject* SpawnedSelectionHighlight() const { return highlight_.Get(); }
@@ -139,7 +139,7 @@ private:
     BuildingState visualState_ = BuildingState::Init;
     bool isSaveLoadInit_ = false;
     std::unique_ptr<Core::StateMachine<BuildingState, Building::BuildingAction>> machine_;
-    engine::Ref<engine::SceneObject> model_, mapView_, groundView_, upgradePlate_, highlight_, levelUpEffect_;
+    engine::Ref<engine::SceneObject> groundView_, upgradePlate_, highlight_, levelUpEffect_;
     engine::Subscription onPurchasable_, onUpgradeClaimed_;
 };
 

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/contracts/HudSignals.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "mapobjects/cities/CityAreaVisualController.hpp"
+#include "mapobjects/cities/CityVisualizer.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
 
 namespace QMX::MapObjects {
 
@@ -23,12 +28,62 @@ void CityArea::Initialize(City& city)
             {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))});
     }
     Object().SetName(city.Name() + " - buildable area");
+    // A bus without the HUD's mode requests (cities composed without a HUD) never places anything.
+    if (bus_ && bus_->IsDeclared<Core::StartConstructionPlacementViewSignal>())
+        onPlacement_ = bus_->Subscribe<Core::StartConstructionPlacementViewSignal>(
+            [this](const Core::StartConstructionPlacementViewSignal& s) {
+                OnPlacementStarted(s.BuildingDefinition ? s.BuildingDefinition->RequiredTraits() : 0);
+            });
+    if (bus_ && bus_->IsDeclared<Core::StartMapViewSignal>())
+        onMap_ =
+            bus_->Subscribe<Core::StartMapViewSignal>([this](const Core::StartMapViewSignal&) { OnPlacementEnded(); });
     Object().Transform().SetLocalScale({1, 1, 1});
     if (registry_) registry_->RegisterCityArea(*this);
+
+    const float denied = static_cast<float>(city.Properties().Radius()) + DeniedRange;
+    engine::SceneObject& highlight = Object().AddChild("Highlight");
+    highlight.Transform().SetLocalPosition({0, 0, 0});
+    visual_ = &highlight.AddComponent<CityAreaVisualController>();
+    visual_->Initialize(denied, 4, radius, 10);
+    highlight.SetActive(false);
+    highlightObject_ = &highlight;
+    // The billboard floats over the middle of the buildable ring, clear of the city's own plate.
+    engine::SceneObject& anchor = Object().AddChild("MapViewAnchor");
+    anchor.Transform().SetLocalPosition({0, -(denied + radius) / 2, 0});
+    mapViewAnchor_ = &anchor;
+}
+
+void CityArea::OnPlacementStarted(int32_t requiredTraits)
+{
+    if ((requiredTraits & static_cast<int32_t>(TraitMask::CityArea)) == 0) return;
+    if (engine::SceneObject* highlight = highlightObject_.Get()) highlight->SetActive(true);
+    // Set each time: an area that was full may have room again after a sale.
+    if (visual_) visual_->SetBuildingAllowed(CanFitAdditionalProductProcessorBuilding());
+    if (engine::SceneObject* old = mapView_.Get()) old->Destroy();
+    mapView_ = nullptr;
+    if (views_ && views_->CityAreaMapViewTemplate && mapViewAnchor_)
+        mapView_ = views_->CityAreaMapViewTemplate(*mapViewAnchor_, *this);
+}
+
+void CityArea::OnPlacementEnded()
+{
+    SetHighlight(false);
+    if (engine::SceneObject* highlight = highlightObject_.Get()) highlight->SetActive(false);
+    if (engine::SceneObject* view = mapView_.Get()) view->Destroy();
+    mapView_ = nullptr;
+}
+
+void CityArea::SetHighlight(bool highlighted)
+{
+    highlighted_ = highlighted;
+    if (visual_) visual_->SetHighlighted(highlighted);
 }
 
 void CityArea::OnDestroy()
 {
+    onPlacement_ = {};
+    onMap_ = {};
+    if (engine::SceneObject* view = mapView_.Get()) view->Destroy();
     if (registry_) registry_->UnregisterCityArea(*this);
 }
 
@@ -115,7 +170,7 @@ bool CityAreaRegistry::IsAcceptableProcessorEntrance(engine::Vec2 entrance) cons
     CityArea* area = FindFreeOwningCityForEntrance(entrance);
     if (!area) return false;
     const engine::Vec2 c = area->Centre();
-    const float denied = static_cast<float>(area->OwnerCity()->Properties().Radius()) + 18;
+    const float denied = static_cast<float>(area->OwnerCity()->Properties().Radius()) + CityArea::DeniedRange;
     return std::hypot(entrance.x - c.x, entrance.y - c.y) > denied && area->CanFitAdditionalProductProcessorBuilding();
 }
 

@@ -8,11 +8,19 @@
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/signals/Subscription.hpp"
+
+namespace engine {
+class SignalBus;
+}
 
 namespace QMX::MapObjects {
 
 class City;
 class CityAreaRegistry;
+class CityAreaVisualController;
+struct CityViewLibrary;
 
 class CityArea final : public engine::Component
 {
@@ -20,7 +28,14 @@ public:
     /// Eight segments per quarter circle, as the geometry library buffers a point.
     static constexpr int QuadrantSegments = 8;
 
-    explicit CityArea(CityAreaRegistry* registry) : registry_(registry) {}
+    /// How far out from the city the denied circle reaches beyond the city's radius.
+    static constexpr float DeniedRange = 18;
+
+    /// Without a bus the area never shows itself; without views it shows no billboard.
+    explicit CityArea(CityAreaRegistry* registry, engine::SignalBus* bus = nullptr,
+                      const CityViewLibrary* views = nullptr)
+        : registry_(registry), bus_(bus), views_(views)
+    {}
 
     void Initialize(City& city);
     /// Inside the area's polygon.
@@ -33,8 +48,13 @@ public:
     }
     City* OwnerCity() const { return city_; }
     /// The highlighted look while a processor placed here would belong to this area.
-    void SetHighlight(bool highlighted) { highlighted_ = highlighted; }
+    void SetHighlight(bool highlighted);
     bool IsHighlighted() const { return highlighted_; }
+    /// The circles, shown only while a building that needs a city area is placed.
+    engine::SceneObject* HighlightObject() const { return highlightObject_.Get(); }
+    CityAreaVisualController* Visual() const { return visual_; }
+    /// The "owned / most" billboard while such a building is placed.
+    engine::SceneObject* SpawnedMapView() const { return mapView_.Get(); }
     engine::Vec2 Centre() const;
     const std::vector<engine::Vec2>& Polygon() const { return polygon_; }
 
@@ -42,10 +62,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnPlacementStarted(int32_t requiredTraits);
+    void OnPlacementEnded();
+
     CityAreaRegistry* registry_;
+    engine::SignalBus* bus_;
+    const CityViewLibrary* views_;
     City* city_ = nullptr;
     std::vector<engine::Vec2> polygon_;
     bool highlighted_ = false;
+    engine::Ref<engine::SceneObject> highlightObject_, mapViewAnchor_, mapView_;
+    CityAreaVisualController* visual_ = nullptr;
+    engine::Subscription onPlacement_, onMap_;
 };
 
 class CityAreaRegistry final : public engine::Component

@@ -72,7 +72,10 @@ void CityFactory::AddArea(City& city, const CityRegionParts& parts)
 {
     CityAreaRegistry* registry = parts.AreaRegistry ? parts.AreaRegistry : services_.AreaRegistry;
     if (!registry) return;
-    city.Object().AddChild("CityArea").AddComponent<CityArea>(registry).Initialize(city);
+    city.Object()
+        .AddChild("CityArea")
+        .AddComponent<CityArea>(registry, services_.Visuals.Bus, services_.Visuals.Views)
+        .Initialize(city);
 }
 
 City& CityFactory::Create(const CityDefinition& definition, const World::CityProps& props, engine::SceneObject& parent,

@@ -12,6 +12,7 @@ namespace QMX::MapObjects {
 
 void CityVisualizer::Initialize(LevelChanged* regionLevel)
 {
+    FollowSelection(services_.Bus);
     city_ = GetComponent<City>();
     if (!city_) throw std::logic_error("A city visualizer needs its City.");
     if (!GetComponent<World::IObjectDetails>()) Object().AddComponent<CityObjectDetails>(*city_, *this);
@@ -55,12 +56,14 @@ engine::SceneObject* CityVisualizer::GetDetailsView(engine::SceneObject& host)
 
 void CityVisualizer::SelectMapObject()
 {
+    MapObjectVisualizer::SelectMapObject();
     if (highlight_.Get() || !services_.Decor) return;
     highlight_ = &services_.Decor->SpawnObjectSelectionHighlight(Object(), city_->Properties().Radius() * 0.25f);
 }
 
 void CityVisualizer::DeselectMapObject()
 {
+    MapObjectVisualizer::DeselectMapObject();
     if (engine::SceneObject* highlight = highlight_.Get()) highlight->Destroy();
     highlight_ = nullptr;
 }
@@ -69,6 +72,7 @@ void CityVisualizer::OnDestroy()
 {
     DeselectMapObject();
     onLevel_ = {};
+    MapObjectVisualizer::OnDestroy();
 }
 
 CityObjectDetails::CityObjectDetails(City& city, CityVisualizer& visualizer) : city_(&city), visualizer_(&visualizer) {}

@@ -10,6 +10,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "mapobjects/components/MapObjectVisualizer.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
@@ -19,6 +20,7 @@ class SignalBus;
 namespace QMX::MapObjects {
 
 class City;
+class CityArea;
 class MapObjectDecorSystem;
 
 /// The view templates of cities; each makes its view under a parent (none: at the top level) and initialises it
@@ -30,6 +32,9 @@ struct CityViewLibrary
     ViewTemplate CityDetailsViewTemplate;
     /// The city's model, from its definition's visual template.
     ViewTemplate VisualTemplate;
+    /// The billboard of a city's buildable area while a processor is placed ("owned / most"), floating over
+    /// `tracked`.
+    std::function<engine::SceneObject*(engine::SceneObject& tracked, const CityArea& area)> CityAreaMapViewTemplate;
 };
 
 /// The decor's fireworks, played at an object with an intensity.
@@ -48,7 +53,7 @@ struct CityVisualizerServices
     engine::SignalBus* Bus = nullptr;
 };
 
-class CityVisualizer final : public engine::Component
+class CityVisualizer final : public MapObjectVisualizer
 {
 public:
     using LevelChanged = engine::Event<Core::ValueChangedArgs<int32_t>>;
@@ -59,13 +64,12 @@ public:
     void Initialize(LevelChanged* regionLevel);
     /// The city's details; the main city's also tells the tutorial, every time.
     engine::SceneObject* GetDetailsView(engine::SceneObject& host);
-    void SelectMapObject();
-    void DeselectMapObject();
+    /// The plate gives way to the selection highlight, sized by the city's radius.
+    void SelectMapObject() override;
+    void DeselectMapObject() override;
 
     /// 1.55 for a main city, 0.8 for a small one, 1 otherwise.
     float VisualScale() const;
-    engine::SceneObject* SpawnedModel() const { return model_.Get(); }
-    engine::SceneObject* SpawnedMapView() const { return mapView_.Get(); }
     engine::SceneObject* SpawnedSelectionHighlight() const { return highlight_.Get(); }
 
 protected:
@@ -74,7 +78,7 @@ protected:
 private:
     City* city_ = nullptr;
     CityVisualizerServices services_;
-    engine::Ref<engine::SceneObject> model_, mapView_, highlight_;
+    engine::Ref<engine::SceneObject> highlight_;
     engine::Subscription onLevel_;
 };
 

@@ -232,6 +232,8 @@ engine::Task<> LocalDesktopPlatform::TryRequestingReview(bool ignoreTimeInterval
     auto now = Clock.UtcNow();
     if (!ignoreTimeIntervalCheck && now - Settings.LastReviewTime() < MinReviewInterval) co_return;
     engine::Log::Information("Review requested: on this desktop the store's review window is not shown.");
+    // The flow ends at once without asking the player.
+    if (hooks_.Analytics) hooks_.Analytics->PushActionableEvent("review_flow_completed", {{"has_asked", "False"}});
     Settings.SetLastReviewTime(now);
 }
 

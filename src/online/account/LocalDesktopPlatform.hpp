@@ -9,23 +9,28 @@
 
 #include "engine/console/ConsoleRegistry.hpp"
 #include "online/account/LocalPlatformBase.hpp"
+#include "online/analytics/IAnalyticsQueue.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/cloudsave/IBlobTransfer.hpp"
 #include "platform/game_services/GameServices.hpp"
 
 namespace QMX::Online {
 
+/// What the desktop platform needs of the screens and services around it.
+struct LocalDesktopPlatformHooks
+{
+    /// The crash screen with an untranslated special message, the exception, and whether to restart.
+    std::function<void(const std::string& message, const std::exception& error, bool restart)> CrashWithSpecialMessage;
+    /// Where "review_flow_completed" goes; none sends nothing.
+    IAnalyticsQueue* Analytics = nullptr;
+};
+
 class LocalDesktopPlatform final : public LocalPlatformBase
 {
 public:
     static constexpr auto MinReviewInterval = std::chrono::days(31);
 
-    struct Hooks
-    {
-        /// The crash screen with an untranslated special message, the exception, and whether to restart.
-        std::function<void(const std::string& message, const std::exception& error, bool restart)>
-            CrashWithSpecialMessage;
-    };
+    using Hooks = LocalDesktopPlatformHooks;
 
     /// Registers "review" on `console` when given (removed again when destroyed).
     LocalDesktopPlatform(PlayfabClient& online, platform::IGameServices& games, Core::SettingsStorage& settings,

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <variant>
 
+#include "core/diagnostics/CrashReportProfiler.hpp"
+#include "core/diagnostics/Profiling.hpp"
 #include "core/util/Ensure.hpp"
 #include "engine/log/Log.hpp"
 #include "online/account/LocalPlatformBase.hpp"
@@ -95,6 +97,8 @@ engine::Task<platform::LoginResult> PlayfabAccountSystem::DoInitialLogin()
 {
     engine::Log::Debug("Initial login begins.");
     auto started = std::chrono::steady_clock::now();
+    Core::ProfiledBlock timing("Login");
+    auto span = std::make_unique<Core::CrashReportProfiledOperation>("playfab_login");
     if (hooks_.LoginJobStarted) hooks_.LoginJobStarted();
 
     std::optional<ServerStartupData> startup = co_await s_.Startup.Wait(StartupWaitSec);
@@ -130,6 +134,7 @@ engine::Task<platform::LoginResult> PlayfabAccountSystem::DoInitialLogin()
         result = co_await DeviceLogin();
     }
 
+    span.reset();
     engine::Log::Debug("Logged in as {PlayFabId}", result.PlayFabId);
     loginStartedMs_ = s_.Clock.NowMs();
     OnPlayerInfoReceived(result.InfoResultPayload);
@@ -244,21 +249,42 @@ void PlayfabAccountSystem::TryPlatformLink(std::function<void(LinkingResult)> on
                 return;
             case platform::PlayFabErrorCode::LinkedAccountAlreadyClaimed:
                 engine::Log::Debug("Starting account conflict resolution process.");
+                WritePlatformLink("conflict");
                 s_.LocalPlatform.GetPlatformSave(onResult);
                 return;
             case platform::PlayFabErrorCode::Success:
                 s_.Settings.SetPlatformAutoLoginEnabled(true);
                 engine::Log::Debug("Updating player data.");
-                UpdatePlayerInfo([onResult](const platform::UserAccountInfo&) {
+                UpdatePlayerInfo([this, onResult](const platform::UserAccountInfo&) {
+                    WritePlatformLink("success");
                     engine::Log::Debug("Player data updated.");
                     if (onResult) onResult(LinkingResult::Succeeded());
                 }).Forget();
                 return;
             default:
+                WritePlatformLink("error." + platform::PlayFabErrorCodeName(code));
                 if (onResult) onResult(LinkingResult::FromCode(code));
             }
         },
         false);
+}
+
+std::string PlayfabAccountSystem::LowerSnakeCase(std::string_view name)
+{
+    std::string text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c)) text += '_';
+        text += static_cast<char>(std::tolower(c));
+    }
+    return text;
+}
+
+void PlayfabAccountSystem::WritePlatformLink(const std::string& action)
+{
+    if (!s_.Analytics) return;
+    s_.Analytics->PushActionableEvent("platform_link",
+                                      {{"action", action}, {"platform", LowerSnakeCase(s_.PlatformName)}});
 }
 
 void PlayfabAccountSystem::UnlinkPlatformAccount(std::function<void(bool)> callback)

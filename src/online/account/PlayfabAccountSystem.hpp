@@ -12,6 +12,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "online/analytics/IAnalyticsQueue.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
 #include "online/backend/IServerConfig.hpp"
 #include "online/backend/ServerStartup.hpp"
@@ -47,9 +48,16 @@ public:
         const Core::IMonotonicTimeProvider& MonotonicTime;
         const engine::IMonotonicClock& Clock; // the login stopwatch
         platform::IOperatingSystem* Os = nullptr;
+        /// Where "platform_link" goes; none sends nothing.
+        IAnalyticsQueue* Analytics = nullptr;
+        /// The running platform's name ("Linux"), written in lower snake case in "platform_link".
+        std::string PlatformName = {};
     };
 
     PlayfabAccountSystem(Services services, AccountSystemHooks hooks = {});
+
+    /// An underscore before each inner capital, then all lower case: "WindowsPlayer" is "windows_player".
+    static std::string LowerSnakeCase(std::string_view name);
 
     /// Reads the launch argument "platform_autologin" into the stored auto-login choice.
     void Initialize();
@@ -86,6 +94,7 @@ public:
     static constexpr int InternetUnreachableCode = 1024;
 
 private:
+    void WritePlatformLink(const std::string& action);
     engine::Task<platform::LoginResult> PlatformLogin();
     engine::Task<platform::LoginResult> DeviceLogin();
     void OnPlayerInfoReceived(const std::optional<platform::GetPlayerCombinedInfoResultPayload>& payload);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.hpp"
+#include "engine/tasks/Cancellation.hpp"
 #include "engine/tasks/Task.hpp"
 
 namespace QMX::Online {
@@ -71,6 +72,8 @@ public:
                         sink->WriteEvent(item);
             for (auto& sink : sinks)
                 co_await sink->ProcessEvents(isQuitting);
+        } catch (const engine::OperationCanceledException&) {
+            throw; // the run is ending: what is queued stays, and nothing failed
         } catch (const std::exception& e) {
             engine::Log::Error(e, "Failed to process event queue. Will discard current queue and attempt to continue.");
             failed = true;

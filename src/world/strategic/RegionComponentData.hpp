@@ -2,13 +2,14 @@
 /// A strategic region's economy outside its regional map: its storage, the global storage buffer and the
 /// region extractor that makes the region's specialty once its global-extractor unlock arrives.
 
+#include <memory>
 #include <string>
 
+#include "economy/products/IProductDefinitions.hpp"
 #include "engine/scene/Component.hpp"
 #include "persistence/records/ComponentRecords.hpp"
 
 namespace QMX::Economy {
-class IProductionChainDefinition;
 class IProductFactory;
 class IProductLibrary;
 } // namespace QMX::Economy
@@ -18,6 +19,7 @@ class IdentifiableSystem;
 }
 
 namespace QMX::MapObjects {
+class ProductExtractor;
 class Storage;
 class StorageBuffer;
 } // namespace QMX::MapObjects
@@ -25,31 +27,6 @@ class StorageBuffer;
 namespace QMX::World {
 
 class IStrategicRegion;
-
-/// The region's own extractor: its switch and its saved state. It makes nothing yet: the production services
-/// it would run on live in the regional map's scene, not on the strategic map.
-class RegionProductExtractor final : public engine::Component
-{
-public:
-    void Initialize(const Economy::IProductionChainDefinition& producer, const std::string& attachedToObjectId,
-                    MapObjects::StorageBuffer& output);
-    void TurnOnOff(bool on);
-    void Reload(const Persistence::ProductExtractorComponentSaveModel& save);
-    Persistence::Box<Persistence::ProductExtractorComponentSaveModel> GetSaveSnapshot() const;
-    Persistence::ProductExtractorState State() const { return state_; }
-    bool IsOn() const { return on_; }
-    const Economy::IProductionChainDefinition* Producer() const { return producer_; }
-    MapObjects::StorageBuffer* Output() const { return output_; }
-
-private:
-    std::string id_;
-    std::string attachedToObjectId_;
-    const Economy::IProductionChainDefinition* producer_ = nullptr;
-    MapObjects::StorageBuffer* output_ = nullptr;
-    bool on_ = false;
-    Persistence::ProductExtractorState state_ = Persistence::ProductExtractorState::NotInitialized;
-    float leftover_ = 0;
-};
 
 /// What the region's storage and buffer hold products with.
 struct RegionProductServices
@@ -68,17 +45,23 @@ public:
     MapObjects::StorageBuffer* GlobalStorageBuffer = nullptr;
 
     MapObjects::Storage* Storage() const { return storage_; }
-    RegionProductExtractor* RegionExtractor() const { return extractor_; }
+    MapObjects::ProductExtractor* RegionExtractor() const { return extractor_; }
 
     /// Throws InvalidOperationError when the storage, extractor or buffer is missing or no product library and
     /// factory are given: the region's stock cannot be held without them.
     void PreActivationInitialization(IStrategicRegion& region, const RegionProductServices& products);
-    /// Throws InvalidOperationError for a region without its production chain.
+    /// Throws InvalidOperationError for a region without its production chain. Runs once: a second call keeps
+    /// the extractor as it is, its switch and its work included.
     void PostActivationInitialization(IStrategicRegion& region);
+
+    /// The extractor's record; a region never opened has an extractor that was never initialised.
+    Persistence::Box<Persistence::ProductExtractorComponentSaveModel> ExtractorSnapshot() const;
 
 private:
     MapObjects::Storage* storage_ = nullptr;
-    RegionProductExtractor* extractor_ = nullptr;
+    MapObjects::ProductExtractor* extractor_ = nullptr;
+    /// The chain as the extractor's producer, made when the region opens.
+    std::unique_ptr<Economy::IProducerDefinition> producer_;
 };
 
 } // namespace QMX::World

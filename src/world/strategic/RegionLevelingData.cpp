@@ -7,6 +7,7 @@
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -73,7 +74,8 @@ void RegionLevelingData::Initialize(IStrategicRegion& region, const StrategicSer
     onProgress_ = bus.Subscribe<Economy::ProgressChangedEvent>([this](const Economy::ProgressChangedEvent& e) {
         if (e.UnlockType == Core::ProgressUnlockType::RegionGlobalExtractor && e.UnlockState &&
             e.RegionId == region_->Info().RegionId())
-            if (RegionProductExtractor* extractor = region_->Components().RegionExtractor()) extractor->TurnOnOff(true);
+            if (MapObjects::ProductExtractor* extractor = region_->Components().RegionExtractor())
+                extractor->TurnOnOff(true);
     });
 }
 

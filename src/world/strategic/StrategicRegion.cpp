@@ -12,6 +12,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -292,7 +293,7 @@ Persistence::StrategicRegionSaveModel StrategicRegion::GetSaveSnapshot() const
         Persistence::Box<Persistence::StorageComponentSaveModel>::Make(Components().Storage()->GetSaveSnapshot());
     m.GlobalStorageBuffer = Persistence::Box<Persistence::StorageBufferSaveModel>::Make(
         Components().GlobalStorageBuffer->GetSaveSnapshot());
-    m.ProductExtractor = Components().RegionExtractor()->GetSaveSnapshot();
+    m.ProductExtractor = Components().ExtractorSnapshot();
     if (state_ == RegionState::Playable && child_) {
         const Persistence::DateTimeOffset now =
             services_.ServerNow ? services_.ServerNow() : Persistence::DateTimeOffset{};
@@ -384,6 +385,7 @@ StrategicRegionVisualizer* StrategicRegion::InitializeVisualizer()
 {
     if (!visualizer_) return nullptr;
     visualizer_->Object().SetActive(true);
+    visualizer_->MissionIndicators = services_.MissionIndicators;
     visualizer_->Initialize(*this, services_.Bus);
     return visualizer_;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/RegionStorageTargetable.hpp"
@@ -40,19 +41,22 @@ StrategicRegion& StrategicRegionTemplate::Create(engine::Scene& scene, const IRe
                                                  StrategicServices services, const StrategicRegionMaterials& materials,
                                                  const BakedBorders& bakedBorders)
 {
-    engine::SceneObject& object = scene.Instantiate("StrategicRegion", Build(materials, bakedBorders));
+    engine::SceneObject& object =
+        scene.Instantiate("StrategicRegion", Build(materials, bakedBorders, services.Production));
     StrategicRegion& region = object.AddComponent<StrategicRegion>(info, std::move(services));
     region.OnCreated();
     return region;
 }
 
-engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materials, BakedBorders bakedBorders)
+engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materials, BakedBorders bakedBorders,
+                                                const MapObjects::ProductionServices* production)
 {
-    return [materials = std::move(materials), bakedBorders = std::move(bakedBorders)](engine::SceneObject& root) {
+    return [materials = std::move(materials), bakedBorders = std::move(bakedBorders),
+            production](engine::SceneObject& root) {
         root.SetLayer(RegionsLayer);
         root.AddComponent<engine::PolygonCollider2D>();
         root.AddComponent<MapObjects::Storage>();
-        root.AddComponent<RegionProductExtractor>();
+        if (production) root.AddComponent<MapObjects::ProductExtractor>(*production);
         engine::SceneObject& buffer = root.AddChild("GlobalStorageBuffer");
         root.AddComponent<RegionComponentData>().GlobalStorageBuffer =
             &buffer.AddComponent<MapObjects::StorageBuffer>();

@@ -34,7 +34,9 @@ public:
 
     using BakedBorders = std::function<std::shared_ptr<engine::Mesh>(int32_t)>;
 
-    static engine::Template Build(StrategicRegionMaterials materials, BakedBorders bakedBorders);
+    /// Without production services the region has no extractor, and its initialisation fails on that.
+    static engine::Template Build(StrategicRegionMaterials materials, BakedBorders bakedBorders,
+                                  const MapObjects::ProductionServices* production);
     /// The factory's work: a new copy of the template with the region information given, past its creation step.
     static StrategicRegion& Create(engine::Scene& scene, const IRegionInformation& info, StrategicServices services,
                                    const StrategicRegionMaterials& materials, const BakedBorders& bakedBorders);

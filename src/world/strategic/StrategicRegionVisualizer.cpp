@@ -1,5 +1,7 @@
 #include "world/strategic/StrategicRegionVisualizer.hpp"
 
+#include "world/strategic/StrategicServices.hpp"
+
 #include <cmath>
 
 #include "core/diagnostics/Profiling.hpp"
@@ -16,6 +18,7 @@
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
+#include "world/strategic/StrategicServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -115,6 +118,14 @@ void StrategicRegionVisualizer::Initialize(IStrategicRegion& region, engine::Sig
             if (auto* r = Renderer(top)) r->SetPropertyBlock(&pinBlock_);
     }
     UpdateOverlay();
+    if (MissionIndicators && !missionIndicator_) {
+        missionIndicator_ = &MissionIndicators->Attach(Object(), region.Id(), MissionIndicatorScale);
+        // Over the pin of the biggest city, where the planes of the region land and take off.
+        const Core::Coord city = region.Info().BiggestCityPosition();
+        const float z = PinObject ? PinObject->Transform().Position().z : Object().Transform().Position().z;
+        missionIndicator_->Transform().SetPosition(
+            {static_cast<float>(city.x), static_cast<float>(city.y), z - MissionIndicatorLift});
+    }
 }
 
 void StrategicRegionVisualizer::UpdateQueueOffset(int offset)

@@ -20,6 +20,7 @@ class SignalBus;
 
 namespace QMX::World {
 
+class IMissionIndicators;
 class StrategicRegionTargetable;
 
 /// The four materials every region shares.
@@ -44,6 +45,11 @@ public:
     engine::SceneObject* BorderObject = nullptr;
     engine::SceneObject* OverlayObject = nullptr;
     engine::SceneObject* PinObject = nullptr;
+    /// Makes the marker of a running transport mission of the region; none leaves the region without one.
+    IMissionIndicators* MissionIndicators = nullptr;
+    static constexpr float MissionIndicatorScale = 3;
+    /// How far the marker stands in front of the pin, towards the camera, km.
+    static constexpr float MissionIndicatorLift = 0.5f;
     /// The baked border of a region id, or null when there is none (it is then built here, with a warning).
     std::function<std::shared_ptr<engine::Mesh>(int32_t)> BakedBorders;
 
@@ -53,6 +59,8 @@ public:
 
     IStrategicRegion* VisualizedRegion() const { return region_; }
     engine::SceneObject* MainCityVisualization() const { return PinObject; }
+    /// The marker shown while a transport mission of the region runs; none before `Initialize`.
+    engine::SceneObject* MissionIndicator() const { return missionIndicator_; }
     engine::Color RegionColor() const { return color_; }
     bool IsHighlighted() const { return highlighted_; }
 
@@ -67,6 +75,7 @@ private:
     engine::Color color_;
     float borderZ_ = 0;
     bool highlighted_ = false;
+    engine::SceneObject* missionIndicator_ = nullptr;
     std::shared_ptr<engine::Material> ownBorder_; // the normal border with this region's queue offset
     engine::MaterialPropertyBlock borderBlock_, overlayBlock_, pinBlock_;
     engine::Subscription onSelection_, onMapView_, onState_;

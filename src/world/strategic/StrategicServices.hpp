@@ -11,8 +11,9 @@
 #include "persistence/records/WorldRecords.hpp"
 
 namespace engine {
+class SceneObject;
 class SignalBus;
-}
+} // namespace engine
 
 namespace QMX::Core {
 class IdentifiableSystem;
@@ -25,6 +26,10 @@ class IProductionChainLibrary;
 class IProductFactory;
 class IProductLibrary;
 } // namespace QMX::Economy
+
+namespace QMX::MapObjects {
+struct ProductionServices;
+}
 
 namespace QMX::World {
 
@@ -73,6 +78,15 @@ public:
                                                         const Persistence::RegionSaveModel& snapshot) = 0;
 };
 
+/// Puts under an object the marker that shows while a transport mission its owner owns runs.
+class IMissionIndicators
+{
+public:
+    virtual ~IMissionIndicators() = default;
+    /// The marker's container under `parent`, scaled by `scale`, shown while `ownerId` owns a running mission.
+    virtual engine::SceneObject& Attach(engine::SceneObject& parent, const std::string& ownerId, float scale) = 0;
+};
+
 /// Tutorial pointers on region objects (ids `MainRegion` 54, `SecondRegion` 60, type `Tap` 1).
 class ITutorialPointers
 {
@@ -97,6 +111,10 @@ struct StrategicServices
     const Economy::IProductLibrary* Products = nullptr;
     /// Makes the stacks of the region's storage and buffer.
     Economy::IProductFactory* ProductFactory = nullptr;
+    /// What the region's extractor produces with: the clock, effects, ids and statistics.
+    const MapObjects::ProductionServices* Production = nullptr;
+    /// The marker of a running transport mission on each region's visual.
+    IMissionIndicators* MissionIndicators = nullptr;
     /// Server time for snapshot stamps.
     std::function<Persistence::DateTimeOffset()> ServerNow;
 };

@@ -27,6 +27,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/ProductionServices.hpp"
 #include "online/analytics/EventVocabulary.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
@@ -268,6 +269,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     services.Products = &c.Get<Economy::IProductLibrary>();
     services.ProductFactory = &c.Get<Economy::IProductFactory>();
     services.ServerNow = ServerNow;
+    services.Production = &c.Get<MapObjects::ProductionServices>();
+    services.MissionIndicators = &c.Get<IMissionIndicators>();
 
     WorldServices worldServices;
     worldServices.Bus = bus;
@@ -307,7 +310,7 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     StrategicMap::Factory factory = [&scene, &mapObject, materials, baked,
                                      services](const IRegionInformation& info) -> StrategicRegion& {
         engine::SceneObject& object =
-            scene.Instantiate("StrategicRegion", StrategicRegionTemplate::Build(materials, baked));
+            scene.Instantiate("StrategicRegion", StrategicRegionTemplate::Build(materials, baked, services.Production));
         StrategicRegion& region = object.AddComponent<StrategicRegion>(info, services);
         region.OnCreated();
         (void)mapObject;

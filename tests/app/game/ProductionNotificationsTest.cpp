@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "online/backend/OnlineSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -20,6 +21,7 @@
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/notifications/NotificationInstaller.hpp"
 #include "online/notifications/NotificationStorage.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace {
 
@@ -64,6 +66,9 @@ protected:
     engine::ManualClock clock;
     engine::MainThreadScheduler scheduler{frames, clock};
     engine::SignalBus bus;
+    // The backend's signals, which the server configuration hears.
+    bool onlineDeclared = (QMX::Online::DeclareOnlineSignals(bus), bus.Declare<QMX::Persistence::SaveSignal>(),
+                           bus.Declare<QMX::Persistence::LoadSignal>(), true);
     QMX::Online::ServerConfigSystem config{bus};
     engine::ConsoleRegistry console;
     NoAnalytics analytics;

@@ -10,6 +10,8 @@
 #include "app/game/ApplicationEvents.hpp"
 #include "app/game/GameInstaller.hpp"
 #include "app/game/StartupScenes.hpp"
+#include "core/settings/AudioSettings.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -42,6 +44,8 @@ struct EngineServices
     engine::ConsoleRegistry console;
     engine::Localization texts;
     engine::Input input;
+    engine::AudioEngine audio{false}; // silent, as the program is without a sound device
+    QMX::Core::AudioSettings audioSettings{settings}; // the foundation's, as the program binds them
     QMX::App::ApplicationEvents events;
 
     void BindInto(engine::Container& c)
@@ -59,6 +63,8 @@ struct EngineServices
         c.BindInstance<engine::ConsoleRegistry>(console);
         c.BindInstance<engine::Localization>(texts);
         c.BindInstance<engine::Input>(input);
+        c.BindInstance<engine::AudioEngine>(audio);
+        c.BindInstance<QMX::Core::IAudioSettings>(audioSettings);
         c.BindInstance<QMX::App::ApplicationEvents>(events);
     }
 };

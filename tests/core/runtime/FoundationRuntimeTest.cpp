@@ -24,7 +24,9 @@
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 #include "support/TestFolder.hpp"
+#include "core/shared/SharedSignals.hpp"
 
 namespace {
 
@@ -53,6 +55,10 @@ struct Run : ::testing::Test
         project.BindInstance(bus);
         project.BindInstance<engine::ISettingsStore>(store);
         project.BindInstance(console);
+        // The save store's signals, which the clock hears: the game declares them before the foundation.
+        bus.Declare<QMX::Persistence::SaveSignal>();
+        bus.Declare<QMX::Persistence::LoadSignal>();
+        bus.Declare<QMX::Core::GameReadySignal>();
         runtime.Install();
         project.Initialize();
         runtime.BuildBootstrapScene();
@@ -103,6 +109,10 @@ TEST(FoundationRuntime, ShippedBuildTracesTheStartUpIntoTheDataFolder)
         project.BindInstance(bus);
         project.BindInstance<engine::ISettingsStore>(store);
         QMX::Core::FoundationRuntime runtime(project, scenes, {.CrashReportFolder = data.Path()});
+        // The save store's signals, which the clock hears: the game declares them before the foundation.
+        bus.Declare<QMX::Persistence::SaveSignal>();
+        bus.Declare<QMX::Persistence::LoadSignal>();
+        bus.Declare<QMX::Core::GameReadySignal>();
         runtime.Install();
         project.Initialize();
         runtime.BuildBootstrapScene();

@@ -219,6 +219,9 @@ TEST(TimeSystem, InstallerTicksFirstAndRegistersTheCommands)
     container.BindInstance<engine::IFrameClock>(frames);
     container.BindInstance<engine::IMonotonicClock>(monotonic);
     container.BindInstance(console);
+    bus.Declare<QMX::Persistence::SaveSignal>(); // the save store's, which the clock hears
+    bus.Declare<QMX::Persistence::LoadSignal>();
+    bus.Declare<QMX::Core::GameReadySignal>();
     QMX::Core::TimeSystemInstaller::Install(container);
     container.Initialize();
     EXPECT_TRUE(console.Has("pause"));

@@ -149,7 +149,8 @@ TEST_F(StashQueue, SaveAndLoadKeepTheQueueWithoutAnnouncingGrants)
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0]->Id(), levelBox->Id());
     EXPECT_EQ(queue[0]->Rarity(), Rarity::Epic);
-    EXPECT_EQ(queue[0]->DisplayShortName(), levelBox->DisplayShortName());
+    // The restored box has the texts of the kit it was loaded into (none loaded: the table and the key).
+    EXPECT_EQ(queue[0]->DisplayShortName(), "QMXLang/StashTitleLevelUp");
     auto* data = dynamic_cast<const HardcodedDropStashData*>(queue[0]->Data().get());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->DropStashType(), DropStashType::LevelUpStash);

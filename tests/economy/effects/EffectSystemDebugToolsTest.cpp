@@ -205,17 +205,19 @@ TEST(EffectSystemDebugTools, ListCopiesAFixedWidthCsv)
     EXPECT_EQ(cell(rows[2], 11), "0.00");
 }
 
-TEST(EffectSystemDebugTools, HelpLinesNameEveryCommandInBold)
+TEST(EffectSystemDebugTools, HelpLinesNameEveryCommandAndItsDescription)
 {
     Tools t;
     for (const char* name : {"effectadd", "effectclear", "effectremove", "effectlist", "effectpreset"}) {
         ASSERT_TRUE(t.console.Has(name)) << name;
     }
     const std::string help = t.console.HelpText();
-    EXPECT_NE(help.find("\n<b>effectclear</b> - clears all non-owned effects from the list"), std::string::npos);
+    // Plain text: the console shows no markup.
+    EXPECT_NE(help.find("\neffectclear - clears all non-owned effects from the list"), std::string::npos) << help;
+    EXPECT_EQ(help.find("<b>"), std::string::npos);
     for (const char* preset : {"TestGroup", "TimedExtractorsBoost", "TimedProcessorsBoost", "TimedVehiclesBoost",
                                "MultipleSpeedBoost", "FewTimed", "LotTimed", "applicables", "HugeCount"})
-        EXPECT_NE(help.find(std::string("\n") + preset + " - "), std::string::npos) << preset;
+        EXPECT_NE(help.find(std::string(preset) + " - "), std::string::npos) << preset;
     EXPECT_NE(help.find("adds 1000 random extractor speed boosts"), std::string::npos);
 }
 

@@ -38,7 +38,7 @@ struct Game
         bus.Fire(P::LoadSignal{&save});
     }
 
-    Bus<ProgressChangedEvent> bus;
+    Bus<> bus; // the progress system declares its own
     FakeWorld world;
     FakeAnalytics analytics;
     engine::Container container;

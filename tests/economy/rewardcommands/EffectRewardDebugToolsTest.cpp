@@ -94,8 +94,9 @@ TEST(EffectRewardDebugTools, AnEffectRewardSurvivesTheSaveUnregistered)
     EXPECT_EQ(restored->Effect()->Duration(), 3600);
     EXPECT_EQ(restored->DisplayValue(), reward->DisplayValue());
     EXPECT_EQ(reward->RewardIcon(), "⛏️");
-    EXPECT_EQ(reward->DisplayShortName(), "EffectShortNameExtractionSpeedIncrease"); // no texts loaded: the key
-    EXPECT_EQ(reward->Description(), "ExtractionSpeedIncreaseGeneric");
+    // No texts loaded: the table and the key.
+    EXPECT_EQ(reward->DisplayShortName(), "Effects/EffectShortNameExtractionSpeedIncrease");
+    EXPECT_EQ(reward->Description(), "Effects/ExtractionSpeedIncreaseGeneric");
     EXPECT_EQ(reward->DisplayValue(),
               QMX::Core::TimeFormatter::SecondsToShortTimeString(3600.0) + " <size=80%>(<size=80%>+</size>10%)</size>");
     EXPECT_TRUE(c.effects.system.RegisteredEffectsList().empty());

@@ -120,7 +120,7 @@ struct World final : IWorldRegions
 /// The container a game scene gives the rewards, with fakes for what is not built yet.
 struct RewardKit
 {
-    econtest::Bus<ExperienceGrantedSignal> Bus;
+    econtest::Bus<> Bus; // the reward installer declares what it fires
     qmxtest::FakeClock Clock;
     World Regions;
     qmxtest::FakeWallet Currencies;

@@ -126,16 +126,16 @@ TEST_F(WaitingRoom, ALoadSkipsWhatCannotWaitAndKeepsWhatCannotBeRestoredYet)
     }
 
     // A composition without currencies and vehicles cannot rebuild either: both stay in the save as they were.
-    RewardKit bare;
+    econtest::Bus<> bare;
     engine::Container scene;
-    scene.BindInstance<engine::SignalBus>(bare.Bus);
+    scene.BindInstance<engine::SignalBus>(bare);
     RewardInstaller::Install(scene);
     scene.Initialize();
-    bare.Bus.Fire(P::LoadSignal{&save});
+    bare.Fire(P::LoadSignal{&save});
     EXPECT_TRUE(scene.Get<RegionalRewardWaitingRoom>().RewardInventory().empty());
 
     P::SaveModel again;
-    bare.Bus.Fire(P::SaveSignal{&again});
+    bare.Fire(P::SaveSignal{&again});
     ASSERT_TRUE(again.RegionalRewardWaitingRoomSaveModel);
     ASSERT_EQ(again.RegionalRewardWaitingRoomSaveModel->Rewards->size(), 2u);
     auto* kept = (*again.RegionalRewardWaitingRoomSaveModel->Rewards)[1].As<P::VehicleRewardSaveModel>();

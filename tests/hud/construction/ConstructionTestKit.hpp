@@ -38,6 +38,10 @@
 #include "ui/widgets/SpriteAssets.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/camera/WorldFakes.hpp"
+#include "world/strategic/StrategicSignals.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 
 namespace hudtest {
 
@@ -179,7 +183,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     std::unique_ptr<QMX::World::Testing::FakeWorld> world;
     QMX::MapObjects::Storage* regionStorage = nullptr;
     Definitions& defs = Definitions::Get();
-    prodtest::Kit kit;
+    prodtest::Kit kit{true};
     qmxtest::FakeRegion buildingRegion{7};
     RoadRegion roads;
     std::unique_ptr<BuildingFactory> factory;
@@ -203,7 +207,13 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         for (const auto& [id, product] : defs.production->AvailableProducts().Definitions())
             if (!kit.world.products.ById.count(id)) kit.world.products.Add(id, product->Tier());
         BuildingSignals::Declare(kit.bus);
-        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
+        // The world's transfer signal, the levels' and the progress', which the HUD hears.
+        kit.bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
+        kit.bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true);
+        kit.bus.Declare<QMX::Economy::ProgressChangedEvent>(true);
+        // The functional components' signals, which the buffers and unloaders fire.
+        kit.bus.Declare<QMX::MapObjects::StorageBufferDepositSignal>(true);
+        kit.bus.Declare<QMX::MapObjects::StorageBufferTransferSignal>(true);
         if (!kit.bus.IsDeclared<QMX::Core::FireTutorialBackTriggerSignal>())
             kit.bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         BuildingFactoryServices services;
@@ -269,9 +279,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         container.Initialize();
-        // No effect system or game clock here: no timed statuses.
+        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
         hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, world.get(), camera,
-                                            QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
+                                            QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
         onTick = [this] { kit.Frame(1.0 / 60); };
         Step(2);
     }

@@ -31,7 +31,6 @@ protected:
 
     void SetUp() override
     {
-        bus.Declare<Economy::ProgressChangedEvent>(true);
         MakeWorld();
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel level;

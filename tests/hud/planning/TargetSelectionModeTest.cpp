@@ -15,6 +15,7 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
+#include "hud/modes/HudSignals.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -46,6 +47,7 @@ protected:
     {
         SetUpRegion();
         bus.Declare<Core::StartMapViewSignal>(true);
+        bus.Declare<HudViewClosingSignal>(true); // the HUD's
         bus.Declare<UI::SpecialOfferHotTriggerSignal>(true);
         watches.push_back(bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; }));
         watches.push_back(bus.Subscribe<UI::SpecialOfferHotTriggerSignal>([this](const auto& s) {

@@ -11,6 +11,7 @@
 #include "core/contracts/ViewHosts.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/rewardfakes/RewardFakes.hpp"
+#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/ui/UiBuilder.hpp"
@@ -19,6 +20,7 @@
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
+#include "hud/modes/HudSignals.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -48,6 +50,8 @@ struct WaitingRoomViewsTest : UI::test::UiTest
         texts.LoadFromAssets(assets);
         UI::Translator::SetStringDatabase(&texts);
         kit.Bus.Declare<Core::MapViewChanged>(true);
+        Economy::RewardCollectionGUIUtility::DeclareSignals(kit.Bus); // the flying icons the HUD declares
+        kit.Bus.Declare<HUDStateChangedSignal>(true);
         kit.Start();
         kit.Regions.Active(1);
         map = &engine::UiBuilder(*canvasObject).Child("MapView").Stretch().Object();

@@ -177,6 +177,7 @@ struct LoginButtonsTest : UI::test::UiTest
 
     LoginButtonsTest()
     {
+        bus.Declare<Online::PlatformLoginProgressStatusSignal>(true); // the shell's installer's, not here
         texts.LoadFromAssets(engine::AssetStore(std::filesystem::path(QMX_SOURCE_DIR) / "assets"));
         UI::Translator::SetStringDatabase(&texts);
         engine::UiBuilder root(*canvasObject);

@@ -12,6 +12,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
@@ -24,6 +25,8 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "mapobjects/production/ProductionServices.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -31,6 +34,9 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "core/shared/SharedSignals.hpp"
 
 namespace QMX::Hud::testing {
 
@@ -122,6 +128,19 @@ struct StrategicViewsTest : UI::test::UiTest
                                                  return out;
                                              }};
     Core::IdentifiableSystem identifiables;
+    // What the regions' extractors work with: a game clock a test moves, and effects that change nothing.
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Bus = &bus;
+        p.Clock = &gameClock;
+        p.Ids = &identifiables;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
     FakeStats stats;
     FakeAnalytics analytics;
     FakeLevels levels;
@@ -153,8 +172,9 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<World::OnStrategicRegionStateChangedSignal>(true);
         bus.Declare<World::OnRegionLevelChanged>(true);
         bus.Declare<World::ExperienceGrantedSignal>(true);
-        bus.Declare<World::StartMapViewSignal>(true);
-        bus.Declare<World::StartObjectDetailsViewSignal>(true);
+        bus.Declare<Economy::ProgressChangedEvent>(true); // the progress and effect systems', faked here
+        bus.Declare<Economy::OnEffectChangedSignal>(true);
+        bus.Declare<Core::PlayerLevelChangedSignal>(true); // the levels'
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
@@ -191,11 +211,12 @@ struct StrategicViewsTest : UI::test::UiTest
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;
-        // No effect system or game clock here: no timed statuses. The map buttons' camera draws nothing.
+        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
+        // The map buttons' camera draws nothing.
         auto& mainCamera = scenes.ActiveScene().CreateObject("MainCamera").AddComponent<engine::Camera>();
         mainCamera.SetEnabled(false);
         hud = HudTemplates::Build(scenes.ActiveScene(), container, world, &mainCamera,
-                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
+                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
         views = hud.StrategicViews;
         Step(2);
     }
@@ -232,6 +253,7 @@ struct StrategicViewsTest : UI::test::UiTest
         s.Chains = &chains;
         s.Products = &products;
         s.ProductFactory = &productFactory;
+        s.Production = &production;
         s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
         return s;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -26,6 +27,8 @@
 #include "hud/templates/HudFeatureLists.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
+#include "world/strategic/StrategicSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 
 using namespace QMX::Hud;
 using QMX::Core::CurrencyType;
@@ -69,6 +72,10 @@ struct HudServices : UiTest
         container.BindInstance<engine::SceneManager>(scenes);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
+        bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true); // the world's
+        bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true); // the levels'
+        bus.Declare<QMX::Economy::ProgressChangedEvent>(true);  // the progress system's
+
         HUDInstaller::InstallBindings(container);
         container.Initialize();
     }
@@ -82,9 +89,9 @@ struct HudTemplatesTest : HudServices
     HudTemplatesTest()
     {
         balances.values[CurrencyType::Money] = 2500;
-        // No effect system or game clock here: no timed statuses.
+        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
         hud = HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr,
-                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus"}));
+                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
         canvas = hud.Canvas;
         Step(2);
     }
@@ -283,7 +290,7 @@ struct HudFeatureListTest : HudServices
     }
     static std::vector<HudFeature> TheHudAnd(HudFeature extra)
     {
-        std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus"});
+        std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"});
         features.push_back(extra);
         return features;
     }
@@ -355,7 +362,7 @@ TEST_F(HudFeatureListTest, ANewEntryIsAllANewFeatureNeeds)
 
 TEST_F(HudFeatureListTest, AFeatureFirstInTheListSeesNothingMadeYet)
 {
-    std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus"});
+    std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"});
     features.insert(features.begin(), {"Badge", &BadgeFeature});
     Build(features);
     EXPECT_EQ(given.installs, 1);

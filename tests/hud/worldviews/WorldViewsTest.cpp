@@ -10,11 +10,12 @@
 #include "hud/construction/ConstructionTestKit.hpp"
 #include "hud/worldviews/WorldViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/buildings/TargetableVisualizer.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/production/Purchasable.hpp"
 #include "ui/mapwidgets/MapViewNotificationPanelUI.hpp"
 #include "ui/mapwidgets/TransportMissionIndicatorUI.hpp"
-#include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace {
@@ -93,6 +94,30 @@ TEST_F(Views, TheConstructionSiteIsItsOwnModel)
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->Name(), "ConstructionSite");
     EXPECT_NE(site->GetComponentInChildren<engine::SpriteRenderer>(true), nullptr);
+}
+
+TEST_F(Views, TheConstructionRingShowsAtOnceTheUpgradeRingOnlyWhileAnUpgradeRuns)
+{
+    QMX::MapObjects::Building& hq = Headquarters();
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1e9;
+    const auto* definition = defs.library->GetBuildingDefinitionOfTypeId("BeetrootExtractor");
+    ASSERT_NE(definition, nullptr);
+    engine::SceneObject& bought = *system->BuyBuilding(*definition, {400, 400, 0}, 0, std::nullopt);
+    auto& building = *bought.GetComponent<QMX::MapObjects::Building>();
+    ASSERT_NE(buildings.ConstructionSiteTemplate(&bought, building), nullptr);
+    engine::SceneObject* site = buildings.ConstructionSiteGroundViewTemplate(nullptr, building);
+    ASSERT_NE(site, nullptr);
+    auto* ring = site->GetComponent<QMX::Hud::GroundProgressRing>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->Shown()) << "the construction runs from the purchase";
+    EXPECT_FLOAT_EQ(ring->Progress(), 0);
+    engine::SceneObject* ground = site->FindChild("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_GT(ground->Transform().LocalScale().x, 0) << "sized by the site's footprint";
+
+    engine::SceneObject* upgrade = buildings.UpgradeGroundViewTemplate(nullptr, hq);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_FALSE(upgrade->GetComponent<QMX::Hud::GroundProgressRing>()->Shown()) << "no upgrade runs";
 }
 
 TEST_F(Views, APlateNamesItsObjectAndGoesWithIt)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "core/shared/HudRequestSignals.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/products/Product.hpp"
@@ -99,7 +100,7 @@ struct FactoryFixture : ::testing::Test
     FactoryFixture()
     {
         BuildingSignals::Declare(kit.bus);
-        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
+        kit.bus.Declare<StorageBufferDepositSignal>(true); // the functional components', which the buffers fire
         kit.bus.Declare<QMX::Economy::MapSpeedModifiedSignal>(true);
         sixty.Value = 60;
         thirty.Value = 30;
@@ -860,6 +861,75 @@ TEST_F(VisualFixture, SelectionHighlightsOnceAndAStationShowsEveryStationsRange)
     EXPECT_EQ(visual.SpawnedSelectionHighlight(), nullptr);
     EXPECT_EQ(visual.OwnRangeIndicator(), nullptr);
     EXPECT_EQ(visual.OtherRangeIndicatorCount(), 0u);
+}
+
+/// The HUD's mode requests, as the game declares them before any region is built.
+struct SelectionFixture : VisualFixture
+{
+    SelectionFixture()
+    {
+        kit.bus.Declare<QMX::Core::StartObjectDetailsViewSignal>(true);
+        kit.bus.Declare<QMX::Core::StartMapViewSignal>(true);
+    }
+    void OpenDetails(engine::SceneObject& o)
+    {
+        kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{{engine::Ref<engine::SceneObject>(&o), std::nullopt}});
+    }
+    static bool PlateShown(BuildingVisualizer& v) { return v.SpawnedMapView() && v.SpawnedMapView()->ActiveSelf(); }
+};
+
+TEST_F(SelectionFixture, OpeningDetailsSelectsThatBuildingOnlyAndTheMapLetsGo)
+{
+    engine::SceneObject& a = system->SpawnBuilding(station, {0, 0, 0}, 0, std::nullopt);
+    system->SpawnBuilding(station, {30, 0, 0}, 0, std::nullopt);
+    engine::SceneObject& main = system->SpawnBuilding(hq, {60, 0, 0}, 0, std::nullopt);
+    auto& stationVisual = static_cast<FuelStationVisualizer&>(Visual(a));
+    BuildingVisualizer& hqVisual = Visual(main);
+    ASSERT_TRUE(PlateShown(stationVisual) && PlateShown(hqVisual));
+
+    OpenDetails(a);
+    EXPECT_TRUE(stationVisual.IsSelected());
+    EXPECT_NE(stationVisual.SpawnedSelectionHighlight(), nullptr);
+    EXPECT_FALSE(PlateShown(stationVisual)) << "the plate gives way to the details";
+    EXPECT_NE(stationVisual.OwnRangeIndicator(), nullptr);
+    EXPECT_EQ(stationVisual.OtherRangeIndicatorCount(), 1u);
+    EXPECT_FALSE(hqVisual.IsSelected());
+    EXPECT_TRUE(PlateShown(hqVisual));
+
+    // The details of another building move the selection there.
+    OpenDetails(main);
+    kit.Frame(0);
+    EXPECT_FALSE(stationVisual.IsSelected());
+    EXPECT_EQ(stationVisual.SpawnedSelectionHighlight(), nullptr);
+    EXPECT_EQ(stationVisual.OwnRangeIndicator(), nullptr);
+    EXPECT_TRUE(PlateShown(stationVisual));
+    EXPECT_TRUE(hqVisual.IsSelected());
+    EXPECT_FALSE(PlateShown(hqVisual));
+
+    // Back on the map nothing stays selected.
+    kit.bus.Fire(QMX::Core::StartMapViewSignal{});
+    kit.Frame(0);
+    EXPECT_FALSE(hqVisual.IsSelected());
+    EXPECT_EQ(hqVisual.SpawnedSelectionHighlight(), nullptr);
+    EXPECT_TRUE(PlateShown(hqVisual) && PlateShown(stationVisual));
+}
+
+TEST_F(SelectionFixture, APlateMadeWhileSelectedStaysHiddenUntilTheDeselection)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 1000;
+    engine::SceneObject& bought = *system->BuyBuilding(extractor, {20, 0, 0}, 0, std::nullopt);
+    BuildingVisualizer& visual = Visual(bought);
+    OpenDetails(bought);
+    ASSERT_FALSE(PlateShown(visual));
+    kit.Frame(60);
+    bought.GetComponent<Purchasable>()->ClaimPurchase();
+    kit.Frame(0);
+    ASSERT_EQ(visual.VisualState(), BuildingState::Operating);
+    ASSERT_NE(visual.SpawnedMapView(), nullptr);
+    EXPECT_EQ(visual.SpawnedMapView()->Name(), "ExtractorPlate");
+    EXPECT_FALSE(PlateShown(visual)) << "claimed while its details are open";
+    kit.bus.Fire(QMX::Core::StartMapViewSignal{});
+    EXPECT_TRUE(PlateShown(visual));
 }
 
 } // namespace

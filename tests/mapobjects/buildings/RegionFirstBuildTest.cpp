@@ -43,7 +43,6 @@ TEST(RegionFirstBuild, EveryCommittedRegionGetsItsMainHeadquartersByTheRoad)
     qmxtest::FakeRegion region{7};
     prodtest::Kit kit;
     BuildingSignals::Declare(kit.bus);
-    kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
     BuildingSystem* system = nullptr;
     BuildingFactoryServices services;
     services.Production = kit.Services();

@@ -42,7 +42,6 @@ struct InstallerFixture : ::testing::Test
     InstallerFixture()
     {
         l10n.LoadFromAssets(store);
-        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         services = kit.Services();
         services.Products = &kit.world.factory;
         container.BindInstance(kit.bus);

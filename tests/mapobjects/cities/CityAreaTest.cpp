@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/contracts/HudSignals.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/cities/CityAreaVisualController.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -30,6 +32,9 @@ struct AreaFixture : ::testing::Test
     CustomPurchasableDefinition cost{0, 0, QMX::Core::CurrencyType::Money, 0};
     motest::World world;
     engine::SignalBus bus;
+    /// The areas' billboards, as "<city> <owned> / <most>".
+    std::vector<std::string> billboards;
+    CityViewLibrary views;
     engine::SceneObject* regionObject = &world.Object("Region");
     CityAreaRegistry* registry = &regionObject->AddComponent<CityAreaRegistry>();
     std::unique_ptr<CityFactory> factory;
@@ -41,7 +46,17 @@ struct AreaFixture : ::testing::Test
         for (CityDefinition* d : {&small, &medium, &large})
             d->SetName("City");
         bakery.SetName("Bakery");
+        bus.Declare<QMX::Core::StartConstructionPlacementViewSignal>(true);
+        bus.Declare<QMX::Core::StartMapViewSignal>(true);
+        views.CityAreaMapViewTemplate = [this](engine::SceneObject& tracked, const CityArea& area) {
+            billboards.push_back(area.OwnerCity()->Name() + " " +
+                                 std::to_string(area.ProductProcessorBuildingsOwned()) + " / " +
+                                 std::to_string(area.MaxProcessorBuildingsOwned()));
+            return &tracked.AddChild("Billboard");
+        };
         CityFactoryServices s;
+        s.Visuals.Views = &views;
+        s.Visuals.Bus = &bus;
         s.Products = &world.products;
         s.ProductFactory = &world.factory;
         s.Ids = &world.ids;
@@ -123,6 +138,49 @@ TEST_F(AreaFixture, PlacementHighlightsTheAreaThatWouldOwnTheProcessor)
     registry->HighlightOwnerOf(std::nullopt);
     EXPECT_FALSE(west->IsHighlighted());
     EXPECT_FALSE(east->IsHighlighted());
+}
+
+TEST_F(AreaFixture, WhileAProcessorIsPlacedTheAreasShowWithTheirCountsUntilTheMapComesBack)
+{
+    Spawn(Feature(1, "West", "small", 0, 0));
+    Spawn(Feature(2, "East", "small", 200, 0));
+    CityArea* west = registry->Areas()[0];
+    CityArea* east = registry->Areas()[1];
+    Processor("a", {30, 0});
+    registry->RefreshOwnership(buildings);
+    const auto shown = [](CityArea* a) { return a->HighlightObject() && a->HighlightObject()->ActiveSelf(); };
+    ASSERT_FALSE(shown(west) || shown(east)) << "hidden on the map";
+
+    // A building that needs no city area shows none.
+    ProductExtractorBuildingDefinition mine;
+    mine.RequiredTraitsMask = static_cast<int32_t>(TraitMask::Resources);
+    bus.Fire(QMX::Core::StartConstructionPlacementViewSignal{&mine});
+    EXPECT_FALSE(shown(west) || shown(east));
+    EXPECT_TRUE(billboards.empty());
+
+    bakery.RequiredTraitsMask = static_cast<int32_t>(TraitMask::CityArea);
+    bus.Fire(QMX::Core::StartConstructionPlacementViewSignal{&bakery});
+    EXPECT_TRUE(shown(west) && shown(east));
+    EXPECT_EQ(billboards, (std::vector<std::string>{"West 1 / 1", "East 0 / 1"}));
+    EXPECT_NE(west->SpawnedMapView(), nullptr);
+    EXPECT_FALSE(west->Visual()->IsBuildingAllowed()) << "West owns its one processor";
+    EXPECT_TRUE(east->Visual()->IsBuildingAllowed());
+    EXPECT_FLOAT_EQ(east->Visual()->FloorRatio(), (14.0f + 18) / 45);
+    registry->HighlightOwnerOf(engine::Vec2{190, 30});
+    EXPECT_TRUE(east->Visual()->IsHighlighted());
+
+    bus.Fire(QMX::Core::StartMapViewSignal{});
+    EXPECT_FALSE(shown(west) || shown(east));
+    EXPECT_EQ(east->SpawnedMapView(), nullptr);
+    EXPECT_FALSE(east->IsHighlighted() || east->Visual()->IsHighlighted());
+
+    // Its processor sold, West has room again at the next placement.
+    buildings.clear();
+    registry->RefreshOwnership(buildings);
+    billboards.clear();
+    bus.Fire(QMX::Core::StartConstructionPlacementViewSignal{&bakery});
+    EXPECT_TRUE(west->Visual()->IsBuildingAllowed());
+    EXPECT_EQ(billboards, (std::vector<std::string>{"West 0 / 1", "East 0 / 1"}));
 }
 
 } // namespace

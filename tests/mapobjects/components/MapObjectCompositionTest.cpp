@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/shared/IdGenerator.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
@@ -75,6 +76,9 @@ struct Composer
     QMX::Core::MapObjectSystem<MapObject> registry;
     TestDefinition definition;
     engine::SignalBus bus;
+    // The effect system's signal, which the buffers hear (`world` fakes the system), and the one they fire.
+    bool signalsDeclared = (bus.Declare<QMX::Economy::OnEffectChangedSignal>(true),
+                            bus.Declare<StorageBufferDepositSignal>(true), true);
     motest::World world;
     engine::SceneObject* parent = &world.Object("Buildings");
 

@@ -10,6 +10,7 @@
 #include "economy/products/ProductsInstaller.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
+#include "economy/orders/ProductOrderSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -24,7 +25,7 @@ namespace P = QMX::Persistence;
 
 TEST(EconomyInstallers, BindEverythingTheGameSceneAsksFor)
 {
-    econtest::Bus<> bus;
+    econtest::Bus<ProductOrderClaimedSignal, ProductOrderRerolledSignal> bus; // the orders' installer, which declares it, is not here
     engine::AssetStore store(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
     engine::Localization l10n;
     l10n.LoadFromAssets(store);

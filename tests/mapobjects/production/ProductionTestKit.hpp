@@ -177,16 +177,19 @@ struct Kit
     std::vector<QMX::Economy::EmitSimpleItemDropSignal> drops;
     std::vector<engine::Subscription> subs;
 
-    Kit()
+    /// `withHud`: the HUD's installer comes too, and declares the drops it shows (`drops` then stays empty).
+    explicit Kit(bool withHud = false)
     {
         QMX::MapObjects::ProductionSignals::Declare(bus);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
-        bus.Declare<QMX::Economy::EmitSimpleItemDropSignal>(true);
+        if (!withHud) bus.Declare<QMX::Economy::EmitSimpleItemDropSignal>(true);
         bus.Declare<QMX::MapObjects::ExpShareEffectEmitRequestSignal>(true);
+        bus.Declare<QMX::Economy::OnEffectChangedSignal>(true); // the effect system's, faked by `world`
         subs.push_back(bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { tutorial.push_back(static_cast<int>(s.Trigger)); }));
-        subs.push_back(
-            bus.Subscribe<QMX::Economy::EmitSimpleItemDropSignal>([this](const auto& s) { drops.push_back(s); }));
+        if (!withHud)
+            subs.push_back(
+                bus.Subscribe<QMX::Economy::EmitSimpleItemDropSignal>([this](const auto& s) { drops.push_back(s); }));
     }
 
     QMX::MapObjects::ProductionServices Services()

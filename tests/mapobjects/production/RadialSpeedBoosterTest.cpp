@@ -31,7 +31,6 @@ struct BoosterFixture : ::testing::Test
 
     BoosterFixture()
     {
-        kit.bus.Declare<QMX::Economy::OnEffectChangedSignal>(true);
         kit.bus.Declare<QMX::Economy::MapSpeedModifiedSignal>(true);
         sub = kit.bus.Subscribe<QMX::Economy::MapSpeedModifiedSignal>([this](const auto&) { ++speedSignals; });
     }

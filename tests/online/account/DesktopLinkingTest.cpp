@@ -1,13 +1,19 @@
 // Linking on the desktop end to end: the emulated game-services sign-in, the real backend over loopback.
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalDesktopPlatform.hpp"
 #include "online/account/PlayfabAccountSystem.hpp"
+#include "online/analytics/IAnalyticsQueue.hpp"
 #include "online/backend/OnlineFixture.hpp"
+#include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/HttpBlobTransfer.hpp"
@@ -21,6 +27,28 @@ namespace {
 
 constexpr const char* GamesSecret = "desktop-games-secret";
 
+/// The actionable events of the linking and review flows, by name with their properties as text.
+class ActionableEvents final : public IAnalyticsQueue
+{
+public:
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> Pushed;
+
+    void PushConversionEvent(const std::string&, double, GameEventProperties) override {}
+    void PushConversionEvent(const std::string&, double, std::optional<std::string>, std::optional<std::string>,
+                             GameEventProperties) override
+    {}
+    void PushActionableEvent(const std::string& name, GameEventProperties properties) override
+    {
+        std::map<std::string, std::string> values;
+        for (const GameEventProperty& p : properties)
+            values[p.Key] = p.Value.get<std::string>();
+        Pushed.emplace_back(name, std::move(values));
+    }
+    void PushTelemetryEvent(const std::string&, GameEventProperties) override {}
+    void PushTraceEvent(const std::string&, GameEventProperties) override {}
+    void PushEvent(std::shared_ptr<const GameEvent>) override {}
+};
+
 } // namespace
 
 class DesktopLinkingTest : public OnlineFixture
@@ -32,6 +60,7 @@ protected:
     ClockTime monotonicTime{clock};
     Core::ServerClock serverClock{clock};
     std::vector<std::string> crashes;
+    ActionableEvents analytics;
     std::unique_ptr<HttpBlobTransfer> http;
     std::unique_ptr<CountingTransfer> blobs;
     std::unique_ptr<CfApiHelper> api;
@@ -94,8 +123,9 @@ protected:
             crashes.push_back(m);
         };
         local = std::make_unique<LocalDesktopPlatform>(*client, *games, settings, clock, *blobs, nullptr, hooks);
-        account = std::make_unique<PlayfabAccountSystem>(PlayfabAccountSystem::Services{
-            *client, bus, *local, serverConfig, settings, *startup, serverClock, monotonicTime, clock, nullptr});
+        account = std::make_unique<PlayfabAccountSystem>(
+            PlayfabAccountSystem::Services{*client, bus, *local, serverConfig, settings, *startup, serverClock,
+                                           monotonicTime, clock, nullptr, &analytics, "WindowsPlayer"});
         auto login = account->DoInitialLogin();
         Await(login);
         return *account;
@@ -135,6 +165,9 @@ TEST_F(DesktopLinkingTest, AFreshGamesAccountLinksToThisDevicesAccount)
     EXPECT_TRUE(system.IsPlatformAccountLinked());
     EXPECT_EQ(system.AccountInfo()->GooglePlayGamesInfo->GooglePlayGamesPlayerId, "g-fresh");
     EXPECT_TRUE(settings.PlatformAutoLoginEnabled());
+    using Event = std::pair<std::string, std::map<std::string, std::string>>;
+    EXPECT_EQ(analytics.Pushed,
+              (std::vector<Event>{{"platform_link", {{"action", "success"}, {"platform", "windows_player"}}}}));
 
     // The next start logs in through the games account, to the same account, with this device linked.
     auto& next = Start("g-fresh");
@@ -158,6 +191,9 @@ TEST_F(DesktopLinkingTest, AGamesAccountOfAnotherAccountBringsItsSaveToTheConfli
     ASSERT_TRUE(result.ServerSave);
     EXPECT_EQ(result.ServerSave->MetaData->Revision, 41);
     EXPECT_EQ(result.ToString(), "ACC_LINK_CONFLICT");
+    using Event = std::pair<std::string, std::map<std::string, std::string>>;
+    EXPECT_EQ(analytics.Pushed,
+              (std::vector<Event>{{"platform_link", {{"action", "conflict"}, {"platform", "windows_player"}}}}));
     // Nothing moved: the running login is still this device's account, the games account still the other's.
     EXPECT_EQ(client->Context().Auth->PlayFabId, deviceAccount);
     EXPECT_EQ(service->Data().FindLogin("google", "g-taken"), other);
@@ -219,7 +255,9 @@ TEST_F(DesktopLinkingTest, ReviewsAreAskedAtMostOnceIn31DaysUnlessTheConsoleAsks
     engine::ConsoleRegistry console;
     client = std::make_unique<PlayfabClient>(bus, serverConfig, *connection, clock, 1);
     games = std::make_unique<platform::EmulatedGameServices>("g-review", GamesSecret);
-    local = std::make_unique<LocalDesktopPlatform>(*client, *games, settings, clock, *blobs, &console);
+    LocalDesktopPlatform::Hooks hooks;
+    hooks.Analytics = &analytics;
+    local = std::make_unique<LocalDesktopPlatform>(*client, *games, settings, clock, *blobs, &console, hooks);
     auto ask = [this] {
         auto review = local->TryRequestingReview(false);
         Await(review);
@@ -247,6 +285,9 @@ TEST_F(DesktopLinkingTest, ReviewsAreAskedAtMostOnceIn31DaysUnlessTheConsoleAsks
     clock.Advance(LocalDesktopPlatform::MinReviewInterval);
     ask();
     EXPECT_EQ(reviews(), 3);
+    // Each flow that ran ends with its event; the desktop shows the player nothing to answer.
+    using Event = std::pair<std::string, std::map<std::string, std::string>>;
+    EXPECT_EQ(analytics.Pushed, std::vector<Event>(3, {"review_flow_completed", {{"has_asked", "False"}}}));
 
     local.reset();
     EXPECT_FALSE(console.Execute("review").Ok) << "the command ends with its platform";

@@ -150,6 +150,7 @@ protected:
     void SetUp() override
     {
         engine::Log::AddSink(log);
+        bus.Declare<PlatformLoginProgressStatusSignal>(true); // the shell's installer's, not here
         AccountFlowHooks h;
         h.StopAutosaveAndSync = [this] { hooks.push_back("stop-autosave"); };
         h.CrashWithRestart = [this](const std::exception& e) { hooks.push_back(std::string("crash:") + e.what()); };

@@ -4,6 +4,7 @@
 #include "online/OnlineTestDoubles.hpp"
 #include "online/account/LocalEmulatedPlatform.hpp"
 #include "online/backend/OnlineFixture.hpp"
+#include "online/backend/OnlineSignals.hpp"
 #include "online/backend/PlayfabClient.hpp"
 #include "online/backend/PlayfabQmxException.hpp"
 #include "online/backend/ServerConfigSystem.hpp"

@@ -58,7 +58,6 @@ protected:
             return service->Faults().Requests("Client/LoginWithCustomID") +
                    service->Faults().Requests("Client/UpdateUserData");
         };
-        bus.Declare<PlayfabDataUpdatedSignal>(true);
         config.Initialize();
         client = std::make_unique<PlayfabClient>(bus, config, *connection, clock, 3);
         client->Initialize();

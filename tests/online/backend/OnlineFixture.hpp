@@ -16,6 +16,7 @@
 #include "engine/tasks/Task.hpp"
 #include "engine/time/Clocks.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
+#include "online/backend/OnlineSignals.hpp"
 
 namespace QMX::Online::test {
 
@@ -31,6 +32,8 @@ protected:
     engine::MainThreadScheduler scheduler{frames, clock};
     engine::SchedulerScope scope{scheduler};
     engine::SignalBus bus;
+    // The backend's signals, declared as the project's composition does before anything listens.
+    bool onlineSignalsDeclared = (QMX::Online::DeclareOnlineSignals(bus), true);
     std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
     std::unique_ptr<backend::BackendService> service;
     std::atomic<int> replies{0};

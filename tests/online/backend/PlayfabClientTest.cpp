@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        bus.Declare<PlayfabDataUpdatedSignal>(true);
         config.Initialize();
         client = std::make_unique<PlayfabClient>(bus, config, *connection, clock, 42,
                                                  [this](EventLevel level, PlayfabClient&) { startedWith = level; });

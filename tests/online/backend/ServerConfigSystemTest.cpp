@@ -13,7 +13,6 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        bus.Declare<PlayfabDataUpdatedSignal>(true);
         config.Initialize();
     }
 };

@@ -57,6 +57,8 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
+        bus.Declare<Persistence::SaveSignal>(); // the save store's, which the notifications' storage hears
+        bus.Declare<Persistence::LoadSignal>();
         clock.SetUtcOffset(std::chrono::minutes(120));
         clock.SetUtcNow(std::chrono::system_clock::time_point(std::chrono::seconds(1'690'041'600))); // 16:00Z
         texts.LoadFromAssets(assets);

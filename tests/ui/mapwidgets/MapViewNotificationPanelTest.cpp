@@ -51,6 +51,9 @@ struct PanelTest : UI::test::UiTest
     qmxtest::FakeProgress unlocks;
     Details details;
     prodtest::Kit kit;
+    // The functional components' signal, which the buffer fires.
+    bool depositsDeclared = (kit.bus.Declare<MapObjects::StorageBufferDepositSignal>(true),
+                             kit.bus.Declare<MapObjects::StorageBufferTransferSignal>(true), true);
     OneLevel definition;
     MapObjects::RegionAccessBuildingDefinition hq;
     engine::SceneObject& building = kit.world.Object("Extractor_1");

@@ -43,6 +43,7 @@
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourcePlacement.hpp"
 #include "world/region/ResourceSystem.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::World {
 namespace {
@@ -94,6 +95,8 @@ protected:
         bus.Declare<Core::MapViewChanged>(true);
         bus.Declare<Core::StartConstructionPlacementViewSignal>(true);
         bus.Declare<Core::StartMapViewSignal>(true);
+        bus.Declare<Persistence::SaveSignal>(true); // the save store's, which the regions hear
+        bus.Declare<Persistence::LoadSignal>(true);
         world.AddRegion(7, {}, {});
         world.AddRegion(8, {}, {});
         strategic.InfoData.Id = 7;

@@ -39,6 +39,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
@@ -60,6 +61,7 @@
 #include "world/region/RegionalSystems.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::World {
 namespace {
@@ -116,10 +118,10 @@ protected:
     RegionalSystemsFixture()
     {
         flags.AllUnlocked = true;
-        MapObjects::BuildingSignals::Declare(kit.bus);
-        kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
         kit.bus.Declare<Core::MapViewChanged>(true);
         kit.bus.Declare<Economy::ProgressChangedEvent>(true);
+        kit.bus.Declare<Persistence::SaveSignal>(true); // the save store's, which the regions hear
+        kit.bus.Declare<Persistence::LoadSignal>(true);
         strategic.Information = &bavaria.BasicInfo();
         container.BindInstance(kit.bus);
         container.BindInstance(*data.production);
@@ -340,7 +342,7 @@ TEST_F(RegionalSystemsFixture, ProcessorsAndWholesalersWorkOnTheStrategicStorage
     Economy::ProductFactory factory(products);
     engine::SceneObject& hub = kit.world.Object("StrategicRegion");
     auto& storage = hub.AddComponent<MapObjects::Storage>();
-    hub.AddComponent<RegionProductExtractor>();
+    hub.AddComponent<MapObjects::ProductExtractor>(kit.Services());
     auto& components = hub.AddComponent<RegionComponentData>();
     components.GlobalStorageBuffer = &hub.AddChild("GlobalStorageBuffer").AddComponent<MapObjects::StorageBuffer>();
     components.PreActivationInitialization(strategic, {&products, &factory, &kit.world.ids});

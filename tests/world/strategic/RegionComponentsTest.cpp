@@ -3,6 +3,8 @@
 #include "StrategicFixture.hpp"
 #include "core/shared/Errors.hpp"
 #include "economy/progress/ProgressSystem.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 
 namespace QMX::World::testing {
@@ -13,7 +15,6 @@ class Transfers : public StrategicFixture
 protected:
     void SetUp() override
     {
-        bus.Declare<Economy::ProgressChangedEvent>(true);
         MakeWorld();
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel m;
@@ -87,16 +88,83 @@ TEST_F(Transfers, PullingFromAnOpenRegionTakesEveryProduct)
     EXPECT_EQ(pulled.front().Amount, std::numeric_limits<int64_t>::max());
 }
 
-TEST_F(Transfers, TheGlobalExtractorUnlockSwitchesOnlyItsRegionsExtractor)
+int64_t Buffered(const MapObjects::StorageBuffer& buffer, const std::string& product)
 {
-    auto& extractor = *Region(1).Components().RegionExtractor();
-    EXPECT_EQ(Region(1).Components().GlobalStorageBuffer->BaseBufferSize(), 80);
-    EXPECT_EQ(extractor.Producer(), chains.GetProductionChainByTier(0));
+    int64_t n = 0;
+    for (const auto& stack : buffer.CollectedProducts())
+        if (stack->ProductDefinition().ProductId() == product) n += stack->Amount();
+    return n;
+}
+
+TEST_F(Transfers, OnlyItsOwnUnlockSwitchesTheExtractorOnWhichThenFillsTheGlobalBuffer)
+{
+    MapObjects::ProductExtractor& extractor = *Region(1).Components().RegionExtractor();
+    MapObjects::StorageBuffer& buffer = *Region(1).Components().GlobalStorageBuffer;
+    EXPECT_EQ(buffer.BaseBufferSize(), 80);
+    ASSERT_NE(extractor.ProductionData(), nullptr);
+    EXPECT_EQ(extractor.ProductionData()->ProducedProduct(), chains.GetProductionChainByTier(0)->FinalProduct());
+    EXPECT_EQ(extractor.ProductionData()->ProductionAmount(), 20);
+    EXPECT_FLOAT_EQ(extractor.ProductionData()->ProductionTime(), 14400);
+
     bus.Fire(Economy::ProgressChangedEvent{Core::ProgressUnlockType::RegionGlobalExtractor, 2, true});
-    EXPECT_FALSE(extractor.IsOn());
+    gameClock.Now += 14400;
+    Frame();
+    EXPECT_FALSE(extractor.TurnOnSwitch());
+    EXPECT_TRUE(buffer.IsEmpty()) << "switched off, it makes nothing";
+
     bus.Fire(Economy::ProgressChangedEvent{Core::ProgressUnlockType::RegionGlobalExtractor, 1, true});
-    EXPECT_TRUE(extractor.IsOn());
-    EXPECT_EQ(extractor.State(), Persistence::ProductExtractorState::TurnedOn);
+    Frame();
+    EXPECT_TRUE(extractor.TurnOnSwitch());
+    EXPECT_EQ(extractor.CurrentState(), Persistence::ProductExtractorState::TurnedOn);
+    gameClock.Now += 14399;
+    Frame();
+    EXPECT_TRUE(buffer.IsEmpty()) << "a cycle takes four hours";
+    gameClock.Now += 2;
+    Frame();
+    EXPECT_EQ(Buffered(buffer, "Final0"), 20);
+    // Four more cycles fill the buffer; a full buffer stops it.
+    gameClock.Now += 5 * 14400;
+    Frame();
+    EXPECT_EQ(Buffered(buffer, "Final0"), 80);
+    EXPECT_EQ(extractor.CurrentState(), Persistence::ProductExtractorState::TurnedOff);
+}
+
+TEST_F(Transfers, TheExtractorItsSwitchAndItsWorkComeBackWithTheRegion)
+{
+    MapObjects::ProductExtractor& extractor = *Region(1).Components().RegionExtractor();
+    MapObjects::StorageBuffer& buffer = *Region(1).Components().GlobalStorageBuffer;
+    bus.Fire(Economy::ProgressChangedEvent{Core::ProgressUnlockType::RegionGlobalExtractor, 1, true});
+    Frame();
+    gameClock.Now += 14400 + 7200;
+    Frame();
+    ASSERT_EQ(Buffered(buffer, "Final0"), 20);
+    const Persistence::StrategicRegionSaveModel saved = Region(1).GetSaveSnapshot();
+    ASSERT_TRUE(saved.ProductExtractor);
+    EXPECT_TRUE(saved.ProductExtractor->TurnOnSwitch);
+    EXPECT_EQ(saved.ProductExtractor->AttachedToObjectId, Region(1).Id());
+    ASSERT_TRUE(saved.ProductExtractor->WorkUnit) << "the cycle under way is saved";
+
+    // Collected and switched off since; the save brings back the buffer, the switch and the half-done cycle.
+    buffer.Transfer({{"Final0", 20}});
+    extractor.TurnOnOff(false);
+    Frame();
+    Region(1).LoadSignal(saved);
+    EXPECT_EQ(Buffered(buffer, "Final0"), 20);
+    EXPECT_TRUE(extractor.TurnOnSwitch());
+    EXPECT_EQ(extractor.ProductionData()->ProducedProduct(), chains.GetProductionChainByTier(0)->FinalProduct())
+        << "loading keeps the producer of the region's chain";
+    gameClock.Now += 7202;
+    Frame();
+    EXPECT_EQ(Buffered(buffer, "Final0"), 40) << "the saved cycle ends when it would have";
+}
+
+TEST_F(Transfers, ARegionNeverOpenedSavesAnExtractorThatWasNeverStarted)
+{
+    const Persistence::StrategicRegionSaveModel saved = Region(3).GetSaveSnapshot();
+    ASSERT_TRUE(saved.ProductExtractor);
+    EXPECT_EQ(saved.ProductExtractor->ExtractorState, Persistence::ProductExtractorState::NotInitialized);
+    EXPECT_FALSE(saved.ProductExtractor->Id);
+    Frame(3); // its frame step stays off until it has a producer
 }
 
 TEST_F(Transfers, ARegionWithoutItsChainCannotStartItsExtractor)

@@ -12,9 +12,11 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/log/Log.hpp"
@@ -25,8 +27,10 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Tasks.hpp"
 #include "engine/time/Clocks.hpp"
+#include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductionServices.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "support/fakes/FakeRegionalMap.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -297,6 +301,7 @@ protected:
         bus.Declare<OnStrategicRegionStateChangedSignal>(true);
         bus.Declare<OnRegionLevelChanged>(true);
         bus.Declare<ExperienceGrantedSignal>(true);
+        bus.Declare<Economy::ProgressChangedEvent>(true); // the progress system's, faked here
         bus.Declare<StartMapViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
@@ -330,6 +335,7 @@ protected:
         s.Chains = &chains;
         s.Products = &products;
         s.ProductFactory = &productFactory;
+        s.Production = &production;
         s.ServerNow = [] { return Persistence::DateTimeOffset::FromUnixSeconds(1'700'000'000); };
         return s;
     }
@@ -400,6 +406,19 @@ protected:
                                           return out;
                                       }};
     Core::IdentifiableSystem identifiables;
+    // What the regions' extractors work with: a game clock a test moves, and effects that change nothing.
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Bus = &bus;
+        p.Clock = &gameClock;
+        p.Ids = &identifiables;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
     FakeStats stats;
     FakeAnalytics analytics;
     FakeLevels levels;

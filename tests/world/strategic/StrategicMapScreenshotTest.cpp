@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "StrategicFixture.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -19,6 +20,9 @@
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/StrategicCurvatureHandler.hpp"
 #include "world/strategic/WorldInstaller.hpp"
+#include "economy/progress/ProgressSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
+#include "core/shared/HudRequestSignals.hpp"
 
 namespace QMX::World::testing {
 namespace {
@@ -27,6 +31,17 @@ struct Rgb
 {
     int r = 0, g = 0, b = 0;
     int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+/// A bare marker: the picture is taken with no mission running.
+struct BareMarkers final : IMissionIndicators
+{
+    engine::SceneObject& Attach(engine::SceneObject& parent, const std::string&, float) override
+    {
+        engine::SceneObject& marker = parent.AddChild("MissionIndicator");
+        marker.SetActive(false);
+        return marker;
+    }
 };
 
 class StrategicMapPicture : public ::testing::Test
@@ -41,12 +56,19 @@ protected:
         atlas->Load(StoragePaths::WorldMetaFileAddress);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
+        bus.Declare<ExperienceGrantedSignal>(true); // the rewards' and the progress', which the regions hear
+        bus.Declare<Economy::ProgressChangedEvent>(true);
+        bus.Declare<Economy::OnEffectChangedSignal>(true);
+        bus.Declare<Core::StartMapViewSignal>(true); // the HUD's
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
         container.BindInstance<Economy::IProductLibrary>(products);
         container.BindInstance<Economy::IProductFactory>(productFactory);
+        container.BindInstance<MapObjects::ProductionServices>(production);
+        container.BindInstance<IMissionIndicators>(markers);
         WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);
@@ -135,6 +157,17 @@ protected:
     FakeChains chains{6};
     FakeProducts products{chains};
     Economy::ProductFactory productFactory{products};
+    qmxtest::FakeClock gameClock{1000};
+    motest::ScriptedEffects effects;
+    motest::ScriptedEffectFactory effectFactory{effects, gameClock};
+    MapObjects::ProductionServices production = [this] {
+        MapObjects::ProductionServices p;
+        p.Clock = &gameClock;
+        p.Effects = &effects;
+        p.EffectFactory = &effectFactory;
+        return p;
+    }();
+    BareMarkers markers;
     WorldSceneObjects objects;
     std::unique_ptr<engine::RenderDevice> device;
     engine::RenderSystem renderer;

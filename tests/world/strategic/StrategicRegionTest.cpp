@@ -2,6 +2,7 @@
 
 #include "StrategicFixture.hpp"
 #include "core/shared/Errors.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -60,7 +61,7 @@ TEST_F(Lifecycle, TheFirstRegionOpensAtOnce)
     EXPECT_EQ(stats.global.Map->RegionsOpened, 1);
     EXPECT_EQ(stats.global.Map->RegionsActivated, 0);
     EXPECT_EQ(regions.log, (std::vector<std::string>{"fresh 1"}));
-    EXPECT_EQ(Region(1).Components().RegionExtractor()->State(), Persistence::ProductExtractorState::TurnedOff);
+    EXPECT_EQ(Region(1).Components().RegionExtractor()->CurrentState(), Persistence::ProductExtractorState::TurnedOff);
     EXPECT_EQ(signalled, (std::vector<int32_t>{1}));
     EXPECT_TRUE(log->Contains("Region: 1 transitioned: Inactive -> Playable via Activate ()"));
 }

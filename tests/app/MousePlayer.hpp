@@ -1,0 +1,65 @@
+#pragma once
+/// A player at the window with the mouse, for the program tests: frames run, taps where the screen shows
+/// something, and the main camera to aim with.
+
+#include <string>
+
+#include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace apptest {
+
+class MousePlayer
+{
+public:
+    explicit MousePlayer(QMX::App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
+    {
+        game.Project().Get<engine::Input>().SetMousePresent(true);
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game_.RunFrame();
+    }
+    engine::Camera* Camera() const
+    {
+        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
+            if (camera->Object().Tag() == "MainCamera") return camera;
+        return nullptr;
+    }
+    /// Where the main camera draws a point of the map.
+    engine::Vec2 OnScreen(engine::Vec3 world) const
+    {
+        const engine::Vec3 at = Camera()->WorldToScreenPoint(world);
+        return {at.x, at.y};
+    }
+    /// Moves the mouse to the screen point and clicks there.
+    void TapAt(engine::Vec2 at)
+    {
+        pointer_.MoveMouse(at);
+        Frames(2);
+        pointer_.Tap(at);
+        Frames(4);
+    }
+    /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
+    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
+    {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil(
+                game_, [&] { return (target = FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
+            return false;
+        return TapUi(game_, pointer_, *target);
+    }
+
+protected:
+    QMX::App::GameSession& game_;
+    engine::InputInjector pointer_;
+};
+
+} // namespace apptest
