@@ -191,7 +191,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     FakeRegion region;
     Dialogs dialogs;
     engine::MemorySettingsStore settings;
-    /// Building upgrades open, as their tutorial opens them.
+    /// Everything open, the building cards and the upgrades alike: these tests play a region whose level and
+    /// tutorials have opened what they show; a test that needs a lock takes the flag away.
     qmxtest::FakeProgress progress;
     QMX::Hud::HudSceneObjects hud;
     engine::Camera* camera = nullptr;
@@ -248,8 +249,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::SignalBus>(kit.bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
-        progress.Unlock(QMX::Core::ProgressUnlockType::BuildingUpgrades);
         container.BindInstance<engine::ISettingsStore>(settings);
+        progress.AllUnlocked = true;
         container.BindInstance<QMX::Economy::IProgressSystem>(progress);
         container.BindInstance<QMX::Hud::IConstructionRegion>(region);
         container.BindInstance<BuildingLibrary>(*defs.library);
