@@ -2,21 +2,26 @@
 // headquarters tapped on the map show their tab strip, the upgrade tab picked shows the building's levels and is
 // written as the buildings' last tab, and closing and tapping them again opens them on their details with that
 // choice still kept; a city with an order has only its details tab, its deliver button opens the car picker,
-// and a car's card held down tells its description.
+// and a car's card held down tells its description while a quick tap still picks it. On the strategic map a
+// tapped region shows its production tab in the strip, whose content is the region's storage and extractor.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/shared/SharedEnums.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/Product.hpp"
@@ -24,6 +29,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/Scene.hpp"
@@ -35,14 +41,23 @@
 #include "engine/ui/Text.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/planning/StrategicTargetSelectionMode.hpp"
 #include "hud/vehicles/VehicleCards.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
+#include "world/atlas/RegionInformation.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/StrategicMap.hpp"
+#include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 using apptest::RunUntil;
 using apptest::TempDir;
@@ -54,47 +69,16 @@ using namespace QMX;
 constexpr int32_t Bavaria = 1591;
 constexpr const char* BuildingsTabKey = "ExtendedDetailsTab_building";
 
-class Player
+/// The mouse player, who can also keep the button down on an element.
+class Player : public apptest::MousePlayer
 {
 public:
-    explicit Player(App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
-    {
-        game.Project().Get<engine::Input>().SetMousePresent(true);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            game_.RunFrame();
-    }
-    engine::Vec2 OnScreen(engine::Vec3 world) const
-    {
-        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
-            if (camera->Object().Tag() == "MainCamera") {
-                const engine::Vec3 at = camera->WorldToScreenPoint(world);
-                return {at.x, at.y};
-            }
-        return {-1, -1};
-    }
+    using MousePlayer::MousePlayer;
     /// Clear of the HUD's bars and corner buttons, where a player aims at the map.
     static bool InTheOpen(engine::Vec2 at)
     {
         return at.x > 260 && at.x < engine::Screen::Width() - 360 && at.y > 200 &&
                at.y < engine::Screen::Height() - 180;
-    }
-    void TapAt(engine::Vec2 at)
-    {
-        pointer_.MoveMouse(at);
-        Frames(2);
-        pointer_.Tap(at);
-        Frames(4);
-    }
-    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
-    {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                game_, [&] { return (target = apptest::FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
-            return false;
-        return apptest::TapUi(game_, pointer_, *target);
     }
     /// Presses the middle of what `target` shows and keeps the button down for `frames` frames, running
     /// `whileHeld` on each; lets go after.
@@ -117,10 +101,6 @@ public:
         input.Queue(press, 0);
         Frames(4);
     }
-
-private:
-    App::GameSession& game_;
-    engine::InputInjector pointer_;
 };
 
 std::string SavedSetting(const std::filesystem::path& dataDir, const std::string& key)
@@ -129,6 +109,21 @@ std::string SavedSetting(const std::filesystem::path& dataDir, const std::string
     const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
     if (!settings.is_object() || !settings.contains("values") || !settings["values"].contains(key)) return "<none>";
     return settings["values"][key].value("value", std::string("<not a text>"));
+}
+
+/// The strategic region whose collider lies under the screen point, or null.
+World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)
+{
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    engine::QueryFilter filter;
+    filter.Mask = Hud::StrategicTargetSelectionMode::SelectionInputColliderLayers;
+    std::array<engine::RayHit2D, 8> hits{};
+    engine::Physics2D::SyncTransforms();
+    const std::size_t n = engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, 100000, hits, filter);
+    for (std::size_t i = 0; i < n; ++i)
+        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits[i].Collider))
+            if (auto* region = collider->Object().GetComponent<World::StrategicRegion>()) return region;
+    return nullptr;
 }
 
 bool HeaderShown(App::GameSession& game, const std::string& name)
@@ -243,6 +238,13 @@ TEST(ObjectDetailsTabsProgram, TheHeadquartersTabsSwitchAndTheChoiceIsKeptAndACa
         Hud::VehicleKindTexts::GetVehicleDescription(kind, &scene.Get<Economy::IEffectFactory>());
     auto* tooltips = game.Scenes().FindObjectOfType<UI::TooltipSystem>();
     ASSERT_NE(tooltips, nullptr) << "the HUD has a tooltip layer";
+    // A quick tap on the centred card still takes a car: the tooltip's handle leaves the tap to the card.
+    auto* cardUi = card->GetComponent<Hud::VehicleSelectorCardUI>();
+    ASSERT_NE(cardUi, nullptr);
+    const int taken = cardUi->TakenAmount();
+    ASSERT_TRUE(player.Tap("CarT0Car", "OrderFulfillmentViewPicker"));
+    EXPECT_EQ(cardUi->TakenAmount(), taken + 1) << "the tap took a car";
+    player.Frames(30);
     std::string header, text;
     player.Hold(*card, 30, [&] {
         engine::RectTransform* shown = tooltips->Spawned();
@@ -254,6 +256,68 @@ TEST(ObjectDetailsTabsProgram, TheHeadquartersTabsSwitchAndTheChoiceIsKeptAndACa
     EXPECT_EQ(header, kind.TranslatedName());
     EXPECT_EQ(text, description);
     EXPECT_NE(text.find(engine::FormatInteger(kind.StorageCapacity(), "N0")), std::string::npos) << text;
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
+
+TEST(ObjectDetailsTabsProgram, ARegionsProductionTabIsPickedFromTheStripAndItsDetailsTabLeadsBack)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    App::GameSession game({.DataDir = data.Path()});
+    ASSERT_NE(apptest::EnterRegion(game, Bavaria), nullptr);
+    engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+    World::IWorld& world = *scene.Get<World::WorldSlot>().Value;
+    auto& region = dynamic_cast<World::StrategicRegion&>(*world.StrategicMap().GetStrategicRegionById(Bavaria));
+    auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    auto& settings = game.Project().Get<engine::ISettingsStore>();
+    Player player(game);
+
+    // Out to the strategic map, where the region opened shows at its biggest city.
+    ASSERT_TRUE(player.Tap("ViewToggle", "MapButtons"));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return world.CurrentMapViewState() == Core::MapViewState::Global && region.CanBeOpened(); }, 20));
+    // Once the camera has pulled back and come to rest, the player aims at the middle of where the map shows the
+    // region.
+    player.Frames(90);
+    std::vector<engine::Vec2> over;
+    for (float x = 300; x < engine::Screen::Width() - 360; x += 60)
+        for (float y = 220; y < engine::Screen::Height() - 180; y += 60)
+            if (RegionUnder(*player.Camera(), {x, y}) == &region) over.push_back({x, y});
+    ASSERT_FALSE(over.empty()) << "the region shows on the map";
+    engine::Vec2 at{};
+    for (const engine::Vec2& p : over)
+        at = {at.x + p.x / static_cast<float>(over.size()), at.y + p.y / static_cast<float>(over.size())};
+    ASSERT_EQ(RegionUnder(*player.Camera(), at), &region) << at.x << ", " << at.y;
+    player.TapAt(at);
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return apptest::FindActiveUnder(game, "OpenedRegionDetails", "TabContent") != nullptr; }, 10));
+    EXPECT_TRUE(HeaderShown(game, "DetailsTab"));
+    EXPECT_TRUE(HeaderShown(game, "RegionProductionTabTab")) << "a region being played has its production";
+    EXPECT_FALSE(HeaderShown(game, "UpgradableTab")) << "a region has no upgrades";
+    EXPECT_FALSE(settings.HasKey("ExtendedDetailsTab_region")) << "opening remembers nothing";
+
+    // The production header picked: the region's production in place of its details, and the pick written.
+    ASSERT_TRUE(player.Tap("RegionProductionTabTab", "ExtendedDetailsPanel"));
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] { return apptest::FindActiveUnder(game, "StrategicRegionProductionDetailsView", "TabContent") != nullptr; },
+        10));
+    EXPECT_FALSE(apptest::FindActiveUnder(game, "OpenedRegionDetails", "TabContent"));
+    ASSERT_FALSE(region.Components().RegionExtractor()->TurnOnSwitch()) << "a new region's extractor waits";
+    EXPECT_NE(apptest::FindActiveUnder(game, "ExtractorNotice", "StrategicRegionProductionDetailsView"), nullptr)
+        << "what the extractor will make, and from which level";
+    EXPECT_EQ(settings.GetString("ExtendedDetailsTab_region"), Hud::ObjectDetailViewTabs::GlobalProductionTabKey);
+
+    // The details header leads back to the region's details.
+    ASSERT_TRUE(player.Tap("DetailsTab", "ExtendedDetailsPanel"));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return apptest::FindActiveUnder(game, "OpenedRegionDetails", "TabContent") != nullptr; }, 10));
+    EXPECT_FALSE(apptest::FindActiveUnder(game, "StrategicRegionProductionDetailsView", "TabContent"));
+    EXPECT_EQ(settings.GetString("ExtendedDetailsTab_region"), Hud::ObjectDetailViewTabs::GeneralTabKey);
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
