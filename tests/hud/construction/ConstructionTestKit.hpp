@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/UserMode.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -259,6 +260,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
+        container.BindInstance<QMX::Economy::IProductFactory>(kit.world.factory);
+        container.BindInstance<QMX::Core::IUserModeSystem>(
+            scenes.ActiveScene().CreateObject("UserMode").AddComponent<QMX::Core::DummyUserModeSystem>());
         if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
         world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);
         world->AddRegion(7, {}, {});

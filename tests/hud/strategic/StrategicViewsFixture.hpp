@@ -28,6 +28,7 @@
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "support/fakes/FakeProgress.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -157,6 +158,7 @@ struct StrategicViewsTest : UI::test::UiTest
     World::World* world = nullptr;
     engine::MemorySettingsStore settings;
     qmxtest::FakeProgress progress;
+    qmxtest::FakeWallet wallet;
     HudSceneObjects hud;
     StrategicRegionViews* views = nullptr;
     std::vector<int> tutorial;
@@ -201,6 +203,8 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<engine::SceneManager>(scenes);
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);
+        container.BindInstance<Economy::IProductFactory>(productFactory);
+        container.BindInstance<Economy::ICurrencyInformation>(wallet);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
         container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
         container.BindInstance<Core::ITutorialState>(tutorialState);
