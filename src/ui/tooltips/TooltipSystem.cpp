@@ -236,10 +236,28 @@ int TooltipHandle::Touches() const
     return system ? system->Input().TouchCount() : 0;
 }
 
+template <class H> engine::SceneObject* TooltipHandle::HandOnTarget() const
+{
+    engine::SceneObject& self = Object();
+    for (std::size_t i = 0; i < self.ComponentCount(); ++i) {
+        engine::Component& c = self.ComponentAt(i);
+        if (&c != this && c.IsActiveAndEnabled() && dynamic_cast<H*>(&c)) return nullptr;
+    }
+    return engine::ExecuteEvents::GetEventHandler<H>(self.Parent());
+}
+
 void TooltipHandle::OnPointerDown(engine::PointerEventData& e)
 {
     pressPosition_ = e.Position;
     showIn_ = ShowDelaySeconds;
+    engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+        HandOnTarget<engine::IPointerDownHandler>(), [&](engine::IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void TooltipHandle::OnPointerClick(engine::PointerEventData& e)
+{
+    engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+        HandOnTarget<engine::IPointerClickHandler>(), [&](engine::IPointerClickHandler& h) { h.OnPointerClick(e); });
 }
 
 void TooltipHandle::Update()
@@ -258,9 +276,11 @@ void TooltipHandle::HideTooltip()
     if (TooltipSystem* system = System(); system && Touches() <= 1) system->Hide();
 }
 
-void TooltipHandle::OnPointerUp(engine::PointerEventData&)
+void TooltipHandle::OnPointerUp(engine::PointerEventData& e)
 {
     HideTooltip();
+    engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(HandOnTarget<engine::IPointerUpHandler>(),
+                                                              [&](engine::IPointerUpHandler& h) { h.OnPointerUp(e); });
 }
 
 engine::ScrollRect* TooltipHandle::ParentScroll() const
