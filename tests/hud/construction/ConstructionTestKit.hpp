@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/effects/EffectSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
@@ -29,6 +31,7 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
@@ -40,9 +43,6 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/strategic/StrategicSignals.hpp"
-#include "core/shared/SharedSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "mapobjects/components/StorageBuffer.hpp"
 
 namespace hudtest {
 

@@ -10,7 +10,9 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -35,9 +37,6 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "economy/effects/EffectSignals.hpp"
-#include "core/shared/SharedSignals.hpp"
 
 namespace QMX::Hud::testing {
 
