@@ -54,11 +54,9 @@ BuildingViewServices BuildingServices(HudContext& hud)
     s.Tutorial = c.TryGet<Core::ITutorialState>();
     s.Clock = &c.Get<engine::IFrameClock>();
     s.Tweens = &hud.Tweens;
-    // The views leave out what needs the balances or the products where a composition lacks them.
-    s.Currencies = c.TryGet<Economy::ICurrencyInformation>();
-    s.Products = c.TryGet<Economy::IProductFactory>();
-    // None until the user modes exist.
-    s.UserMode = c.TryGet<Core::IUserModeSystem>();
+    s.Currencies = &c.Get<Economy::ICurrencyInformation>();
+    s.Products = &c.Get<Economy::IProductFactory>();
+    s.UserMode = &c.Get<Core::IUserModeSystem>();
     s.Dialogs = &hud.Dialogs;
     s.PopupHost = &hud.PopupElements.Object();
     World::IWorld* world = hud.World;

@@ -3,16 +3,18 @@
 #include <memory>
 
 #include "core/shared/CollectionSignals.hpp"
-#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "core/time/TimedStatusSystem.hpp"
+#include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/notifications/HudWindowsInstaller.hpp"
 #include "hud/shell/ShellHud.hpp"
 #include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
+#include "ui/tooltips/TooltipSystem.hpp"
 
 namespace QMX::Hud {
 
@@ -44,6 +46,8 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     container.BindSingle<World::IHudState, HudScene::WorldFace>(
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
     HudWindowsInstaller::InstallBindings(container);
+    // Filled when the HUD builds its tooltip layer.
+    container.BindSingle<UI::TooltipSystemSlot>();
     // The registry of the timed statuses' trackers.
     Core::TimedStatusSystemInstaller::Install(container);
     ShellHud::InstallBindings(container);

@@ -1,17 +1,25 @@
 #include "hud/modes/HudModeInstallers.hpp"
 
 #include <string>
+#include <utility>
 
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/context/HudContext.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
+#include "ui/tooltips/TooltipSystem.hpp"
+#include "ui/widgets/Tabs.hpp"
 
 namespace QMX::Hud {
 
@@ -54,10 +62,28 @@ void BuildObjectDetails(ObjectDetailsView& view, const engine::Input& input)
     extended.Stretch({0, 0, 140, 0});
     engine::UiBuilder content = extended.Child("TabContent");
     content.Stretch({30, 30, 30, 30});
+    // The headers stand on the panel's top edge, folder-like, so the content keeps its whole height.
+    engine::UiBuilder strip = extended.Child("Tabs");
+    strip.Anchors({0, 1}, {0, 1}).Pivot({0, 0}).Position({30, 140}).Size({1020, 90});
+    engine::UiBuilder headers = strip.Child("Headers");
+    headers.Stretch().Horizontal(0, {}, engine::TextAnchor::LowerLeft, true, true);
+    auto& tabs = strip.Add<UI::DorVaneTabUI>();
+    tabs.SetHeadersHost(&headers.Object());
+    using UI::Translations;
+    const std::pair<const char*, const UI::TranslationEntry*> headerTexts[] = {
+        {ObjectDetailViewTabs::GeneralTabKey, &Translations::DetailsTabHeader},
+        {ObjectDetailViewTabs::UpgradeTabkey, &Translations::UpgradeLabel},
+        {ObjectDetailViewTabs::GlobalProductionTabKey, &Translations::RegionProductionTabTitle}};
+    for (const auto& [key, text] : headerTexts) {
+        // Named after its tab, as the tab's value names it.
+        UI::DorVaneTabHeaderUI& header = tabs.AddHeader(key, UI::Translator::GetTranslation(*text));
+        header.Object().SetName(std::string(key) + "Tab");
+    }
     view.SetParts({.ObjectNameLabel = name.Get<engine::Text>(),
                    .ObjectIcon = icon.Get<engine::Text>(),
                    .TabContentHost = &content.Object(),
-                   .CloseButtons = {close.Get<engine::Button>()}},
+                   .CloseButtons = {close.Get<engine::Button>()},
+                   .Tabs = &tabs},
                   &input);
 }
 
@@ -91,6 +117,8 @@ void ObjectDetailsViewInstaller::Install(HudContext& hud)
     hud.Made.Views.ObjectDetails = &details;
     BuildObjectDetails(details, hud.Container.Get<engine::Input>());
     details.SetMapCamera(hud.MapCamera);
+    details.SetServices({.Settings = &hud.Container.Get<engine::ISettingsStore>(),
+                         .Progress = &hud.Container.Get<Economy::IProgressSystem>()});
 }
 
 void PremiumStoreViewInstaller::Install(HudContext& hud)
@@ -99,6 +127,14 @@ void PremiumStoreViewInstaller::Install(HudContext& hud)
     hud.Made.Views.PremiumStore = &store;
     engine::UiBuilder view(store.Object());
     BackToMap(view, hud.Bus);
+}
+
+void TooltipsInstaller::Install(HudContext& hud)
+{
+    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(hud.Scene, "Tooltips", CanvasSortingOrder);
+    UI::TooltipSystem& system =
+        UI::TooltipSystem::Create(canvas.Child("TooltipLayer").Object(), hud.Container.Get<engine::Input>());
+    hud.Container.Get<UI::TooltipSystemSlot>().Value = &system;
 }
 
 void HudControllerInstaller::Install(HudContext& hud)

@@ -26,6 +26,13 @@ struct PremiumStoreViewInstaller
     static void Install(HudContext& hud);
 };
 
+/// The tooltip layer over the HUD, where every held element's tooltip shows; its slot is filled for the handles.
+struct TooltipsInstaller
+{
+    static constexpr int CanvasSortingOrder = 900;
+    static void Install(HudContext& hud);
+};
+
 /// The controller over the eight modes, attached to the HUD's face for the rest of the game.
 struct HudControllerInstaller
 {

@@ -8,8 +8,10 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
+#include "core/util/NumbersFormat.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
+#include "economy/rewards/GameReward.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -20,13 +22,44 @@
 #include "hud/notifications/LocalNotificationToasts.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
+#include "ui/tooltips/TooltipPayloads.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud {
+
+namespace {
+
+/// What an unlock's entry shows when held; a building kind the library lacks (or no library, in compositions
+/// without buildings) shows none.
+std::shared_ptr<const UI::ITooltipPayload> UnlockTooltipPayload(const Economy::UnlockTooltip& tooltip,
+                                                                const MapObjects::BuildingLibrary* buildings)
+{
+    switch (tooltip.TooltipKind) {
+    case Economy::UnlockTooltip::Kind::GameReward:
+        if (!tooltip.Reward) return nullptr;
+        return std::make_shared<UI::CustomTooltipPayload>(
+            tooltip.Reward->RewardIcon(),
+            tooltip.Reward->DisplayShortName() + " (" + Core::NumbersFormat::FormatNumber(tooltip.Reward->Amount()) +
+                ")",
+            tooltip.Reward->Description());
+    case Economy::UnlockTooltip::Kind::Custom:
+        return std::make_shared<UI::CustomTooltipPayload>(tooltip.Icon, tooltip.Header, tooltip.Text);
+    case Economy::UnlockTooltip::Kind::Building:
+        if (const MapObjects::BuildingDefinition* kind =
+                buildings ? buildings->GetBuildingDefinitionOfTypeId(tooltip.BuildingTypeId) : nullptr)
+            return std::make_shared<UI::CustomTooltipPayload>(kind->Icon(), kind->TranslatedName(),
+                                                              kind->Description());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 namespace {
 
@@ -108,11 +141,14 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
             World::WorldSlot* slot = r.TryGet<World::WorldSlot>();
             return std::make_unique<UnlockDisplayWindowSpawner>(
                 r.Get<Core::IViewHosts>(), r.TryGet<Core::ITutorialState>(),
-                UnlockDisplayWindow::Services{r.TryGet<engine::SignalBus>(),
-                                              [slot]() -> World::IWorld* { return slot ? slot->Value : nullptr; },
-                                              [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {
-                                                  return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
-                                              }});
+                UnlockDisplayWindow::Services{
+                    r.TryGet<engine::SignalBus>(), [slot]() -> World::IWorld* { return slot ? slot->Value : nullptr; },
+                    [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {
+                        return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+                    },
+                    [&r](const Economy::UnlockTooltip& tooltip) {
+                        return UnlockTooltipPayload(tooltip, r.TryGet<MapObjects::BuildingLibrary>());
+                    }});
         });
 }
 

@@ -5,11 +5,13 @@
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/tooltips/TooltipSystem.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -53,7 +55,7 @@ void UnlockDisplayWindow::AddUnlock(const std::string& image, const std::string&
 {
     if (!unlocksHost) return;
     engine::UiBuilder entry = engine::UiBuilder(*unlocksHost).Child("SingleUnlock");
-    entry.LayoutSize(220, 240);
+    entry.LayoutSize(220, 240).Image({0, 0, 0, 0});
     engine::UiBuilder icon = entry.Child("Image");
     icon.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Label("", 110);
     engine::UiBuilder label = entry.Child("Name");
@@ -61,7 +63,11 @@ void UnlockDisplayWindow::AddUnlock(const std::string& image, const std::string&
     auto& single = entry.Add<SingleUnlockDisplay>();
     single.unlockImage = icon.Get<engine::Text>();
     single.unlockNameLabel = label.Get<engine::Text>();
+    single.tooltipHandle = &entry.Add<UI::TooltipHandle>();
     single.Initialize(image, name, std::move(tooltip));
+    if (services_.Payload)
+        if (std::shared_ptr<const UI::ITooltipPayload> payload = services_.Payload(single.TooltipPayload()))
+            single.tooltipHandle->SetPayload(std::move(payload));
 }
 
 int UnlockDisplayWindow::UnlockCount() const

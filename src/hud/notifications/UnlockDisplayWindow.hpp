@@ -4,6 +4,7 @@
 /// starts the follow-up tutorials the current region's level calls for.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "economy/levels/LevelProgressionServices.hpp"
@@ -31,6 +32,11 @@ namespace QMX::World {
 class IWorld;
 }
 
+namespace QMX::UI {
+class ITooltipPayload;
+class TooltipHandle;
+} // namespace QMX::UI
+
 namespace QMX::Hud {
 
 class UnlockDisplayWindowSpawner;
@@ -41,6 +47,8 @@ class SingleUnlockDisplay final : public engine::Component
 public:
     engine::Text* unlockImage = nullptr;
     engine::Text* unlockNameLabel = nullptr;
+    /// Held, it shows the unlock's tooltip.
+    UI::TooltipHandle* tooltipHandle = nullptr;
     void Initialize(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip);
     const Economy::UnlockTooltip& TooltipPayload() const { return tooltip_; }
 
@@ -58,6 +66,8 @@ public:
         std::function<World::IWorld*()> World;
         /// The level table, looked up when confirmed (it announces its unlocks through this window).
         std::function<const Economy::IStrategicRegionLevelProgressionSystem*()> Levels;
+        /// What an entry's tooltip shows; none leaves the entries without one.
+        std::function<std::shared_ptr<const UI::ITooltipPayload>(const Economy::UnlockTooltip&)> Payload;
     };
     engine::Button* confirmButton = nullptr;
     engine::SceneObject* unlocksHost = nullptr;

@@ -8,7 +8,6 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
-#include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/buildingviews/DetailsPanels.hpp"
 #include "hud/buildingviews/StorageViews.hpp"
@@ -54,8 +53,7 @@ bool StrategicRegionProductionDetailsView::ShowsStorageAndActions(const World::S
 
 StrategicRegionProductionDetailsView& StrategicRegionProductionDetailsView::Build(engine::SceneObject& host,
                                                                                   World::StrategicRegion& region,
-                                                                                  const BuildingViewServices& services,
-                                                                                  std::function<void()> back)
+                                                                                  const BuildingViewServices& services)
 {
     World::RegionComponentData& components = region.Components();
     MapObjects::Storage& storage = *components.Storage();
@@ -65,14 +63,6 @@ StrategicRegionProductionDetailsView& StrategicRegionProductionDetailsView::Buil
     engine::UiBuilder view = Column(host, "StrategicRegionProductionDetailsView");
     auto& tab = view.Add<StrategicRegionProductionDetailsView>();
     Translatable(Line(view, "Title", 60, 40)).SetText(UI::Translator::Get(Translations::RegionProductionTabTitle));
-
-    // The tab back to the region's general details, where the close button is.
-    engine::UiBuilder backButton = engine::UiBuilder(host).AddButton("DetailsTab", "◀️", {}, Send);
-    backButton.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({120, 90});
-    tab.backButton = backButton.Get<engine::Button>();
-    tab.onBack_ = tab.backButton->OnClick.Subscribe([back = std::move(back)] {
-        if (back) back();
-    });
 
     const bool storageAndActions = ShowsStorageAndActions(region);
     Line(view, "StorageTitle", 48, 34).SetText(UI::Translator::Get(Translations::StorageLabel));

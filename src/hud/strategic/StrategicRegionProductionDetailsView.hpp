@@ -4,13 +4,9 @@
 /// level switched it on (until then what it will make and from which level), and the collect-or-send actions of
 /// the extractor's buffer.
 
-#include <functional>
-
 #include "engine/scene/Component.hpp"
-#include "engine/signals/Subscription.hpp"
 
 namespace engine {
-class Button;
 class SceneObject;
 class Text;
 } // namespace engine
@@ -33,23 +29,15 @@ public:
     engine::SceneObject* extractorDetailsNoticeContent = nullptr;
     engine::Text* extractorDetailsNotice = nullptr;
     ExtractorActionDeciderUI* extractorActionDeciderUI = nullptr;
-    engine::Button* backButton = nullptr;
 
     /// The regions that have the tab: those opened, whose extractor has its chain.
     static bool Offers(engine::SceneObject& detailed);
-    /// The tab's content for the region under `host`; `back` returns to the general details.
+    /// The tab's content for the region under `host`; the details' tab strip leads back to the general tab.
     static StrategicRegionProductionDetailsView& Build(engine::SceneObject& host, World::StrategicRegion& region,
-                                                       const BuildingViewServices& services,
-                                                       std::function<void()> back);
+                                                       const BuildingViewServices& services);
     /// Whether the storage and the actions show: in every region opened after the first, and in the first once
     /// its extractor is switched on.
     static bool ShowsStorageAndActions(const World::StrategicRegion& region);
-
-protected:
-    void OnDestroy() override { onBack_ = {}; }
-
-private:
-    engine::Subscription onBack_;
 };
 
 } // namespace QMX::Hud

@@ -25,14 +25,13 @@ void StrategicRegionViewsInstaller::Install(HudContext& hud)
     const auto& buildings = static_cast<const BuildingViewServices&>(*hud.Made.BuildingViews);
     details->AddTab(ObjectDetailViewTabs::GlobalProductionTabKey,
                     {StrategicRegionProductionDetailsView::Offers,
-                     [&buildings, details](engine::SceneObject& detailed, engine::SceneObject& host) {
+                     [&buildings](engine::SceneObject& detailed, engine::SceneObject& host) {
                          auto* region = detailed.GetComponent<World::StrategicRegion>();
                          if (!region) return false;
-                         StrategicRegionProductionDetailsView::Build(host, *region, buildings, [details] {
-                             details->SwitchTab(ObjectDetailViewTabs::GeneralTabKey);
-                         });
+                         StrategicRegionProductionDetailsView::Build(host, *region, buildings);
                          return true;
-                     }});
+                     },
+                     {}});
     hud.Made.StrategicViews->SetOpenTab([details](const std::string& tab) { details->SwitchTab(tab); });
 }
 

@@ -40,9 +40,9 @@ engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
 
 } // namespace
 
-const std::array<HudFeature, 20>& HudTemplates::Features()
+const std::array<HudFeature, 21>& HudTemplates::Features()
 {
-    static const std::array<HudFeature, 20> features = {{
+    static const std::array<HudFeature, 21> features = {{
         // The eight modes, their views under the mode host in this order, then what fills the object details.
         {"MapView", &MapViewInstaller::Install},
         {"ObjectDetailsView", &ObjectDetailsViewInstaller::Install},
@@ -65,6 +65,8 @@ const std::array<HudFeature, 20>& HudTemplates::Features()
         {"SmartNotifications", &SmartNotificationsInstaller::Install},
         {"ShellHud", &ShellHudInstaller::Install},
         {"Garage", &GarageInstaller::Install},
+        // Over everything the features made.
+        {"Tooltips", &TooltipsInstaller::Install},
     }};
     return features;
 }

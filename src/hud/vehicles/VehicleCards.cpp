@@ -1,6 +1,7 @@
 #include "hud/vehicles/VehicleCards.hpp"
 
 #include <cmath>
+#include <memory>
 
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
@@ -35,6 +36,7 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/tooltips/TooltipSystem.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::Hud {
@@ -133,6 +135,33 @@ float VehicleKindTexts::CurrentSpeed(const MapObjects::VehicleDefinition& defini
     auto tracker = effects->CreateEffectValueTracker(
         definition.BaseSpeed(), Transport::VehicleSystem::GetSpeedModifyingProperties(definition.Type()), std::nullopt);
     return tracker ? tracker->RealTimeValue() : definition.BaseSpeed();
+}
+
+std::string VehicleKindTexts::GetVehicleDescription(const MapObjects::TransporterDefinition& definition,
+                                                    Economy::IEffectFactory* effects)
+{
+    const UI::TranslationEntry* typeName = nullptr;
+    switch (definition.Type()) {
+    case Core::VehicleType::Car:
+        typeName = &UI::Translations::VehicleTypeCars;
+        break;
+    case Core::VehicleType::Plane:
+        typeName = &UI::Translations::VehicleTypePlanes;
+        break;
+    }
+    if (!typeName) throw Core::ArgumentOutOfRangeError("type");
+    // The speed as the effects make it now, not slowed by the type's time dilation.
+    const std::string speed = GetVehicleSpeedString(definition.Type(), CurrentSpeed(definition, effects));
+    return UI::Translator::Get(UI::Translations::DescriptionVehicle, UI::Translator::GetTranslation(*typeName), speed,
+                               engine::FormatInteger(definition.StorageCapacity(), "N0"),
+                               ResolveVehicleSubtypeNamePlural(definition.SubType()));
+}
+
+std::string VehicleKindTexts::GetVehicleDescriptionAsReward(const MapObjects::TransporterDefinition& definition,
+                                                            Economy::IEffectFactory* effects)
+{
+    return GetVehicleDescription(definition, effects) + "\n\n<size=75%>" +
+           UI::Translator::GetTranslation(UI::Translations::RewardDescriptionVehicleNotice) + "</size>";
 }
 
 // --- buy button
@@ -328,6 +357,9 @@ void VehicleSelectorCardUI::InitializeFaces()
     if (parts_.CapacityLabel) parts_.CapacityLabel->SetText(engine::FormatInteger(kind.StorageCapacity(), "N0"));
     if (parts_.VipLabel) parts_.VipLabel->SetActive(premium);
     if (parts_.SubTypeLabel) parts_.SubTypeLabel->SetText(VehicleKindTexts::ResolveVehicleSubtypeName(kind.SubType()));
+    if (parts_.Tooltip)
+        parts_.Tooltip->SetPayload(
+            std::make_shared<TransporterVehicleDefinitionTooltipPayload>(kind, services_.Effects));
 
     if (parts_.LockedNameLabel)
         parts_.LockedNameLabel->SetText(UI::Translator::GetTranslation(
@@ -481,6 +513,8 @@ VehicleSelectorCardUI& VehicleCards::MakeCard(engine::SceneObject& parent, const
     card.Size({360, 520});
     card.Add<engine::CanvasGroup>();
     VehicleSelectorCardUI::Parts parts;
+    // On the card itself, beside the picker's tap, so that a hold anywhere on it tells about the kind.
+    parts.Tooltip = &card.Add<UI::TooltipHandle>();
 
     engine::UiBuilder face = card.Child("DefinitionCard");
     face.Stretch().Image(CardColour);

@@ -13,6 +13,7 @@
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
+#include "ui/tooltips/TooltipPayloads.hpp"
 
 namespace engine {
 class Button;
@@ -42,6 +43,7 @@ class ITransporterVehicleSystem;
 namespace QMX::UI {
 class IAudioEmission;
 class IDialogSystem;
+class TooltipHandle;
 } // namespace QMX::UI
 namespace QMX::Core {
 class IPremiumShopSystem;
@@ -82,6 +84,30 @@ struct VehicleKindTexts
     static std::string GetVehicleSpeedString(Core::VehicleType type, float speed);
     /// The base speed with every current global speed effect of the type.
     static float CurrentSpeed(const MapObjects::VehicleDefinition& definition, Economy::IEffectFactory* effects);
+    /// Its type, current speed, capacity and size class. Throws ArgumentOutOfRangeError ("type") for a kind that
+    /// is neither a car nor a plane.
+    static std::string GetVehicleDescription(const MapObjects::TransporterDefinition& definition,
+                                             Economy::IEffectFactory* effects);
+    /// The description with the notice that a rewarded vehicle joins at once, in smaller type.
+    static std::string GetVehicleDescriptionAsReward(const MapObjects::TransporterDefinition& definition,
+                                                     Economy::IEffectFactory* effects);
+};
+
+/// A transporter kind's tooltip: its icon, its name and its description at the speed it has now.
+class TransporterVehicleDefinitionTooltipPayload final : public UI::ITooltipPayload
+{
+public:
+    TransporterVehicleDefinitionTooltipPayload(const MapObjects::TransporterDefinition& vehicle,
+                                               Economy::IEffectFactory* effects)
+        : Vehicle(&vehicle), effects_(effects)
+    {}
+    const MapObjects::TransporterDefinition* Vehicle;
+    std::string Icon() const override { return Vehicle->Icon(); }
+    std::string Header() const override { return Vehicle->TranslatedName(); }
+    std::string Text() const override { return VehicleKindTexts::GetVehicleDescription(*Vehicle, effects_); }
+
+private:
+    Economy::IEffectFactory* effects_;
 };
 
 /// The buy button of a card: its price, the size-class cap, and the purchase by the kind's currency or diamonds.
@@ -153,6 +179,8 @@ public:
         engine::SceneObject* DragIndicator = nullptr;
         engine::SceneObject* BuyButtonContainer = nullptr;
         VehicleSelectorCardBuyButtonUI* BuyButton = nullptr;
+        /// Held, the card tells about its kind.
+        UI::TooltipHandle* Tooltip = nullptr;
     };
 
     VehicleSelectorCardUI(const VehicleCardServices& services, Parts parts) : services_(services), parts_(parts) {}

@@ -225,19 +225,39 @@ void TooltipSystem::LateUpdate()
 
 void TooltipHandle::Inject(engine::Container& container)
 {
-    if (!system_) system_ = container.TryGet<TooltipSystem>();
+    if (system_) return;
+    system_ = container.TryGet<TooltipSystem>();
+    if (!system_) slot_ = container.TryGet<TooltipSystemSlot>();
 }
 
 int TooltipHandle::Touches() const
 {
-    if (!system_) return 0;
-    return system_->Input().TouchCount();
+    TooltipSystem* system = System();
+    return system ? system->Input().TouchCount() : 0;
+}
+
+template <class H> engine::SceneObject* TooltipHandle::HandOnTarget() const
+{
+    engine::SceneObject& self = Object();
+    for (std::size_t i = 0; i < self.ComponentCount(); ++i) {
+        engine::Component& c = self.ComponentAt(i);
+        if (&c != this && c.IsActiveAndEnabled() && dynamic_cast<H*>(&c)) return nullptr;
+    }
+    return engine::ExecuteEvents::GetEventHandler<H>(self.Parent());
 }
 
 void TooltipHandle::OnPointerDown(engine::PointerEventData& e)
 {
     pressPosition_ = e.Position;
     showIn_ = ShowDelaySeconds;
+    engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+        HandOnTarget<engine::IPointerDownHandler>(), [&](engine::IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void TooltipHandle::OnPointerClick(engine::PointerEventData& e)
+{
+    engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+        HandOnTarget<engine::IPointerClickHandler>(), [&](engine::IPointerClickHandler& h) { h.OnPointerClick(e); });
 }
 
 void TooltipHandle::Update()
@@ -247,17 +267,20 @@ void TooltipHandle::Update()
     if (*showIn_ > 0) return;
     showIn_.reset();
     // Checked when the wait ends, not cancelled by a release or a drag in between.
-    if (system_ && !isDragging_ && payload_ && Touches() < 2) system_->Show(payload_, pressPosition_);
+    if (TooltipSystem* system = System(); system && !isDragging_ && payload_ && Touches() < 2)
+        system->Show(payload_, pressPosition_);
 }
 
 void TooltipHandle::HideTooltip()
 {
-    if (system_ && Touches() <= 1) system_->Hide();
+    if (TooltipSystem* system = System(); system && Touches() <= 1) system->Hide();
 }
 
-void TooltipHandle::OnPointerUp(engine::PointerEventData&)
+void TooltipHandle::OnPointerUp(engine::PointerEventData& e)
 {
     HideTooltip();
+    engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(HandOnTarget<engine::IPointerUpHandler>(),
+                                                              [&](engine::IPointerUpHandler& h) { h.OnPointerUp(e); });
 }
 
 engine::ScrollRect* TooltipHandle::ParentScroll() const
@@ -279,9 +302,10 @@ void TooltipHandle::OnDrag(engine::PointerEventData& e)
     engine::ScrollRect* scroll = ParentScroll();
     if (!scroll) return;
     scroll->OnDrag(e);
-    if (!payload_ || !isDragging_ || !system_) return;
-    const float width = static_cast<float>(std::max(1, system_->Input().ScreenWidth()));
-    const float height = static_cast<float>(std::max(1, system_->Input().ScreenHeight()));
+    TooltipSystem* system = System();
+    if (!payload_ || !isDragging_ || !system) return;
+    const float width = static_cast<float>(std::max(1, system->Input().ScreenWidth()));
+    const float height = static_cast<float>(std::max(1, system->Input().ScreenHeight()));
     const float dx = (e.Position.x - dragStartPos_.x) / width;
     const float dy = (e.Position.y - dragStartPos_.y) / height * (width / height);
     if (std::sqrt(dx * dx + dy * dy) > DragHideDistance) HideTooltip();
@@ -293,7 +317,7 @@ void TooltipHandle::OnEndDrag(engine::PointerEventData& e)
     if (!scroll) return;
     scroll->OnEndDrag(e);
     isDragging_ = false;
-    if (system_ && system_->IsShowing() && Touches() <= 1) system_->Hide();
+    if (TooltipSystem* system = System(); system && system->IsShowing() && Touches() <= 1) system->Hide();
 }
 
 } // namespace QMX::UI

@@ -105,10 +105,20 @@ private:
     engine::Vec2 lastTouchPosition_{};
 };
 
+/// Where a scene's handles find its tooltip layer: bound before the scene's container starts, filled once the
+/// HUD has built the layer, so that handles made before then still find it.
+struct TooltipSystemSlot
+{
+    TooltipSystem* Value = nullptr;
+};
+
 /// On an element: shows its payload when the element is held for 100 ms, hands drags on to a scroll view above.
+/// It never takes a tap from what it sits on: press, release and click go on to the element's own handler, or,
+/// where the element has none, to the nearest one above it (the card or button the element belongs to).
 class TooltipHandle final : public engine::Component,
                             public engine::IPointerDownHandler,
                             public engine::IPointerUpHandler,
+                            public engine::IPointerClickHandler,
                             public engine::IBeginDragHandler,
                             public engine::IDragHandler,
                             public engine::IEndDragHandler
@@ -123,6 +133,7 @@ public:
 
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
+    void OnPointerClick(engine::PointerEventData& e) override;
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
@@ -135,8 +146,14 @@ private:
     int Touches() const;
     void HideTooltip();
     engine::ScrollRect* ParentScroll() const;
+    /// Where a press event of kind H goes on from here: none when another component of this object handles it
+    /// (the engine reaches that one itself), else the nearest handler above.
+    template <class H> engine::SceneObject* HandOnTarget() const;
+
+    TooltipSystem* System() const { return system_ ? system_ : slot_ ? slot_->Value : nullptr; }
 
     TooltipSystem* system_ = nullptr;
+    const TooltipSystemSlot* slot_ = nullptr;
     std::shared_ptr<const ITooltipPayload> payload_;
     std::optional<float> showIn_; // seconds until the delayed show checks its conditions
     engine::Vec2 pressPosition_{};

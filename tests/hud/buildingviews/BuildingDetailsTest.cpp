@@ -54,6 +54,10 @@ struct BuildingDetails : hudtest::HudWithBuildings
     engine::SceneObject& Content() { return *At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent"); }
     std::string TextAt(const std::string& path) { return TextOf(Content(), path); }
     engine::SceneObject* In(const std::string& path) { return Find(Content(), path); }
+    engine::SceneObject* Header(const std::string& name)
+    {
+        return Find(*At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/Tabs"), "Headers/" + name);
+    }
 };
 
 TEST_F(BuildingDetails, TheHeadquartersShowTheRegionsStorageByTier)
@@ -204,7 +208,7 @@ TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
         system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
     Open(built);
     auto* view = At("ObjectDetailsView")->GetComponent<ObjectDetailsView>();
-    Tap(*In("UpgradeTab"));
+    Tap(*Header("UpgradableTab"));
     Step(2);
     EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::UpgradeTabkey);
     ASSERT_NE(In("UpgradeDetailsView/Strip/LevelIcons/Level1"), nullptr);
@@ -226,7 +230,7 @@ TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
     kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(2);
     EXPECT_EQ(view->OpenTab(), ObjectDetailViewTabs::GeneralTabKey);
-    EXPECT_EQ(In("UpgradeTab"), nullptr);
+    EXPECT_FALSE(Header("UpgradableTab")->ActiveInHierarchy());
 }
 
 TEST_F(BuildingDetails, TheTradeCentreNamesItsPriceAndBuysAUtilityCurrencyOnlyWithTheMoney)

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/SharedSignals.hpp"
+#include "core/shared/UserMode.hpp"
 #include "economy/effects/EffectSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
@@ -27,9 +31,11 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "support/fakes/FakeProgress.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -37,9 +43,6 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/strategic/StrategicSignals.hpp"
-#include "core/shared/SharedSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "mapobjects/components/StorageBuffer.hpp"
 
 namespace hudtest {
 
@@ -188,6 +191,10 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     BuildingSystem* system = nullptr;
     FakeRegion region;
     Dialogs dialogs;
+    engine::MemorySettingsStore settings;
+    /// Everything open, the building cards and the upgrades alike: these tests play a region whose level and
+    /// tutorials have opened what they show; a test that needs a lock takes the flag away.
+    qmxtest::FakeProgress progress;
     QMX::Hud::HudSceneObjects hud;
     engine::Camera* camera = nullptr;
     std::vector<int> tutorial;
@@ -243,6 +250,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::SignalBus>(kit.bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        progress.AllUnlocked = true;
+        container.BindInstance<QMX::Economy::IProgressSystem>(progress);
         container.BindInstance<QMX::Hud::IConstructionRegion>(region);
         container.BindInstance<BuildingLibrary>(*defs.library);
         container.BindInstance<QMX::UI::IDialogSystem>(dialogs);
@@ -250,6 +260,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
+        container.BindInstance<QMX::Economy::IProductFactory>(kit.world.factory);
+        container.BindInstance<QMX::Core::IUserModeSystem>(
+            scenes.ActiveScene().CreateObject("UserMode").AddComponent<QMX::Core::DummyUserModeSystem>());
         if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
         world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);
         world->AddRegion(7, {}, {});

@@ -33,9 +33,11 @@ struct SideIcon : hudtest::HudWithBuildings
         engine::SceneObject& o = Root().AddChild("Details");
         engine::UiBuilder(o).Stretch();
         view = &o.AddComponent<ObjectDetailsView>();
+        view->SetServices({.Settings = nullptr, .Progress = &progress});
         view->AddTab(ObjectDetailViewTabs::UpgradeTabkey,
                      {[](engine::SceneObject&) { return true; },
-                      [](engine::SceneObject&, engine::SceneObject&) { return true; }});
+                      [](engine::SceneObject&, engine::SceneObject&) { return true; },
+                      {}});
         ObjectDetailsSideIconUI::Build(*view, {&kit.bus, &progress, &clock, nullptr});
         system->SpawnMainBuilding();
         a = &system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});

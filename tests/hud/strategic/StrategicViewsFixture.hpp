@@ -10,13 +10,16 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -26,15 +29,14 @@
 #include "hud/templates/HudTemplates.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
+#include "support/fakes/FakeProgress.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "economy/effects/EffectSignals.hpp"
-#include "core/shared/SharedSignals.hpp"
 
 namespace QMX::Hud::testing {
 
@@ -153,6 +155,9 @@ struct StrategicViewsTest : UI::test::UiTest
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
     World::WorldSlot worldSlot;
     World::World* world = nullptr;
+    engine::MemorySettingsStore settings;
+    qmxtest::FakeProgress progress;
+    qmxtest::FakeWallet wallet;
     HudSceneObjects hud;
     StrategicRegionViews* views = nullptr;
     std::vector<int> tutorial;
@@ -192,9 +197,13 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<Economy::IProgressSystem>(progress);
         container.BindInstance<engine::SceneManager>(scenes);
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);
+        container.BindInstance<Economy::IProductFactory>(productFactory);
+        container.BindInstance<Economy::ICurrencyInformation>(wallet);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
         container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
         container.BindInstance<Core::ITutorialState>(tutorialState);

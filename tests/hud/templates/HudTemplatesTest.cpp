@@ -1,4 +1,6 @@
 #include "hud/templates/HudTemplates.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "support/fakes/FakeProgress.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,11 @@
 
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "core/shared/UserMode.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/products/ProductFactory.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -26,7 +31,6 @@
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
 
 using namespace QMX::Hud;
 using QMX::Core::CurrencyType;
@@ -45,6 +49,20 @@ private:
     QMX::Economy::CurrencyChangedEvent changed_;
 };
 
+/// No map, so nothing here makes products.
+struct NoProducts final : QMX::Economy::IProductFactory
+{
+    std::unique_ptr<QMX::Economy::IProduct> Create(const std::string&, int64_t) override { return nullptr; }
+    std::unique_ptr<QMX::Economy::IProduct> Create(const QMX::Economy::IProductDefinition&, int64_t) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<QMX::Economy::IProduct> Create(const QMX::Persistence::ProductSaveModel&) override
+    {
+        return nullptr;
+    }
+};
+
 /// What the HUD's features need of the scene, without a map.
 struct HudServices : UiTest
 {
@@ -54,20 +72,29 @@ struct HudServices : UiTest
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     QMX::Economy::CurrencyDefinitions currencies{assets};
 
+    engine::MemorySettingsStore settings;
+    qmxtest::FakeProgress progress;
+    NoProducts products;
+
     HudServices()
     {
+        container.BindInstance<QMX::Economy::IProductFactory>(products);
+        container.BindInstance<QMX::Core::IUserModeSystem>(
+            scenes.ActiveScene().CreateObject("UserMode").AddComponent<QMX::Core::DummyUserModeSystem>());
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<QMX::Economy::IProgressSystem>(progress);
         // The toasts, and so the dialogs, are the scene manager's.
         container.BindInstance<engine::SceneManager>(scenes);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true); // the world's
-        bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true); // the levels'
-        bus.Declare<QMX::Economy::ProgressChangedEvent>(true);  // the progress system's
+        bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true);                                // the levels'
+        bus.Declare<QMX::Economy::ProgressChangedEvent>(true);                                 // the progress system's
 
         HUDInstaller::InstallBindings(container);
         container.Initialize();
@@ -313,7 +340,8 @@ TEST(HudFeatures, AreInstalledInTheirDocumentedOrder)
                                                "TimedStatus",
                                                "SmartNotifications",
                                                "ShellHud",
-                                               "Garage"}));
+                                               "Garage",
+                                               "Tooltips"}));
 }
 
 TEST_F(HudFeatureListTest, TheModeViewsStandUnderTheirHostInTheListsOrder)

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/Button.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -72,6 +73,38 @@ TEST_F(TooltipTest, ATapShorterThanTheDelayStillShowsThenGoesAtOnce)
     EXPECT_LT(system->Opacity(), 0.1f);
     Step(2);
     EXPECT_FALSE(system->Spawned());
+}
+
+TEST_F(TooltipTest, AHandleLeavesTheTapToTheButtonItSitsOnOrUnder)
+{
+    // The handle on the button itself, and on a picture inside a button (a card's icon).
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside" : "on");
+        UiBuilder b = UiBuilder(*canvasObject).Child("Button");
+        b.Position({800, 0}).Size({300, 300}).Image({0.2f, 0.2f, 0.2f, 1});
+        auto& button = b.Add<engine::Button>();
+        UiBuilder held = inside ? b.Child("Picture").Stretch({40, 40, 40, 40}).Image({1, 1, 1, 1}) : b;
+        held.Add<TooltipHandle>().SetPayload(std::make_shared<CustomTooltipPayload>("", "Van", "Carries 40"));
+        int clicks = 0;
+        const engine::Subscription onClick = button.OnClick.Subscribe([&] { ++clicks; });
+        Step();
+
+        Tap(held.Object());
+        EXPECT_EQ(clicks, 1) << "a quick tap clicks";
+        Seconds(0.5);
+
+        PointerDown(held.Object());
+        EXPECT_EQ(button.CurrentSelectionState(), engine::SelectionState::Pressed) << "the button shows the press";
+        Step(8);
+        ASSERT_TRUE(system->Spawned()) << "a hold shows the tooltip";
+        EXPECT_EQ(system->Spawned()->GetComponent<GenericTooltipUI>()->Headline().GetText(), "Van");
+        PointerUp(held.Object());
+        EXPECT_NE(button.CurrentSelectionState(), engine::SelectionState::Pressed);
+        EXPECT_FALSE(system->IsShowing());
+        Seconds(0.5);
+        b.Object().DestroyImmediate();
+        Step();
+    }
 }
 
 TEST_F(TooltipTest, WithoutAScrollViewDragsDoNotHideIt)
