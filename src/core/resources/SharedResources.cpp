@@ -10,8 +10,6 @@
 #include "core/shared/Errors.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
-#include "engine/scene/SceneObject.hpp"
-#include "engine/ui/Graphic.hpp"
 
 namespace QMX::Core {
 
@@ -129,36 +127,6 @@ std::string SharedResources::GetSharedIconInTextTag(InTextIcon iconType, engine:
     char hex[16];
     std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     return std::string("<sprite name=\"experience\" color=#") + hex + ">";
-}
-
-void GraphicColorAssigner::SetReference(ColorReference* reference)
-{
-    reference_ = reference;
-    changed_.Unsubscribe();
-}
-
-void GraphicColorAssigner::Subscribe()
-{
-    changed_.Unsubscribe(); // never twice
-    if (!reference_) return;
-    changed_ = reference_->Changed.Subscribe([this] { AssignColor(reference_->Color()); });
-}
-
-void GraphicColorAssigner::Start()
-{
-    if (!reference_) return;
-    Subscribe();
-    AssignColor(reference_->Color());
-}
-
-void GraphicColorAssigner::OnDestroy()
-{
-    changed_.Unsubscribe();
-}
-
-void GraphicColorAssigner::AssignColor(engine::Color color)
-{
-    if (auto* graphic = Object().GetComponent<engine::Graphic>()) graphic->SetColor(color);
 }
 
 } // namespace QMX::Core

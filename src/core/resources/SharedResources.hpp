@@ -1,21 +1,17 @@
 #pragma once
 
 /// Colours, icons and design numbers defined once as small assets under "Definitions" and found by name,
-/// so a designer restyles the game by editing one asset; assigners copy a shared colour onto a graphic and
-/// follow later edits.
+/// so a designer restyles the game by editing one asset (ReferenceAssigners.hpp keeps graphics in step).
 
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/math/Vector.hpp"
-#include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
-#include "engine/signals/Subscription.hpp"
 
 namespace engine {
 class AssetStore;
-class Graphic;
 } // namespace engine
 
 namespace QMX::Core {
@@ -92,22 +88,6 @@ private:
     std::map<std::string, std::unique_ptr<ColorReference>, std::less<>> colors_;
     std::map<std::string, std::unique_ptr<SpriteReference>, std::less<>> sprites_;
     std::map<std::string, SharedValue, std::less<>> values_;
-};
-
-/// Keeps a UI graphic in the shared colour: applied when it starts and on every Set of the colour.
-class GraphicColorAssigner final : public engine::Component
-{
-public:
-    void SetReference(ColorReference* reference);
-    ColorReference* Reference() const { return reference_; }
-    void Start() override;
-    void OnDestroy() override;
-    void AssignColor(engine::Color color);
-
-private:
-    void Subscribe();
-    ColorReference* reference_ = nullptr;
-    engine::Subscription changed_;
 };
 
 } // namespace QMX::Core

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "core/resources/ReferenceAssigners.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "engine/ui/Image.hpp"
@@ -52,7 +53,8 @@ bool TimeUIController::Skip(const std::string& text)
     const std::optional<double> seconds = ParseTimeSpan(text);
     if (seconds) time_.QueueJumpForward(static_cast<float>(*seconds));
     if (inputBackground_ && colors_)
-        inputBackground_->SetColor(colors_->GetSharedColor(seconds ? "SecondaryColorLight" : "NegativeColor").Color());
+        Core::GraphicColorAssigner::Follow(*inputBackground_,
+                                           colors_->GetSharedColor(seconds ? "SecondaryColorLight" : "NegativeColor"));
     return seconds.has_value();
 }
 

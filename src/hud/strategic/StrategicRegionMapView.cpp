@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/config/GameConfig.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductLibrary.hpp"
@@ -74,6 +75,16 @@ engine::Color SharedColor(Core::ISharedResources* shared, const std::string& key
     const auto it = kFallbackColors.find(key);
     if (it == kFallbackColors.end()) throw std::out_of_range("No shared colour " + key);
     return it->second;
+}
+
+void FollowSharedColor(engine::Graphic& graphic, Core::ISharedResources* shared, const std::string& key)
+{
+    if (shared) {
+        Core::GraphicColorAssigner::Follow(graphic, shared->GetSharedColor(key));
+        return;
+    }
+    Core::GraphicColorAssigner::Release(graphic);
+    graphic.SetColor(SharedColor(shared, key));
 }
 
 std::string SharedSprite(Core::ISharedResources* shared, const std::string& key)
@@ -262,9 +273,10 @@ void StrategicRegionProductFulfillmentUI::Refresh()
         const std::string icon = ProductEmoji(products, needs[i].ProductId);
         if (needs[i].Amount <= 0) {
             items_[i]->SetText(icon + " " + SharedSprite(shared, "YesSharedIcon"));
-            items_[i]->SetColor(SharedColor(shared, "PositiveColor"));
+            FollowSharedColor(*items_[i], shared, "PositiveColor");
         } else {
             items_[i]->SetText(icon + " " + std::to_string(needs[i].Amount));
+            Core::GraphicColorAssigner::Release(*items_[i]);
             items_[i]->SetColor(engine::Color::White());
         }
     }
@@ -339,8 +351,8 @@ void StrategicRegionMapView::EvaluateVisuals()
 {
     if (!watchedStrategicRegion_) return;
     const auto [plate, text] = ColorKeysFor(watchedStrategicRegion_->State());
-    if (regionNamePlate) regionNamePlate->SetColor(SharedColor(shared_, plate));
-    if (regionNameText) regionNameText->SetColor(SharedColor(shared_, text));
+    if (regionNamePlate) FollowSharedColor(*regionNamePlate, shared_, plate);
+    if (regionNameText) FollowSharedColor(*regionNameText, shared_, text);
 }
 
 void StrategicRegionMapView::LateUpdate()

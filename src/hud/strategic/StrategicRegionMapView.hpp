@@ -15,6 +15,7 @@
 #include "world/strategic/IStrategicRegion.hpp"
 
 namespace engine {
+class Graphic;
 class Image;
 class Text;
 } // namespace engine
@@ -36,6 +37,9 @@ namespace QMX::Hud {
 
 /// A shared colour by name; the game's own values where no shared resources are given.
 engine::Color SharedColor(Core::ISharedResources* shared, const std::string& key);
+/// Puts the graphic in a shared colour and keeps it there on every edit of the colour (once, in the fallback
+/// colour, without the shared resources).
+void FollowSharedColor(engine::Graphic& graphic, Core::ISharedResources* shared, const std::string& key);
 /// A shared icon (an emoji) by name, with the same fallback.
 std::string SharedSprite(Core::ISharedResources* shared, const std::string& key);
 /// A product's emoji, or its id when no library knows it.

@@ -5,6 +5,7 @@
 
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/util/GameUnits.hpp"
@@ -383,7 +384,8 @@ void VehicleSelectorCardUI::InitializeFaces()
 
     if (parts_.VehicleIcon) parts_.VehicleIcon->SetText(kind.Icon());
     if (parts_.Backlight && services_.Colours)
-        parts_.Backlight->SetColor(services_.Colours->GetSharedColor(premium ? "AccentColor" : "PrimaryColor").Color());
+        Core::GraphicColorAssigner::Follow(*parts_.Backlight,
+                                           services_.Colours->GetSharedColor(premium ? "AccentColor" : "PrimaryColor"));
 }
 
 int VehicleSelectorCardUI::Owned() const

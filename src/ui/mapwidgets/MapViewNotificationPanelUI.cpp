@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/resources/ReferenceAssigners.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
@@ -13,7 +14,7 @@
 #include "engine/ui/UiTweens.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/Upgradable.hpp"
-#include "ui/widgets/EmojiSprites.hpp"
+#include "ui/widgets/ImageSpriteAssigner.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace QMX::UI {
@@ -104,12 +105,15 @@ void MapViewNotificationPanelUI::Display(NotificationType type)
     if (displayed_.contains(type) || !host_) return;
     const std::string name = std::string("Notification_") + NameOf(type);
     const char* spriteKey = type == NotificationType::UpgradeAvailable ? UpgradeIconKey : CollectionIconKey;
-    const std::string emoji = shared_ ? shared_->GetSharedSprite(spriteKey).Emoji() : std::string();
-    const engine::Color colour =
-        shared_ ? shared_->GetSharedColor(IconColourKey).Color() : engine::Color{0.2f, 0.27f, 0.38f, 1};
     engine::UiBuilder icon(host_->AddChild(name));
-    icon.Size({iconSize_, iconSize_}).LayoutSize(iconSize_, iconSize_).Image(colour, EmojiSprites::Get(emoji));
-    icon.Get<engine::Image>()->RaycastTarget = false;
+    icon.Size({iconSize_, iconSize_}).LayoutSize(iconSize_, iconSize_).Image(engine::Color{0.2f, 0.27f, 0.38f, 1});
+    engine::Image& image = *icon.Get<engine::Image>();
+    image.RaycastTarget = false;
+    // The icon and its colour stay those of the shared assets, edits included.
+    if (shared_) {
+        ImageSpriteAssigner::Follow(image, shared_->GetSharedSprite(spriteKey));
+        Core::GraphicColorAssigner::Follow(image, shared_->GetSharedColor(IconColourKey));
+    }
     icon.Object().Transform().SetLocalScale({1, 1, 1});
     icon.Object().Transform().SetLocalPosition({0, 0, 0});
     displayed_[type] = icon.Object();

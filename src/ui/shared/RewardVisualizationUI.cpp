@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/resources/ReferenceAssigners.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "economy/dropstashes/DropStash.hpp"
@@ -258,9 +259,10 @@ void RewardVisualizationUI::Initialize(Economy::RewardPtr reward, bool playRarit
     if (bonusLabel) bonusLabel->Object().SetActive(rarity == Core::Rarity::Bonus);
     if (rarityEffects) rarityEffects->Initialize(rarity, playRarityEffects);
     if (services_.Shared) {
-        const engine::Color colour = services_.Shared->GetSharedColor(colourKey).Color();
-        if (pedestalGlow) pedestalGlow->SetColor(colour);
-        if (amountLabel) amountLabel->SetColor(colour);
+        Core::ColorReference& colour = services_.Shared->GetSharedColor(colourKey);
+        if (pedestalGlow) Core::GraphicColorAssigner::Follow(*pedestalGlow, colour);
+        // The label fades in by its own colour's alpha: given once, not followed.
+        if (amountLabel) amountLabel->SetColor(colour.Color());
     }
 }
 

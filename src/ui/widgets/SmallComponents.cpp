@@ -6,7 +6,7 @@
 
 #include "core/contracts/Tutorial.hpp"
 #include "core/contracts/ViewHosts.hpp"
-#include "core/resources/SharedResources.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Graphic.hpp"

@@ -1,4 +1,5 @@
 #include "core/resources/SharedResources.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
 
 #include <filesystem>
 #include <fstream>

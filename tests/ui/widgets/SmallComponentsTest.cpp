@@ -6,6 +6,7 @@
 #include "core/contracts/ViewHosts.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/ScrollRect.hpp"
@@ -13,6 +14,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
+#include "ui/widgets/ImageSpriteAssigner.hpp"
 
 using namespace QMX::UI;
 using engine::UiBuilder;
@@ -44,6 +46,31 @@ TEST_F(SmallTest, DarkeningRemembersTheColourAsItIsAndScalesAlphaToo)
     darkener.LightOrDarken(0.5f); // remembers the darkened colour
     darkener.Restore();
     EXPECT_NEAR(b.Get<engine::Image>()->GetColor().r, 0.3f, 1e-5f);
+}
+
+TEST_F(SmallTest, ADarkenerTakesTheGraphicFromItsSharedColour)
+{
+    QMX::Core::ColorReference shared({1, 0.5f, 0.2f, 1});
+    UiBuilder b = root.Child("Level").Image({1, 1, 1, 1});
+    QMX::Core::GraphicColorAssigner::Follow(*b.Get<engine::Image>(), shared);
+    auto& darkener = b.Add<ColorDarkener>();
+    darkener.Target = b.Get<engine::Image>();
+    EXPECT_EQ(b.Get<QMX::Core::GraphicColorAssigner>(), nullptr);
+    darkener.LightOrDarken(0.3f);
+    shared.Set({0, 1, 0, 1}); // would undo the darkening if the assigner were still there
+    EXPECT_NEAR(b.Get<engine::Image>()->GetColor().r, 0.3f, 1e-5f);
+}
+
+TEST_F(SmallTest, AnEmojiLabelFollowsItsSharedSprite)
+{
+    QMX::Core::SpriteReference shared("🔒");
+    UiBuilder b = root.Child("Lock").Label("", 20);
+    ImageSpriteAssigner::Follow(*b.Get<engine::Text>(), shared);
+    EXPECT_EQ(b.Get<engine::Text>()->GetText(), "🔒");
+    shared.emoji = "x"; // a field write raises nothing
+    EXPECT_EQ(b.Get<engine::Text>()->GetText(), "🔒");
+    shared.Set("🔓");
+    EXPECT_EQ(b.Get<engine::Text>()->GetText(), "🔓");
 }
 
 TEST_F(SmallTest, ClickAndTutorialRemovalsAndTheTemplateSpawner)
