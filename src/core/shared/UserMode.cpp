@@ -14,7 +14,7 @@ void DummyUserModeSystem::Update()
 
 void UserModeDisplay::Inject(engine::Container& container)
 {
-    if (!system_) system_ = container.TryGet<IUserModeSystem>();
+    if (!system_) system_ = &container.Get<IUserModeSystem>();
 }
 
 void UserModeDisplay::Start()

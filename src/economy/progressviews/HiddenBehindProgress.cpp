@@ -13,9 +13,9 @@ namespace QMX::Economy {
 
 void HiddenBehindProgress::Inject(engine::Container& container)
 {
-    if (!progress_) progress_ = container.TryGet<IProgressSystem>();
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!progress_) progress_ = &container.Get<IProgressSystem>();
+    if (!bus_) bus_ = &container.Get<engine::SignalBus>();
+    if (!tweens_) tweens_ = &container.Get<engine::TweenManager>();
 }
 
 void HiddenBehindProgress::Start()

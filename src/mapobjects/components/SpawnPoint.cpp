@@ -14,7 +14,7 @@ namespace QMX::MapObjects {
 
 void SpawnPoint::Inject(engine::Container& container)
 {
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
+    if (!bus_) bus_ = &container.Get<engine::SignalBus>();
 }
 
 void SpawnPoint::Initialize()
@@ -42,7 +42,7 @@ void SpawnPoint::Announce()
 
 void SimpleConstantRotation::Inject(engine::Container& container)
 {
-    if (!engineTime_) engineTime_ = container.TryGet<engine::IFrameClock>();
+    if (!engineTime_) engineTime_ = &container.Get<engine::IFrameClock>();
 }
 
 void SimpleConstantRotation::Turn(float engineDeltaTime)

@@ -18,12 +18,13 @@ namespace QMX::MapObjects {
 void StorageBuffer::Inject(engine::Container& container)
 {
     StorageBufferServices& s = services_;
-    if (!s.Factory) s.Factory = container.TryGet<Economy::IProductFactory>();
-    if (!s.Bus) s.Bus = container.TryGet<engine::SignalBus>();
-    if (!s.Effects) s.Effects = container.TryGet<Economy::IEffectSystem>();
-    if (!s.Clock) s.Clock = container.TryGet<Core::ITimeSystem>();
-    if (!s.Stats) s.Stats = container.TryGet<Economy::IGameStatsSystem>();
-    if (!s.RegionInformation) s.RegionInformation = container.TryGet<IParentHasRegionInformation>();
+    if (!s.Factory) s.Factory = &container.Get<Economy::IProductFactory>();
+    if (!s.Bus) s.Bus = &container.Get<engine::SignalBus>();
+    if (!s.Effects) s.Effects = &container.Get<Economy::IEffectSystem>();
+    if (!s.Clock) s.Clock = &container.Get<Core::ITimeSystem>();
+    if (!s.Stats) s.Stats = &container.Get<Economy::IGameStatsSystem>();
+    // The region the buffer's object stands in, for the regional statistics: its own ancestor, not a scene service.
+    if (!s.RegionInformation) s.RegionInformation = GetComponentInParent<IParentHasRegionInformation>(true);
 }
 
 void StorageBuffer::Initialize(const std::string& attachedToObjectId, int32_t baseBufferSize, Storage& storage)

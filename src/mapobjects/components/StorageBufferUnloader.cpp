@@ -13,9 +13,9 @@ namespace QMX::MapObjects {
 
 void StorageBufferUnloader::Inject(engine::Container& container)
 {
-    if (!clock_) clock_ = container.TryGet<Core::ITimeSystem>();
-    if (!effects_) effects_ = container.TryGet<Economy::IEffectSystem>();
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
+    if (!clock_) clock_ = &container.Get<Core::ITimeSystem>();
+    if (!effects_) effects_ = &container.Get<Economy::IEffectSystem>();
+    if (!bus_) bus_ = &container.Get<engine::SignalBus>();
 }
 
 void StorageBufferUnloader::Initialize(const std::string& attachedToObjectId, StorageBuffer& attachedBuffer)

@@ -11,7 +11,7 @@ namespace QMX::MapObjects {
 
 void Targetable::Inject(engine::Container& container)
 {
-    if (!factory_) factory_ = container.TryGet<Economy::IProductFactory>();
+    if (!factory_) factory_ = &container.Get<Economy::IProductFactory>();
 }
 
 void Targetable::Initialize(const std::string& relatedObjectId)
@@ -90,8 +90,8 @@ bool Targetable::IsInTargetableRange(const engine::Transform& placement, float r
 void RegionalTargetable::Inject(engine::Container& container)
 {
     Targetable::Inject(container);
-    if (!parentRegion_) parentRegion_ = container.TryGet<IParentRegion>();
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
+    // The parent region is the object's own, given when it is made: no scene service.
+    if (!bus_) bus_ = &container.Get<engine::SignalBus>();
 }
 
 void RegionalTargetable::StartTargetSelection(MissionDirection direction)

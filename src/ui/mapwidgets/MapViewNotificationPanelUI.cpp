@@ -46,8 +46,8 @@ void MapViewNotificationPanelUI::SetHost(engine::SceneObject& host, engine::Canv
 void MapViewNotificationPanelUI::Inject(engine::Container& container)
 {
     TweeningComponent::Inject(container);
-    if (!progress_) progress_ = container.TryGet<Economy::IProgressSystem>();
-    if (!shared_) shared_ = container.TryGet<Core::ISharedResources>();
+    if (!progress_) progress_ = &container.Get<Economy::IProgressSystem>();
+    if (!shared_) shared_ = &container.Get<Core::ISharedResources>();
 }
 
 void MapViewNotificationPanelUI::Start()

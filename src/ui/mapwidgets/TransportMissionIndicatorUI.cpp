@@ -9,10 +9,10 @@ namespace QMX::UI {
 
 void TransportMissionIndicatorUI::Inject(engine::Container& container)
 {
-    if (!transport_) transport_ = container.TryGet<Transport::TransportManager>();
+    if (!transport_) transport_ = &container.Get<Transport::TransportManager>();
     if (!decor_) {
-        decor_ = container.TryGet<MapObjects::MapObjectDecorSystem>();
-        if (auto* slot = decor_ ? nullptr : container.TryGet<MapObjects::MapObjectDecorSlot>()) decor_ = slot->Value();
+        decor_ = container.TryGet<MapObjects::MapObjectDecorSystem>(); // only a test binds the system itself
+        if (!decor_) decor_ = container.Get<MapObjects::MapObjectDecorSlot>().Value();
     }
 }
 

@@ -12,7 +12,7 @@ namespace QMX::UI {
 
 void HoldButton::Inject(engine::Container& container)
 {
-    if (!audioSystem_) audioSystem_ = container.TryGet<IAudioEmission>();
+    if (!audioSystem_) audioSystem_ = &container.Get<IAudioEmission>();
 }
 
 void HoldButton::FireAction()

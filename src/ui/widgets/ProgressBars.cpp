@@ -52,7 +52,7 @@ void DorVaneProgressBar::SetIsHighlightPlaying(bool on)
 
 void CircularProgressBar::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = &container.Get<engine::TweenManager>();
 }
 
 void CircularProgressBar::Awake()

@@ -44,7 +44,7 @@ void ProxyCanvas::SetLayerRecursively(engine::SceneObject& object, int layer)
 
 void ProxyCanvas::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = &container.Get<engine::TweenManager>();
 }
 
 void ProxyCanvas::Initialize(Parts parts, std::function<engine::Vec2()> screenSize,
