@@ -739,8 +739,8 @@ void ProjectRootInstaller::BindCloudSaveClients(engine::Container& c)
          return std::make_unique<Online::SaveServiceV3Client>(
              r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<Core::IPersistenceConfig>(),
              r.Get<Online::HttpBlobTransfer>(), [] { return Core::ServerTime::UtcNow(); },
-             r.TryGet<engine::ConsoleRegistry>(),
-             &r.Get<engine::IFrameClock>()); // none in a composition without the console
+             r.TryGet<engine::ConsoleRegistry>(), // none in a composition without the console
+             &r.Get<engine::IFrameClock>());
      }).NonLazy();
     c.BindSingle<Online::ISessionHandler, Online::SaveServiceV3Client>();
     c.BindSingle<Online::AccountPropertyServiceClient>([](engine::Resolver& r) {

@@ -184,8 +184,8 @@ void VehicleSystemInstaller::Install(engine::Container& c)
     c.BindSingle<GlobalVehiclePersistence>();
     c.BindSingle<VehicleDefinitionsSource>([](engine::Resolver& r) {
         auto source = std::make_unique<VehicleDefinitionsSource>();
-        source->Definitions = r.TryGet<MapObjects::ProductionDefinitions>();
         // A composition without assets (a bare test container) gets no vehicle kinds.
+        source->Definitions = r.TryGet<MapObjects::ProductionDefinitions>(); // the game's; a test may own them
         if (!source->Definitions && r.IsBound<engine::AssetStore>() && r.IsBound<engine::Localization>()) {
             source->Own = std::make_unique<MapObjects::ProductionDefinitions>(r.Get<engine::AssetStore>(),
                                                                               r.Get<engine::Localization>());

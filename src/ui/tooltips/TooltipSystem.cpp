@@ -225,7 +225,8 @@ void TooltipSystem::LateUpdate()
 
 void TooltipHandle::Inject(engine::Container& container)
 {
-    if (!system_) system_ = container.TryGet<TooltipSystem>();
+    // The HUD's tooltip layer; the game's HUD does not place one yet, so a held icon shows no tooltip there.
+    if (!system_) system_ = container.TryGet<TooltipSystem>(); // none until the HUD places its tooltip layer
 }
 
 int TooltipHandle::Touches() const
