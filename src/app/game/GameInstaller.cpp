@@ -83,33 +83,9 @@ private:
     Persistence::Box<Branch> kept_;
 };
 
-/// The world-level vehicles, kept the same way until the vehicle system exists.
-class KeptVehicles final : public Persistence::IGlobalVehiclePersistence
-{
-public:
-    void OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles) override
-    {
-        if (vehicles) kept_ = Persistence::Box<Persistence::VehicleSystemSaveModel>::Make(*vehicles);
-        kLog.Debug("Loaded the {Branch} branch", "global vehicles");
-    }
-    Persistence::Box<Persistence::VehicleSystemSaveModel> OnSaveSignal() override
-    {
-        return kept_ ? kept_ : Persistence::Box<Persistence::VehicleSystemSaveModel>::Make();
-    }
-
-private:
-    Persistence::Box<Persistence::VehicleSystemSaveModel> kept_;
-};
-
-/// The six ordered participants until their systems exist.
+/// The ordered participants whose systems do not exist yet.
 struct KeptBranches
 {
-    KeptBranch<Persistence::GameStatsSaveModel, &Persistence::SaveModel::Stats> Stats{"statistics"};
-    KeptBranch<Persistence::EffectSystemSaveModel, &Persistence::SaveModel::EffectSystemSaveModel> Effects{"effects"};
-    KeptBranch<Persistence::WorldModel, &Persistence::SaveModel::World, true> World{"world"};
-    KeptVehicles GlobalVehicles;
-    KeptBranch<Persistence::TransportManagerSaveModel, &Persistence::SaveModel::TransportManager> Transport{
-        "transport"};
     KeptBranch<Persistence::PlayerGuidanceSystemSaveModel, &Persistence::SaveModel::PlayerGuidanceSystemSaveModel>
         PlayerGuidance{"player guidance"};
 };
@@ -119,25 +95,12 @@ void PersistenceInstaller(engine::Container& c)
     c.BindSingle<KeptBranches>();
     c.BindSingle<Persistence::PersistenceOrdering>([](engine::Resolver& r) {
          KeptBranches& kept = r.Get<KeptBranches>();
-         Persistence::IOrderedPersistence* stats = r.TryGet<Economy::IGameStatsSystem>();
-         if (!stats) stats = &kept.Stats;
-         Persistence::IOrderedPersistence* effects = r.TryGet<Economy::EffectSystem>();
-         if (!effects) effects = &kept.Effects;
+         // The installers bound below this one own their participants; only what is not built yet is kept.
          return std::make_unique<Persistence::PersistenceOrdering>(
              r.Get<engine::SignalBus>(),
              Persistence::PersistenceOrdering::Participants{
-                 *stats, *effects,
-                 // The world's own participant once its installer ran; kept as it is otherwise.
-                 r.TryGet<World::WorldPersistence>()
-                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<World::WorldPersistence>())
-                     : static_cast<Persistence::IOrderedPersistence&>(kept.World),
-                 r.TryGet<Transport::GlobalVehiclePersistence>()
-                     ? static_cast<Persistence::IGlobalVehiclePersistence&>(
-                           r.Get<Transport::GlobalVehiclePersistence>())
-                     : static_cast<Persistence::IGlobalVehiclePersistence&>(kept.GlobalVehicles),
-                 r.TryGet<Transport::TransportManager>()
-                     ? static_cast<Persistence::IOrderedPersistence&>(r.Get<Transport::TransportManager>())
-                     : static_cast<Persistence::IOrderedPersistence&>(kept.Transport),
+                 r.Get<Economy::IGameStatsSystem>(), r.Get<Economy::EffectSystem>(), r.Get<World::WorldPersistence>(),
+                 r.Get<Transport::GlobalVehiclePersistence>(), r.Get<Transport::TransportManager>(),
                  kept.PlayerGuidance});
      }).NonLazy();
 }

@@ -99,7 +99,7 @@ void LevelProgressionInstaller::Install(engine::Container& c)
         static const Economy::EffectLevelScalingModelGroup none;
         const Economy::EffectLevelScalingModelGroup* group =
             r.Get<Economy::EffectLevelScalingLibrary>().Find(ScalingGroupId);
-        parts.Audio = std::make_unique<AudioLevelUpSound>(r.TryGet<UI::IAudioEmission>());
+        parts.Audio = std::make_unique<AudioLevelUpSound>(&r.Get<UI::IAudioEmission>());
         parts.Buildings = std::make_unique<DefinitionUnlockableBuildings>(r.Get<MapObjects::ProductionDefinitions>());
         parts.Applicator = std::make_unique<Economy::RegionLevelEffectsApplicator>(
             group ? *group : none, r.Get<Economy::IEffectFactory>(), r.Get<Economy::IEffectSystem>());
@@ -114,7 +114,7 @@ void LevelProgressionInstaller::Install(engine::Container& c)
                                                    r.Get<Economy::RewardFactory>(),
                                                    r.Get<Economy::DropStashFactory>(),
                                                    r.Get<Economy::DropStashSystem>(),
-                                                   r.TryGet<engine::Localization>()};
+                                                   &r.Get<engine::Localization>()};
         auto system = std::make_unique<Economy::StrategicRegionLevelProgressionSystem>(services, *parts.Applicator);
         system->Start();
         kLog.Debug("Region level progression ready: {Levels} levels with unlocks",

@@ -6,6 +6,7 @@
 
 #include "core/contracts/Minigames.hpp"
 #include "core/resources/SharedResources.hpp"
+#include "core/shared/HudRequestSignals.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -180,6 +181,17 @@ MapObjects::GrantedBox DropStashBoxDrops::GrantBox(Core::DropStashType type, std
     return granted;
 }
 
+void OrderCityDetails::OpenObjectDetails(const std::string& mapObjectId)
+{
+    MapObjects::MapObject* city = objects_.GetMapObjectById(mapObjectId);
+    if (!city) {
+        kLog.Warning("The city {MapObjectId} of a rerolled order's replacement is not on the map", mapObjectId);
+        return;
+    }
+    bus_.Fire(Core::StartObjectDetailsViewSignal{
+        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+}
+
 void RoadGraphPathSearch::FindPath(engine::Vec3 start, engine::Vec3 end,
                                    std::function<void(std::optional<std::vector<engine::Vec3>>)> done)
 {
@@ -206,7 +218,10 @@ void BindProductionAdapters(engine::Container& c)
 {
     c.BindSingle<MapObjects::IProductionWorld, WorldProductionView>([](engine::Resolver& r) {
         return std::make_unique<WorldProductionView>(r.Get<World::WorldSlot>(), r.Get<MapObjectRegistry>(),
-                                                     r.TryGet<engine::SignalBus>());
+                                                     &r.Get<engine::SignalBus>());
+    });
+    c.BindSingle<Economy::IOrderDetailsView, OrderCityDetails>([](engine::Resolver& r) {
+        return std::make_unique<OrderCityDetails>(r.Get<MapObjectRegistry>(), r.Get<engine::SignalBus>());
     });
     c.BindSingle<MapObjects::IProductionNotifications, ProductionNotifications>([](engine::Resolver& r) {
         return std::make_unique<ProductionNotifications>(r.Get<Online::INotificationSystem>(),
@@ -221,7 +236,7 @@ void BindProductionAdapters(engine::Container& c)
     c.BindSingle<MapObjects::IProcessingBoxDrops, DropStashBoxDrops>([](engine::Resolver& r) {
         return std::make_unique<DropStashBoxDrops>(r.Get<Economy::DropStashFactory>(),
                                                    r.Get<Economy::DropStashSystem>(), r.Get<Economy::RewardFactory>(),
-                                                   r.Get<Economy::IEffectFactory>(), r.TryGet<engine::Localization>());
+                                                   r.Get<Economy::IEffectFactory>(), &r.Get<engine::Localization>());
     });
     c.BindSingle<MapObjects::IRoadPathSearch, RoadGraphPathSearch>([](engine::Resolver& r) {
         return std::make_unique<RoadGraphPathSearch>(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/shared/MapObjectSystem.hpp"
+#include "economy/orders/ProductOrderSystem.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
@@ -59,6 +60,18 @@ private:
     const MapObjectRegistry& objects_;
     bool minigame_ = false;
     engine::Subscription onMinigame_;
+};
+
+/// A reroll's replacement shown to the player: the object-details view of the city that received it.
+class OrderCityDetails final : public Economy::IOrderDetailsView
+{
+public:
+    OrderCityDetails(const MapObjectRegistry& objects, engine::SignalBus& bus) : objects_(objects), bus_(bus) {}
+    void OpenObjectDetails(const std::string& mapObjectId) override;
+
+private:
+    const MapObjectRegistry& objects_;
+    engine::SignalBus& bus_;
 };
 
 /// Production's notifications by their library names ("CompletedUpgrade", "FactoriesIdle"...), shown at the

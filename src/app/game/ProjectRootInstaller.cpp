@@ -483,7 +483,7 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
         c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
             return std::make_unique<Online::LocalEmulatedPlatform>(
                 r.Get<Online::IOnlinePlatform>(), Core::SettingsStorage::Instance(), r.Get<engine::IDeviceClock>(),
-                r.TryGet<engine::ConsoleRegistry>());
+                r.TryGet<engine::ConsoleRegistry>()); // none in a composition without the console
         });
         return;
     }
@@ -501,7 +501,8 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
         };
         return std::make_unique<Online::LocalDesktopPlatform>(
             r.Get<Online::PlayfabClient>(), r.Get<platform::IGameServices>(), Core::SettingsStorage::Instance(),
-            r.Get<engine::IDeviceClock>(), r.Get<Online::HttpBlobTransfer>(), r.TryGet<engine::ConsoleRegistry>(),
+            r.Get<engine::IDeviceClock>(), r.Get<Online::HttpBlobTransfer>(),
+            r.TryGet<engine::ConsoleRegistry>(), // none in a composition without the console
             std::move(hooks));
     });
     // PlatformLoginProgressStatusSignal is declared here once the game-services login reports progress.
@@ -738,7 +739,8 @@ void ProjectRootInstaller::BindCloudSaveClients(engine::Container& c)
          return std::make_unique<Online::SaveServiceV3Client>(
              r.Get<Online::IOnlinePlatform>(), r.Get<engine::SignalBus>(), r.Get<Core::IPersistenceConfig>(),
              r.Get<Online::HttpBlobTransfer>(), [] { return Core::ServerTime::UtcNow(); },
-             r.TryGet<engine::ConsoleRegistry>(), &r.Get<engine::IFrameClock>());
+             r.TryGet<engine::ConsoleRegistry>(), // none in a composition without the console
+             &r.Get<engine::IFrameClock>());
      }).NonLazy();
     c.BindSingle<Online::ISessionHandler, Online::SaveServiceV3Client>();
     c.BindSingle<Online::AccountPropertyServiceClient>([](engine::Resolver& r) {

@@ -39,10 +39,8 @@ std::optional<uint32_t> AccountPremiumBoxAccess::LtvCents() const
 
 EconomySceneSystems::EconomySceneSystems(engine::Container& context)
 {
-    if (auto* notifications = context.TryGet<Online::INotificationSystem>())
-        reminders_ = std::make_unique<NotificationReminders>(*notifications);
-    if (auto* account = context.TryGet<Online::IAccountPlatform>())
-        account_ = std::make_unique<AccountPremiumBoxAccess>(*account);
+    reminders_ = std::make_unique<NotificationReminders>(context.Get<Online::INotificationSystem>());
+    account_ = std::make_unique<AccountPremiumBoxAccess>(context.Get<Online::IAccountPlatform>());
     auto& bus = context.Get<engine::SignalBus>();
     auto& time = context.Get<Core::ITimeSystem>();
     auto& clock = context.Get<engine::IDeviceClock>();
@@ -54,7 +52,7 @@ EconomySceneSystems::EconomySceneSystems(engine::Container& context)
         .StashSystem = context.Get<Economy::DropStashSystem>(),
         .Reminders = reminders_.get(),
         .Account = account_.get(),
-        .Window = context.TryGet<Economy::IDailyBoxesWindow>(),
+        .Window = &context.Get<Economy::IDailyBoxesWindow>(),
     });
     adStack_ = std::make_unique<Economy::AdStackBuffSystem>(Economy::AdStackBuffServices{
         .Bus = bus,
@@ -63,9 +61,9 @@ EconomySceneSystems::EconomySceneSystems(engine::Container& context)
         .Time = time,
         .Clock = clock,
         .Reminders = reminders_.get(),
-        .AdGate = context.TryGet<Economy::IAdGate>(),
-        .Window = context.TryGet<Economy::IAdStackWindow>(),
-        .SharedResources = context.TryGet<Core::ISharedResources>(),
+        .AdGate = &context.Get<Economy::IAdGate>(),
+        .Window = &context.Get<Economy::IAdStackWindow>(),
+        .SharedResources = &context.Get<Core::ISharedResources>(),
     });
     // The HUD's badges and windows find them here.
     context.BindInstance<Economy::DailyBoxesSystem>(*dailyBoxes_);

@@ -135,8 +135,8 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     context.Initialize();
     // The in-text product icons come from the scene's product definitions.
     if (engine::UiResources* ui = engine::UiResources::Current())
-        if (auto* products = context.TryGet<Economy::IProductDefinitionSource>())
-            UI::SpriteAssets::BuildProductSheets(*products, ui->Fonts(), ui->Sheets());
+        UI::SpriteAssets::BuildProductSheets(context.Get<Economy::IProductDefinitionSource>(), ui->Fonts(),
+                                             ui->Sheets());
     scene.SetContainer(&context);
     engine::SceneObject& root = scene.CreateObject("SceneContext");
     root.AddComponent<SceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
@@ -150,22 +150,17 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     const Hud::HudSceneObjects hud = Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
     // A region switch's loading screen covers the map: the HUD's widgets are not drawn under it.
     if (hud.Canvas) hud.Canvas->AddComponent<Core::HideDuringLoadingScreen>(context.Get<Core::LoadingScreenSystem>());
-    auto* input = context.TryGet<engine::Input>();
-    auto* os = context.TryGet<platform::IOperatingSystem>();
-    auto* hosts = context.TryGet<Core::IViewHosts>();
-    auto* hudState = context.TryGet<World::IHudState>();
-    if (input && os && hosts && hudState)
-        scene.CreateObject("BackButton")
-            .AddComponent<BackButtonHandler>(BackButtonServices{.Input = *input,
-                                                                .Bus = context.Get<engine::SignalBus>(),
-                                                                .Hosts = *hosts,
-                                                                .Hud = *hudState,
-                                                                .Os = *os});
+    scene.CreateObject("BackButton")
+        .AddComponent<BackButtonHandler>(BackButtonServices{.Input = context.Get<engine::Input>(),
+                                                            .Bus = context.Get<engine::SignalBus>(),
+                                                            .Hosts = context.Get<Core::IViewHosts>(),
+                                                            .Hud = context.Get<World::IHudState>(),
+                                                            .Os = context.Get<platform::IOperatingSystem>()});
 
     auto& persistence = context.Get<Persistence::IPersistenceSystem>();
     auto& premium = context.Get<Core::IPremiumShopSystem>();
     auto& session = context.Get<Online::ISessionHandler>();
-    auto* watcher = context.TryGet<Core::PerformanceWatcher>();
+    auto& watcher = context.Get<Core::PerformanceWatcher>();
     MainSceneServices services{.Persistence = persistence,
                                .Bus = context.Get<engine::SignalBus>(),
                                .LoadingScreen = context.Get<Core::LoadingScreenSystem>(),
@@ -176,7 +171,7 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     };
     services.InitializePremiumShop = [&premium] { return premium.Init(); };
     services.EnsureSessionAcquired = [&session] { return session.EnsureSessionAcquired(); };
-    if (watcher) services.OnDoneLoading = [watcher] { watcher->OnDoneLoading(); };
+    services.OnDoneLoading = [&watcher] { watcher.OnDoneLoading(); };
     services.FinishLoadingTrace = [] { Core::CrashReportProfiler::FinishLoading(); };
     services.StartTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
     services.FinishTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
@@ -264,14 +259,14 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
                                .DeviceClock = project.Get<engine::IDeviceClock>(),
                                .FrameClock = project.Get<engine::IFrameClock>(),
                                .Stopwatch = project.Get<engine::IMonotonicClock>(),
-                               .Os = project.TryGet<platform::IOperatingSystem>()};
+                               .Os = &project.Get<platform::IOperatingSystem>()};
     services.Login = [&account] { return InitialLogin(account); };
     services.RequestNotificationPermissions = [&notifications] { return notifications.RequestPermissions(); };
     services.StartMeasurementPartner = [&measurement](const std::string& id) { measurement.Init(id); };
     services.LoadAdPlatform = [&ads] { ads.Load().Forget(); };
     PrivacyWindowServices privacy{.Texts = texts,
                                   .Settings = project.Get<engine::ISettingsStore>(),
-                                  .Os = project.TryGet<platform::IOperatingSystem>(),
+                                  .Os = &project.Get<platform::IOperatingSystem>(),
                                   .LegalFolder = project.Get<engine::AssetStore>().Root() / "Legal"};
     services.ShowPrivacyWindow = [hostRef, privacy](std::function<void()> onConfirm) {
         if (!hostRef) return;

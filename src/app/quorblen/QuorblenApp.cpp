@@ -267,7 +267,7 @@ public:
     void Quit()
     {
         appEvents_.ReportQuit();
-        if (auto* store = project_.TryGet<Persistence::SqlitePersistenceSystem>()) store->OnApplicationQuit();
+        project_.Get<Persistence::SqlitePersistenceSystem>().OnApplicationQuit();
     }
 
 private:
@@ -433,8 +433,9 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         driver.SetPaced(!simulatedTime || game.Presentation().HasWindow());
         if (simulatedTime) driver.SetSteppedClock(&game.SteppedClock());
         // The player's frame-rate setting paces real frames; a simulation keeps its fixed step.
-        if (auto* graphics = game.Project().TryGet<Core::GraphicsSettings>(); graphics && !simulatedTime)
-            driver.SetTargetFrameRate([graphics] { return graphics->TargetFrameRate; });
+        if (!simulatedTime)
+            driver.SetTargetFrameRate(
+                [&graphics = game.Project().Get<Core::GraphicsSettings>()] { return graphics.TargetFrameRate; });
         driver.SetBeforeFrame([&] {
             if (gStopRequested.load() || !game.Presentation().BeginFrame()) game.Loop().RequestQuit();
             if (stdinConsole) stdinConsole->Pump();

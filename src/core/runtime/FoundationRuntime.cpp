@@ -91,7 +91,7 @@ LoadingScreenSystem& FoundationRuntime::Loading()
 
 void FoundationRuntime::BuildBootstrapScene()
 {
-    auto* console = project_.TryGet<engine::ConsoleRegistry>();
+    auto* console = project_.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
     auto& clock = project_.Get<engine::IFrameClock>();
     engine::Scene& bootstrap = scenes_.CreateScene(ExceptionHandler::BootstrapSceneName);
     if (!options_.Texts && !fallbackTexts_) fallbackTexts_ = std::make_unique<engine::Localization>();
@@ -101,7 +101,7 @@ void FoundationRuntime::BuildBootstrapScene()
     // finish here would be a mismatch that switches tracing off for the rest of the run.
     LoadingScreenLook look;
     look.Seed = std::random_device{}();
-    if (const auto* assets = project_.TryGet<engine::AssetStore>()) {
+    if (const auto* assets = project_.TryGet<engine::AssetStore>()) { // a tool's runtime runs without assets
         try {
             look.Splashes = ReadLoadingSplashes(*assets);
         } catch (const std::exception& e) {

@@ -14,7 +14,7 @@ void DummyUserModeSystem::Update()
 
 void UserModeDisplay::Inject(engine::Container& container)
 {
-    if (!system_) system_ = container.TryGet<IUserModeSystem>();
+    if (!system_) system_ = container.TryGet<IUserModeSystem>(); // the HUD's own tests compose views without it
 }
 
 void UserModeDisplay::Start()

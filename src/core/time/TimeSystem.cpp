@@ -157,9 +157,10 @@ void TimeSystem::OnLoad(const Persistence::LoadSignal& signal)
 void TimeSystemInstaller::Install(engine::Container& container)
 {
     container.BindSingle<TimeSystem>([](engine::Resolver& r) {
-        return std::make_unique<TimeSystem>(r.Get<engine::SignalBus>(), r.Get<engine::IFrameClock>(),
-                                            r.Get<engine::IMonotonicClock>(), ServerTime::Shared(),
-                                            r.TryGet<engine::ConsoleRegistry>());
+        return std::make_unique<TimeSystem>(
+            r.Get<engine::SignalBus>(), r.Get<engine::IFrameClock>(), r.Get<engine::IMonotonicClock>(),
+            ServerTime::Shared(),
+            r.TryGet<engine::ConsoleRegistry>()); // none in a composition without the console
     });
     container.BindSingle<ITimeSystem, TimeSystem>().NonLazy().TickOrder(TimeSystem::TickOrder);
 }

@@ -141,8 +141,8 @@ void DropStashSystemInstaller::Install(engine::Container& container)
         engine::Resolver* scope = &r;
         return std::make_unique<DropStashFactory>(
             r.Get<RewardFactory>(), [scope]() -> IDropStashQueue& { return scope->Get<DropStashSystem>(); },
-            // The premium shop's boxes: none until the shop exists.
-            r.TryGet<IPremiumDropStashCatalog>(), &r.Get<engine::Localization>());
+            r.TryGet<IPremiumDropStashCatalog>(), // the premium shop's boxes: none until the shop exists
+            &r.Get<engine::Localization>());
     });
     container.BindSingle<IDropStashRewardSource, DropStashFactory>().NonLazy();
     container.BindSingle<DropStashSystem>([](engine::Resolver& r) {

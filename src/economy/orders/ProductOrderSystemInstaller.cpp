@@ -38,8 +38,7 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
             services.Reroll = &r.Get<IProductOrderRerollSystem>();
             services.Stats = &r.Get<IGameStatsSystem>();
             services.Analytics = &r.Get<IOrderAnalytics>();
-            // A device without an in-app review (the desktop) has no platform for it.
-            services.Platform = r.TryGet<IOrderReviewPlatform>();
+            services.Platform = r.TryGet<IOrderReviewPlatform>(); // the desktop has no in-app review
             services.Localization = &r.Get<engine::Localization>();
             return std::make_unique<ProductOrderFactory>(
                 services, r.Get<Core::IMapObjectSystemInformation<MapObjects::MapObject>>(),
@@ -76,7 +75,8 @@ void ProductOrderSystemInstaller::Install(engine::Container& container)
         })
         .NonLazy();
     container.BindSingle<ProductOrderDeveloperCommands>([](engine::Resolver& r) {
-        return std::make_unique<ProductOrderDeveloperCommands>(r.TryGet<engine::ConsoleRegistry>());
+        return std::make_unique<ProductOrderDeveloperCommands>(
+            r.TryGet<engine::ConsoleRegistry>()); // none in a composition without the console
     });
 
     auto& bus = container.Get<engine::SignalBus>();

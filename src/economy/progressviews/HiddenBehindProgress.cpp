@@ -13,9 +13,9 @@ namespace QMX::Economy {
 
 void HiddenBehindProgress::Inject(engine::Container& container)
 {
-    if (!progress_) progress_ = container.TryGet<IProgressSystem>();
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!progress_) progress_ = container.TryGet<IProgressSystem>();  // the HUD's own tests compose views without it
+    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();          // the HUD's own tests compose views without it
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 void HiddenBehindProgress::Start()

@@ -23,32 +23,32 @@ RewardFactory::RewardFactory(engine::Container& container) : container_(containe
 CurrencyRewardServices RewardFactory::CurrencyServices()
 {
     return {container_.Get<ICurrencyManipulation>(), container_.Get<IPremiumCurrencyGrants>(),
-            container_.Get<CurrencyDefinitions>(), container_.TryGet<engine::Localization>()};
+            container_.Get<CurrencyDefinitions>(), &container_.Get<engine::Localization>()};
 }
 
 PremiumCurrencyRewardServices RewardFactory::PremiumServices()
 {
-    return {container_.Get<IPremiumCurrencyGrants>(), container_.TryGet<Core::ISharedResources>(),
-            container_.TryGet<engine::Localization>()};
+    return {container_.Get<IPremiumCurrencyGrants>(), &container_.Get<Core::ISharedResources>(),
+            &container_.Get<engine::Localization>()};
 }
 
 RegionalRewardServices RewardFactory::ExperienceServices()
 {
     return {container_.Get<engine::SignalBus>(), container_.Get<IWorldRegions>(),
-            container_.Get<IRegionalRewardWaitingRoom>(), container_.TryGet<Core::ISharedResources>(),
-            container_.TryGet<engine::Localization>()};
+            container_.Get<IRegionalRewardWaitingRoom>(), &container_.Get<Core::ISharedResources>(),
+            &container_.Get<engine::Localization>()};
 }
 
 PremiumItemRewardServices RewardFactory::ItemServices()
 {
-    return {container_.Get<IPremiumItemData>(), container_.TryGet<Core::ISharedResources>(),
-            container_.TryGet<engine::Localization>()};
+    return {container_.Get<IPremiumItemData>(), &container_.Get<Core::ISharedResources>(),
+            &container_.Get<engine::Localization>()};
 }
 
 VehicleRewardServices RewardFactory::VehicleServices()
 {
     return {container_.Get<IVehicleRewardServices>(), container_.Get<IWorldRegions>(),
-            container_.Get<IRegionalRewardWaitingRoom>(), container_.TryGet<engine::Localization>()};
+            container_.Get<IRegionalRewardWaitingRoom>(), &container_.Get<engine::Localization>()};
 }
 
 IDropStashRewardSource& RewardFactory::DropStashes()
@@ -93,7 +93,7 @@ std::shared_ptr<ExperienceReward> RewardFactory::CreateExperienceReward(float am
 std::shared_ptr<EffectReward> RewardFactory::CreateEffectReward(EffectPtr effect)
 {
     return std::make_shared<EffectReward>(
-        EffectRewardServices{container_.TryGet<engine::Localization>(), container_.TryGet<Core::ISharedResources>()},
+        EffectRewardServices{&container_.Get<engine::Localization>(), &container_.Get<Core::ISharedResources>()},
         std::move(effect));
 }
 
@@ -155,8 +155,8 @@ std::shared_ptr<EffectReward> RewardFactory::CreateEffectRewardFromSave(const P:
 {
     if (!save.Effect) throw Core::ArgumentNullError("Effect");
     return std::make_shared<EffectReward>(
-        EffectRewardServices{container_.TryGet<engine::Localization>(), container_.TryGet<Core::ISharedResources>()},
-        save, container_.Get<IEffectFactory>().CreateEffect(*save.Effect));
+        EffectRewardServices{&container_.Get<engine::Localization>(), &container_.Get<Core::ISharedResources>()}, save,
+        container_.Get<IEffectFactory>().CreateEffect(*save.Effect));
 }
 
 std::shared_ptr<PremiumItemReward>

@@ -41,35 +41,16 @@ namespace QMX::MapObjects {
 
 namespace {
 
-/// The production services bound in the container, each by its interface; one bound as a whole wins.
-ProductionServices ProductionServicesFrom(engine::Container& c)
+/// The production services, bound as a whole by the scene's composition.
+const ProductionServices& ProductionServicesFrom(engine::Container& c)
 {
-    if (auto* bound = c.TryGet<ProductionServices>()) return *bound;
-    ProductionServices s;
-    s.Bus = c.TryGet<engine::SignalBus>();
-    s.Clock = c.TryGet<Core::ITimeSystem>();
-    s.Ids = c.TryGet<Core::IdentifiableSystem>();
-    s.Currencies = c.TryGet<Economy::ICurrencyManipulation>();
-    s.Diamonds = c.TryGet<Economy::IDiamondTimeValueConversion>();
-    s.PremiumGrants = c.TryGet<Economy::IPremiumCurrencyGrants>();
-    s.Effects = c.TryGet<Economy::IEffectSystem>();
-    s.EffectFactory = c.TryGet<Economy::IEffectFactory>();
-    s.Stats = c.TryGet<Economy::IGameStatsSystem>();
-    s.Analytics = c.TryGet<Online::IAnalyticsQueue>();
-    s.Notifications = c.TryGet<IProductionNotifications>();
-    s.World = c.TryGet<IProductionWorld>();
-    s.BoxDrops = c.TryGet<IProcessingBoxDrops>();
-    s.Texts = c.TryGet<IFlyingTextStyle>();
-    s.Products = c.TryGet<Economy::IProductFactory>();
-    s.Valuation = c.TryGet<IProductMoneyValuation>();
-    return s;
+    return c.Get<ProductionServices>();
 }
 
 /// The definitions the scene's building and city libraries read.
 struct BuildingDefinitionsSource
 {
     const ProductionDefinitions* Definitions = nullptr;
-    std::unique_ptr<ProductionDefinitions> Owned;
 };
 
 /// The cities' one random source of the scene, seeded once: the second region's cities continue its draws.
@@ -79,12 +60,11 @@ struct CitiesSpatialRandom
 };
 
 /// The map's decor pieces, drawn in the colours of the game's materials.
-MapObjectDecorLibrary LoadDecorLibrary(const engine::AssetStore* assets)
+MapObjectDecorLibrary LoadDecorLibrary(const engine::AssetStore& assets)
 {
     MapObjectDecorLibrary library;
-    if (!assets) return library;
-    auto load = [assets](const char* name) {
-        return World::StrategicAssets::LoadMaterialFile(*assets, std::string("Graphics/Materials/") + name + ".json");
+    auto load = [&assets](const char* name) {
+        return World::StrategicAssets::LoadMaterialFile(assets, std::string("Graphics/Materials/") + name + ".json");
     };
     library.ObjectSelection = load("MapDecorObjectSelectionMaterial");
     library.TargetHighlight = load("MapDecorTargetHighlightMaterial");
@@ -109,34 +89,24 @@ private:
     const MapObjectDecorSlot& decor_;
 };
 
-/// The buildings' sounds, played by the scene's audio; silent where the scene has none.
+/// The buildings' sounds, played by the scene's audio.
 class AudioBuildingSounds final : public IBuildingSounds
 {
 public:
-    explicit AudioBuildingSounds(UI::IAudioEmission* audio) : audio_(audio) {}
-    void PlayConstructionSfx() override
-    {
-        if (audio_) audio_->PlayConstructionSfx();
-    }
-    void PlayConstructionFinishedSfx() override
-    {
-        if (audio_) audio_->PlaySound(audio_->Library().BuildingConstructionFinishedSFX);
-    }
-    void PlayBuildingUpgradeSfx() override
-    {
-        if (audio_) audio_->PlayBuildingUpgradeSfx();
-    }
+    explicit AudioBuildingSounds(UI::IAudioEmission& audio) : audio_(audio) {}
+    void PlayConstructionSfx() override { audio_.PlayConstructionSfx(); }
+    void PlayConstructionFinishedSfx() override { audio_.PlaySound(audio_.Library().BuildingConstructionFinishedSFX); }
+    void PlayBuildingUpgradeSfx() override { audio_.PlayBuildingUpgradeSfx(); }
 
 private:
-    UI::IAudioEmission* audio_;
+    UI::IAudioEmission& audio_;
 };
 
 /// The scene's decor system: a bound one (tests), else the slot's, placed in the region's scene.
 MapObjectDecorSystem* DecorFor(engine::Container& c, engine::SceneObject& regionObject)
 {
-    if (auto* bound = c.TryGet<MapObjectDecorSystem>()) return bound;
-    auto* slot = c.TryGet<MapObjectDecorSlot>();
-    return slot ? &slot->In(regionObject.Scene()) : nullptr;
+    if (auto* bound = c.TryGet<MapObjectDecorSystem>()) return bound; // only a test binds the system itself
+    return &c.Get<MapObjectDecorSlot>().In(regionObject.Scene());
 }
 
 /// Keeps the region's building context alive with its systems and takes the region off the lookup when its
@@ -175,12 +145,7 @@ void BuildingSystemInstaller::Install(engine::Container& c)
     c.BindSingle<IBuildingLookupTools, BuildingLookupSystem>();
     c.BindSingle<BuildingDefinitionsSource>([](engine::Resolver& r) {
         auto source = std::make_unique<BuildingDefinitionsSource>();
-        source->Definitions = r.TryGet<ProductionDefinitions>();
-        if (!source->Definitions) {
-            source->Owned =
-                std::make_unique<ProductionDefinitions>(r.Get<engine::AssetStore>(), r.Get<engine::Localization>());
-            source->Definitions = source->Owned.get();
-        }
+        source->Definitions = &r.Get<ProductionDefinitions>();
         return source;
     });
     c.BindSingle<BuildingLibrary>([](engine::Resolver& r) {
@@ -192,28 +157,32 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         services.Buffers =
             StorageBufferServices{services.Production.Products, services.Production.Bus, services.Production.Effects,
                                   services.Production.Clock, services.Production.Stats};
-        services.Products = r.TryGet<Economy::IProductLibrary>();
+        services.Products = &r.Get<Economy::IProductLibrary>();
         services.ProductFactory = services.Production.Products;
         auto& registry = r.Get<RegionBuildingRegistry>();
         services.RegionOf = [&registry](engine::SceneObject& parent) { return registry.PartsOf(parent); };
-        services.FrameClock = r.TryGet<engine::IFrameClock>();
-        services.Visuals = BuildingVisualizerServices{r.TryGet<BuildingViewLibrary>(), r.TryGet<MapObjectDecorSystem>(),
-                                                      r.TryGet<IBuildingSounds>(), services.Production.Bus,
-                                                      r.TryGet<Core::IViewHosts>()};
-        services.FuelStationPresentation = r.TryGet<IFuelStationPresentation>();
-        if (auto* scaling = r.TryGet<Economy::EffectLevelScalingLibrary>())
-            services.ScalingGroup = [scaling](const std::string& id) { return scaling->Find(id); };
+        services.FrameClock = &r.Get<engine::IFrameClock>();
+        // The views are the HUD's: the buildings' own tests compose buildings without any.
+        services.Visuals = BuildingVisualizerServices{
+            r.TryGet<BuildingViewLibrary>(),  // none in a buildings test
+            r.TryGet<MapObjectDecorSystem>(), // the game's comes from the slot once a region is placed (UseDecor)
+            &r.Get<IBuildingSounds>(), services.Production.Bus,
+            r.TryGet<Core::IViewHosts>()}; // none in a buildings test
+        services.FuelStationPresentation =
+            r.TryGet<IFuelStationPresentation>(); // none is built yet: the boost lands without projectile or sound
+        auto& scaling = r.Get<Economy::EffectLevelScalingLibrary>();
+        services.ScalingGroup = [&scaling](const std::string& id) { return scaling.Find(id); };
         return std::make_unique<BuildingFactory>(std::move(services), r.Get<BuildingLibrary>());
     });
     c.BindSingle<CitiesSpatialRandom>();
     if (!c.IsBound<IBuildingSounds>())
         c.BindSingle<IBuildingSounds, AudioBuildingSounds>(
-            [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.TryGet<UI::IAudioEmission>()); });
+            [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.Get<UI::IAudioEmission>()); });
     if (!c.IsBound<MapObjectDecorSystem>() && !c.IsBound<MapObjectDecorSlot>()) {
         c.BindSingle<MapObjectDecorSlot>([](engine::Resolver& r) {
-            return std::make_unique<MapObjectDecorSlot>(LoadDecorLibrary(r.TryGet<engine::AssetStore>()),
-                                                        r.TryGet<engine::SignalBus>(), r.TryGet<IRoadPathSearch>(),
-                                                        r.TryGet<engine::IFrameClock>());
+            return std::make_unique<MapObjectDecorSlot>(LoadDecorLibrary(r.Get<engine::AssetStore>()),
+                                                        &r.Get<engine::SignalBus>(), &r.Get<IRoadPathSearch>(),
+                                                        &r.Get<engine::IFrameClock>());
         });
         if (!c.IsBound<ICityFireworks>())
             c.BindSingle<ICityFireworks, DecorCityFireworks>(
@@ -227,7 +196,7 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
         throw std::invalid_argument("A region's buildings need its object, its building parent and its atlas data.");
     auto& registry = c.Get<RegionBuildingRegistry>();
     auto& library = c.Get<BuildingLibrary>();
-    const ProductionServices production = ProductionServicesFrom(c);
+    const ProductionServices& production = ProductionServicesFrom(c);
     engine::SceneObject& object = *region.RegionObject;
 
     auto context =
@@ -241,16 +210,16 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     CityLibrary cities{definitions.Cities().Find("SmallCity").get(), definitions.Cities().Find("MediumCity").get(),
                        definitions.Cities().Find("LargeCity").get()};
     CityFactoryServices cityServices;
-    cityServices.Products = c.TryGet<Economy::IProductLibrary>();
+    cityServices.Products = &c.Get<Economy::IProductLibrary>();
     cityServices.ProductFactory = production.Products;
     cityServices.Ids = production.Ids;
     cityServices.Bus = production.Bus;
     if (IProductionWorld* world = production.World)
         cityServices.HasCurrentRegion = [world] { return world->CurrentRegionId().has_value(); };
     cityServices.Random = &c.Get<CitiesSpatialRandom>().Random;
-    cityServices.Visuals =
-        CityVisualizerServices{c.TryGet<CityViewLibrary>(), decor, c.TryGet<ICityFireworks>(), production.Bus};
-    if (const auto* views = c.TryGet<BuildingViewLibrary>())
+    cityServices.Visuals = CityVisualizerServices{c.TryGet<CityViewLibrary>(), // none in a buildings test
+                                                  decor, &c.Get<ICityFireworks>(), production.Bus};
+    if (const auto* views = c.TryGet<BuildingViewLibrary>()) // none in a buildings test
         cityServices.DressEntranceBanner = views->BuildingEntranceBannerTemplate;
     auto cityFactory = std::make_unique<CityFactory>(cityServices, cities);
 
@@ -261,7 +230,7 @@ RegionBuildingSystems BuildingSystemInstaller::Install(engine::Container& c, con
     BuildingSystemServices services;
     services.Factory = &c.Get<IBuildingFactory>();
     services.Bus = production.Bus;
-    services.Currencies = c.TryGet<Economy::ICurrencyInformation>();
+    services.Currencies = &c.Get<Economy::ICurrencyInformation>();
     services.Region = roads;
     services.RefreshCityAreaOwnership = [&areas, &object] {
         if (auto* system = object.GetComponent<BuildingSystem>())

@@ -18,9 +18,8 @@ void FunctionalComponentsInstaller::InstallBindings(engine::Container& container
     bus.Declare<StorageBufferTransferSignal>(true);
     container
         .BindSingle<WorkUnitFactory>([](engine::Resolver& r) {
-            return std::make_unique<WorkUnitFactory>(WorkUnitServices{r.TryGet<Economy::IEffectFactory>(),
-                                                                      r.TryGet<Economy::IEffectSystem>(),
-                                                                      r.TryGet<Core::ITimeSystem>()});
+            return std::make_unique<WorkUnitFactory>(WorkUnitServices{
+                &r.Get<Economy::IEffectFactory>(), &r.Get<Economy::IEffectSystem>(), &r.Get<Core::ITimeSystem>()});
         })
         .NonLazy();
 }

@@ -7,8 +7,8 @@ namespace QMX::MapObjects {
 
 void MapObject::Inject(engine::Container& container)
 {
-    if (!registry_) registry_ = container.TryGet<IMapObjectRegistry>();
-    if (!ids_) ids_ = container.TryGet<Core::IdentifiableSystem>();
+    if (!registry_) registry_ = container.TryGet<IMapObjectRegistry>(); // the HUD's own tests compose views without it
+    if (!ids_) ids_ = container.TryGet<Core::IdentifiableSystem>();     // the HUD's own tests compose views without it
 }
 
 void MapObject::Register()

@@ -25,8 +25,9 @@ int64_t PowerOfFive(int32_t exponent)
 
 void ProductNeeder::Inject(engine::Container& container)
 {
-    if (!clock_) clock_ = container.TryGet<Core::ITimeSystem>();
-    if (!config_) config_ = container.TryGet<Core::IProductionChainConfig>();
+    if (!clock_) clock_ = container.TryGet<Core::ITimeSystem>(); // the HUD's own tests compose views without it
+    if (!config_)
+        config_ = container.TryGet<Core::IProductionChainConfig>(); // the HUD's own tests compose views without it
 }
 
 int64_t ProductNeeder::GetRequiredProductAmountForNeedsLevel(int32_t needsLevel, int32_t productTier)

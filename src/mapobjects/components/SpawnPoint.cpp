@@ -14,7 +14,7 @@ namespace QMX::MapObjects {
 
 void SpawnPoint::Inject(engine::Container& container)
 {
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
+    if (!bus_) bus_ = container.TryGet<engine::SignalBus>(); // the HUD's own tests compose views without it
 }
 
 void SpawnPoint::Initialize()
@@ -42,7 +42,8 @@ void SpawnPoint::Announce()
 
 void SimpleConstantRotation::Inject(engine::Container& container)
 {
-    if (!engineTime_) engineTime_ = container.TryGet<engine::IFrameClock>();
+    if (!engineTime_)
+        engineTime_ = container.TryGet<engine::IFrameClock>(); // the HUD's own tests compose views without it
 }
 
 void SimpleConstantRotation::Turn(float engineDeltaTime)

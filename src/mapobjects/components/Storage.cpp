@@ -16,9 +16,11 @@ Storage::Storage(Economy::IProductLibrary& library, Economy::IProductFactory& fa
 
 void Storage::Inject(engine::Container& container)
 {
-    if (!library_) library_ = container.TryGet<Economy::IProductLibrary>();
-    if (!factory_) factory_ = container.TryGet<Economy::IProductFactory>();
-    if (!ids_) ids_ = container.TryGet<Core::IdentifiableSystem>();
+    if (!library_)
+        library_ = container.TryGet<Economy::IProductLibrary>(); // the HUD's own tests compose views without it
+    if (!factory_)
+        factory_ = container.TryGet<Economy::IProductFactory>();    // the HUD's own tests compose views without it
+    if (!ids_) ids_ = container.TryGet<Core::IdentifiableSystem>(); // the HUD's own tests compose views without it
 }
 
 void Storage::ProvideServices(const Economy::IProductLibrary* library, Economy::IProductFactory* factory,

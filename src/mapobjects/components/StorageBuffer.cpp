@@ -18,12 +18,16 @@ namespace QMX::MapObjects {
 void StorageBuffer::Inject(engine::Container& container)
 {
     StorageBufferServices& s = services_;
-    if (!s.Factory) s.Factory = container.TryGet<Economy::IProductFactory>();
-    if (!s.Bus) s.Bus = container.TryGet<engine::SignalBus>();
-    if (!s.Effects) s.Effects = container.TryGet<Economy::IEffectSystem>();
-    if (!s.Clock) s.Clock = container.TryGet<Core::ITimeSystem>();
-    if (!s.Stats) s.Stats = container.TryGet<Economy::IGameStatsSystem>();
-    if (!s.RegionInformation) s.RegionInformation = container.TryGet<IParentHasRegionInformation>();
+    if (!s.Factory)
+        s.Factory = container.TryGet<Economy::IProductFactory>(); // the HUD's own tests compose views without it
+    if (!s.Bus) s.Bus = container.TryGet<engine::SignalBus>();    // the HUD's own tests compose views without it
+    if (!s.Effects)
+        s.Effects = container.TryGet<Economy::IEffectSystem>();    // the HUD's own tests compose views without it
+    if (!s.Clock) s.Clock = container.TryGet<Core::ITimeSystem>(); // the HUD's own tests compose views without it
+    if (!s.Stats)
+        s.Stats = container.TryGet<Economy::IGameStatsSystem>(); // the HUD's own tests compose views without it
+    // The region the buffer's object stands in, for the regional statistics: its own ancestor, not a scene service.
+    if (!s.RegionInformation) s.RegionInformation = GetComponentInParent<IParentHasRegionInformation>(true);
 }
 
 void StorageBuffer::Initialize(const std::string& attachedToObjectId, int32_t baseBufferSize, Storage& storage)

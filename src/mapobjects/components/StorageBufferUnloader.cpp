@@ -13,9 +13,10 @@ namespace QMX::MapObjects {
 
 void StorageBufferUnloader::Inject(engine::Container& container)
 {
-    if (!clock_) clock_ = container.TryGet<Core::ITimeSystem>();
-    if (!effects_) effects_ = container.TryGet<Economy::IEffectSystem>();
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
+    if (!clock_) clock_ = container.TryGet<Core::ITimeSystem>(); // the HUD's own tests compose views without it
+    if (!effects_)
+        effects_ = container.TryGet<Economy::IEffectSystem>(); // the HUD's own tests compose views without it
+    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();   // the HUD's own tests compose views without it
 }
 
 void StorageBufferUnloader::Initialize(const std::string& attachedToObjectId, StorageBuffer& attachedBuffer)

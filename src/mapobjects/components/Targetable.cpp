@@ -11,7 +11,8 @@ namespace QMX::MapObjects {
 
 void Targetable::Inject(engine::Container& container)
 {
-    if (!factory_) factory_ = container.TryGet<Economy::IProductFactory>();
+    if (!factory_)
+        factory_ = container.TryGet<Economy::IProductFactory>(); // the HUD's own tests compose views without it
 }
 
 void Targetable::Initialize(const std::string& relatedObjectId)
@@ -90,8 +91,8 @@ bool Targetable::IsInTargetableRange(const engine::Transform& placement, float r
 void RegionalTargetable::Inject(engine::Container& container)
 {
     Targetable::Inject(container);
-    if (!parentRegion_) parentRegion_ = container.TryGet<IParentRegion>();
-    if (!bus_) bus_ = container.TryGet<engine::SignalBus>();
+    // The parent region is the object's own, given when it is made: no scene service.
+    if (!bus_) bus_ = container.TryGet<engine::SignalBus>(); // the HUD's own tests compose views without it
 }
 
 void RegionalTargetable::StartTargetSelection(MissionDirection direction)

@@ -18,9 +18,13 @@ WorkUnit::~WorkUnit() = default;
 
 void WorkUnit::Inject(engine::Container& container)
 {
-    if (!services_.EffectFactory) services_.EffectFactory = container.TryGet<Economy::IEffectFactory>();
-    if (!services_.Effects) services_.Effects = container.TryGet<Economy::IEffectSystem>();
-    if (!services_.Clock) services_.Clock = container.TryGet<Core::ITimeSystem>();
+    if (!services_.EffectFactory)
+        services_.EffectFactory =
+            container.TryGet<Economy::IEffectFactory>(); // the HUD's own tests compose views without it
+    if (!services_.Effects)
+        services_.Effects = container.TryGet<Economy::IEffectSystem>(); // the HUD's own tests compose views without it
+    if (!services_.Clock)
+        services_.Clock = container.TryGet<Core::ITimeSystem>(); // the HUD's own tests compose views without it
 }
 
 double WorkUnit::Now() const

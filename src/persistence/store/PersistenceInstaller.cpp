@@ -11,15 +11,15 @@ void PersistenceInstaller::Install(engine::Container& container) const
             PersistenceServices services{r.Get<engine::SignalBus>(), r.Get<Core::IPersistenceConfig>(),
                                          r.Get<engine::ISettingsStore>(), r.Get<engine::IDeviceClock>(),
                                          r.Get<engine::IFrameClock>()};
-            services.Console = r.TryGet<engine::ConsoleRegistry>();
-            services.Session = r.TryGet<Online::ISessionHandler>();
-            services.Account = r.TryGet<Online::ISaveAccount>();
-            services.OperatingSystem = r.TryGet<platform::IOperatingSystem>();
-            services.CrashHandler = r.TryGet<ISaveCrashHandler>();
-            services.Analytics = r.TryGet<ISaveAnalytics>();
-            services.Loading = r.TryGet<ISaveLoadingJobs>();
-            services.RecentInput = r.TryGet<IRecentInput>();
-            services.Clipboard = r.TryGet<engine::IClipboard>();
+            services.Console = r.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
+            services.Session = &r.Get<Online::ISessionHandler>();
+            services.Account = &r.Get<Online::ISaveAccount>();
+            services.OperatingSystem = &r.Get<platform::IOperatingSystem>();
+            services.CrashHandler = &r.Get<ISaveCrashHandler>();
+            services.Analytics = &r.Get<ISaveAnalytics>();
+            services.Loading = &r.Get<ISaveLoadingJobs>();
+            services.RecentInput = &r.Get<IRecentInput>();
+            services.Clipboard = r.TryGet<engine::IClipboard>(); // the console's, absent with it
             return std::make_unique<SqlitePersistenceSystem>(services, options);
         })
         .NonLazy()

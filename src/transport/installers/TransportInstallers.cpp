@@ -108,15 +108,14 @@ struct GlobalVehicleSlot
 /// The world bound as such, else the one the world's installer placed in its slot; none before it is made.
 World::IWorld* FindWorld(engine::Resolver& r)
 {
-    if (auto* world = r.TryGet<World::IWorld>()) return world;
-    auto* slot = r.TryGet<World::WorldSlot>();
-    return slot ? slot->Value : nullptr;
+    if (auto* world = r.TryGet<World::IWorld>()) return world; // only a test binds the world itself
+    return r.Get<World::WorldSlot>().Value;
 }
 
 WorldAdapter& AdapterOf(engine::Resolver& r)
 {
     auto& holder = r.Get<WorldAdapterHolder>();
-    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(FindWorld(r), r.TryGet<World::WorldSlot>());
+    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(FindWorld(r), &r.Get<World::WorldSlot>());
     return *holder.Adapter;
 }
 
@@ -185,8 +184,8 @@ void VehicleSystemInstaller::Install(engine::Container& c)
     c.BindSingle<GlobalVehiclePersistence>();
     c.BindSingle<VehicleDefinitionsSource>([](engine::Resolver& r) {
         auto source = std::make_unique<VehicleDefinitionsSource>();
-        source->Definitions = r.TryGet<MapObjects::ProductionDefinitions>();
         // A composition without assets (a bare test container) gets no vehicle kinds.
+        source->Definitions = r.TryGet<MapObjects::ProductionDefinitions>(); // the game's; a test may own them
         if (!source->Definitions && r.IsBound<engine::AssetStore>() && r.IsBound<engine::Localization>()) {
             source->Own = std::make_unique<MapObjects::ProductionDefinitions>(r.Get<engine::AssetStore>(),
                                                                               r.Get<engine::Localization>());

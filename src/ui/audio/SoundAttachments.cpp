@@ -18,7 +18,7 @@ const engine::Logger& Log()
 
 void ButtonAudioAttachment::Inject(engine::Container& container)
 {
-    if (!audio_) audio_ = container.TryGet<IAudioEmission>();
+    if (!audio_) audio_ = container.TryGet<IAudioEmission>(); // the HUD's own tests compose views without it
 }
 
 void ButtonAudioAttachment::Awake()

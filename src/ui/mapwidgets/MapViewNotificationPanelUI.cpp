@@ -47,8 +47,9 @@ void MapViewNotificationPanelUI::SetHost(engine::SceneObject& host, engine::Canv
 void MapViewNotificationPanelUI::Inject(engine::Container& container)
 {
     TweeningComponent::Inject(container);
-    if (!progress_) progress_ = container.TryGet<Economy::IProgressSystem>();
-    if (!shared_) shared_ = container.TryGet<Core::ISharedResources>();
+    if (!progress_)
+        progress_ = container.TryGet<Economy::IProgressSystem>();       // the HUD's own tests compose views without it
+    if (!shared_) shared_ = container.TryGet<Core::ISharedResources>(); // the HUD's own tests compose views without it
 }
 
 void MapViewNotificationPanelUI::Start()

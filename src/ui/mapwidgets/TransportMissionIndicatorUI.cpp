@@ -9,10 +9,12 @@ namespace QMX::UI {
 
 void TransportMissionIndicatorUI::Inject(engine::Container& container)
 {
-    if (!transport_) transport_ = container.TryGet<Transport::TransportManager>();
+    if (!transport_)
+        transport_ = container.TryGet<Transport::TransportManager>(); // the HUD's own tests compose views without it
     if (!decor_) {
-        decor_ = container.TryGet<MapObjects::MapObjectDecorSystem>();
-        if (auto* slot = decor_ ? nullptr : container.TryGet<MapObjects::MapObjectDecorSlot>()) decor_ = slot->Value();
+        decor_ = container.TryGet<MapObjects::MapObjectDecorSystem>(); // only a test binds the system itself
+        if (auto* slot = decor_ ? nullptr : container.TryGet<MapObjects::MapObjectDecorSlot>()) // as above
+            decor_ = slot->Value();
     }
 }
 

@@ -226,8 +226,9 @@ void TooltipSystem::LateUpdate()
 void TooltipHandle::Inject(engine::Container& container)
 {
     if (system_) return;
-    system_ = container.TryGet<TooltipSystem>();
-    if (!system_) slot_ = container.TryGet<TooltipSystemSlot>();
+    // A system bound as such (a test of one widget), else the HUD's slot, which its tooltip layer fills.
+    system_ = container.TryGet<TooltipSystem>(); // a test binds the system itself; the game binds its slot
+    if (!system_) slot_ = container.TryGet<TooltipSystemSlot>(); // a widget's test without a HUD shows none
 }
 
 int TooltipHandle::Touches() const

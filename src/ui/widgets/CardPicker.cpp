@@ -43,8 +43,8 @@ void SetPicking(engine::SceneObject& o, bool pause)
 
 void ScrollSnapPickableCardUI::Inject(engine::Container& container)
 {
-    if (!viewHosts_) viewHosts_ = container.TryGet<Core::IViewHosts>();
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!viewHosts_) viewHosts_ = container.TryGet<Core::IViewHosts>(); // the HUD's own tests compose views without it
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();   // the HUD's own tests compose views without it
 }
 
 void ScrollSnapPickableCardUI::SetAddButton(engine::Button* button)

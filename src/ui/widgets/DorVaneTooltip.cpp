@@ -19,7 +19,7 @@ void DorVaneTooltip::SetParts(engine::Text* title, engine::Text* text, engine::C
 
 void DorVaneTooltip::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 void DorVaneTooltip::AddTooltipToButton(DorVaneTooltip& tooltip, engine::SceneObject& button,

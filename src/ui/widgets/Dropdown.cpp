@@ -33,7 +33,7 @@ void DorVaneDropdownItem::OnDestroy()
 
 void DorVaneDropdownContent::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 void LayoutGroupDropdownContent::SetParts(engine::CanvasGroup* group, engine::HorizontalOrVerticalLayoutGroup* layout)

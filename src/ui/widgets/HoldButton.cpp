@@ -12,7 +12,8 @@ namespace QMX::UI {
 
 void HoldButton::Inject(engine::Container& container)
 {
-    if (!audioSystem_) audioSystem_ = container.TryGet<IAudioEmission>();
+    if (!audioSystem_)
+        audioSystem_ = container.TryGet<IAudioEmission>(); // the HUD's own tests compose views without it
 }
 
 void HoldButton::FireAction()

@@ -52,7 +52,7 @@ void DorVaneProgressBar::SetIsHighlightPlaying(bool on)
 
 void CircularProgressBar::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 void CircularProgressBar::Awake()

@@ -44,7 +44,7 @@ void ProxyCanvas::SetLayerRecursively(engine::SceneObject& object, int layer)
 
 void ProxyCanvas::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 void ProxyCanvas::Initialize(Parts parts, std::function<engine::Vec2()> screenSize,

@@ -18,7 +18,7 @@ void DorVaneToggle::SetParts(engine::Image* background, engine::RectTransform* h
 
 void DorVaneToggle::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 void DorVaneToggle::OnEnable()

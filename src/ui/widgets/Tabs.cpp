@@ -34,7 +34,7 @@ void Descendants(engine::SceneObject& o, std::vector<DorVaneTabHeaderUI*>& out)
 
 void DorVaneTabUI::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 DorVaneTabHeaderUI& DorVaneTabUI::HeaderTemplate(engine::SceneObject& parent, engine::TweenManager* tweens)

@@ -26,7 +26,7 @@ engine::CanvasGroup& TakeGroup(engine::SceneObject& o)
 
 void TweeningComponent::Inject(engine::Container& container)
 {
-    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>();
+    if (!tweens_) tweens_ = container.TryGet<engine::TweenManager>(); // the HUD's own tests compose views without it
 }
 
 // ---- dimming ----

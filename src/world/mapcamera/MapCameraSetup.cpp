@@ -135,20 +135,20 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     if (!camera) throw Core::InvalidOperationError("The map camera needs the world's main camera.");
     const auto& assets = c.Get<engine::AssetStore>();
     const MapCameraSettings settings = MapCameraSettings::Load(assets);
-    auto* bus = c.TryGet<engine::SignalBus>();
+    auto* bus = &c.Get<engine::SignalBus>();
     auto& holder = scene.CreateObject("MapCameraServices").AddComponent<MapCameraServicesHolder>();
 
     MapCameraServices services;
-    services.Input = c.TryGet<engine::Input>();
-    services.Events = c.TryGet<engine::EventSystem>();
+    services.Input = &c.Get<engine::Input>();
+    services.Events = &c.Get<engine::EventSystem>();
     services.Frames = &c.Get<engine::IFrameClock>(); // without it the camera would not animate
     services.Bus = bus;
-    services.Config = c.TryGet<Core::ICameraConfig>();
-    services.Progress = c.TryGet<Economy::IProgressSystem>();
-    services.Console = c.TryGet<engine::ConsoleRegistry>();
+    services.Config = &c.Get<Core::ICameraConfig>();
+    services.Progress = &c.Get<Economy::IProgressSystem>();
+    services.Console = c.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
     services.CameraHeightChanged = [](float h) { Online::QmxAnalytics::Context().CameraHeight = h; };
     services.ZoomInputReported = [bus] {
-        if (bus) bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::CameraZoom});
+        bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::CameraZoom});
     };
 
     engine::SceneObject& object = camera->Object();
@@ -165,15 +165,14 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     c.Get<MapCameraHandle>().Attach(controller);
     made.Controller = &controller;
 
-    auto* atlas = c.TryGet<IAtlas>();
-    auto* video = c.TryGet<Core::VideoSettings>();
+    auto* atlas = &c.Get<IAtlas>();
+    auto* video = &c.Get<Core::VideoSettings>();
     CameraStateServices state;
     state.World = world.WorldRoot;
     state.Bus = bus;
     state.Config = services.Config;
     state.Console = services.Console;
     state.MainCityPosition = [atlas](const IStrategicRegion& region) -> std::optional<engine::Vec2> {
-        if (!atlas) return std::nullopt;
         try {
             for (const GeoFeature& f : atlas->GetRegionData(region.Info().RegionId()).Cities()) {
                 const CityProps city(f);
@@ -185,9 +184,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
         }
         return std::nullopt;
     };
-    state.AdjustShadows = [video](Core::MapViewState v) {
-        if (video) video->AdjustShadowsToCameraState(v);
-    };
+    state.AdjustShadows = [video](Core::MapViewState v) { video->AdjustShadowsToCameraState(v); };
     auto& stateController = object.AddComponent<MainCameraStateController>(std::move(state));
     stateController.globalCameraPanLimitLeftTopCorner = settings.GlobalPanLimitLeftTopCorner;
     stateController.globalCameraPanLimitRightBottomCorner = settings.GlobalPanLimitRightBottomCorner;
@@ -200,8 +197,8 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     input.Frames = services.Frames;
     input.Bus = bus;
     input.World = world.WorldRoot;
-    input.Hud = c.TryGet<IHudState>();
-    input.Sounds = c.TryGet<ITapSounds>();
+    input.Hud = &c.Get<IHudState>();
+    input.Sounds = &c.Get<ITapSounds>();
     engine::Ref<engine::Camera> cameraRef(camera);
     input.MainCamera = [cameraRef] { return cameraRef.Get(); };
     engine::SceneObject& inputs = scene.CreateObject("WorldMapInputs");
@@ -212,16 +209,15 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     switcher.Global->inputState = Core::MapViewState::Global;
     switcher.Show(
         static_cast<int>(world.WorldRoot ? world.WorldRoot->CurrentMapViewState() : Core::MapViewState::Local));
-    if (bus)
-        switcher.onMapViewChanged_ = bus->Subscribe<Core::MapViewChanged>(
-            [&switcher](const Core::MapViewChanged& s) { switcher.Show(static_cast<int>(s.MapViewState)); });
+    switcher.onMapViewChanged_ = bus->Subscribe<Core::MapViewChanged>(
+        [&switcher](const Core::MapViewChanged& s) { switcher.Show(static_cast<int>(s.MapViewState)); });
 
-    auto* config = c.TryGet<Core::GameConfig>();
+    auto& config = c.Get<Core::GameConfig>();
     auto& tweens = c.Get<engine::TweenManager>();
     PipPrefabServices pip;
-    pip.Pip = {config ? &config->isPipEnabled : nullptr, bus, world.WorldRoot, &tweens};
+    pip.Pip = {&config.isPipEnabled, bus, world.WorldRoot, &tweens};
     pip.Profiler.Frames = services.Frames;
-    pip.Profiler.Device = c.TryGet<engine::IDeviceClock>();
+    pip.Profiler.Device = &c.Get<engine::IDeviceClock>();
     pip.Profiler.Telemetry = &holder.Telemetry;
     pip.Profiler.CreateTechProps = [] {
         Core::PerformanceWatcher* watcher = Core::PerformanceWatcher::Instance();
@@ -235,7 +231,7 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     pip.RandomInt = [random](int min, int max) { return std::uniform_int_distribution<int>(min, max - 1)(*random); };
     pip.Camera = services;
     pip.Camera.Console = nullptr; // one "debug_pointer" is enough
-    pip.Quality = [video] { return video ? video->Quality() : Core::QmxVideoQuality::High; };
+    pip.Quality = [video] { return video->Quality(); };
     pip.MainCamera = camera;
     made.Pip = PipPrefab::Build(scene, assets, std::move(pip)).System;
     if (!made.Pip) throw Core::InvalidOperationError("The picture-in-picture inset was not built.");

@@ -103,7 +103,7 @@ void MaterialQualityHandler::OnDestroy()
 Ocean& OceanScene::Build(engine::Scene& scene, engine::Container& c)
 {
     IAtlas& atlas = c.Get<IAtlas>();
-    auto* console = c.TryGet<engine::ConsoleRegistry>();
+    auto* console = c.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
 
     auto water = std::make_shared<engine::Material>();
     water->Name = "Water";
@@ -114,8 +114,8 @@ Ocean& OceanScene::Build(engine::Scene& scene, engine::Container& c)
     renderer.SharedMaterial = water;
     renderer.SortingOrder = -20;
     HiddenAreaServices fog;
-    fog.Bus = c.TryGet<engine::SignalBus>();
-    fog.LoadingScreen = c.TryGet<Core::LoadingScreenSystem>();
+    fog.Bus = &c.Get<engine::SignalBus>();
+    fog.LoadingScreen = &c.Get<Core::LoadingScreenSystem>();
     // The region's fog owns the "fog" command; the ocean's fog registers none.
     auto& hidden = object.AddComponent<HiddenArea>(fog, false);
     hidden.Tint = {0.33f, 0.55f, 0.72f, 1};

@@ -100,11 +100,11 @@ void RegionInstaller::Install(engine::Container& c)
     c.BindSingle<RegionFallbacks>();
     c.BindSingle<IRegionFactory, RegionFactory>([](engine::Resolver& r) {
         auto& fallbacks = r.Get<RegionFallbacks>();
-        engine::ConsoleRegistry* console = r.TryGet<engine::ConsoleRegistry>();
-        engine::IClipboard* clipboard = r.TryGet<engine::IClipboard>();
+        engine::ConsoleRegistry* console = r.TryGet<engine::ConsoleRegistry>(); // none without the console
+        engine::IClipboard* clipboard = r.TryGet<engine::IClipboard>();         // the console's, as above
         Core::LoadingScreenSystem& loading = r.Get<Core::LoadingScreenSystem>();
         // The scene's route finder (the transport's) when one is bound; one A* per question otherwise.
-        IRouteFinder* bound = r.TryGet<IRouteFinder>();
+        IRouteFinder* bound = r.TryGet<IRouteFinder>(); // a composition without transport has none
         IRouteFinder& routes = bound ? *bound : r.Get<RegionRouteFinder>();
         RegionTemplateServices services{
             RoadNetworkServices{r.Get<engine::Pathfinder>(), console ? *console : fallbacks.Console,
@@ -113,13 +113,13 @@ void RegionInstaller::Install(engine::Container& c)
             ResourceSystemServices{},
             {}};
         // Bound by the regional system installer, which runs after this one; resolved on first use.
-        if (auto* composer = r.TryGet<RegionalSystemComposer>()) services.AddRegionalSystems = composer->Composer();
-        services.Fog.Bus = r.TryGet<engine::SignalBus>();
+        services.AddRegionalSystems = r.Get<RegionalSystemComposer>().Composer();
+        services.Fog.Bus = &r.Get<engine::SignalBus>();
         services.Fog.LoadingScreen = &loading;
         services.Fog.Console = console;
         services.Resources.Console = console;
         services.Resources.Bus = services.Fog.Bus;
-        services.Resources.Assets = r.TryGet<engine::AssetStore>();
+        services.Resources.Assets = &r.Get<engine::AssetStore>();
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

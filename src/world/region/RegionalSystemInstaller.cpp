@@ -97,19 +97,21 @@ void RegionalSystemInstaller::Install(engine::Container& c)
     engine::Container* buildings = production ? &c : nullptr;
     c.BindSingle<RegionalSystemComposer>([buildings](engine::Resolver& r) {
         RegionalSystemServices s;
-        s.Bus = r.TryGet<engine::SignalBus>();
+        s.Bus = &r.Get<engine::SignalBus>();
         s.Buildings = buildings;
-        s.Orders.Factory = r.TryGet<Economy::ProductOrderFactory>();
+        // The order services come as a group: the game binds them all (ProductOrderSystemInstaller, the scene's
+        // user mode, the production adapters' details opener); the regions' own tests compose regions without.
+        s.Orders.Factory = r.TryGet<Economy::ProductOrderFactory>(); // none in a region test without orders
         s.Orders.Bus = s.Bus;
-        s.Orders.Clock = r.TryGet<Core::ITimeSystem>();
-        s.Orders.Configs = r.TryGet<Economy::ProductOrderConfigDatabase>();
-        s.Orders.Effects = r.TryGet<Economy::IEffectSystem>();
-        s.Orders.EffectFactory = r.TryGet<Economy::IEffectFactory>();
-        s.Orders.UserMode = r.TryGet<Core::IUserModeSystem>();
-        s.Orders.Commands = r.TryGet<Economy::ProductOrderDeveloperCommands>();
-        s.Orders.Details = r.TryGet<Economy::IOrderDetailsView>();
-        s.Progress = r.TryGet<Economy::IProgressSystem>();
-        s.Extensions = r.TryGet<RegionalSystemExtensions>();
+        s.Orders.Clock = &r.Get<Core::ITimeSystem>();
+        s.Orders.Configs = r.TryGet<Economy::ProductOrderConfigDatabase>(); // as the factory
+        s.Orders.Effects = &r.Get<Economy::IEffectSystem>();
+        s.Orders.EffectFactory = &r.Get<Economy::IEffectFactory>();
+        s.Orders.UserMode = r.TryGet<Core::IUserModeSystem>();                  // as the factory
+        s.Orders.Commands = r.TryGet<Economy::ProductOrderDeveloperCommands>(); // as the factory
+        s.Orders.Details = r.TryGet<Economy::IOrderDetailsView>();              // as the factory
+        s.Progress = &r.Get<Economy::IProgressSystem>();
+        s.Extensions = &r.Get<RegionalSystemExtensions>();
         return std::make_unique<RegionalSystemComposer>(s);
     });
     // Last, as the scene's building side: lookup, library, factories.

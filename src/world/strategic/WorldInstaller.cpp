@@ -261,10 +261,10 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     StrategicServices services;
     services.Bus = bus;
     services.UnlockProgress = &c.Get<IRegionUnlockProgress>();
-    services.Identifiables = c.TryGet<Core::IdentifiableSystem>();
-    services.Stats = c.TryGet<Economy::IGameStatsSystem>();
+    services.Identifiables = &c.Get<Core::IdentifiableSystem>();
+    services.Stats = &c.Get<Economy::IGameStatsSystem>();
     services.Analytics = &c.Get<IStrategicAnalytics>();
-    services.LevelProgression = c.TryGet<IStrategicRegionLevelProgressionSystem>();
+    services.LevelProgression = &c.Get<IStrategicRegionLevelProgressionSystem>();
     services.Regions = &c.Get<IRegionFactory>();
     services.Chains = &c.Get<Economy::IProductionChainLibrary>();
     services.Products = &c.Get<Economy::IProductLibrary>();
@@ -278,8 +278,8 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     WorldServices worldServices;
     worldServices.Bus = bus;
     worldServices.Atlas = &atlas;
-    worldServices.LoadingScreen = c.TryGet<Core::LoadingScreenSystem>();
-    worldServices.Console = c.TryGet<engine::ConsoleRegistry>();
+    worldServices.LoadingScreen = &c.Get<Core::LoadingScreenSystem>();
+    worldServices.Console = c.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
     worldServices.RandomInt = [random](int min, int max) {
         return std::uniform_int_distribution<int>(min, max - 1)(random->bits);
     };
@@ -320,9 +320,9 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
         return region;
     };
     world.Map = &mapObject.AddComponent<StrategicMap>(atlas, world, std::move(factory), bus,
-                                                      c.TryGet<Core::LoadingScreenSystem>());
+                                                      &c.Get<Core::LoadingScreenSystem>());
 
-    if (bus) {
+    {
         engine::SceneObject& inland = scene.CreateObject("InlandBorders");
         inland.SetLayer(StrategicRegionTemplate::RegionsLayer);
         auto mesh = LoadBaked(assets, std::string(BorderBand::InlandResourcePath) + BorderBand::FileExtension);
@@ -343,9 +343,7 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
     const StrategicCameraSettings cameraSettings = StrategicAssets::LoadCamera(assets);
     engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    const Core::ICameraConfig* cameraConfig = c.TryGet<Core::ICameraConfig>();
-    const engine::Vec2 centre =
-        cameraConfig ? cameraConfig->DefaultGlobalCameraPosition() : Core::CameraConfig{}.DefaultGlobalCameraPosition();
+    const engine::Vec2 centre = c.Get<Core::ICameraConfig>().DefaultGlobalCameraPosition();
     cameraObject.Transform().SetPosition({centre.x, centre.y, -cameraSettings.GlobalHeightKm});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.FieldOfView = cameraSettings.FieldOfView;

@@ -20,7 +20,9 @@
 #include "economy/rewards/RewardInstaller.hpp"
 #include "economy/rewards/RewardServices.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeSharedResources.hpp"
 #include "support/fakes/FakeWallet.hpp"
 
 namespace rewardtest {
@@ -129,6 +131,8 @@ struct RewardKit
     FakeItems Items;
     FakeVehicles Vehicles;
     FakeEffectSums Effects;
+    qmxtest::FakeSharedResources Shared;
+    engine::Localization Words; // no texts loaded: the keys stand for them
     engine::Container Container;
     std::vector<ExperienceGrantedSignal> Experience;
     engine::Subscription onExperience;
@@ -146,6 +150,8 @@ struct RewardKit
         Container.BindInstance<IPremiumCurrencyGrants>(Premium);
         Container.BindInstance<IPremiumItemData>(Items);
         Container.BindInstance<IVehicleRewardServices>(Vehicles);
+        Container.BindInstance<QMX::Core::ISharedResources>(Shared);
+        Container.BindInstance(Words);
         if (effects)
             Container.BindInstance<IEffectSystem>(*effects);
         else

@@ -57,7 +57,6 @@ struct StashKit : RewardKit
     FakeStats Stats;
     FakeEvents Events;
     FakeCatalog Catalog;
-    engine::Localization Texts;
     std::vector<std::string> Signals;
     engine::Subscription onGranted, onOpened, onLoaded, onTutorial;
 
@@ -68,7 +67,6 @@ struct StashKit : RewardKit
         Bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         Container.BindInstance<IGameStatsSystem>(Stats);
         Container.BindInstance<IGameEventQueue>(Events);
-        if (!Container.IsBound<engine::Localization>()) Container.BindInstance(Texts);
         if (withCatalog) Container.BindInstance<IPremiumDropStashCatalog>(Catalog);
         DropStashSystemInstaller::Install(Container);
         onGranted = Bus.Subscribe<DropStashGrantedSignal>([this](const DropStashGrantedSignal& s) {

@@ -134,7 +134,7 @@ TEST_F(Rewards, PlanesComeAtOnceCarsWaitWhileThePlayerHasSeveralRegions)
     auto unknown = kit.Factory().CreateVehicleReward("Bus");
     EXPECT_THROW(unknown->ApplyReward(), QMX::Core::KeyNotFoundError);
     EXPECT_EQ(kit.Factory().CreateVehicleReward("Van")->Description(),
-              "Carries a little.\n\n<size=75%>RewardDescriptionVehicleNotice</size>");
+              "Carries a little.\n\n<size=75%>QMXLang/RewardDescriptionVehicleNotice</size>");
 }
 
 TEST_F(Rewards, PremiumItemsAwardTheirTruncatedAmount)

@@ -5,17 +5,22 @@
 
 #include <filesystem>
 
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/time/Clocks.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/buildings/RegionBuildingRegistry.hpp"
 #include "mapobjects/cities/BuildingSystemInstaller.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "support/fakes/FakeRegion.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -26,6 +31,24 @@
 namespace {
 
 using namespace QMX::MapObjects;
+
+/// The buildings' sounds, not listened to here.
+struct SilentSounds final : IBuildingSounds
+{
+    void PlayConstructionSfx() override {}
+    void PlayConstructionFinishedSfx() override {}
+    void PlayBuildingUpgradeSfx() override {}
+};
+
+/// No road between any two points: the decor draws no path.
+struct NoRoads final : IRoadPathSearch
+{
+    void FindPath(engine::Vec3, engine::Vec3,
+                  std::function<void(std::optional<std::vector<engine::Vec3>>)> done) override
+    {
+        done(std::nullopt);
+    }
+};
 
 struct InstallerFixture : ::testing::Test
 {
@@ -38,10 +61,21 @@ struct InstallerFixture : ::testing::Test
     ProductionServices services;
     QMX::World::FolderWorldDataSource source{root};
     QMX::World::Atlas atlas{source};
+    engine::FrameClock frames;
+    SilentSounds sounds;
+    NoRoads roads;
+    QMX::Economy::EffectLevelScalingLibrary scaling;
+    std::unique_ptr<ProductionDefinitions> definitions;
 
     InstallerFixture()
     {
         l10n.LoadFromAssets(store);
+        definitions = std::make_unique<ProductionDefinitions>(store, l10n);
+        container.BindInstance(*definitions);
+        container.BindInstance<engine::IFrameClock>(frames);
+        container.BindInstance<IBuildingSounds>(sounds);
+        container.BindInstance<IRoadPathSearch>(roads);
+        container.BindInstance(scaling);
         services = kit.Services();
         services.Products = &kit.world.factory;
         container.BindInstance(kit.bus);

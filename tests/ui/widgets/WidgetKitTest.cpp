@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Slider.hpp"
+#include "ui/support/SilentAudio.hpp"
 #include "ui/support/UiTest.hpp"
 #include "ui/widgets/BusyIndicators.hpp"
 #include "ui/widgets/DorVaneTooltip.hpp"
@@ -24,7 +25,9 @@ namespace {
 
 struct WidgetTest : test::UiTest
 {
+    test::SilentAudio audio;
     UiBuilder root{*canvasObject};
+    WidgetTest() { container.BindInstance<IAudioEmission>(audio); }
 };
 
 // ---- hold button ----

@@ -9,6 +9,7 @@
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/orders/OrderKit.hpp"
 #include "economy/products/ProductFactory.hpp"
@@ -44,6 +45,7 @@
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 #include "support/TestFolder.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "world/atlas/Atlas.hpp"
@@ -61,7 +63,6 @@
 #include "world/region/RegionalSystems.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
-#include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::World {
 namespace {
@@ -92,6 +93,24 @@ struct CommittedData
     }
 };
 
+/// The buildings' sounds, not listened to here.
+struct SilentSounds final : MapObjects::IBuildingSounds
+{
+    void PlayConstructionSfx() override {}
+    void PlayConstructionFinishedSfx() override {}
+    void PlayBuildingUpgradeSfx() override {}
+};
+
+/// No road between any two points: the decor draws no path.
+struct NoRoads final : MapObjects::IRoadPathSearch
+{
+    void FindPath(engine::Vec3, engine::Vec3,
+                  std::function<void(std::optional<std::vector<engine::Vec3>>)> done) override
+    {
+        done(std::nullopt);
+    }
+};
+
 class RegionalSystemsFixture : public ::testing::Test
 {
 protected:
@@ -110,6 +129,10 @@ protected:
     Testing::FakeRegion strategic;
     Testing::FakeWorld world{kit.bus};
     qmxtest::FakeProgress flags;
+    SilentSounds sounds;
+    NoRoads roads;
+    Economy::EffectLevelScalingLibrary scaling;
+    MapObjects::ProductionServices production;
     engine::Container container;
     CommittedData& data = CommittedData::Get();
     const AtlasRegion& bavaria = data.atlas.GetRegionData(kBavaria);
@@ -130,9 +153,18 @@ protected:
         container.BindInstance<Core::IdentifiableSystem>(kit.world.ids);
         container.BindInstance<Core::ITimeSystem>(kit.world.clock);
         container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
+        container.BindInstance<Economy::ICurrencyInformation>(kit.currencies);
         container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
         container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
         container.BindInstance<Economy::IProgressSystem>(flags);
+        production = kit.Services();
+        production.Products = &kit.world.factory;
+        container.BindInstance(production);
+        container.BindInstance(data.store);
+        container.BindInstance<engine::IFrameClock>(frames);
+        container.BindInstance<MapObjects::IBuildingSounds>(sounds);
+        container.BindInstance<MapObjects::IRoadPathSearch>(roads);
+        container.BindInstance(scaling);
         RegionalSystemInstaller::Install(container);
         container.Initialize();
     }

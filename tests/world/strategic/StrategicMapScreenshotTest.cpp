@@ -7,7 +7,12 @@
 #include <SDL.h>
 
 #include "StrategicFixture.hpp"
+#include "core/config/GameConfig.hpp"
+#include "core/diagnostics/DeviceInfo.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/HudRequestSignals.hpp"
 #include "economy/effects/EffectSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -20,9 +25,6 @@
 #include "world/strategic/RegionColors.hpp"
 #include "world/strategic/StrategicCurvatureHandler.hpp"
 #include "world/strategic/WorldInstaller.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "economy/effects/EffectSignals.hpp"
-#include "core/shared/HudRequestSignals.hpp"
 
 namespace QMX::World::testing {
 namespace {
@@ -69,6 +71,14 @@ protected:
         container.BindInstance<Economy::IProductFactory>(productFactory);
         container.BindInstance<MapObjects::ProductionServices>(production);
         container.BindInstance<IMissionIndicators>(markers);
+        container.BindInstance(identifiables);
+        container.BindInstance<Economy::IEffectSystem>(effects);
+        container.BindInstance<Economy::IEffectFactory>(effectFactory);
+        container.BindInstance<Core::ITimeSystem>(gameClock);
+        container.BindInstance<Economy::IGameStatsSystem>(stats);
+        container.BindInstance<IStrategicRegionLevelProgressionSystem>(levels);
+        container.BindInstance(loading);
+        container.BindInstance<Core::ICameraConfig>(camera);
         WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);
@@ -168,6 +178,12 @@ protected:
         return p;
     }();
     BareMarkers markers;
+    Core::IdentifiableSystem identifiables;
+    FakeStats stats;
+    FakeLevels levels;
+    Core::DeviceInfo deviceInfo;
+    Core::LoadingScreenSystem loading{frames, deviceInfo, [](int, int max) { return max - 1; }};
+    Core::CameraConfig camera;
     WorldSceneObjects objects;
     std::unique_ptr<engine::RenderDevice> device;
     engine::RenderSystem renderer;
