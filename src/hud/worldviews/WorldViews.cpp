@@ -42,6 +42,8 @@
 #include "world/geodata/CityProps.hpp"
 #include "world/mapinput/MapTapTargets.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -496,10 +498,10 @@ PlateDetail WorldViews::Detail(engine::Container& container)
 
 void WorldViews::InstallBindings(engine::Container& container)
 {
-    // The world is bound after the view libraries: it is looked up when a plate first asks, and kept.
-    StrategicMapShown strategic = [&container, world = static_cast<const World::IWorld*>(nullptr)]() mutable {
-        if (!world) world = container.TryGet<World::IWorld>();
-        return world && world->CurrentMapViewState() == World::MapViewState::Global;
+    // The scene fills the world's slot once it made the world: the slot is looked up when a plate first asks.
+    StrategicMapShown strategic = [&container, slot = static_cast<const World::WorldSlot*>(nullptr)]() mutable {
+        if (!slot) slot = &container.Get<World::WorldSlot>();
+        return slot->Value && slot->Value->CurrentMapViewState() == World::MapViewState::Global;
     };
     container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(

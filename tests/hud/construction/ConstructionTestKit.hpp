@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "economy/effects/EffectSignals.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
@@ -27,6 +29,7 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
@@ -37,9 +40,7 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/strategic/StrategicSignals.hpp"
-#include "core/shared/SharedSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "mapobjects/components/StorageBuffer.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace hudtest {
 
@@ -193,6 +194,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     std::vector<int> tutorial;
     /// As in the game: bound before the HUD, its system placed in the scene when a regional map is composed.
     QMX::MapObjects::MapObjectDecorSlot decorSlot{{}, &kit.bus, nullptr, &clock};
+    /// The game's world slot, left empty: the map here is a fake world.
+    QMX::World::WorldSlot worldSlot;
 
     HudWithBuildings()
     {
@@ -249,6 +252,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::AssetStore>(defs.store);
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
+        container.BindInstance<QMX::World::WorldSlot>(worldSlot);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
         world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);

@@ -12,6 +12,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -26,7 +27,7 @@
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 using namespace QMX::Hud;
 using QMX::Core::CurrencyType;
@@ -53,9 +54,11 @@ struct HudServices : UiTest
 
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     QMX::Economy::CurrencyDefinitions currencies{assets};
+    QMX::World::WorldSlot worldSlot; // empty: no map
 
     HudServices()
     {
+        container.BindInstance<QMX::World::WorldSlot>(worldSlot);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
@@ -66,8 +69,8 @@ struct HudServices : UiTest
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
         bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true); // the world's
-        bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true); // the levels'
-        bus.Declare<QMX::Economy::ProgressChangedEvent>(true);  // the progress system's
+        bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true);                                // the levels'
+        bus.Declare<QMX::Economy::ProgressChangedEvent>(true);                                 // the progress system's
 
         HUDInstaller::InstallBindings(container);
         container.Initialize();
