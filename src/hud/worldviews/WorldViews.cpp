@@ -493,7 +493,7 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
 
 PlateDetail WorldViews::Detail(engine::Container& container)
 {
-    return {container.TryGet<engine::TweenManager>(), container.TryGet<engine::SignalBus>()};
+    return {&container.Get<engine::TweenManager>(), &container.Get<engine::SignalBus>()};
 }
 
 void WorldViews::InstallBindings(engine::Container& container)

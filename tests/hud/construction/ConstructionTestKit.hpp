@@ -9,14 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
@@ -33,6 +38,7 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "support/fakes/FakeClock.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -196,6 +202,10 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     QMX::MapObjects::MapObjectDecorSlot decorSlot{{}, &kit.bus, nullptr, &clock};
     /// The game's world slot, left empty: the map here is a fake world.
     QMX::World::WorldSlot worldSlot;
+    QMX::Core::SharedResources shared{defs.store};
+    qmxtest::FakeClock gameClock{1000};
+    engine::SettingsValues settings;
+    QMX::Economy::CurrencyDefinitions currencyDefinitions{defs.store};
 
     HudWithBuildings()
     {
@@ -253,6 +263,15 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
         container.BindInstance<QMX::World::WorldSlot>(worldSlot);
+        container.BindInstance<engine::Localization>(defs.l10n);
+        container.BindInstance<engine::SceneManager>(scenes);
+        container.BindInstance<engine::EventSystem>(events);
+        container.BindInstance<QMX::Core::ISharedResources>(shared);
+        container.BindInstance<QMX::Core::ITimeSystem>(gameClock);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencyDefinitions);
+        // The game's stand-in until the premium shop exists.
+        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         if (!kit.bus.IsDeclared<QMX::Core::MapViewChanged>()) kit.bus.Declare<QMX::Core::MapViewChanged>(true);
         world = std::make_unique<QMX::World::Testing::FakeWorld>(kit.bus);

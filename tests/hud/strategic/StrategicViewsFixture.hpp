@@ -9,14 +9,20 @@
 #include <vector>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
@@ -26,15 +32,13 @@
 #include "hud/templates/HudTemplates.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/WorldInstaller.hpp"
-#include "economy/progress/ProgressSystem.hpp"
-#include "economy/effects/EffectSignals.hpp"
-#include "core/shared/SharedSignals.hpp"
 
 namespace QMX::Hud::testing {
 
@@ -148,6 +152,10 @@ struct StrategicViewsTest : UI::test::UiTest
     FakeLevelTable levelTable;
     FakeTutorial tutorialState;
     FakeMapCamera mapCamera;
+    Core::SharedResources shared{assets};
+    engine::SettingsValues settings;
+    Economy::CurrencyDefinitions currencyDefinitions{assets};
+    qmxtest::FakeWallet wallet;
     /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
@@ -193,6 +201,16 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
         container.BindInstance<engine::SceneManager>(scenes);
+        container.BindInstance<engine::Localization>(texts);
+        container.BindInstance<engine::AssetStore>(assets);
+        container.BindInstance<engine::EventSystem>(events);
+        container.BindInstance<Core::ISharedResources>(shared);
+        container.BindInstance<Core::ITimeSystem>(gameClock);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<Economy::CurrencyDefinitions>(currencyDefinitions);
+        container.BindInstance<Economy::ICurrencyInformation>(wallet);
+        // The game's stand-in until the premium shop exists.
+        container.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>();
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);

@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -24,6 +28,7 @@
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
+#include "support/fakes/FakeClock.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
@@ -55,10 +60,23 @@ struct HudServices : UiTest
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     QMX::Economy::CurrencyDefinitions currencies{assets};
     QMX::World::WorldSlot worldSlot; // empty: no map
+    engine::Localization texts;
+    QMX::Core::SharedResources shared{assets};
+    qmxtest::FakeClock gameClock{1000};
+    engine::SettingsValues settings;
 
     HudServices()
     {
+        texts.LoadFromAssets(assets);
         container.BindInstance<QMX::World::WorldSlot>(worldSlot);
+        container.BindInstance<engine::Localization>(texts);
+        container.BindInstance<engine::AssetStore>(assets);
+        container.BindInstance<QMX::Core::ISharedResources>(shared);
+        container.BindInstance<QMX::Core::ITimeSystem>(gameClock);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<engine::EventSystem>(events);
+        // The game's stand-in until the premium shop exists.
+        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
