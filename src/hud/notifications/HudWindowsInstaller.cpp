@@ -78,7 +78,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
         c.BindSingle<Economy::IAdGate, AdDisplayGuiHandler>([](engine::Resolver& r) {
              return std::make_unique<AdDisplayGuiHandler>(
-                 r.Get<Core::IAdPlatform>(), r.TryGet<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
+                 r.Get<Core::IAdPlatform>(), &r.Get<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
                  &r.Get<UI::IToastSystem>(), &r.Get<Core::ISharedResources>());
          }).NonLazy();
     if (!c.IsBound<Economy::IAdStackWindow>() && c.IsBound<Core::IViewHosts>() && c.IsBound<engine::IFrameClock>())

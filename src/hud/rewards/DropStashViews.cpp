@@ -440,7 +440,7 @@ void RewardViews::Build(engine::SceneObject& mapViewObject, engine::Container& c
     auto& tweens = context.Get<engine::TweenManager>();
     auto& world = context.Get<Economy::IWorldRegions>();
     UI::RewardTileServices tiles{&tweens, &context.Get<UI::IAudioSystem>(), &context.Get<engine::AssetStore>(),
-                                 context.TryGet<Core::ISharedResources>()};
+                                 &context.Get<Core::ISharedResources>()};
     DropStashDisplayUI::Build(mapViewObject, DropStashViewServices{stashes, bus, hosts, tweens, world, tiles});
     RewardWaitingRoomOpenButtonUI::Build(mapViewObject,
                                          WaitingRoomServices{context.Get<Economy::RegionalRewardWaitingRoom>(), bus,

@@ -14,6 +14,7 @@
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -206,6 +207,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     qmxtest::FakeClock gameClock{1000};
     engine::SettingsValues settings;
     QMX::Economy::CurrencyDefinitions currencyDefinitions{defs.store};
+    QMX::World::WorldRegions regions{worldSlot, nullptr}; // a fake world: no region events
+    QMX::Economy::EffectLevelScalingLibrary scaling;
 
     HudWithBuildings()
     {
@@ -270,6 +273,9 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::Core::ITimeSystem>(gameClock);
         container.BindInstance<engine::ISettingsStore>(settings);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencyDefinitions);
+        container.BindInstance<QMX::Economy::ICurrencyManipulation>(kit.currencies);
+        container.BindInstance<QMX::Economy::IWorldRegions>(regions);
+        container.BindInstance<QMX::Economy::EffectLevelScalingLibrary>(scaling);
         // The game's stand-in until the premium shop exists.
         container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);

@@ -15,6 +15,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
@@ -156,10 +157,12 @@ struct StrategicViewsTest : UI::test::UiTest
     engine::SettingsValues settings;
     Economy::CurrencyDefinitions currencyDefinitions{assets};
     qmxtest::FakeWallet wallet;
+    Economy::EffectLevelScalingLibrary scaling;
     /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
     World::WorldSlot worldSlot;
+    World::WorldRegions worldRegions{worldSlot, nullptr}; // the tests read the regions, not their events
     World::World* world = nullptr;
     HudSceneObjects hud;
     StrategicRegionViews* views = nullptr;
@@ -209,6 +212,9 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<engine::ISettingsStore>(settings);
         container.BindInstance<Economy::CurrencyDefinitions>(currencyDefinitions);
         container.BindInstance<Economy::ICurrencyInformation>(wallet);
+        container.BindInstance<Economy::ICurrencyManipulation>(wallet);
+        container.BindInstance<Economy::IWorldRegions>(worldRegions);
+        container.BindInstance<Economy::EffectLevelScalingLibrary>(scaling);
         // The game's stand-in until the premium shop exists.
         container.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>();
         container.BindInstance<World::IRegionUnlockProgress>(unlock);

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/config/GameConfig.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -29,6 +31,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
 #include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
@@ -64,9 +67,17 @@ struct HudServices : UiTest
     QMX::Core::SharedResources shared{assets};
     qmxtest::FakeClock gameClock{1000};
     engine::SettingsValues settings;
+    QMX::Core::UIConfig uiConfig;
+    qmxtest::FakeWallet wallet;                           // what the ad gate pays out to
+    QMX::World::WorldRegions regions{worldSlot, nullptr}; // no map, no region events
+    QMX::Economy::EffectLevelScalingLibrary scaling;
 
     HudServices()
     {
+        container.BindInstance<QMX::Core::IMapViewUIConfig>(uiConfig);
+        container.BindInstance<QMX::Economy::ICurrencyManipulation>(wallet);
+        container.BindInstance<QMX::Economy::IWorldRegions>(regions);
+        container.BindInstance<QMX::Economy::EffectLevelScalingLibrary>(scaling);
         texts.LoadFromAssets(assets);
         container.BindInstance<QMX::World::WorldSlot>(worldSlot);
         container.BindInstance<engine::Localization>(texts);
