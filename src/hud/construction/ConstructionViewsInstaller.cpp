@@ -36,8 +36,7 @@ ConstructionSelectionServices SelectionServices(HudContext& hud)
     engine::Container& c = hud.Container;
     ConstructionSelectionServices s;
     s.Bus = &hud.Bus;
-    // A composition's own region where it binds one; otherwise the world's.
-    s.Region = c.TryGet<IConstructionRegion>();
+    s.Region = c.TryGet<IConstructionRegion>(); // a test composition's own; the game builds the world's
     if (!s.Region && hud.World) s.Region = &hud.Canvas.Add<OwnedConstructionRegion>(*hud.World).region;
     // The selection shows what it can without them (ConstructionSelectionServices says what each leaves out).
     s.Library = c.TryGet<MapObjects::BuildingLibrary>();
