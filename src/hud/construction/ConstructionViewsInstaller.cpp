@@ -36,8 +36,7 @@ ConstructionSelectionServices SelectionServices(HudContext& hud)
     engine::Container& c = hud.Container;
     ConstructionSelectionServices s;
     s.Bus = &hud.Bus;
-    // A composition's own region where it binds one; otherwise the world's.
-    s.Region = c.TryGet<IConstructionRegion>();
+    s.Region = c.TryGet<IConstructionRegion>(); // a test composition's own; the game builds the world's
     if (!s.Region && hud.World) s.Region = &hud.Canvas.Add<OwnedConstructionRegion>(*hud.World).region;
     // The selection shows what it can without them (ConstructionSelectionServices says what each leaves out).
     s.Library = c.TryGet<MapObjects::BuildingLibrary>();
@@ -56,23 +55,19 @@ ConstructionPlacementServices PlacementServices(HudContext& hud, IConstructionRe
     s.MainCamera = hud.MainCamera;
     s.Clock = &c.Get<engine::IFrameClock>();
     s.MapCamera = hud.MapCamera;
-    // None until the tutorial exists.
-    s.Tutorial = c.TryGet<Core::ITutorialState>();
-    // Without it the city arrows are an emoji of their own.
-    s.Shared = c.TryGet<Core::ISharedResources>();
+    s.Tutorial = &c.Get<Core::ITutorialState>();
+    s.Shared = &c.Get<Core::ISharedResources>();
     // One of the two: a composition binds the decor system itself, or the game keeps it in its slot.
     if (auto* bound = c.TryGet<MapObjects::MapObjectDecorSystem>())
         s.Decor = [bound] { return bound; };
     else if (const auto* slot = c.TryGet<MapObjects::MapObjectDecorSlot>())
         s.Decor = [slot] { return slot->Value(); };
-    // Without the packaged assets the shadow keeps its own colours.
-    if (auto* assets = c.TryGet<engine::AssetStore>()) {
-        // Both must exist: a placement without its tints would hide where a building may stand.
-        s.ValidMaterial =
-            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowValidMaterial.json");
-        s.InvalidMaterial =
-            World::StrategicAssets::LoadMaterialFile(*assets, "Graphics/Materials/BuildingShadowInvalidMaterial.json");
-    }
+    auto& assets = c.Get<engine::AssetStore>();
+    // Both must exist: a placement without its tints would hide where a building may stand.
+    s.ValidMaterial =
+        World::StrategicAssets::LoadMaterialFile(assets, "Graphics/Materials/BuildingShadowValidMaterial.json");
+    s.InvalidMaterial =
+        World::StrategicAssets::LoadMaterialFile(assets, "Graphics/Materials/BuildingShadowInvalidMaterial.json");
     return s;
 }
 
@@ -84,8 +79,8 @@ void ConstructionViewsInstaller::Install(HudContext& hud)
     auto& placement = hud.AddModeView<ConstructionPlacementMode>("ConstructionPlacementView",
                                                                  PlacementServices(hud, selection.Services().Region));
     engine::Ref<engine::Camera> camera(hud.MainCamera);
-    placement.SetLeadingPointers(
-        &hud.LeadingArrows.Add<LeadingPointerSystem>([camera]() -> engine::Camera* { return camera.Get(); }, hud.MapCamera));
+    placement.SetLeadingPointers(&hud.LeadingArrows.Add<LeadingPointerSystem>(
+        [camera]() -> engine::Camera* { return camera.Get(); }, hud.MapCamera));
     selection.Build();
     placement.Build();
     selection.SetTicker(&hud.Tick);

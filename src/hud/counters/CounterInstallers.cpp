@@ -45,14 +45,10 @@ constexpr std::array<CounterRow, 5> kCounters = {{
 void CountersInstaller::Install(HudContext& hud)
 {
     engine::Container& c = hud.Container;
-    // None where no shop is installed (the HUD's own stand-in is not one), or until the tutorial exists.
-    CounterServices services{hud.Bus, hud.Tweens, c.TryGet<Core::IPremiumShopSystem>(),
-                             c.TryGet<Core::ITutorialState>()};
-    // None: the counters show no balance.
-    auto* currencies = c.TryGet<Economy::ICurrencyInformation>();
+    CounterServices services{hud.Bus, hud.Tweens, &c.Get<Core::IPremiumShopSystem>(), &c.Get<Core::ITutorialState>()};
+    auto* currencies = &c.Get<Economy::ICurrencyInformation>();
     auto& clock = c.Get<engine::IFrameClock>();
-    // None: the counters show the currencies' own emoji.
-    const auto* definitions = c.TryGet<Economy::CurrencyDefinitions>();
+    const auto* definitions = &c.Get<Economy::CurrencyDefinitions>();
     engine::UiBuilder map(*hud.Made.MapView);
     engine::UiBuilder row = map.Child("Counters");
     row.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -20}).Size({1646, 110});
@@ -100,7 +96,7 @@ void FlyingIconsInstaller::Install(HudContext& hud)
             const engine::Vec3 screen = camera->WorldToScreenPoint(world);
             return engine::Vec2{screen.x, screen.y};
         });
-    hud.Made.Emitter->SetCurrencyDefinitions(hud.Container.TryGet<Economy::CurrencyDefinitions>());
+    hud.Made.Emitter->SetCurrencyDefinitions(&hud.Container.Get<Economy::CurrencyDefinitions>());
     for (ItemCollectionReceiver* receiver : hud.Made.Receivers)
         hud.Made.Emitter->RegisterItemCollectionReceiver(*receiver);
 }

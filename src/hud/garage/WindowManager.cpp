@@ -202,16 +202,15 @@ void GarageButtonUI::Start()
 
 void GarageButtonUI::Build(engine::SceneObject& mapView, engine::Container& context)
 {
-    auto* hosts = context.TryGet<Core::IViewHosts>();
-    auto* settings = context.TryGet<engine::ISettingsStore>();
-    auto* scenes = context.TryGet<engine::SceneManager>();
-    auto* world = context.TryGet<Economy::IWorldRegions>();
-    if (!hosts || !settings || !scenes || !world) return;
+    auto& hosts = context.Get<Core::IViewHosts>();
+    auto& settings = context.Get<engine::ISettingsStore>();
+    auto& scenes = context.Get<engine::SceneManager>();
+    auto& world = context.Get<Economy::IWorldRegions>();
     engine::UiBuilder button = engine::UiBuilder(mapView).AddButton("GarageButton", "🚚", {}, kCornerButton);
     button.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({550, 340}).Size({150, 150}); // beside the shell corner
     if (auto* label = button.Object().GetComponentInChildren<engine::Text>(true)) label->SetFontSize(80);
-    button.Add<GarageButtonUI>(std::make_unique<SceneGarageVehicles>(*scenes, *world), hosts->PopupElementsTransform(),
-                               *settings);
+    button.Add<GarageButtonUI>(std::make_unique<SceneGarageVehicles>(scenes, world), hosts.PopupElementsTransform(),
+                               settings);
 }
 
 } // namespace QMX::Hud

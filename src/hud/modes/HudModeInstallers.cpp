@@ -107,8 +107,7 @@ void MapViewInstaller::Install(HudContext& hud)
     hud.Made.Views.Map = &map;
     hud.Made.MapView = &map.Object();
     engine::UiBuilder view(map.Object());
-    // None: the bar shows no company name.
-    BuildTopBar(view, hud.Container.TryGet<engine::Localization>());
+    BuildTopBar(view, &hud.Container.Get<engine::Localization>());
 }
 
 void ObjectDetailsViewInstaller::Install(HudContext& hud)

@@ -81,9 +81,6 @@ private:
 
 void HudWindowsInstaller::InstallBindings(engine::Container& c)
 {
-    // The dialogs' own stand-in while no shop is installed: the game's views still see no shop at all.
-    if (!c.IsBound<Core::IPremiumShopSystem>() && !c.IsBound<Core::NoPremiumShop>())
-        c.BindSingle<Core::NoPremiumShop>();
     if (!c.IsBound<Core::IPremiumOfferOpener>())
         c.BindSingle<Core::IPremiumOfferOpener, StoreViewOfferOpener>(
             [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
@@ -98,10 +95,9 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
         c.BindSingle<UI::IDialogSystem, UI::DialogSystem>([](engine::Resolver& r) {
             return std::make_unique<UI::DialogSystem>(
                 r.Get<Core::IViewHosts>().PopupElementsTransform(),
-                UI::DialogSystem::Services{r.TryGet<Core::IPremiumShopSystem>() ? r.Get<Core::IPremiumShopSystem>()
-                                                                                : r.Get<Core::NoPremiumShop>(),
-                                           r.Get<UI::IToastSystem>(), r.Get<Core::IPremiumOfferOpener>(),
-                                           r.Get<engine::SignalBus>(), r.Get<engine::TweenManager>(), nullptr});
+                UI::DialogSystem::Services{r.Get<Core::IPremiumShopSystem>(), r.Get<UI::IToastSystem>(),
+                                           r.Get<Core::IPremiumOfferOpener>(), r.Get<engine::SignalBus>(),
+                                           r.Get<engine::TweenManager>(), nullptr});
         });
     // Local notifications that come due while the game runs, on a device that shows no banner of its own.
     if (!c.IsBound<LocalNotificationToasts>() && c.IsBound<platform::INotificationDisplay>() &&
@@ -115,13 +111,13 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
         c.BindSingle<Economy::IAdGate, AdDisplayGuiHandler>([](engine::Resolver& r) {
              return std::make_unique<AdDisplayGuiHandler>(
-                 r.Get<Core::IAdPlatform>(), r.TryGet<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
-                 r.TryGet<UI::IToastSystem>(), r.TryGet<Core::ISharedResources>());
+                 r.Get<Core::IAdPlatform>(), &r.Get<Economy::ICurrencyManipulation>(), r.Get<engine::SignalBus>(),
+                 &r.Get<UI::IToastSystem>(), &r.Get<Core::ISharedResources>());
          }).NonLazy();
     if (!c.IsBound<Economy::IAdStackWindow>() && c.IsBound<Core::IViewHosts>() && c.IsBound<engine::IFrameClock>())
         c.BindSingle<Economy::IAdStackWindow, AdStackingWindowOpener>([](engine::Resolver& r) {
             return std::make_unique<AdStackingWindowOpener>(r.Get<Core::IViewHosts>(), r.Get<engine::IFrameClock>(),
-                                                            [&r] { return r.TryGet<Economy::AdStackBuffSystem>(); });
+                                                            [&r] { return &r.Get<Economy::AdStackBuffSystem>(); });
         });
     if (!c.IsBound<Economy::IDailyBoxesWindow>() && c.IsBound<Core::IViewHosts>() && c.IsBound<engine::IFrameClock>())
         c.BindSingle<Economy::IDailyBoxesWindow, DailyBoxesWindowOpener>([](engine::Resolver& r) {
@@ -129,22 +125,21 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
             return std::make_unique<DailyBoxesWindowOpener>(
                 r.Get<Core::IViewHosts>(), [&r, services]() -> DailyBoxServices* {
                     if (!*services)
-                        if (auto* boxes = r.TryGet<Economy::DailyBoxesSystem>())
-                            services->emplace(
-                                DailyBoxServices{*boxes, r.TryGet<Economy::IAdGate>(), r.TryGet<engine::SignalBus>(),
-                                                 r.TryGet<Core::IPremiumOfferOpener>(), r.Get<engine::IFrameClock>()});
-                    return *services ? &**services : nullptr;
+                        services->emplace(DailyBoxServices{
+                            r.Get<Economy::DailyBoxesSystem>(), &r.Get<Economy::IAdGate>(), &r.Get<engine::SignalBus>(),
+                            &r.Get<Core::IPremiumOfferOpener>(), r.Get<engine::IFrameClock>()});
+                    return &**services;
                 });
         });
     if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<Core::IViewHosts>())
         c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {
-            World::WorldSlot* slot = r.TryGet<World::WorldSlot>();
+            World::WorldSlot* slot = &r.Get<World::WorldSlot>();
             return std::make_unique<UnlockDisplayWindowSpawner>(
-                r.Get<Core::IViewHosts>(), r.TryGet<Core::ITutorialState>(),
+                r.Get<Core::IViewHosts>(), &r.Get<Core::ITutorialState>(),
                 UnlockDisplayWindow::Services{
-                    r.TryGet<engine::SignalBus>(), [slot]() -> World::IWorld* { return slot ? slot->Value : nullptr; },
+                    &r.Get<engine::SignalBus>(), [slot]() -> World::IWorld* { return slot->Value; },
                     [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {
-                        return r.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
+                        return &r.Get<Economy::IStrategicRegionLevelProgressionSystem>();
                     },
                     [&r](const Economy::UnlockTooltip& tooltip) {
                         return UnlockTooltipPayload(tooltip, r.TryGet<MapObjects::BuildingLibrary>());

@@ -22,8 +22,7 @@ void SmartNotificationsInstaller::Install(HudContext& hud)
                                                                                c.TryGet<Economy::AdStackBuffSystem>());
     services.Bus = &hud.Bus;
     services.Progress = c.TryGet<Economy::IProgressSystem>();
-    // None until the premium shop's special offers exist.
-    services.Offers = c.TryGet<ISpecialOffers>();
+    services.Offers = c.TryGet<ISpecialOffers>(); // none until the premium shop's special offers exist
     services.ServerNowUnixSeconds = [] {
         return std::chrono::duration<double>(Core::ServerTime::UtcNow().time_since_epoch()).count();
     };

@@ -124,8 +124,8 @@ void ObjectDetailsSideIconUI::LateUpdate()
 
 ObjectDetailsSideIconUI& ObjectDetailsSideIconUI::Build(ObjectDetailsView& view, engine::Container& context)
 {
-    return Build(view, Services{context.TryGet<engine::SignalBus>(), context.TryGet<Economy::IProgressSystem>(),
-                                context.TryGet<engine::IFrameClock>(), context.TryGet<Core::ISharedResources>()});
+    return Build(view, Services{&context.Get<engine::SignalBus>(), context.TryGet<Economy::IProgressSystem>(),
+                                &context.Get<engine::IFrameClock>(), &context.Get<Core::ISharedResources>()});
 }
 
 ObjectDetailsSideIconUI& ObjectDetailsSideIconUI::Build(ObjectDetailsView& view, Services services)

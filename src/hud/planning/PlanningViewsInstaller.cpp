@@ -37,7 +37,7 @@ namespace {
 
 RoadPlanningServices RoadPlanning(engine::Container& c)
 {
-    // Each may be none: the modes leave out the estimate, the decor, the sound or the slot texts that need it.
+    // Each may be none: the modes leave out the estimate, the decor or the sound that needs it.
     RoadPlanningServices s;
     s.Routes = dynamic_cast<Transport::IRouteFinder*>(c.TryGet<World::IRouteFinder>());
     // One of the two: a composition binds the decor system itself, or the game keeps it in its slot.
@@ -45,8 +45,8 @@ RoadPlanningServices RoadPlanning(engine::Container& c)
     s.DecorSlot = c.TryGet<MapObjects::MapObjectDecorSlot>();
     std::function<void()> errorSound;
     if (auto* audio = c.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
-    s.Slots = VehicleSlotServices{std::move(errorSound), c.TryGet<Core::ITimeSystem>(), c.TryGet<UI::IToastSystem>(),
-                                  c.TryGet<engine::Localization>()};
+    s.Slots = VehicleSlotServices{std::move(errorSound), &c.Get<Core::ITimeSystem>(), &c.Get<UI::IToastSystem>(),
+                                  &c.Get<engine::Localization>()};
     return s;
 }
 
@@ -63,8 +63,7 @@ TargetSelectionServices RoadTargets(HudContext& hud, IPlanningRegion* region)
     const MissionSender sender = Sender(hud);
     TargetSelectionServices s{sender.Factory, sender.Manager, region, RoadPlanning(c)};
     s.Taps.Input = &c.Get<engine::Input>();
-    // None: taps are not told apart from those on the HUD's own widgets.
-    s.Taps.Events = c.TryGet<engine::EventSystem>();
+    s.Taps.Events = &c.Get<engine::EventSystem>();
     s.Taps.Frames = &c.Get<engine::IFrameClock>();
     engine::Ref<engine::Camera> camera(hud.MainCamera);
     s.Taps.MainCamera = [camera] { return camera.Get(); };
@@ -101,7 +100,7 @@ void PlanningViewsInstaller::Install(HudContext& hud)
         hud.World ? &hud.Canvas.Add<OwnedPlanningRegion>(*hud.World, PlanningSlots(hud)).region : nullptr;
     auto& targets = hud.AddModeView<TargetSelectionMode>("TargetSelectionView", RoadTargets(hud, planning));
     targets.Object()
-        .AddComponent<TargetSelectionPanel>(targets, &c.Get<engine::IFrameClock>(), c.TryGet<engine::Localization>())
+        .AddComponent<TargetSelectionPanel>(targets, &c.Get<engine::IFrameClock>(), &c.Get<engine::Localization>())
         .Build();
     hud.Made.Views.TargetSelection = &targets;
     auto& orders =
@@ -111,7 +110,7 @@ void PlanningViewsInstaller::Install(HudContext& hud)
     auto& planes = hud.AddModeView<StrategicTargetSelectionMode>("StrategicRegionTargetSelectionView",
                                                                  PlaneTargets(hud, planning));
     planes.Object()
-        .AddComponent<StrategicTargetSelectionPanel>(planes, c.TryGet<engine::Localization>(), &hud.Bus, &hud.Tweens)
+        .AddComponent<StrategicTargetSelectionPanel>(planes, &c.Get<engine::Localization>(), &hud.Bus, &hud.Tweens)
         .Build();
     hud.Made.Views.StrategicRegionTargetSelection = &planes;
 }

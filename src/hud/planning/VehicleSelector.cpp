@@ -38,6 +38,8 @@
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud {
 
@@ -73,9 +75,10 @@ void VehicleSelectorUI::Inject(engine::Container& container)
         if (!region) return nullptr;
         return type == Core::VehicleType::Plane ? region->Planes() : region->Cars();
     };
-    World::IWorld* world = container.TryGet<World::IWorld>();
+    // The scene fills the world's slot once it made the world.
+    const World::WorldSlot* world = &container.Get<World::WorldSlot>();
     services_.CurrentRegionId = [world]() -> int32_t {
-        World::IStrategicRegion* current = world ? world->CurrentRegion() : nullptr;
+        World::IStrategicRegion* current = world->Value ? world->Value->CurrentRegion() : nullptr;
         return current ? current->Info().RegionId() : 0;
     };
     services_.Currencies = container.TryGet<Economy::ICurrencyManipulation>();

@@ -434,20 +434,17 @@ DropStashOpenWindowUI& DropStashOpenWindowUI::Create(engine::SceneObject& parent
 
 void RewardViews::Build(engine::SceneObject& mapViewObject, engine::Container& context)
 {
-    auto* stashes = context.TryGet<Economy::DropStashSystem>();
-    auto* bus = context.TryGet<engine::SignalBus>();
-    auto* hosts = context.TryGet<Core::IViewHosts>();
-    auto* tweens = context.TryGet<engine::TweenManager>();
-    auto* world = context.TryGet<Economy::IWorldRegions>();
-    if (!stashes || !bus || !hosts || !tweens || !world) return;
-    UI::RewardTileServices tiles{tweens, context.TryGet<UI::IAudioSystem>(), context.TryGet<engine::AssetStore>(),
-                                 context.TryGet<Core::ISharedResources>()};
-    DropStashDisplayUI::Build(mapViewObject, DropStashViewServices{*stashes, *bus, *hosts, *tweens, *world, tiles});
-    auto* room = context.TryGet<Economy::RegionalRewardWaitingRoom>();
-    auto* mapView = context.TryGet<Core::IMapViewState>();
-    if (room && mapView)
-        RewardWaitingRoomOpenButtonUI::Build(mapViewObject,
-                                             WaitingRoomServices{*room, *bus, *hosts, *tweens, *world, *mapView});
+    auto& stashes = context.Get<Economy::DropStashSystem>();
+    auto& bus = context.Get<engine::SignalBus>();
+    auto& hosts = context.Get<Core::IViewHosts>();
+    auto& tweens = context.Get<engine::TweenManager>();
+    auto& world = context.Get<Economy::IWorldRegions>();
+    UI::RewardTileServices tiles{&tweens, &context.Get<UI::IAudioSystem>(), &context.Get<engine::AssetStore>(),
+                                 &context.Get<Core::ISharedResources>()};
+    DropStashDisplayUI::Build(mapViewObject, DropStashViewServices{stashes, bus, hosts, tweens, world, tiles});
+    RewardWaitingRoomOpenButtonUI::Build(mapViewObject,
+                                         WaitingRoomServices{context.Get<Economy::RegionalRewardWaitingRoom>(), bus,
+                                                             hosts, tweens, world, context.Get<Core::IMapViewState>()});
 }
 
 } // namespace QMX::Hud

@@ -67,16 +67,14 @@ ProcessHandlerLogin::ProcessHandlerLogin(Online::PlatformManagementProcessHandle
 
 void AccountMenuViews::ShowNoInternetNotice()
 {
-    if (services_.Dialogs)
-        services_.Dialogs->ShowMessageDialog(Translator::Get(Translations::NoInternetLabel),
-                                             Translator::Get(Translations::NoInternetConnectionMidGameTooltip));
+    services_.Dialogs.ShowMessageDialog(Translator::Get(Translations::NoInternetLabel),
+                                        Translator::Get(Translations::NoInternetConnectionMidGameTooltip));
 }
 
 void AccountMenuViews::ShowToast(const std::string& textKey, const std::string& argument, float seconds)
 {
-    if (!services_.Toasts) return;
     try {
-        services_.Toasts->ShowToast(Translator::Get(Translator::GetTranslationEntry(textKey), argument), seconds);
+        services_.Toasts.ShowToast(Translator::Get(Translator::GetTranslationEntry(textKey), argument), seconds);
     } catch (const std::exception& e) {
         kLog.Warning("No toast for {Key}: {Reason}", textKey, std::string(e.what()));
     }
@@ -86,8 +84,8 @@ void AccountMenuViews::ShowSaveConflictWindow(std::shared_ptr<Persistence::SaveW
                                               std::function<void()> pickLocal, std::function<void()> pickCloud)
 {
     auto& window =
-        SaveConflictWindowUI::Create(services_.Hosts.PopupElementsTransform(), services_.Dialogs, services_.Stars);
-    const Persistence::SaveWrapper* local = services_.Persistence ? services_.Persistence->SaveData() : nullptr;
+        SaveConflictWindowUI::Create(services_.Hosts.PopupElementsTransform(), &services_.Dialogs, &services_.Stars);
+    const Persistence::SaveWrapper* local = services_.Persistence.SaveData();
     // The cloud save lives as long as the window may show it.
     window.Initialize(local, cloudSave.get(), std::move(pickLocal), [cloudSave, pickCloud = std::move(pickCloud)] {
         if (pickCloud) pickCloud();
@@ -96,9 +94,8 @@ void AccountMenuViews::ShowSaveConflictWindow(std::shared_ptr<Persistence::SaveW
 
 void AccountMenuViews::ShowRestartNotice()
 {
-    if (services_.Dialogs)
-        services_.Dialogs->ShowMessageDialog(Translator::Get(Translations::RestartRequiredLabel),
-                                             Translator::Get(Translations::RestartNoticeMainText));
+    services_.Dialogs.ShowMessageDialog(Translator::Get(Translations::RestartRequiredLabel),
+                                        Translator::Get(Translations::RestartNoticeMainText));
 }
 
 void ShellHud::InstallBindings(engine::Container& c)
@@ -108,17 +105,16 @@ void ShellHud::InstallBindings(engine::Container& c)
     if (!c.IsBound<Online::IAccountMenuViews>())
         c.BindSingle<Online::IAccountMenuViews, AccountMenuViews>([](engine::Resolver& r) {
             return std::make_unique<AccountMenuViews>(AccountMenuViews::Services{
-                r.Get<Core::IViewHosts>(), r.TryGet<UI::IDialogSystem>(), r.TryGet<UI::IToastSystem>(),
-                r.TryGet<Persistence::IPersistenceSystem>(), r.TryGet<Economy::ILevelStarText>()});
+                r.Get<Core::IViewHosts>(), r.Get<UI::IDialogSystem>(), r.Get<UI::IToastSystem>(),
+                r.Get<Persistence::IPersistenceSystem>(), r.Get<Economy::ILevelStarText>()});
         });
     if (!c.IsBound<Online::PlatformManagementProcessHandler>())
         c.BindSingle<Online::PlatformManagementProcessHandler>([](engine::Resolver& r) {
-            auto* persistence = r.TryGet<Persistence::IPersistenceSystem>();
+            auto& persistence = r.Get<Persistence::IPersistenceSystem>();
             Online::AccountFlowHooks hooks;
-            hooks.StopAutosaveAndSync = [persistence] {
-                if (!persistence) return;
-                persistence->SetIsAutoSaveEnabled(false);
-                persistence->SetIsForceDisabled(true);
+            hooks.StopAutosaveAndSync = [&persistence] {
+                persistence.SetIsAutoSaveEnabled(false);
+                persistence.SetIsForceDisabled(true);
             };
             hooks.PauseBeforeRestart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
             return std::make_unique<Online::PlatformManagementProcessHandler>(
@@ -144,11 +140,10 @@ engine::UiBuilder CornerButton(engine::UiBuilder& corner, const char* name, cons
 
 void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
 {
-    auto* login = context.TryGet<IPlatformLogin>();
-    auto* tweens = context.TryGet<engine::TweenManager>();
-    auto* clock = context.TryGet<engine::IDeviceClock>();
-    auto* bus = context.TryGet<engine::SignalBus>();
-    if (!login || !tweens || !clock || !bus) return;
+    auto& login = context.Get<IPlatformLogin>();
+    auto& tweens = context.Get<engine::TweenManager>();
+    auto& clock = context.Get<engine::IDeviceClock>();
+    auto& bus = context.Get<engine::SignalBus>();
     // The desktop stands in for the emulated game-services platform.
     engine::UiBuilder unwrap = CornerButton(corner, "AccountButton", "🖥️", 0);
     engine::UiBuilder busy = unwrap.Child("Loading");
@@ -166,8 +161,8 @@ void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
     item.Add<engine::LayoutElement>().SetPreferredHeight(120);
     auto* label = item.Object().GetComponentInChildren<engine::Text>(true);
     label->SetFontSize(46);
-    auto& menuUi = menu.Add<PlatformManagementMenuUI>(*tweens, *menu.Get<engine::VerticalLayoutGroup>(), opacity);
-    item.Add<PlatformManagementSignInMenuItemUI>(*login, *clock, *label);
+    auto& menuUi = menu.Add<PlatformManagementMenuUI>(tweens, *menu.Get<engine::VerticalLayoutGroup>(), opacity);
+    item.Add<PlatformManagementSignInMenuItemUI>(login, clock, *label);
     engine::Ref<PlatformManagementMenuUI> open(&menuUi);
     menu.Add<Core::BackButtonTarget>(
         [open] {
@@ -175,7 +170,7 @@ void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
         },
         [open] { return open && open->IsUnwrapped; });
     unwrap.Add<PlatformManagementUnwrapButton>(menuUi);
-    unwrap.Add<PlatformManagementLoginLogoutStatusHandler>(*bus, *unwrap.Object().FindChild("Label"), busy.Object(),
+    unwrap.Add<PlatformManagementLoginLogoutStatusHandler>(bus, *unwrap.Object().FindChild("Label"), busy.Object(),
                                                            *unwrap.Get<engine::Button>());
 }
 
@@ -183,17 +178,17 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
 {
     engine::UiBuilder button = CornerButton(corner, "SettingsButton", "⚙️", 170);
     engine::Scene* scene = &button.Object().Scene();
-    Core::SettingsWindowServices services{.Audio = context.TryGet<Core::IAudioSettings>(),
-                                          .Video = context.TryGet<Core::VideoSettings>(),
-                                          .Locale = context.TryGet<Core::LocaleConfig>(),
-                                          .Units = context.TryGet<Core::GameUnitsConfig>(),
-                                          .Clock = context.TryGet<engine::IFrameClock>(),
-                                          .Texts = context.TryGet<engine::Localization>()};
-    const engine::AssetStore* assets = context.TryGet<engine::AssetStore>();
+    Core::SettingsWindowServices services{.Audio = &context.Get<Core::IAudioSettings>(),
+                                          .Video = &context.Get<Core::VideoSettings>(),
+                                          .Locale = &context.Get<Core::LocaleConfig>(),
+                                          .Units = &context.Get<Core::GameUnitsConfig>(),
+                                          .Clock = &context.Get<engine::IFrameClock>(),
+                                          .Texts = &context.Get<engine::Localization>()};
+    const engine::AssetStore* assets = &context.Get<engine::AssetStore>();
     services.OpenCredits = [assets](engine::SceneObject& host) {
         std::string licenses;
         try {
-            if (assets) licenses = assets->ReadText(CreditsWindowUI::LicensesFile);
+            licenses = assets->ReadText(CreditsWindowUI::LicensesFile);
         } catch (const std::exception& e) {
             kLog.Error("The licences text cannot be read: {Reason}", std::string(e.what()));
         }
@@ -209,18 +204,15 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
 
 void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
 {
-    auto* hosts = context.TryGet<Core::IViewHosts>();
-    auto* clock = context.TryGet<engine::IFrameClock>();
-    auto* texts = context.TryGet<engine::Localization>();
-    if (!hosts || !clock || !texts) return;
+    auto* hosts = &context.Get<Core::IViewHosts>();
     engine::UiBuilder button = CornerButton(corner, "WalletButton", "👛", 340);
-    WalletServices services{*clock,
-                            *texts,
-                            context.TryGet<engine::SignalBus>(),
-                            context.TryGet<Economy::ICurrencyInformation>(),
-                            context.TryGet<Economy::CurrencyDefinitions>(),
-                            context.TryGet<Core::IPremiumShopSystem>(),
-                            context.TryGet<Core::IPremiumOfferOpener>()};
+    WalletServices services{context.Get<engine::IFrameClock>(),
+                            context.Get<engine::Localization>(),
+                            &context.Get<engine::SignalBus>(),
+                            &context.Get<Economy::ICurrencyInformation>(),
+                            &context.Get<Economy::CurrencyDefinitions>(),
+                            &context.Get<Core::IPremiumShopSystem>(),
+                            &context.Get<Core::IPremiumOfferOpener>()};
     button.OnClick([hosts, services] {
         engine::SceneObject& popups = hosts->PopupElementsTransform();
         for (engine::SceneObject& open : popups.Children())
@@ -239,10 +231,8 @@ void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
     BuildAccountMenu(corner, context);
     BuildSettingsButton(corner, context);
     BuildWalletButton(corner, context);
-    auto* unlock = context.TryGet<World::IRegionUnlockProgress>();
-    auto* hosts = context.TryGet<Core::IViewHosts>();
-    auto* tweens = context.TryGet<engine::TweenManager>();
-    if (unlock && hosts && tweens) RegionOpenNotificationUI::Build(mapView, *unlock, *hosts, *tweens);
+    RegionOpenNotificationUI::Build(mapView, context.Get<World::IRegionUnlockProgress>(),
+                                    context.Get<Core::IViewHosts>(), context.Get<engine::TweenManager>());
     RewardViews::Build(mapView, context);
 }
 

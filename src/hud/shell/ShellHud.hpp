@@ -53,10 +53,10 @@ public:
     struct Services
     {
         Core::IViewHosts& Hosts;
-        UI::IDialogSystem* Dialogs = nullptr;
-        UI::IToastSystem* Toasts = nullptr;
-        Persistence::IPersistenceSystem* Persistence = nullptr;
-        const Economy::ILevelStarText* Stars = nullptr;
+        UI::IDialogSystem& Dialogs;
+        UI::IToastSystem& Toasts;
+        Persistence::IPersistenceSystem& Persistence;
+        const Economy::ILevelStarText& Stars;
     };
     explicit AccountMenuViews(Services services) : services_(services) {}
 

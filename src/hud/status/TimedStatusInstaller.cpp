@@ -18,11 +18,9 @@ void TimedStatusInstaller::Install(HudContext& hud)
     auto& effects = c.Get<Economy::IEffectSystem>();
     auto& time = c.Get<Core::ITimeSystem>();
     auto& frames = c.Get<engine::IFrameClock>();
-    // Without the settings the expander forgets its state; without the shared icons a row shows the effect's own
-    // icon, without the texts no description.
     TimedStatusDisplayUI::Build(
-        *hud.Made.MapView, effects, hud.Bus, c.TryGet<engine::ISettingsStore>(),
-        TimedStatusServices{time, frames, c.TryGet<Core::ISharedResources>(), c.TryGet<engine::Localization>()});
+        *hud.Made.MapView, effects, hud.Bus, &c.Get<engine::ISettingsStore>(),
+        TimedStatusServices{time, frames, &c.Get<Core::ISharedResources>(), &c.Get<engine::Localization>()});
 }
 
 } // namespace QMX::Hud

@@ -85,8 +85,8 @@ void UpgradableMapView::Extend(MapObjects::BuildingViewLibrary& library, const C
 
 void UpgradableMapView::Attach(engine::Container& context)
 {
-    if (auto* library = context.TryGet<MapObjects::BuildingViewLibrary>())
-        Extend(*library, context.TryGet<Core::IMapViewUIConfig>(), context.TryGet<engine::IFrameClock>());
+    Extend(context.Get<MapObjects::BuildingViewLibrary>(), context.TryGet<Core::IMapViewUIConfig>(),
+           &context.Get<engine::IFrameClock>());
 }
 
 } // namespace QMX::Hud

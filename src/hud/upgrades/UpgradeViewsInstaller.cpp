@@ -23,8 +23,7 @@ void UpgradeViewsInstaller::Install(HudContext& hud)
     if (!hud.Made.BuildingViews)
         throw std::logic_error("The upgrade views were installed before the building views they extend");
     const FeatureViewServices& services = *hud.Made.BuildingViews;
-    // None: the tab shows each level's effect unscaled.
-    const auto* scaling = hud.Container.TryGet<Economy::EffectLevelScalingLibrary>();
+    const auto* scaling = &hud.Container.Get<Economy::EffectLevelScalingLibrary>();
     ObjectDetailsView* details = hud.Made.Views.ObjectDetails;
     details->AddTab(ObjectDetailViewTabs::UpgradeTabkey,
                     {UpgradeTab::Offers,

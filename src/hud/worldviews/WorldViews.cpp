@@ -43,6 +43,8 @@
 #include "world/geodata/CityProps.hpp"
 #include "world/mapinput/MapTapTargets.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -492,7 +494,7 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
 
 PlateDetail WorldViews::Detail(engine::Container& container)
 {
-    return {container.TryGet<engine::TweenManager>(), container.TryGet<engine::SignalBus>()};
+    return {&container.Get<engine::TweenManager>(), &container.Get<engine::SignalBus>()};
 }
 
 void WorldViews::InstallBindings(engine::Container& container)

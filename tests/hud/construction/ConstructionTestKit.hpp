@@ -9,15 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
@@ -35,6 +40,7 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -43,6 +49,7 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/strategic/StrategicSignals.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace hudtest {
 
@@ -200,6 +207,14 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     std::vector<int> tutorial;
     /// As in the game: bound before the HUD, its system placed in the scene when a regional map is composed.
     QMX::MapObjects::MapObjectDecorSlot decorSlot{{}, &kit.bus, nullptr, &clock};
+    /// The game's world slot, left empty: the map here is a fake world.
+    QMX::World::WorldSlot worldSlot;
+    QMX::Core::SharedResources shared{defs.store};
+    qmxtest::FakeClock gameClock{1000};
+    engine::SettingsValues settings;
+    QMX::Economy::CurrencyDefinitions currencyDefinitions{defs.store};
+    QMX::World::WorldRegions regions{worldSlot, nullptr}; // a fake world: no region events
+    QMX::Economy::EffectLevelScalingLibrary scaling;
 
     HudWithBuildings()
     {
@@ -259,6 +274,18 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::AssetStore>(defs.store);
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
+        container.BindInstance<QMX::World::WorldSlot>(worldSlot);
+        container.BindInstance<engine::Localization>(defs.l10n);
+        container.BindInstance<engine::SceneManager>(scenes);
+        container.BindInstance<engine::EventSystem>(events);
+        container.BindInstance<QMX::Core::ISharedResources>(shared);
+        container.BindInstance<QMX::Core::ITimeSystem>(gameClock);
+        container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencyDefinitions);
+        container.BindInstance<QMX::Economy::ICurrencyManipulation>(kit.currencies);
+        container.BindInstance<QMX::Economy::IWorldRegions>(regions);
+        container.BindInstance<QMX::Economy::EffectLevelScalingLibrary>(scaling);
+        // The game's stand-in until the premium shop exists.
+        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         container.BindInstance<QMX::Economy::IProductFactory>(kit.world.factory);
         container.BindInstance<QMX::Core::IUserModeSystem>(

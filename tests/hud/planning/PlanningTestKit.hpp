@@ -18,6 +18,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "transport/TransportTestKit.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Hud::Testing {
 
@@ -78,6 +79,7 @@ protected:
     engine::InputInjector inject{input};
     engine::EventSystem events{input};
     engine::Container container;
+    World::WorldSlot worldSlot;
     PlanningRegion planning;
     double now = 0;
 
@@ -87,6 +89,7 @@ protected:
         container.BindInstance<Transport::VehicleLibrary>(*library);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(frames);
+        container.BindInstance<World::WorldSlot>(worldSlot);
         scene.SetContainer(&container);
     }
     void Step(int count = 1)

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
+#include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/progress/ProgressSystem.hpp"
@@ -150,10 +154,16 @@ struct StrategicViewsTest : UI::test::UiTest
     FakeLevelTable levelTable;
     FakeTutorial tutorialState;
     FakeMapCamera mapCamera;
+    Core::SharedResources shared{assets};
+    engine::SettingsValues settings;
+    Economy::CurrencyDefinitions currencyDefinitions{assets};
+    qmxtest::FakeWallet wallet;
+    Economy::EffectLevelScalingLibrary scaling;
     /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;
     std::unique_ptr<Transport::VehicleLibrary> vehicles;
     World::WorldSlot worldSlot;
+    World::WorldRegions worldRegions{worldSlot, nullptr}; // the tests read the regions, not their events
     World::World* world = nullptr;
     engine::MemorySettingsStore settings;
     qmxtest::FakeProgress progress;
@@ -200,10 +210,21 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<engine::ISettingsStore>(settings);
         container.BindInstance<Economy::IProgressSystem>(progress);
         container.BindInstance<engine::SceneManager>(scenes);
+        container.BindInstance<engine::Localization>(texts);
+        container.BindInstance<engine::AssetStore>(assets);
+        container.BindInstance<engine::EventSystem>(events);
+        container.BindInstance<Core::ISharedResources>(shared);
+        container.BindInstance<Core::ITimeSystem>(gameClock);
+        container.BindInstance<Economy::CurrencyDefinitions>(currencyDefinitions);
+        container.BindInstance<Economy::ICurrencyInformation>(wallet);
+        container.BindInstance<Economy::ICurrencyManipulation>(wallet);
+        container.BindInstance<Economy::IWorldRegions>(worldRegions);
+        container.BindInstance<Economy::EffectLevelScalingLibrary>(scaling);
+        // The game's stand-in until the premium shop exists.
+        container.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>();
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);
         container.BindInstance<Economy::IProductFactory>(productFactory);
-        container.BindInstance<Economy::ICurrencyInformation>(wallet);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
         container.BindInstance<Economy::IStrategicRegionLevelProgressionSystem>(levelTable);
         container.BindInstance<Core::ITutorialState>(tutorialState);

@@ -60,8 +60,8 @@ TEST_F(StrategicViewsTest, PlateColoursFollowTheRegionThroughItsStates)
     // Region 1 is entered first; region 3 is opened once region 1 reaches level 10.
     StrategicRegionMapView& plate = Plate(3);
     auto* stars = plate.Object().GetComponentInChildren<RegionStarsUI>(true);
-    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "MainColorDark")));
-    EXPECT_TRUE(Same(plate.regionNameText->GetColor(), SharedColor(nullptr, "SecondaryColorLight")));
+    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(&shared, "MainColorDark")));
+    EXPECT_TRUE(Same(plate.regionNameText->GetColor(), SharedColor(&shared, "SecondaryColorLight")));
     EXPECT_FALSE(stars->IsBound()) << "an inactive region's stars are not bound";
     EXPECT_FALSE(plate.regionFulfillmentUI->Object().ActiveSelf());
 
@@ -70,7 +70,7 @@ TEST_F(StrategicViewsTest, PlateColoursFollowTheRegionThroughItsStates)
     Region(3).UnlockRegion(false);
     Step();
     ASSERT_EQ(Region(3).State(), RegionState::InOpeningProcess);
-    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "MainColorNormal")));
+    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(&shared, "MainColorNormal")));
     EXPECT_TRUE(stars->IsBound());
     EXPECT_TRUE(plate.regionFulfillmentUI->Object().ActiveSelf()) << "the still-needed products show";
     EXPECT_FALSE(plate.regionFulfillmentUI->ShownNeeds().empty());
@@ -80,8 +80,8 @@ TEST_F(StrategicViewsTest, PlateColoursFollowTheRegionThroughItsStates)
         Region(3).Components().Storage()->Deposit(need.ProductId, need.Amount);
     Step(2);
     ASSERT_EQ(Region(3).State(), RegionState::Frozen);
-    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(nullptr, "PrimaryColor")));
-    EXPECT_TRUE(Same(plate.regionNameText->GetColor(), SharedColor(nullptr, "MainColorDark")));
+    EXPECT_TRUE(Same(plate.regionNamePlate->GetColor(), SharedColor(&shared, "PrimaryColor")));
+    EXPECT_TRUE(Same(plate.regionNameText->GetColor(), SharedColor(&shared, "MainColorDark")));
     EXPECT_FALSE(plate.regionFulfillmentUI->Object().ActiveSelf()) << "the products disappear";
 }
 
@@ -98,7 +98,7 @@ TEST_F(StrategicViewsTest, ADeliveredNeedShowsTheTickWhileOthersAreOpen)
     Region(4).Components().Storage()->Deposit(needs[0].ProductId, needs[0].Amount);
     Step(2);
     const auto shown = Plate(4).regionFulfillmentUI->ShownNeeds();
-    EXPECT_EQ(shown[0], needs[0].ProductId + " ✅");
+    EXPECT_EQ(shown[0], needs[0].ProductId + " " + SharedSprite(&shared, "YesSharedIcon")) << "the shared tick";
     EXPECT_EQ(shown[1], needs[1].ProductId + " " + std::to_string(needs[1].Amount));
 }
 

@@ -10,16 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "core/config/GameConfig.hpp"
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/shared/UserMode.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/EffectDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -28,9 +34,12 @@
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
+#include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeWallet.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 using namespace QMX::Hud;
 using QMX::Core::CurrencyType;
@@ -71,6 +80,15 @@ struct HudServices : UiTest
 
     engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
     QMX::Economy::CurrencyDefinitions currencies{assets};
+    QMX::World::WorldSlot worldSlot; // empty: no map
+    engine::Localization texts;
+    QMX::Core::SharedResources shared{assets};
+    qmxtest::FakeClock gameClock{1000};
+    engine::SettingsValues settings;
+    QMX::Core::UIConfig uiConfig;
+    qmxtest::FakeWallet wallet;                           // what the ad gate pays out to
+    QMX::World::WorldRegions regions{worldSlot, nullptr}; // no map, no region events
+    QMX::Economy::EffectLevelScalingLibrary scaling;
 
     engine::MemorySettingsStore settings;
     qmxtest::FakeProgress progress;
@@ -81,12 +99,25 @@ struct HudServices : UiTest
         container.BindInstance<QMX::Economy::IProductFactory>(products);
         container.BindInstance<QMX::Core::IUserModeSystem>(
             scenes.ActiveScene().CreateObject("UserMode").AddComponent<QMX::Core::DummyUserModeSystem>());
+        container.BindInstance<QMX::Core::IMapViewUIConfig>(uiConfig);
+        container.BindInstance<QMX::Economy::ICurrencyManipulation>(wallet);
+        container.BindInstance<QMX::Economy::IWorldRegions>(regions);
+        container.BindInstance<QMX::Economy::EffectLevelScalingLibrary>(scaling);
+        texts.LoadFromAssets(assets);
+        container.BindInstance<QMX::World::WorldSlot>(worldSlot);
+        container.BindInstance<engine::Localization>(texts);
+        container.BindInstance<engine::AssetStore>(assets);
+        container.BindInstance<QMX::Core::ISharedResources>(shared);
+        container.BindInstance<QMX::Core::ITimeSystem>(gameClock);
+        container.BindInstance<engine::ISettingsStore>(settings);
+        container.BindInstance<engine::EventSystem>(events);
+        // The game's stand-in until the premium shop exists.
+        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<engine::Input>(input);
-        container.BindInstance<engine::ISettingsStore>(settings);
         container.BindInstance<QMX::Economy::IProgressSystem>(progress);
         // The toasts, and so the dialogs, are the scene manager's.
         container.BindInstance<engine::SceneManager>(scenes);
