@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -34,9 +36,11 @@
 #include "hud/planning/StrategicTargetSelectionMode.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -162,6 +166,15 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
         EXPECT_TRUE(extractor->TurnOnSwitch());
         Player player(game);
         bool named = false;
+        // The transporters the ten levels make available are announced with them.
+        const auto& progress = SceneContext(game).Get<Economy::IProgressSystem>();
+        std::vector<std::string> vehicles, vehiclesNamed;
+        for (const MapObjects::TransporterDefinition* kind :
+             SceneContext(game).Get<Transport::VehicleLibrary>().TransporterVehicles())
+            if (kind->UnlockedWith() != Core::ProgressUnlockType::GameStarted &&
+                progress.IsUnlockedAnywhere(kind->UnlockedWith()))
+                vehicles.push_back(kind->TranslatedName());
+        ASSERT_FALSE(vehicles.empty()) << "ten levels unlock some vehicle";
         for (int i = 0;
              i < 20 &&
              RunUntil(
@@ -170,9 +183,14 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
              ++i) {
             named =
                 named || ShowsText(game, "UnlockDisplayWindow", "Global extractor in " + region.Info().RegionName());
+            for (const std::string& vehicle : vehicles)
+                if (ShowsText(game, "UnlockDisplayWindow", vehicle) &&
+                    std::find(vehiclesNamed.begin(), vehiclesNamed.end(), vehicle) == vehiclesNamed.end())
+                    vehiclesNamed.push_back(vehicle);
             ASSERT_TRUE(player.Tap("Confirm", "UnlockDisplayWindow"));
         }
         EXPECT_TRUE(named) << "the unlock window announces the region's extractor";
+        EXPECT_EQ(vehiclesNamed.size(), vehicles.size()) << "and every vehicle the levels unlocked";
         // The regions' own work runs on the strategic map: a look at it starts the extractor's first cycle.
         World::IWorld& world = *SceneContext(game).Get<World::WorldSlot>().Value;
         ASSERT_TRUE(player.Tap("ViewToggle", "MapButtons"));

@@ -21,6 +21,7 @@ struct UnlockTooltip
         GameReward,
         Custom,
         Building,
+        Vehicle,
     };
     Kind TooltipKind = Kind::Custom;
     RewardPtr Reward;           // GameReward
@@ -28,6 +29,7 @@ struct UnlockTooltip
     std::string Header;         // Custom
     std::string Text;           // Custom
     std::string BuildingTypeId; // Building
+    std::string VehicleTypeId;  // Vehicle
 };
 
 class IUnlockDisplayWindow

@@ -10,6 +10,7 @@
 #include "core/resources/SharedResources.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/effects/IEffectFactory.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/rewards/GameReward.hpp"
 #include "engine/di/Container.hpp"
@@ -22,7 +23,9 @@
 #include "hud/notifications/LocalNotificationToasts.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
+#include "hud/vehicles/VehicleCards.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/tooltips/TooltipPayloads.hpp"
@@ -36,6 +39,16 @@ namespace {
 
 /// What an unlock's entry shows when held; a building kind the library lacks (or no library, in compositions
 /// without buildings) shows none.
+/// A vehicle's unlock tells its kind's description at the speed it has now.
+std::shared_ptr<const UI::ITooltipPayload> VehicleUnlockPayload(const Economy::UnlockTooltip& tooltip,
+                                                                const Transport::VehicleLibrary& vehicles,
+                                                                Economy::IEffectFactory& effects)
+{
+    if (const auto* kind = dynamic_cast<const MapObjects::TransporterDefinition*>(vehicles.Find(tooltip.VehicleTypeId)))
+        return std::make_shared<TransporterVehicleDefinitionTooltipPayload>(*kind, &effects);
+    return nullptr;
+}
+
 std::shared_ptr<const UI::ITooltipPayload> UnlockTooltipPayload(const Economy::UnlockTooltip& tooltip,
                                                                 const MapObjects::BuildingLibrary* buildings)
 {
@@ -54,6 +67,8 @@ std::shared_ptr<const UI::ITooltipPayload> UnlockTooltipPayload(const Economy::U
                 buildings ? buildings->GetBuildingDefinitionOfTypeId(tooltip.BuildingTypeId) : nullptr)
             return std::make_shared<UI::CustomTooltipPayload>(kind->Icon(), kind->TranslatedName(),
                                                               kind->Description());
+        return nullptr;
+    case Economy::UnlockTooltip::Kind::Vehicle: // made by VehicleUnlockPayload
         return nullptr;
     }
     return nullptr;
@@ -141,7 +156,11 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                     [&r]() -> const Economy::IStrategicRegionLevelProgressionSystem* {
                         return &r.Get<Economy::IStrategicRegionLevelProgressionSystem>();
                     },
-                    [&r](const Economy::UnlockTooltip& tooltip) {
+                    [&r](const Economy::UnlockTooltip& tooltip) -> std::shared_ptr<const UI::ITooltipPayload> {
+                        if (tooltip.TooltipKind == Economy::UnlockTooltip::Kind::Vehicle)
+                            return VehicleUnlockPayload(tooltip, r.Get<Transport::VehicleLibrary>(),
+                                                        r.Get<Economy::IEffectFactory>());
+                        // A composition without buildings (the strategic map's tests) has no building kinds.
                         return UnlockTooltipPayload(tooltip, r.TryGet<MapObjects::BuildingLibrary>());
                     }});
         });

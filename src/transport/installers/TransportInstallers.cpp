@@ -6,6 +6,7 @@
 #include "core/time/ITimeSystem.hpp"
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/effects/IEffectSystem.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
@@ -250,6 +251,8 @@ GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Sc
     auto& slot = c.Get<GlobalVehicleSlot>();
     slot.Value = std::make_unique<GlobalVehicleSystem>(system);
     c.Get<GlobalVehiclePersistence>().Attach(slot.Value.get());
+    slot.Value->AnnounceUnlockedVehicles(c.Get<engine::SignalBus>(), c.Get<Economy::IUnlockDisplayWindow>(),
+                                         c.Get<VehicleLibrary>());
     ComposePlaneExtras(c, object, system, world);
     return *slot.Value;
 }

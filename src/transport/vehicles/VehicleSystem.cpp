@@ -6,8 +6,11 @@
 #include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/effects/IEffectSystem.hpp"
+#include "economy/levels/LevelProgressionServices.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleFactory.hpp"
@@ -255,6 +258,23 @@ void GlobalVehicleSystem::OnLoadSignal(Persistence::VehicleSystemSaveModel* vehi
 Persistence::Box<Persistence::VehicleSystemSaveModel> GlobalVehicleSystem::OnSaveSignal()
 {
     return Persistence::Box<Persistence::VehicleSystemSaveModel>::Make(system_.SaveSignal());
+}
+
+void GlobalVehicleSystem::AnnounceUnlockedVehicles(engine::SignalBus& bus, Economy::IUnlockDisplayWindow& window,
+                                                   const VehicleLibrary& library)
+{
+    onUnlock_ =
+        bus.Subscribe<Economy::ProgressChangedEvent>([&window, &library](const Economy::ProgressChangedEvent& e) {
+            // What a new game starts with is no news.
+            if (!e.UnlockState || e.UnlockType == Core::ProgressUnlockType::GameStarted) return;
+            for (const MapObjects::TransporterDefinition* vehicle :
+                 library.GetVehiclesDefinitionForUnlockType(e.UnlockType)) {
+                Economy::UnlockTooltip tooltip;
+                tooltip.TooltipKind = Economy::UnlockTooltip::Kind::Vehicle;
+                tooltip.VehicleTypeId = vehicle->VehicleTypeId();
+                window.SpawnUnlock(vehicle->Icon(), vehicle->TranslatedName(), std::move(tooltip));
+            }
+        });
 }
 
 } // namespace QMX::Transport

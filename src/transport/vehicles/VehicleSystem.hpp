@@ -18,6 +18,14 @@
 #include "transport/vehicles/IVehicleSystem.hpp"
 #include "transport/vehicles/VehicleServices.hpp"
 
+namespace engine {
+class SignalBus;
+} // namespace engine
+
+namespace QMX::Economy {
+class IUnlockDisplayWindow;
+} // namespace QMX::Economy
+
 namespace QMX::Transport {
 
 class IVehicleFactory;
@@ -135,9 +143,13 @@ public:
     VehicleSystem& System() const { return system_; }
     void OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles) override;
     Persistence::Box<Persistence::VehicleSystemSaveModel> OnSaveSignal() override;
+    /// From now on each unlock announces in the unlock window the transporters it makes available.
+    void AnnounceUnlockedVehicles(engine::SignalBus& bus, Economy::IUnlockDisplayWindow& window,
+                                  const VehicleLibrary& library);
 
 private:
     VehicleSystem& system_;
+    engine::Subscription onUnlock_;
 };
 
 } // namespace QMX::Transport

@@ -11,8 +11,8 @@
 #include "app/game/GameInstaller.hpp"
 #include "app/game/StartupScenes.hpp"
 #include "core/settings/AudioSettings.hpp"
-#include "engine/audio/AudioEngine.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
@@ -22,6 +22,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
 #include "support/TestFolder.hpp"
 
@@ -44,7 +45,8 @@ struct EngineServices
     engine::ConsoleRegistry console;
     engine::Localization texts;
     engine::Input input;
-    engine::AudioEngine audio{false}; // silent, as the program is without a sound device
+    engine::TweenManager tweens;                      // the presentation's, which the HUD's toasts animate with
+    engine::AudioEngine audio{false};                 // silent, as the program is without a sound device
     QMX::Core::AudioSettings audioSettings{settings}; // the foundation's, as the program binds them
     QMX::App::ApplicationEvents events;
 
@@ -63,6 +65,7 @@ struct EngineServices
         c.BindInstance<engine::ConsoleRegistry>(console);
         c.BindInstance<engine::Localization>(texts);
         c.BindInstance<engine::Input>(input);
+        c.BindInstance<engine::TweenManager>(tweens);
         c.BindInstance<engine::AudioEngine>(audio);
         c.BindInstance<QMX::Core::IAudioSettings>(audioSettings);
         c.BindInstance<QMX::App::ApplicationEvents>(events);

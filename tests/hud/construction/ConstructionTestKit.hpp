@@ -211,7 +211,6 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     QMX::World::WorldSlot worldSlot;
     QMX::Core::SharedResources shared{defs.store};
     qmxtest::FakeClock gameClock{1000};
-    engine::SettingsValues settings;
     QMX::Economy::CurrencyDefinitions currencyDefinitions{defs.store};
     QMX::World::WorldRegions regions{worldSlot, nullptr}; // a fake world: no region events
     QMX::Economy::EffectLevelScalingLibrary scaling;

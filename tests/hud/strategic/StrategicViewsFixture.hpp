@@ -155,9 +155,7 @@ struct StrategicViewsTest : UI::test::UiTest
     FakeTutorial tutorialState;
     FakeMapCamera mapCamera;
     Core::SharedResources shared{assets};
-    engine::SettingsValues settings;
     Economy::CurrencyDefinitions currencyDefinitions{assets};
-    qmxtest::FakeWallet wallet;
     Economy::EffectLevelScalingLibrary scaling;
     /// Two transporters a level can unlock: a car with the tier-1 cars, a plane with the tier-1 buildings.
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> vehicleKinds;

@@ -84,7 +84,6 @@ struct HudServices : UiTest
     engine::Localization texts;
     QMX::Core::SharedResources shared{assets};
     qmxtest::FakeClock gameClock{1000};
-    engine::SettingsValues settings;
     QMX::Core::UIConfig uiConfig;
     qmxtest::FakeWallet wallet;                           // what the ad gate pays out to
     QMX::World::WorldRegions regions{worldSlot, nullptr}; // no map, no region events
