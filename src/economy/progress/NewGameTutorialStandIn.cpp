@@ -4,6 +4,7 @@
 
 #include "core/shared/SharedSignals.hpp"
 #include "economy/progress/IProgressSystem.hpp"
+#include "economy/progress/ProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 
@@ -16,6 +17,10 @@ void NewGameTutorialStandIn::Initialize()
     onGameReady_ = bus_.Subscribe<Core::GameReadySignal>([this](const Core::GameReadySignal&) {
         for (const Core::ProgressUnlockType flag : FirstTutorialUnlocks)
             progress_.SetUnlocked(flag, 0, true);
+        if (progress_.IsUnlockedAnywhere(UpgradesLessonCue)) progress_.SetUnlocked(UpgradesLessonUnlock, 0, true);
+    });
+    onProgress_ = bus_.Subscribe<ProgressChangedEvent>([this](const ProgressChangedEvent& e) {
+        if (e.UnlockType == UpgradesLessonCue && e.UnlockState) progress_.SetUnlocked(UpgradesLessonUnlock, 0, true);
     });
 }
 

@@ -24,6 +24,10 @@ public:
     /// The first lessons teach moving and zooming the map, and unlock both as they start.
     static constexpr std::array<Core::ProgressUnlockType, 2> FirstTutorialUnlocks = {
         Core::ProgressUnlockType::CameraDrag, Core::ProgressUnlockType::CameraZoom};
+    /// The upgrades lesson starts once a region has passed level 1, and unlocks upgrades; level 2 is where the
+    /// level table opens the first cars, so that flag is its cue, on a loaded game too.
+    static constexpr Core::ProgressUnlockType UpgradesLessonCue = Core::ProgressUnlockType::T1Cars;
+    static constexpr Core::ProgressUnlockType UpgradesLessonUnlock = Core::ProgressUnlockType::BuildingUpgrades;
 
     NewGameTutorialStandIn(engine::SignalBus& bus, IProgressSystem& progress) : bus_(bus), progress_(progress) {}
 
@@ -36,6 +40,7 @@ private:
     engine::SignalBus& bus_;
     IProgressSystem& progress_;
     engine::Subscription onGameReady_;
+    engine::Subscription onProgress_;
 };
 
 } // namespace QMX::Economy

@@ -1,5 +1,6 @@
 // The stand-in for the first lessons of the tutorial, composed as the game's installer does (before the progress
-// system): a new game and a loaded one both end up able to move and zoom the map, and nothing else is granted.
+// system): a new game and a loaded one both end up able to move and zoom the map, and nothing else is granted
+// until a region passes level 1, when upgrades open as the upgrades lesson would open them.
 
 #include "economy/progress/NewGameTutorialStandIn.hpp"
 
@@ -71,6 +72,23 @@ TEST(NewGameTutorialStandIn, AGameThatHoldsTheFlagsHearsNoChange)
     game.bus.Fire(QMX::Core::GameReadySignal{});
     EXPECT_TRUE(game.seen.empty());
     EXPECT_TRUE(game.progress->IsUnlocked(ProgressUnlockType::CameraZoom, 0));
+}
+
+TEST(NewGameTutorialStandIn, UpgradesOpenOnceARegionPassesLevelOneInAPlayedOrALoadedGame)
+{
+    {
+        Game game;
+        game.bus.Fire(QMX::Core::GameReadySignal{});
+        EXPECT_FALSE(game.progress->IsUnlocked(ProgressUnlockType::BuildingUpgrades, 0)) << "not at level 1";
+        game.progress->SetUnlocked(ProgressUnlockType::T1Cars, 0, true); // level 2's unlocks
+        EXPECT_TRUE(game.progress->IsUnlocked(ProgressUnlockType::BuildingUpgrades, 0)) << "played to level 2";
+    }
+    {
+        Game game;
+        game.Load({ProgressUnlockType::GameStarted, ProgressUnlockType::T1Cars});
+        game.bus.Fire(QMX::Core::GameReadySignal{});
+        EXPECT_TRUE(game.progress->IsUnlocked(ProgressUnlockType::BuildingUpgrades, 0)) << "loaded past level 1";
+    }
 }
 
 } // namespace
