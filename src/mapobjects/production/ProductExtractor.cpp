@@ -184,7 +184,7 @@ void ProductExtractor::ExtractionTick(float amount)
     const int64_t deposited = std::max<int64_t>(0, std::min(whole, buffer_->GetFreeBufferSpace(ProductId())));
     buffer_->Deposit(ProductId(), deposited);
     if (services_.Stats)
-        (*services_.Stats->Regional(StatsRegionOf(services_)).Products)[ProductId()].ProducedAmount += deposited;
+        (*services_.Stats->Regional(StatsRegionOf(services_, *this)).Products)[ProductId()].ProducedAmount += deposited;
     engine::Log::Debug("ProductExtractor {Id} on {GameObject}: Produced {ProducedProduct} ({Amount}).", id_,
                        Object().Name(), ProductId(), deposited);
 }
@@ -201,7 +201,7 @@ void ProductExtractor::DeliverBufferSkip(int64_t total)
                          attachedToObjectId_, total);
     buffer_->AttachedStorage()->Deposit(ProductId(), total);
     if (services_.Stats)
-        (*services_.Stats->Regional(StatsRegionOf(services_)).Products)[ProductId()].ProducedAmount += total;
+        (*services_.Stats->Regional(StatsRegionOf(services_, *this)).Products)[ProductId()].ProducedAmount += total;
     if (services_.Bus && services_.World && services_.World->CurrentMapViewState() == Core::MapViewState::Local &&
         !services_.World->IsMinigameInProgress()) {
         Economy::EmitSimpleItemDropSignal drop;

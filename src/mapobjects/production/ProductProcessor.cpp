@@ -145,7 +145,7 @@ std::string ProductProcessor::AnalyticalType() const
 
 int32_t ProductProcessor::StatsRegion() const
 {
-    return StatsRegionOf(services_);
+    return StatsRegionOf(services_, *this);
 }
 
 void ProductProcessor::SetState(ProductProcessorState state)

@@ -1,6 +1,7 @@
 #include "mapobjects/production/ProductionServices.hpp"
 
 #include "economy/effects/IEffectSystem.hpp"
+#include "engine/scene/Component.hpp"
 
 namespace QMX::MapObjects {
 
@@ -13,6 +14,13 @@ float ChanceOf(const Economy::IEffectSystem& effects, Core::ApplicableGameProper
 int32_t StatsRegionOf(const ProductionServices& services)
 {
     return services.RegionInformation ? services.RegionInformation->RegionId() : 0;
+}
+
+int32_t StatsRegionOf(const ProductionServices& services, const engine::Component& owner)
+{
+    // Looked up at each count: a building is placed under its region after its components are made.
+    if (auto* region = owner.GetComponentInParent<IParentHasRegionInformation>(true)) return region->RegionId();
+    return StatsRegionOf(services);
 }
 
 } // namespace QMX::MapObjects

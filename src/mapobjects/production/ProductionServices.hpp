@@ -13,8 +13,9 @@
 #include "mapobjects/components/WorkUnit.hpp"
 
 namespace engine {
+class Component;
 class SignalBus;
-}
+} // namespace engine
 namespace QMX::Core {
 class IdentifiableSystem;
 class ITimeSystem;
@@ -145,6 +146,9 @@ struct ProductionServices
 
 /// The regional statistics' key of the owner.
 int32_t StatsRegionOf(const ProductionServices& services);
+/// The regional statistics' key of a component: the region its object stands in (the shared services know no
+/// region of their own), else the one the services name, else 0.
+int32_t StatsRegionOf(const ProductionServices& services, const engine::Component& owner);
 
 /// The chance of a property: its percentage effects, global and targeted at the owner, at a time.
 float ChanceOf(const Economy::IEffectSystem& effects, Core::ApplicableGameProperty property, const std::string& ownerId,

@@ -53,45 +53,48 @@ struct VehicleDefinitionsSource
 class WorldAdapter final : public IMissionWorld, public IVehicleWorld, public IMissionPipRegion
 {
 public:
-    /// The scene makes its world after the transport services are resolved: until then there is none, and the
-    /// adapter attaches once the slot is filled (else loaded missions never unfreeze and their cargo is lost).
-    WorldAdapter(World::IWorld* world, World::WorldSlot* slot)
+    /// The scene makes its world after the transport services are resolved: the world is read from its slot
+    /// whenever it is needed, and its region changes are followed once the slot is filled (else loaded missions
+    /// never unfreeze and their cargo is lost).
+    explicit WorldAdapter(World::WorldSlot& slot) : slot_(slot)
     {
-        Attach(world);
-        if (!world_ && slot) onFilled_ = slot->OnFilled.Subscribe([this](World::World& filled) { Attach(&filled); });
+        Follow(slot_.Value);
+        onFilled_ = slot_.OnFilled.Subscribe([this](World::World& filled) { Follow(&filled); });
     }
-    const World::IWorld* CurrentWorld() const { return world_; }
+    const World::IWorld* CurrentWorld() const { return Current(); }
     std::optional<int32_t> CurrentRegionId() const override
     {
-        World::IStrategicRegion* region = world_ ? world_->CurrentRegion() : nullptr;
+        World::IStrategicRegion* region = Current() ? Current()->CurrentRegion() : nullptr;
         World::IRegion* built = region ? region->ChildRegion() : nullptr;
         return built ? std::optional<int32_t>(built->RegionId()) : std::nullopt;
     }
     engine::SceneObject* VehicleParent() const override
     {
-        engine::Transform* parent = world_ ? world_->VehicleParentObject() : nullptr;
+        engine::Transform* parent = Current() ? Current()->VehicleParentObject() : nullptr;
         return parent ? &parent->Object() : nullptr;
     }
     IVehicleRegion* CurrentRegion() const override { return CurrentBuiltRegion(); }
     IVehicleRegion* CurrentBuiltRegion() const override
     {
         // The strategic region holds a handle on the regional map it built, not the map itself.
-        World::IStrategicRegion* region = world_ ? world_->CurrentRegion() : nullptr;
+        World::IStrategicRegion* region = Current() ? Current()->CurrentRegion() : nullptr;
         auto* handle = dynamic_cast<World::RegionHandle*>(region ? region->ChildRegion() : nullptr);
         World::Region* built = handle ? handle->Get() : nullptr;
         return built ? built->Object().GetComponent<RegionalVehicles>() : nullptr;
     }
 
 private:
-    void Attach(World::IWorld* world)
+    void Follow(World::IWorld* world)
     {
-        if (!world || world == world_) return;
-        world_ = world;
-        onChanged_ = world_->OnCurrentRegionChanged.Subscribe(
+        if (!world || world == followed_) return;
+        followed_ = world;
+        onChanged_ = world->OnCurrentRegionChanged.Subscribe(
             [this](World::IStrategicRegion*) { OnCurrentRegionChanged.Invoke(); });
     }
+    World::IWorld* Current() const { return slot_.Value; }
 
-    World::IWorld* world_ = nullptr;
+    World::WorldSlot& slot_;
+    World::IWorld* followed_ = nullptr;
     engine::Subscription onChanged_, onFilled_;
 };
 
@@ -106,17 +109,16 @@ struct GlobalVehicleSlot
     std::unique_ptr<GlobalVehicleSystem> Value;
 };
 
-/// The world bound as such, else the one the world's installer placed in its slot; none before it is made.
+/// The world the world's installer placed in its slot; none before the scene made it.
 World::IWorld* FindWorld(engine::Resolver& r)
 {
-    if (auto* world = r.TryGet<World::IWorld>()) return world; // only a test binds the world itself
     return r.Get<World::WorldSlot>().Value;
 }
 
 WorldAdapter& AdapterOf(engine::Resolver& r)
 {
     auto& holder = r.Get<WorldAdapterHolder>();
-    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(FindWorld(r), &r.Get<World::WorldSlot>());
+    if (!holder.Adapter) holder.Adapter = std::make_unique<WorldAdapter>(r.Get<World::WorldSlot>());
     return *holder.Adapter;
 }
 

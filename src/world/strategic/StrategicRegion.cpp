@@ -95,6 +95,11 @@ void StrategicRegion::Initialize()
     }
 }
 
+int32_t StrategicRegion::RegionId() const
+{
+    return info_.RegionId();
+}
+
 std::string StrategicRegion::ObjectName() const
 {
     return info_.RegionName();

@@ -9,6 +9,7 @@
 
 #include "core/util/StateMachine.hpp"
 #include "engine/scene/Component.hpp"
+#include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/StrategicServices.hpp"
 
@@ -26,7 +27,10 @@ enum class RegionStateAction : int32_t
 std::string_view RegionStateName(RegionState state);
 std::string_view RegionStateActionName(RegionStateAction action);
 
-class StrategicRegion final : public engine::Component, public IStrategicRegion
+/// Also the region information of what stands on it (its own extractor and buffer count under its id).
+class StrategicRegion final : public engine::Component,
+                              public IStrategicRegion,
+                              public MapObjects::IParentHasRegionInformation
 {
 public:
     static constexpr int32_t MainRegionPointable = 54;
@@ -47,6 +51,9 @@ public:
     std::string Id() const override { return id_; }
     std::string ObjectName() const override;
     std::string AnalyticalType() const override;
+
+    // IParentHasRegionInformation
+    int32_t RegionId() const override;
 
     // IStrategicRegion
     RegionState State() const override { return state_; }

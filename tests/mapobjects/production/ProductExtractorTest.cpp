@@ -1,6 +1,7 @@
 // Extraction cycles into the buffer, buffer skips, catch-up after a gap, the boost and the record.
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,43 @@ TEST_F(ExtractorFixture, ReloadTakesTheSavedStateButKeepsTheLeftoverAndRaisesNoE
     EXPECT_EQ(events, 0);
     EXPECT_EQ(kit.world.ids.TryGetIdentifiableById("REGIONEXTRACTOR1"), &e);
     EXPECT_THROW(e.GoToState(QMX::Core::ProductExtractorState::NotInitialized), QMX::Core::ArgumentOutOfRangeError);
+}
+
+// The game shares one set of production services between all regions: the region comes from where the
+// extractor stands.
+TEST(ExtractorRegions, EachExtractorCountsUnderTheRegionItStandsIn)
+{
+    prodtest::Kit kit;
+    kit.bus.Declare<StorageBufferDepositSignal>(true);
+    kit.bus.Declare<StorageBufferTransferSignal>(true);
+    prodtest::Producer producer;
+    producer.Product = kit.world.products.ById["A"];
+    auto services = kit.Services();
+    services.RegionInformation = nullptr;
+    struct Case
+    {
+        std::optional<int32_t> Region; // none: not under a region
+        std::string Id;
+    };
+    const Case cases[] = {{3, "E3"}, {9, "E9"}, {std::nullopt, "E0"}};
+    for (const Case& c : cases) {
+        engine::SceneObject& root = kit.world.Object("Region");
+        if (c.Region) root.AddComponent<prodtest::RegionRoot>().Id = *c.Region;
+        engine::SceneObject& object = root.AddChild("Extractor");
+        auto& storage = object.AddComponent<Storage>(kit.world.products, kit.world.factory, kit.world.ids);
+        storage.Initialize(c.Id);
+        auto& buffer = object.AddComponent<StorageBuffer>(StorageBufferServices{
+            &kit.world.factory, &kit.bus, &kit.world.effects, &kit.world.clock, &kit.stats, nullptr, nullptr});
+        buffer.Initialize(c.Id, 1000, storage);
+        auto& extractor = object.AddComponent<ProductExtractor>(services);
+        extractor.Initialize(producer, c.Id, buffer);
+        extractor.TurnOnOff(true);
+    }
+    kit.Frame(0);
+    kit.Frame(10.1); // one cycle each
+    EXPECT_EQ(kit.stats.Product(3, "A").ProducedAmount, 5);
+    EXPECT_EQ(kit.stats.Product(9, "A").ProducedAmount, 5);
+    EXPECT_EQ(kit.stats.Product(0, "A").ProducedAmount, 5);
 }
 
 } // namespace

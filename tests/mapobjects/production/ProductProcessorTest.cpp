@@ -45,6 +45,8 @@ struct ProcessorRig
     ProductProcessor* processor = nullptr;
     std::vector<OnProductProcessingCompletion> completions;
     engine::Subscription sub;
+    /// Where the processor stands, with the game's shared services that name no region themselves.
+    engine::SceneObject* standsUnder = nullptr;
 
     explicit ProcessorRig(int32_t outputTier = 0) : recipe({Inspector(nullptr, 3)}, Inspector(nullptr, 10))
     {
@@ -59,7 +61,7 @@ struct ProcessorRig
         region = &regionObject.AddComponent<Storage>(kit.world.products, kit.world.factory, kit.world.ids);
         region->Initialize("R");
         region->Deposit("A", 100);
-        auto& object = kit.world.Object("Processor_1");
+        auto& object = standsUnder ? standsUnder->AddChild("Processor_1") : kit.world.Object("Processor_1");
         auto& building = object.AddComponent<prodtest::TestBuilding>();
         building.Initialize("P1", buildingKind);
         kit.view.Objects["P1"] = &building;
@@ -67,6 +69,7 @@ struct ProcessorRig
         own->Initialize("P1");
         auto services = kit.Services();
         services.BoxDrops = &boxes;
+        if (standsUnder) services.RegionInformation = nullptr;
         processor = &object.AddComponent<ProductProcessor>(services);
         if (save)
             processor->Initialize(*region, definition, baseQueue, *save);
@@ -135,6 +138,20 @@ TEST_F(ProcessorFixture, ThreeHoursOfflineFinishThreeJobsInTheFirstFrame)
     EXPECT_EQ(later.Triggers(38), 3);
     EXPECT_EQ(loaded.CurrentProcessorState(), St::Waiting);
     EXPECT_EQ(later.kit.stats.Product(7, "Out").ProducedAmount, 30);
+}
+
+TEST_F(ProcessorFixture, CountsUnderTheRegionItStandsIn)
+{
+    standsUnder = &kit.world.Object("RegionRoot");
+    standsUnder->AddComponent<prodtest::RegionRoot>().Id = 4;
+    ProductProcessor& p = Make(2);
+    p.QueueProduction(false);
+    kit.Frame(0);
+    kit.Frame(3600 + 1);
+    EXPECT_EQ(own->GetStoredProductAmount("Out"), 10);
+    EXPECT_EQ(kit.stats.Product(4, "Out").ProducedAmount, 10);
+    EXPECT_EQ(kit.stats.Product(4, "A").ProductionConsumedAmount, 3);
+    EXPECT_EQ(kit.stats.Product(7, "Out").ProducedAmount, 0);
 }
 
 TEST_F(ProcessorFixture, TripleExcludesDoubleAndRefundsAreSummedPerStep)

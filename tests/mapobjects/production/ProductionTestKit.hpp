@@ -158,6 +158,13 @@ struct Region final : QMX::MapObjects::IParentHasRegionInformation
     int32_t RegionId() const override { return Id; }
 };
 
+/// The root of a region's map, as the region component that a building stands under.
+struct RegionRoot final : engine::Component, QMX::MapObjects::IParentHasRegionInformation
+{
+    int32_t Id = 0;
+    int32_t RegionId() const override { return Id; }
+};
+
 /// The test world plus every production service, wired; the signals are recorded in order.
 struct Kit
 {
