@@ -38,11 +38,11 @@ ConstructionSelectionServices SelectionServices(HudContext& hud)
     s.Bus = &hud.Bus;
     s.Region = c.TryGet<IConstructionRegion>(); // a test composition's own; the game builds the world's
     if (!s.Region && hud.World) s.Region = &hud.Canvas.Add<OwnedConstructionRegion>(*hud.World).region;
-    // The selection shows what it can without them (ConstructionSelectionServices says what each leaves out).
+    // The selection shows what it can without the building library (ConstructionSelectionServices says what).
     s.Library = c.TryGet<MapObjects::BuildingLibrary>();
-    s.Progress = c.TryGet<Economy::IProgressSystem>();
-    s.Levels = c.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
-    s.Stars = c.TryGet<Economy::ILevelStarText>();
+    s.Progress = &c.Get<Economy::IProgressSystem>();
+    s.Levels = &c.Get<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.Stars = &c.Get<Economy::ILevelStarText>();
     return s;
 }
 

@@ -17,11 +17,11 @@ namespace QMX::Hud {
 void SmartNotificationsInstaller::Install(HudContext& hud)
 {
     engine::Container& c = hud.Container;
-    // A badge whose source a composition lacks (the boxes, the ad stacks, the progress) is not shown.
+    // A badge whose source a composition lacks (the boxes, the ad stacks) is not shown.
     SmartNotifications::Services services = SmartNotifications::Services::From(c.TryGet<Economy::DailyBoxesSystem>(),
                                                                                c.TryGet<Economy::AdStackBuffSystem>());
     services.Bus = &hud.Bus;
-    services.Progress = c.TryGet<Economy::IProgressSystem>();
+    services.Progress = &c.Get<Economy::IProgressSystem>();
     services.Offers = c.TryGet<ISpecialOffers>(); // none until the premium shop's special offers exist
     services.ServerNowUnixSeconds = [] {
         return std::chrono::duration<double>(Core::ServerTime::UtcNow().time_since_epoch()).count();

@@ -86,9 +86,9 @@ WorldPlanningServices PlanningSlots(HudContext& hud)
         return nullptr;
     };
     engine::Container& c = hud.Container;
-    // Each may be none: the slot layout then counts no unlocks, no slot effect and shows no texts.
-    return {planes, c.TryGet<Economy::IProgressSystem>(), c.TryGet<Economy::IEffectSystem>(),
-            c.TryGet<Core::ITimeSystem>(), c.TryGet<engine::Localization>()};
+    // Without the effect system the slot layout counts no slot effect.
+    return {planes, &c.Get<Economy::IProgressSystem>(), c.TryGet<Economy::IEffectSystem>(), &c.Get<Core::ITimeSystem>(),
+            &c.Get<engine::Localization>()};
 }
 
 } // namespace

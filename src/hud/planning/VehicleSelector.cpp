@@ -81,22 +81,22 @@ void VehicleSelectorUI::Inject(engine::Container& container)
         World::IStrategicRegion* current = world->Value ? world->Value->CurrentRegion() : nullptr;
         return current ? current->Info().RegionId() : 0;
     };
-    services_.Currencies = container.TryGet<Economy::ICurrencyManipulation>();
-    services_.Progress = container.TryGet<Economy::IProgressSystem>();
-    services_.Levels = container.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
-    services_.Stars = container.TryGet<Economy::ILevelStarText>();
-    services_.Effects = container.TryGet<Economy::IEffectFactory>();
-    services_.Stats = container.TryGet<Economy::IGameStatsSystem>();
-    services_.Analytics = container.TryGet<Online::IAnalyticsQueue>();
-    services_.Dialogs = container.TryGet<UI::IDialogSystem>();
-    services_.Premium = container.TryGet<Core::IPremiumShopSystem>();
-    services_.Tutorial = container.TryGet<Core::ITutorialState>();
-    services_.Audio = container.TryGet<UI::IAudioEmission>();
-    services_.Colours = container.TryGet<Core::ISharedResources>();
-    services_.Tweens = container.TryGet<engine::TweenManager>();
-    library_ = container.TryGet<Transport::VehicleLibrary>();
-    bus_ = container.TryGet<engine::SignalBus>();
-    clock_ = container.TryGet<engine::IFrameClock>();
+    services_.Currencies = &container.Get<Economy::ICurrencyManipulation>();
+    services_.Progress = &container.Get<Economy::IProgressSystem>();
+    services_.Levels = &container.Get<Economy::IStrategicRegionLevelProgressionSystem>();
+    services_.Stars = &container.Get<Economy::ILevelStarText>();
+    services_.Effects = &container.Get<Economy::IEffectFactory>();
+    services_.Stats = &container.Get<Economy::IGameStatsSystem>();
+    services_.Analytics = &container.Get<Online::IAnalyticsQueue>();
+    services_.Dialogs = &container.Get<UI::IDialogSystem>();
+    services_.Premium = &container.Get<Core::IPremiumShopSystem>();
+    services_.Tutorial = &container.Get<Core::ITutorialState>();
+    services_.Audio = &container.Get<UI::IAudioEmission>();
+    services_.Colours = &container.Get<Core::ISharedResources>();
+    services_.Tweens = &container.Get<engine::TweenManager>();
+    library_ = &container.Get<Transport::VehicleLibrary>();
+    bus_ = &container.Get<engine::SignalBus>();
+    clock_ = &container.Get<engine::IFrameClock>();
 }
 
 void VehicleSelectorUI::Build(engine::UiBuilder& host, float top)
@@ -261,9 +261,8 @@ void VehicleSelectorUI::Initialize()
     if (band_) band_->SetActive(true);
     const Core::VehicleType type = choice_.Type();
     std::vector<const MapObjects::TransporterDefinition*> kinds;
-    if (library_)
-        for (const auto* kind : library_->TransporterVehicles())
-            if (kind->IsPlayerVehicle() && kind->Type() == type) kinds.push_back(kind);
+    for (const auto* kind : library_->TransporterVehicles())
+        if (kind->IsPlayerVehicle() && kind->Type() == type) kinds.push_back(kind);
     for (const auto* kind : CardOrder(std::move(kinds))) {
         VehicleSelectorCardUI& card = TakeCard();
         cards_.push_back(&card);
@@ -394,13 +393,13 @@ void VehicleSelectorUI::Update()
     SyncTakenAmounts();
     ShapeStrip();
     if (waits_.empty()) return;
-    const double dt = clock_ ? clock_->DeltaTime() : 0;
+    const double dt = clock_->DeltaTime();
     int due = 0;
     for (double& wait : waits_)
         if ((wait -= dt) <= 0) ++due;
     waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [](double w) { return w <= 0; }), waits_.end());
     for (int i = 0; i < due; ++i)
-        if (bus_) bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectionChanged});
+        bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::VehicleSelectionChanged});
 }
 
 VehicleSelectorCardUI* VehicleSelectorUI::CardOf(const std::string& vehicleTypeId) const

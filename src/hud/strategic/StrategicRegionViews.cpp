@@ -37,17 +37,17 @@ namespace QMX::Hud {
 StrategicViewServices StrategicViewServices::From(engine::Container& c)
 {
     StrategicViewServices s;
-    s.Bus = c.TryGet<engine::SignalBus>();
+    s.Bus = &c.Get<engine::SignalBus>();
     s.World = nullptr;
     s.UnlockProgress = c.TryGet<World::IRegionUnlockProgress>();
-    s.UserMode = c.TryGet<Core::IUserModeSystem>();
-    s.Dialogs = c.TryGet<UI::IDialogSystem>();
-    s.Hosts = c.TryGet<Core::IViewHosts>();
-    s.Shared = c.TryGet<Core::ISharedResources>();
+    s.UserMode = &c.Get<Core::IUserModeSystem>();
+    s.Dialogs = &c.Get<UI::IDialogSystem>();
+    s.Hosts = &c.Get<Core::IViewHosts>();
+    s.Shared = &c.Get<Core::ISharedResources>();
     s.Products = c.TryGet<Economy::IProductLibrary>();
-    s.Levels = c.TryGet<Economy::IStrategicRegionLevelProgressionSystem>();
-    s.Vehicles = c.TryGet<Transport::VehicleLibrary>();
-    s.EffectFactory = c.TryGet<Economy::IEffectFactory>();
+    s.Levels = &c.Get<Economy::IStrategicRegionLevelProgressionSystem>();
+    s.Vehicles = &c.Get<Transport::VehicleLibrary>();
+    s.EffectFactory = &c.Get<Economy::IEffectFactory>();
     s.Effects = c.TryGet<Economy::IEffectSystem>();
     s.MapViewConfig = c.TryGet<Core::IMapViewUIConfig>();
     return s;
@@ -78,14 +78,12 @@ void StrategicRegionObjectDetails::GetDetailsView(engine::SceneObject& host)
     engine::UiBuilder view = engine::UiBuilder(host).Child("StrategicRegionDetailsView");
     view.Stretch();
     view.Add<StrategicRegionDetailsView>(services_).Initialize(region_);
-    if (services_.Bus)
-        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionDetailsOpened});
+    services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::StrategicRegionDetailsOpened});
 }
 
 void StrategicRegionViews::Start()
 {
-    if (services_.Bus)
-        onView_ = services_.Bus->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { ApplyView(); });
+    onView_ = services_.Bus->Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { ApplyView(); });
     SpawnViews();
     ApplyView();
 }

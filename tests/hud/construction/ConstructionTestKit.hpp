@@ -32,6 +32,7 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
@@ -212,6 +213,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     QMX::Core::SharedResources shared{defs.store};
     qmxtest::FakeClock gameClock{1000};
     QMX::Economy::CurrencyDefinitions currencyDefinitions{defs.store};
+    QMX::Hud::Testing::VehicleCardBindings cardBindings{kit.bus};
     QMX::World::WorldRegions regions{worldSlot, nullptr}; // a fake world: no region events
     QMX::Economy::EffectLevelScalingLibrary scaling;
 
@@ -307,8 +309,10 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         regionStorage->Initialize("region");
         viewRegion.Storage = regionStorage;
         container.BindInstance<QMX::Hud::IBuildingViewRegion>(viewRegion);
+        container.BindInstance<QMX::Economy::IEffectFactory>(kit.world.effectFactory);
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
+        cardBindings.BindMissing(container);
         container.Initialize();
         // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
         hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, world.get(), camera,

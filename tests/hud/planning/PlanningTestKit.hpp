@@ -12,9 +12,11 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/events/EventSystem.hpp"
 #include "hud/planning/MissionSending.hpp"
+#include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "transport/TransportTestKit.hpp"
@@ -78,10 +80,15 @@ protected:
     engine::Input input;
     engine::InputInjector inject{input};
     engine::EventSystem events{input};
+    engine::TweenManager tweens;
     engine::Container container;
     World::WorldSlot worldSlot;
+    VehicleCardBindings cardBindings{bus};
     PlanningRegion planning;
     double now = 0;
+
+    // The views go before the tweens and stand-ins they still use when destroyed.
+    ~PlanningUiFixture() override { scenes.UnloadAll(); }
 
     /// Call once the region is set up, before the views are made.
     void BindCardServices()
@@ -90,6 +97,8 @@ protected:
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<World::WorldSlot>(worldSlot);
+        container.BindInstance<engine::TweenManager>(tweens);
+        cardBindings.BindMissing(container);
         scene.SetContainer(&container);
     }
     void Step(int count = 1)
@@ -102,6 +111,7 @@ protected:
             events.Process(now);
             scenes.Update();
             scenes.LateUpdate();
+            tweens.Update(1.0f / 60, 1.0f / 60);
             scenes.EndOfFrame();
         }
         ui.Update(0);

@@ -31,6 +31,7 @@
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "support/fakes/FakeProgress.hpp"
@@ -170,6 +171,7 @@ struct StrategicViewsTest : UI::test::UiTest
     StrategicRegionViews* views = nullptr;
     std::vector<int> tutorial;
     std::vector<engine::Subscription> subs;
+    Testing::VehicleCardBindings cardBindings{bus};
 
     StrategicViewsTest()
     {
@@ -229,7 +231,10 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<World::WorldSlot>(worldSlot);
         container.BindInstance<Transport::VehicleLibrary>(*vehicles);
         container.BindInstance<World::IMapCameraController>(mapCamera);
+        container.BindInstance<Economy::IEffectFactory>(effectFactory);
+        container.BindInstance<Economy::IGameStatsSystem>(stats);
         HUDInstaller::InstallBindings(container);
+        cardBindings.BindMissing(container);
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;

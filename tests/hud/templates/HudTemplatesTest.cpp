@@ -34,6 +34,7 @@
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
+#include "hud/vehicles/VehicleCardBindings.hpp"
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeWallet.hpp"
 #include "ui/support/UiTest.hpp"
@@ -92,6 +93,7 @@ struct HudServices : UiTest
     engine::MemorySettingsStore settings;
     qmxtest::FakeProgress progress;
     NoProducts products;
+    QMX::Hud::Testing::VehicleCardBindings cardBindings{bus};
 
     HudServices()
     {
@@ -127,6 +129,7 @@ struct HudServices : UiTest
         bus.Declare<QMX::Economy::ProgressChangedEvent>(true);                                 // the progress system's
 
         HUDInstaller::InstallBindings(container);
+        cardBindings.BindMissing(container);
         container.Initialize();
     }
 };
