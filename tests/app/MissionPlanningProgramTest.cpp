@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -72,6 +73,7 @@
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
+using apptest::RegionUnder;
 using apptest::RunUntil;
 using apptest::TempDir;
 
@@ -79,40 +81,7 @@ namespace {
 
 using namespace QMX;
 
-class Player
-{
-public:
-    explicit Player(App::GameSession& game) : game_(game), pointer_(game.Project().Get<engine::Input>())
-    {
-        game.Project().Get<engine::Input>().SetMousePresent(true);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            game_.RunFrame();
-    }
-    /// Moves the mouse to the screen point and taps there, as on the map.
-    void TapAt(engine::Vec2 at)
-    {
-        pointer_.MoveMouse(at);
-        Frames(2);
-        pointer_.Tap(at);
-        Frames(4);
-    }
-    /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
-    bool Tap(const std::string& name, const std::string& under, double seconds = 20)
-    {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                game_, [&] { return (target = apptest::FindActiveUnder(game_, name, under)) != nullptr; }, seconds))
-            return false;
-        return apptest::TapUi(game_, pointer_, *target);
-    }
-
-private:
-    App::GameSession& game_;
-    engine::InputInjector pointer_;
-};
+using Player = apptest::MousePlayer;
 
 /// The frame as the player sees it, written to a file and read back.
 class Shot
@@ -150,21 +119,6 @@ private:
     }
     std::shared_ptr<engine::Texture> frame_;
 };
-
-/// The strategic region whose collider lies under the screen point, or null.
-World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)
-{
-    const engine::Ray ray = camera.ScreenPointToRay(screen);
-    engine::QueryFilter filter;
-    filter.Mask = Hud::StrategicTargetSelectionMode::SelectionInputColliderLayers;
-    std::array<engine::RayHit2D, 8> hits{};
-    engine::Physics2D::SyncTransforms();
-    const std::size_t n = engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, 100000, hits, filter);
-    for (std::size_t i = 0; i < n; ++i)
-        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits[i].Collider))
-            if (auto* region = collider->Object().GetComponent<World::StrategicRegion>()) return region;
-    return nullptr;
-}
 
 /// The mission the owner's id owns, or null.
 Transport::TransportMission* MissionOwnedBy(const Transport::TransportManager& manager, const std::string& ownerId)

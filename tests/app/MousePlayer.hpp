@@ -2,6 +2,7 @@
 /// A player at the window with the mouse, for the program tests: frames run, taps where the screen shows
 /// something, and the main camera to aim with.
 
+#include <array>
 #include <string>
 
 #include "ProgramRunner.hpp"
@@ -9,9 +10,12 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "hud/planning/StrategicTargetSelectionMode.hpp"
+#include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
 
@@ -61,5 +65,20 @@ protected:
     QMX::App::GameSession& game_;
     engine::InputInjector pointer_;
 };
+
+/// The strategic region whose collider lies under the screen point, or null.
+inline QMX::World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)
+{
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    engine::QueryFilter filter;
+    filter.Mask = QMX::Hud::StrategicTargetSelectionMode::SelectionInputColliderLayers;
+    std::array<engine::RayHit2D, 8> hits{};
+    engine::Physics2D::SyncTransforms();
+    const std::size_t n = engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, 100000, hits, filter);
+    for (std::size_t i = 0; i < n; ++i)
+        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits[i].Collider))
+            if (auto* region = collider->Object().GetComponent<QMX::World::StrategicRegion>()) return region;
+    return nullptr;
+}
 
 } // namespace apptest

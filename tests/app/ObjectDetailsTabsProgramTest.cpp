@@ -59,6 +59,7 @@
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
+using apptest::RegionUnder;
 using apptest::RunUntil;
 using apptest::TempDir;
 
@@ -109,21 +110,6 @@ std::string SavedSetting(const std::filesystem::path& dataDir, const std::string
     const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
     if (!settings.is_object() || !settings.contains("values") || !settings["values"].contains(key)) return "<none>";
     return settings["values"][key].value("value", std::string("<not a text>"));
-}
-
-/// The strategic region whose collider lies under the screen point, or null.
-World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)
-{
-    const engine::Ray ray = camera.ScreenPointToRay(screen);
-    engine::QueryFilter filter;
-    filter.Mask = Hud::StrategicTargetSelectionMode::SelectionInputColliderLayers;
-    std::array<engine::RayHit2D, 8> hits{};
-    engine::Physics2D::SyncTransforms();
-    const std::size_t n = engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, 100000, hits, filter);
-    for (std::size_t i = 0; i < n; ++i)
-        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits[i].Collider))
-            if (auto* region = collider->Object().GetComponent<World::StrategicRegion>()) return region;
-    return nullptr;
 }
 
 bool HeaderShown(App::GameSession& game, const std::string& name)

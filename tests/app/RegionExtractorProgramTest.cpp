@@ -50,6 +50,7 @@
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
+using apptest::RegionUnder;
 using apptest::RunUntil;
 using apptest::TempDir;
 
@@ -88,21 +89,6 @@ bool ShowsText(App::GameSession& game, const std::string& under, const std::stri
             for (const engine::SceneObject* o = &text->Object(); o; o = o->Parent())
                 if (o->Name() == under) return true;
     return false;
-}
-
-/// The strategic region whose collider lies under the screen point, or null.
-World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)
-{
-    const engine::Ray ray = camera.ScreenPointToRay(screen);
-    engine::QueryFilter filter;
-    filter.Mask = Hud::StrategicTargetSelectionMode::SelectionInputColliderLayers;
-    std::array<engine::RayHit2D, 8> hits{};
-    engine::Physics2D::SyncTransforms();
-    const std::size_t n = engine::Physics2D::GetRayIntersectionAll({ray.Origin, ray.Direction}, 100000, hits, filter);
-    for (std::size_t i = 0; i < n; ++i)
-        if (engine::Collider2D* collider = engine::Physics2D::ColliderOf(hits[i].Collider))
-            if (auto* region = collider->Object().GetComponent<World::StrategicRegion>()) return region;
-    return nullptr;
 }
 
 /// The saves of "Current": read, changed by `edit`, signed with the game's key and written back.
