@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/log/Log.hpp"
 
@@ -25,7 +28,8 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
 // Writes the whole file next to its place and renames it there, so a reader never sees half a file.
 bool WriteReplacing(const std::filesystem::path& path, std::span<const char> data)
 {
-    const auto temp = WithSuffix(path, ".tmp");
+    // Its own temporary file per process: two games (or test runs) sharing the cache never write into one.
+    const auto temp = WithSuffix(path, (".tmp" + std::to_string(getpid())).c_str());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
