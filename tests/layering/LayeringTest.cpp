@@ -26,8 +26,9 @@ struct Layer
     int Rank;
 };
 constexpr Layer Layers[] = {
-    {"engine", 0}, {"platform", 1},   {"wire", 1},  {"core", 2},      {"persistence", 3}, {"online", 4}, {"economy", 5},
-    {"ui", 6},     {"mapobjects", 7}, {"world", 8}, {"transport", 9}, {"hud", 10},        {"demo", 11},  {"app", 12},
+    {"engine", 0},    {"platform", 1}, {"wire", 1},      {"core", 2},       {"persistence", 3},
+    {"online", 4},    {"economy", 5},  {"ui", 6},        {"mapobjects", 7}, {"world", 8},
+    {"transport", 9}, {"hud", 10},     {"guidance", 11}, {"demo", 12},      {"app", 13},
 };
 
 const fs::path Root{QMX_SOURCE_DIR};

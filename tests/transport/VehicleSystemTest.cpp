@@ -2,7 +2,7 @@
 
 #include "core/shared/Errors.hpp"
 #include "engine/physics2d/Collider2D.hpp"
-#include "mapobjects/components/TutorialPointable.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "transport/TransportTestKit.hpp"
@@ -98,21 +98,19 @@ TEST_F(VehicleSystemFixture, CarsRegisterInTheirRegionAndPlanesInTheWorld)
 
 TEST_F(VehicleSystemFixture, TheFirstCarAndPlaneAreTutorialTargets)
 {
-    using MapObjects::PointableObjectId;
-    using MapObjects::PointablePointerType;
-    struct Case
+        struct Case
     {
         std::string typeId;
-        std::optional<std::pair<PointableObjectId, PointablePointerType>> anchor;
-    } const cases[] = {{"T0Car", std::pair{PointableObjectId::T0VehicleModel, PointablePointerType::Tap}},
-                       {"T0Plane", std::pair{PointableObjectId::T0PlaneModel, PointablePointerType::LookAt}},
+        std::optional<std::pair<Core::PointableObjectId, Core::PointablePointerType>> anchor;
+    } const cases[] = {{"T0Car", std::pair{Core::PointableObjectId::T0VehicleModel, Core::PointablePointerType::Tap}},
+                       {"T0Plane", std::pair{Core::PointableObjectId::T0PlaneModel, Core::PointablePointerType::LookAt}},
                        {"T1Van", std::nullopt},
                        {"CarExtra", std::nullopt}};
     for (const Case& c : cases) {
         Vehicle& made = library->Get(c.typeId).IsPlayerVehicle()
                             ? static_cast<Vehicle&>(Grant(c.typeId))
                             : factory->Create(library->Get(c.typeId), *region.Parent);
-        const auto anchors = made.Object().GetComponents<MapObjects::TutorialPointable>();
+        const auto anchors = made.Object().GetComponents<Core::PointableObject>();
         ASSERT_EQ(anchors.size(), c.anchor ? 1u : 0u) << c.typeId;
         if (!c.anchor) continue;
         EXPECT_EQ(anchors[0]->Id(), c.anchor->first) << c.typeId;

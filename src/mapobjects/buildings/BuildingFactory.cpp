@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/effects/EffectDescriptionOverride.hpp"
@@ -18,7 +19,6 @@
 #include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "mapobjects/components/TutorialPointable.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
@@ -235,8 +235,8 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddTargetable<RegionAccessBuildingTargetable>(object, region, id, record, region.RegionStorage,
                                                       region.UnloadingBuffer);
         AddTargetableVisualizer(object, 1);
-        ObjectPointerSystem::AddTutorialPointableToObject(object, PointableObjectId::MainHqBuilding,
-                                                          PointablePointerType::Tap);
+        Core::AddTutorialPointableToObject(object, Core::PointableObjectId::MainHqBuilding,
+                                           Core::PointablePointerType::Tap, services_.Production.Bus);
     } else if (auto* station = dynamic_cast<const FuelStationBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
         AddTargetableVisualizer(object, 1);
@@ -299,8 +299,8 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddTargetable<ProductExtractorBuildingTargetable>(object, region, id, record);
         AddTargetableVisualizer(object, TargetableVisualizer::ExtractorHighlightScale);
         AddVisualizer(object, definition, record != nullptr);
-        ObjectPointerSystem::AddTutorialPointableToObject(object, PointableObjectId::ExtractorBuilding,
-                                                          PointablePointerType::Tap);
+        Core::AddTutorialPointableToObject(object, Core::PointableObjectId::ExtractorBuilding,
+                                           Core::PointablePointerType::Tap, services_.Production.Bus);
     } else if (auto* processor = dynamic_cast<const ProductProcessorBuildingDefinition*>(&definition)) {
         auto* saved = As<P::ProcessorBuildingSaveModel>(record);
         auto& storage =
@@ -322,8 +322,8 @@ Building* BuildingFactory::Compose(const BuildingDefinition& definition, engine:
         AddTargetable<ProductProcessorBuildingTargetable>(object, region, id, record, region.RegionStorage);
         AddTargetableVisualizer(object, TargetableVisualizer::ProcessorHighlightScale);
         AddVisualizer(object, definition, record != nullptr);
-        ObjectPointerSystem::AddTutorialPointableToObject(object, PointableObjectId::ProcessorBuilding,
-                                                          PointablePointerType::Tap);
+        Core::AddTutorialPointableToObject(object, Core::PointableObjectId::ProcessorBuilding,
+                                           Core::PointablePointerType::Tap, services_.Production.Bus);
     } else if (dynamic_cast<const TradeCenterBuildingDefinition*>(&definition)) {
         AddTargetable<RegionalTargetable>(object, region, id, record);
         building = &AddBuilding<TradeCenterBuilding>(object, region);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "engine/math/Quaternion.hpp"
@@ -11,7 +12,6 @@
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "mapobjects/components/TutorialPointable.hpp"
 
 namespace QMX::MapObjects {
 
@@ -61,11 +61,11 @@ void CityFactory::AddTargetableVisualizer(City& city, const World::CityProps& pr
         .Initialize();
 }
 
-void CityFactory::AddTutorialPointable(City& city, const World::CityProps& props)
+void CityFactory::AddTutorialPointable(City& city, const World::CityProps& props) const
 {
     if (props.Rank() == CityRank::Main)
-        ObjectPointerSystem::AddTutorialPointableToObject(city.Object(), PointableObjectId::MainCity,
-                                                          PointablePointerType::Tap);
+        Core::AddTutorialPointableToObject(city.Object(), Core::PointableObjectId::MainCity,
+                                           Core::PointablePointerType::Tap, services_.Bus);
 }
 
 void CityFactory::AddArea(City& city, const CityRegionParts& parts)

@@ -89,7 +89,7 @@ private:
                   IParentRegion* region, ICitySystemManipulation& system, const CityRegionParts& parts);
     void AddArea(City& city, const CityRegionParts& parts);
     /// The main city is where the tutorial sends the first order.
-    static void AddTutorialPointable(City& city, const World::CityProps& props);
+    void AddTutorialPointable(City& city, const World::CityProps& props) const;
     void AddTargetableVisualizer(City& city, const World::CityProps& props);
 
     CityFactoryServices services_;

@@ -1,11 +1,11 @@
 #include "transport/vehicles/VehicleFactory.hpp"
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/components/Storage.hpp"
-#include "mapobjects/components/TutorialPointable.hpp"
 #include "transport/vehicles/IVehicleSystem.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
@@ -114,11 +114,11 @@ Vehicle& VehicleFactory::Compose(const MapObjects::VehicleDefinition& definition
     visualizer->Initialize(save != nullptr);
     // The first car and the first plane are the ones the tutorial's steps point at.
     if (definition.VehicleTypeId() == "T0Car")
-        MapObjects::ObjectPointerSystem::AddTutorialPointableToObject(
-            object, MapObjects::PointableObjectId::T0VehicleModel, MapObjects::PointablePointerType::Tap);
+        Core::AddTutorialPointableToObject(object, Core::PointableObjectId::T0VehicleModel,
+                                           Core::PointablePointerType::Tap, services_.Bus);
     else if (definition.VehicleTypeId() == "T0Plane")
-        MapObjects::ObjectPointerSystem::AddTutorialPointableToObject(
-            object, MapObjects::PointableObjectId::T0PlaneModel, MapObjects::PointablePointerType::LookAt);
+        Core::AddTutorialPointableToObject(object, Core::PointableObjectId::T0PlaneModel,
+                                           Core::PointablePointerType::LookAt, services_.Bus);
     return *vehicle;
 }
 

@@ -1,5 +1,6 @@
 #include "world/strategic/StrategicRegion.hpp"
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/IdGenerator.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
@@ -240,9 +241,9 @@ void StrategicRegion::SendStateAnalytics(const std::string& action) const
         action, info_.RegionId(), activationIndex_ ? std::to_string(*activationIndex_) : std::string{}, distance);
 }
 
-void StrategicRegion::AddPointable(int32_t id)
+void StrategicRegion::AddPointable(Core::PointableObjectId id)
 {
-    if (services_.Pointers) services_.Pointers->AddTutorialPointable(*this, id, TapPointer);
+    Core::AddTutorialPointableToObject(Object(), id, Core::PointablePointerType::Tap, services_.Bus);
 }
 
 void StrategicRegion::UnlockRegion(bool forceUnlock)
@@ -257,8 +258,8 @@ void StrategicRegion::UnlockRegion(bool forceUnlock)
     const auto [index, chain] = services_.UnlockProgress->ProcessNextRegion();
     activationIndex_ = index;
     chain_ = chain;
-    if (index == 0) AddPointable(MainRegionPointable);
-    if (index == 1) AddPointable(SecondRegionPointable);
+    if (index == 0) AddPointable(Core::PointableObjectId::MainRegion);
+    if (index == 1) AddPointable(Core::PointableObjectId::SecondRegion);
     if (!forceUnlock) {
         tracker_ = std::make_unique<RegionOpeningTracker>(*Components().Storage(),
                                                           services_.UnlockProgress->GetRegionOpenNeeds(index));
@@ -350,7 +351,7 @@ void StrategicRegion::LoadSignal(const Persistence::StrategicRegionSaveModel& sa
     Targetable().Initialize(save);
     SetRegionState(state);
     activationIndex_ = index;
-    if (activationIndex_ == 0) AddPointable(MainRegionPointable);
+    if (activationIndex_ == 0) AddPointable(Core::PointableObjectId::MainRegion);
     chain_ = chain;
     if (save.RegionStorage) Components().Storage()->Reload(*save.RegionStorage);
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/util/StateMachine.hpp"
 #include "engine/scene/Component.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
@@ -33,10 +34,6 @@ class StrategicRegion final : public engine::Component,
                               public MapObjects::IParentHasRegionInformation
 {
 public:
-    static constexpr int32_t MainRegionPointable = 54;
-    static constexpr int32_t SecondRegionPointable = 60;
-    static constexpr int32_t TapPointer = 1;
-
     StrategicRegion(const IRegionInformation& info, StrategicServices services);
     ~StrategicRegion() override;
 
@@ -89,7 +86,7 @@ private:
     void SetChildRegion(std::unique_ptr<IRegion> child);
     void BuildStateMachine();
     void SendStateAnalytics(const std::string& action) const;
-    void AddPointable(int32_t id);
+    void AddPointable(Core::PointableObjectId id);
     void CountMapStat(bool opened) const;
     void FireStateChanged();
 

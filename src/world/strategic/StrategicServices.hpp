@@ -88,14 +88,6 @@ public:
     virtual engine::SceneObject& Attach(engine::SceneObject& parent, const std::string& ownerId, float scale) = 0;
 };
 
-/// Tutorial pointers on region objects (ids `MainRegion` 54, `SecondRegion` 60, type `Tap` 1).
-class ITutorialPointers
-{
-public:
-    virtual ~ITutorialPointers() = default;
-    virtual void AddTutorialPointable(IStrategicRegion& region, int32_t pointableId, int32_t pointerType) = 0;
-};
-
 /// What every strategic region is given at creation; null members are features that are not there.
 struct StrategicServices
 {
@@ -108,7 +100,6 @@ struct StrategicServices
     IStrategicRegionLevelProgressionSystem* LevelProgression = nullptr;
     IRegionFactory* Regions = nullptr;
     const Economy::IProductionChainLibrary* Chains = nullptr;
-    ITutorialPointers* Pointers = nullptr;
     const Economy::IProductLibrary* Products = nullptr;
     /// Makes the stacks of the region's storage and buffer.
     Economy::IProductFactory* ProductFactory = nullptr;

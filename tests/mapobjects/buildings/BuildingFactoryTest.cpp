@@ -25,7 +25,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "mapobjects/components/TutorialPointable.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -198,11 +198,11 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
          join({{"RegionAccessBuilding"},
                upgrade,
                {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "TargetableVisualizer",
-                "TutorialPointable", "SpawnPoint"}}),
+                "PointableObject", "SpawnPoint"}}),
          join({{"RegionAccessBuilding"},
                upgrade,
                {"BuildingVisualizer", "BuildingObjectDetails", "RegionAccessBuildingTargetable", "TargetableVisualizer",
-                "TutorialPointable", "SpawnPoint"}})},
+                "PointableObject", "SpawnPoint"}})},
         {&station,
          join({{"RegionalTargetable", "TargetableVisualizer", "RadialSpeedBooster", "FuelStationBuilding"},
                upgrade,
@@ -221,20 +221,20 @@ TEST_F(FactoryFixture, EachKindHasItsComponentsInOrderNewAndLoaded)
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
                {"ProductExtractorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails", "TutorialPointable"}}),
+                "BuildingObjectDetails", "PointableObject"}}),
          join({{"Storage", "StorageBuffer", "ProductExtractor", "ProductExtractorBuilding"},
                upgrade,
                {"ProductExtractorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails", "TutorialPointable"}})},
+                "BuildingObjectDetails", "PointableObject"}})},
         {&processor,
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
                {"ProductProcessorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails", "TutorialPointable"}}),
+                "BuildingObjectDetails", "PointableObject"}}),
          join({{"Storage", "ProductProcessor", "ProductProcessorBuilding"},
                upgrade,
                {"ProductProcessorBuildingTargetable", "TargetableVisualizer", "BuildingVisualizer",
-                "BuildingObjectDetails", "TutorialPointable"}})},
+                "BuildingObjectDetails", "PointableObject"}})},
         {&trade,
          join(
              {{"RegionalTargetable", "TradeCenterBuilding"}, upgrade, {"BuildingVisualizer", "BuildingObjectDetails"}}),
@@ -338,10 +338,10 @@ TEST_F(FactoryFixture, TheHeadquartersExtractorsAndProcessorsAreTutorialTargetsN
     struct Case
     {
         const BuildingDefinition* definition;
-        std::optional<PointableObjectId> anchor;
-    } const cases[] = {{&hq, PointableObjectId::MainHqBuilding},
-                       {&extractor, PointableObjectId::ExtractorBuilding},
-                       {&processor, PointableObjectId::ProcessorBuilding},
+        std::optional<Core::PointableObjectId> anchor;
+    } const cases[] = {{&hq, Core::PointableObjectId::MainHqBuilding},
+                       {&extractor, Core::PointableObjectId::ExtractorBuilding},
+                       {&processor, Core::PointableObjectId::ProcessorBuilding},
                        {&station, std::nullopt},
                        {&wholesaler, std::nullopt},
                        {&trade, std::nullopt}};
@@ -352,18 +352,18 @@ TEST_F(FactoryFixture, TheHeadquartersExtractorsAndProcessorsAreTutorialTargetsN
         Building* loaded = factory->Create(*lists.AllBuildings()[0], *plain.Parent);
         ASSERT_NE(loaded, nullptr) << c.definition->Name();
         for (const engine::SceneObject* object : {&made, &loaded->Object()}) {
-            const auto anchors = object->GetComponents<TutorialPointable>();
+            const auto anchors = object->GetComponents<Core::PointableObject>();
             ASSERT_EQ(anchors.size(), c.anchor ? 1u : 0u) << c.definition->Name();
             if (!c.anchor) continue;
             EXPECT_EQ(anchors[0]->Id(), *c.anchor) << c.definition->Name();
-            EXPECT_EQ(anchors[0]->PointerType(), PointablePointerType::Tap) << c.definition->Name();
+            EXPECT_EQ(anchors[0]->PointerType(), Core::PointablePointerType::Tap) << c.definition->Name();
         }
     }
     // The tutorial finds every live headquarters under the region's parent, and nothing else.
-    const auto found = ObjectPointerSystem::FindPointables(*regionObject, PointableObjectId::MainHqBuilding);
+    const auto found = Core::FindPointables(*regionObject, Core::PointableObjectId::MainHqBuilding);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.size(), regionObject->GetComponentsInChildren<RegionAccessBuilding>(true).size());
-    for (const TutorialPointable* anchor : found)
+    for (const Core::PointableObject* anchor : found)
         EXPECT_NE(anchor->Object().GetComponent<RegionAccessBuilding>(), nullptr);
 }
 
