@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/Errors.hpp"
 #include "engine/physics2d/Collider2D.hpp"
-#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "transport/TransportTestKit.hpp"
@@ -98,14 +98,15 @@ TEST_F(VehicleSystemFixture, CarsRegisterInTheirRegionAndPlanesInTheWorld)
 
 TEST_F(VehicleSystemFixture, TheFirstCarAndPlaneAreTutorialTargets)
 {
-        struct Case
+    struct Case
     {
         std::string typeId;
         std::optional<std::pair<Core::PointableObjectId, Core::PointablePointerType>> anchor;
-    } const cases[] = {{"T0Car", std::pair{Core::PointableObjectId::T0VehicleModel, Core::PointablePointerType::Tap}},
-                       {"T0Plane", std::pair{Core::PointableObjectId::T0PlaneModel, Core::PointablePointerType::LookAt}},
-                       {"T1Van", std::nullopt},
-                       {"CarExtra", std::nullopt}};
+    } const cases[] = {
+        {"T0Car", std::pair{Core::PointableObjectId::T0VehicleModel, Core::PointablePointerType::Tap}},
+        {"T0Plane", std::pair{Core::PointableObjectId::T0PlaneModel, Core::PointablePointerType::LookAt}},
+        {"T1Van", std::nullopt},
+        {"CarExtra", std::nullopt}};
     for (const Case& c : cases) {
         Vehicle& made = library->Get(c.typeId).IsPlayerVehicle()
                             ? static_cast<Vehicle&>(Grant(c.typeId))

@@ -7,6 +7,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/HudRequestSignals.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/effects/EffectSignals.hpp"
@@ -25,7 +26,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -338,10 +338,10 @@ TEST_F(FactoryFixture, TheHeadquartersExtractorsAndProcessorsAreTutorialTargetsN
     struct Case
     {
         const BuildingDefinition* definition;
-        std::optional<Core::PointableObjectId> anchor;
-    } const cases[] = {{&hq, Core::PointableObjectId::MainHqBuilding},
-                       {&extractor, Core::PointableObjectId::ExtractorBuilding},
-                       {&processor, Core::PointableObjectId::ProcessorBuilding},
+        std::optional<QMX::Core::PointableObjectId> anchor;
+    } const cases[] = {{&hq, QMX::Core::PointableObjectId::MainHqBuilding},
+                       {&extractor, QMX::Core::PointableObjectId::ExtractorBuilding},
+                       {&processor, QMX::Core::PointableObjectId::ProcessorBuilding},
                        {&station, std::nullopt},
                        {&wholesaler, std::nullopt},
                        {&trade, std::nullopt}};
@@ -352,18 +352,18 @@ TEST_F(FactoryFixture, TheHeadquartersExtractorsAndProcessorsAreTutorialTargetsN
         Building* loaded = factory->Create(*lists.AllBuildings()[0], *plain.Parent);
         ASSERT_NE(loaded, nullptr) << c.definition->Name();
         for (const engine::SceneObject* object : {&made, &loaded->Object()}) {
-            const auto anchors = object->GetComponents<Core::PointableObject>();
+            const auto anchors = object->GetComponents<QMX::Core::PointableObject>();
             ASSERT_EQ(anchors.size(), c.anchor ? 1u : 0u) << c.definition->Name();
             if (!c.anchor) continue;
             EXPECT_EQ(anchors[0]->Id(), *c.anchor) << c.definition->Name();
-            EXPECT_EQ(anchors[0]->PointerType(), Core::PointablePointerType::Tap) << c.definition->Name();
+            EXPECT_EQ(anchors[0]->PointerType(), QMX::Core::PointablePointerType::Tap) << c.definition->Name();
         }
     }
     // The tutorial finds every live headquarters under the region's parent, and nothing else.
-    const auto found = Core::FindPointables(*regionObject, Core::PointableObjectId::MainHqBuilding);
+    const auto found = QMX::Core::FindPointables(*regionObject, QMX::Core::PointableObjectId::MainHqBuilding);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.size(), regionObject->GetComponentsInChildren<RegionAccessBuilding>(true).size());
-    for (const Core::PointableObject* anchor : found)
+    for (const QMX::Core::PointableObject* anchor : found)
         EXPECT_NE(anchor->Object().GetComponent<RegionAccessBuilding>(), nullptr);
 }
 

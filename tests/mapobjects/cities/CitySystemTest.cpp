@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/time/Clocks.hpp"
@@ -15,7 +16,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "support/fakes/FakeRegion.hpp"
@@ -176,11 +176,12 @@ TEST_F(CityFixture, OnlyTheMainCityIsATutorialTargetNewAndLoaded)
     later.AddComponent<CitySystem>(*factory, &region)
         .LoadSignal(P::SaveSerializer::Deserialize<P::CitySystemSaveModel>(bytes), Pointers(features), later);
     for (const engine::SceneObject* root : {regionObject, &later}) {
-        const auto found = Core::FindPointables(*root, Core::PointableObjectId::MainCity);
+        const auto found = QMX::Core::FindPointables(*root, QMX::Core::PointableObjectId::MainCity);
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0]->PointerType(), Core::PointablePointerType::Tap);
+        EXPECT_EQ(found[0]->PointerType(), QMX::Core::PointablePointerType::Tap);
         EXPECT_EQ(found[0]->GetComponent<City>()->Name(), "Zz");
-        EXPECT_EQ(root->GetComponentsInChildren<Core::PointableObject>(true).size(), 1u) << "the other cities carry none";
+        EXPECT_EQ(root->GetComponentsInChildren<QMX::Core::PointableObject>(true).size(), 1u)
+            << "the other cities carry none";
     }
 }
 
