@@ -169,8 +169,9 @@ void TutorialDialogWindow::PositionWindow(Core::TutorialWindowPosition position)
     label.SetOffsetMax({-(left ? 42.0f : 107.0f), 0});
     Place(*parts_.TapToContinueText->Rect(), left ? engine::Vec2{1, 0} : engine::Vec2{0, 0},
           left ? engine::Vec2{-20, 15} : engine::Vec2{20, 15});
+    // A mirror turned on or off changes the mesh, not the rectangle.
     parts_.Portrait->SetVerticesDirty();
-    parts_.SpeechBubble->MarkLayoutDirty();
+    if (auto* bubble = parts_.SpeechBubble->Object().GetComponent<engine::Graphic>()) bubble->SetVerticesDirty();
 }
 
 void TutorialDialogWindow::UnmaskElement(engine::SceneObject& element, bool animate)

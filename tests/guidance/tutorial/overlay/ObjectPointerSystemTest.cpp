@@ -95,6 +95,14 @@ TEST_F(ObjectPointerSystemTest, EachTargetKindGetsItsPointer)
         EXPECT_EQ(drag != nullptr, c.drag.has_value()) << Core::EnumName(c.type);
         if (drag && c.drag) {
             EXPECT_EQ(drag->AnimType(), *c.drag) << Core::EnumName(c.type);
+            Seconds(0.2);
+            const engine::Vec2 moved = UI::test::UiTest::Find(*pointer, "DragImage")
+                                           ->GetComponent<engine::RectTransform>()
+                                           ->AnchoredPosition();
+            const bool sideways = *c.drag != DragPointerView::DragAnimType::Vertical;
+            const bool upDown = *c.drag != DragPointerView::DragAnimType::Horizontal;
+            EXPECT_EQ(moved.x != 0, sideways) << Core::EnumName(c.type);
+            EXPECT_EQ(moved.y != 0, upDown) << Core::EnumName(c.type);
         }
         if (c.type == PointablePointerType::Point) {
             EXPECT_NE(pointer->GetComponent<BasicPointerView>(), nullptr);
