@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/tween/TransformTweens.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -191,6 +192,8 @@ void TutorialDialogWindow::UnmaskElement(engine::SceneObject& element, bool anim
         parts_.UnmaskOverlay->SetAlpha(0);
         unmaskTween_ = Core::TweenLibrary(services_.Tweens)
                            .StandardFadeInAnim(*parts_.UnmaskOverlay, 1, 0, FadeInTweenId, FadeInDuration);
+        // The HUD may go before this window: the fade never outlives the overlay it fades.
+        engine::TransformTweens::Link(unmaskTween_, *panel);
     } else
         parts_.UnmaskOverlay->SetAlpha(1);
 }

@@ -111,9 +111,18 @@ TEST_F(ObjectPointerSystemTest, EachTargetKindGetsItsPointer)
             EXPECT_NEAR(image.Transform().LocalEulerAngles().z, 45, 1) << "turns at 90 degrees a second";
         }
         Step(2);
+        if (c.type == PointablePointerType::LookAt) {
+            EXPECT_TRUE(tweens.IsTweening(LookAtPointerView::EyeSequenceId));
+            EXPECT_TRUE(tweens.IsTweening(LookAtPointerView::ViewportSequenceId));
+            EXPECT_EQ(
+                UI::test::UiTest::Find(*pointer, "PointerViewport")->GetComponent<engine::RectTransform>()->SizeDelta(),
+                (engine::Vec2{120, 80}))
+                << "framed to the target's rectangle";
+        }
         pointers.HideAllPointers();
         target.Object().DestroyImmediate();
         Step();
+        EXPECT_FALSE(tweens.IsTweening(LookAtPointerView::EyeSequenceId)) << "killed with its view";
     }
     EXPECT_THROW(DragPointerView::ForPointerType(PointablePointerType::Tap), std::out_of_range);
 }
