@@ -196,7 +196,9 @@ void LookAtPointerView::Initialize(engine::Transform& tracked, bool isWorldSpace
     PointerView::Initialize(tracked, isWorldSpace);
     // A map object has no rectangle: its frame keeps the template's size.
     engine::Vec2 size = pointerViewport_->SizeDelta();
-    if (auto* parentRect = tracked.Object().GetComponent<engine::RectTransform>()) size = parentRect->Size();
+    if (auto* parentRect = tracked.Object().GetComponent<engine::RectTransform>())
+        // A rectangle made this frame is laid out only later; with its anchors together its size is known already.
+        size = parentRect->AnchorMin() == parentRect->AnchorMax() ? parentRect->SizeDelta() : parentRect->Size();
     pointerViewport_->SetSizeDelta(size);
 
     engine::UiTweens ui(services_.Tweens);
