@@ -62,6 +62,7 @@ std::optional<engine::Vec2> PointerView::HostPoint(const engine::Transform& tran
         engine::Camera* camera = services_.MainCamera ? services_.MainCamera() : nullptr;
         if (!camera) return std::nullopt;
         const engine::Vec3 projected = camera->WorldToScreenPoint(transform.Position());
+        if (projected.z < 0) return std::nullopt; // behind the camera: its mirror image would mislead
         screen = {projected.x, projected.y};
     } else if (auto* rect = transform.Object().GetComponent<engine::RectTransform>()) {
         // The middle of the element, whatever its pivot.
