@@ -12,7 +12,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/effects/MeshEffects.hpp"
 #include "guidance/tutorial/TutorialDialogText.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 
@@ -40,6 +39,18 @@ void SetIfChanged(engine::RectTransform& rect, engine::Vec2 position, engine::Ve
 }
 
 } // namespace
+
+void TutorialImageMirror::ModifyMesh(engine::UiMesh& mesh)
+{
+    if (mesh.Vertices.empty()) return;
+    float low = mesh.Vertices.front().Uv.x, high = low;
+    for (const engine::UiVertex& v : mesh.Vertices) {
+        low = std::min(low, v.Uv.x);
+        high = std::max(high, v.Uv.x);
+    }
+    for (engine::UiVertex& v : mesh.Vertices)
+        v.Uv.x = low + high - v.Uv.x;
+}
 
 void TutorialCutout::Follow(engine::SceneObject& element)
 {

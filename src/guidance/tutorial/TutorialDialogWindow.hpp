@@ -11,6 +11,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/events/EventInterfaces.hpp"
 #include "guidance/tutorial/TutorialDefinition.hpp"
@@ -18,7 +19,6 @@
 
 namespace engine {
 class CanvasGroup;
-class FlipMeshModifier;
 class IFrameClock;
 class Image;
 class Localization;
@@ -45,6 +45,14 @@ public:
 
 private:
     std::function<void()> onTap_;
+};
+
+/// Mirrors a picture left to right by its texture coordinates, so that it keeps its winding and is drawn on every
+/// renderer path.
+class TutorialImageMirror final : public engine::Component, public engine::IMeshModifier
+{
+public:
+    void ModifyMesh(engine::UiMesh& mesh) override;
 };
 
 /// The dark overlay: four dark rectangles around the hole, which follows its element's rectangle every frame.
@@ -93,9 +101,9 @@ struct TutorialDialogWindowParts
 {
     engine::RectTransform* Window;
     engine::Image* Portrait;
-    engine::FlipMeshModifier* PortraitMirror;
+    TutorialImageMirror* PortraitMirror;
     engine::RectTransform* SpeechBubble;
-    engine::FlipMeshModifier* SpeechBubbleMirror;
+    TutorialImageMirror* SpeechBubbleMirror;
     engine::Text* DialogText;
     engine::Text* TapToContinueText;
     engine::SceneObject* TapToContinueOverlay;

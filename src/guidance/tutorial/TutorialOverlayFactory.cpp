@@ -5,7 +5,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
-#include "engine/ui/effects/MeshEffects.hpp"
 
 namespace QMX::Guidance {
 
@@ -55,7 +54,7 @@ TutorialDialogWindow& TutorialOverlayFactory::Build()
     engine::UiBuilder bubble = window.Child("SpeechBubble");
     bubble.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({-35, 70}).Size(kBubbleSize).Image(kBubble);
     bubble.Add<engine::Outline>().EffectColor = kBubbleEdge;
-    auto& bubbleMirror = bubble.Add<engine::FlipMeshModifier>();
+    auto& bubbleMirror = bubble.Add<TutorialImageMirror>();
     engine::UiBuilder dialog = bubble.Child("DialogText");
     dialog.Stretch().Label("", 40, kDialogColour, engine::TextAnchor::MiddleLeft);
     auto& dialogText = *dialog.Get<engine::Text>();
@@ -67,7 +66,7 @@ TutorialDialogWindow& TutorialOverlayFactory::Build()
     engine::UiBuilder portrait = window.Child("CharacterPortrait");
     portrait.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({25, 0}).Size(kPortraitSize).Image(engine::Color::White());
     portrait.Get<engine::Image>()->SetPreserveAspect(true);
-    auto& portraitMirror = portrait.Add<engine::FlipMeshModifier>();
+    auto& portraitMirror = portrait.Add<TutorialImageMirror>();
 
     engine::UiBuilder instruction = window.Child("TapToContinueText");
     instruction.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({20, 15}).Size({820, 48});

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "engine/ui/effects/MeshEffects.hpp"
 #include "guidance/tutorial/TutorialDialogText.hpp"
 #include "guidance/tutorial/TutorialOverlayFactory.hpp"
 #include "guidance/tutorial/overlay/OverlayTestKit.hpp"
@@ -63,6 +62,19 @@ TEST(TutorialDialogText, ATagIsOneStepAndAnUnclosedOneTakesTheRest)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TutorialDialogText::StepEnd(c.text, c.index), c.end) << c.text << " at " << c.index;
+}
+
+TEST(TutorialImageMirror, SwapsThePictureLeftToRightAndKeepsTheQuad)
+{
+    engine::UiMesh mesh;
+    mesh.AddQuad({0, 0}, {10, 10}, {0.25f, 0}, {0.5f, 1}, engine::Color::White());
+    const engine::UiMesh before = mesh;
+    TutorialImageMirror().ModifyMesh(mesh);
+    for (std::size_t i = 0; i < mesh.Vertices.size(); ++i) {
+        EXPECT_EQ(mesh.Vertices[i].Position, before.Vertices[i].Position);
+        EXPECT_FLOAT_EQ(mesh.Vertices[i].Uv.x, 0.75f - before.Vertices[i].Uv.x);
+        EXPECT_FLOAT_EQ(mesh.Vertices[i].Uv.y, before.Vertices[i].Uv.y);
+    }
 }
 
 TEST_F(TutorialDialogWindowTest, EightLettersAndTwoTagsAreRevealedInTenSteps)

@@ -89,6 +89,18 @@ TEST_F(TutorialOverlayScreenshot, TheWindowTheDarkOverlayWithItsHoleAndAPointerA
     if (UI::EmojiSprites::Get("\U0001F477")) {
         EXPECT_GT(Colours(window.Parts().Portrait->Rect()->ScreenRect()), 8u) << "the character's emoji";
     }
+
+    window.PositionWindow(Core::TutorialWindowPosition::Left);
+    Step();
+    Shoot("tutorial_overlay_left");
+    const engine::Rect portrait = window.Parts().Portrait->Rect()->ScreenRect();
+    const engine::Rect leftBubble = window.Parts().SpeechBubble->ScreenRect();
+    EXPECT_LT(portrait.X + portrait.Width / 2, leftBubble.X) << "the character speaks from the left";
+    EXPECT_GT(Grey(leftBubble.X + 20, leftBubble.Y + 20), 220);
+    EXPECT_LT(Grey(2400, 300), 60) << "the right side is dark again";
+    if (UI::EmojiSprites::Get("\U0001F477")) {
+        EXPECT_GT(Colours(portrait), 8u) << "the mirrored character is drawn too";
+    }
 }
 
 } // namespace
