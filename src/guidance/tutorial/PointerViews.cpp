@@ -83,6 +83,14 @@ void PointerView::UpdatePosition()
     auto* rect = Object().GetComponent<engine::RectTransform>();
     engine::RectTransform* host = HostOf(Object());
     if (!tracked || !rect || !host) return;
+    // A part may name an element of a view that is not open yet (the claim button before the details): its
+    // pointer shows once the element does.
+    auto* group = Object().GetComponent<engine::CanvasGroup>();
+    if (!group) group = &Object().AddComponent<engine::CanvasGroup>();
+    const bool shown = tracked->ActiveInHierarchy();
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->BlocksRaycasts = false;
+    if (!shown) return;
     const std::optional<engine::Vec2> at = HostPoint(tracked->Transform(), isWorldSpace_);
     if (!at) return;
     // Anchored at the host's pivot, the anchored position is the host-local point itself.
