@@ -27,6 +27,7 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "TutorialGuide.hpp"
 #include "WindowPlayer.hpp"
 #include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -40,6 +41,7 @@
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
@@ -235,11 +237,11 @@ void DragHandleTo(Player& player, QMX::Hud::ConstructionPlacementMode& mode, eng
 
 /// Drags the shadow by its handle so that the tip lands beside the road where the road crosses the patch: on one
 /// side, then the other, then a little along the road, until the shadow shows that the building may stand there.
-bool DragShadowOntoThePatch(Player& player, QMX::Hud::ConstructionPlacementMode& mode, QMX::World::ResourcePatch& patch)
+bool DragShadowBesideTheRoadNear(Player& player, QMX::Hud::ConstructionPlacementMode& mode, engine::Vec2 anchor,
+                                 QMX::World::ResourcePatch* patch)
 {
     auto* roads = player.Find<QMX::World::RoadNetwork>();
-    if (!roads || !patch.Info().GeometryLocal) return false;
-    const engine::Vec2 anchor = patch.Info().WorldAnchor;
+    if (!roads || (patch && !patch->Info().GeometryLocal)) return false;
     const auto [piece, closest] = roads->FindClosestRoad(anchor.x, anchor.y);
     const auto ends = piece.Coordinates();
     engine::Vec2 along{static_cast<float>(ends.back().x - ends.front().x),
@@ -247,10 +249,11 @@ bool DragShadowOntoThePatch(Player& player, QMX::Hud::ConstructionPlacementMode&
     along = along * (1 / std::sqrt(along.SqrLength()));
     const engine::Vec2 side{-along.y, along.x};
     const engine::Vec2 road{static_cast<float>(closest.x), static_cast<float>(closest.y)};
-    EXPECT_LT(
-        patch.Info().GeometryLocal->Distance(QMX::Core::Geometry::MakePoint({road.x - anchor.x, road.y - anchor.y})),
-        0.1)
-        << "a road crosses the patch";
+    if (patch)
+        EXPECT_LT(patch->Info().GeometryLocal->Distance(
+                      QMX::Core::Geometry::MakePoint({road.x - anchor.x, road.y - anchor.y})),
+                  0.1)
+            << "a road crosses the patch";
     for (const float step : {0.0f, -2.0f, 2.0f})
         for (const float off : {1.5f, -1.5f}) {
             const engine::Vec2 aim = road + along * step + side * off;
@@ -352,135 +355,147 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     }));
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-1-strategic-map")));
     EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-1-strategic-map";
-    ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the strategic map"));
-
-    // 2. Tap the first region: its details; activate it and confirm; the region is built.
+    // 2. From here the tutorial leads: every part read, and what it points at or cuts out used, until the first
+    // session's lessons are done (the map, the region, the extractor, the car, the order, the factory, the upgrade
+    // and the plane). Each input is checked for its effect: the part moves on, a drag moves the map, the wheel
+    // zooms.
+    apptest::TutorialGuide guide(player, pictures.Path());
+    auto* hud = player.Find<QMX::Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(guide.Current()) << "a new game starts with the first lesson";
+    EXPECT_EQ(guide.Current()->Tutorial, "CameraBasicsTutorial");
+    guide.OnSpecial([&](const QMX::Guidance::TutorialPart& part) {
+        using T = QMX::Core::TutorialTrigger;
+        using S = QMX::Guidance::TutorialScript;
+        const auto runs = [&](S script) {
+            return std::find(part.ScriptsToRun.begin(), part.ScriptsToRun.end(), script) != part.ScriptsToRun.end();
+        };
+        // The shadow goes where the part says: onto the patch the camera was brought to, or beside a road.
+        if (part.Trigger == T::BuildingConstructionCorrectPlacement) {
+            auto* placement = player.Find<QMX::Hud::ConstructionPlacementMode>();
+            if (!placement) return false;
+            player.Settle();
+            if (runs(S::MoveCameraToT0ResourcePatch)) {
+                QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, "Beetroot");
+                const bool placed =
+                    patch && DragShadowBesideTheRoadNear(player, *placement, patch->Info().WorldAnchor, patch);
+                if (placed) EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
+                return placed;
+            }
+            const engine::Vec3 ground = player.GroundUnder(Player::ScreenCentre());
+            return DragShadowBesideTheRoadNear(player, *placement, {ground.x, ground.y}, nullptr);
+        }
+        // A car for the mission: one of the cards in the strip the part points at.
+        if (part.Trigger == T::VehicleSelectedForMission)
+            return player.TapUnder("CarT0Car", "TargetSelectionViewPicker", 5);
+        // The lessons on an order bring the camera to the city that placed it, its plate in the middle.
+        if (runs(S::LimitSelectionToCityWithOrder) && hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView) {
+            player.Settle();
+            player.Click(Player::ScreenCentre());
+            return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(guide.PlayThrough("CameraBasicsTutorial"));
+    EXPECT_TRUE(pictured(pictures.Path() / "tutorial-CameraBasicsTutorial.png"));
+    ASSERT_TRUE(guide.PlayThrough("RegionSelectionTutorial"));
     QMX::World::StrategicRegion* first = nullptr;
     for (QMX::World::StrategicRegion* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
         if (region->Id() == std::to_string(FirstRegion)) first = region;
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(player.TapWorld(first->Centroid()));
-    auto* hud = player.Find<QMX::Hud::HUDViewController>();
-    ASSERT_TRUE(
-        player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
-    player.Settle();
-    const engine::Vec2 regionOff = player.ScreenOf(first->Centroid()) - Player::ScreenCentre();
-    EXPECT_LT(std::sqrt(regionOff.SqrLength()), 20) << "the region's details bring the region to the middle";
-    ASSERT_TRUE(player.Tap("ActivationAction/Activate"));
-    ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm"));
     QMX::MapObjects::Building* hq = nullptr;
     ASSERT_TRUE(player.RunUntil([&] {
         auto* system = player.Find<QMX::MapObjects::BuildingSystem>();
         hq = system ? system->MainRegionAccessBuilding() : nullptr;
         return hq && !loading.ShouldShowLoadingScreen();
-    }));
-    player.Frames(120); // the camera settles on the region
+    })) << "the lesson's region is the first one offered, and it is built";
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-2-region")));
     EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-2-region";
 
-    // The region's map moves the same way; 🏢 and 🎯 take the camera to the headquarters and to the biggest city.
-    // On the strategic map 🎯 finds the region.
-    ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the region's map"));
-    ASSERT_NO_FATAL_FAILURE(
-        player.CentringButton("HeadquartersButton", hq->Object().Transform().Position(), "the region's map"));
-    QMX::MapObjects::City* biggest = nullptr;
-    for (auto* city : player.All<QMX::MapObjects::City>())
-        if (city->Name() == first->Info().BiggestCity()) biggest = city;
-    ASSERT_NE(biggest, nullptr);
-    ASSERT_NO_FATAL_FAILURE(player.CentringButton("CurrentRegionDisplay/Content/Centre",
-                                                  biggest->Object().Transform().Position(), "the region's map"));
-    auto* world = player.Find<QMX::World::World>();
-    ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
-    ASSERT_TRUE(player.RunUntil([&] { return world->CurrentMapViewState() == QMX::Core::MapViewState::Global; }, 10));
-    player.Settle();
-    ASSERT_NO_FATAL_FAILURE(player.PanBy({250, 150}, "the strategic map with a region"));
-    ASSERT_NO_FATAL_FAILURE(
-        player.CentringButton("CurrentRegionDisplay/Content/Centre", first->Centroid(), "the strategic map"));
-    ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
-    ASSERT_TRUE(player.RunUntil([&] { return world->CurrentMapViewState() == QMX::Core::MapViewState::Local; }, 10));
-    player.Frames(60);
-    player.Settle();
-    QMX::Economy::ProductOrder* order = nullptr; // the first city order the region posts
-    for (auto* o : game.Scenes().FindObjectsOfType<QMX::Economy::ProductOrder>(true))
-        if (!o->IsDiscarded() && o->GetComponent<QMX::MapObjects::City>()) order = o;
-    ASSERT_TRUE(order && order->ParentRegion());
-    QMX::MapObjects::Storage* stock = order->ParentRegion()->RegionStorage();
-    ASSERT_NE(stock, nullptr) << "the region keeps a storage";
+    ASSERT_TRUE(guide.PlayThrough("BuildingConstructionTutorial"));
+    auto* buildings = player.Find<QMX::MapObjects::BuildingSystem>();
+    QMX::MapObjects::Building* extractor = nullptr;
+    for (engine::SceneObject* o : buildings->SpawnedBuildings())
+        if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != hq) extractor = b;
+    ASSERT_NE(extractor, nullptr) << "the lesson built an extractor";
+    EXPECT_EQ(extractor->CurrentState(), QMX::MapObjects::BuildingState::Operating) << "and claimed it";
+    auto* buffer = extractor->GetComponent<QMX::MapObjects::StorageBuffer>();
+    auto* own = extractor->GetComponent<QMX::MapObjects::Storage>();
+    ASSERT_TRUE(buffer && own);
+    ASSERT_TRUE(guide.PlayThrough("ExtractorProductionTutorial"));
+    const std::string product = "Beetroot";
+    const int64_t collected = own->GetStoredProductAmount(product);
+    EXPECT_GT(collected, 0) << "the collected beetroots are in the extractor's storage";
 
-    // 3. Tap the headquarters: their details show the storage.
-    ASSERT_TRUE(player.TapWorld(hq->Object().Transform().Position()));
+    // The delivery lesson sends them to the headquarters; the trip's length is what a car needs on that road.
+    const auto& clock = game.Project().Get<engine::IFrameClock>(); // game time runs ahead of the wall clock here
+    ASSERT_TRUE(guide.PlayUntil({"ExtractorDeliveryTutorial", 3}));
+    const double sentAt = clock.Time();
+    EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the beetroots";
+    ASSERT_TRUE(guide.PlayThrough("ExtractorDeliveryTutorial"));
     ASSERT_TRUE(
-        player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ObjectDetailsView; }, 10));
-    EXPECT_FALSE(player.TextOf("RegionAccessBuildingDetailsView/StorageTitle").empty());
+        player.RunUntil([&] { return HeldAtTheHeadquarters(first->RegionStorage(), *hq, product) >= collected; }, 240))
+        << "the car unloads at the headquarters";
+    const double tripTime = clock.Time() - sentAt;
 
-    // The construction selection: the first extractor's card, confirmed. The camera goes to a patch of its product;
-    // the shadow, dragged by its handle onto that patch beside the road through it, turns green; confirmed, the
-    // price is spent and the construction runs.
-    const std::string moneyBefore = player.TextOf("Counters/MoneyCounter/Value");
+    // The order lesson: the city's order filled from the headquarters and claimed; the coins and the experience
+    // land on their counters.
+    const std::string moneyBeforeOrders = player.TextOf("Counters/MoneyCounter/Value");
+    ASSERT_TRUE(guide.PlayUntil({"ProductOrdersTutorial", 4}));
+    player.Frames(30);
+    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-5-order")));
+    ASSERT_TRUE(guide.PlayThrough("ProductOrdersTutorial"));
+    ASSERT_TRUE(player.RunUntil([&] { return player.TextOf("Counters/MoneyCounter/Value") != moneyBeforeOrders; }, 20))
+        << "the coins land on the money counter";
+    EXPECT_FALSE(guide.Current()) << "the first lessons end with the claimed order";
+
+    // The region's level-up shows what it unlocks; confirmed, the factory's lesson begins, and the upgrade's and
+    // the plane's follow it.
+    ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Confirm", "UnlockDisplayWindow") != nullptr; }, 60))
+        << "the order's experience levels the region up";
+    ASSERT_TRUE(player.TapUnder("Confirm", "UnlockDisplayWindow"));
+    ASSERT_TRUE(player.RunUntil([&] { return guide.Current().has_value(); }, 5)) << "the unlock starts a lesson";
+    EXPECT_EQ(guide.Current()->Tutorial, "ProcessorConstructionTutorial");
+    ASSERT_TRUE(guide.PlayThrough("ProcessorProductionTutorial"));
+    ASSERT_TRUE(guide.PlayThrough("BuildingUpgradesTutorial"));
+    ASSERT_TRUE(guide.PlayThrough("RegionalDeliveriesTutorial"));
+    EXPECT_FALSE(guide.Current()) << "the first session's lessons are all done";
+    {
+        auto& progress =
+            game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Economy::IProgressSystem>();
+        using U = QMX::Core::ProgressUnlockType;
+        for (const U flag : {U::CameraDrag, U::CameraZoom, U::BuildingUpgrades})
+            EXPECT_TRUE(progress.IsUnlocked(flag, 0)) << "the lessons opened " << static_cast<int>(flag);
+    }
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+
+    // Once the lessons are done the map moves freely, and the buttons move the camera: 🏢 and 🎯 on the region's
+    // map, 🎯 on the strategic one.
+    auto* world = player.Find<QMX::World::World>();
     const auto toTheMap = [&] {
         if (hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player.Back();
         return player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
     };
     ASSERT_TRUE(toTheMap());
-    ASSERT_TRUE(player.Tap("BuildButton"));
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionSelectionView; }, 10));
-    player.Frames(30); // the cards come one a frame
-    auto* buildings = player.Find<QMX::MapObjects::BuildingSystem>();
-    const auto extractors = ExtractorCards(player);
-    ASSERT_FALSE(extractors.empty()) << "the selection offers an extractor";
-    const auto* extractorDefinition = extractors.front();
-    ASSERT_NE(extractorDefinition->ProducedProduct(), nullptr);
-    auto* card = Card(player, extractorDefinition->BuildingTypeId());
-    ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(player.TapUi(*card->Object().FindChild("Content/IconButton")));
-    const engine::Vec3 cameraBeforePlacing = player.CameraAt();
-    ASSERT_TRUE(player.Tap("SelectionPanel/Confirm"));
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::ConstructionPlacementView; }, 10));
-    auto* placement = player.Find<QMX::Hud::ConstructionPlacementMode>();
-    ASSERT_NE(placement, nullptr);
-    QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, extractorDefinition->ProducedProduct()->ProductId());
-    ASSERT_NE(patch, nullptr);
-    EXPECT_NE(player.CameraAt(), cameraBeforePlacing) << "starting the placement took the camera to the patch";
-    ASSERT_TRUE(DragShadowOntoThePatch(player, *placement, *patch))
-        << "the shadow dragged beside the road through the patch never showed a valid place";
-    player.Frames(60); // confirm opens after a short warm-up
-    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
-    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-3-placement";
-    ASSERT_TRUE(player.Tap("PlacementPanel/Confirm"));
-    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
-    EXPECT_EQ(buildings->BuildingsInConstructionCount(), 1);
-    EXPECT_NE(player.TextOf("Counters/MoneyCounter/Value"), moneyBefore) << "the price was spent";
-
-    // The construction runs; its details show the progress, then the claim; claimed, the extractor works.
-    QMX::MapObjects::Building* extractor = nullptr;
-    for (engine::SceneObject* o : buildings->SpawnedBuildings())
-        if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != hq) extractor = b;
-    ASSERT_NE(extractor, nullptr);
-    ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
-    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("ConstructionProgress") != nullptr; }, 10))
-        << "the construction's details show its progress";
-    ASSERT_TRUE(player.Tap("ActionDecider/Claim", 90)) << "the claim shows when the construction is done";
-    ASSERT_TRUE(
-        player.RunUntil([&] { return extractor->CurrentState() == QMX::MapObjects::BuildingState::Operating; }, 10));
-    EXPECT_EQ(buildings->BuildingsInConstructionCount(), 0);
-
-    // 4. It produces into its buffer; collected, the goods go to its storage; sent, a car carries them to the
-    // headquarters (preselected) and unloads there.
-    auto* buffer = extractor->GetComponent<QMX::MapObjects::StorageBuffer>();
-    auto* own = extractor->GetComponent<QMX::MapObjects::Storage>();
-    ASSERT_TRUE(buffer && own);
-    std::string product;
+    if (world->CurrentMapViewState() == QMX::Core::MapViewState::Global) {
+        ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the strategic map"));
+        ASSERT_NO_FATAL_FAILURE(
+            player.CentringButton("CurrentRegionDisplay/Content/Centre", first->Centroid(), "the strategic map"));
+        ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
+        ASSERT_TRUE(
+            player.RunUntil([&] { return world->CurrentMapViewState() == QMX::Core::MapViewState::Local; }, 10));
+        player.Frames(60);
+        player.Settle();
+    }
+    ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the region's map"));
+    ASSERT_NO_FATAL_FAILURE(
+        player.CentringButton("HeadquartersButton", hq->Object().Transform().Position(), "the region's map"));
     const auto collectAndSend = [&](int64_t& sent) {
         ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
         ASSERT_TRUE(toTheMap());
         ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
         ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
         ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
-        product =
-            own->GetStoredProducts().empty() ? "" : own->GetStoredProducts().front()->ProductDefinition().ProductId();
-        ASSERT_FALSE(product.empty()) << "the collected goods are in the extractor's storage";
         sent = own->GetStoredProductAmount(product);
         EXPECT_GT(sent, 0);
         ASSERT_TRUE(toTheMap());
@@ -493,50 +508,6 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
         EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
     };
-    int64_t collected = 0;
-    ASSERT_NO_FATAL_FAILURE(collectAndSend(collected));
-    const auto& clock = game.Project().Get<engine::IFrameClock>(); // game time runs ahead of the wall clock here
-    const double sentAt = clock.Time();
-    ASSERT_TRUE(player.RunUntil([&] { return HeldAtTheHeadquarters(stock, *hq, product) >= collected; }, 240))
-        << "the car unloads at the headquarters";
-    const double tripTime = clock.Time() - sentAt;
-
-    // 5. The city with an order: its details show it; Deliver opens the order panel; a car carries what the
-    // headquarters hold; once filled, Claim pays and returns to the map.
-    ASSERT_TRUE(player.RunUntil(
-        [&] {
-            for (const auto& need : order->NeededProducts())
-                if (stock->GetStoredProductAmount(need->ProductDefinition().ProductId()) < need->Amount()) return false;
-            return true;
-        },
-        120))
-        << "the unloader moves the delivery into the region's storage";
-    ASSERT_TRUE(toTheMap());
-    ASSERT_TRUE(player.TapWorld(order->Object().Transform().Position()));
-    ASSERT_TRUE(player.TapUnder("Deliver", "ProductOrderDetailsView", 10)) << "the city's details show its order";
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
-        10));
-    ASSERT_TRUE(player.TapUnder("CarT0Car", "OrderFulfillmentViewPicker"));
-    ASSERT_TRUE(player.TapUnder("Confirm", "OrderFulfillmentView"));
-    ASSERT_TRUE(
-        player.RunUntil([&] { return order->CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))
-        << "the car fills the order";
-    const std::string moneyBeforeClaim = player.TextOf("Counters/MoneyCounter/Value");
-    const std::string experienceBeforeClaim = player.TextOf("RegionLevelingProgress/ExperienceBar/Label");
-    ASSERT_TRUE(toTheMap());
-    ASSERT_TRUE(player.TapWorld(order->Object().Transform().Position()));
-    player.Frames(30); // the details slide in
-    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-5-order")));
-    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-5-order";
-    ASSERT_TRUE(player.TapUnder("Claim", "ProductOrderDetailsView", 10));
-    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
-    ASSERT_TRUE(player.RunUntil([&] { return player.TextOf("Counters/MoneyCounter/Value") != moneyBeforeClaim; }, 20))
-        << "the coins land on the money counter";
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return player.TextOf("RegionLevelingProgress/ExperienceBar/Label") != experienceBeforeClaim; }, 20))
-        << "the experience lands on the region's bar: " << experienceBeforeClaim << ", held "
-        << first->LevelInformation().CurrentExperience();
 
     // 6. Before leaving, the buffer is collected once more and a car is on its way to the headquarters with it.
     // Escape on the map asks whether to quit; confirming saves and ends the run.

@@ -6,7 +6,6 @@
 #include "app/game/OnlineAdapters.hpp"
 #include "core/contracts/Minigames.hpp"
 #include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/MapObjectSystem.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
@@ -19,7 +18,6 @@
 #include "economy/effects/EffectSystemInstaller.hpp"
 #include "economy/orders/ProductOrderSystemInstaller.hpp"
 #include "economy/products/ProductsInstaller.hpp"
-#include "economy/progress/NewGameTutorialStandIn.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewardcommands/EffectRewardDebugTools.hpp"
 #include "economy/rewards/RewardInstaller.hpp"
@@ -31,6 +29,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "guidance/tutorial/TutorialSystemInstaller.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
@@ -179,23 +178,6 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
 }
 
-/// The tutorial's signals, declared here until the tutorial system exists to own them: the views and map
-/// objects fire its triggers already, and nobody listens yet.
-void TutorialSignals(engine::Container& c)
-{
-    auto& bus = c.Get<engine::SignalBus>();
-    bus.Declare<Core::FireTutorialTriggerSignal>(true);
-    bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
-    bus.Declare<Core::StartTutorialSignal>(true);
-}
-
-/// The tutorial's slot until the tutorial exists: its signals, and what its first lessons would unlock.
-void TutorialSystemStandIn(engine::Container& c)
-{
-    TutorialSignals(c);
-    Economy::NewGameTutorialStandIn::Install(c);
-}
-
 /// The minigames' state signal, declared here until the minigame host exists to own it: the sounds listen
 /// to it already.
 void MinigameSignals(engine::Container& c)
@@ -244,8 +226,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"CurrencySystemInstaller", &CurrencySystemBinding},
         {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
         {"PointerSystemInstaller", &NotBuiltYet},
-        // Grants what the first lessons unlock until the tutorial fills this slot.
-        {"TutorialSystemInstaller", &TutorialSystemStandIn},
+        {"TutorialSystemInstaller", &Guidance::TutorialSystemInstaller::Install},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},

@@ -47,6 +47,8 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "guidance/tutorial/TutorialSystem.hpp"
+#include "guidance/tutorial/TutorialSystemInstaller.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/analytics/Attribution.hpp"
@@ -148,6 +150,9 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     const Hud::HudSceneObjects hud = Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    // The tutorial's scripts run with the scene's objects, after the HUD and the map they work on exist.
+    if (context.IsBound<Guidance::TutorialSystem>())
+        Guidance::TutorialSystemInstaller::BuildSceneObject(scene, context);
     // A region switch's loading screen covers the map: the HUD's widgets are not drawn under it.
     if (hud.Canvas) hud.Canvas->AddComponent<Core::HideDuringLoadingScreen>(context.Get<Core::LoadingScreenSystem>());
     scene.CreateObject("BackButton")

@@ -1,0 +1,251 @@
+#pragma once
+/// A new player who does what the tutorial asks: reads the dialog, taps it when it waits for a tap, and otherwise
+/// acts on what the part points at or cuts out of its dark overlay, where the screen shows it. After every input
+/// it checks that the input had its effect: the part moved on, the camera moved with a drag, the wheel zoomed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WindowPlayer.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "core/contracts/TutorialMarks.hpp"
+#include "engine/scene/Scene.hpp"
+#include "guidance/tutorial/TutorialDefinition.hpp"
+#include "guidance/tutorial/TutorialSystem.hpp"
+
+namespace apptest {
+
+class TutorialGuide
+{
+public:
+    /// Where the player stands in the tutorials.
+    struct Step
+    {
+        std::string Tutorial;
+        int32_t Part = -1;
+        friend bool operator==(const Step&, const Step&) = default;
+    };
+
+    /// `act` handles the parts whose target a person finds by reading the map rather than a pointer (a city with
+    /// an order, a spot for the building's shadow); it returns whether it did something.
+    using Special = std::function<bool(const QMX::Guidance::TutorialPart& part)>;
+
+    TutorialGuide(WindowPlayer& player, std::filesystem::path pictures)
+        : player_(player), pictures_(std::move(pictures))
+    {}
+
+    QMX::Guidance::TutorialSystem& System() const
+    {
+        engine::Scene* scene = player_.Game().Scenes().GetSceneByName("MainScene");
+        return scene->GetContainer()->Get<QMX::Guidance::TutorialSystem>();
+    }
+    std::optional<Step> Current() const
+    {
+        const auto* tutorial = System().CurrentTutorialDefinition();
+        if (!tutorial) return std::nullopt;
+        return Step{tutorial->TutorialId, System().CurrentTutorialPartIndex()};
+    }
+    const QMX::Guidance::TutorialPart* CurrentPart() const
+    {
+        const auto* tutorial = System().CurrentTutorialDefinition();
+        const int32_t index = System().CurrentTutorialPartIndex();
+        return tutorial && index >= 0 && index < static_cast<int32_t>(tutorial->Parts.size())
+                   ? &tutorial->Parts[static_cast<size_t>(index)]
+                   : nullptr;
+    }
+    bool Finished(const std::string& tutorialId) const
+    {
+        for (const auto* done : System().FinishedTutorials())
+            if (done->TutorialId == tutorialId) return true;
+        return false;
+    }
+
+    std::string Dialog() const { return player_.TextOf("TutorialOverlay/Window/SpeechBubble/DialogText"); }
+    std::string Instruction() const { return player_.TextOf("TutorialOverlay/Window/TapToContinueText"); }
+
+    void OnSpecial(Special special) { special_ = std::move(special); }
+
+    /// Plays until `tutorialId` is finished, whatever runs before it; false (with a failure) when a part stays.
+    bool PlayThrough(const std::string& tutorialId, int maxParts = 80)
+    {
+        for (int n = 0; n < maxParts && !Finished(tutorialId); ++n) {
+            const std::optional<Step> step = Current();
+            if (!step) {
+                ADD_FAILURE() << "no tutorial runs, and " << tutorialId << " is not finished";
+                return false;
+            }
+            if (!PlayPart(*step)) return false;
+        }
+        return Finished(tutorialId);
+    }
+
+    /// Plays until `step` begins.
+    bool PlayUntil(const Step& step, int maxParts = 80)
+    {
+        for (int n = 0; n < maxParts; ++n) {
+            const std::optional<Step> now = Current();
+            if (now == step) return true;
+            if (!now) {
+                ADD_FAILURE() << "no tutorial runs before " << step.Tutorial << " part " << step.Part;
+                return false;
+            }
+            if (!PlayPart(*now)) return false;
+        }
+        return Current() == step;
+    }
+
+private:
+    /// Waits until the part moves on; true when it did.
+    bool MovedOn(const Step& from, double seconds)
+    {
+        return player_.RunUntil([&] { return Current() != from; }, seconds);
+    }
+
+    /// The middle of what the screen shows of `id`'s pointer, if it is drawn.
+    std::optional<engine::Vec2> PointerAt(QMX::Core::PointableObjectId id) const
+    {
+        engine::SceneObject* pointer = player_.Shown("Pointer_" + std::string(QMX::Core::EnumName(id)));
+        auto* group = pointer ? pointer->GetComponent<engine::CanvasGroup>() : nullptr;
+        if (!pointer || (group && group->Alpha() == 0)) return std::nullopt;
+        return WindowPlayer::Middle(*pointer);
+    }
+    /// The element cut out of the overlay, where it is shown.
+    engine::SceneObject* CutOut(QMX::Core::PointableObjectId id) const
+    {
+        if (id == QMX::Core::PointableObjectId::Undefined) return nullptr;
+        for (auto* element : player_.Game().Scenes().FindObjectsOfType<QMX::Core::TutorialUnmaskElement>(false))
+            if (element->ElementId() == id && element->Object().ActiveInHierarchy() &&
+                !element->Object().IsDestroying())
+                return &element->Object();
+        return nullptr;
+    }
+
+    bool TapDialog(const Step& step)
+    {
+        engine::SceneObject* window = player_.Shown("TutorialOverlay/Window");
+        if (!window) {
+            ADD_FAILURE() << step.Tutorial << " part " << step.Part << " waits for a tap, but no dialog shows";
+            return false;
+        }
+        EXPECT_FALSE(Dialog().empty()) << step.Tutorial << " part " << step.Part << " says something";
+        // The first tap completes the words still being revealed; a tap once they are all there goes on.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            player_.Frames(40);
+            player_.TapUi(*window);
+            if (MovedOn(step, 1)) return true;
+        }
+        ADD_FAILURE() << step.Tutorial << " part " << step.Part << ": tapping the dialog does not go on";
+        return false;
+    }
+
+    bool PlayPart(const Step& step)
+    {
+        const QMX::Guidance::TutorialPart* part = CurrentPart();
+        if (!part) return false;
+        if (!pictured_.contains(step.Tutorial)) { // each lesson as it begins
+            pictured_.insert(step.Tutorial);
+            player_.Frames(40); // the dialog reveals its first words
+            player_.Picture(pictures_, "tutorial-" + step.Tutorial);
+        }
+        using T = QMX::Core::TutorialTrigger;
+        const T trigger = part->Trigger;
+        if (trigger == T::TutorialDialogTap) return TapDialog(step);
+        EXPECT_FALSE(Instruction().empty()) << step.Tutorial << " part " << step.Part << " says what to do";
+        if (trigger == T::CameraMovement) {
+            // Each drag must move the map; the part goes on once they add up to a real look around.
+            for (int drag = 0; drag < 6; ++drag) {
+                player_.PanBy(drag % 2 ? engine::Vec2{-260, -90} : engine::Vec2{260, 90},
+                              step.Tutorial + " asks for a drag");
+                if (MovedOn(step, 1)) return true;
+            }
+            return Expect(false, step, "six drags of the map");
+        }
+        if (trigger == T::CameraZoom) {
+            player_.WheelBy(1, step.Tutorial + " asks for a zoom");
+            return Expect(MovedOn(step, 2), step, "the wheel");
+        }
+        // Waits: what the part explains happens by itself.
+        static const std::set<T> waits{T::AnyPurchasableBecameReadyToClaim,
+                                       T::ExtractorProductionFinish,
+                                       T::VehicleProductsDrop,
+                                       T::ProductOrderReadyToClaim,
+                                       T::ProcessorProductionFinished,
+                                       T::UpgradableUpgradeReadyToClaim,
+                                       T::VehicleProductsPick};
+        if (waits.contains(trigger)) return Expect(MovedOn(step, 300), step, "waiting");
+        // The rest: tap what the part shows, the interface's pointers before those on the map, then the cut-out.
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (!Act(*part)) {
+                player_.Frames(30);
+                continue;
+            }
+            if (MovedOn(step, 5)) return true;
+        }
+        return Expect(false, step, "tapping what it shows");
+    }
+
+    /// One input on what the part shows; false when it shows nothing to act on yet.
+    bool Act(const QMX::Guidance::TutorialPart& part)
+    {
+        if (special_ && special_(part)) return true;
+        std::optional<engine::Vec2> onMap;
+        for (const QMX::Core::PointableObjectId id : part.PointableElements) {
+            const std::optional<engine::Vec2> at = PointerAt(id);
+            if (!at) continue;
+            if (IsMapObject(id)) {
+                if (!onMap) onMap = at;
+                continue;
+            }
+            player_.Click(*at);
+            ConfirmIfAsked();
+            return true;
+        }
+        if (engine::SceneObject* cut = CutOut(part.UnmaskElementId)) {
+            player_.TapUi(*cut);
+            ConfirmIfAsked();
+            return true;
+        }
+        if (onMap) {
+            player_.Click(*onMap);
+            return true;
+        }
+        return false;
+    }
+
+    static bool IsMapObject(QMX::Core::PointableObjectId id)
+    {
+        using P = QMX::Core::PointableObjectId;
+        return id == P::MainHqBuilding || id == P::ExtractorBuilding || id == P::ProcessorBuilding ||
+               id == P::MainCity || id == P::T0VehicleModel || id == P::T0PlaneModel || id == P::MainRegion ||
+               id == P::SecondRegion;
+    }
+
+    /// A button that asks first (activating a region) shows its question; the player agrees.
+    void ConfirmIfAsked()
+    {
+        player_.Frames(10);
+        if (player_.Shown("ConfirmDialog/Panel/Confirm")) player_.Tap("ConfirmDialog/Panel/Confirm", 2);
+    }
+
+    bool Expect(bool movedOn, const Step& step, const std::string& what)
+    {
+        EXPECT_TRUE(movedOn) << step.Tutorial << " part " << step.Part << " (" << Instruction()
+                             << ") did not go on after " << what;
+        return movedOn;
+    }
+
+    WindowPlayer& player_;
+    std::filesystem::path pictures_;
+    Special special_;
+    std::set<std::string> pictured_;
+};
+
+} // namespace apptest
