@@ -31,8 +31,6 @@ protected:
     void SetUp() override
     {
         products.Add(beetroot);
-        // Regions make themselves pointable when they open.
-        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
         MakeWorld();
         rig.lookup.WorldValue = world;
         rig.lookup.Scenes = &scenes;

@@ -152,6 +152,9 @@ struct ScriptRig
     {
         if (!bus.IsDeclared<Core::FireTutorialTriggerSignal>()) bus.Declare<Core::FireTutorialTriggerSignal>(true);
         if (!bus.IsDeclared<Core::StartMapViewSignal>()) bus.Declare<Core::StartMapViewSignal>(true);
+        // Vehicles and regions a test makes say they became pointable; the tutorial's engine is not here to hear.
+        if (!bus.IsDeclared<Core::PointableObjectSpawnedSignal>())
+            bus.Declare<Core::PointableObjectSpawnedSignal>(true);
         onTrigger =
             bus.Subscribe<Core::FireTutorialTriggerSignal>([this](const auto& s) { triggers.push_back(s.Trigger); });
         texts.AddEntry("en", "TutorialDialogs", "BeetrootStockpilingMissionInstruction1",
