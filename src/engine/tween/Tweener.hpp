@@ -21,6 +21,10 @@ template <> struct TweenValue<float>
 {
     static float Distance(float a, float b) { return std::fabs(b - a); }
 };
+template <> struct TweenValue<double>
+{
+    static float Distance(double a, double b) { return static_cast<float>(std::fabs(b - a)); }
+};
 template <> struct TweenValue<Vec2>
 {
     static float Distance(Vec2 a, Vec2 b) { return Vec2::Distance(a, b); }

@@ -253,6 +253,23 @@ void VehicleSelectorUI::ReturnCard(VehicleSelectorCardUI& card)
     pool_.emplace_back(&card);
 }
 
+void VehicleSelectorUI::PauseSelection(bool pause)
+{
+    if (picker_) picker_->PauseSelection(pause);
+}
+
+void VehicleSelectorUI::PausePicking(bool pause)
+{
+    if (picker_) picker_->PausePicking(pause);
+}
+
+void VehicleSelectorUI::GoToFirstVehicle()
+{
+    if (!picker_ || !picker_->Content()) return;
+    const std::size_t cards = picker_->Content()->Object().ChildCount();
+    if (cards > 0) picker_->GoToPanel(static_cast<int>(cards) - 1);
+}
+
 void VehicleSelectorUI::Initialize()
 {
     Dispose();

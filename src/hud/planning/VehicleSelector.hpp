@@ -80,6 +80,13 @@ public:
     /// Tutorial triggers still waiting for their time.
     std::size_t PendingSelectionChanges() const { return waits_.size(); }
 
+    /// While paused the strip stops and cannot be scrolled to another card (a tutorial step holds it).
+    void PauseSelection(bool pause);
+    /// While paused no card present can be picked.
+    void PausePicking(bool pause);
+    /// Scrolls to the first vehicle's card: the strip's last child, as cards go in at the front.
+    void GoToFirstVehicle();
+
     /// The order the kinds go onto the strip: tier ascending, normal money before diamonds, otherwise as listed.
     static std::vector<const MapObjects::TransporterDefinition*>
     CardOrder(std::vector<const MapObjects::TransporterDefinition*> kinds);

@@ -12,7 +12,6 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
@@ -190,6 +189,8 @@ public:
     {
         return chains_.GetProductionChainByTier(tier);
     }
+    /// A product outside the chains, for a test that stocks one by its id; the test keeps it alive.
+    void Add(const Economy::IProductDefinition& product) { map_[product.ProductId()] = &product; }
 
 private:
     const FakeChains& chains_;
