@@ -23,9 +23,9 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "ProgramRunner.hpp"
+#include "SavedGame.hpp"
 #include "SessionSteps.hpp"
 #include "TutorialGuide.hpp"
 #include "WindowPlayer.hpp"
@@ -78,6 +78,7 @@
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/roads/RoadNetwork.hpp"
+#include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/World.hpp"
@@ -124,12 +125,7 @@ struct SavedRegion
 SavedRegion ReadSavedRegion(const std::filesystem::path& dataDir, const std::string& extractorId,
                             const std::string& product)
 {
-    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
-    SQLite::Statement row(db, "SELECT SaveWrapperPackedBytes FROM SaveRecords WHERE Key = 'Current'");
-    if (!row.executeStep()) throw std::runtime_error("no current save");
-    const auto* bytes = static_cast<const std::uint8_t*>(row.getColumn(0).getBlob());
-    QMX::Persistence::SaveWrapperPacked packed(std::vector<std::uint8_t>(bytes, bytes + row.getColumn(0).getBytes()));
-    const QMX::Persistence::SaveWrapper save = packed.Unpack();
+    const QMX::Persistence::SaveWrapper save = apptest::ReadCurrentSave(dataDir);
     SavedRegion out;
     const auto* strategic = save.Model()->World->StrategicRegions->Find(FirstRegion);
     if (!strategic || !*strategic) throw std::runtime_error("the save has no first region");
@@ -143,28 +139,6 @@ SavedRegion ReadSavedRegion(const std::filesystem::path& dataDir, const std::str
     for (const auto& extractor : *region.RegionalSystemsSaveModel->Buildings->ExtractorBuildings)
         if (extractor && extractor->Id == extractorId && extractor->StorageBufferComponent)
             out.ExtractorBuffered = Units(extractor->StorageBufferComponent->BufferedProducts);
-    return out;
-}
-
-/// The extractor building that a construction card on screen offers, by its building id.
-QMX::Hud::BuildingSelectionCardUI* Card(Player& player, const std::string& buildingId)
-{
-    for (auto* card : player.All<QMX::Hud::BuildingSelectionCardUI>())
-        if (card->Object().ActiveInHierarchy() && !card->Object().IsDestroying() && card->BuildingDefinition() &&
-            card->BuildingDefinition()->BuildingTypeId() == buildingId)
-            return card;
-    return nullptr;
-}
-
-std::vector<const QMX::MapObjects::ProductExtractorBuildingDefinition*> ExtractorCards(Player& player)
-{
-    std::vector<const QMX::MapObjects::ProductExtractorBuildingDefinition*> out;
-    for (auto* card : player.All<QMX::Hud::BuildingSelectionCardUI>())
-        if (auto* extractor =
-                dynamic_cast<const QMX::MapObjects::ProductExtractorBuildingDefinition*>(card->BuildingDefinition()))
-            if (card->Object().ActiveInHierarchy() && !card->Object().IsDestroying() &&
-                !card->Object().FindChild("Locked")->ActiveInHierarchy())
-                out.push_back(extractor);
     return out;
 }
 
@@ -249,11 +223,12 @@ bool DragShadowBesideTheRoadNear(Player& player, QMX::Hud::ConstructionPlacement
     along = along * (1 / std::sqrt(along.SqrLength()));
     const engine::Vec2 side{-along.y, along.x};
     const engine::Vec2 road{static_cast<float>(closest.x), static_cast<float>(closest.y)};
-    if (patch)
+    if (patch) {
         EXPECT_LT(patch->Info().GeometryLocal->Distance(
                       QMX::Core::Geometry::MakePoint({road.x - anchor.x, road.y - anchor.y})),
                   0.1)
             << "a road crosses the patch";
+    }
     for (const float step : {0.0f, -2.0f, 2.0f})
         for (const float off : {1.5f, -1.5f}) {
             const engine::Vec2 aim = road + along * step + side * off;
@@ -379,11 +354,20 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
                 QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, "Beetroot");
                 const bool placed =
                     patch && DragShadowBesideTheRoadNear(player, *placement, patch->Info().WorldAnchor, patch);
-                if (placed) EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
+                if (placed) {
+                    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
+                }
                 return placed;
             }
             const engine::Vec3 ground = player.GroundUnder(Player::ScreenCentre());
             return DragShadowBesideTheRoadNear(player, *placement, {ground.x, ground.y}, nullptr);
+        }
+        // The first region is the player's choice: the one this test always takes.
+        if (part.Trigger == T::RegionDetailsOpen && part.PointableElements.empty()) {
+            for (QMX::World::StrategicRegion* region :
+                 game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
+                if (region->Id() == std::to_string(FirstRegion)) return player.TapWorld(region->Centroid());
+            return false;
         }
         // A car for the mission: one of the cards in the strip the part points at.
         if (part.Trigger == T::VehicleSelectedForMission)
@@ -433,8 +417,8 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     const double sentAt = clock.Time();
     EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the beetroots";
     ASSERT_TRUE(guide.PlayThrough("ExtractorDeliveryTutorial"));
-    ASSERT_TRUE(
-        player.RunUntil([&] { return HeldAtTheHeadquarters(first->RegionStorage(), *hq, product) >= collected; }, 240))
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return HeldAtTheHeadquarters(first->Components().Storage(), *hq, product) >= collected; }, 240))
         << "the car unloads at the headquarters";
     const double tripTime = clock.Time() - sentAt;
 

@@ -29,6 +29,8 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "guidance/tutorial/TutorialOverlayInstaller.hpp"
+#include "guidance/tutorial/TutorialScriptsInstaller.hpp"
 #include "guidance/tutorial/TutorialSystemInstaller.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
@@ -210,6 +212,14 @@ void NotBuiltYet(engine::Container&) {}
 /// The user mode is a scene object, bound with the main scene's objects (StartupScenes).
 void UserModeInTheScene(engine::Container&) {}
 
+/// The tutorial: its engine, the dialog overlay and pointers it shows parts with, and its step scripts.
+void TutorialBinding(engine::Container& c)
+{
+    Guidance::TutorialSystemInstaller::Install(c);
+    Guidance::TutorialOverlayInstaller::Install(c);
+    Guidance::TutorialScriptsInstaller::Install(c);
+}
+
 } // namespace
 
 const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
@@ -226,7 +236,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"CurrencySystemInstaller", &CurrencySystemBinding},
         {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
         {"PointerSystemInstaller", &NotBuiltYet},
-        {"TutorialSystemInstaller", &Guidance::TutorialSystemInstaller::Install},
+        {"TutorialSystemInstaller", &TutorialBinding},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},

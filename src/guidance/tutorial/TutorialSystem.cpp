@@ -128,6 +128,7 @@ void TutorialSystem::StartTutorial(const std::string& tutorialId, int32_t tutori
 void TutorialSystem::StartTutorialPart(const TutorialPart& part)
 {
     const TutorialDefinition* tutorial = currentTutorial_;
+    kLog.Debug("{TutorialId} part {PartIndex} starts", tutorial->TutorialId, currentTutorialPartIndex_);
     ReportAnalytics(*tutorial, currentTutorialPartIndex_, TelemetryAction::Started);
     for (const Core::ProgressUnlockType unlock : part.UnlockOnEntrance)
         services_.Progress.SetUnlocked(unlock, 0, true);
