@@ -187,6 +187,9 @@ void TutorialSignals(engine::Container& c)
     bus.Declare<Core::FireTutorialTriggerSignal>(true);
     bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
     bus.Declare<Core::StartTutorialSignal>(true);
+    // Views and map objects marked at run time announce themselves to a running lesson.
+    bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+    bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
 }
 
 /// The tutorial's slot until the tutorial exists: its signals, and what its first lessons would unlock.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/time/Clocks.hpp"
@@ -15,7 +16,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageFulfillmentTracker.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "support/fakes/FakeRegion.hpp"
@@ -180,7 +180,8 @@ TEST_F(CityFixture, OnlyTheMainCityIsATutorialTargetNewAndLoaded)
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0]->PointerType(), Core::PointablePointerType::Tap);
         EXPECT_EQ(found[0]->GetComponent<City>()->Name(), "Zz");
-        EXPECT_EQ(root->GetComponentsInChildren<Core::PointableObject>(true).size(), 1u) << "the other cities carry none";
+        EXPECT_EQ(root->GetComponentsInChildren<Core::PointableObject>(true).size(), 1u)
+            << "the other cities carry none";
     }
 }
 
@@ -287,6 +288,10 @@ struct CityViewFixture : CityFixture
     CityViewFixture()
     {
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::PointableObjectSpawnedSignal>())
+            bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         decor =

@@ -12,7 +12,6 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
-#include "economy/progress/ProgressSystem.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
@@ -304,6 +303,10 @@ protected:
         bus.Declare<Economy::ProgressChangedEvent>(true); // the progress system's, faked here
         bus.Declare<StartMapViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<Core::PointableObjectSpawnedSignal>())
+            bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         scenes.SetActiveScene(scene);
