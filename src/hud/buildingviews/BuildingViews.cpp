@@ -305,6 +305,8 @@ ResourceCollectionActionViewUI& CollectButton(engine::UiBuilder& parent, const B
     engine::UiBuilder button = row.AddButton("Collect", "", {}, Action);
     button.LayoutSize(320, 100);
     UI::MarkForTutorial(button.Object(), tutorialId, Core::PointablePointerType::Tap, services.Bus);
+    if (tutorialId == Core::PointableObjectId::ExtractorCollectButton)
+        UI::KeepUsableForTutorial(*button.Get<engine::Button>(), Core::TutorialTrigger::ExtractorItemsCollected);
     engine::UiBuilder info = row.Child("Info");
     info.LayoutSize(700, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
     return row.Add<ResourceCollectionActionViewUI>(
@@ -454,9 +456,11 @@ ExtractorActionDeciderUI& ExtractorPanels::Actions(engine::UiBuilder& view, MapO
     engine::UiBuilder actions = view.Child("ExtractorActionDecider");
     actions.LayoutSize(-1, 110);
     SetDestinationActionViewUI& send = SetDestinationActionViewUI::Build(actions, Send);
-    if (auto* button = send.GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true))
+    if (auto* button = send.GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true)) {
         UI::MarkForTutorial(button->Object(), Core::PointableObjectId::ExtractorSendButton,
                             Core::PointablePointerType::Tap, services.Bus);
+        UI::KeepUsableForTutorial(*button, Core::TutorialTrigger::TargetSelectionViewStarted);
+    }
     ResourceCollectionActionViewUI& collect =
         CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect,
                       Core::PointableObjectId::ExtractorCollectButton);

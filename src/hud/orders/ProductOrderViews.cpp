@@ -467,9 +467,11 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     engine::UiBuilder actions = card.Child("ProductOrderActionDecider");
     actions.LayoutSize(-1, 110);
     SetDestinationActionViewUI& deliver = SetDestinationActionViewUI::Build(actions, kDeliver, "Deliver");
-    if (auto* button = deliver.GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true))
+    if (auto* button = deliver.GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true)) {
         UI::MarkForTutorial(button->Object(), Core::PointableObjectId::ProductOrderDeliverButton,
                             Core::PointablePointerType::Tap, services.Bus);
+        UI::KeepUsableForTutorial(*button, Core::TutorialTrigger::TargetSelectionViewStarted);
+    }
     engine::UiBuilder claimContainer = actions.Child("ClaimAction");
     claimContainer.Stretch().Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
     engine::UiBuilder claimButton =

@@ -7,6 +7,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/HudRequestSignals.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/effects/EffectSignals.hpp"
@@ -25,7 +26,6 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
-#include "core/contracts/TutorialMarks.hpp"
 #include "mapobjects/production/EffectScalingModelGroupApplicator.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
@@ -40,6 +40,7 @@ namespace {
 using namespace QMX::MapObjects;
 using namespace bldtest;
 namespace P = QMX::Persistence;
+namespace Core = QMX::Core;
 
 struct PlainRegion final : IBuildingRegionContext
 {
