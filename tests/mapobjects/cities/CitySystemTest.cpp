@@ -60,6 +60,9 @@ struct CityFixture : ::testing::Test
 
     CityFixture()
     {
+        // The main city announces itself to the tutorial as it is made.
+        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         small.SetName("SmallCity");
         medium.SetName("MediumCity");
         large.SetName("LargeCity");
@@ -289,10 +292,6 @@ struct CityViewFixture : CityFixture
     CityViewFixture()
     {
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
-        if (!bus.IsDeclared<QMX::Core::PointableObjectSpawnedSignal>())
-            bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
-        if (!bus.IsDeclared<QMX::Core::TutorialUnmaskElementSpawnedSignal>())
-            bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         decor =
