@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "core/util/TimeFormatter.hpp"
@@ -41,6 +42,7 @@
 #include "ui/shared/BuyUtilCurrencyButton.hpp"
 #include "ui/shared/SharedWidgets.hpp"
 #include "ui/widgets/ProgressBars.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -80,14 +82,28 @@ std::string BufferInfo(const MapObjects::StorageBuffer& buffer)
     return text;
 }
 
+int64_t BufferedUnits(const MapObjects::StorageBuffer& buffer)
+{
+    int64_t total = 0;
+    for (const auto& stack : buffer.CollectedProducts())
+        total += stack->Amount();
+    return total;
+}
+
 } // namespace
 
-void ImmediateCollection::StartCollection(MapObjects::StorageBuffer& buffer, int32_t, std::function<void()> done)
+void ImmediateCollection::StartCollection(MapObjects::StorageBuffer& buffer, int32_t minigameType,
+                                          std::function<void()> done)
 {
     std::vector<MapObjects::ProductTransfer> all;
     for (const auto& stack : buffer.CollectedProducts())
         all.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
+    const int64_t before = BufferedUnits(buffer);
     buffer.Transfer(all);
+    // The warehouse's unloading is its own lesson with its own triggers; every other collection is a producer's.
+    const bool moved = BufferedUnits(buffer) < before;
+    if (bus_ && moved && minigameType != static_cast<int32_t>(Core::MinigameType::WarehouseUnloading))
+        bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ExtractorItemsCollected});
     if (done) done();
 }
 
@@ -256,6 +272,9 @@ PurchaseActionDeciderUI& PurchaseDecider(engine::UiBuilder& column, const Buildi
     info.LayoutSize(700, 100).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
     engine::Button& cancel = ButtonIn(row, "Cancel", Text(Translations::CancelLabel), Cancel, 250);
     engine::Button& claim = ButtonIn(row, "Claim", Text(Translations::ClaimLabel), Action, 300);
+    UI::MarkForTutorial(claim.Object(), Core::PointableObjectId::ClaimButton, Core::PointablePointerType::Tap,
+                        services.Bus);
+    UI::KeepUsableForTutorial(claim, Core::TutorialTrigger::AnyClaim);
     return row.Add<PurchaseActionDeciderUI>(services,
                                             PurchaseActionDeciderUI::Parts{&cancel, &claim, info.Get<engine::Text>()});
 }
@@ -278,12 +297,16 @@ void ConstructionDetails(MapObjects::Building& building, engine::SceneObject& ho
 }
 
 ResourceCollectionActionViewUI& CollectButton(engine::UiBuilder& parent, const BuildingViewServices& services,
-                                              ResourceCollectionActionViewUI::LabelType type)
+                                              ResourceCollectionActionViewUI::LabelType type,
+                                              Core::PointableObjectId tutorialId)
 {
     engine::UiBuilder row = parent.Child("ResourceCollection");
     row.LayoutSize(-1, 110).Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
     engine::UiBuilder button = row.AddButton("Collect", "", {}, Action);
     button.LayoutSize(320, 100);
+    UI::MarkForTutorial(button.Object(), tutorialId, Core::PointablePointerType::Tap, services.Bus);
+    if (tutorialId == Core::PointableObjectId::ExtractorCollectButton)
+        UI::KeepUsableForTutorial(*button.Get<engine::Button>(), Core::TutorialTrigger::ExtractorItemsCollected);
     engine::UiBuilder info = row.Child("Info");
     info.LayoutSize(700, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
     return row.Add<ResourceCollectionActionViewUI>(
@@ -326,9 +349,11 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
 }
 
 /// The automatic unloader of the region's storage: what one unload moves, how long it takes, and the next one.
-void UnloaderPanel(engine::UiBuilder& view, MapObjects::StorageBufferUnloader& unloader)
+void UnloaderPanel(engine::UiBuilder& view, MapObjects::StorageBufferUnloader& unloader, engine::SignalBus* bus)
 {
     engine::UiBuilder panel = Row(view, "AutomaticUnloader", 90);
+    UI::MarkForTutorial(panel.Object(), Core::PointableObjectId::RegionAccessBuildingUnloaderStats,
+                        Core::PointablePointerType::LookAt, bus);
     engine::UiBuilder instruction = panel.Child("Instruction");
     instruction.LayoutSize(380, 90).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
     engine::UiBuilder amount = panel.Child("Amount");
@@ -337,6 +362,8 @@ void UnloaderPanel(engine::UiBuilder& view, MapObjects::StorageBufferUnloader& u
     time.LayoutSize(160, 90).Label("", 30, Ink, engine::TextAnchor::MiddleLeft);
     ProgressParts bar = ProgressRow(panel, "Progress");
     engine::UiBuilder(*bar.Container).LayoutSize(500, 90);
+    UI::MarkForTutorial(*bar.Container, Core::PointableObjectId::RegionAccessBuildingUnloaderProgress,
+                        Core::PointablePointerType::LookAt, bus);
     auto* progress = bar.Container->FindChild("Bar")->GetComponent<UI::DorVaneProgressBar>();
     panel
         .Add<StorageBufferUnloaderDetailsUI>(StorageBufferUnloaderDetailsUI::Parts{
@@ -353,6 +380,8 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
     Line(view, "StorageTitle", 48, 36).SetText(Text(Translations::StorageLabel));
     engine::UiBuilder grid = view.Child("Storage");
     grid.LayoutSize(-1, 280).Grid({170, 130}, {12, 12}, 7);
+    UI::MarkForTutorial(grid.Object(), Core::PointableObjectId::RegionAccessBuildingStorage,
+                        Core::PointablePointerType::LookAt, services.Bus);
     MapObjects::Storage* storage = services.RegionStorage ? services.RegionStorage() : nullptr;
     if (!storage) storage = building.GetComponent<MapObjects::Storage>();
     if (storage) {
@@ -364,10 +393,11 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
     }
     MapObjects::StorageBuffer* local = services.RegionBuffer ? services.RegionBuffer() : nullptr;
     if (local)
-        CollectButton(view, services, ResourceCollectionActionViewUI::LabelType::Unload)
-            .Initialize(*local, 3 /* warehouse unloading */);
+        CollectButton(view, services, ResourceCollectionActionViewUI::LabelType::Unload,
+                      Core::PointableObjectId::RegionAccessBuildingCollectButton)
+            .Initialize(*local, static_cast<int32_t>(Core::MinigameType::WarehouseUnloading));
     if (auto* unloader = local ? local->Object().GetComponent<MapObjects::StorageBufferUnloader>() : nullptr)
-        UnloaderPanel(view, *unloader);
+        UnloaderPanel(view, *unloader, services.Bus);
 }
 
 /// The trade centre: what a trade costs, and one buy button per utility currency.
@@ -402,8 +432,12 @@ ProductExtractorDetailsUI& ExtractorPanels::Production(engine::UiBuilder& view, 
 {
     ProductionTemplates::ExtractorWidgets widgets = ProductionTemplates::ExtractorProduction(view, services);
     engine::UiBuilder fill = Row(view, "Buffer", 90);
+    UI::MarkForTutorial(fill.Object(), Core::PointableObjectId::ExtractorStorage, Core::PointablePointerType::LookAt,
+                        services.Bus);
     engine::UiBuilder stored = fill.Child("StoredOutput");
     stored.LayoutSize(90, 90);
+    UI::MarkForTutorial(stored.Object(), Core::PointableObjectId::ExtractorStoredProductIcon,
+                        Core::PointablePointerType::Point, services.Bus);
     // The output's icon is drawn at the size of its slot, not beyond the panel's edge.
     stored.Object().Transform().SetLocalScale({StoredOutputIconScale, StoredOutputIconScale, 1});
     engine::UiBuilder bufferInfo = fill.Child("Info");
@@ -422,8 +456,14 @@ ExtractorActionDeciderUI& ExtractorPanels::Actions(engine::UiBuilder& view, MapO
     engine::UiBuilder actions = view.Child("ExtractorActionDecider");
     actions.LayoutSize(-1, 110);
     SetDestinationActionViewUI& send = SetDestinationActionViewUI::Build(actions, Send);
+    if (auto* button = send.GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true)) {
+        UI::MarkForTutorial(button->Object(), Core::PointableObjectId::ExtractorSendButton,
+                            Core::PointablePointerType::Tap, services.Bus);
+        UI::KeepUsableForTutorial(*button, Core::TutorialTrigger::TargetSelectionViewStarted);
+    }
     ResourceCollectionActionViewUI& collect =
-        CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect);
+        CollectButton(actions, services, ResourceCollectionActionViewUI::LabelType::Collect,
+                      Core::PointableObjectId::ExtractorCollectButton);
     engine::UiBuilder(collect.Object()).Stretch();
     send.Initialize(sender, receiver, Text(Translations::SendLabel), MapObjects::MissionDirection::Push);
     if (buffer) collect.Initialize(*buffer, minigameType);
@@ -435,6 +475,8 @@ ExtractorActionDeciderUI& ExtractorPanels::Actions(engine::UiBuilder& view, MapO
 bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneObject& host,
                                   const BuildingViewServices& services)
 {
+    const bool made = CreateContent(building, host, services);
+    // Once the content stands: the lesson's next step points at its buttons.
     if (services.Bus) {
         const std::string& type = building.BuildingDefinitionData().BuildingTypeId();
         const auto trigger = type == "BeetrootExtractor"          ? Core::TutorialTrigger::T0BuildingDetailsOpen
@@ -443,6 +485,12 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
                                                                   : Core::TutorialTrigger{};
         if (trigger != Core::TutorialTrigger{}) services.Bus->Fire(Core::FireTutorialTriggerSignal{trigger});
     }
+    return made;
+}
+
+bool BuildingDetailsViews::CreateContent(MapObjects::Building& building, engine::SceneObject& host,
+                                         const BuildingViewServices& services)
+{
     MapObjects::Purchasable* purchasable = building.PurchasableComponent();
     if (purchasable && purchasable->State() != PurchasableState::Purchased) {
         ConstructionDetails(building, host, services);
@@ -458,6 +506,7 @@ bool BuildingDetailsViews::Create(MapObjects::Building& building, engine::SceneO
             engine::UiBuilder(*label).Stretch({84, 10, 0, 0});
         std::function<void(const std::string&)> open = services.OpenTab;
         tab.OnClick([open] { open(ObjectDetailViewTabs::UpgradeTabkey); });
+        UI::KeepUsableForTutorial(*tab.Get<engine::Button>(), Core::TutorialTrigger::UpgradesTabSelected);
         UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,
                                           *building.GetComponent<MapObjects::Upgradable>());
     }

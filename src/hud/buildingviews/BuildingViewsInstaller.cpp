@@ -33,7 +33,7 @@ namespace {
 class BuildingViewsHolder final : public engine::Component
 {
 public:
-    explicit BuildingViewsHolder(BuildingViewServices s) : services(std::move(s))
+    explicit BuildingViewsHolder(BuildingViewServices s) : immediate(s.Bus), services(std::move(s))
     {
         if (!services.Collection) services.Collection = &immediate;
     }

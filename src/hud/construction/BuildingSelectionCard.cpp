@@ -1,6 +1,7 @@
 #include "hud/construction/BuildingSelectionCard.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "core/contracts/Tutorial.hpp"
 #include "core/tweens/TweenLibrary.hpp"
@@ -26,6 +27,7 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -35,6 +37,27 @@ const engine::Logger kLog{"HUD"};
 const engine::Color kCard{0.17f, 0.21f, 0.31f, 1};
 const engine::Color kSelected{0.95f, 0.75f, 0.25f, 1};
 const engine::Color kLocked{0.08f, 0.09f, 0.13f, 0.82f};
+
+/// The two cards the construction lessons point at, and what tapping them reports.
+struct TutorialCard
+{
+    std::string_view BuildingTypeId;
+    Core::PointableObjectId Card;
+    Core::TutorialTrigger Selected;
+};
+constexpr TutorialCard kTutorialCards[] = {
+    {"BeetrootExtractor", Core::PointableObjectId::T0BuildingCard,
+     Core::TutorialTrigger::T0BuildingConstructionSelected},
+    {"SugarProcessingBuilding", Core::PointableObjectId::T1BuildingCard,
+     Core::TutorialTrigger::T1BuildingConstructionSelected},
+};
+
+const TutorialCard* FindTutorialCard(std::string_view buildingTypeId)
+{
+    for (const TutorialCard& card : kTutorialCards)
+        if (card.BuildingTypeId == buildingTypeId) return &card;
+    return nullptr;
+}
 
 } // namespace
 
@@ -145,6 +168,7 @@ void BuildingSelectionCardUI::Initialize(const MapObjects::BuildingDefinition& d
     if (parts_.SelectionObject) parts_.SelectionObject->SetActive(false);
     if (parts_.IconButton) onClick_ = parts_.IconButton->OnClick.Subscribe([this] { OnIconClick(); });
     if (parts_.BuildingIcon) parts_.BuildingIcon->SetText(definition.Icon());
+    MarkForTutorial(definition);
 
     MapObjects::BuildingSystem* system = services_.Region ? services_.Region->BuildingSystem() : nullptr;
     if (parts_.BuildingNameLabel) parts_.BuildingNameLabel->SetText(definition.TranslatedName());
@@ -192,15 +216,22 @@ void BuildingSelectionCardUI::UpdateConstructionLimits(bool displayConstructionL
     if (parts_.ConstructionLimitsContainer) parts_.ConstructionLimitsContainer->SetActive(displayConstructionLimits);
 }
 
+void BuildingSelectionCardUI::MarkForTutorial(const MapObjects::BuildingDefinition& definition)
+{
+    const TutorialCard* card = FindTutorialCard(definition.BuildingTypeId());
+    if (!card || !parts_.IconButton) return;
+    // The card is made after the lesson's step began, so the bus tells the step it is there now.
+    UI::MarkForTutorial(parts_.IconButton->Object(), card->Card, Core::PointablePointerType::Tap, services_.Bus);
+    UI::KeepUsableForTutorial(*parts_.IconButton, card->Selected);
+}
+
 void BuildingSelectionCardUI::OnIconClick()
 {
     if (IsLocked() || !services_.Bus) return;
     services_.Bus->Fire(BuildingSelectionChangedSignal{engine::Ref<engine::Component>(this), true});
     if (!definition_) return;
-    if (definition_->BuildingTypeId() == "BeetrootExtractor")
-        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T0BuildingConstructionSelected});
-    else if (definition_->BuildingTypeId() == "SugarProcessingBuilding")
-        services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::T1BuildingConstructionSelected});
+    if (const TutorialCard* card = FindTutorialCard(definition_->BuildingTypeId()))
+        services_.Bus->Fire(Core::FireTutorialTriggerSignal{card->Selected});
 }
 
 BuildingSelectionCardUI* SelectedCard(const BuildingSelectionChangedSignal& signal)

@@ -138,6 +138,7 @@ protected:
 
 private:
     void OnSelectionChanged(const BuildingSelectionChangedSignal& signal);
+    void MarkForTutorial(const MapObjects::BuildingDefinition& definition);
     void RegisterTicks();
     void UnregisterTicks();
 

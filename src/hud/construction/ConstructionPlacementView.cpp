@@ -36,6 +36,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/region/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
@@ -316,6 +317,9 @@ void ConstructionPlacementMode::Build()
     confirmButton_ = confirm.Get<engine::Button>();
     confirmButton_->SetInteractable(false);
     onConfirm_ = confirmButton_->OnClick.Subscribe([this] { ConfirmConstruction(); });
+    UI::MarkForTutorial(confirm.Object(), Core::PointableObjectId::BuildingPlacementConfirmButton,
+                        Core::PointablePointerType::Tap);
+    UI::KeepUsableForTutorial(*confirmButton_, Core::TutorialTrigger::BuildingConstructionPlacementConfirmation);
     onCancel_ = cancel.Get<engine::Button>()->OnClick.Subscribe([this] { EndConstruction(); });
 }
 
@@ -334,6 +338,10 @@ void ConstructionPlacementMode::StartConstruction(const MapObjects::BuildingDefi
     if (handle_) handle_->SetPointer(&pointer);
     pointer.SetHandle(handle_);
     pointer.Initialize(*definition);
+    // The lesson that teaches dragging points at the tip once the shadow stands, and may already be running.
+    if (tip_)
+        UI::MarkForTutorial(tip_->Object(), Core::PointableObjectId::ConstructionHandle,
+                            Core::PointablePointerType::Drag, services_.Bus);
 
     MapObjects::BuildingSystem* system = services_.Region->BuildingSystem();
     if (buildingIcon_) buildingIcon_->SetText(definition->Icon());

@@ -24,6 +24,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/Tabs.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -254,8 +255,7 @@ void ConstructionSelectionDetailsView::Initialize()
 void ConstructionSelectionDetailsView::OnBuildingSelectionChange(const BuildingSelectionChangedSignal& signal)
 {
     Clear();
-    const BuildingDefinition* definition =
-        SelectedCard(signal) ? SelectedCard(signal)->BuildingDefinition() : nullptr;
+    const BuildingDefinition* definition = SelectedCard(signal) ? SelectedCard(signal)->BuildingDefinition() : nullptr;
     if (!definition) return;
     if (parts_.BuildingNameLabel) parts_.BuildingNameLabel->SetText(definition->TranslatedName());
 
@@ -455,6 +455,10 @@ void ConstructionSelectionMode::Build()
     parts_.Details = &detailsContent.Add<ConstructionSelectionDetailsView>(
         services_, ConstructionSelectionDetailsView::Parts{title.Get<engine::Text>(), &tabs});
     parts_.Confirm = &confirm.Add<ConstructionSelectionConfirmButton>(services_, error.Get<engine::Text>());
+    UI::MarkForTutorial(confirm.Object(), Core::PointableObjectId::BuildingSelectionConfirmButton,
+                        Core::PointablePointerType::Tap);
+    UI::KeepUsableForTutorial(*confirm.Get<engine::Button>(),
+                              Core::TutorialTrigger::BuildingConstructionSelectionConfirmation);
     onCancel_ = parts_.CancelButton->OnClick.Subscribe([this] { CloseConstructionSelection(); });
 }
 

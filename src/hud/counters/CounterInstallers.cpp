@@ -18,6 +18,7 @@
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -85,6 +86,11 @@ void CountersInstaller::Install(HudContext& hud)
             hud.Made.Counters.push_back(
                 &counter.Add<ResourceCounterViewModel>(services, r.Currency, label, button, &receiver, currencies));
     }
+    // The three utility counters side by side, as one frame the lessons point at; it draws nothing.
+    engine::UiBuilder utility = row.Child("UtilityCurrencyCounters");
+    utility.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({334, 0}).Size({2 * 334 + 310, 110});
+    UI::MarkForTutorial(utility.Object(), Core::PointableObjectId::UtilityCurrencyCounters,
+                        Core::PointablePointerType::LookAt);
 }
 
 void FlyingIconsInstaller::Install(HudContext& hud)

@@ -10,10 +10,12 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
 #include "hud/context/HudContext.hpp"
 #include "hud/mapbuttons/MapButtons.hpp"
 #include "hud/mapbuttons/ViewToggleButton.hpp"
 #include "hud/modes/HudScene.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -50,6 +52,8 @@ void BuildRegionalButtons(HudContext& hud, engine::UiBuilder& map, World::IWorld
     }
     auto& builder = build.Add<BuildButtonUI>(hud.Bus, world, region, &hud.Container.Get<engine::Input>(), slotImages);
     build.OnClick([&builder] { builder.OnClick(); });
+    UI::MarkForTutorial(build.Object(), Core::PointableObjectId::BuildButton, Core::PointablePointerType::Tap);
+    UI::KeepUsableForTutorial(*build.Get<engine::Button>(), Core::TutorialTrigger::BuildButtonTap);
 
     engine::UiBuilder hq = MapButton(column, "HeadquartersButton", "🏢", 20);
     auto& focus = hq.Add<FocusHeadquartersButtonUI>(camera, region);
@@ -69,15 +73,28 @@ void BuildZoomButtons(engine::UiBuilder& map, World::IMapCameraController& camer
     zoomOut.OnClick([&out] { out.OnClick(); });
 }
 
+/// Where the camera lessons point their drag and pinch: the middle of the map, under every button.
+void BuildCameraControlsAnchor(engine::UiBuilder& map)
+{
+    engine::UiBuilder anchor = map.Child("CameraControlsAnchor");
+    anchor.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot({0.5f, 0.5f}).Position({0, 0}).Size({300, 300});
+    UI::MarkForTutorial(anchor.Object(), Core::PointableObjectId::BasicCameraControlsDrag,
+                        Core::PointablePointerType::Drag);
+    UI::MarkForTutorial(anchor.Object(), Core::PointableObjectId::BasicCameraControlsZoom,
+                        Core::PointablePointerType::Pinch);
+}
+
 } // namespace
 
 void MapButtonsInstaller::Install(HudContext& hud)
 {
     if (!hud.World) return; // no map, nothing to build on or toggle between
     engine::UiBuilder map(*hud.Made.MapView);
-    if (!hud.MapCamera || !hud.MainCamera) throw Core::InvalidOperationError("The map's buttons need the map's camera.");
+    if (!hud.MapCamera || !hud.MainCamera)
+        throw Core::InvalidOperationError("The map's buttons need the map's camera.");
     BuildRegionalButtons(hud, map, *hud.World, hud.Made.ConstructionRegion);
     BuildZoomButtons(map, *hud.MapCamera, *hud.MainCamera);
+    BuildCameraControlsAnchor(map);
     engine::UiBuilder column = map.Child("MapButtons");
     column.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 40}).Size({150, 150});
     engine::UiBuilder toggle = column.AddButton("ViewToggle", "", {}, kMapButton);
@@ -90,6 +107,8 @@ void MapButtonsInstaller::Install(HudContext& hud)
     toggle.OnClick([ref] {
         if (ref) ref->ToggleView();
     });
+    UI::MarkForTutorial(toggle.Object(), Core::PointableObjectId::ViewChangeButton, Core::PointablePointerType::Tap);
+    UI::KeepUsableForTutorial(*toggle.Get<engine::Button>(), Core::TutorialTrigger::SwitchedToGlobalView);
 }
 
 } // namespace QMX::Hud

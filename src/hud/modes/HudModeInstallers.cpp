@@ -20,6 +20,7 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/Tabs.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -58,6 +59,9 @@ void BuildObjectDetails(ObjectDetailsView& view, const engine::Input& input)
     name.Stretch({180, 480, 0, 0}).Label("", 60, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     engine::UiBuilder close = basic.AddButton("Close", "✖", {}, kClose);
     close.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({110, 110});
+    UI::MarkForTutorial(close.Object(), Core::PointableObjectId::DetailsViewCloseButton,
+                        Core::PointablePointerType::Tap);
+    UI::KeepUsableForTutorial(*close.Get<engine::Button>(), Core::TutorialTrigger::DetailsViewClosed);
     engine::UiBuilder extended = panel.Child("ExtendedDetailsPanel");
     extended.Stretch({0, 0, 140, 0});
     engine::UiBuilder content = extended.Child("TabContent");
@@ -70,14 +74,28 @@ void BuildObjectDetails(ObjectDetailsView& view, const engine::Input& input)
     auto& tabs = strip.Add<UI::DorVaneTabUI>();
     tabs.SetHeadersHost(&headers.Object());
     using UI::Translations;
-    const std::pair<const char*, const UI::TranslationEntry*> headerTexts[] = {
-        {ObjectDetailViewTabs::GeneralTabKey, &Translations::DetailsTabHeader},
-        {ObjectDetailViewTabs::UpgradeTabkey, &Translations::UpgradeLabel},
-        {ObjectDetailViewTabs::GlobalProductionTabKey, &Translations::RegionProductionTabTitle}};
-    for (const auto& [key, text] : headerTexts) {
+    struct HeaderText
+    {
+        const char* Key;
+        const UI::TranslationEntry* Text;
+        /// The lessons that teach a tab point at its header and wait for it to open.
+        Core::PointableObjectId TutorialId;
+        Core::TutorialTrigger Opened;
+    };
+    const HeaderText headerTexts[] = {
+        {ObjectDetailViewTabs::GeneralTabKey, &Translations::DetailsTabHeader, Core::PointableObjectId::Undefined, {}},
+        {ObjectDetailViewTabs::UpgradeTabkey, &Translations::UpgradeLabel, Core::PointableObjectId::UpgradesTab,
+         Core::TutorialTrigger::UpgradesTabSelected},
+        {ObjectDetailViewTabs::GlobalProductionTabKey, &Translations::RegionProductionTabTitle,
+         Core::PointableObjectId::GlobalProductionTab, Core::TutorialTrigger::GlobalProductionTabOpened}};
+    for (const HeaderText& h : headerTexts) {
         // Named after its tab, as the tab's value names it.
-        UI::DorVaneTabHeaderUI& header = tabs.AddHeader(key, UI::Translator::GetTranslation(*text));
-        header.Object().SetName(std::string(key) + "Tab");
+        UI::DorVaneTabHeaderUI& header = tabs.AddHeader(h.Key, UI::Translator::GetTranslation(*h.Text));
+        header.Object().SetName(std::string(h.Key) + "Tab");
+        if (h.TutorialId == Core::PointableObjectId::Undefined) continue;
+        UI::MarkForTutorial(header.Object(), h.TutorialId, Core::PointablePointerType::Tap);
+        if (auto* button = header.Object().GetComponentInChildren<engine::Button>(true))
+            UI::KeepUsableForTutorial(*button, h.Opened);
     }
     view.SetParts({.ObjectNameLabel = name.Get<engine::Text>(),
                    .ObjectIcon = icon.Get<engine::Text>(),

@@ -12,6 +12,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -140,6 +141,9 @@ UnlockDisplayWindow& UnlockDisplayWindowSpawner::CreateWindow(engine::SceneObjec
     confirm.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({420, 110});
     auto& window = root.Add<UnlockDisplayWindow>(services);
     window.confirmButton = confirm.Get<engine::Button>();
+    UI::MarkForTutorial(confirm.Object(), Core::PointableObjectId::UnlockWindowConfirmButton,
+                        Core::PointablePointerType::Tap, services.Bus);
+    UI::KeepUsableForTutorial(*window.confirmButton, Core::TutorialTrigger::UnlockWindowConfirmButton);
     window.unlocksHost = &unlocks.Object();
     return window;
 }

@@ -29,6 +29,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/RewardVisualizationUI.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -437,6 +438,8 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     engine::UiBuilder needs = card.Child("StorageProductFulfillment");
     needs.LayoutSize(-1, 80).Horizontal(12, {}, engine::TextAnchor::MiddleLeft, false, false);
     auto& fulfillment = needs.Add<StorageProductFulfillmentUI>(40, kInk);
+    UI::MarkForTutorial(needs.Object(), Core::PointableObjectId::ProductOrderNeeds, Core::PointablePointerType::LookAt,
+                        services.Bus);
 
     engine::UiBuilder rewards = card.Child("Rewards");
     rewards.LayoutSize(-1, 64).Horizontal(30, {}, engine::TextAnchor::MiddleLeft, false, false);
@@ -454,6 +457,8 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
     stashAmount.LayoutSize(120, 60).Label("", 36, kInk, engine::TextAnchor::MiddleLeft);
     for (engine::UiBuilder* label : {&money, &experience, &stashAmount}) // one line each, however the row sizes them
         label->Get<engine::Text>()->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+    UI::MarkForTutorial(rewards.Object(), Core::PointableObjectId::ProductOrderRewards,
+                        Core::PointablePointerType::LookAt, services.Bus);
     auto& rewardsView = rewards.Add<ProductOrderRewardDetailsUI>(ProductOrderRewardDetailsUI::Parts{
         money.Get<engine::Text>(), &experience.Object(), experience.Get<engine::Text>(), &stash.Object(),
         stashIcon.Get<engine::Text>(), stashAmount.Get<engine::Text>(), stashPicture.Get<engine::Image>(),
@@ -461,13 +466,21 @@ ProductOrderDetailsView& ProductOrderCards::BuildDetailsCard(engine::SceneObject
 
     engine::UiBuilder actions = card.Child("ProductOrderActionDecider");
     actions.LayoutSize(-1, 110);
-    SetDestinationActionViewUI::Build(actions, kDeliver, "Deliver");
+    SetDestinationActionViewUI& deliver = SetDestinationActionViewUI::Build(actions, kDeliver, "Deliver");
+    if (auto* button = deliver.GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true)) {
+        UI::MarkForTutorial(button->Object(), Core::PointableObjectId::ProductOrderDeliverButton,
+                            Core::PointablePointerType::Tap, services.Bus);
+        UI::KeepUsableForTutorial(*button, Core::TutorialTrigger::TargetSelectionViewStarted);
+    }
     engine::UiBuilder claimContainer = actions.Child("ClaimAction");
     claimContainer.Stretch().Horizontal(20, {}, engine::TextAnchor::MiddleLeft, true, false);
     engine::UiBuilder claimButton =
         claimContainer.AddButton("Claim", Translator::GetTranslation(Translations::ClaimLabel), {}, kClaim);
     claimButton.LayoutSize(320, 100);
     claimButton.Add<ProductOrderClaimButtonUI>(services, claimButton.Get<engine::Button>());
+    UI::MarkForTutorial(claimButton.Object(), Core::PointableObjectId::ClaimButton, Core::PointablePointerType::Tap,
+                        services.Bus);
+    UI::KeepUsableForTutorial(*claimButton.Get<engine::Button>(), Core::TutorialTrigger::AnyClaim);
     claimContainer.Object().SetActive(false);
     auto& decider = actions.Add<ProductOrderActionDeciderUI>(services, &claimContainer.Object());
 

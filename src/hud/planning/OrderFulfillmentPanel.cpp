@@ -14,7 +14,8 @@ void OrderFulfillmentPanel::Build()
 {
     engine::UiBuilder root(Object());
     constexpr float strip = VehicleSelectorUI::StripHeight;
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 430, strip);
+    engine::UiBuilder panel =
+        PlanningPanelParts::AddPanel(root, 430, strip, Core::PointableObjectId::OrderFulfillmentMissionInfo);
     engine::UiBuilder products = panel.Child("Products");
     products.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 70}).Label("", 40);
     products_ = engine::Ref<engine::Text>(products.Get<engine::Text>());
@@ -22,6 +23,7 @@ void OrderFulfillmentPanel::Build()
     rows_ = PlanningPanelParts::AddVehicleRows(
         panel, -strip - 110, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
         [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
+    PlanningPanelParts::MarkConfirm(rows_, Core::PointableObjectId::OrderFullfillmentViewConfirmButton);
 }
 
 void OrderFulfillmentPanel::Update()

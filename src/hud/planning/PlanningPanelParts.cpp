@@ -12,6 +12,7 @@
 #include "hud/planning/MissionSending.hpp"
 #include "hud/planning/VehicleSelector.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -24,13 +25,22 @@ void PlanningPanelParts::LaysOutAlone(engine::UiBuilder& part)
     if (!part.Object().GetComponent<engine::Canvas>()) part.Add<engine::Canvas>();
 }
 
-engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height, float stripHeight)
+engine::UiBuilder PlanningPanelParts::AddPanel(engine::UiBuilder& root, float height, float stripHeight,
+                                               Core::PointableObjectId missionInfo)
 {
     // The panel's box is its lower part; above it the vehicle cards' strip lies over the map.
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({1400, height + stripHeight});
-    panel.Child("Background").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, height}).Image(Panel);
+    engine::UiBuilder box = panel.Child("Background");
+    box.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, height}).Image(Panel);
+    if (missionInfo != Core::PointableObjectId::Undefined)
+        UI::MarkForTutorial(box.Object(), missionInfo, Core::PointablePointerType::LookAt);
     return panel;
+}
+
+void PlanningPanelParts::MarkConfirm(const VehicleRows& rows, Core::PointableObjectId id)
+{
+    if (rows.Confirm) UI::MarkForTutorial(rows.Confirm->Object(), id, Core::PointablePointerType::Tap);
 }
 
 engine::Text* PlanningPanelParts::AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
@@ -49,6 +59,8 @@ void PlanningPanelParts::AddSlots(engine::UiBuilder& panel, float top, CarChoice
 {
     engine::UiBuilder slots = panel.Child("Slots");
     slots.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, top}).Size({-80, 160});
+    UI::MarkForTutorial(slots.Object(), Core::PointableObjectId::SelectedVehicleCards,
+                        Core::PointablePointerType::LookAt);
     // The rows are laid out in slot units (a slot 430 wide, as the lock overlay counts) and drawn at half size.
     const auto row = [&slots](const char* name, float left) {
         engine::UiBuilder holder = slots.Child(name);
@@ -108,6 +120,8 @@ VehicleRows PlanningPanelParts::AddVehicleRows(engine::UiBuilder& panel, float s
     rows.Chosen = engine::Ref<engine::Text>(AddBottomLine(panel, "Chosen", 30, 60, 36));
     rows.Estimate = AddEstimateLine(panel);
     rows.Confirm = engine::Ref<engine::Button>(AddCancelAndConfirm(panel, std::move(cancel), std::move(confirm)));
+    // Every mission panel's confirm sends the mission the lesson waits for.
+    UI::KeepUsableForTutorial(*rows.Confirm, Core::TutorialTrigger::TargetSelectionConfirmed);
     return rows;
 }
 

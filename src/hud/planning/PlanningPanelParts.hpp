@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/Tutorial.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -71,7 +72,11 @@ struct PlanningPanelParts
     static void LaysOutAlone(engine::UiBuilder& part);
     /// The panel along the bottom of the screen: a dark box `height` tall with `stripHeight` above it for the
     /// vehicle cards.
-    static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height, float stripHeight);
+    /// The mission's info box below the cards' strip, marked as `missionInfo` for the lessons.
+    static engine::UiBuilder AddPanel(engine::UiBuilder& root, float height, float stripHeight,
+                                      Core::PointableObjectId missionInfo = Core::PointableObjectId::Undefined);
+    /// Names the panel's confirm for the lessons that point at it.
+    static void MarkConfirm(const VehicleRows& rows, Core::PointableObjectId id);
     /// A left-aligned label at the panel's bottom left, `bottom` above its edge (the picked cars, the estimate).
     static engine::Text* AddBottomLine(engine::UiBuilder& panel, const char* name, float bottom, float height,
                                        int fontSize);

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "ui/producticon/ProductIcon.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -37,6 +38,11 @@ void ProductSelector::Initialize(const std::vector<Economy::IProduct*>& selectab
             .AddProductOnClickInteraction([this, i](UI::ProductIconUI&) { Select(i); });
         icons_.emplace_back(&UI::ProductIconSpawningSystem(tweens_).SpawnProductIcon(*products_[i], *host_, builder));
     }
+    // The icons come and go with the sender's stock: the first one tells a running step it is there.
+    if (!icons_.empty() && icons_.front())
+        UI::MarkForTutorial(icons_.front()->Object(),
+                            Core::PointableObjectId::StrategicRegionTargetSelectionProductSelectorFirstItem,
+                            Core::PointablePointerType::Tap, bus_);
     if (selectFirstItemOnStart && !products_.empty()) Select(0);
 }
 

@@ -85,6 +85,7 @@ void StrategicTargetSelectionPanel::Build()
     rows_ = PlanningPanelParts::AddVehicleRows(
         panel, -strip - 250, mode_.Planes(), [mode](const std::string& id) { return mode->PickPlane(id); },
         [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
+    PlanningPanelParts::MarkConfirm(rows_, Core::PointableObjectId::StrategicRegionTargetSelectionConfirmButton);
 }
 
 void StrategicTargetSelectionPanel::ShowProducts()

@@ -26,7 +26,8 @@ void TargetSelectionPanel::Build()
 {
     engine::UiBuilder root(Object());
     constexpr float strip = VehicleSelectorUI::StripHeight;
-    engine::UiBuilder panel = PlanningPanelParts::AddPanel(root, 740, strip);
+    engine::UiBuilder panel =
+        PlanningPanelParts::AddPanel(root, 740, strip, Core::PointableObjectId::TargetSelectionMissionInfo);
 
     engine::UiBuilder caption = panel.Child("Caption");
     caption.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -strip - 20}).Size({-80, 60}).Label("", 40);
@@ -53,6 +54,7 @@ void TargetSelectionPanel::Build()
     rows_ = PlanningPanelParts::AddVehicleRows(
         panel, -strip - 420, mode_.Cars(), [mode](const std::string& id) { return mode->PickVehicle(id); },
         [mode] { mode->Cancel(); }, [mode] { mode->Confirm(); });
+    PlanningPanelParts::MarkConfirm(rows_, Core::PointableObjectId::TargetSelectionViewConfirmButton);
 }
 
 void TargetSelectionPanel::Update()

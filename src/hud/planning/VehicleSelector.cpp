@@ -35,6 +35,7 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/widgets/CardPicker.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -119,6 +120,13 @@ void VehicleSelectorUI::Build(engine::UiBuilder& host, float top)
     displayCanvas.SetSortingOrder(view ? view->SortingOrder() : 0);
     auto& group = shown.Add<engine::CanvasGroup>();
     auto& sender = shown.Add<UI::ProxyRaycastSender>();
+    // The strip is drawn elsewhere and shown here: the lessons point at and cut out what the player sees.
+    UI::MarkForTutorial(shown.Object(), Core::PointableObjectId::VehicleSelectorDrag,
+                        Core::PointablePointerType::DragHorizontal);
+    UI::MarkForTutorial(shown.Object(), Core::PointableObjectId::VehicleSelectorCardsArea,
+                        Core::PointablePointerType::LookAt);
+    UI::MarkForTutorial(shown.Object(), Core::PointableObjectId::VehicleSelectorPickDrag,
+                        Core::PointablePointerType::DragVertical);
 
     // The strip: flat on a canvas of its own, drawn by its camera into the display's picture.
     const engine::SceneObject* owner = host.Object().Parent();

@@ -13,6 +13,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/SharedWidgets.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -38,6 +39,8 @@ PremiumBoostButton& BoostButton(engine::UiBuilder& row, const FeatureViewService
 {
     engine::UiBuilder b = row.AddButton("Boost", "", {}, Premium);
     b.LayoutSize(width, 70);
+    UI::MarkForTutorial(b.Object(), Core::PointableObjectId::PremiumTimeBoostButton, Core::PointablePointerType::Tap,
+                        services.Bus);
     return b.Add<PremiumBoostButton>(
         services,
         PremiumBoostButton::Parts{b.Get<engine::Button>(), b.Object().GetComponentInChildren<engine::Text>()});
@@ -112,6 +115,8 @@ void ProductionTemplates::ProcessorDetails(engine::UiBuilder& column, MapObjects
     status.Object().AddComponent<ProductProcessorStatusUI>(&status).Initialize(processor);
     engine::UiBuilder progress = state.Child("ProductionProgress");
     progress.LayoutSize(900, 70).Size({900, 70});
+    UI::MarkForTutorial(progress.Object(), Core::PointableObjectId::ProcessorProductionProgress,
+                        Core::PointablePointerType::LookAt, services.Bus);
     const BoostedProgress row = ProgressWithBoost(progress, services);
     progress
         .Add<ProductProcessorProductionProgressUI>(
@@ -132,6 +137,9 @@ void ProductionTemplates::ProcessorDetails(engine::UiBuilder& column, MapObjects
 
     engine::UiBuilder actions = Row(column, "Actions", 100, 12);
     engine::Button& make = ButtonIn(actions, "Make", Translator::GetTranslation(Translations::MakeLabel), Action, 220);
+    UI::MarkForTutorial(make.Object(), Core::PointableObjectId::ProcessorMakeButton, Core::PointablePointerType::Tap,
+                        services.Bus);
+    UI::KeepUsableForTutorial(make, Core::TutorialTrigger::ProcessorCraftQueued);
     actions.Add<QueueProductionButtonUI>(services, QueueProductionButtonUI::Parts{&make, &recipe, &popable})
         .Initialize(processor);
     engine::UiBuilder stored = actions.Child("StoredOutput");
@@ -157,6 +165,8 @@ ProductionTemplates::ExtractorWidgets ProductionTemplates::ExtractorProduction(e
     ExtractorWidgets made;
     engine::UiBuilder info = column.Child("Production");
     info.LayoutSize(-1, 50).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
+    UI::MarkForTutorial(info.Object(), Core::PointableObjectId::ExtractorProduction, Core::PointablePointerType::LookAt,
+                        services.Bus);
     made.ProductionInfo = &info.Add<ProductExtractorProductionInfoUI>(services, info.Get<engine::Text>());
     // A full buffer's notice shows while the cycle stands still, the cycle's progress while it runs.
     engine::UiBuilder state = Row(column, "State", 70);
@@ -165,7 +175,12 @@ ProductionTemplates::ExtractorWidgets ProductionTemplates::ExtractorProduction(e
     made.Status = &status.Add<ProductExtractorStatusUI>(&Translatable(*status.Get<engine::Text>()));
     engine::UiBuilder progress = state.Child("ExtractionProgress");
     progress.LayoutSize(920, 70).Size({920, 70});
+    UI::MarkForTutorial(progress.Object(), Core::PointableObjectId::ExtractorProductionProgress,
+                        Core::PointablePointerType::LookAt, services.Bus);
     const BoostedProgress row = ProgressWithBoost(progress, services);
+    // The bar alone, for the step that explains the wait before it offers the boost.
+    UI::MarkForTutorial(*row.Bar.Container, Core::PointableObjectId::ExtractorProductionProgressNoBoostButton,
+                        Core::PointablePointerType::LookAt, services.Bus);
     made.Progress = &progress.Add<ProductExtractorProgressUI>(
         ProductExtractorProgressUI::Parts{row.Row, row.Bar.Progress, row.Bar.Time, row.Boost});
     return made;

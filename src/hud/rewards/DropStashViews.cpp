@@ -29,6 +29,7 @@
 #include "ui/audio/IAudioSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -220,6 +221,7 @@ DropStashItemDisplayUI& DropStashItemDisplayUI::Create(engine::SceneObject& host
     view.displayContent = &group;
     view.dropStashIcon = icon.Get<engine::Image>();
     view.displayItemButton = button.Get<engine::Button>();
+    UI::KeepUsableForTutorial(*view.displayItemButton, Core::TutorialTrigger::DropStashWindowOpened);
     return view;
 }
 
@@ -280,6 +282,7 @@ DropStashDisplayUI& DropStashDisplayUI::Build(engine::SceneObject& mapView, Drop
     host.Stretch();
     auto& display = root.Add<DropStashDisplayUI>(services);
     display.dropStashItemsHost = &host.Object();
+    UI::MarkForTutorial(root.Object(), Core::PointableObjectId::DropStashesDisplay, Core::PointablePointerType::Tap);
     return display;
 }
 
@@ -422,6 +425,10 @@ DropStashOpenWindowUI& DropStashOpenWindowUI::Create(engine::SceneObject& parent
     confirm.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 40}).Size({400, 120});
     auto& window = root.Add<DropStashOpenWindowUI>(services);
     window.confirmButton = confirm.Get<engine::Button>();
+    // Opened while the lesson's step runs: the bus tells it the confirm is there.
+    UI::MarkForTutorial(confirm.Object(), Core::PointableObjectId::DropStashWindowConfirmButton,
+                        Core::PointablePointerType::Tap, &services.Bus);
+    UI::KeepUsableForTutorial(*window.confirmButton, Core::TutorialTrigger::DropStashRewardsGranted);
     window.stashIconClosed = closed.Get<engine::Image>();
     window.stashIconOpened = opened.Get<engine::Image>();
     window.stashIconContainer = &container.Rect();

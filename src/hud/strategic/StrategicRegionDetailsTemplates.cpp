@@ -14,6 +14,7 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -61,6 +62,14 @@ void Stars(engine::UiBuilder& parent, engine::Vec2 position)
     }
 }
 
+/// Unlocking a region and entering an opened one are the same lesson's button; the details are made on opening.
+void MarkActivation(engine::Button& button, const StrategicViewServices& services)
+{
+    UI::MarkForTutorial(button.Object(), Core::PointableObjectId::RegionActivationButton,
+                        Core::PointablePointerType::Tap, services.Bus);
+    UI::KeepUsableForTutorial(button, Core::TutorialTrigger::RegionActivation);
+}
+
 StrategicRegionStateDetailsView& Inactive(engine::SceneObject& parent, const StrategicViewServices& services)
 {
     engine::UiBuilder content = Content(parent, "InactiveRegionDetails");
@@ -80,6 +89,7 @@ StrategicRegionStateDetailsView& Inactive(engine::SceneObject& parent, const Str
     action.Stretch();
     view.activationActionContent = &action.Object();
     view.activateButton = ActionButton(action, "Activate", UI::Translations::ActivateLabel, {0.5f, 0}, {0, 10});
+    MarkActivation(*view.activateButton, services);
     return view;
 }
 
@@ -160,6 +170,7 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
         StrategicRegionDetailsTemplates::LevelUnlockBrowser(unlocks, services);
     view.regionProgressLevelUnlocksDisplay = &browser;
     view.activateButton = ActionButton(content, "Enter", UI::Translations::EnterLabel, {1, 0}, {-10, 10});
+    MarkActivation(*view.activateButton, services);
     engine::UiBuilder send = content.Child("PlaneTransfer");
     send.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({10, 10}).Size({1000, 110});
     view.sendAction = &SetDestinationActionViewUI::Build(send, kAction, "SendByPlane");
@@ -168,6 +179,7 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
         "ProductionTab", UI::Translator::Get(UI::Translations::RegionProductionTabTitle), {}, kAction);
     tab.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({420, 90});
     view.productionTabButton = tab.Get<engine::Button>();
+    UI::KeepUsableForTutorial(*view.productionTabButton, Core::TutorialTrigger::GlobalProductionTabOpened);
     return view;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/producticon/ProductIcon.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionStorageTargetable.hpp"
 #include "world/strategic/StrategicRegion.hpp"
@@ -62,6 +63,8 @@ StrategicRegionProductionDetailsView& StrategicRegionProductionDetailsView::Buil
 
     engine::UiBuilder view = Column(host, "StrategicRegionProductionDetailsView");
     auto& tab = view.Add<StrategicRegionProductionDetailsView>();
+    UI::MarkForTutorial(view.Object(), Core::PointableObjectId::GlobalProductionInfo,
+                        Core::PointablePointerType::LookAt, services.Bus);
     Translatable(Line(view, "Title", 60, 40)).SetText(UI::Translator::Get(Translations::RegionProductionTabTitle));
 
     const bool storageAndActions = ShowsStorageAndActions(region);

@@ -14,6 +14,7 @@
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
 
@@ -127,6 +128,19 @@ UpgradeDetailsUI* UpgradeTab::Build(engine::SceneObject& detailed, engine::Scene
         PremiumBoostButton::Parts{boost.Get<engine::Button>(), boost.Object().GetComponentInChildren<engine::Text>()});
     engine::Button& claim =
         ButtonIn(actions, "Claim", Translator::GetTranslation(Translations::ClaimLabel), Action, 300);
+    // The details open after the lesson's step began, so each mark tells a running step it is there.
+    UI::MarkForTutorial(perks.Object(), Core::PointableObjectId::UpgradePerksListing,
+                        Core::PointablePointerType::LookAt, services.Bus);
+    UI::MarkForTutorial(actions.Object(), Core::PointableObjectId::UpgradeButtonArea,
+                        Core::PointablePointerType::LookAt, services.Bus);
+    UI::MarkForTutorial(start.Object(), Core::PointableObjectId::UpgradeButton, Core::PointablePointerType::Tap,
+                        services.Bus);
+    UI::KeepUsableForTutorial(*start.Get<engine::Button>(), Core::TutorialTrigger::UpgradableUpgradeStarted);
+    UI::MarkForTutorial(boost.Object(), Core::PointableObjectId::PremiumTimeBoostButton,
+                        Core::PointablePointerType::Tap, services.Bus);
+    UI::MarkForTutorial(claim.Object(), Core::PointableObjectId::UpgradeClaimButton, Core::PointablePointerType::Tap,
+                        services.Bus);
+    UI::KeepUsableForTutorial(claim, Core::TutorialTrigger::UpgradableUpgradeClaimed);
     auto& actionsUI = actions.Add<UpgradeActionsUI>(
         services, UpgradeActionsUI::Parts{start.Get<engine::Button>(),
                                           start.Object().GetComponentInChildren<engine::Text>(), &boostButton, &claim});

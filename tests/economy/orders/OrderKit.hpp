@@ -93,6 +93,10 @@ struct FakeTutorialTriggers
     {
         if (!bus.IsDeclared<QMX::Core::FireTutorialTriggerSignal>())
             bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::PointableObjectSpawnedSignal>())
+            bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         OnFired = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const QMX::Core::FireTutorialTriggerSignal& s) { Fired.push_back(s.Trigger); });
     }

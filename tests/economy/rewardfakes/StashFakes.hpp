@@ -65,6 +65,10 @@ struct StashKit : RewardKit
         : RewardKit(effects, effectFactory)
     {
         Bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        if (!Bus.IsDeclared<QMX::Core::PointableObjectSpawnedSignal>())
+            Bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        if (!Bus.IsDeclared<QMX::Core::TutorialUnmaskElementSpawnedSignal>())
+            Bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         Container.BindInstance<IGameStatsSystem>(Stats);
         Container.BindInstance<IGameEventQueue>(Events);
         if (withCatalog) Container.BindInstance<IPremiumDropStashCatalog>(Catalog);

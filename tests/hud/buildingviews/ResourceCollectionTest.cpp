@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/contracts/Minigames.hpp"
+#include "core/contracts/Tutorial.hpp"
+
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
@@ -90,6 +96,57 @@ TEST_F(Collection, PressesWhileACollectionRunsAreIgnored)
     EXPECT_TRUE(buffer->IsEmpty());
     EXPECT_FALSE(view->IsCollecting());
     EXPECT_EQ(Info(), Translator::GetTranslation(T::CollectButtonNothingToCollectLabel));
+}
+
+TEST_F(Collection, TheStandInCollectionReportsAProducersCollectionThatMovedSomething)
+{
+    using QMX::Core::MinigameType;
+    struct Case
+    {
+        const char* Name;
+        int64_t Buffered;
+        MinigameType Minigame;
+        bool Reported;
+    } const cases[] = {
+        {"products collected", 12, MinigameType::VegetableFarm, true},
+        {"a workshop's", 3, MinigameType::Workshop, true},
+        {"an empty buffer", 0, MinigameType::VegetableFarm, false},
+        {"the warehouse's unloading, a lesson of its own", 12, MinigameType::WarehouseUnloading, false},
+    };
+    const auto collected = static_cast<int>(QMX::Core::TutorialTrigger::ExtractorItemsCollected);
+    for (const Case& c : cases) {
+        buffer->ClearBuffer();
+        if (c.Buffered > 0) buffer->Deposit("A", c.Buffered);
+        kit.tutorial.clear();
+        int done = 0;
+        ImmediateCollection(&kit.bus).StartCollection(*buffer, static_cast<int32_t>(c.Minigame), [&] { ++done; });
+        EXPECT_EQ(done, 1) << c.Name;
+        EXPECT_TRUE(buffer->IsEmpty()) << c.Name;
+        EXPECT_EQ(std::count(kit.tutorial.begin(), kit.tutorial.end(), collected), c.Reported ? 1 : 0) << c.Name;
+    }
+    // Without a bus (tests, tools) it only moves the products.
+    buffer->Deposit("A", 5);
+    kit.tutorial.clear();
+    ImmediateCollection().StartCollection(*buffer, 0, {});
+    EXPECT_TRUE(kit.tutorial.empty());
+}
+
+TEST_F(Collection, TheHudsCollectButtonReportsTheCollectionToTheTutorial)
+{
+    system->SpawnMainBuilding();
+    engine::SceneObject& extractor =
+        system->SpawnBuilding(Def("BeetrootExtractor"), {90, 12, 0}, 0, engine::Vec3{90, 0, 0});
+    extractor.GetComponent<QMX::MapObjects::StorageBuffer>()->Deposit("A", 7);
+    QMX::Core::ObjectDetailViewOpenIntent intent;
+    intent.DetailedObject = engine::Ref<engine::SceneObject>(&extractor);
+    kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
+    Step(2);
+    kit.tutorial.clear();
+    Tap(*At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent/ExtractorBuildingDetailsView/"
+            "ExtractorActionDecider/ResourceCollection/Collect"));
+    Step();
+    EXPECT_EQ(kit.tutorial, std::vector<int>{static_cast<int>(QMX::Core::TutorialTrigger::ExtractorItemsCollected)});
+    EXPECT_TRUE(extractor.GetComponent<QMX::MapObjects::StorageBuffer>()->IsEmpty());
 }
 
 } // namespace

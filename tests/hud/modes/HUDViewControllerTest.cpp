@@ -41,6 +41,10 @@ struct HudTest : UiTest
         HUDInstaller::DeclareSignals(bus);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::PointableObjectSpawnedSignal>())
+            bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<QMX::Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         subs.push_back(bus.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal& s) {
             log.push_back("changed " + std::to_string(static_cast<int>(s.CurrentState)) + " in " +
                           std::to_string(static_cast<int>(controller->CurrentHUDViewState())));

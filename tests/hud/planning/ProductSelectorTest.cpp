@@ -28,6 +28,10 @@ struct ProductSelectorTest : UI::test::UiTest
     ProductSelectorTest()
     {
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<Core::PointableObjectSpawnedSignal>())
+            bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         watch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         products.Add("Tier3", 3);

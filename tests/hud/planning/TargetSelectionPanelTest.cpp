@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
 #include "core/contracts/HudSignals.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -236,6 +238,44 @@ TEST_F(TargetSelectionPanelTest, ScreenshotOfThePanelWithACarInItsSlot)
     EXPECT_FLOAT_EQ(Find("LockOverlay")->GetComponent<engine::RectTransform>()->SizeDelta().x, 865);
     EXPECT_GE(colours(rect("LockOverlay")), 4U);
     EXPECT_NE(TextOf("MissionTime"), "");
+}
+
+TEST_F(TargetSelectionPanelTest, ThePanelsPartsCarryTheTutorialsMarks)
+{
+    using Id = Core::PointableObjectId;
+    using Kind = Core::PointablePointerType;
+    struct Case
+    {
+        Id Element;
+        const char* Name;
+        Kind Pointer;
+    } const cases[] = {
+        {Id::TargetSelectionMissionInfo, "Background", Kind::LookAt},
+        {Id::TargetSelectionViewConfirmButton, "Confirm", Kind::Tap},
+        {Id::SelectedVehicleCards, "Slots", Kind::LookAt},
+        // The strip is drawn elsewhere: the lessons point at the display the player sees.
+        {Id::VehicleSelectorDrag, "PickerDisplay", Kind::DragHorizontal},
+        {Id::VehicleSelectorCardsArea, "PickerDisplay", Kind::LookAt},
+        {Id::VehicleSelectorPickDrag, "PickerDisplay", Kind::DragVertical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Core::EnumName(c.Element)));
+        const auto marks = Core::FindPointables(*view, c.Element);
+        ASSERT_EQ(marks.size(), 1u);
+        engine::SceneObject& element = marks[0]->Object();
+        EXPECT_EQ(element.Name(), c.Name);
+        ASSERT_NE(element.Parent(), nullptr);
+        EXPECT_EQ(element.Parent()->Name(), "Panel");
+        EXPECT_EQ(marks[0]->PointerType(), c.Pointer);
+        EXPECT_FALSE(marks[0]->IsWorldSpace());
+        const auto unmasks = element.GetComponents<Core::TutorialUnmaskElement>();
+        EXPECT_TRUE(std::any_of(unmasks.begin(), unmasks.end(),
+                                [&](const Core::TutorialUnmaskElement* u) { return u->ElementId() == c.Element; }));
+    }
+    auto* gate = Find("Confirm")->GetComponent<Core::TutorialSelectable>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->ActiveForExpectedTrigger(), Core::TutorialTrigger::TargetSelectionConfirmed);
+    EXPECT_EQ(gate->Selectable(), Find("Confirm")->GetComponent<engine::Button>());
 }
 
 } // namespace

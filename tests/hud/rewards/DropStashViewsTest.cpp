@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <set>
 
 #include "core/contracts/Tutorial.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/contracts/ViewHosts.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "economy/rewardfakes/StashFakes.hpp"
@@ -242,6 +244,41 @@ TEST_F(DropStashViewsTest, ConfirmFliesTheRewardsThenOpensTheBoxOnce)
     EXPECT_TRUE(kit.System().UnopenedDropStashes().empty());
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(kit.Currencies.GetAbsoluteValue(Core::CurrencyType::Money, -1), 300);
+}
+
+TEST_F(DropStashViewsTest, TheDisplayAndTheWindowsConfirmCarryTheTutorialsMarks)
+{
+    std::vector<Core::PointableObjectId> spawned;
+    engine::Subscription onSpawn = kit.Bus.Subscribe<Core::PointableObjectSpawnedSignal>(
+        [&](const Core::PointableObjectSpawnedSignal& s) { spawned.push_back(s.Id); });
+    Grant(2, false);
+    Step();
+    Tap(IconButton());
+    ASSERT_NE(Window(), nullptr);
+    struct Case
+    {
+        Core::PointableObjectId Element;
+        engine::SceneObject* Object;
+        bool Announced; // made after the lesson's step began
+    } const cases[] = {
+        {Core::PointableObjectId::DropStashesDisplay, &display->Object(), false},
+        {Core::PointableObjectId::DropStashWindowConfirmButton, Find(Window()->Object(), "Panel/Confirm"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Core::EnumName(c.Element)));
+        ASSERT_NE(c.Object, nullptr);
+        const auto marks = Core::FindPointables(*c.Object, c.Element);
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(&marks[0]->Object(), c.Object);
+        EXPECT_FALSE(marks[0]->IsWorldSpace());
+        auto* unmask = c.Object->GetComponent<Core::TutorialUnmaskElement>();
+        ASSERT_NE(unmask, nullptr);
+        EXPECT_EQ(unmask->ElementId(), c.Element);
+        EXPECT_EQ(std::count(spawned.begin(), spawned.end(), c.Element), c.Announced ? 1 : 0);
+    }
+    auto* gate = Find(Window()->Object(), "Panel/Confirm")->GetComponent<Core::TutorialSelectable>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->ActiveForExpectedTrigger(), Core::TutorialTrigger::DropStashRewardsGranted);
 }
 
 TEST_F(DropStashViewsTest, AnOpenedBoxOrAStrangeOneIsRefusedAndAMissingDisplayIsNamed)

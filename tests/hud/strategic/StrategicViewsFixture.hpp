@@ -187,6 +187,10 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<Economy::OnEffectChangedSignal>(true);
         bus.Declare<Core::PlayerLevelChangedSignal>(true); // the levels'
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<Core::PointableObjectSpawnedSignal>())
+            bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);

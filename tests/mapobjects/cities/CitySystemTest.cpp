@@ -28,6 +28,7 @@ namespace {
 
 using namespace QMX::MapObjects;
 namespace P = QMX::Persistence;
+namespace Core = QMX::Core;
 using QMX::World::GeoFeature;
 
 GeoFeature Feature(int64_t id, const char* name, const char* rank, double x, double y, int pop = 100,
@@ -59,6 +60,9 @@ struct CityFixture : ::testing::Test
 
     CityFixture()
     {
+        // The main city announces itself to the tutorial as it is made.
+        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         small.SetName("SmallCity");
         medium.SetName("MediumCity");
         large.SetName("LargeCity");

@@ -305,6 +305,10 @@ protected:
         bus.Declare<Economy::ProgressChangedEvent>(true); // the progress system's, faked here
         bus.Declare<StartMapViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<Core::PointableObjectSpawnedSignal>())
+            bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         scenes.SetActiveScene(scene);

@@ -63,6 +63,10 @@ protected:
         bus.Declare<Economy::OnEffectChangedSignal>(true);
         bus.Declare<Core::StartMapViewSignal>(true); // the HUD's
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        if (!bus.IsDeclared<Core::PointableObjectSpawnedSignal>())
+            bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
+            bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
