@@ -10,13 +10,13 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/MapObjectSystem.hpp"
 #include "economy/effects/EffectSignals.hpp"
-#include "mapobjects/components/SpawnPoint.hpp"
-#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/MapObject.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionSignals.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/routes/RouteFinder.hpp"
@@ -140,6 +140,7 @@ protected:
         bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
         bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true); // the first car and plane become pointable
         // The effects' and the buildings' signals that the route finder and the missions hear.
         bus.Declare<Economy::MapSpeedModifiedSignal>(true);
         bus.Declare<MapObjects::MapSpawnPointsChanged>(true);

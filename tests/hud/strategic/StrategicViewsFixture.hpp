@@ -188,6 +188,7 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<Core::PlayerLevelChangedSignal>(true); // the levels'
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true); // regions and planes become pointable
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         subs.push_back(bus.Subscribe<Core::FireTutorialTriggerSignal>(

@@ -305,6 +305,7 @@ protected:
         bus.Declare<Economy::ProgressChangedEvent>(true); // the progress system's, faked here
         bus.Declare<StartMapViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true); // regions become pointable as they open
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         scenes.SetActiveScene(scene);
