@@ -29,10 +29,15 @@ const World::IStrategicRegion* DetailedRegion(const World::IObjectDetails& detai
 
 } // namespace
 
-void SetSelectionLimiter(const std::vector<World::WorldMapInput*>& inputs, const SelectionPredicate& predicate)
+void SetSelectionLimiter(const UsedInputs& inputs, const SelectionPredicate& predicate)
 {
-    for (World::WorldMapInput* input : inputs)
-        if (input) input->ObjectDetailsSelectionLimiter = predicate;
+    for (const engine::Ref<World::WorldMapInput>& input : inputs)
+        if (World::WorldMapInput* alive = input.Get()) alive->ObjectDetailsSelectionLimiter = predicate;
+}
+
+UsedInputs HoldInputs(const std::vector<World::WorldMapInput*>& inputs)
+{
+    return UsedInputs(inputs.begin(), inputs.end());
 }
 
 SelectionLimiterScript::SelectionLimiterScript(engine::Container& container)
@@ -41,7 +46,7 @@ SelectionLimiterScript::SelectionLimiterScript(engine::Container& container)
 
 void SelectionLimiterScript::OnStart()
 {
-    usedInputs_ = lookup_.WorldMapInputs();
+    usedInputs_ = HoldInputs(lookup_.WorldMapInputs());
     SetSelectionLimiter(usedInputs_, Predicate());
 }
 
@@ -56,15 +61,15 @@ BlockWorldMapInputTutorialScript::BlockWorldMapInputTutorialScript(engine::Conta
 
 void BlockWorldMapInputTutorialScript::OnStart()
 {
-    usedInputs_ = lookup_.WorldMapInputs();
-    for (World::WorldMapInput* input : usedInputs_)
-        if (input) input->InputEnabled = false;
+    usedInputs_ = HoldInputs(lookup_.WorldMapInputs());
+    for (const engine::Ref<World::WorldMapInput>& input : usedInputs_)
+        if (World::WorldMapInput* alive = input.Get()) alive->InputEnabled = false;
 }
 
 void BlockWorldMapInputTutorialScript::OnEnd()
 {
-    for (World::WorldMapInput* input : usedInputs_)
-        if (input) input->InputEnabled = true;
+    for (const engine::Ref<World::WorldMapInput>& input : usedInputs_)
+        if (World::WorldMapInput* alive = input.Get()) alive->InputEnabled = true;
 }
 
 SelectionPredicate LimitSelectionToExtractor::Predicate()

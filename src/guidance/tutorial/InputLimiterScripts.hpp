@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Ref.hpp"
 #include "guidance/tutorial/TutorialScripts.hpp"
 
 namespace engine {
@@ -23,6 +24,8 @@ namespace QMX::Guidance {
 class ITutorialGameLookup;
 
 using SelectionPredicate = std::function<bool(const World::IObjectDetails&)>;
+/// The inputs a script changed; one destroyed meanwhile is skipped at the end.
+using UsedInputs = std::vector<engine::Ref<World::WorldMapInput>>;
 
 /// Sets a limiter on every world-map input at start and clears it on those inputs at the end.
 class SelectionLimiterScript : public ITutorialScript
@@ -37,7 +40,7 @@ protected:
     virtual SelectionPredicate Predicate() = 0;
 
     ITutorialGameLookup& lookup_;
-    std::vector<World::WorldMapInput*> usedInputs_;
+    UsedInputs usedInputs_;
 };
 
 class BlockWorldMapInputTutorialScript final : public ITutorialScript
@@ -49,7 +52,7 @@ public:
 
 private:
     ITutorialGameLookup& lookup_;
-    std::vector<World::WorldMapInput*> usedInputs_;
+    UsedInputs usedInputs_;
 };
 
 class LimitSelectionToExtractor final : public SelectionLimiterScript
@@ -119,7 +122,8 @@ private:
     SelectionPredicate Predicate() override;
 };
 
-/// Sets `predicate` as the limiter of every input given; none clears it.
-void SetSelectionLimiter(const std::vector<World::WorldMapInput*>& inputs, const SelectionPredicate& predicate);
+/// Sets `predicate` as the limiter of every live input given; none clears it.
+void SetSelectionLimiter(const UsedInputs& inputs, const SelectionPredicate& predicate);
+UsedInputs HoldInputs(const std::vector<World::WorldMapInput*>& inputs);
 
 } // namespace QMX::Guidance

@@ -1,5 +1,7 @@
 #include "guidance/tutorial/ObjectPointerSystem.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/contracts/TutorialMarks.hpp"
@@ -82,8 +84,17 @@ bool ObjectPointerSystem::SpawnPointerForPointableObject(Core::PointableObjectId
         }
         if (!spawned) return false;
     } else {
-        Core::PointableObject& first = *targets.front();
+        // One id may sit on several copies of a view (the mission panels) of which one shows: the shown one first,
+        // and while the pointer's target is hidden it moves to a copy that shows.
+        const auto shown = [](const Core::PointableObject* p) { return p->Object().ActiveInHierarchy(); };
+        const auto at = std::find_if(targets.begin(), targets.end(), shown);
+        Core::PointableObject& first = at != targets.end() ? **at : *targets.front();
         spawned = &Spawn(first.Transform(), first.PointerType(), first.IsWorldSpace());
+        spawned->Retarget = [this, id, shown]() -> engine::SceneObject* {
+            for (Core::PointableObject* p : PointableObjects())
+                if (p->Id() == id && shown(p)) return &p->Object();
+            return nullptr;
+        };
     }
     spawned->Object().SetName(fmt::format("Pointer_{}", Core::EnumName(id)));
     return true;

@@ -85,6 +85,13 @@ void PointerView::UpdatePosition()
     if (!tracked || !rect || !host) return;
     // A part may name an element of a view that is not open yet (the claim button before the details): its
     // pointer shows once the element does.
+    if (!tracked->ActiveInHierarchy() && Retarget && --retargetWait_ <= 0) {
+        retargetWait_ = 10; // a scene search, so not every frame
+        if (engine::SceneObject* other = Retarget()) {
+            tracked_ = other;
+            tracked = other;
+        }
+    }
     auto* group = Object().GetComponent<engine::CanvasGroup>();
     if (!group) group = &Object().AddComponent<engine::CanvasGroup>();
     const bool shown = tracked->ActiveInHierarchy();

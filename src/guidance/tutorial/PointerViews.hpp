@@ -42,6 +42,9 @@ public:
     bool IsWorldSpace() const { return isWorldSpace_; }
     engine::SceneObject* Tracked() const { return tracked_.Get(); }
 
+    /// Finds another target to follow while this one is hidden; none keeps the pointer on its own.
+    std::function<engine::SceneObject*()> Retarget;
+
     /// Starts following `tracked` and places the view once.
     virtual void Initialize(engine::Transform& tracked, bool isWorldSpace);
     /// Where `transform` is in the host's space: projected by the main camera for the world, the middle of its
@@ -63,6 +66,7 @@ private:
     bool isWorldSpace_ = false;
     engine::Ref<engine::SceneObject> tracked_;
     float progress_ = 0;
+    int retargetWait_ = 0;
 };
 
 /// Turns about the screen's depth axis: the pointer of `Point` targets.

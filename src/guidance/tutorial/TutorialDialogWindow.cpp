@@ -60,8 +60,15 @@ void TutorialCutout::Follow(engine::SceneObject& element)
 
 void TutorialCutout::Fit()
 {
-    if (engine::RectTransform* target = target_.Get()) hole_ = target->ScreenRect();
     auto* panel = Object().GetComponent<engine::RectTransform>();
+    engine::RectTransform* target = target_.Get();
+    if (target && !target->Object().ActiveInHierarchy()) {
+        // The element's view is closed (or not open yet): no darkness that would keep the player from opening it.
+        for (engine::RectTransform* part : {parts_.Bottom, parts_.Top, parts_.Left, parts_.Right})
+            SetIfChanged(*part, {0, 0}, {0, 0});
+        return;
+    }
+    if (target) hole_ = target->ScreenRect();
     if (!hole_ || !panel) return;
     const engine::Vec2 size = panel->Size();
     engine::Vec2 low{}, high{};

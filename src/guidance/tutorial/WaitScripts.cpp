@@ -95,7 +95,7 @@ bool MissionStockBeets::IsMissionFinished() const
 void MissionStockBeets::OnStart()
 {
     dialog_.UpdateInstruction(InstructionText());
-    usedInputs_ = lookup_.WorldMapInputs();
+    usedInputs_ = HoldInputs(lookup_.WorldMapInputs());
     SetSelectionLimiter(usedInputs_, [](const World::IObjectDetails& details) {
         return DetailedObject<MapObjects::RegionAccessBuilding>(details) != nullptr ||
                DetailedObject<MapObjects::ProductExtractorBuilding>(details) != nullptr;

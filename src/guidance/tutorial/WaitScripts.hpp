@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vector.hpp"
+#include "engine/scene/Ref.hpp"
 #include "guidance/tutorial/TutorialScripts.hpp"
 
 namespace engine {
@@ -88,7 +89,7 @@ private:
     Hud::IHud& hud_;
     const engine::Localization& texts_;
     engine::SignalBus& bus_;
-    std::vector<World::WorldMapInput*> usedInputs_;
+    std::vector<engine::Ref<World::WorldMapInput>> usedInputs_;
 };
 
 } // namespace QMX::Guidance

@@ -111,13 +111,19 @@ TEST_F(MapScripts, OfTwoLimitersInOnePartTheLaterDecidesAndTheEndLeavesNone)
         EXPECT_FALSE(input->ObjectDetailsSelectionLimiter) << input->Object().Name();
 }
 
-TEST_F(MapScripts, BlockingTheInputsRestoresThemEnabledAtTheEnd)
+TEST_F(MapScripts, BlockingTheInputsRestoresThemEnabledAtTheEndSkippingOnesDestroyedMeanwhile)
 {
     World::WorldMapInput& input = AddInput("Local");
+    World::WorldMapInput& doomed = AddInput("Doomed");
     auto script = rig.Start(S::BlockWorldMapInputTutorialScript);
+    auto limiter = rig.Start(S::LimitSelectionToExtractor);
     EXPECT_FALSE(input.InputEnabled);
+    EXPECT_FALSE(doomed.InputEnabled);
+    doomed.Object().DestroyImmediate();
     script->OnEnd();
+    limiter->OnEnd();
     EXPECT_TRUE(input.InputEnabled);
+    EXPECT_FALSE(input.ObjectDetailsSelectionLimiter);
 }
 
 TEST_F(MapScripts, TheSecondRegionsNeedsAreToppedUpInTheMainStorageOnlyWhereMissing)

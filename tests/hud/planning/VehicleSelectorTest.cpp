@@ -290,5 +290,24 @@ TEST_F(VehicleSelectorTest, ATapOnTheCardSeenThroughTheDisplayFillsASlot)
     EXPECT_TRUE(selector->Strip()->ActiveSelf());
 }
 
+TEST_F(VehicleSelectorTest, TheTutorialBringsTheFirstVehicleToTheMiddleAndHoldsItsPicking)
+{
+    Grant("T0Car");
+    Grant("T1Van");
+    Open();
+    ASSERT_TRUE(Centred("T1Van"));
+    selector->GoToFirstVehicle();
+    for (int frame = 0; frame < 60 && !Centred("T0Car"); ++frame)
+        Step();
+    ASSERT_TRUE(Centred("T0Car")) << "the first vehicle's card is the strip's last child";
+
+    selector->PausePicking(true);
+    Tap("T0Car");
+    EXPECT_TRUE(choice->Chosen().empty()) << "no card picks while held";
+    selector->PausePicking(false);
+    Tap("T0Car");
+    EXPECT_EQ(choice->Chosen(), (std::vector<std::string>{"T0Car"}));
+}
+
 } // namespace
 } // namespace QMX::Hud
