@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -192,9 +193,24 @@ private:
         return Expect(false, step, "tapping what it shows");
     }
 
+    /// A window the game opens by itself over the lesson (a reward box, a level's unlocks): a person reads it
+    /// and confirms it first.
+    bool DismissPopups()
+    {
+        for (const char* window : {"DropStashOpenWindow", "UnlockDisplayWindow"})
+            if (engine::SceneObject* confirm = player_.ShownUnder("Confirm", window)) {
+                Say(std::string("confirms the ") + window, WindowPlayer::Middle(*confirm));
+                player_.TapUi(*confirm);
+                player_.Frames(30);
+                return true;
+            }
+        return false;
+    }
+
     /// One input on what the part shows; false when it shows nothing to act on yet.
     bool Act(const QMX::Guidance::TutorialPart& part)
     {
+        if (DismissPopups()) return true;
         if (special_ && special_(part)) return true;
         std::optional<engine::Vec2> onMap;
         for (const QMX::Core::PointableObjectId id : part.PointableElements) {
@@ -204,20 +220,35 @@ private:
                 if (!onMap) onMap = at;
                 continue;
             }
+            Say("taps the pointer at " + std::string(QMX::Core::EnumName(id)), *at);
             player_.Click(*at);
             ConfirmIfAsked();
             return true;
         }
         if (engine::SceneObject* cut = CutOut(part.UnmaskElementId)) {
+            Say("taps what the overlay cuts out, " + cut->Name(), WindowPlayer::Middle(*cut));
             player_.TapUi(*cut);
             ConfirmIfAsked();
             return true;
         }
         if (onMap) {
+            Say("taps the pointer on the map", *onMap);
             player_.Click(*onMap);
             return true;
         }
+        std::cout << "[guide] sees nothing to act on; pointers:";
+        for (const QMX::Core::PointableObjectId id : part.PointableElements) {
+            engine::SceneObject* pointer = player_.Shown("Pointer_" + std::string(QMX::Core::EnumName(id)));
+            std::cout << " " << QMX::Core::EnumName(id) << (pointer ? " drawn" : " none");
+        }
+        std::cout << "\n";
         return false;
+    }
+
+    /// What the player does, in the test's output: where a step went wrong is read off it.
+    static void Say(const std::string& what, engine::Vec2 at)
+    {
+        std::cout << "[guide] " << what << " (" << at.x << ", " << at.y << ")\n";
     }
 
     static bool IsMapObject(QMX::Core::PointableObjectId id)
@@ -237,6 +268,7 @@ private:
 
     bool Expect(bool movedOn, const Step& step, const std::string& what)
     {
+        if (!movedOn) player_.Picture(pictures_, "stuck-" + step.Tutorial + "-" + std::to_string(step.Part));
         EXPECT_TRUE(movedOn) << step.Tutorial << " part " << step.Part << " (" << Instruction()
                              << ") did not go on after " << what;
         return movedOn;

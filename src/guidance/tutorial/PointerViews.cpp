@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiTweens.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 
 namespace QMX::Guidance {
 
@@ -65,8 +66,9 @@ std::optional<engine::Vec2> PointerView::HostPoint(const engine::Transform& tran
         if (projected.z < 0) return std::nullopt; // behind the camera: its mirror image would mislead
         screen = {projected.x, projected.y};
     } else if (auto* rect = transform.Object().GetComponent<engine::RectTransform>()) {
-        // The middle of the element, whatever its pivot.
-        const engine::Rect r = rect->ScreenRect();
+        // The middle of the element as the screen shows it (views drawn through a picture are elsewhere than
+        // their layout), whatever its pivot.
+        const engine::Rect r = UI::SeenRect(*rect);
         screen = {r.X + r.Width / 2, r.Y + r.Height / 2};
     } else if (engine::Canvas* canvas = host->GetCanvas()) {
         screen = canvas->WorldToScreen(transform.Position());

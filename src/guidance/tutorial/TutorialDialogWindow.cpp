@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "guidance/tutorial/TutorialDialogText.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 
 namespace QMX::Guidance {
 
@@ -68,7 +69,7 @@ void TutorialCutout::Fit()
             SetIfChanged(*part, {0, 0}, {0, 0});
         return;
     }
-    if (target) hole_ = target->ScreenRect();
+    if (target) hole_ = UI::SeenRect(*target); // where the screen shows it
     if (!hole_ || !panel) return;
     const engine::Vec2 size = panel->Size();
     engine::Vec2 low{}, high{};

@@ -15,9 +15,9 @@ constexpr engine::Color kBubble{0.98f, 0.97f, 0.93f, 1};
 constexpr engine::Color kBubbleEdge{0.16f, 0.2f, 0.32f, 1};
 constexpr engine::Color kDialogColour{0.13f, 0.14f, 0.2f, 1};
 constexpr engine::Color kInstructionColour{1, 0.86f, 0.35f, 1};
-constexpr engine::Vec2 kWindowSize{1180, 340};
-constexpr engine::Vec2 kPortraitSize{300, 300};
-constexpr engine::Vec2 kBubbleSize{860, 250};
+constexpr engine::Vec2 kWindowSize{1000, 300};
+constexpr engine::Vec2 kPortraitSize{250, 250};
+constexpr engine::Vec2 kBubbleSize{740, 220};
 
 /// One dark side of the hole, placed from the panel's lower-left corner.
 engine::RectTransform* DarkPart(engine::UiBuilder& panel, const char* name)
@@ -48,8 +48,11 @@ TutorialDialogWindow& TutorialOverlayFactory::Build()
     tapSurface.Stretch().Image({0, 0, 0, 0});
 
     engine::UiBuilder window = root.Child("Window");
-    window.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-15, -330}).Size(kWindowSize);
+    // Above the middle of the screen, under the company bar: the buttons that lessons ask for sit lower (the
+    // details' actions, the confirm buttons, the construction cards) or at the right edge.
+    window.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-15, 170}).Size(kWindowSize);
     window.Image({0, 0, 0, 0});
+    window.Get<engine::Image>()->RaycastTarget = false; // only what it draws takes a tap
 
     engine::UiBuilder bubble = window.Child("SpeechBubble");
     bubble.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({-35, 70}).Size(kBubbleSize).Image(kBubble);
@@ -69,7 +72,7 @@ TutorialDialogWindow& TutorialOverlayFactory::Build()
     auto& portraitMirror = portrait.Add<TutorialImageMirror>();
 
     engine::UiBuilder instruction = window.Child("TapToContinueText");
-    instruction.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({20, 15}).Size({820, 48});
+    instruction.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({20, 15}).Size({700, 48});
     instruction.Label("", 32, kInstructionColour, engine::TextAnchor::MiddleCenter);
     instruction.Add<engine::Outline>().EffectColor = {0, 0, 0, 0.8f};
 
