@@ -339,6 +339,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(guide.Current()) << "a new game starts with the first lesson";
     EXPECT_EQ(guide.Current()->Tutorial, "CameraBasicsTutorial");
+    guide.ChooseRegion(FirstRegion);
     guide.OnSpecial([&](const QMX::Guidance::TutorialPart& part) {
         using T = QMX::Core::TutorialTrigger;
         using S = QMX::Guidance::TutorialScript;
@@ -361,13 +362,6 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
             }
             const engine::Vec3 ground = player.GroundUnder(Player::ScreenCentre());
             return DragShadowBesideTheRoadNear(player, *placement, {ground.x, ground.y}, nullptr);
-        }
-        // The first region is the player's choice: the one this test always takes.
-        if (part.Trigger == T::RegionDetailsOpen && part.PointableElements.empty()) {
-            for (QMX::World::StrategicRegion* region :
-                 game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
-                if (region->Id() == std::to_string(FirstRegion)) return player.TapWorld(region->Centroid());
-            return false;
         }
         // A car for the mission: one of the cards in the strip the part points at.
         if (part.Trigger == T::VehicleSelectedForMission)

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.hpp"
 #include "guidance/tutorial/TutorialDefinition.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
+#include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
 
@@ -73,6 +74,8 @@ public:
     std::string Instruction() const { return player_.TextOf("TutorialOverlay/Window/TapToContinueText"); }
 
     void OnSpecial(Special special) { special_ = std::move(special); }
+    /// The region the player picks where a lesson leaves the choice to them.
+    void ChooseRegion(int32_t regionId) { region_ = regionId; }
 
     /// Plays until `tutorialId` is finished, whatever runs before it; false (with a failure) when a part stays.
     bool PlayThrough(const std::string& tutorialId, int maxParts = 80)
@@ -212,6 +215,12 @@ private:
     {
         if (DismissPopups()) return true;
         if (special_ && special_(part)) return true;
+        if (part.Trigger == QMX::Core::TutorialTrigger::RegionDetailsOpen && part.PointableElements.empty() && region_)
+            for (auto* region : player_.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
+                if (region->Id() == std::to_string(*region_)) {
+                    Say("taps the region it chose, " + region->Id(), player_.ScreenOf(region->Centroid()));
+                    return player_.TapWorld(region->Centroid());
+                }
         std::optional<engine::Vec2> onMap;
         for (const QMX::Core::PointableObjectId id : part.PointableElements) {
             const std::optional<engine::Vec2> at = PointerAt(id);
@@ -277,6 +286,7 @@ private:
     WindowPlayer& player_;
     std::filesystem::path pictures_;
     Special special_;
+    std::optional<int32_t> region_;
     std::set<std::string> pictured_;
 };
 

@@ -1,6 +1,7 @@
-// A lesson left in the middle: the real game quits while a tutorial runs, and its next start resumes that
-// tutorial from its first part with what the finished ones unlocked still open; the developer console's
-// "tutskip" then finishes every tutorial and leaves their unlocks set.
+// A lesson left in the middle: the real game quits while a tutorial runs. Nothing is saved while one runs but
+// the save its checkpoint makes as it begins, so the next start resumes that tutorial from its first part with
+// what the finished ones unlocked still open; the developer console's "tutskip" then finishes every tutorial
+// and leaves their unlocks set.
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,10 @@ TEST(TutorialResume, ARestartResumesTheLessonFromItsStartAndTutskipFinishesThemA
         ASSERT_TRUE(player.RunUntil(
             [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>(); }));
         apptest::TutorialGuide guide(player, pictures.Path());
-        ASSERT_TRUE(guide.PlayThrough("CameraBasicsTutorial"));
-        // The region lesson's second part: it asks for a tap on the region, and the player quits instead.
-        ASSERT_TRUE(guide.PlayUntil({"RegionSelectionTutorial", 1}));
+        guide.ChooseRegion(1572);
+        ASSERT_TRUE(guide.PlayThrough("RegionSelectionTutorial"));
+        // The building lesson saves as it begins; at its second part (the build button) the player quits.
+        ASSERT_TRUE(guide.PlayUntil({"BuildingConstructionTutorial", 1}));
         player.Back();
         ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm", 10)) << "Escape on the map asks whether to quit";
         player.Frames(10);
@@ -86,8 +88,8 @@ TEST(TutorialResume, ARestartResumesTheLessonFromItsStartAndTutskipFinishesThemA
         game->Quit();
     }
     const SavedTutorials left = ReadSavedTutorials(data.Path());
-    EXPECT_EQ(left.Current, "RegionSelectionTutorial");
-    EXPECT_EQ(left.Finished, std::vector<std::string>{"CameraBasicsTutorial"});
+    EXPECT_EQ(left.Current, "BuildingConstructionTutorial");
+    EXPECT_EQ(left.Finished, (std::vector<std::string>{"CameraBasicsTutorial", "RegionSelectionTutorial"}));
     EXPECT_TRUE(Holds(left.Unlocked, U::CameraDrag) && Holds(left.Unlocked, U::CameraZoom));
 
     // The real program, started again: the lesson begins anew from its first part, the finished one is not played
@@ -95,22 +97,24 @@ TEST(TutorialResume, ARestartResumesTheLessonFromItsStartAndTutskipFinishesThemA
     const auto resumed = apptest::RunProgram(
         QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"},
                        .input = "quit\n",
-                       .inputWhen = "finished processing in",
+                       .inputWhen = "BuildingConstructionTutorial part 0 starts",
+                       .inputDelay = std::chrono::milliseconds(2000),
                        .deadline = std::chrono::milliseconds(120000)});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
-    EXPECT_NE(resumed.output.find("RegionSelectionTutorial part 0 starts"), std::string::npos) << resumed.output;
+    EXPECT_NE(resumed.output.find("BuildingConstructionTutorial part 0 starts"), std::string::npos) << resumed.output;
     EXPECT_EQ(resumed.output.find("CameraBasicsTutorial part 0 starts"), std::string::npos);
-    EXPECT_EQ(resumed.output.find("RegionSelectionTutorial part 1 starts"), std::string::npos);
+    EXPECT_EQ(resumed.output.find("BuildingConstructionTutorial part 1 starts"), std::string::npos);
     const SavedTutorials again = ReadSavedTutorials(data.Path());
-    EXPECT_EQ(again.Current, "RegionSelectionTutorial");
+    EXPECT_EQ(again.Current, "BuildingConstructionTutorial");
     EXPECT_TRUE(Holds(again.Unlocked, U::CameraDrag) && Holds(again.Unlocked, U::CameraZoom));
 
     // "tutskip" finishes them all, in their list's order after the one already done, with every unlock set.
-    const auto skipped =
-        apptest::RunProgram(QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string()},
-                                           .input = "tutskip\nquit\n",
-                                           .inputWhen = "finished processing in",
-                                           .deadline = std::chrono::milliseconds(120000)});
+    const auto skipped = apptest::RunProgram(
+        QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"},
+                       .input = "tutskip\nquit\n",
+                       .inputWhen = "BuildingConstructionTutorial part 0 starts",
+                       .inputDelay = std::chrono::milliseconds(2000),
+                       .deadline = std::chrono::milliseconds(120000)});
     ASSERT_EQ(skipped.exitCode, 0) << skipped.output;
     const SavedTutorials done = ReadSavedTutorials(data.Path());
     EXPECT_EQ(done.Current, "");
