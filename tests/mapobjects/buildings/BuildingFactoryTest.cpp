@@ -40,6 +40,7 @@ namespace {
 using namespace QMX::MapObjects;
 using namespace bldtest;
 namespace P = QMX::Persistence;
+namespace Core = QMX::Core;
 
 struct PlainRegion final : IBuildingRegionContext
 {

@@ -28,6 +28,7 @@ namespace {
 
 using namespace QMX::MapObjects;
 namespace P = QMX::Persistence;
+namespace Core = QMX::Core;
 using QMX::World::GeoFeature;
 
 GeoFeature Feature(int64_t id, const char* name, const char* rank, double x, double y, int pop = 100,
