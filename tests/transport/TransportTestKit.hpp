@@ -140,6 +140,8 @@ protected:
         bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
         bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         // The effects' and the buildings' signals that the route finder and the missions hear.
         bus.Declare<Economy::MapSpeedModifiedSignal>(true);
         bus.Declare<MapObjects::MapSpawnPointsChanged>(true);

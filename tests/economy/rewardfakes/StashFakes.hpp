@@ -65,6 +65,8 @@ struct StashKit : RewardKit
         : RewardKit(effects, effectFactory)
     {
         Bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        Bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        Bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         Container.BindInstance<IGameStatsSystem>(Stats);
         Container.BindInstance<IGameEventQueue>(Events);
         if (withCatalog) Container.BindInstance<IPremiumDropStashCatalog>(Catalog);

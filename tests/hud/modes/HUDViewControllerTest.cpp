@@ -41,6 +41,8 @@ struct HudTest : UiTest
         HUDInstaller::DeclareSignals(bus);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         subs.push_back(bus.Subscribe<HUDStateChangedSignal>([this](const HUDStateChangedSignal& s) {
             log.push_back("changed " + std::to_string(static_cast<int>(s.CurrentState)) + " in " +
                           std::to_string(static_cast<int>(controller->CurrentHUDViewState())));

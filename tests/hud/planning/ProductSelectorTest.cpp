@@ -28,6 +28,8 @@ struct ProductSelectorTest : UI::test::UiTest
     ProductSelectorTest()
     {
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         watch = bus.Subscribe<Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         products.Add("Tier3", 3);

@@ -187,6 +187,8 @@ struct StrategicViewsTest : UI::test::UiTest
         bus.Declare<Economy::OnEffectChangedSignal>(true);
         bus.Declare<Core::PlayerLevelChangedSignal>(true); // the levels'
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);

@@ -123,6 +123,8 @@ struct HudServices : UiTest
         // The toasts, and so the dialogs, are the scene manager's.
         container.BindInstance<engine::SceneManager>(scenes);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<QMX::Core::FireTutorialBackTriggerSignal>(true);
         bus.Declare<QMX::World::InterRegionProductTransferTargetSelectionStartedSignal>(true); // the world's
         bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true);                                // the levels'

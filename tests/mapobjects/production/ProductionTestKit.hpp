@@ -189,6 +189,8 @@ struct Kit
     {
         QMX::MapObjects::ProductionSignals::Declare(bus);
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         if (!withHud) bus.Declare<QMX::Economy::EmitSimpleItemDropSignal>(true);
         bus.Declare<QMX::MapObjects::ExpShareEffectEmitRequestSignal>(true);
         bus.Declare<QMX::Economy::OnEffectChangedSignal>(true); // the effect system's, faked by `world`

@@ -304,6 +304,8 @@ protected:
         bus.Declare<Economy::ProgressChangedEvent>(true); // the progress system's, faked here
         bus.Declare<StartMapViewSignal>(true);
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         scenes.SetActiveScene(scene);

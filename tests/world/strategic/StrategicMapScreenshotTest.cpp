@@ -63,6 +63,8 @@ protected:
         bus.Declare<Economy::OnEffectChangedSignal>(true);
         bus.Declare<Core::StartMapViewSignal>(true); // the HUD's
         bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
