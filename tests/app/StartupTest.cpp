@@ -158,7 +158,7 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
     };
     const std::vector<Case> cases = {
         {"CurrencySystemInstaller", {"No binding for type 'QMX::Economy::I", "bound by "}},
-        {"TutorialSystemInstaller", {"QMX::Core::FireTutorialTriggerSignal"}},
+        {"TutorialSystemInstaller", {"No binding for type 'QMX::Core::ITutorialState'", "bound by HUDInstaller"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LeftOut);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/contracts/Tutorial.hpp"
 #include "core/shared/CollectionSignals.hpp"
 #include "core/time/TimedStatusSystem.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
@@ -47,9 +46,6 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     container.BindSingle<Core::IPopupWindowTracker, HudScene>();
     container.BindSingle<World::IHudState, HudScene::WorldFace>(
         [](engine::Resolver& r) { return std::make_unique<HudScene::WorldFace>(r.Get<HudScene>()); });
-    // Stand-ins the HUD's views ask for until their systems exist: no tutorial ever runs. The tutorial's own
-    // installer comes first and binds the real one there.
-    if (!container.IsBound<Core::ITutorialState>()) container.BindSingle<Core::ITutorialState, Core::NoTutorial>();
     // The process's analytics queue, where the vehicle cards report purchases.
     if (!container.IsBound<Online::IAnalyticsQueue>())
         container.BindInstance<Online::IAnalyticsQueue>(Online::QmxAnalytics::Queue());

@@ -191,10 +191,9 @@ OrderViewServices* CityOrderViews::Attach(engine::Container& context, World::IWo
     if (WorldPlanningRegion* region = holder.region.get())
         holder.services.ClosestHeadquarters = [region](engine::Vec3 at) { return region->ClosestRegionAccess(at); };
     holder.services.Reroll = context.TryGet<Economy::IProductOrderRerollSystem>();
-    // The tutorial grants the custom order's card; without one nothing would, and the first order would hide.
-    const auto* tutorial = context.TryGet<Core::ITutorialState>();
-    if (tutorial && !dynamic_cast<const Core::NoTutorial*>(tutorial))
-        holder.services.Progress = context.TryGet<Economy::IProgressSystem>();
+    // The tutorial grants the custom order's card; a composition without one has nothing that would, and the first
+    // order would hide.
+    if (context.TryGet<Core::ITutorialState>()) holder.services.Progress = context.TryGet<Economy::IProgressSystem>();
     holder.services.Tweens = context.TryGet<engine::TweenManager>();
     holder.services.Shop = context.TryGet<Core::IPremiumShopSystem>();
     holder.services.Assets = context.TryGet<engine::AssetStore>();

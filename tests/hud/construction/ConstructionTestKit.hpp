@@ -310,6 +310,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         viewRegion.Storage = regionStorage;
         container.BindInstance<QMX::Hud::IBuildingViewRegion>(viewRegion);
         container.BindInstance<QMX::Economy::IEffectFactory>(kit.world.effectFactory);
+        // No tutorial runs in these compositions.
+        container.BindSingle<QMX::Core::ITutorialState, QMX::Core::NoTutorial>();
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         cardBindings.BindMissing(container);

@@ -192,7 +192,6 @@ struct StrategicViewsTest : UI::test::UiTest
         if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
             bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         bus.Declare<Core::FireTutorialBackTriggerSignal>(true);
-        bus.Declare<Core::PointableObjectSpawnedSignal>(true); // regions and planes become pointable
         bus.Declare<Persistence::LoadSignal>(true);
         bus.Declare<Persistence::SaveSignal>(true);
         subs.push_back(bus.Subscribe<Core::FireTutorialTriggerSignal>(

@@ -132,6 +132,8 @@ struct HudServices : UiTest
         bus.Declare<QMX::Core::PlayerLevelChangedSignal>(true);                                // the levels'
         bus.Declare<QMX::Economy::ProgressChangedEvent>(true);                                 // the progress system's
 
+        // No tutorial runs in these compositions.
+        container.BindSingle<QMX::Core::ITutorialState, QMX::Core::NoTutorial>();
         HUDInstaller::InstallBindings(container);
         cardBindings.BindMissing(container);
         container.Initialize();
