@@ -298,6 +298,7 @@ void WatchTheCarLeave(Player& player, QMX::MapObjects::Building& extractor, QMX:
 
 TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
 {
+    apptest::SkipsLessons() = false; // the lessons are what this test plays
     TempDir data;
     TempDir pictures;
     // A 1280x720 surface in memory, drawn when a step is pictured.

@@ -1,5 +1,7 @@
 #include "ProgramRunner.hpp"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -12,8 +14,11 @@
 
 namespace apptest {
 
-ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions& options)
+ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions& given)
 {
+    ProgramOptions options = given;
+    const bool console = std::find(options.args.begin(), options.args.end(), "--console") != options.args.end();
+    if (console && !options.keepLessons && !options.input.empty()) options.input = "tutskip\n" + options.input;
     int out[2], in[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = fork();

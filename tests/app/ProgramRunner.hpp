@@ -34,6 +34,9 @@ struct ProgramOptions
     // signal before its handler is installed would kill it instead).
     std::optional<std::string> signalWhen{};
     int signal = SIGTERM;
+    // A run with the console skips a new game's lessons ("tutskip", as a developer types it) before its own
+    // input, unless the run is about the lessons.
+    bool keepLessons = false;
 };
 
 ProgramRun RunProgram(const std::filesystem::path& program, const ProgramOptions& options);

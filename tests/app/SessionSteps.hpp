@@ -7,8 +7,32 @@
 #include <functional>
 
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/Tutorial.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
 
 namespace apptest {
+
+/// Whether the program tests skip the lessons of a new game, as a developer does with "tutskip" in the console:
+/// only the tests that play the lessons themselves keep them.
+inline bool& SkipsLessons()
+{
+    static bool skips = true;
+    return skips;
+}
+
+/// "tutskip" once a lesson runs, for the tests whose subject is not the lessons.
+inline void SkipLessonsIfAsked(QMX::App::GameSession& game)
+{
+    if (!SkipsLessons()) return;
+    engine::Scene* scene = game.Scenes().GetSceneByName("MainScene");
+    engine::Container* container = scene ? scene->GetContainer() : nullptr;
+    const auto* tutorial = container ? container->TryGet<QMX::Core::ITutorialState>() : nullptr;
+    if (!tutorial || !tutorial->CurrentTutorial()) return;
+    game.Project().Get<engine::ConsoleRegistry>().Execute("tutskip");
+}
 
 /// Runs frames until the condition holds; false when it did not within `seconds` of real time (the session
 /// runs on the real clocks).
@@ -16,6 +40,7 @@ inline bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& c
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
+        SkipLessonsIfAsked(game);
         if (condition()) return true;
         game.RunFrame();
     }

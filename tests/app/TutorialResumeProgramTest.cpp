@@ -60,6 +60,7 @@ bool Holds(const std::vector<QMX::Core::ProgressUnlockType>& flags, QMX::Core::P
 
 TEST(TutorialResume, ARestartResumesTheLessonFromItsStartAndTutskipFinishesThemAll)
 {
+    apptest::SkipsLessons() = false; // the lessons are what this test plays
     using U = QMX::Core::ProgressUnlockType;
     TempDir data;
     TempDir pictures;
@@ -99,7 +100,8 @@ TEST(TutorialResume, ARestartResumesTheLessonFromItsStartAndTutskipFinishesThemA
                        .input = "quit\n",
                        .inputWhen = "BuildingConstructionTutorial part 0 starts",
                        .inputDelay = std::chrono::milliseconds(2000),
-                       .deadline = std::chrono::milliseconds(120000)});
+                       .deadline = std::chrono::milliseconds(120000),
+                       .keepLessons = true});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
     EXPECT_NE(resumed.output.find("BuildingConstructionTutorial part 0 starts"), std::string::npos) << resumed.output;
     EXPECT_EQ(resumed.output.find("CameraBasicsTutorial part 0 starts"), std::string::npos);

@@ -292,8 +292,6 @@ struct CityViewFixture : CityFixture
     CityViewFixture()
     {
         bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true);
-        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
-        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         onTrigger = bus.Subscribe<QMX::Core::FireTutorialTriggerSignal>(
             [this](const auto& s) { triggers.push_back(static_cast<int>(s.Trigger)); });
         decor =

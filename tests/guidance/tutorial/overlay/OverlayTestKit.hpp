@@ -11,6 +11,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "guidance/tutorial/TutorialDefinition.hpp"
+#include "ui/localisation/Translations.hpp"
 #include "ui/support/UiTest.hpp"
 
 namespace QMX::Guidance::test {
@@ -38,6 +39,7 @@ struct OverlayTest : UI::test::UiTest
             [this](const Core::FireTutorialTriggerSignal& s) { fired.push_back(s.Trigger); });
         texts.SetDefaultLocale("en");
         texts.AddEntry("en", "QMXLang", "TapToContinueText", "Tap to continue");
+        texts.SetKeyId("QMXLang", "TapToContinueText", QMX::UI::Translations::TapToContinueText.EntryKey());
         texts.AddEntry("de", "QMXLang", "TapToContinueText", "Weiter mit Tippen");
         texts.SetCurrentLocale("en");
     }

@@ -69,8 +69,11 @@ TEST_F(TutorialGatingTest, TheCutOutIsFoundInTheMainSceneFirstThenInTheActiveOne
     engine::SceneObject& root = main.CreateObject("Hud");
     engine::SceneObject& inMain = root.AddChild("Panel").AddChild("BuildButton");
     inMain.AddComponent<Core::TutorialUnmaskElement>().Initialize(PointableObjectId::BuildButton, nullptr);
+    EXPECT_EQ(finder.GetUnmaskElement(PointableObjectId::BuildButton), &inMain) << "the main scene's first";
     root.SetActive(false);
-    EXPECT_EQ(finder.GetUnmaskElement(PointableObjectId::BuildButton), &inMain) << "inactive ones count too";
+    EXPECT_EQ(finder.GetUnmaskElement(PointableObjectId::BuildButton), &inActive) << "a copy that shows goes first";
+    inActive.SetActive(false);
+    EXPECT_EQ(finder.GetUnmaskElement(PointableObjectId::BuildButton), &inMain) << "none shows: the first, hidden";
 }
 
 } // namespace
