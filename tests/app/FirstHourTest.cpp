@@ -1,9 +1,9 @@
 // The first hour of play on the real game in its window, with its embedded backend and a fresh data folder, driven
 // only by the mouse and Escape on what the screen shows, sent as SDL events into the window's queue: the privacy
-// prompt, the map moved and zoomed (the strategic one and the region's), a region's activation, the headquarters'
-// storage, an extractor bought, its shadow dragged onto the patch the camera went to, built and claimed, its goods
-// collected and carried to the headquarters, a city's order filled from there and claimed, a car left on the road
-// and the quit question, then, after a while away, a second start that brings the region back and catches up what
+// prompt, then the first session's lessons followed by what they point at (the map moved and zoomed, a region
+// activated, an extractor placed on the patch the camera went to, built, claimed, collected, its goods carried by
+// car to the headquarters, a city's order filled and claimed), then the map's buttons, a car left on the road and
+// the quit question, and, after a while away, a second start that brings the region back and catches up what
 // happened meanwhile.
 
 #include <gtest/gtest.h>

@@ -6,13 +6,14 @@ namespace QMX::Core {
 
 namespace {
 
-struct TutorialTriggerName
+/// An enumerator and the name it has in code.
+template <class E> struct NameOf
 {
-    TutorialTrigger Value;
+    E Value;
     std::string_view Name;
 };
 
-constexpr TutorialTriggerName Triggers[] = {
+constexpr NameOf<TutorialTrigger> Triggers[] = {
     {TutorialTrigger::TutorialDialogTap, "TutorialDialogTap"},
     {TutorialTrigger::RegionDetailsOpen, "RegionDetailsOpen"},
     {TutorialTrigger::RegionActivation, "RegionActivation"},
@@ -63,13 +64,7 @@ constexpr TutorialTriggerName Triggers[] = {
     {TutorialTrigger::ProductSelectorItemPicked, "ProductSelectorItemPicked"},
 };
 
-struct PointableObjectIdName
-{
-    PointableObjectId Value;
-    std::string_view Name;
-};
-
-constexpr PointableObjectIdName Pointables[] = {
+constexpr NameOf<PointableObjectId> Pointables[] = {
     {PointableObjectId::Undefined, "Undefined"},
     {PointableObjectId::ConstructionHandle, "ConstructionHandle"},
     {PointableObjectId::BuildButton, "BuildButton"},
@@ -134,13 +129,7 @@ constexpr PointableObjectIdName Pointables[] = {
     {PointableObjectId::SecondRegion, "SecondRegion"},
 };
 
-struct PointablePointerTypeName
-{
-    PointablePointerType Value;
-    std::string_view Name;
-};
-
-constexpr PointablePointerTypeName PointerTypes[] = {
+constexpr NameOf<PointablePointerType> PointerTypes[] = {
     {PointablePointerType::Point, "Point"},
     {PointablePointerType::Tap, "Tap"},
     {PointablePointerType::Drag, "Drag"},
@@ -150,13 +139,7 @@ constexpr PointablePointerTypeName PointerTypes[] = {
     {PointablePointerType::DragHorizontal, "DragHorizontal"},
 };
 
-struct TutorialWindowPositionName
-{
-    TutorialWindowPosition Value;
-    std::string_view Name;
-};
-
-constexpr TutorialWindowPositionName WindowPositions[] = {
+constexpr NameOf<TutorialWindowPosition> WindowPositions[] = {
     {TutorialWindowPosition::Left, "Left"},
     {TutorialWindowPosition::Right, "Right"},
 };

@@ -217,11 +217,4 @@ public:
     virtual std::optional<std::string> CurrentTutorial() const = 0;
 };
 
-/// Until the tutorial is built: none ever runs.
-class NoTutorial final : public ITutorialState
-{
-public:
-    std::optional<std::string> CurrentTutorial() const override { return std::nullopt; }
-};
-
 } // namespace QMX::Core

@@ -12,6 +12,25 @@
 
 namespace QMX::Guidance {
 
+namespace {
+
+/// A construction or an extractor: its timer stops once it has come `share` of the way.
+template <class Timed> void PauseFrom(Timed* owner, float share)
+{
+    const MapObjects::WorkUnit* work = owner ? owner->Work() : nullptr;
+    if (work && work->Progress() >= share) owner->SetProgressPaused(true);
+}
+
+/// The paused span is skipped, not worked off once the flag is down.
+template <class Timed> void ResumeWithoutThePause(Timed* owner)
+{
+    if (!owner) return;
+    if (MapObjects::WorkUnit* work = owner->Work()) work->AdvanceTimelineToNowWithoutProgress();
+    owner->SetProgressPaused(false);
+}
+
+} // namespace
+
 PauseBuildingConstructionBeforeFinish::PauseBuildingConstructionBeforeFinish(engine::Container& container)
     : lookup_(container.Get<ITutorialGameLookup>())
 {}
@@ -30,18 +49,12 @@ void PauseBuildingConstructionBeforeFinish::Update()
 
 void PauseBuildingConstructionBeforeFinish::PauseCheck()
 {
-    MapObjects::Purchasable* purchasable = purchasable_.Get();
-    const MapObjects::WorkUnit* work = purchasable ? purchasable->Work() : nullptr;
-    if (work && work->Progress() >= PausePercent) purchasable->SetProgressPaused(true);
+    PauseFrom(purchasable_.Get(), PausePercent);
 }
 
 void PauseBuildingConstructionBeforeFinish::OnEnd()
 {
-    MapObjects::Purchasable* purchasable = purchasable_.Get();
-    if (!purchasable) return;
-    // The paused span is skipped, not worked off once the flag is down.
-    if (MapObjects::WorkUnit* work = purchasable->Work()) work->AdvanceTimelineToNowWithoutProgress();
-    purchasable->SetProgressPaused(false);
+    ResumeWithoutThePause(purchasable_.Get());
 }
 
 PauseExtractorBeforeFinish::PauseExtractorBeforeFinish(engine::Container& container)
@@ -67,17 +80,12 @@ void PauseExtractorBeforeFinish::Update()
 
 void PauseExtractorBeforeFinish::PauseCheck()
 {
-    MapObjects::ProductExtractor* extractor = extractor_.Get();
-    const MapObjects::WorkUnit* work = extractor ? extractor->Work() : nullptr;
-    if (work && work->Progress() >= PausePercent) extractor->SetProgressPaused(true);
+    PauseFrom(extractor_.Get(), PausePercent);
 }
 
 void PauseExtractorBeforeFinish::OnEnd()
 {
-    MapObjects::ProductExtractor* extractor = extractor_.Get();
-    if (!extractor) return;
-    if (MapObjects::WorkUnit* work = extractor->Work()) work->AdvanceTimelineToNowWithoutProgress();
-    extractor->SetProgressPaused(false);
+    ResumeWithoutThePause(extractor_.Get());
 }
 
 PauseAutoUnloadBeforeFinish::PauseAutoUnloadBeforeFinish(engine::Container& container)

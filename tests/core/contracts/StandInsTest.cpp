@@ -24,7 +24,7 @@ engine::Task<> CollectAd(engine::Task<AdResult> task, std::exception_ptr& error)
     }
 }
 
-TEST(StandIns, NoDiamondsNoTutorialNoAdverts)
+TEST(StandIns, NoDiamondsNoAdverts)
 {
     NoPremiumShop shop;
     EXPECT_FALSE(shop.IsReady());
@@ -36,7 +36,6 @@ TEST(StandIns, NoDiamondsNoTutorialNoAdverts)
     EXPECT_FALSE(*spent);
     shop.SetFreeBoosts(1);
     EXPECT_EQ(shop.FreeBoosts(), 1);
-    EXPECT_FALSE(NoTutorial().CurrentTutorial());
 
     NoAdPlatform ads;
     std::exception_ptr error;

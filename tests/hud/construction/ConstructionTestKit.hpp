@@ -43,6 +43,7 @@
 #include "mapobjects/production/ProductionTestKit.hpp"
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeProgress.hpp"
+#include "support/fakes/FakeTutorial.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -311,7 +312,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::Hud::IBuildingViewRegion>(viewRegion);
         container.BindInstance<QMX::Economy::IEffectFactory>(kit.world.effectFactory);
         // No tutorial runs in these compositions.
-        container.BindSingle<QMX::Core::ITutorialState, QMX::Core::NoTutorial>();
+        container.BindSingle<QMX::Core::ITutorialState, qmxtest::FakeTutorial>();
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
         cardBindings.BindMissing(container);

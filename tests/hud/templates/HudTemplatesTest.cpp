@@ -36,6 +36,7 @@
 #include "hud/templates/HudFeatureLists.hpp"
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
@@ -133,7 +134,7 @@ struct HudServices : UiTest
         bus.Declare<QMX::Economy::ProgressChangedEvent>(true);                                 // the progress system's
 
         // No tutorial runs in these compositions.
-        container.BindSingle<QMX::Core::ITutorialState, QMX::Core::NoTutorial>();
+        container.BindSingle<QMX::Core::ITutorialState, qmxtest::FakeTutorial>();
         HUDInstaller::InstallBindings(container);
         cardBindings.BindMissing(container);
         container.Initialize();

@@ -21,6 +21,7 @@
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "support/fakes/FakeSharedResources.hpp"
+#include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -124,7 +125,7 @@ struct VehicleCardBindings
     }();
     qmxtest::FakeWallet wallet;
     Core::NoPremiumShop premium;
-    Core::NoTutorial tutorial;
+    qmxtest::FakeTutorial tutorial;
     RecordedAnalytics analytics;
     RecordedDialogs dialogs;
     qmxtest::FakeSharedResources colours;
