@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 
+#include "FirstLessons.hpp"
 #include "ProgramRunner.hpp"
 #include "SavedGame.hpp"
 #include "SessionSteps.hpp"
@@ -153,98 +154,6 @@ void ExerciseTheMap(Player& player, const std::string& where)
     player.ZoomButton("ZoomOut", where);
 }
 
-/// The patch of the product that the camera shows in the middle of the screen once it has come to rest.
-QMX::World::ResourcePatch* PatchInTheMiddle(Player& player, const std::string& productId)
-{
-    player.Settle();
-    auto* resources = player.Find<QMX::World::ResourceSystem>();
-    if (!resources) return nullptr;
-    QMX::World::ResourcePatch* best = nullptr;
-    float bestOff = std::numeric_limits<float>::max();
-    for (QMX::World::ResourcePatch* patch : resources->ResourcePatches())
-        if (patch->ExtractableProduct() && patch->ExtractableProduct()->ProductId() == productId) {
-            const engine::Vec2 a = patch->Info().WorldAnchor;
-            const float off = (player.ScreenOf({a.x, a.y, 0}) - Player::ScreenCentre()).SqrLength();
-            if (off < bestOff) {
-                bestOff = off;
-                best = patch;
-            }
-        }
-    EXPECT_LT(std::sqrt(bestOff), 20) << "the camera stands over a patch of " << productId;
-    return best;
-}
-
-/// Nothing of the placement's HUD (the arrows, the panel and, once it is dragged there, the ✋ handle) is drawn
-/// over a point of the screen.
-void ExpectUncovered(Player& player, engine::Vec2 spot, const std::string& what, bool byTheHandle = true)
-{
-    std::vector<std::pair<std::string, engine::SceneObject*>> covers{
-        {"the placement panel", player.Shown("ConstructionPlacementView/PlacementPanel")}};
-    if (byTheHandle)
-        covers.emplace_back("the handle", player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle"));
-    if (engine::SceneObject* arrows = player.Shown("LeadingArrows"))
-        for (engine::SceneObject& arrow : arrows->Children())
-            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying())
-                covers.emplace_back("arrow " + arrow.Name(), &arrow);
-    for (const auto& [name, object] : covers) {
-        if (!object) continue;
-        const engine::Rect r = QMX::UI::SeenRect(*object->GetComponent<engine::RectTransform>());
-        EXPECT_FALSE(spot.x >= r.X && spot.x <= r.X + r.Width && spot.y >= r.Y && spot.y <= r.Y + r.Height)
-            << name << " covers " << what << " at " << spot.x << "," << spot.y;
-    }
-}
-
-/// Presses the ✋ handle where it is drawn and drags it so that the tip lands on a ground point; the tip follows.
-void DragHandleTo(Player& player, QMX::Hud::ConstructionPlacementMode& mode, engine::Vec3 ground)
-{
-    engine::SceneObject* handle = player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
-    engine::SceneObject* tip = player.Shown("ConstructionPlacementView/Markers/HandleTip");
-    ASSERT_TRUE(handle && tip && mode.Pointer()) << "the handle shows while placing";
-    const engine::Vec2 from = Player::Middle(*handle), tipAt = Player::Middle(*tip);
-    const engine::Vec2 target = player.ScreenOf(ground);
-    player.Drag(from, target + (from - tipAt));
-    player.Frames(2);
-    const engine::Vec2 now = player.ScreenOf(mode.Pointer()->Position());
-    EXPECT_LT(std::sqrt((now - target).SqrLength()), 4)
-        << "the tip followed the handle: " << now.x << "," << now.y << " for " << target.x << "," << target.y;
-}
-
-/// Drags the shadow by its handle so that the tip lands beside the road where the road crosses the patch: on one
-/// side, then the other, then a little along the road, until the shadow shows that the building may stand there.
-bool DragShadowBesideTheRoadNear(Player& player, QMX::Hud::ConstructionPlacementMode& mode, engine::Vec2 anchor,
-                                 QMX::World::ResourcePatch* patch)
-{
-    auto* roads = player.Find<QMX::World::RoadNetwork>();
-    if (!roads || (patch && !patch->Info().GeometryLocal)) return false;
-    const auto [piece, closest] = roads->FindClosestRoad(anchor.x, anchor.y);
-    const auto ends = piece.Coordinates();
-    engine::Vec2 along{static_cast<float>(ends.back().x - ends.front().x),
-                       static_cast<float>(ends.back().y - ends.front().y)};
-    along = along * (1 / std::sqrt(along.SqrLength()));
-    const engine::Vec2 side{-along.y, along.x};
-    const engine::Vec2 road{static_cast<float>(closest.x), static_cast<float>(closest.y)};
-    if (patch) {
-        EXPECT_LT(patch->Info().GeometryLocal->Distance(
-                      QMX::Core::Geometry::MakePoint({road.x - anchor.x, road.y - anchor.y})),
-                  0.1)
-            << "a road crosses the patch";
-    }
-    for (const float step : {0.0f, -2.0f, 2.0f})
-        for (const float off : {1.5f, -1.5f}) {
-            const engine::Vec2 aim = road + along * step + side * off;
-            ExpectUncovered(player, player.ScreenOf({aim.x, aim.y, 0}), "the place aimed at", false);
-            DragHandleTo(player, mode, {aim.x, aim.y, 0});
-            QMX::Hud::ConstructionShadow* shadow = mode.Pointer() ? mode.Pointer()->Shadow() : nullptr;
-            if (!shadow || !shadow->IsInValidPosition()) continue;
-            ExpectUncovered(player, player.ScreenOf(mode.Pointer()->Position()), "the tip");
-            ExpectUncovered(player, player.ScreenOf(shadow->EntranceShadow()->Transform().Position()),
-                            "the entrance on the road");
-            ExpectUncovered(player, player.ScreenOf(shadow->Object().Transform().Position()), "the green shadow");
-            return true;
-        }
-    return false;
-}
-
 /// The car just sent from `extractor`: the picture-in-picture inset films it as it leaves; the extractor's
 /// details show the running mission in place of a second send; tapped where it drives, the car speeds up.
 void WatchTheCarLeave(Player& player, QMX::MapObjects::Building& extractor, QMX::Hud::HUDViewController& hud)
@@ -308,73 +217,28 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     QMX::App::GameSession& game = *session;
     game.Start();
     Player player(game);
-    ASSERT_TRUE(player.HasWindow()) << "the game opened its window";
     auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
 
     // 1. The privacy prompt on a first start, then the strategic map with the region plates.
-    ASSERT_TRUE(player.RunUntil([&] {
-        auto* prompt = player.Find<QMX::App::PrivacyPolicyWindowUI>();
-        return prompt && prompt->IsShown();
-    })) << "the privacy prompt shows on a first start";
-    ASSERT_TRUE(player.Tap("PrivacyPolicyWindow/Panel/AcceptButton"));
-    EXPECT_EQ(player.Find<QMX::App::PrivacyPolicyWindowUI>(), nullptr) << "accepting closes the prompt";
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>() != nullptr; }));
-    player.Frames(30);
-    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
-    const auto pictured = [](const std::filesystem::path& file) {
-        return std::filesystem::exists(file) && std::filesystem::file_size(file) > 20000; // more than a blank screen
-    };
-    ASSERT_TRUE(player.RunUntil([&] { // the first start's device check covers the map for a few seconds
-        auto* check = player.Find<QMX::Core::DeviceBenchmark>();
-        return !check || !check->IsCoverShown();
-    }));
+    ASSERT_NO_FATAL_FAILURE(apptest::StartNewGame(player));
+    const auto pictured = apptest::Pictured;
     EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-1-strategic-map")));
     EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in first-hour-1-strategic-map";
     // 2. From here the tutorial leads: every part read, and what it points at or cuts out used, until the first
-    // session's lessons are done (the map, the region, the extractor, the car, the order, the factory, the upgrade
-    // and the plane). Each input is checked for its effect: the part moves on, a drag moves the map, the wheel
-    // zooms.
+    // lessons are done (the map, the region, the extractor, the car, the order; FirstSessionFactoryTest plays on).
+    // Each input is checked for its effect: the part moves on, a drag moves the map, the wheel zooms.
     apptest::TutorialGuide guide(player, pictures.Path());
     auto* hud = player.Find<QMX::Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(guide.Current()) << "a new game starts with the first lesson";
     EXPECT_EQ(guide.Current()->Tutorial, "CameraBasicsTutorial");
     guide.ChooseRegion(FirstRegion);
-    guide.OnSpecial([&](const QMX::Guidance::TutorialPart& part) {
-        using T = QMX::Core::TutorialTrigger;
-        using S = QMX::Guidance::TutorialScript;
-        const auto runs = [&](S script) {
-            return std::find(part.ScriptsToRun.begin(), part.ScriptsToRun.end(), script) != part.ScriptsToRun.end();
-        };
-        // The shadow goes where the part says: onto the patch the camera was brought to, or beside a road.
-        if (part.Trigger == T::BuildingConstructionCorrectPlacement) {
-            auto* placement = player.Find<QMX::Hud::ConstructionPlacementMode>();
-            if (!placement) return false;
-            player.Settle();
-            if (runs(S::MoveCameraToT0ResourcePatch)) {
-                QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, "Beetroot");
-                const bool placed =
-                    patch && DragShadowBesideTheRoadNear(player, *placement, patch->Info().WorldAnchor, patch);
-                if (placed) {
-                    EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
-                }
-                return placed;
-            }
-            const engine::Vec3 ground = player.GroundUnder(Player::ScreenCentre());
-            return DragShadowBesideTheRoadNear(player, *placement, {ground.x, ground.y}, nullptr);
-        }
-        // A car for the mission: one of the cards in the strip the part points at.
-        if (part.Trigger == T::VehicleSelectedForMission)
-            return player.TapUnder("CarT0Car", "TargetSelectionViewPicker", 5);
-        // The lessons on an order bring the camera to the city that placed it, its plate in the middle.
-        if (runs(S::LimitSelectionToCityWithOrder) && hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView) {
-            player.Settle();
-            player.Click(Player::ScreenCentre());
-            return true;
-        }
-        return false;
-    });
+    bool picturedPlacement = false;
+    guide.OnSpecial(apptest::FirstLessonsHands(player, *hud, [&] {
+        if (picturedPlacement) return;
+        picturedPlacement = true;
+        EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
+    }));
     ASSERT_TRUE(guide.PlayThrough("CameraBasicsTutorial"));
     EXPECT_TRUE(pictured(pictures.Path() / "tutorial-CameraBasicsTutorial.png"));
     ASSERT_TRUE(guide.PlayThrough("RegionSelectionTutorial"));

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.hpp"
 #include "guidance/tutorial/TutorialDefinition.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
+#include "hud/modes/HUDViewController.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
@@ -187,7 +188,7 @@ private:
         if (waits.contains(trigger)) return Expect(MovedOn(step, 300), step, "waiting");
         // The rest: tap what the part shows, the interface's pointers before those on the map, then the cut-out.
         for (int attempt = 0; attempt < 6; ++attempt) {
-            if (!Act(*part)) {
+            if (!Act(*part, attempt)) {
                 player_.Frames(30);
                 continue;
             }
@@ -211,13 +212,16 @@ private:
     }
 
     /// One input on what the part shows; false when it shows nothing to act on yet.
-    bool Act(const QMX::Guidance::TutorialPart& part)
+    bool Act(const QMX::Guidance::TutorialPart& part, int attempt)
     {
+        // A view that opened with the part before its pointer shows is given a moment before it counts as in
+        // the way.
+        const bool mayClose = attempt >= 2;
         if (DismissPopups()) return true;
         if (special_ && special_(part)) return true;
         if (part.Trigger == QMX::Core::TutorialTrigger::RegionDetailsOpen && part.PointableElements.empty() && region_)
             for (auto* region : player_.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
-                if (region->Id() == std::to_string(*region_)) {
+                if (std::stoi(region->Id()) == *region_) { // ids are numbers, padded
                     Say("taps the region it chose, " + region->Id(), player_.ScreenOf(region->Centroid()));
                     return player_.TapWorld(region->Centroid());
                 }
@@ -241,8 +245,26 @@ private:
             return true;
         }
         if (onMap) {
+            // A window left open from the part before covers the map: the player closes it first.
+            auto* hud = player_.Find<QMX::Hud::HUDViewController>();
+            if (hud && hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) {
+                if (!mayClose) return false;
+                Say("closes the open view to reach the map", *onMap);
+                player_.Back();
+                player_.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 5);
+                return true;
+            }
             Say("taps the pointer on the map", *onMap);
             player_.Click(*onMap);
+            return true;
+        }
+        // What the part shows may be under a view left open from the part before (the map's buttons under a
+        // building's details): the player closes it.
+        if (auto* hud = player_.Find<QMX::Hud::HUDViewController>();
+            mayClose && hud && hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) {
+            Say("closes the open view to see the map", WindowPlayer::ScreenCentre());
+            player_.Back();
+            player_.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 5);
             return true;
         }
         std::cout << "[guide] sees nothing to act on; pointers:";

@@ -84,10 +84,10 @@ void PointerView::UpdatePosition()
     engine::SceneObject* tracked = tracked_.Get();
     auto* rect = Object().GetComponent<engine::RectTransform>();
     engine::RectTransform* host = HostOf(Object());
-    if (!tracked || !rect || !host) return;
-    // A part may name an element of a view that is not open yet (the claim button before the details): its
-    // pointer shows once the element does.
-    if (!tracked->ActiveInHierarchy() && Retarget && --retargetWait_ <= 0) {
+    if (!rect || !host) return;
+    // A part may name an element of a view that is not open yet (the claim button before the details), or of one
+    // that was closed and built again: its pointer shows once the element does.
+    if ((!tracked || !tracked->ActiveInHierarchy()) && Retarget && --retargetWait_ <= 0) {
         retargetWait_ = 10; // a scene search, so not every frame
         if (engine::SceneObject* other = Retarget()) {
             tracked_ = other;
@@ -96,7 +96,7 @@ void PointerView::UpdatePosition()
     }
     auto* group = Object().GetComponent<engine::CanvasGroup>();
     if (!group) group = &Object().AddComponent<engine::CanvasGroup>();
-    const bool shown = tracked->ActiveInHierarchy();
+    const bool shown = tracked && tracked->ActiveInHierarchy() && !tracked->IsDestroying();
     group->SetAlpha(shown ? 1.0f : 0.0f);
     group->BlocksRaycasts = false;
     if (!shown) return;

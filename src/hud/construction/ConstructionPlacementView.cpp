@@ -146,9 +146,9 @@ void ConstructionShadowPointer::SyncVisuals(engine::Vec3 pointerPosition)
 
 void ConstructionShadowPointer::PlaceHandle(engine::Vec3 building, engine::Vec3 entrance)
 {
-    // The entrance, the tip and the building stand on one line from the road. Beside that line, below it and
-    // clear of the building's width, the handle hides neither the place aimed at nor the shadow. It stays put
-    // while dragged: the tip keeps the offset at which it was grabbed.
+    // The entrance, the tip and the building stand on one line from the road. Beside that line, below it (above
+    // it where the panel would cover it) and clear of the building's width, the handle hides neither the place
+    // aimed at nor the shadow. It stays put while dragged: the tip keeps the offset at which it was grabbed.
     if (!handle_ || handle_->IsDragging() || !shadow_ || !shadow_->ShadowCollider()) return;
     auto* rect = handle_->Object().GetComponent<engine::RectTransform>();
     const engine::Vec3 line = building - entrance;
@@ -167,7 +167,9 @@ void ConstructionShadowPointer::PlaceHandle(engine::Vec3 building, engine::Vec3 
     const float halfWidth = std::sqrt(edge.SqrLength());
     const engine::Vec2 size = rect->Size();
     const float handleReach = 0.5f * std::sqrt(size.SqrLength());
-    rect->SetAnchoredPosition(side * (halfWidth + handleReach + HandleGap));
+    engine::Vec2 offset = side * (halfWidth + handleReach + HandleGap);
+    if (tip_ && tip_->AnchoredPosition().y + offset.y - 0.5f * size.y < keepHandleAbove_) offset = -offset;
+    rect->SetAnchoredPosition(offset);
 }
 
 void ConstructionShadowPointer::LateUpdate()
@@ -337,6 +339,7 @@ void ConstructionPlacementMode::StartConstruction(const MapObjects::BuildingDefi
     pointer_ = engine::Ref<ConstructionShadowPointer>(&pointer);
     if (handle_) handle_->SetPointer(&pointer);
     pointer.SetHandle(handle_);
+    if (panel_) pointer.KeepHandleAbove(panel_->OffsetMax().y + ConstructionShadowPointer::HandleGap);
     pointer.Initialize(*definition);
     // The lesson that teaches dragging points at the tip once the shadow stands, and may already be running.
     if (tip_)

@@ -77,6 +77,9 @@ public:
     void Initialize(const MapObjects::BuildingDefinition& buildingDefinition);
     /// The handle on the tip, which the pointer keeps clear of the shadow and of the road between drags.
     void SetHandle(ConstructionShadowHandle* handle);
+    /// The canvas height under which the handle would be covered (by the placement panel): a handle that would
+    /// go below it goes to the other side of the line.
+    void KeepHandleAbove(float canvasY) { keepHandleAbove_ = canvasY; }
     void MovePointer(engine::Vec3 toWorldPos);
     /// Moves the pointer under a screen point.
     void MovePointerToScreen(engine::Vec2 screen);
@@ -102,6 +105,7 @@ private:
     engine::Ref<ConstructionShadow> shadow_;
     engine::Vec3 position_{};
     engine::Vec3 cameraPosition_{};
+    float keepHandleAbove_ = 0;
 };
 
 /// The on-screen handle: drags move the pointer, keeping the offset at which it was grabbed.

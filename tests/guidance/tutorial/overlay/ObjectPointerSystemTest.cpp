@@ -61,6 +61,25 @@ TEST_F(ObjectPointerSystemTest, TheFirstRegisteredTargetGetsThePointerThenTheOth
     EXPECT_EQ(pointer->GetComponent<PointerView>()->Tracked(), &second.Object());
 }
 
+TEST_F(ObjectPointerSystemTest, APointerWhoseViewIsClosedAndBuiltAgainShowsOnTheNewCopy)
+{
+    engine::UiBuilder claim = Target("Claim", PointableObjectId::UpgradeClaimButton, PointablePointerType::Tap);
+    Step();
+    ASSERT_TRUE(pointers.SpawnPointerForPointableObject(PointableObjectId::UpgradeClaimButton));
+    engine::SceneObject* pointer = PointerObject("Pointer_UpgradeClaimButton");
+    ASSERT_NE(pointer, nullptr);
+    claim.Object().DestroyImmediate(); // the details closed
+    Step();
+    EXPECT_EQ(pointer->GetComponent<engine::CanvasGroup>()->Alpha(), 0) << "nothing to point at";
+    engine::UiBuilder again =
+        Target("Claim", PointableObjectId::UpgradeClaimButton, PointablePointerType::Tap, {200, 300});
+    for (int frame = 0; frame < 12; ++frame)
+        Step();
+    EXPECT_EQ(pointer->GetComponent<PointerView>()->Tracked(), &again.Object());
+    EXPECT_EQ(pointer->GetComponent<engine::CanvasGroup>()->Alpha(), 1);
+    EXPECT_EQ(ScreenOf(*pointer->GetComponent<PointerView>()), (engine::Vec2{260, 340}));
+}
+
 TEST_F(ObjectPointerSystemTest, NoPointerWithoutATargetOrForUndefined)
 {
     Target("Card", PointableObjectId::Undefined, PointablePointerType::Tap);

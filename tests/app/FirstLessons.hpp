@@ -1,0 +1,215 @@
+#pragma once
+/// What a new player does at the start of a game in the window: accepts the terms, waits for the map, and, where
+/// the first lessons leave the aim to them, places the building's shadow beside the road, picks a car and taps
+/// the city the camera was brought to.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TutorialGuide.hpp"
+#include "WindowPlayer.hpp"
+#include "app/game/StartupScreens.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/geometry/geos/Geometry.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
+#include "world/region/ResourcePatch.hpp"
+#include "world/region/ResourceSystem.hpp"
+#include "world/roads/RoadNetwork.hpp"
+
+namespace apptest {
+
+/// A picture that shows more than a blank screen.
+inline bool Pictured(const std::filesystem::path& file)
+{
+    return std::filesystem::exists(file) && std::filesystem::file_size(file) > 20000;
+}
+
+/// A first start: the privacy prompt accepted, then the strategic map once the loading and the device check no
+/// longer cover it.
+inline void StartNewGame(WindowPlayer& player)
+{
+    ASSERT_TRUE(player.HasWindow()) << "the game opened its window";
+    auto& loading = player.Game().Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(player.RunUntil([&] {
+        auto* prompt = player.Find<QMX::App::PrivacyPolicyWindowUI>();
+        return prompt && prompt->IsShown();
+    })) << "the privacy prompt shows on a first start";
+    ASSERT_TRUE(player.Tap("PrivacyPolicyWindow/Panel/AcceptButton"));
+    EXPECT_EQ(player.Find<QMX::App::PrivacyPolicyWindowUI>(), nullptr) << "accepting closes the prompt";
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>() != nullptr; }));
+    player.Frames(30);
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+    ASSERT_TRUE(player.RunUntil([&] { // the first start's device check covers the map for a few seconds
+        auto* check = player.Find<QMX::Core::DeviceBenchmark>();
+        return !check || !check->IsCoverShown();
+    }));
+}
+
+/// The patch of the product that the camera shows in the middle of the screen once it has come to rest.
+inline QMX::World::ResourcePatch* PatchInTheMiddle(WindowPlayer& player, const std::string& productId)
+{
+    player.Settle();
+    auto* resources = player.Find<QMX::World::ResourceSystem>();
+    if (!resources) return nullptr;
+    QMX::World::ResourcePatch* best = nullptr;
+    float bestOff = std::numeric_limits<float>::max();
+    for (QMX::World::ResourcePatch* patch : resources->ResourcePatches())
+        if (patch->ExtractableProduct() && patch->ExtractableProduct()->ProductId() == productId) {
+            const engine::Vec2 a = patch->Info().WorldAnchor;
+            const float off = (player.ScreenOf({a.x, a.y, 0}) - WindowPlayer::ScreenCentre()).SqrLength();
+            if (off < bestOff) {
+                bestOff = off;
+                best = patch;
+            }
+        }
+    EXPECT_LT(std::sqrt(bestOff), 20) << "the camera stands over a patch of " << productId;
+    return best;
+}
+
+/// Nothing of the placement's HUD (the arrows, the panel and, once it is dragged there, the ✋ handle) is drawn
+/// over a point of the screen.
+inline void ExpectUncovered(WindowPlayer& player, engine::Vec2 spot, const std::string& what, bool byTheHandle = true)
+{
+    std::vector<std::pair<std::string, engine::SceneObject*>> covers{
+        {"the placement panel", player.Shown("ConstructionPlacementView/PlacementPanel")}};
+    if (byTheHandle)
+        covers.emplace_back("the handle", player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle"));
+    if (engine::SceneObject* arrows = player.Shown("LeadingArrows"))
+        for (engine::SceneObject& arrow : arrows->Children())
+            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying())
+                covers.emplace_back("arrow " + arrow.Name(), &arrow);
+    for (const auto& [name, object] : covers) {
+        if (!object) continue;
+        const engine::Rect r = QMX::UI::SeenRect(*object->GetComponent<engine::RectTransform>());
+        EXPECT_FALSE(spot.x >= r.X && spot.x <= r.X + r.Width && spot.y >= r.Y && spot.y <= r.Y + r.Height)
+            << name << " covers " << what << " at " << spot.x << "," << spot.y;
+    }
+}
+
+/// Presses the ✋ handle where it is drawn and drags it so that the tip lands on a ground point; the tip follows.
+inline void DragHandleTo(WindowPlayer& player, QMX::Hud::ConstructionPlacementMode& mode, engine::Vec3 ground)
+{
+    engine::SceneObject* handle = player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
+    engine::SceneObject* tip = player.Shown("ConstructionPlacementView/Markers/HandleTip");
+    ASSERT_TRUE(handle && tip && mode.Pointer()) << "the handle shows while placing";
+    const engine::Vec2 from = WindowPlayer::Middle(*handle), tipAt = WindowPlayer::Middle(*tip);
+    const engine::Vec2 target = player.ScreenOf(ground);
+    player.Drag(from, target + (from - tipAt));
+    player.Frames(2);
+    const engine::Vec2 now = player.ScreenOf(mode.Pointer()->Position());
+    EXPECT_LT(std::sqrt((now - target).SqrLength()), 4)
+        << "the tip followed the handle: " << now.x << "," << now.y << " for " << target.x << "," << target.y;
+}
+
+/// Drags the shadow by its handle so that the tip lands beside the road where the road crosses the patch: on one
+/// side, then the other, then a little along the road, until the shadow shows that the building may stand there.
+inline bool DragShadowBesideTheRoadNear(WindowPlayer& player, QMX::Hud::ConstructionPlacementMode& mode,
+                                        engine::Vec2 anchor, QMX::World::ResourcePatch* patch)
+{
+    auto* roads = player.Find<QMX::World::RoadNetwork>();
+    if (!roads || (patch && !patch->Info().GeometryLocal)) return false;
+    const auto [piece, closest] = roads->FindClosestRoad(anchor.x, anchor.y);
+    const auto ends = piece.Coordinates();
+    engine::Vec2 along{static_cast<float>(ends.back().x - ends.front().x),
+                       static_cast<float>(ends.back().y - ends.front().y)};
+    along = along * (1 / std::sqrt(along.SqrLength()));
+    const engine::Vec2 side{-along.y, along.x};
+    const engine::Vec2 road{static_cast<float>(closest.x), static_cast<float>(closest.y)};
+    if (patch) {
+        EXPECT_LT(patch->Info().GeometryLocal->Distance(
+                      QMX::Core::Geometry::MakePoint({road.x - anchor.x, road.y - anchor.y})),
+                  0.1)
+            << "a road crosses the patch";
+    }
+    for (const float step : {0.0f, -2.0f, 2.0f})
+        for (const float off : {1.5f, -1.5f}) {
+            const engine::Vec2 aim = road + along * step + side * off;
+            ExpectUncovered(player, player.ScreenOf({aim.x, aim.y, 0}), "the place aimed at", false);
+            DragHandleTo(player, mode, {aim.x, aim.y, 0});
+            QMX::Hud::ConstructionShadow* shadow = mode.Pointer() ? mode.Pointer()->Shadow() : nullptr;
+            if (!shadow || !shadow->IsInValidPosition()) continue;
+            ExpectUncovered(player, player.ScreenOf(mode.Pointer()->Position()), "the tip");
+            ExpectUncovered(player, player.ScreenOf(shadow->EntranceShadow()->Transform().Position()),
+                            "the entrance on the road");
+            ExpectUncovered(player, player.ScreenOf(shadow->Object().Transform().Position()), "the green shadow");
+            return true;
+        }
+    return false;
+}
+
+/// Drags the shadow round a point of the map on widening rings, as a person tries spots around a city until the
+/// shadow shows that the building may stand there; true once it does.
+inline bool DragShadowAround(WindowPlayer& player, QMX::Hud::ConstructionPlacementMode& mode, engine::Vec3 centre)
+{
+    const engine::Vec2 middle = player.ScreenOf(centre);
+    for (float radius = 60; radius <= 300; radius += 40)
+        for (int step = 0; step < 12; ++step) {
+            const float angle = static_cast<float>(step) * 0.5236f + radius * 0.01f;
+            const engine::Vec2 aim = middle + engine::Vec2{std::cos(angle), std::sin(angle)} * radius;
+            if (aim.x < 120 || aim.y < 120 || aim.x > engine::Screen::Width() - 120 ||
+                aim.y > engine::Screen::Height() - 120)
+                continue;
+            DragHandleTo(player, mode, player.GroundUnder(aim));
+            QMX::Hud::ConstructionShadow* shadow = mode.Pointer() ? mode.Pointer()->Shadow() : nullptr;
+            if (shadow && shadow->IsInValidPosition()) return true;
+        }
+    return false;
+}
+
+/// The player's own aim where a lesson leaves it to them: the shadow onto the patch the camera was brought to (or
+/// beside a road in the middle of the screen), a car from the strip, the city with the order in the middle.
+/// `placed` is called once a shadow stands where it may be built.
+inline TutorialGuide::Special FirstLessonsHands(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                                                std::function<void()> placed = {})
+{
+    return [&player, &hud, placed](const QMX::Guidance::TutorialPart& part) {
+        using T = QMX::Core::TutorialTrigger;
+        using S = QMX::Guidance::TutorialScript;
+        const auto runs = [&](S script) {
+            return std::find(part.ScriptsToRun.begin(), part.ScriptsToRun.end(), script) != part.ScriptsToRun.end();
+        };
+        if (part.Trigger == T::BuildingConstructionCorrectPlacement) {
+            auto* placement = player.Find<QMX::Hud::ConstructionPlacementMode>();
+            if (!placement) return false;
+            player.Settle();
+            bool done = false;
+            if (runs(S::MoveCameraToT0ResourcePatch)) {
+                QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, "Beetroot");
+                done = patch && DragShadowBesideTheRoadNear(player, *placement, patch->Info().WorldAnchor, patch);
+            } else if (runs(S::MoveCameraToMainCity)) { // a factory goes into a free spot of the city
+                player.Picture("/tmp", "factory-placement");
+                done = DragShadowAround(player, *placement, player.GroundUnder(WindowPlayer::ScreenCentre()));
+            } else {
+                const engine::Vec3 ground = player.GroundUnder(WindowPlayer::ScreenCentre());
+                done = DragShadowBesideTheRoadNear(player, *placement, {ground.x, ground.y}, nullptr);
+            }
+            if (done && placed) placed();
+            return done;
+        }
+        if (part.Trigger == T::VehicleSelectedForMission)
+            return player.TapUnder("CarT0Car", "TargetSelectionViewPicker", 5);
+        if (runs(S::LimitSelectionToCityWithOrder) && hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView) {
+            player.Settle();
+            player.Click(WindowPlayer::ScreenCentre());
+            return true;
+        }
+        return false;
+    };
+}
+
+} // namespace apptest

@@ -1,0 +1,281 @@
+// The rest of a first session on the real game in its window, driven by the mouse: after the first lessons the
+// player fills the cities' orders from the headquarters until the region reaches its first level; the level's
+// unlocks lead on, and the lessons are followed by what they point at or cut out: a sugar factory built beside
+// the main city and a job run in it, the headquarters upgraded and claimed, and a second region opened and
+// supplied by plane. Each input is checked for its effect.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "FirstLessons.hpp"
+#include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
+#include "TutorialGuide.hpp"
+#include "WindowPlayer.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "economy/orders/ProductOrder.hpp"
+#include "economy/products/IProductDefinitions.hpp"
+#include "economy/products/Product.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductProcessor.hpp"
+#include "mapobjects/production/Upgradable.hpp"
+#include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/StrategicRegion.hpp"
+
+using apptest::TempDir;
+
+namespace {
+
+using Player = apptest::WindowPlayer;
+
+constexpr int32_t FirstRegion = 1572;
+const std::string Beetroot = "Beetroot";
+
+QMX::World::StrategicRegion* RegionOf(Player& player, int32_t id)
+{
+    for (auto* region : player.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(true))
+        if (region->Id() == std::to_string(id)) return region;
+    return nullptr;
+}
+
+/// What the headquarters hold of a product: the region's storage and the local buffer deliveries unload into.
+int64_t HeldAtTheHeadquarters(QMX::World::StrategicRegion& region, QMX::MapObjects::Building& hq,
+                              const std::string& product)
+{
+    QMX::MapObjects::Storage* storage = region.Components().Storage();
+    int64_t held = storage ? storage->GetStoredProductAmount(product) : 0;
+    for (engine::SceneObject* o = hq.Object().Parent(); o; o = o->Parent())
+        if (auto* local = o->GetComponent<QMX::MapObjects::StorageBuffer>())
+            for (const auto& stack : local->CollectedProducts())
+                if (stack->ProductDefinition().ProductId() == product) held += stack->Amount();
+    return held;
+}
+
+/// The beetroots an order still asks for; -1 when it asks for anything else.
+int64_t BeetrootsAskedFor(const QMX::Economy::ProductOrder& order)
+{
+    int64_t asked = 0;
+    for (const auto& need : order.NeededProducts()) {
+        if (need->ProductDefinition().ProductId() != Beetroot) return -1;
+        asked += need->Amount();
+    }
+    return asked;
+}
+
+/// A city's order the region's beetroots can fill, the one asking for the fewest.
+QMX::Economy::ProductOrder* OrderForBeetroots(Player& player)
+{
+    QMX::Economy::ProductOrder* best = nullptr;
+    for (auto* order : player.All<QMX::Economy::ProductOrder>())
+        if (!order->IsDiscarded() && order->GetComponent<QMX::MapObjects::City>() &&
+            order->CurrentOrderState() != QMX::Core::ProductOrderState::ReadyToClaim && BeetrootsAskedFor(*order) > 0 &&
+            (!best || BeetrootsAskedFor(*order) < BeetrootsAskedFor(*best)))
+            best = order;
+    return best;
+}
+
+class Session
+{
+public:
+    Session(Player& player, QMX::Hud::HUDViewController& hud) : player_(player), hud_(hud) {}
+
+    bool ToTheMap()
+    {
+        if (hud_.CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player_.Back();
+        return player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
+    }
+
+    /// Confirms a window the game opened by itself (a reward box, a level's unlocks); true when there was one.
+    bool ConfirmPopups()
+    {
+        for (const char* window : {"DropStashOpenWindow", "UnlockDisplayWindow"})
+            if (engine::SceneObject* confirm = player_.ShownUnder("Confirm", window)) {
+                player_.TapUi(*confirm);
+                player_.Frames(30);
+                EXPECT_EQ(player_.ShownUnder("Confirm", window), nullptr) << "confirming closes the " << window;
+                return true;
+            }
+        return false;
+    }
+
+    /// Collects what the extractor made and sends it by car to the headquarters; the goods leave its storage.
+    void CollectAndSend(QMX::MapObjects::Building& extractor)
+    {
+        auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
+        auto* own = extractor.GetComponent<QMX::MapObjects::Storage>();
+        ASSERT_TRUE(buffer && own);
+        ASSERT_TRUE(player_.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
+        ASSERT_TRUE(ToTheMap());
+        ASSERT_TRUE(player_.TapWorld(extractor.Object().Transform().Position()));
+        ASSERT_TRUE(player_.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
+        ASSERT_TRUE(player_.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
+        ASSERT_GT(own->GetStoredProductAmount(Beetroot), 0);
+        ASSERT_TRUE(ToTheMap());
+        ASSERT_TRUE(player_.TapWorld(extractor.Object().Transform().Position()));
+        ASSERT_TRUE(player_.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
+        ASSERT_TRUE(player_.RunUntil(
+            [&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
+        ASSERT_TRUE(player_.TapUnder("CarT0Car", "TargetSelectionViewPicker"));
+        ASSERT_TRUE(player_.Tap("TargetSelectionView/Panel/Confirm"));
+        ASSERT_TRUE(
+            player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+        EXPECT_EQ(own->GetStoredProductAmount(Beetroot), 0) << "the car took the beetroots";
+    }
+
+    /// Opens the city's details from its place on the map and taps `button` on its order; a tap that opened
+    /// nothing (the map was still settling) is tried again, as a person would.
+    void TapOnTheOrder(QMX::MapObjects::City& city, const std::string& button)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(ToTheMap());
+            player_.Settle();
+            ASSERT_TRUE(player_.TapWorld(city.Object().Transform().Position()));
+            if (player_.TapUnder(button, "ProductOrderDetailsView", 5)) return;
+            std::cout << "[player] the tap on " << city.Object().Name() << " showed no " << button << "\n";
+        }
+        player_.Picture("/tmp", "no-" + button);
+        FAIL() << "the city's details show its order with " << button;
+    }
+
+    /// Sends the order's beetroots from the headquarters by car, waits until they are there and claims it; the
+    /// money counter changes.
+    void FillAndClaim(QMX::Economy::ProductOrder& order)
+    {
+        auto* city = order.GetComponent<QMX::MapObjects::City>();
+        ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(*city, "Deliver"));
+        ASSERT_TRUE(player_.RunUntil(
+            [&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
+            10))
+            << "deliver opens the order's panel";
+        ASSERT_TRUE(player_.TapUnder("CarT0Car", "OrderFulfillmentViewPicker"));
+        ASSERT_TRUE(player_.TapUnder("Confirm", "OrderFulfillmentView"));
+        ASSERT_TRUE(player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10))
+            << "confirming sends the car";
+        ASSERT_TRUE(player_.RunUntil(
+            [&] { return order.CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))
+            << "the car fills the order";
+        const std::string money = player_.TextOf("Counters/MoneyCounter/Value");
+        ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(*city, "Claim"));
+        ASSERT_TRUE(ToTheMap());
+        EXPECT_TRUE(player_.RunUntil([&] { return player_.TextOf("Counters/MoneyCounter/Value") != money; }, 20))
+            << "the order's coins land on the counter";
+    }
+
+private:
+    Player& player_;
+    QMX::Hud::HUDViewController& hud_;
+};
+
+} // namespace
+
+TEST(FirstSession, OrdersLeadToTheFactoryTheUpgradeAndThePlaneLessonsWhichAreFollowedByWhatTheyPointAt)
+{
+    apptest::SkipsLessons() = false; // the lessons are what this test plays
+    TempDir data;
+    TempDir pictures;
+    auto session = std::make_unique<QMX::App::GameSession>(
+        QMX::App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true, .Window = true});
+    QMX::App::GameSession& game = *session;
+    game.Start();
+    Player player(game);
+    ASSERT_NO_FATAL_FAILURE(apptest::StartNewGame(player));
+    auto* hud = player.Find<QMX::Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    apptest::TutorialGuide guide(player, pictures.Path());
+    guide.ChooseRegion(FirstRegion);
+    guide.OnSpecial(apptest::FirstLessonsHands(player, *hud));
+    ASSERT_TRUE(guide.PlayThrough("ProductOrdersTutorial"));
+    EXPECT_FALSE(guide.Current()) << "the first lessons end with the claimed order";
+
+    QMX::World::StrategicRegion* first = RegionOf(player, FirstRegion);
+    ASSERT_NE(first, nullptr);
+    auto* buildings = player.Find<QMX::MapObjects::BuildingSystem>();
+    ASSERT_NE(buildings, nullptr);
+    QMX::MapObjects::Building* hq = buildings->MainRegionAccessBuilding();
+    QMX::MapObjects::Building* extractor = nullptr;
+    for (engine::SceneObject* o : buildings->SpawnedBuildings())
+        if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != hq) extractor = b;
+    ASSERT_TRUE(hq && extractor);
+
+    // Between the lessons the player plays on: beetroots collected and carried to the headquarters, then on to a
+    // city that asks for them, until the region's first level opens the factories and its window leads on.
+    Session play(player, *hud);
+    const auto level = [&] { return first->LevelInformation().Level(); };
+    for (int orders = 0; orders < 8 && level() < 1; ++orders) {
+        QMX::Economy::ProductOrder* order = nullptr;
+        ASSERT_TRUE(player.RunUntil([&] { return (order = OrderForBeetroots(player)) != nullptr; }, 60))
+            << "a city asks for beetroots";
+        const int64_t asked = BeetrootsAskedFor(*order);
+        for (int trips = 0; trips < 6 && HeldAtTheHeadquarters(*first, *hq, Beetroot) < asked; ++trips) {
+            const int64_t held = HeldAtTheHeadquarters(*first, *hq, Beetroot);
+            ASSERT_NO_FATAL_FAILURE(play.CollectAndSend(*extractor));
+            ASSERT_TRUE(player.RunUntil([&] { return HeldAtTheHeadquarters(*first, *hq, Beetroot) > held; }, 240))
+                << "the car unloads at the headquarters";
+        }
+        ASSERT_GE(HeldAtTheHeadquarters(*first, *hq, Beetroot), asked);
+        const int64_t experience = first->LevelInformation().CurrentExperience();
+        ASSERT_NO_FATAL_FAILURE(play.FillAndClaim(*order));
+        EXPECT_GT(first->LevelInformation().CurrentExperience(), experience) << "an order brings the region on";
+        while (level() < 1 && play.ConfirmPopups()) {
+        }
+    }
+    ASSERT_GE(level(), 1) << "eight orders bring the region to its first level";
+
+    // The level's window shows what it opens; confirming it starts the factory lesson.
+    ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Confirm", "UnlockDisplayWindow") != nullptr; }, 20))
+        << "the new level shows its unlocks";
+    player.Picture(pictures.Path(), "first-session-level-1");
+    while (play.ConfirmPopups()) {
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return guide.Current().has_value(); }, 10));
+    EXPECT_EQ(guide.Current()->Tutorial, "ProcessorConstructionTutorial");
+
+    ASSERT_TRUE(guide.PlayThrough("ProcessorProductionTutorial"));
+    QMX::MapObjects::Building* factory = nullptr;
+    for (engine::SceneObject* o : buildings->SpawnedBuildings())
+        if (auto* b = o->GetComponent<QMX::MapObjects::Building>();
+            b && o->GetComponent<QMX::MapObjects::ProductProcessor>())
+            factory = b;
+    ASSERT_NE(factory, nullptr) << "the lesson built a factory";
+    EXPECT_EQ(factory->CurrentState(), QMX::MapObjects::BuildingState::Operating) << "and claimed it";
+
+    ASSERT_TRUE(guide.PlayThrough("BuildingUpgradesTutorial"));
+    EXPECT_EQ(hq->GetComponent<QMX::MapObjects::Upgradable>()->Level(), 1) << "the headquarters were upgraded";
+    auto& progress = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Economy::IProgressSystem>();
+    EXPECT_TRUE(progress.IsUnlocked(QMX::Core::ProgressUnlockType::BuildingUpgrades, 0));
+
+    // The plane lesson lets the player pick the second region: the neighbour nearest to the first.
+    QMX::World::StrategicRegion* neighbour = nullptr;
+    const auto away = [&](const QMX::World::StrategicRegion& r) {
+        return (r.Centroid() - first->Centroid()).SqrLength();
+    };
+    for (auto* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(true))
+        if (region != first && region->State() == QMX::Core::RegionState::Inactive &&
+            (!neighbour || away(*region) < away(*neighbour)))
+            neighbour = region;
+    ASSERT_NE(neighbour, nullptr);
+    guide.ChooseRegion(std::stoi(neighbour->Id()));
+    ASSERT_TRUE(guide.PlayThrough("RegionalDeliveriesTutorial"));
+    EXPECT_FALSE(guide.Current()) << "the first session's lessons are done";
+    int playable = 0;
+    for (auto* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(true))
+        playable +=
+            region->State() == QMX::Core::RegionState::Playable || region->State() == QMX::Core::RegionState::Frozen;
+    EXPECT_EQ(playable, 2) << "the lesson opened a second region";
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
