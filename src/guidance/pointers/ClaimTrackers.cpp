@@ -18,8 +18,6 @@
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "transport/missions/TransportManager.hpp"
-#include "world/region/Region.hpp"
-#include "world/region/RegionalSystems.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicMap.hpp"
@@ -33,11 +31,10 @@ namespace {
 using Core::MapViewState;
 
 /// The current regional map's buildings, none outside the regional view or without a built map.
-const std::vector<engine::SceneObject*>* LocalBuildings(const World::Region* region, MapViewState view)
+const std::vector<engine::SceneObject*>* LocalBuildings(const TrackedRegion& region, MapViewState view)
 {
-    if (view != MapViewState::Local || !region || !region->Systems()) return nullptr;
-    const MapObjects::BuildingSystem* buildings = region->Systems()->BuildingSystem();
-    return buildings ? &buildings->SpawnedBuildings() : nullptr;
+    if (view != MapViewState::Local || !region.Buildings) return nullptr;
+    return &region.Buildings->SpawnedBuildings();
 }
 
 /// The marker of a region's main city on the strategic map.
@@ -82,7 +79,7 @@ void ClaimableBuildingConstructionTracker::Initialize()
 
 void ClaimableBuildingConstructionTracker::SpawnAllActivePointers(MapViewState mapViewState)
 {
-    const auto* buildings = LocalBuildings(CurrentRegionalMap(), mapViewState);
+    const auto* buildings = LocalBuildings(CurrentRegion(), mapViewState);
     if (!buildings) return;
     for (engine::SceneObject* object : *buildings) {
         const auto* building = object ? object->GetComponent<MapObjects::Building>() : nullptr;
@@ -119,7 +116,8 @@ std::optional<ClaimableUpgradesTracker::Placement>
 ClaimableUpgradesTracker::DetermineLocalGlobalPlacement(const MapObjects::Upgradable& upgradable) const
 {
     const engine::SceneObject& object = upgradable.Object();
-    if (object.GetComponent<MapObjects::IRegionChild>()) {
+    // The regional map's buildings do not mark themselves as region children: a building is one.
+    if (object.GetComponent<MapObjects::IRegionChild>() || object.GetComponent<MapObjects::Building>()) {
         if (CurrentView() != MapViewState::Local) return std::nullopt;
         return Placement{&object.Transform(), object.Transform().Position()};
     }
@@ -131,7 +129,7 @@ ClaimableUpgradesTracker::DetermineLocalGlobalPlacement(const MapObjects::Upgrad
 
 void ClaimableUpgradesTracker::SpawnAllActivePointers(MapViewState mapViewState)
 {
-    const auto* buildings = LocalBuildings(CurrentRegionalMap(), mapViewState);
+    const auto* buildings = LocalBuildings(CurrentRegion(), mapViewState);
     if (!buildings) return;
     for (engine::SceneObject* object : *buildings) {
         const auto* upgradable = object ? object->GetComponent<MapObjects::Upgradable>() : nullptr;
@@ -197,15 +195,15 @@ void ResourceCollectionsTracker::DetermineDespawnTransform(const MapObjects::Sto
 void ResourceCollectionsTracker::SpawnAllActivePointers(MapViewState mapViewState)
 {
     if (mapViewState == MapViewState::Local) {
-        const World::Region* region = CurrentRegionalMap();
+        const TrackedRegion region = CurrentRegion();
         const auto* buildings = LocalBuildings(region, mapViewState);
         if (!buildings) return;
         for (engine::SceneObject* object : *buildings) {
             const auto* buffer = object ? object->GetComponent<MapObjects::StorageBuffer>() : nullptr;
             if (buffer && buffer->IsAnyFull()) SpawnNewPointer(buffer->Object().Transform(), pointerSettings_);
         }
-        const MapObjects::StorageBuffer* local = region->LocalRegionStorageBuffer();
-        const MapObjects::Building* hq = region->Systems()->BuildingSystem()->MainRegionAccessBuilding();
+        const MapObjects::StorageBuffer* local = region.LocalRegionStorageBuffer;
+        const MapObjects::Building* hq = region.Buildings->MainRegionAccessBuilding();
         if (local && hq && local->IsAnyFull()) SpawnNewPointer(hq->Object().Transform(), pointerSettings_);
         return;
     }
@@ -239,7 +237,7 @@ void ClaimableProductSaleTracker::Initialize()
 
 void ClaimableProductSaleTracker::SpawnAllActivePointers(MapViewState mapViewState)
 {
-    const auto* buildings = LocalBuildings(CurrentRegionalMap(), mapViewState);
+    const auto* buildings = LocalBuildings(CurrentRegion(), mapViewState);
     if (!buildings) return;
     for (engine::SceneObject* object : *buildings) {
         const auto* seller = object ? object->GetComponent<MapObjects::ProductSeller>() : nullptr;
@@ -269,10 +267,8 @@ void AvailableProductOrdersTracker::Initialize()
 
 void AvailableProductOrdersTracker::SpawnAllActivePointers(MapViewState mapViewState)
 {
-    const World::Region* region = CurrentRegionalMap();
-    if (mapViewState != MapViewState::Local || !region || !region->Systems()) return;
-    const Economy::ProductOrderSystem* orders = region->Systems()->ProductOrderSystem();
-    if (!orders) return;
+    const Economy::ProductOrderSystem* orders = CurrentRegion().Orders;
+    if (mapViewState != MapViewState::Local || !orders) return;
     for (const auto& [id, order] : orders->ActiveOrders())
         if (order) SpawnPointerForOrder(*order);
 }

@@ -8,11 +8,30 @@
 #include "hud/pointers/ILeadingPointerSystem.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
+#include "world/region/RegionalSystems.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
 namespace QMX::Guidance {
+
+TrackerServices TrackerServicesOf(const World::WorldSlot& world, engine::SignalBus& bus,
+                                  Hud::ILeadingPointerSystem& pointers, Hud::IHud& hud)
+{
+    const World::WorldSlot* slot = &world;
+    auto current = [slot] {
+        TrackedRegion tracked;
+        World::IStrategicRegion* strategic = slot->Value ? slot->Value->CurrentRegion() : nullptr;
+        auto* handle = strategic ? dynamic_cast<World::RegionHandle*>(strategic->ChildRegion()) : nullptr;
+        const World::Region* region = handle ? handle->Get() : nullptr;
+        if (!region || !region->IsBuilt() || !region->Systems()) return tracked;
+        tracked.Buildings = region->Systems()->BuildingSystem();
+        tracked.Orders = region->Systems()->ProductOrderSystem();
+        tracked.LocalRegionStorageBuffer = region->LocalRegionStorageBuffer();
+        return tracked;
+    };
+    return {[slot]() -> World::IWorld* { return slot->Value; }, current, bus, pointers, hud};
+}
 
 void MapViewTrackerBase::Initialize()
 {
@@ -69,22 +88,13 @@ bool MapViewTrackerBase::InMapView() const
 
 World::IWorld* MapViewTrackerBase::CurrentWorld() const
 {
-    return services_.World.Value;
+    return services_.World();
 }
 
 Core::MapViewState MapViewTrackerBase::CurrentView() const
 {
     const World::IWorld* world = CurrentWorld();
     return world ? world->CurrentMapViewState() : Core::MapViewState::Local;
-}
-
-World::Region* MapViewTrackerBase::CurrentRegionalMap() const
-{
-    World::IWorld* world = CurrentWorld();
-    World::IStrategicRegion* strategic = world ? world->CurrentRegion() : nullptr;
-    auto* handle = strategic ? dynamic_cast<World::RegionHandle*>(strategic->ChildRegion()) : nullptr;
-    World::Region* region = handle ? handle->Get() : nullptr;
-    return region && region->IsBuilt() ? region : nullptr;
 }
 
 } // namespace QMX::Guidance

@@ -3,6 +3,7 @@
 /// What the claim trackers share: an arrow per tracked object while the HUD shows the map, all of them
 /// rebuilt from scratch on every HUD mode switch and every switch between the regional and the strategic map.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,22 +22,42 @@ class IHud;
 class ILeadingPointerSystem;
 class PointerSettings;
 } // namespace QMX::Hud
+namespace QMX::Economy {
+class ProductOrderSystem;
+}
+namespace QMX::MapObjects {
+class BuildingSystem;
+class StorageBuffer;
+} // namespace QMX::MapObjects
 namespace QMX::World {
 class IWorld;
-class Region;
 struct WorldSlot;
 } // namespace QMX::World
 
 namespace QMX::Guidance {
 
+/// What the trackers read of the current region's regional map; all none while it is not built.
+struct TrackedRegion
+{
+    MapObjects::BuildingSystem* Buildings = nullptr;
+    Economy::ProductOrderSystem* Orders = nullptr;
+    MapObjects::StorageBuffer* LocalRegionStorageBuffer = nullptr;
+};
+
 /// What every tracker works with.
 struct TrackerServices
 {
-    World::WorldSlot& World;
+    /// None before the scene made its world.
+    std::function<World::IWorld*()> World;
+    std::function<TrackedRegion()> CurrentRegion;
     engine::SignalBus& SignalBus;
     Hud::ILeadingPointerSystem& PointerSystem;
     Hud::IHud& Hud;
 };
+
+/// The trackers' view of the game scene's world.
+TrackerServices TrackerServicesOf(const World::WorldSlot& world, engine::SignalBus& bus,
+                                  Hud::ILeadingPointerSystem& pointers, Hud::IHud& hud);
 
 class MapViewTrackerBase : public engine::IInitializable
 {
@@ -67,8 +88,7 @@ protected:
     /// None before the scene made its world.
     World::IWorld* CurrentWorld() const;
     Core::MapViewState CurrentView() const;
-    /// The current region's regional map while it is built, else none.
-    World::Region* CurrentRegionalMap() const;
+    TrackedRegion CurrentRegion() const { return services_.CurrentRegion(); }
     void Keep(engine::Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
     engine::SignalBus& Bus() const { return services_.SignalBus; }
 

@@ -18,8 +18,8 @@ namespace {
 
 TrackerServices Services(engine::Resolver& r)
 {
-    return {r.Get<World::WorldSlot>(), r.Get<engine::SignalBus>(), r.Get<Hud::ILeadingPointerSystem>(),
-            r.Get<Hud::IHud>()};
+    return TrackerServicesOf(r.Get<World::WorldSlot>(), r.Get<engine::SignalBus>(), r.Get<Hud::ILeadingPointerSystem>(),
+                             r.Get<Hud::IHud>());
 }
 
 } // namespace
