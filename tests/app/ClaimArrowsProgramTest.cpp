@@ -92,13 +92,22 @@ TEST(ClaimArrows, AnOrderReadyToClaimOffScreenGetsAnArrowAtTheEdgeWhoseTapTakesT
         const engine::Vec2 at = ScreenOf(game, city);
         return at.x < 0 || at.x > width || at.y < 0 || at.y > height;
     };
-    for (int drag = 0; drag < 8 && !offScreen(); ++drag) {
+    // Where the region opens the city is in view: its arrow, if any yet, is hidden.
+    ASSERT_FALSE(offScreen()) << "the region opens with its main city in view";
+    for (int i = 0; i < 30; ++i)
+        game.RunFrame();
+    if (Hud::LeadingPointer* inView = ArrowAt(game, city)) {
+        EXPECT_EQ(inView->Alpha(), 0) << "hidden while in view";
+    }
+    int drags = 0;
+    for (; drags < 8 && !offScreen(); ++drags) {
         const float side = ScreenOf(game, city).x < middle.x ? -1.0f : 1.0f;
         mouse.Drag(middle - engine::Vec2{side * width * 0.3f, 0}, middle + engine::Vec2{side * width * 0.3f, 0}, 20);
         for (int i = 0; i < 40; ++i)
             game.RunFrame();
     }
     ASSERT_TRUE(offScreen()) << "the drags took the city off screen";
+    EXPECT_GT(drags, 0);
 
     // Its arrow shows at the edge on the city's side, in the order's claimable colour.
     Hud::LeadingPointer* arrow = nullptr;
