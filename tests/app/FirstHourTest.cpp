@@ -50,6 +50,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/events/EventSystem.hpp"
@@ -184,7 +185,8 @@ void ExpectUncovered(Player& player, engine::Vec2 spot, const std::string& what,
         covers.emplace_back("the handle", player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle"));
     if (engine::SceneObject* arrows = player.Shown("LeadingArrows"))
         for (engine::SceneObject& arrow : arrows->Children())
-            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying())
+            // A faded-out arrow (its place is in view) covers nothing.
+            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying() && engine::CanvasGroup::Resolve(arrow).Alpha > 0)
                 covers.emplace_back("arrow " + arrow.Name(), &arrow);
     for (const auto& [name, object] : covers) {
         if (!object) continue;

@@ -81,7 +81,7 @@ std::string LeadingPointerSystem::StartPointer(engine::Vec3 targetPosition, bool
     engine::UiBuilder background = arrow.Child("Background");
     background.Stretch().Image(engine::Color::White());
     engine::UiBuilder icon = arrow.Child("Icon");
-    icon.Stretch({8, 8, 8, 8}).Label("", 60);
+    icon.Stretch({8, 8, 8, 8}).Label("", 52);
     // Only the background takes the tap that brings the camera there.
     tip.Get<engine::Image>()->RaycastTarget = false;
     icon.Get<engine::Text>()->RaycastTarget = false;
