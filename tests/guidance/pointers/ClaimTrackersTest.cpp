@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "economy/orders/ProductOrderSignals.hpp"
 #include "guidance/pointers/ClaimTrackers.hpp"
@@ -12,6 +13,7 @@
 #include "hud/pointers/LeadingPointerSystem.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
+#include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/Purchasable.hpp"
@@ -160,6 +162,37 @@ TEST_F(Trackers, AFullBufferOfABuildingHasAnArrowAtItsObjectUntilItIsEmptied)
 
     kit.bus.Fire(MapObjects::StorageBufferTransferSignal{buffer});
     EXPECT_EQ(tracker->PointerCount(), 0u) << "a transfer out clears it";
+}
+
+TEST_F(Trackers, AWholesalerKeepsItsArrowUntilItsLastClaimableSaleIsClaimed)
+{
+    auto tracker = Make<Guidance::ClaimableProductSaleTracker>(shared);
+    engine::SceneObject& object = kit.world.Object("Wholesaler");
+    object.Transform().SetPosition({300, 12, 0});
+    auto& stock = object.AddComponent<MapObjects::Storage>(kit.world.products, kit.world.factory, kit.world.ids);
+    stock.Initialize("W");
+    stock.Deposit("A", 10);
+    MapObjects::ProductionServices services = kit.Services();
+    services.Products = &kit.world.factory;
+    services.Valuation = &valuation;
+    auto& seller = object.AddComponent<MapObjects::ProductSeller>(services);
+    seller.Initialize(stock);
+    ASSERT_TRUE(seller.ProductSaleSlots()[1]->BoostWithPremium()) << "a second slot";
+    std::vector<MapObjects::ProductSale*> sales;
+    for (int slot = 0; slot < 2; ++slot) {
+        seller.ProductSaleSlots()[static_cast<size_t>(slot)]->SellProduct(kit.world.factory.Create("A", 3));
+        sales.push_back(seller.ProductSaleSlots()[static_cast<size_t>(slot)]->Sale());
+        ASSERT_NE(sales.back(), nullptr);
+    }
+    for (MapObjects::ProductSale* sale : sales)
+        sale->GoToState(Core::ProductSaleState::ReadyToClaim);
+    ASSERT_EQ(tracker->PointerCount(), 1u) << "one arrow per wholesaler";
+    EXPECT_FALSE(tracker->PointerFor(object.Transform()).empty());
+    sales[0]->ClaimSale();
+    EXPECT_EQ(tracker->PointerCount(), 1u) << "one sale still waits";
+    sales[1]->ClaimSale();
+    EXPECT_EQ(tracker->PointerCount(), 0u) << "the last one claimed";
+    Step();
 }
 
 TEST_F(Trackers, EachTrackersArrowsShowItsSharedIcon)
