@@ -21,6 +21,7 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
@@ -91,7 +92,8 @@ inline void ExpectUncovered(WindowPlayer& player, engine::Vec2 spot, const std::
         covers.emplace_back("the handle", player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle"));
     if (engine::SceneObject* arrows = player.Shown("LeadingArrows"))
         for (engine::SceneObject& arrow : arrows->Children())
-            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying())
+            // A faded-out arrow (its place is in view) covers nothing.
+            if (arrow.ActiveInHierarchy() && !arrow.IsDestroying() && engine::CanvasGroup::Resolve(arrow).Alpha > 0)
                 covers.emplace_back("arrow " + arrow.Name(), &arrow);
     for (const auto& [name, object] : covers) {
         if (!object) continue;

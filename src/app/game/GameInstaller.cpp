@@ -29,6 +29,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "guidance/pointers/PointerSystemInstaller.hpp"
 #include "guidance/tutorial/TutorialOverlayInstaller.hpp"
 #include "guidance/tutorial/TutorialScriptsInstaller.hpp"
 #include "guidance/tutorial/TutorialSystemInstaller.hpp"
@@ -235,7 +236,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"DropStashSystemInstaller", &DropStashBinding},
         {"CurrencySystemInstaller", &CurrencySystemBinding},
         {"UtilityCurrencyDropInstaller", &Economy::UtilityCurrencyDropInstaller::Install},
-        {"PointerSystemInstaller", &NotBuiltYet},
+        {"PointerSystemInstaller", &Guidance::PointerSystemInstaller::Install},
         {"TutorialSystemInstaller", &TutorialBinding},
         {"FunctionalComponentsInstaller", &MapObjects::FunctionalComponentsInstaller::InstallBindings},
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},

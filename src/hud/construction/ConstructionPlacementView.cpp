@@ -28,7 +28,7 @@
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
-#include "hud/construction/LeadingPointers.hpp"
+#include "hud/pointers/ILeadingPointerSystem.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -373,18 +373,21 @@ void ConstructionPlacementMode::SpawnConstructionPointers(const MapObjects::Buil
             if (product && patch->ExtractableProduct() &&
                 patch->ExtractableProduct()->ProductId() == product->ProductId()) {
                 const engine::Vec2 at = patch->Info().WorldAnchor;
-                ILeadingPointerSystem::PointerSettings settings{product->Icon()};
+                PointerSettings settings;
+                settings.SetPointerIcon(product->Icon());
+                settings.SetPointerIconColor(engine::Color::White());
                 if (patch->Info().GeometryLocal)
-                    settings.PlaceReach = static_cast<float>(patch->Info().GeometryLocal->GetEnvelope().maxY);
+                    settings.SetPlaceReach(static_cast<float>(patch->Info().GeometryLocal->GetEnvelope().maxY));
                 spawnedPointerIds_.push_back(pointers_->StartPointer({at.x, at.y, 0}, false, settings));
             }
     }
     // A processor to the cities with room for one more, while they are off screen.
     if (definition.RequiredTraits() & static_cast<int32_t>(MapObjects::TraitMask::CityArea)) {
-        ILeadingPointerSystem::PointerSettings city{"🏘️", engine::Color::White()};
+        PointerSettings city;
+        city.SetPointerIcon("🏘️");
         if (services_.Shared) {
-            city.PointerIcon = services_.Shared->GetSharedSprite("OpenCitySlot").Emoji();
-            city.PointerIconColor = services_.Shared->GetSharedColor("MainColorNormal").Color();
+            city.SetPointerIcon(services_.Shared->GetSharedSprite("OpenCitySlot").Emoji());
+            city.SetPointerIconColor(services_.Shared->GetSharedColor("MainColorNormal").Color());
         }
         for (MapObjects::CityArea* area : root->GetComponentsInChildren<MapObjects::CityArea>(true))
             if (area->CanFitAdditionalProductProcessorBuilding()) {
@@ -397,7 +400,7 @@ void ConstructionPlacementMode::SpawnConstructionPointers(const MapObjects::Buil
 void ConstructionPlacementMode::DespawnConstructionPointers()
 {
     if (pointers_) {
-        for (const int32_t id : spawnedPointerIds_)
+        for (const std::string& id : spawnedPointerIds_)
             pointers_->ClearPointer(id);
         pointers_->KeepClearAtBottom(0);
     }

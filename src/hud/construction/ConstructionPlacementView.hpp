@@ -174,7 +174,7 @@ public:
     void SetMainCamera(engine::Camera* camera) { services_.MainCamera = camera; }
     /// Where the arrows to the places a building may stand go; none shows no arrows.
     void SetLeadingPointers(ILeadingPointerSystem* pointers) { pointers_ = pointers; }
-    const std::vector<int32_t>& SpawnedPointerIds() const { return spawnedPointerIds_; }
+    const std::vector<std::string>& SpawnedPointerIds() const { return spawnedPointerIds_; }
 
     void StartConstruction(const MapObjects::BuildingDefinition* definition) override;
     void ConfirmConstruction();
@@ -203,7 +203,7 @@ private:
     engine::RectTransform* panel_ = nullptr; // the arrows keep above it
     ConstructionShadowHandle* handle_ = nullptr;
     ILeadingPointerSystem* pointers_ = nullptr;
-    std::vector<int32_t> spawnedPointerIds_;
+    std::vector<std::string> spawnedPointerIds_;
     engine::Subscription onConfirm_, onCancel_;
 };
 

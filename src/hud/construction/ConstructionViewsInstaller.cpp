@@ -13,8 +13,8 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionRegion.hpp"
 #include "hud/construction/ConstructionSelectionView.hpp"
-#include "hud/construction/LeadingPointers.hpp"
 #include "hud/context/HudContext.hpp"
+#include "hud/pointers/ILeadingPointerSystem.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "world/strategic/StrategicAssets.hpp"
@@ -78,9 +78,8 @@ void ConstructionViewsInstaller::Install(HudContext& hud)
     auto& selection = hud.AddModeView<ConstructionSelectionMode>("ConstructionSelectionView", SelectionServices(hud));
     auto& placement = hud.AddModeView<ConstructionPlacementMode>("ConstructionPlacementView",
                                                                  PlacementServices(hud, selection.Services().Region));
-    engine::Ref<engine::Camera> camera(hud.MainCamera);
-    placement.SetLeadingPointers(&hud.LeadingArrows.Add<LeadingPointerSystem>(
-        [camera]() -> engine::Camera* { return camera.Get(); }, hud.MapCamera));
+    // The arrows lead to places of the map: a scene without one has none to show.
+    if (hud.World) placement.SetLeadingPointers(&hud.Container.Get<ILeadingPointerSystem>());
     selection.Build();
     placement.Build();
     selection.SetTicker(&hud.Tick);

@@ -11,11 +11,12 @@
 #include "hud/modes/HudScene.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/notifications/HudWindowsInstaller.hpp"
+#include "hud/pointers/LeadingPointerSystem.hpp"
 #include "hud/shell/ShellHud.hpp"
 #include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
-#include "ui/tooltips/TooltipSystem.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
+#include "ui/tooltips/TooltipSystem.hpp"
 
 namespace QMX::Hud {
 
@@ -50,6 +51,8 @@ void HUDInstaller::InstallBindings(engine::Container& container)
     if (!container.IsBound<Online::IAnalyticsQueue>())
         container.BindInstance<Online::IAnalyticsQueue>(Online::QmxAnalytics::Queue());
     HudWindowsInstaller::InstallBindings(container);
+    // The screen-edge arrows, made under the leading-arrows layer once the HUD has built it.
+    LeadingPointerSystem::InstallBindings(container);
     // Filled when the HUD builds its tooltip layer.
     container.BindSingle<UI::TooltipSystemSlot>();
     // The registry of the timed statuses' trackers.

@@ -20,6 +20,7 @@
 #include "hud/notifications/SmartNotificationsInstaller.hpp"
 #include "hud/orders/OrderViewsInstaller.hpp"
 #include "hud/planning/PlanningViewsInstaller.hpp"
+#include "hud/pointers/LeadingPointerSystem.hpp"
 #include "hud/shell/ShellHudInstaller.hpp"
 #include "hud/status/TimedStatusInstaller.hpp"
 #include "hud/strategic/StrategicViewsInstaller.hpp"
@@ -40,9 +41,11 @@ engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
 
 } // namespace
 
-const std::array<HudFeature, 21>& HudTemplates::Features()
+const std::array<HudFeature, 22>& HudTemplates::Features()
 {
-    static const std::array<HudFeature, 21> features = {{
+    static const std::array<HudFeature, 22> features = {{
+        // The arrows' layer with its margins, before the views that start arrows.
+        {"LeadingArrows", &LeadingPointerSystem::Install},
         // The eight modes, their views under the mode host in this order, then what fills the object details.
         {"MapView", &MapViewInstaller::Install},
         {"ObjectDetailsView", &ObjectDetailsViewInstaller::Install},

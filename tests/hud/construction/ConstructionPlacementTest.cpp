@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ConstructionTestKit.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
-#include "hud/construction/LeadingPointers.hpp"
+#include "hud/pointers/LeadingPointerSystem.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/components/Targetable.hpp"
@@ -23,6 +26,13 @@ namespace {
 
 using namespace QMX::Hud;
 using QMX::World::Layers;
+
+/// How far an arrow's turn is from a direction, in degrees either way round.
+float TurnOff(const LeadingPointer& pointer, float degrees)
+{
+    const float off = std::fmod(std::abs(pointer.Rotation() - degrees), 360.0f);
+    return std::min(off, 360 - off);
+}
 
 struct Placement : hudtest::HudWithBuildings
 {
@@ -266,19 +276,19 @@ TEST_F(Placement, ArrowsLeadAnExtractorToEachPatchOfItsProductOnScreenOrAtTheEdg
     Start("BeetrootExtractor");
     Step(1);
     ASSERT_EQ(Mode().SpawnedPointerIds().size(), 2u) << "one arrow per beetroot patch, none for salt";
-    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    auto& arrows = container.Get<LeadingPointerSystem>();
     struct Case
     {
         size_t index;
-        const char* direction;
+        float degrees; // down onto the patch on screen, right toward the one beyond the edge
         bool atRightEdge;
-    } const cases[] = {{0, "⬇️", false}, {1, "➡️", true}};
+    } const cases[] = {{0, 270, false}, {1, 0, true}};
     for (const Case& c : cases) {
         engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[c.index]);
         ASSERT_NE(arrow, nullptr);
         EXPECT_TRUE(arrow->ActiveSelf()) << c.index;
         EXPECT_EQ(TextOf(*arrow, "Icon"), "🍠") << "the product's icon";
-        EXPECT_EQ(TextOf(*arrow, "Direction"), c.direction) << c.index;
+        EXPECT_LT(TurnOff(*arrows.Pointer(Mode().SpawnedPointerIds()[c.index]), c.degrees), 10) << c.index;
         const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_EQ(r.X + r.Width > 2560 - LeadingPointerSystem::EdgeMargin * 1.5f, c.atRightEdge) << r.X;
         EXPECT_LE(r.X + r.Width, 2560) << "inside the screen";
@@ -293,7 +303,7 @@ TEST_F(Placement, ATapOnAnArrowTakesTheCameraToItsPatchAndTheMapOrAnotherModeEnd
     Patch("FarBeetrootPatch", "Beetroot", {190, 0});
     for (engine::SceneObject* o : world)
         if (o->GetComponent<QMX::World::ResourcePatch>()) o->SetParent(region.Root);
-    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    auto& arrows = container.Get<LeadingPointerSystem>();
     const auto shadows = [this] {
         int n = 0;
         for (engine::SceneObject& o : scenes.ActiveScene().RootObjects())
@@ -346,7 +356,7 @@ TEST_F(Placement, EdgeArrowsStandAboveThePlacementPanel)
     camera->Object().Transform().SetPosition({0, 0, -100});
     Step(1);
     ASSERT_EQ(Mode().SpawnedPointerIds().size(), 3u);
-    auto& arrows = *Find(Root(), "LeadingArrows")->GetComponent<LeadingPointerSystem>();
+    auto& arrows = container.Get<LeadingPointerSystem>();
     const engine::Rect panel =
         At("ConstructionPlacementView/PlacementPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
     ASSERT_LT(ScreenOf({0, -92, 0}).y, panel.Y + panel.Height) << "the fixture hides the patch under the panel";
@@ -354,7 +364,7 @@ TEST_F(Placement, EdgeArrowsStandAboveThePlacementPanel)
         engine::SceneObject* arrow = arrows.Arrow(Mode().SpawnedPointerIds()[index]);
         ASSERT_NE(arrow, nullptr);
         EXPECT_TRUE(arrow->ActiveSelf()) << index;
-        EXPECT_EQ(TextOf(*arrow, "Direction"), "⬇️") << index;
+        EXPECT_LT(TurnOff(*arrows.Pointer(Mode().SpawnedPointerIds()[index]), 270), 10) << index;
         const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_GE(r.Y, panel.Y + panel.Height) << "the arrow would cover the panel's name and price: " << index;
     }

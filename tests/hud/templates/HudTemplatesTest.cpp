@@ -361,7 +361,8 @@ TEST(HudFeatures, AreInstalledInTheirDocumentedOrder)
     std::vector<std::string> names;
     for (const HudFeature& f : HudTemplates::Features())
         names.emplace_back(f.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"MapView",
+    EXPECT_EQ(names, (std::vector<std::string>{"LeadingArrows",
+                                               "MapView",
                                                "ObjectDetailsView",
                                                "ConstructionViews",
                                                "PlanningViews",

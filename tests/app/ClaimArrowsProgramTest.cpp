@@ -1,0 +1,156 @@
+// The real program, headless, lessons skipped: a city's order that is ready to claim gets an arrow at the
+// screen's edge once the player drags the map away from the city, and a tap where the arrow is drawn takes the
+// camera back to the city.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/resources/SharedResources.hpp"
+#include "economy/orders/ProductOrder.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/pointers/LeadingPointerSystem.hpp"
+#include "mapobjects/cities/City.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
+
+namespace {
+
+using namespace QMX;
+using apptest::RunUntil;
+
+engine::Camera* MainCamera(App::GameSession& game)
+{
+    for (engine::Camera* camera : game.Scenes().FindObjectsOfType<engine::Camera>(false))
+        if (camera->Object().Tag() == "MainCamera") return camera;
+    return nullptr;
+}
+
+engine::Vec2 ScreenOf(App::GameSession& game, engine::Vec3 world)
+{
+    const engine::Vec3 at = MainCamera(game)->WorldToScreenPoint(world);
+    return {at.x, at.y};
+}
+
+/// The arrow that points at a place, none while there is none.
+Hud::LeadingPointer* ArrowAt(App::GameSession& game, engine::Vec3 place)
+{
+    for (Hud::LeadingPointer* pointer : game.Scenes().FindObjectsOfType<Hud::LeadingPointer>(false)) {
+        const engine::Vec3 at = pointer->TrackedPosition();
+        if (!pointer->Object().IsDestroying() && std::abs(at.x - place.x) < 0.01f && std::abs(at.y - place.y) < 0.01f)
+            return pointer;
+    }
+    return nullptr;
+}
+
+TEST(ClaimArrows, AnOrderReadyToClaimOffScreenGetsAnArrowAtTheEdgeWhoseTapTakesTheCameraThere)
+{
+    apptest::TempDir data;
+    apptest::AcceptTerms(data.Path());
+    App::GameSession game({.DataDir = data.Path()});
+    ASSERT_NE(apptest::EnterRegion(game, 1591), nullptr);
+    Economy::ProductOrder* order = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        for (auto* o : game.Scenes().FindObjectsOfType<Economy::ProductOrder>(true))
+            if (!o->IsDiscarded() && o->GetComponent<MapObjects::City>()) order = o;
+        return order != nullptr;
+    })) << "the region posts an order";
+    auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(hud->CurrentHUDViewState(), Hud::HUDViewState::MapView);
+
+    // Filled as if its delivery had arrived.
+    MapObjects::Storage* cityStorage = order->GetComponent<MapObjects::City>()->CityStorage();
+    ASSERT_NE(cityStorage, nullptr);
+    for (const auto& need : order->NeededProducts())
+        cityStorage->Deposit(need->ProductDefinition().ProductId(), need->Amount());
+    ASSERT_TRUE(RunUntil(game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }));
+    const engine::Vec3 city = order->Object().Transform().Position();
+
+    // The player drags the map until the city lies beyond the screen's edge.
+    game.Project().Get<engine::Input>().SetMousePresent(true);
+    engine::InputInjector mouse(game.Project().Get<engine::Input>());
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    const engine::Vec2 middle{width / 2, height / 2};
+    const auto offScreen = [&] {
+        const engine::Vec2 at = ScreenOf(game, city);
+        return at.x < 0 || at.x > width || at.y < 0 || at.y > height;
+    };
+    // Where the region opens the city is in view: its arrow, if any yet, is hidden.
+    ASSERT_FALSE(offScreen()) << "the region opens with its main city in view";
+    for (int i = 0; i < 30; ++i)
+        game.RunFrame();
+    if (Hud::LeadingPointer* inView = ArrowAt(game, city)) {
+        EXPECT_EQ(inView->Alpha(), 0) << "hidden while in view";
+    }
+    int drags = 0;
+    for (; drags < 8 && !offScreen(); ++drags) {
+        const float side = ScreenOf(game, city).x < middle.x ? -1.0f : 1.0f;
+        mouse.Drag(middle - engine::Vec2{side * width * 0.3f, 0}, middle + engine::Vec2{side * width * 0.3f, 0}, 20);
+        for (int i = 0; i < 40; ++i)
+            game.RunFrame();
+    }
+    ASSERT_TRUE(offScreen()) << "the drags took the city off screen";
+    EXPECT_GT(drags, 0);
+
+    // Its arrow shows at the edge on the city's side, in the order's claimable colour.
+    Hud::LeadingPointer* arrow = nullptr;
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] {
+            arrow = ArrowAt(game, city);
+            return arrow && arrow->Alpha() == 1;
+        },
+        20))
+        << "the order's arrow shows";
+    const engine::Rect r = UI::SeenRect(*arrow->Object().GetComponent<engine::RectTransform>());
+    const engine::Vec2 at{r.X + r.Width / 2, r.Y + r.Height / 2};
+    const engine::Vec2 cityAt = ScreenOf(game, city);
+    EXPECT_TRUE(at.x > 0 && at.x < width && at.y > 0 && at.y < height) << "on screen: " << at.x << "," << at.y;
+    const float edgeGap = std::min({at.x, width - at.x, at.y, height - at.y});
+    EXPECT_LT(edgeGap, 200) << "at the edge: " << at.x << "," << at.y;
+    EXPECT_GT((cityAt.x - middle.x) * (at.x - middle.x) + (cityAt.y - middle.y) * (at.y - middle.y), 0)
+        << "on the city's side of the screen";
+    auto& shared = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<Core::ISharedResources>();
+    const engine::Image* background = nullptr;
+    for (engine::SceneObject& child : arrow->Object().Children())
+        if (child.Name() == "Background") background = child.GetComponent<engine::Image>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetColor(), shared.GetSharedColor("OrderClaimable").Color());
+
+    // A tap where it is drawn brings the camera back to the city.
+    const engine::Ref<Hud::LeadingPointer> alive(arrow);
+    ASSERT_TRUE(apptest::TapUi(game, mouse, arrow->Object()));
+    EXPECT_TRUE(RunUntil(
+        game,
+        [&] {
+            const engine::Vec2 off = ScreenOf(game, city) - middle;
+            return std::sqrt(off.SqrLength()) < 40;
+        },
+        20))
+        << "the camera centred on the city";
+    EXPECT_EQ(hud->CurrentHUDViewState(), Hud::HUDViewState::MapView) << "the tap opened nothing else";
+    EXPECT_TRUE(RunUntil(
+        game, [&] { return arrow->Alpha() == 0; }, 5))
+        << "with the city in view the arrow fades out";
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
+
+} // namespace
