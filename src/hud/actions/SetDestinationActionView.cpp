@@ -114,7 +114,8 @@ SendActionState SetDestinationStateTracker::EvalPullDirection() const
 
 void SetDestinationReadyStateViewUI::Inject(engine::Container& container)
 {
-    productionChainLibrary_ = &container.Get<Economy::IProductionChainLibrary>();
+    // A view shown outside the game (its own test, with products of no chain) has none: emojis stand in.
+    productionChainLibrary_ = container.TryGet<Economy::IProductionChainLibrary>();
 }
 
 void SetDestinationReadyStateViewUI::Initialize(SetDestinationStateTracker& setDestinationStateTracker,

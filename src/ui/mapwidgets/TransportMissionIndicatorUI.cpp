@@ -11,7 +11,7 @@ void TransportMissionIndicatorUI::Inject(engine::Container& container)
 {
     if (!transport_)
         transport_ = container.TryGet<Transport::TransportManager>(); // the HUD's own tests compose views without it
-    // The scene's decor, once a regional map placed it; without the slot (the HUD's own tests) no picture.
+    // The scene's decor, once a regional map placed it; a marker's own test has no slot, and no picture.
     if (!decor_)
         if (const auto* slot = container.TryGet<MapObjects::MapObjectDecorSlot>()) decor_ = slot->Value();
 }

@@ -49,11 +49,10 @@ struct OrderCardShots : UI::test::UiTest
         services.Bus = &bus;
         services.Regions = &orders.kit.Regions;
         services.Reroll = &orders.reroll;
-        // What the cards' send panels read: the bus, the clocks and the product icons' chains; no missions.
+        // What the cards' send panels read: the bus and the clocks; no missions.
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<Core::ITimeSystem>(gameClock);
-        container.BindInstance<Economy::IProductionChainLibrary>(orders.world.Library);
         standIns.BindMissing(container);
     }
     ~OrderCardShots() override

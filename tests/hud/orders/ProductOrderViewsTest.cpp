@@ -61,11 +61,10 @@ struct OrderViewsTest : UI::test::UiTest
         onMap = bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; });
         services.Bus = &bus;
         services.Regions = &orders.kit.Regions;
-        // What the cards' send panels read: the bus, the clocks and the product icons' chains; no missions.
+        // What the cards' send panels read: the bus and the clocks; no missions.
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(clock);
         container.BindInstance<Core::ITimeSystem>(gameClock);
-        container.BindInstance<Economy::IProductionChainLibrary>(orders.world.Library);
         standIns.BindMissing(container);
 
         engine::UiBuilder icons = root.Child("Icons");

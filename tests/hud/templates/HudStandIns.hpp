@@ -56,18 +56,6 @@ struct NoRerolls final : Economy::IProductOrderRerollSystem
     bool RerollOrder(Economy::ProductOrder&) override { return false; }
 };
 
-/// No production chain holds any product.
-struct NoChains final : Economy::IProductionChainLibrary
-{
-    std::vector<const Economy::IProductionChainDefinition*> none;
-    const std::vector<const Economy::IProductionChainDefinition*>& AvailableProductionChains() const override
-    {
-        return none;
-    }
-    const Economy::IProductionChainDefinition* GetProductionChainByTier(int32_t) const override { return nullptr; }
-    std::vector<int32_t> GetProductionChainTierForProduct(const std::string&) const override { return {}; }
-};
-
 /// No further region may open.
 struct NoRegionUnlocks final : World::IRegionUnlockProgress
 {
@@ -98,7 +86,6 @@ struct HudStandIns
     MapObjects::MapObjectDecorSlot decor;
     NoDrops drops;
     NoRerolls rerolls;
-    NoChains chains;
     FirstLevel level;
     NoRegionUnlocks unlocks;
     Core::UIConfig mapViewConfig;
@@ -114,7 +101,6 @@ struct HudStandIns
         Fill<MapObjects::MapObjectDecorSlot>(c, decor);
         Fill<Economy::IUtilityCurrencyDropProgress>(c, drops);
         Fill<Economy::IProductOrderRerollSystem>(c, rerolls);
-        Fill<Economy::IProductionChainLibrary>(c, chains);
         Fill<Economy::IPlayerProgression>(c, level);
         Fill<World::IRegionUnlockProgress>(c, unlocks);
         Fill<Core::IMapViewUIConfig>(c, mapViewConfig);
