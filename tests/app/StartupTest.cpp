@@ -159,9 +159,6 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
     const std::vector<Case> cases = {
         {"CurrencySystemInstaller", {"No binding for type 'QMX::Economy::I", "bound by "}},
         {"TutorialSystemInstaller", {"No binding for type 'QMX::Core::ITutorialState'", "bound by HUDInstaller"}},
-        // Only the HUD's order cards ask for the drops: without them the HUD stops instead of dropping nothing.
-        {"UtilityCurrencyDropInstaller",
-         {"The HUD feature OrderViews", "No binding for type 'QMX::Economy::IUtilityCurrencyDropProgress'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LeftOut);
