@@ -48,7 +48,7 @@ MapObjects::Targetable* OwnerOf(MissionDirection direction, MapObjects::Targetab
 
 void SetDestinationStateTracker::Inject(engine::Container& container)
 {
-    if (!clock_) clock_ = container.TryGet<engine::IFrameClock>();
+    clock_ = &container.Get<engine::IFrameClock>();
 }
 
 void SetDestinationStateTracker::Initialize(TransportMissionTracker& missionActionTracker,
@@ -114,7 +114,8 @@ SendActionState SetDestinationStateTracker::EvalPullDirection() const
 
 void SetDestinationReadyStateViewUI::Inject(engine::Container& container)
 {
-    if (!productionChainLibrary_) productionChainLibrary_ = container.TryGet<Economy::IProductionChainLibrary>();
+    // A view shown outside the game (its own test, with products of no chain) has none: emojis stand in.
+    productionChainLibrary_ = container.TryGet<Economy::IProductionChainLibrary>();
 }
 
 void SetDestinationReadyStateViewUI::Initialize(SetDestinationStateTracker& setDestinationStateTracker,

@@ -42,9 +42,9 @@ Transport::TransporterVehicle* SetDestinationWorkingVehicleIconUI::Vehicle() con
 
 void SetDestinationMissionStateUI::Inject(engine::Container& container)
 {
-    if (!signalBus_) signalBus_ = container.TryGet<engine::SignalBus>();
-    if (!timeSystem_) timeSystem_ = container.TryGet<Core::ITimeSystem>();
-    if (!routeFinder_) routeFinder_ = container.TryGet<Transport::IRouteFinder>();
+    signalBus_ = &container.Get<engine::SignalBus>();
+    timeSystem_ = &container.Get<Core::ITimeSystem>();
+    routeFinder_ = &container.Get<Transport::IRouteFinder>();
 }
 
 void SetDestinationMissionStateUI::Initialize(TransportMissionTracker& actionsTracker)

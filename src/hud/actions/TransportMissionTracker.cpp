@@ -21,10 +21,9 @@ constexpr engine::Color kParabolaColour{0, 0.709f, 0.8f, 0.8f};
 
 void TransportMissionTracker::Inject(engine::Container& container)
 {
-    if (!transportManager_) transportManager_ = container.TryGet<Transport::TransportManager>();
-    if (!decorSystem_) decorSystem_ = container.TryGet<MapObjects::MapObjectDecorSystem>();
-    if (!decorSlot_) decorSlot_ = container.TryGet<MapObjects::MapObjectDecorSlot>();
-    if (!signalBus_) signalBus_ = container.TryGet<engine::SignalBus>();
+    transportManager_ = &container.Get<Transport::TransportManager>();
+    decorSlot_ = &container.Get<MapObjects::MapObjectDecorSlot>();
+    signalBus_ = &container.Get<engine::SignalBus>();
 }
 
 void TransportMissionTracker::Initialize(const std::string& ownerId)
@@ -85,7 +84,7 @@ void TransportMissionTracker::EvalIndicator()
 
 MapObjects::MapObjectDecorSystem* TransportMissionTracker::Decor() const
 {
-    return decorSystem_ ? decorSystem_ : decorSlot_ ? decorSlot_->Value() : nullptr;
+    return decorSlot_ ? decorSlot_->Value() : nullptr;
 }
 
 void TransportMissionTracker::SpawnMissionIndicator(Transport::TransportMission& mission)

@@ -57,7 +57,6 @@ private:
     MapObjects::MapObjectDecorSystem* Decor() const;
 
     Transport::TransportManager* transportManager_ = nullptr;
-    MapObjects::MapObjectDecorSystem* decorSystem_ = nullptr;
     const MapObjects::MapObjectDecorSlot* decorSlot_ = nullptr;
     engine::SignalBus* signalBus_ = nullptr;
     std::string ownerId_;

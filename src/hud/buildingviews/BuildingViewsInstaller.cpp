@@ -48,10 +48,8 @@ BuildingViewServices BuildingServices(HudContext& hud)
     s.Bus = &hud.Bus;
     // None until the collection minigames exist: the holder collects at once.
     s.Collection = c.TryGet<IResourceCollectionLauncher>();
-    // None where no shop is installed (the HUD's own stand-in is not one): the views offer no boosts.
-    s.Shop = c.TryGet<Core::IPremiumShopSystem>();
-    // None until the tutorial exists.
-    s.Tutorial = c.TryGet<Core::ITutorialState>();
+    s.Shop = &c.Get<Core::IPremiumShopSystem>();
+    s.Tutorial = &c.Get<Core::ITutorialState>();
     s.Clock = &c.Get<engine::IFrameClock>();
     s.Tweens = &hud.Tweens;
     s.Currencies = &c.Get<Economy::ICurrencyInformation>();
@@ -60,7 +58,7 @@ BuildingViewServices BuildingServices(HudContext& hud)
     s.Dialogs = &hud.Dialogs;
     s.PopupHost = &hud.PopupElements.Object();
     World::IWorld* world = hud.World;
-    // A composition's own region where it binds one; otherwise the world's current one.
+    // A test composition's own region where it binds one (the game never does); otherwise the world's current one.
     if (auto* region = c.TryGet<IBuildingViewRegion>()) {
         s.RegionStorage = [region] { return region->RegionStorage(); };
         s.RegionBuffer = [region] { return region->RegionBuffer(); };

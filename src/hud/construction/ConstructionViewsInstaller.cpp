@@ -36,10 +36,9 @@ ConstructionSelectionServices SelectionServices(HudContext& hud)
     engine::Container& c = hud.Container;
     ConstructionSelectionServices s;
     s.Bus = &hud.Bus;
-    s.Region = c.TryGet<IConstructionRegion>(); // a test composition's own; the game builds the world's
+    s.Region = c.TryGet<IConstructionRegion>(); // a test composition's own (the game never binds one)
     if (!s.Region && hud.World) s.Region = &hud.Canvas.Add<OwnedConstructionRegion>(*hud.World).region;
-    // The selection shows what it can without the building library (ConstructionSelectionServices says what).
-    s.Library = c.TryGet<MapObjects::BuildingLibrary>();
+    s.Library = &c.Get<MapObjects::BuildingLibrary>();
     s.Progress = &c.Get<Economy::IProgressSystem>();
     s.Levels = &c.Get<Economy::IStrategicRegionLevelProgressionSystem>();
     s.Stars = &c.Get<Economy::ILevelStarText>();
@@ -57,11 +56,9 @@ ConstructionPlacementServices PlacementServices(HudContext& hud, IConstructionRe
     s.MapCamera = hud.MapCamera;
     s.Tutorial = &c.Get<Core::ITutorialState>();
     s.Shared = &c.Get<Core::ISharedResources>();
-    // One of the two: a composition binds the decor system itself, or the game keeps it in its slot.
-    if (auto* bound = c.TryGet<MapObjects::MapObjectDecorSystem>())
-        s.Decor = [bound] { return bound; };
-    else if (const auto* slot = c.TryGet<MapObjects::MapObjectDecorSlot>())
-        s.Decor = [slot] { return slot->Value(); };
+    // The decor system is made with the first regional map's scene: the slot hands it out from then on.
+    const auto& slot = c.Get<MapObjects::MapObjectDecorSlot>();
+    s.Decor = [&slot] { return slot.Value(); };
     auto& assets = c.Get<engine::AssetStore>();
     // Both must exist: a placement without its tints would hide where a building may stand.
     s.ValidMaterial =

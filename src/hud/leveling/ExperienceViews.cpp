@@ -278,7 +278,7 @@ void LevelingViews::Build(engine::SceneObject& map, engine::Container& context, 
     auto& experienceView =
         plate.Add<ExperienceViewController>(ExperienceViewController::Parts{nullptr, experience.Get<engine::Text>()});
     plate.Add<PlayerLevelViewModel>(*level.Get<engine::Text>(), experienceView,
-                                    context.TryGet<Economy::IPlayerProgression>(), bus, world);
+                                    &context.Get<Economy::IPlayerProgression>(), bus, world);
 
     if (!world) return;
     // The current region's stars, level and experience bar.

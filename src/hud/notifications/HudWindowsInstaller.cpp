@@ -160,8 +160,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                         if (tooltip.TooltipKind == Economy::UnlockTooltip::Kind::Vehicle)
                             return VehicleUnlockPayload(tooltip, r.Get<Transport::VehicleLibrary>(),
                                                         r.Get<Economy::IEffectFactory>());
-                        // A composition without buildings (the strategic map's tests) has no building kinds.
-                        return UnlockTooltipPayload(tooltip, r.TryGet<MapObjects::BuildingLibrary>());
+                        return UnlockTooltipPayload(tooltip, &r.Get<MapObjects::BuildingLibrary>());
                     }});
         });
 }

@@ -17,9 +17,9 @@ namespace QMX::Hud {
 void SmartNotificationsInstaller::Install(HudContext& hud)
 {
     engine::Container& c = hud.Container;
-    // A badge whose source a composition lacks (the boxes, the ad stacks) is not shown.
-    SmartNotifications::Services services = SmartNotifications::Services::From(c.TryGet<Economy::DailyBoxesSystem>(),
-                                                                               c.TryGet<Economy::AdStackBuffSystem>());
+    auto& boxes = c.Get<Economy::DailyBoxesSystem>();
+    auto& stacks = c.Get<Economy::AdStackBuffSystem>();
+    SmartNotifications::Services services = SmartNotifications::Services::From(&boxes, &stacks);
     services.Bus = &hud.Bus;
     services.Progress = &c.Get<Economy::IProgressSystem>();
     services.Offers = c.TryGet<ISpecialOffers>(); // none until the premium shop's special offers exist

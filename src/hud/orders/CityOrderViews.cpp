@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/contracts/Premium.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/orders/ProductOrderServices.hpp"
@@ -178,31 +177,27 @@ void CityOrderViews::Extend(MapObjects::CityViewLibrary& library, engine::Signal
     };
 }
 
-OrderViewServices* CityOrderViews::Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner)
+OrderViewServices& CityOrderViews::Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner)
 {
-    auto* library = context.TryGet<MapObjects::CityViewLibrary>();
-    auto* bus = context.TryGet<engine::SignalBus>();
-    if (!bus) return nullptr;
-    if (!library) return nullptr;
+    auto& library = context.Get<MapObjects::CityViewLibrary>();
+    auto& bus = context.Get<engine::SignalBus>();
     auto& holder = owner.AddComponent<OrderViewsHolder>(world);
-    holder.services.Bus = bus;
-    holder.services.Regions = context.TryGet<Economy::IWorldRegions>();
-    holder.services.Drops = context.TryGet<Economy::IUtilityCurrencyDropProgress>();
+    holder.services.Bus = &bus;
+    holder.services.Regions = &context.Get<Economy::IWorldRegions>();
+    holder.services.Drops = &context.Get<Economy::IUtilityCurrencyDropProgress>();
     if (WorldPlanningRegion* region = holder.region.get())
         holder.services.ClosestHeadquarters = [region](engine::Vec3 at) { return region->ClosestRegionAccess(at); };
-    holder.services.Reroll = context.TryGet<Economy::IProductOrderRerollSystem>();
-    // The tutorial grants the custom order's card; a composition without one has nothing that would, and the first
-    // order would hide.
-    if (context.TryGet<Core::ITutorialState>()) holder.services.Progress = context.TryGet<Economy::IProgressSystem>();
-    holder.services.Tweens = context.TryGet<engine::TweenManager>();
-    holder.services.Shop = context.TryGet<Core::IPremiumShopSystem>();
-    holder.services.Assets = context.TryGet<engine::AssetStore>();
-    if (auto* missions = context.TryGet<Transport::TransportManager>())
-        holder.services.MissionUnderWayFor = [missions](const std::string& city) {
-            return missions->GetTransportMissionForOwner(city) != nullptr;
-        };
-    Extend(*library, *bus, holder.services);
-    return &holder.services;
+    holder.services.Reroll = &context.Get<Economy::IProductOrderRerollSystem>();
+    holder.services.Progress = &context.Get<Economy::IProgressSystem>();
+    holder.services.Tweens = &context.Get<engine::TweenManager>();
+    holder.services.Shop = &context.Get<Core::IPremiumShopSystem>();
+    holder.services.Assets = &context.Get<engine::AssetStore>();
+    auto& missions = context.Get<Transport::TransportManager>();
+    holder.services.MissionUnderWayFor = [&missions](const std::string& city) {
+        return missions.GetTransportMissionForOwner(city) != nullptr;
+    };
+    Extend(library, bus, holder.services);
+    return holder.services;
 }
 
 } // namespace QMX::Hud

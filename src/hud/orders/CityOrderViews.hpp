@@ -83,8 +83,8 @@ struct CityOrderViews
     /// Gives the city plates their order cards and the cities their details, for cities made from now on.
     static void Extend(MapObjects::CityViewLibrary& library, engine::SignalBus& bus, const OrderViewServices& services);
     /// Extends the scene's city views with the HUD's order views, which `owner` keeps alive. Returns their
-    /// services (none without a city library), for what the HUD makes later: the dialogs.
-    static OrderViewServices* Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner);
+    /// services, for what the HUD makes later: the dialogs.
+    static OrderViewServices& Attach(engine::Container& context, World::IWorld* world, engine::SceneObject& owner);
 };
 
 } // namespace QMX::Hud

@@ -124,7 +124,7 @@ void ObjectDetailsSideIconUI::LateUpdate()
 
 ObjectDetailsSideIconUI& ObjectDetailsSideIconUI::Build(ObjectDetailsView& view, engine::Container& context)
 {
-    return Build(view, Services{&context.Get<engine::SignalBus>(), context.TryGet<Economy::IProgressSystem>(),
+    return Build(view, Services{&context.Get<engine::SignalBus>(), &context.Get<Economy::IProgressSystem>(),
                                 &context.Get<engine::IFrameClock>(), &context.Get<Core::ISharedResources>()});
 }
 

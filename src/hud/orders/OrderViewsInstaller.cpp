@@ -8,8 +8,7 @@ namespace QMX::Hud {
 
 void OrderViewsInstaller::Install(HudContext& hud)
 {
-    if (OrderViewServices* orders = CityOrderViews::Attach(hud.Container, hud.World, hud.Canvas.Object()))
-        orders->Dialogs = &hud.Dialogs;
+    CityOrderViews::Attach(hud.Container, hud.World, hud.Canvas.Object()).Dialogs = &hud.Dialogs;
     ObjectDetailsSideIconUI::Build(*hud.Made.Views.ObjectDetails, hud.Container);
 }
 

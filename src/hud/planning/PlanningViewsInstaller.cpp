@@ -37,23 +37,19 @@ namespace {
 
 RoadPlanningServices RoadPlanning(engine::Container& c)
 {
-    // Each may be none: the modes leave out the estimate, the decor or the sound that needs it.
     RoadPlanningServices s;
-    s.Routes = dynamic_cast<Transport::IRouteFinder*>(c.TryGet<World::IRouteFinder>());
-    // One of the two: a composition binds the decor system itself, or the game keeps it in its slot.
-    s.Decor = c.TryGet<MapObjects::MapObjectDecorSystem>();
-    s.DecorSlot = c.TryGet<MapObjects::MapObjectDecorSlot>();
-    std::function<void()> errorSound;
-    if (auto* audio = c.TryGet<UI::IAudioSystem>()) errorSound = [audio] { audio->PlayAddVehicleToOrderError(); };
-    s.Slots = VehicleSlotServices{std::move(errorSound), &c.Get<Core::ITimeSystem>(), &c.Get<UI::IToastSystem>(),
-                                  &c.Get<engine::Localization>()};
+    s.Routes = &c.Get<Transport::IRouteFinder>();
+    // The decor system is made with the first regional map's scene: the slot hands it out from then on.
+    s.DecorSlot = &c.Get<MapObjects::MapObjectDecorSlot>();
+    auto& audio = c.Get<UI::IAudioEmission>();
+    s.Slots = VehicleSlotServices{[&audio] { audio.PlayAddVehicleToOrderError(); }, &c.Get<Core::ITimeSystem>(),
+                                  &c.Get<UI::IToastSystem>(), &c.Get<engine::Localization>()};
     return s;
 }
 
 MissionSender Sender(HudContext& hud)
 {
-    // None: the modes can choose targets but send nothing (see SendMission).
-    return {hud.Container.TryGet<Transport::MissionFactory>(), hud.Container.TryGet<Transport::TransportManager>(),
+    return {&hud.Container.Get<Transport::MissionFactory>(), &hud.Container.Get<Transport::TransportManager>(),
             &hud.Bus};
 }
 
@@ -86,8 +82,7 @@ WorldPlanningServices PlanningSlots(HudContext& hud)
         return nullptr;
     };
     engine::Container& c = hud.Container;
-    // Without the effect system the slot layout counts no slot effect.
-    return {planes, &c.Get<Economy::IProgressSystem>(), c.TryGet<Economy::IEffectSystem>(), &c.Get<Core::ITimeSystem>(),
+    return {planes, &c.Get<Economy::IProgressSystem>(), &c.Get<Economy::IEffectSystem>(), &c.Get<Core::ITimeSystem>(),
             &c.Get<engine::Localization>()};
 }
 

@@ -39,17 +39,17 @@ StrategicViewServices StrategicViewServices::From(engine::Container& c)
     StrategicViewServices s;
     s.Bus = &c.Get<engine::SignalBus>();
     s.World = nullptr;
-    s.UnlockProgress = c.TryGet<World::IRegionUnlockProgress>();
+    s.UnlockProgress = &c.Get<World::IRegionUnlockProgress>();
     s.UserMode = &c.Get<Core::IUserModeSystem>();
     s.Dialogs = &c.Get<UI::IDialogSystem>();
     s.Hosts = &c.Get<Core::IViewHosts>();
     s.Shared = &c.Get<Core::ISharedResources>();
-    s.Products = c.TryGet<Economy::IProductLibrary>();
+    s.Products = &c.Get<Economy::IProductLibrary>();
     s.Levels = &c.Get<Economy::IStrategicRegionLevelProgressionSystem>();
     s.Vehicles = &c.Get<Transport::VehicleLibrary>();
     s.EffectFactory = &c.Get<Economy::IEffectFactory>();
-    s.Effects = c.TryGet<Economy::IEffectSystem>();
-    s.MapViewConfig = c.TryGet<Core::IMapViewUIConfig>();
+    s.Effects = &c.Get<Economy::IEffectSystem>();
+    s.MapViewConfig = &c.Get<Core::IMapViewUIConfig>();
     return s;
 }
 
@@ -103,7 +103,7 @@ void StrategicRegionViews::ApplyView()
 
 bool StrategicRegionViews::SpawnViews()
 {
-    if (!services_.World || !services_.MapViewConfig) return false;
+    if (!services_.World) return false;
     const auto& regions = services_.World->StrategicMap().StrategicRegions();
     if (regions.empty()) return false;
     plates_.reserve(regions.size());

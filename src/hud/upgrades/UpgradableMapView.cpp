@@ -85,7 +85,7 @@ void UpgradableMapView::Extend(MapObjects::BuildingViewLibrary& library, const C
 
 void UpgradableMapView::Attach(engine::Container& context)
 {
-    Extend(context.Get<MapObjects::BuildingViewLibrary>(), context.TryGet<Core::IMapViewUIConfig>(),
+    Extend(context.Get<MapObjects::BuildingViewLibrary>(), &context.Get<Core::IMapViewUIConfig>(),
            &context.Get<engine::IFrameClock>());
 }
 

@@ -98,7 +98,7 @@ void VehicleViews::InstallBindings(engine::Container& container)
 {
     container.BindSingle<Transport::VehicleViewLibrary>([](engine::Resolver& r) {
         return std::make_unique<Transport::VehicleViewLibrary>(
-            Library(r.TryGet<Core::IMapViewUIConfig>(), WorldViews::Detail(r)));
+            Library(&r.Get<Core::IMapViewUIConfig>(), WorldViews::Detail(r)));
     });
 }
 

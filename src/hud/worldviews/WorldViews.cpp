@@ -506,11 +506,11 @@ void WorldViews::InstallBindings(engine::Container& container)
     };
     container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(
-            Buildings(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
+            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic));
     });
     container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::CityViewLibrary>(
-            Cities(r.TryGet<Core::IMapViewUIConfig>(), Detail(r), strategic));
+            Cities(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic));
     });
 }
 

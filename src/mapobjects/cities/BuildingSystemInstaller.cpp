@@ -102,10 +102,9 @@ private:
     UI::IAudioEmission& audio_;
 };
 
-/// The scene's decor system: a bound one (tests), else the slot's, placed in the region's scene.
+/// The scene's decor system, placed in the region's scene by its slot.
 MapObjectDecorSystem* DecorFor(engine::Container& c, engine::SceneObject& regionObject)
 {
-    if (auto* bound = c.TryGet<MapObjectDecorSystem>()) return bound; // only a test binds the system itself
     return &c.Get<MapObjectDecorSlot>().In(regionObject.Scene());
 }
 
@@ -163,11 +162,10 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         services.RegionOf = [&registry](engine::SceneObject& parent) { return registry.PartsOf(parent); };
         services.FrameClock = &r.Get<engine::IFrameClock>();
         // The views are the HUD's: the buildings' own tests compose buildings without any.
-        services.Visuals = BuildingVisualizerServices{
-            r.TryGet<BuildingViewLibrary>(),  // none in a buildings test
-            r.TryGet<MapObjectDecorSystem>(), // the game's comes from the slot once a region is placed (UseDecor)
-            &r.Get<IBuildingSounds>(), services.Production.Bus,
-            r.TryGet<Core::IViewHosts>()}; // none in a buildings test
+        services.Visuals = BuildingVisualizerServices{r.TryGet<BuildingViewLibrary>(), // none in a buildings test
+                                                      nullptr, // the slot's, given once a region is placed (UseDecor)
+                                                      &r.Get<IBuildingSounds>(), services.Production.Bus,
+                                                      r.TryGet<Core::IViewHosts>()}; // none in a buildings test
         services.FuelStationPresentation =
             r.TryGet<IFuelStationPresentation>(); // none is built yet: the boost lands without projectile or sound
         auto& scaling = r.Get<Economy::EffectLevelScalingLibrary>();
@@ -178,7 +176,7 @@ void BuildingSystemInstaller::Install(engine::Container& c)
     if (!c.IsBound<IBuildingSounds>())
         c.BindSingle<IBuildingSounds, AudioBuildingSounds>(
             [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.Get<UI::IAudioEmission>()); });
-    if (!c.IsBound<MapObjectDecorSystem>() && !c.IsBound<MapObjectDecorSlot>()) {
+    if (!c.IsBound<MapObjectDecorSlot>()) {
         c.BindSingle<MapObjectDecorSlot>([](engine::Resolver& r) {
             return std::make_unique<MapObjectDecorSlot>(LoadDecorLibrary(r.Get<engine::AssetStore>()),
                                                         &r.Get<engine::SignalBus>(), &r.Get<IRoadPathSearch>(),

@@ -11,11 +11,9 @@ void TransportMissionIndicatorUI::Inject(engine::Container& container)
 {
     if (!transport_)
         transport_ = container.TryGet<Transport::TransportManager>(); // the HUD's own tests compose views without it
-    if (!decor_) {
-        decor_ = container.TryGet<MapObjects::MapObjectDecorSystem>(); // only a test binds the system itself
-        if (auto* slot = decor_ ? nullptr : container.TryGet<MapObjects::MapObjectDecorSlot>()) // as above
-            decor_ = slot->Value();
-    }
+    // The scene's decor, once a regional map placed it; a marker's own test has no slot, and no picture.
+    if (!decor_)
+        if (const auto* slot = container.TryGet<MapObjects::MapObjectDecorSlot>()) decor_ = slot->Value();
 }
 
 void TransportMissionIndicatorUI::Initialize(std::string ownerId, float indicatorScale)

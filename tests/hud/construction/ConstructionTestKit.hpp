@@ -31,6 +31,7 @@
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
+#include "hud/templates/HudStandIns.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
@@ -215,6 +216,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     qmxtest::FakeClock gameClock{1000};
     QMX::Economy::CurrencyDefinitions currencyDefinitions{defs.store};
     QMX::Hud::Testing::VehicleCardBindings cardBindings{kit.bus};
+    QMX::Hud::Testing::HudStandIns standIns{kit.bus, clock};
     QMX::World::WorldRegions regions{worldSlot, nullptr}; // a fake world: no region events
     QMX::Economy::EffectLevelScalingLibrary scaling;
 
@@ -315,11 +317,14 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindSingle<QMX::Core::ITutorialState, qmxtest::FakeTutorial>();
         QMX::Hud::HUDInstaller::InstallBindings(container);
         QMX::Hud::ConstructionSelectionInstaller::InstallBindings(kit.bus);
+        container.BindInstance<QMX::Economy::IProductLibrary>(kit.world.products);
+        container.BindInstance<QMX::Economy::IEffectSystem>(kit.world.effects);
         cardBindings.BindMissing(container);
+        standIns.BindMissing(container);
         container.Initialize();
-        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
+        // The HUD of the tests, without the strategic region views: the fake world has no strategic map.
         hud = QMX::Hud::HudTemplates::Build(scenes.ActiveScene(), container, world.get(), camera,
-                                            QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
+                                            QMX::Hud::test::TestHudFeatures(/*strategic=*/false));
         onTick = [this] { kit.Frame(1.0 / 60); };
         Step(2);
     }

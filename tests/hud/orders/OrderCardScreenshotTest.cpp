@@ -17,6 +17,8 @@
 #include "engine/ui/text/UiResources.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/orders/CityOrderViews.hpp"
+#include "hud/templates/HudStandIns.hpp"
+#include "support/fakes/FakeClock.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
@@ -31,6 +33,8 @@ struct OrderCardShots : UI::test::UiTest
     engine::UiResources fonts;
     ordertest::OrderKit orders;
     engine::SignalBus& bus = orders.kit.Bus;
+    qmxtest::FakeClock gameClock{1000};
+    Testing::HudStandIns standIns{bus, clock};
     OrderViewServices services;
     std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::CreateOffscreen(2560, 1440);
     std::vector<std::uint8_t> pixels;
@@ -45,6 +49,11 @@ struct OrderCardShots : UI::test::UiTest
         services.Bus = &bus;
         services.Regions = &orders.kit.Regions;
         services.Reroll = &orders.reroll;
+        // What the cards' send panels read: the bus and the clocks; no missions.
+        container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<engine::IFrameClock>(clock);
+        container.BindInstance<Core::ITimeSystem>(gameClock);
+        standIns.BindMissing(container);
     }
     ~OrderCardShots() override
     {

@@ -24,6 +24,8 @@
 #include "hud/counters/ResourceCounters.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/orders/CityOrderViews.hpp"
+#include "hud/templates/HudStandIns.hpp"
+#include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakePremiumShop.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
@@ -41,6 +43,8 @@ struct OrderViewsTest : UI::test::UiTest
 {
     ordertest::OrderKit orders;
     engine::SignalBus& bus = orders.kit.Bus;
+    qmxtest::FakeClock gameClock{1000};
+    Testing::HudStandIns standIns{bus, clock};
     engine::UiBuilder root{*canvasObject};
     OrderViewServices services;
     ItemCollectionEmitter* emitter = nullptr;
@@ -57,6 +61,11 @@ struct OrderViewsTest : UI::test::UiTest
         onMap = bus.Subscribe<Core::StartMapViewSignal>([this](const auto&) { ++mapViews; });
         services.Bus = &bus;
         services.Regions = &orders.kit.Regions;
+        // What the cards' send panels read: the bus and the clocks; no missions.
+        container.BindInstance<engine::SignalBus>(bus);
+        container.BindInstance<engine::IFrameClock>(clock);
+        container.BindInstance<Core::ITimeSystem>(gameClock);
+        standIns.BindMissing(container);
 
         engine::UiBuilder icons = root.Child("Icons");
         icons.Stretch();

@@ -30,11 +30,13 @@
 #include "hud/strategic/StrategicRegionMapView.hpp"
 #include "hud/strategic/StrategicRegionViews.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
+#include "hud/templates/HudStandIns.hpp"
 #include "hud/templates/HudTemplates.hpp"
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "support/fakes/FakeProgress.hpp"
+#include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -104,13 +106,6 @@ public:
     void CancelCenteringAnimation() override {}
 };
 
-class FakeTutorial final : public Core::ITutorialState
-{
-public:
-    std::optional<std::string> Running;
-    std::optional<std::string> CurrentTutorial() const override { return Running; }
-};
-
 struct StrategicViewsTest : UI::test::UiTest
 {
     engine::UiResources resources; // fonts, so that the screenshots show the texts
@@ -153,7 +148,7 @@ struct StrategicViewsTest : UI::test::UiTest
     Core::UIConfig uiConfig;
     Core::DummyUserModeSystem* userMode = nullptr;
     FakeLevelTable levelTable;
-    FakeTutorial tutorialState;
+    qmxtest::FakeTutorial tutorialState;
     FakeMapCamera mapCamera;
     Core::SharedResources shared{assets};
     Economy::CurrencyDefinitions currencyDefinitions{assets};
@@ -172,6 +167,7 @@ struct StrategicViewsTest : UI::test::UiTest
     std::vector<int> tutorial;
     std::vector<engine::Subscription> subs;
     Testing::VehicleCardBindings cardBindings{bus};
+    Testing::HudStandIns standIns{bus, clock};
 
     StrategicViewsTest()
     {
@@ -238,16 +234,19 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<Economy::IEffectFactory>(effectFactory);
         container.BindInstance<Economy::IGameStatsSystem>(stats);
         HUDInstaller::InstallBindings(container);
+        container.BindInstance<Economy::IProductLibrary>(products);
+        container.BindInstance<Economy::IEffectSystem>(effects);
         cardBindings.BindMissing(container);
+        standIns.BindMissing(container);
         container.Initialize();
         MakeWorld();
         worldSlot.Value = world;
-        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
+        // The HUD of the tests: without the timed statuses, the shell and the smart notifications.
         // The map buttons' camera draws nothing.
         auto& mainCamera = scenes.ActiveScene().CreateObject("MainCamera").AddComponent<engine::Camera>();
         mainCamera.SetEnabled(false);
-        hud = HudTemplates::Build(scenes.ActiveScene(), container, world, &mainCamera,
-                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
+        hud =
+            HudTemplates::Build(scenes.ActiveScene(), container, world, &mainCamera, QMX::Hud::test::TestHudFeatures());
         views = hud.StrategicViews;
         Step(2);
     }

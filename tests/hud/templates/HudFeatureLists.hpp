@@ -1,6 +1,5 @@
 #pragma once
-// The HUD's list of features with some left out, for compositions that lack what those need (a HUD without the
-// game's effect system and clock has no timed statuses).
+// The HUD's list of features with some left out, for compositions that lack what those need.
 
 #include <algorithm>
 #include <initializer_list>
@@ -17,6 +16,16 @@ inline std::vector<HudFeature> HudFeaturesWithout(std::initializer_list<std::str
     for (const HudFeature& f : HudTemplates::Features())
         if (std::find(names.begin(), names.end(), std::string_view(f.Name)) == names.end()) features.push_back(f);
     return features;
+}
+
+/// The HUD of the test compositions: no timed statuses (no game effect clock), no shell (no account or platform)
+/// and no smart notifications (no daily boxes or ad stacks); `strategic` false leaves out the strategic map's
+/// region views too (a fake world has no strategic map).
+inline std::vector<HudFeature> TestHudFeatures(bool strategic = true)
+{
+    if (!strategic)
+        return HudFeaturesWithout({"StrategicRegionViews", "TimedStatus", "ShellHud", "SmartNotifications"});
+    return HudFeaturesWithout({"TimedStatus", "ShellHud", "SmartNotifications"});
 }
 
 } // namespace QMX::Hud::test

@@ -34,6 +34,7 @@
 #include "hud/modes/HUDInstaller.hpp"
 #include "hud/modes/HudScene.hpp"
 #include "hud/templates/HudFeatureLists.hpp"
+#include "hud/templates/HudStandIns.hpp"
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeTutorial.hpp"
@@ -95,6 +96,7 @@ struct HudServices : UiTest
     qmxtest::FakeProgress progress;
     NoProducts products;
     QMX::Hud::Testing::VehicleCardBindings cardBindings{bus};
+    QMX::Hud::Testing::HudStandIns standIns{bus, clock};
 
     HudServices()
     {
@@ -137,6 +139,7 @@ struct HudServices : UiTest
         container.BindSingle<QMX::Core::ITutorialState, qmxtest::FakeTutorial>();
         HUDInstaller::InstallBindings(container);
         cardBindings.BindMissing(container);
+        standIns.BindMissing(container);
         container.Initialize();
     }
 };
@@ -149,9 +152,8 @@ struct HudTemplatesTest : HudServices
     HudTemplatesTest()
     {
         balances.values[CurrencyType::Money] = 2500;
-        // No effect system or game clock here (no timed statuses), nor the account and the platform (no shell).
-        hud = HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr,
-                                  QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"}));
+        // The HUD of the tests: without the timed statuses, the shell and the smart notifications.
+        hud = HudTemplates::Build(scenes.ActiveScene(), container, nullptr, nullptr, QMX::Hud::test::TestHudFeatures());
         canvas = hud.Canvas;
         Step(2);
     }
@@ -350,7 +352,7 @@ struct HudFeatureListTest : HudServices
     }
     static std::vector<HudFeature> TheHudAnd(HudFeature extra)
     {
-        std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"});
+        std::vector<HudFeature> features = QMX::Hud::test::TestHudFeatures();
         features.push_back(extra);
         return features;
     }
@@ -423,7 +425,7 @@ TEST_F(HudFeatureListTest, ANewEntryIsAllANewFeatureNeeds)
 
 TEST_F(HudFeatureListTest, AFeatureFirstInTheListSeesNothingMadeYet)
 {
-    std::vector<HudFeature> features = QMX::Hud::test::HudFeaturesWithout({"TimedStatus", "ShellHud"});
+    std::vector<HudFeature> features = QMX::Hud::test::TestHudFeatures();
     features.insert(features.begin(), {"Badge", &BadgeFeature});
     Build(features);
     EXPECT_EQ(given.installs, 1);
@@ -442,8 +444,8 @@ TEST_F(HudFeatureListTest, AMissingServiceStopsTheHudNamingTheFeatureAndTheType)
     };
     const std::vector<Case> cases = {
         {TheHudAnd({"NeedsWhatNobodyBinds", &NeedsWhatNobodyBinds}), "NeedsWhatNobodyBinds", "NotBound"},
-        // The game binds the effect system: a composition without it stops instead of losing the strip.
-        {{HudTemplates::Features().begin(), HudTemplates::Features().end()}, "TimedStatus", "IEffectSystem"},
+        // The game binds the daily boxes: a composition without them stops instead of losing their badge.
+        {{HudTemplates::Features().begin(), HudTemplates::Features().end()}, "SmartNotifications", "DailyBoxesSystem"},
     };
     for (const Case& c : cases) {
         try {
