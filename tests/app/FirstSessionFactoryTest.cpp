@@ -1,8 +1,8 @@
 // The rest of a first session on the real game in its window, driven by the mouse: after the first lessons the
 // player fills the cities' orders from the headquarters until the region reaches its first level; the level's
-// unlocks lead on, and the lessons are followed by what they point at or cut out: a sugar factory built beside
-// the main city and a job run in it, the headquarters upgraded and claimed, and a second region opened and
-// supplied by plane. Each input is checked for its effect.
+// unlocks lead on, and the lessons are followed by what they point at or cut out: a sugar factory built at the
+// edge of the main city and a job run in it, then the headquarters upgraded and the upgrade claimed. Each input
+// is checked for its effect.
 
 #include <gtest/gtest.h>
 
@@ -182,7 +182,7 @@ private:
 
 } // namespace
 
-TEST(FirstSession, OrdersLeadToTheFactoryTheUpgradeAndThePlaneLessonsWhichAreFollowedByWhatTheyPointAt)
+TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByWhatTheyPointAt)
 {
     apptest::SkipsLessons() = false; // the lessons are what this test plays
     TempDir data;
@@ -258,24 +258,8 @@ TEST(FirstSession, OrdersLeadToTheFactoryTheUpgradeAndThePlaneLessonsWhichAreFol
     auto& progress = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Economy::IProgressSystem>();
     EXPECT_TRUE(progress.IsUnlocked(QMX::Core::ProgressUnlockType::BuildingUpgrades, 0));
 
-    // The plane lesson lets the player pick the second region: the neighbour nearest to the first.
-    QMX::World::StrategicRegion* neighbour = nullptr;
-    const auto away = [&](const QMX::World::StrategicRegion& r) {
-        return (r.Centroid() - first->Centroid()).SqrLength();
-    };
-    for (auto* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(true))
-        if (region != first && region->State() == QMX::Core::RegionState::Inactive &&
-            (!neighbour || away(*region) < away(*neighbour)))
-            neighbour = region;
-    ASSERT_NE(neighbour, nullptr);
-    guide.ChooseRegion(std::stoi(neighbour->Id()));
-    ASSERT_TRUE(guide.PlayThrough("RegionalDeliveriesTutorial"));
-    EXPECT_FALSE(guide.Current()) << "the first session's lessons are done";
-    int playable = 0;
-    for (auto* region : game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(true))
-        playable +=
-            region->State() == QMX::Core::RegionState::Playable || region->State() == QMX::Core::RegionState::Frozen;
-    EXPECT_EQ(playable, 2) << "the lesson opened a second region";
+    EXPECT_FALSE(guide.Current()) << "the first session's lessons end with the claimed upgrade; the plane's "
+                                     "lesson waits for the level that opens a second region";
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
