@@ -194,7 +194,6 @@ inline TutorialGuide::Special FirstLessonsHands(WindowPlayer& player, QMX::Hud::
                 QMX::World::ResourcePatch* patch = PatchInTheMiddle(player, "Beetroot");
                 done = patch && DragShadowBesideTheRoadNear(player, *placement, patch->Info().WorldAnchor, patch);
             } else if (runs(S::MoveCameraToMainCity)) { // a factory goes into a free spot of the city
-                player.Picture("/tmp", "factory-placement");
                 done = DragShadowAround(player, *placement, player.GroundUnder(WindowPlayer::ScreenCentre()));
             } else {
                 const engine::Vec3 ground = player.GroundUnder(WindowPlayer::ScreenCentre());

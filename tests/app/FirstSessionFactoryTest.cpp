@@ -147,7 +147,6 @@ public:
             if (player_.TapUnder(button, "ProductOrderDetailsView", 5)) return;
             std::cout << "[player] the tap on " << city.Object().Name() << " showed no " << button << "\n";
         }
-        player_.Picture("/tmp", "no-" + button);
         FAIL() << "the city's details show its order with " << button;
     }
 
