@@ -34,7 +34,7 @@ engine::Button& ButtonIn(engine::UiBuilder& parent, const char* name, const std:
     b.Image(colour);
     auto& button = b.Add<engine::Button>();
     button.SetTargetGraphic(b.Get<engine::Image>());
-    b.Child("Label").Stretch({8, 8, 4, 4}).Label(label, 30);
+    b.Child("Label").Stretch({4, 4, 4, 4}).Label(label, 28);
     return button;
 }
 
@@ -64,12 +64,12 @@ UI::RewardVisualizationUI& TaskBoardViews::CreateRewardTile(engine::SceneObject&
                                                             UI::RewardTileServices services)
 {
     engine::UiBuilder root = engine::UiBuilder(parent).Child("RewardTile");
-    root.Size({150, 64}).LayoutSize(150, 64).Image(kTile);
+    root.Size({154, 60}).LayoutSize(154, 60).Image(kTile);
     engine::UiBuilder picture = root.Child("RewardImage");
-    picture.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({6, 0}).Size({56, 56});
-    picture.Label("", 42);
+    picture.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({4, 0}).Size({52, 52});
+    picture.Label("", 38);
     engine::UiBuilder amount = root.Child("Amount");
-    amount.Stretch({64, 6, 4, 4}).Label("", 30, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    amount.Stretch({58, 4, 4, 4}).Label("", 27, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     auto& tile = root.Add<UI::RewardVisualizationUI>(services);
     tile.rewardEmoji = picture.Get<engine::Text>();
     tile.amountLabel = amount.Get<engine::Text>();
@@ -93,12 +93,16 @@ PlayerTaskUI& TaskBoardViews::CreateCard(engine::SceneObject& parent, TaskViewSe
     instruction.Label("", 30, engine::Color::White(), engine::TextAnchor::MiddleLeft);
 
     engine::UiBuilder bar = root.AddSlider("Progress", 0, 1, 0);
-    bar.Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Position({140, -88}).Size({250, 36});
+    bar.Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Position({140, -86}).Size({220, 24});
     auto* slider = bar.Get<engine::Slider>();
     slider->SetInteractable(false);
+    // A bar to read, not to drag: no handle, the track and fill the bar's full height.
     if (engine::SceneObject* handle = bar.Object().FindChild("Handle Slide Area")) handle->SetActive(false);
+    for (const char* part : {"Background", "Fill Area"})
+        if (engine::SceneObject* o = bar.Object().FindChild(part)) engine::UiBuilder(*o).Stretch();
     engine::UiBuilder steps = bar.Child("Steps");
-    steps.Stretch().Label("", 26);
+    steps.Anchors({1, 0}, {1, 1}).Pivot({0, 0.5f}).Position({12, 0}).Size({110, 12});
+    steps.Label("", 26, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     auto& progress = root.Add<PlayerTaskProgressUI>(services.Bus);
     progress.stepsLabel = steps.Get<engine::Text>();
     progress.progressBar = slider;
@@ -109,11 +113,11 @@ PlayerTaskUI& TaskBoardViews::CreateCard(engine::SceneObject& parent, TaskViewSe
     stamp.watermarkObject = &watermark.Object();
 
     engine::UiBuilder rewards = root.Child("Rewards");
-    rewards.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({140, 12}).Size({320, 64});
+    rewards.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({140, 12}).Size({316, 60});
     rewards.Horizontal(8, {}, engine::TextAnchor::MiddleLeft, false, false);
 
     engine::UiBuilder buttons = root.Child("Buttons");
-    buttons.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-14, 12}).Size({150, 76});
+    buttons.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-12, 12}).Size({150, 76});
     engine::Button& showMe = ButtonIn(buttons, "ShowMe", UI::Translator::Get(UI::Translations::ShowMeLabel), kShowMe);
     showMe.Object().GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     showMe.Object().GetComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
@@ -190,7 +194,7 @@ TaskBoardPanel TaskBoardViews::Build(engine::SceneObject& parent, TaskViewServic
     shine.SetEnabled(false);
     expand.Child("Icon").Stretch({0, 0, 10, 10}).Label("📋", 70);
     engine::UiBuilder badge = expand.Child("Counter");
-    badge.Anchors({1, 1}, {1, 1}).Pivot({0.5f, 0.5f}).Position({-14, -14}).Size({52, 52}).Image(kBadge);
+    badge.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-4, -4}).Size({52, 52}).Image(kBadge);
     badge.Child("Value").Stretch().Label("0", 30);
 
     TaskBoardPanel panel;

@@ -15,6 +15,8 @@
 #include "economy/rewardfakes/RewardFakes.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
+#include "engine/render/Png.hpp"
+#include "engine/render/RenderDevice.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -22,6 +24,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/effects/MeshEffects.hpp"
+#include "engine/ui/text/UiResources.hpp"
 #include "guidance/tasks/PlayerGuidanceSystem.hpp"
 #include "guidance/tasks/PlayerTaskStatusChangedSignal.hpp"
 #include "hud/modes/HudSignals.hpp"
@@ -361,6 +364,34 @@ TEST_F(TaskBoardViewsTest, ThePanelComesUpAsThePlayerLastLeftIt)
         expandedLooks(true);
         EXPECT_EQ(Cards().size(), 1u);
     }
+}
+
+TEST_F(TaskBoardViewsTest, ScreenshotOfThreeCardsWhoseTextsAllFit)
+{
+    engine::UiResources fonts;
+    board.Add(15, {Coins(1500), Coins(20)}, false);
+    TestTask& done = board.Add(2, {Coins(300)}, false);
+    board.Add(3, {}, false);
+    Build();
+    board.Step(done, 2);
+    Seconds(0.5);
+    auto device = engine::RenderDevice::CreateOffscreen(2560, 1440);
+    ui.Update(0);
+    device->Clear(engine::Color::Black());
+    ui.Render(*device);
+    const std::vector<std::uint8_t> px = device->ReadPixelsRgb();
+    if (const char* out = std::getenv("QMX_SHOT")) engine::WritePng(out, 2560, 1440, engine::PngChannels::Rgb, px);
+    ASSERT_EQ(Cards().size(), 3u);
+    for (engine::Text* text : panel.Root->GetComponentsInChildren<engine::Text>(false)) {
+        if (text->GetText().empty()) continue;
+        SCOPED_TRACE(text->Object().Name() + " \"" + text->GetText() + "\"");
+        EXPECT_EQ(text->LastLayout().VisibleLines, text->LastLayout().Lines) << "cut short";
+    }
+    // The panel stands on the screen's left edge, inside it.
+    const engine::Rect r = Content().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(r.Y, 0);
+    EXPECT_LE(r.Y + r.Height, 1440);
+    EXPECT_FLOAT_EQ(r.X, 0);
 }
 
 } // namespace
