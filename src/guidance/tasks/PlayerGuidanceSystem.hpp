@@ -3,7 +3,9 @@
 /// The task board: keeps up to three small goals in front of the player, fills a free slot once a second while
 /// no tutorial runs, pays a task's rewards when the player claims it, and keeps the board in the save.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -99,6 +101,8 @@ public:
 private:
     void PushTelemetry(const char* eventName, TaskId taskId);
     void ClearBoard();
+    /// Null when the entry cannot be put on the board now; says why in the log where the save is at fault.
+    std::unique_ptr<PlayerTask> Restore(const Persistence::GuideTaskSaveModel& saved, int32_t playerLevel);
 
     PlayerGuidanceServices services_;
     PlayerGuidanceTaskDatabase* taskDatabase_ = nullptr;
@@ -108,6 +112,12 @@ private:
     std::vector<std::unique_ptr<PlayerTask>> currentTasks_;
     TaskIdSet currentTasksHashSet_;
     TaskIdSet completedTasks_;
+    /// How many of a task's rewards a claim that failed part-way has paid, so a second claim pays the rest only.
+    std::map<const PlayerTask*, std::size_t> paidRewards_;
+    /// Saved entries this game cannot read (ids of a newer game, tasks that fail to build): written back as
+    /// they were, so a save is never worn down by a run that does not understand it.
+    std::vector<Persistence::GuideTaskSaveModel> unreadActiveTasks_;
+    std::vector<TaskId> unreadCompletedTasks_;
     Core::CooldownedAction cooldownedAction_;
 };
 

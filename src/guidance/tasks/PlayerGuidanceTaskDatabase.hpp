@@ -39,7 +39,7 @@ struct TaskDatabaseServices
 {
     World::IWorld& World;
     const Economy::IProgressSystem& ProgressSystem;
-    const MapObjects::IBuildingLookupTools& BuildingLookup;
+    MapObjects::IBuildingLookupTools& BuildingLookup;
     const World::IRegionUnlockProgress& RegionUnlockProgress;
     Economy::IPlayerProgression& PlayerProgression;
     /// A draw in [0, count) for the repeatable pick; defaults to the shared random source.

@@ -66,7 +66,7 @@ public:
     /// and building in a region, in this order; a region index that names no region yet fails its condition.
     bool AreRequirementsMet(Economy::IPlayerProgression& playerProgression, World::IWorld& world,
                             const TaskIdSet& completedTasks, const Economy::IProgressSystem& progressSystem,
-                            const MapObjects::IBuildingLookupTools& buildingLookup) const;
+                            MapObjects::IBuildingLookupTools& buildingLookup) const;
 
 private:
     int32_t requiredLevel_;
