@@ -59,20 +59,27 @@ void PlayerGuidanceExpandButtonUI::Start()
 
 void PlayerGuidanceExpandButtonUI::Expand()
 {
-    SetExpanded(true);
+    SetExpanded(true, true);
     if (onExpanded) onExpanded();
 }
 
 void PlayerGuidanceExpandButtonUI::Collapse()
 {
-    SetExpanded(false);
+    SetExpanded(false, true);
 }
 
-void PlayerGuidanceExpandButtonUI::SetExpanded(bool expanded)
+void PlayerGuidanceExpandButtonUI::Fold()
+{
+    if (isExpanded_) SetExpanded(false, false);
+}
+
+void PlayerGuidanceExpandButtonUI::SetExpanded(bool expanded, bool store)
 {
     isExpanded_ = expanded;
-    settings_.SetInt(StateKey, expanded ? 1 : 0);
-    settings_.Save();
+    if (store) {
+        settings_.SetInt(StateKey, expanded ? 1 : 0);
+        settings_.Save();
+    }
     PlaceButton(true);
     if (taskListVisibilityUI) taskListVisibilityUI->Show(expanded, true);
 }

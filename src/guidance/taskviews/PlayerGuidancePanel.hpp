@@ -74,6 +74,8 @@ public:
     bool IsExpanded() const { return isExpanded_; }
     void Expand();
     void Collapse();
+    /// Shuts the list without taking it for the player's choice: the stored state stays as it was.
+    void Fold();
 
 protected:
     void Start() override;
@@ -81,7 +83,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetExpanded(bool expanded);
+    void SetExpanded(bool expanded, bool store);
     void PlaceButton(bool animate);
     void EvaluateTaskCount();
 

@@ -50,11 +50,20 @@ void PlayerTaskListHolder::Start()
     });
 }
 
+void PlayerTaskListHolder::Update()
+{
+    PlayerTaskListUI* list = list_.Get();
+    const bool has = list && !list->Object().IsDestroying();
+    if (hadList_ && !has && panel) panel->Fold();
+    hadList_ = has;
+}
+
 PlayerTaskListUI& PlayerTaskListHolder::EnsureList()
 {
     if (PlayerTaskListUI* list = list_.Get(); list && !list->Object().IsDestroying()) return *list;
     PlayerTaskListUI& list = TaskBoardViews::CreateList(*parent_, services_);
     list_ = engine::Ref<PlayerTaskListUI>(&list);
+    hadList_ = true;
     return list;
 }
 
@@ -207,6 +216,7 @@ TaskBoardPanel TaskBoardViews::Build(engine::SceneObject& parent, TaskViewServic
     button.hideButton = &hideButton;
     button.expansionButtonContainer = &container.Rect();
     button.taskListVisibilityUI = &visibility;
+    panel.Holder->panel = &button;
     button.onExpanded = [holder = engine::Ref<PlayerTaskListHolder>(panel.Holder)] {
         if (PlayerTaskListHolder* h = holder.Get()) h->EnsureList();
     };

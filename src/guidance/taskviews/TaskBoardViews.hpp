@@ -27,11 +27,13 @@ struct TaskBoardPanel
     class PlayerTaskListHolder* Holder = nullptr;
 };
 
-/// Keeps a list under the panel's content: a show-me closes the list, and it comes back when the HUD changes
-/// mode or the player opens the panel again.
+/// Keeps a list under the panel's content: a show-me closes the list and folds the panel, so that the player sees
+/// where it leads; the list is made again when the HUD comes back to the map or the player opens the panel.
 class PlayerTaskListHolder final : public engine::Component
 {
 public:
+    PlayerGuidanceExpandButtonUI* panel = nullptr;
+
     PlayerTaskListHolder(TaskViewServices services, engine::SceneObject& parent) : services_(services), parent_(&parent)
     {}
     /// The list now, made when there is none.
@@ -40,12 +42,14 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override { onMode_ = {}; }
 
 private:
     TaskViewServices services_;
     engine::SceneObject* parent_;
     engine::Ref<PlayerTaskListUI> list_;
+    bool hadList_ = false;
     engine::Subscription onMode_;
 };
 

@@ -304,17 +304,32 @@ TEST_F(TaskBoardViewsTest, ATaskThatFallsBackDuringTheFadeStaysUnclaimedOnTheBoa
     EXPECT_TRUE(Shows(card, "Buttons/ShowMe"));
 }
 
-TEST_F(TaskBoardViewsTest, ShowMeRunsTheTasksShowMeClosesTheListAndTheListComesBackWithTheMap)
+TEST_F(TaskBoardViewsTest, ShowMeRunsTheTasksShowMeAndClosesTheListWhichComesBackWithTheMapOrTheExpandButton)
 {
     TestTask& task = board.Add(2, {}, false);
     Build();
     Tap(Part(*Cards().front(), "Buttons/ShowMe"));
     EXPECT_EQ(task.showMes, 1);
     EXPECT_EQ(List(), nullptr) << "the list is closed";
+    Seconds(0.3);
+    EXPECT_FALSE(panel.ExpandButton->IsExpanded()) << "the panel folds away with it";
+    EXPECT_FLOAT_EQ(Content().Transform().LocalScale().y, 0);
+    EXPECT_FALSE(settings.HasKey(PlayerGuidanceExpandButtonUI::StateKey)) << "not the player's choice";
+
     kit.Bus.Fire(Hud::HUDStateChangedSignal{Hud::HUDViewState::MapView});
     Step();
-    ASSERT_EQ(Cards().size(), 1u);
+    ASSERT_EQ(Cards().size(), 1u) << "back on the map";
     EXPECT_EQ(Cards().front()->Task(), &task);
+
+    EXPECT_FALSE(panel.ExpandButton->IsExpanded()) << "folded until the player opens it";
+
+    Tap(*Find(Container(), "ExpandButton"));
+    Seconds(0.3);
+    EXPECT_TRUE(panel.ExpandButton->IsExpanded());
+    ASSERT_EQ(Cards().size(), 1u);
+    Tap(Part(*Cards().front(), "Buttons/ShowMe"));
+    EXPECT_EQ(task.showMes, 2);
+    EXPECT_EQ(List(), nullptr);
 }
 
 TEST_F(TaskBoardViewsTest, ALanguageChangeRendersEachInstructionAgain)
