@@ -43,6 +43,15 @@ void PlayerGuidanceSystem::SetCollaborators(PlayerGuidanceTaskDatabase& taskData
     taskFactory_ = &taskFactory;
 }
 
+void PlayerGuidanceSystem::EnsureCollaborators()
+{
+    if (taskDatabase_) return;
+    if (!services_.ResolveCollaborators)
+        throw Core::InvalidOperationError("The task board was used before its catalogue was given.");
+    PlayerGuidanceCollaborators c = services_.ResolveCollaborators();
+    SetCollaborators(c.TaskDatabase, c.TaskRewardDatabase, c.TaskFactory);
+}
+
 int32_t PlayerGuidanceSystem::GetMaxSimultaneousTasks() const
 {
     return services_.PlayerProgression.PlayerLevel() > 1 ? 3 : 2;
@@ -61,7 +70,7 @@ void PlayerGuidanceSystem::Tick()
 
 void PlayerGuidanceSystem::TrySpawnNextTask()
 {
-    if (!taskDatabase_) throw Core::InvalidOperationError("The task board was used before its catalogue was given.");
+    EnsureCollaborators();
     if (static_cast<int32_t>(currentTasks_.size()) >= GetMaxSimultaneousTasks()) return;
     DefinitionPtr definition = taskDatabase_->GetNext();
     if (!definition) return;
@@ -78,7 +87,8 @@ void PlayerGuidanceSystem::CompleteTask(PlayerTask& task)
 {
     auto it = std::find_if(currentTasks_.begin(), currentTasks_.end(),
                            [&task](const std::unique_ptr<PlayerTask>& t) { return t.get() == &task; });
-    if (it == currentTasks_.end()) throw Core::InvalidOperationError("Tried to complete task that is not on the board.");
+    if (it == currentTasks_.end())
+        throw Core::InvalidOperationError("Tried to complete task that is not on the board.");
     if (task.StepsDone() < task.TaskDefinition().StepsToDo())
         throw Core::InvalidOperationError("Tried to complete task that is unfinished.");
 
@@ -163,7 +173,7 @@ void PlayerGuidanceSystem::OnLoadSignal(const Persistence::LoadSignal& signal)
 {
     Persistence::SaveModel* model = signal.Model();
     if (!model || !model->PlayerGuidanceSystemSaveModel) return;
-    if (!taskDatabase_) throw Core::InvalidOperationError("The task board was loaded before its catalogue was given.");
+    EnsureCollaborators();
     const Persistence::PlayerGuidanceSystemSaveModel& branch = *model->PlayerGuidanceSystemSaveModel;
 
     // A load during a run (a developer's dump) replaces the board and the pools as a fresh start would.

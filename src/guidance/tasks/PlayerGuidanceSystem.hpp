@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,14 @@ public:
     virtual void CompleteTask(PlayerTask& task) = 0;
 };
 
+/// The catalogue, the reward rules and the task factory: they and the board refer to each other.
+struct PlayerGuidanceCollaborators
+{
+    PlayerGuidanceTaskDatabase& TaskDatabase;
+    IPlayerGuidanceTaskRewardDatabase& TaskRewardDatabase;
+    IPlayerTaskFactory& TaskFactory;
+};
+
 struct PlayerGuidanceServices
 {
     engine::SignalBus& Bus;
@@ -61,6 +70,9 @@ struct PlayerGuidanceServices
     World::IWorld& World;
     Economy::IPlayerProgression& PlayerProgression;
     Online::IAnalyticsQueue& Analytics;
+    /// Called once, when the board first needs its collaborators (a container resolves them here, since they
+    /// need the board first); none when SetCollaborators gives them.
+    std::function<PlayerGuidanceCollaborators()> ResolveCollaborators = {};
 };
 
 class PlayerGuidanceSystem final : public IPlayerGuidanceSystem,
@@ -99,6 +111,8 @@ public:
     void OnSaveSignal(const Persistence::SaveSignal& signal) override;
 
 private:
+    /// Throws InvalidOperationError when the collaborators were neither given nor can be resolved.
+    void EnsureCollaborators();
     void PushTelemetry(const char* eventName, TaskId taskId);
     void ClearBoard();
     /// Null when the entry cannot be put on the board now; says why in the log where the save is at fault.

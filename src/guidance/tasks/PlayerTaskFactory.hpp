@@ -9,8 +9,9 @@
 #include "guidance/tasks/PlayerTask.hpp"
 
 namespace engine {
-class Resolver;
-}
+class Container;
+using Resolver = Container;
+} // namespace engine
 
 namespace QMX::Guidance {
 

@@ -65,7 +65,8 @@ bool PlayerTaskRequirement::AreRequirementsMet(Economy::IPlayerProgression& play
     if (RequiredPrerequisiteCompletedTaskId && !completedTasks.contains(*RequiredPrerequisiteCompletedTaskId))
         return false;
     if (RequiredRegionalUnlock) {
-        World::IStrategicRegion* region = world.GetRegionWithActivationIndex(RequiredRegionalUnlock->RegionActivationOrderIndex);
+        World::IStrategicRegion* region =
+            world.GetRegionWithActivationIndex(RequiredRegionalUnlock->RegionActivationOrderIndex);
         if (!region || !progressSystem.IsUnlocked(RequiredRegionalUnlock->Requirement, region->Info().RegionId()))
             return false;
     }

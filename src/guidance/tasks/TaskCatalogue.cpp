@@ -39,14 +39,22 @@ struct GoalRow
 DefinitionPtr MakeDefinition(TaskId id, const GoalRow& g)
 {
     switch (g.Kind) {
-    case Goal::AdStacks: return std::make_shared<UseAdStackingTaskDefinition>(id, g.Amount);
-    case Goal::DailyBoxes: return std::make_shared<PickDailyBoxTaskDefinition>(id, g.Amount);
-    case Goal::Orders: return std::make_shared<CompleteOrdersTaskDefinition>(id, g.Category, g.Amount);
-    case Goal::Construct: return std::make_shared<ConstructBuildingTaskDefinition>(id, g.Subject, g.Amount, g.Region);
-    case Goal::Upgrade: return std::make_shared<UpgradeBuildingTaskDefinition>(id, g.Subject, g.Amount);
-    case Goal::Produce: return std::make_shared<ProduceProductTaskDefinition>(id, g.Subject, g.Amount);
-    case Goal::RegionLevel: return std::make_shared<ReachLevelInRegionTaskDefinition>(id, g.Region, g.Amount);
-    case Goal::RegionCount: return std::make_shared<ExpandToRegionCountTaskDefinition>(id, g.Amount);
+    case Goal::AdStacks:
+        return std::make_shared<UseAdStackingTaskDefinition>(id, g.Amount);
+    case Goal::DailyBoxes:
+        return std::make_shared<PickDailyBoxTaskDefinition>(id, g.Amount);
+    case Goal::Orders:
+        return std::make_shared<CompleteOrdersTaskDefinition>(id, g.Category, g.Amount);
+    case Goal::Construct:
+        return std::make_shared<ConstructBuildingTaskDefinition>(id, g.Subject, g.Amount, g.Region);
+    case Goal::Upgrade:
+        return std::make_shared<UpgradeBuildingTaskDefinition>(id, g.Subject, g.Amount);
+    case Goal::Produce:
+        return std::make_shared<ProduceProductTaskDefinition>(id, g.Subject, g.Amount);
+    case Goal::RegionLevel:
+        return std::make_shared<ReachLevelInRegionTaskDefinition>(id, g.Region, g.Amount);
+    case Goal::RegionCount:
+        return std::make_shared<ExpandToRegionCountTaskDefinition>(id, g.Amount);
     }
     return nullptr;
 }
@@ -128,8 +136,7 @@ const std::array<StageRow, 40> Stages = {{
      UpgradeSootFactoryToLvl5},
     {1, Unlock::T2Buildings, "AluminumExtractor", BuildAluminumMine, "Aluminum", 50, ProduceAluminum,
      UpgradeAluminumMineToLvl5},
-    {1, Unlock::T3Buildings, "RubberExtractor", BuildRubberFarm, "Rubber", 50, ProduceRubber,
-     UpgradeRubberFarmToLvl5},
+    {1, Unlock::T3Buildings, "RubberExtractor", BuildRubberFarm, "Rubber", 50, ProduceRubber, UpgradeRubberFarmToLvl5},
     {1, Unlock::T4Buildings, "TiresProcessingBuilding", BuildTireFactory, "Tire", 30, ProduceTires,
      UpgradeTireFactoryToLvl5},
     {1, Unlock::T5Buildings, "WheelHubsProcessingBuilding", BuildWheelHubFactory, "WheelHub", 30, ProduceWheelHubs,
@@ -152,8 +159,7 @@ const std::array<StageRow, 40> Stages = {{
     {3, std::nullopt, "IronExtractor", BuildIronMineIn4ThRegion},
     {3, Unlock::T1Buildings, "SteelProcessingBuilding", BuildSteelworks, "Steel", 30, ProduceSteel,
      UpgradeSteelworksToLvl5},
-    {3, Unlock::T2Buildings, "CopperExtractor", BuildCopperMine, "Copper", 50, ProduceCopper,
-     UpgradeCopperMineToLvl5},
+    {3, Unlock::T2Buildings, "CopperExtractor", BuildCopperMine, "Copper", 50, ProduceCopper, UpgradeCopperMineToLvl5},
     {3, Unlock::T3Buildings, "RubberExtractor", BuildRubberFarmIn4ThRegion},
     {3, Unlock::T4Buildings, "CopperFoilProcessingBuilding", BuildCopperFoilFactory, "CopperFoil", 30,
      ProduceCopperFoil, UpgradeCopperFoilFactoryToLvl5},
@@ -259,10 +265,7 @@ const std::array<RepeatableRow, 40> Repeatables = {{
     {RepeatableProduceClay, {Goal::Produce, "Clay", RepeatableAmount}, 5, "ClayExtractor"},
     {RepeatableProduceCeramics, {Goal::Produce, "Ceramics", RepeatableAmount}, 5, "CeramicsProcessingBuilding"},
     {RepeatableProduceGraphite, {Goal::Produce, "Graphite", RepeatableAmount}, 5, "GraphiteProcessingBuilding"},
-    {RepeatableProduceTransistor,
-     {Goal::Produce, "Transistor", RepeatableAmount},
-     5,
-     "TransistorsProcessingBuilding"},
+    {RepeatableProduceTransistor, {Goal::Produce, "Transistor", RepeatableAmount}, 5, "TransistorsProcessingBuilding"},
     {RepeatableProducePcb,
      {Goal::Produce, "PrintedCircuitBoard", RepeatableAmount},
      5,
@@ -318,8 +321,7 @@ void BuildRegionChains(Builder& b)
     for (std::size_t i = 0; i < Stages.size(); ++i) {
         const StageRow& stage = Stages[i];
         const bool firstOfRegion = i == 0 || Stages[i - 1].Region != stage.Region;
-        PlayerTaskRequirement& build =
-            b.Predefined(stage.Build, {Goal::Construct, stage.Building, 1, stage.Region}, 0);
+        PlayerTaskRequirement& build = b.Predefined(stage.Build, {Goal::Construct, stage.Building, 1, stage.Region}, 0);
         if (stage.StageUnlock) build.AddRequiredRegionalUnlock(*stage.StageUnlock, stage.Region);
         if (!firstOfRegion)
             build.AddPreTaskRequirement(*previousBuild);

@@ -14,8 +14,8 @@
 #include "hud/shell/ShellHud.hpp"
 #include "hud/vehicles/VehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
-#include "ui/tooltips/TooltipSystem.hpp"
 #include "online/analytics/QmxAnalytics.hpp"
+#include "ui/tooltips/TooltipSystem.hpp"
 
 namespace QMX::Hud {
 
@@ -33,6 +33,7 @@ void HUDInstaller::DeclareSignals(engine::SignalBus& bus)
     bus.Declare<Core::StartObjectDetailsViewSignal>(true);
     bus.Declare<Core::StartPremiumStoreViewSignal>(true);
     bus.Declare<PremiumStoreSelectionChangedSignal>(true);
+    bus.Declare<ProductCollectedSignal>(true);
     // The flying icons' signals.
     Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
 }
