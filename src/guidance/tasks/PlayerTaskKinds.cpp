@@ -85,13 +85,6 @@ std::vector<World::IStrategicRegion*> StrategicRegions(World::IWorld& world)
     return world.StrategicMap().StrategicRegions();
 }
 
-World::IStrategicRegion* RegionWithId(World::IWorld& world, int32_t regionId)
-{
-    for (World::IStrategicRegion* region : StrategicRegions(world))
-        if (region->Info().RegionId() == regionId) return region;
-    return nullptr;
-}
-
 void OpenDetails(engine::SignalBus& bus, engine::SceneObject* object, std::optional<std::string> tab = std::nullopt)
 {
     bus.Fire(Core::StartObjectDetailsViewSignal{
@@ -368,16 +361,17 @@ void ConstructBuildingTask::Initialize(DefinitionPtr taskDefinition, std::vector
     targetRegionActivationOrderIndex_ = own.TargetRegionActivationOrderIndex();
     engine::SignalBus& bus = Need(services_.Bus, "the signal bus");
     Need(services_.BuildingLookup, "the building lookup");
+    Need(services_.World, "the world");
     PlayerTask::Initialize(std::move(taskDefinition), std::move(rewards), saveModel);
     SetTaskImage(buildingDef_->Icon());
     subscriptions_.push_back(bus.Subscribe<MapObjects::BuildingConstructionFinishedSignal>([this](const auto& signal) {
         MapObjects::Building* building = signal.ConstructedBuilding;
         if (!building || building->BuildingDefinitionData().BuildingTypeId() != buildingDef_->BuildingTypeId()) return;
+        // The region at the target index is the building's only when the building's region has that index.
         if (targetRegionActivationOrderIndex_ != ConstructBuildingTaskDefinition::AnyRegion) {
-            World::IStrategicRegion* region =
-                services_.World ? RegionWithId(*services_.World, building->RegionId()) : nullptr;
-            const std::optional<int32_t> index = region ? region->RegionActivationOrderIndex() : std::nullopt;
-            if (index != targetRegionActivationOrderIndex_) return;
+            World::IStrategicRegion* target =
+                services_.World->GetRegionWithActivationIndex(targetRegionActivationOrderIndex_);
+            if (!target || target->Info().RegionId() != building->RegionId()) return;
         }
         SetStepsDone(StepsDone() + 1);
     }));
@@ -643,6 +637,8 @@ void UseAdStackingTask::Initialize(DefinitionPtr taskDefinition, std::vector<Eco
 {
     DefinitionAs<UseAdStackingTaskDefinition>(*taskDefinition);
     Economy::AdStackBuffSystem& adStack = Need(services_.AdStack, "the ad-stack buff");
+    // The advert platform is still a stand-in without adverts: until it exists only a stack paid with an ad
+    // ticket is applied, and so counts here.
     PlayerTask::Initialize(std::move(taskDefinition), std::move(rewards), saveModel);
     SetTaskImage(SharedSprite("AdStackingEffectIcon"));
     subscriptions_.push_back(
