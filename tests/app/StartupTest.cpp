@@ -118,8 +118,7 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
     const std::size_t transforming = Find(out, "Transforming save state into game state.");
     ASSERT_NE(transforming, std::string::npos) << out;
     std::size_t at = transforming;
-    // The effect system, the world and transport restore their own branches in the save order; player
-    // guidance is still kept for its system to come.
+    // The effect system, the world, transport and the task board restore their own branches in the save order.
     for (const std::string line : {"EffectSystem loading (effect count: ", "Loaded the world branch",
                                    "TransportManager loading (mission count: ", "Loaded the player guidance branch"}) {
         const std::size_t next = Find(out, line, at);
@@ -158,7 +157,9 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
     };
     const std::vector<Case> cases = {
         {"CurrencySystemInstaller", {"No binding for type 'QMX::Economy::I", "bound by "}},
-        {"TutorialSystemInstaller", {"No binding for type 'QMX::Core::ITutorialState'", "bound by HUDInstaller"}},
+        // The task board is the first to ask whether a lesson runs.
+        {"TutorialSystemInstaller",
+         {"No binding for type 'QMX::Core::ITutorialState'", "bound by PlayerGuidanceInstaller"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LeftOut);

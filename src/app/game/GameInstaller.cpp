@@ -30,6 +30,8 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "guidance/pointers/PointerSystemInstaller.hpp"
+#include "guidance/tasks/PlayerGuidanceInstaller.hpp"
+#include "guidance/tasks/PlayerGuidanceSystem.hpp"
 #include "guidance/tutorial/TutorialOverlayInstaller.hpp"
 #include "guidance/tutorial/TutorialScriptsInstaller.hpp"
 #include "guidance/tutorial/TutorialSystemInstaller.hpp"
@@ -85,12 +87,19 @@ private:
     Persistence::Box<Branch> kept_;
 };
 
-/// The ordered participants whose systems do not exist yet.
+/// The ordered participants whose systems a composition may leave out: their branches are kept as they were.
 struct KeptBranches
 {
     KeptBranch<Persistence::PlayerGuidanceSystemSaveModel, &Persistence::SaveModel::PlayerGuidanceSystemSaveModel>
         PlayerGuidance{"player guidance"};
 };
+
+/// The task board, which a test composition may leave out with its step.
+Persistence::IOrderedPersistence& PlayerGuidanceParticipant(engine::Resolver& r, KeptBranches& kept)
+{
+    if (r.IsBound<Guidance::PlayerGuidanceSystem>()) return r.Get<Guidance::PlayerGuidanceSystem>();
+    return kept.PlayerGuidance;
+}
 
 void PersistenceInstaller(engine::Container& c)
 {
@@ -103,7 +112,7 @@ void PersistenceInstaller(engine::Container& c)
              Persistence::PersistenceOrdering::Participants{
                  r.Get<Economy::IGameStatsSystem>(), r.Get<Economy::EffectSystem>(), r.Get<World::WorldPersistence>(),
                  r.Get<Transport::GlobalVehiclePersistence>(), r.Get<Transport::TransportManager>(),
-                 kept.PlayerGuidance});
+                 PlayerGuidanceParticipant(r, kept)});
      }).NonLazy();
 }
 
@@ -254,7 +263,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"PremiumShopInstaller", &PremiumShopInstaller},
         {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
         {"MinigameInstaller", &MinigameSignals},
-        {"PlayerGuidanceInstaller", &NotBuiltYet},
+        {"PlayerGuidanceInstaller", &Guidance::PlayerGuidanceInstaller::InstallBindings},
         {"PlayerActionsInstaller", &NotBuiltYet},
     }};
     return steps;

@@ -1,6 +1,7 @@
 #include "app/game/SceneAdapters.hpp"
 
 #include "core/resources/SharedResources.hpp"
+#include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
@@ -10,8 +11,14 @@
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "guidance/tutorial/TutorialGameLookup.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/notifications/NotificationSystem.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "world/atlas/RegionInformation.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
 
@@ -82,6 +89,30 @@ void EconomySceneSystems::Update()
     adStack_->Tick();
 }
 
+Economy::TransporterRewardInfo GameVehicleRewards::GetTransporter(const std::string& vehicleTypeId) const
+{
+    const MapObjects::VehicleDefinition& vehicle = library_.Get(vehicleTypeId);
+    return Economy::TransporterRewardInfo{vehicle.Icon(), vehicle.TranslatedName(), {}, vehicle.Type()};
+}
+
+void GameVehicleRewards::GrantPlane(const std::string& vehicleTypeId)
+{
+    Transport::VehicleSystem* planes = lookup_.GlobalVehicles();
+    if (!planes) throw Core::InvalidOperationError("A plane was granted before the world's vehicles exist.");
+    planes->GrantVehicle(vehicleTypeId);
+}
+
+void GameVehicleRewards::GrantCar(int32_t regionId, const std::string& vehicleTypeId)
+{
+    const World::IWorld* world = lookup_.World();
+    const World::IStrategicRegion* current = world ? world->CurrentRegion() : nullptr;
+    Transport::VehicleSystem* cars = lookup_.CurrentRegion().Vehicles;
+    if (!current || current->Info().RegionId() != regionId || !cars)
+        throw Core::InvalidOperationError("A car was granted to region " + std::to_string(regionId) +
+                                          ", whose map is not the one built.");
+    cars->GrantVehicle(vehicleTypeId);
+}
+
 void BindSceneAdapters(engine::Container& context)
 {
     // The shared colours, sprites and values the rewards, views and flying texts look up by key.
@@ -94,6 +125,12 @@ void BindSceneAdapters(engine::Container& context)
     if (!context.IsBound<World::ITapSounds>())
         context.BindSingle<World::ITapSounds, AudioTapSounds>(
             [](engine::Resolver& r) { return std::make_unique<AudioTapSounds>(r.Get<UI::IAudioEmission>()); });
+    // The vehicle rewards: the task board's first car, and any other reward that grants a vehicle.
+    if (!context.IsBound<Economy::IVehicleRewardServices>())
+        context.BindSingle<Economy::IVehicleRewardServices, GameVehicleRewards>([](engine::Resolver& r) {
+            return std::make_unique<GameVehicleRewards>(r.Get<Transport::VehicleLibrary>(),
+                                                        r.Get<Guidance::ITutorialGameLookup>());
+        });
 }
 
 } // namespace QMX::App

@@ -10,12 +10,19 @@
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
 #include "economy/reminders/EconomyReminders.hpp"
+#include "economy/rewards/RewardServices.hpp"
 #include "engine/scene/Component.hpp"
 #include "ui/audio/IAudioSystem.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
 class Container;
+}
+namespace QMX::Guidance {
+class ITutorialGameLookup;
+}
+namespace QMX::Transport {
+class VehicleLibrary;
 }
 namespace QMX::Online {
 class IAccountPlatform;
@@ -89,6 +96,25 @@ private:
     std::unique_ptr<AccountPremiumBoxAccess> account_;
     std::unique_ptr<Economy::DailyBoxesSystem> dailyBoxes_;
     std::unique_ptr<Economy::AdStackBuffSystem> adStack_;
+};
+
+/// Vehicle rewards as the game grants them: the vehicle library's facts, planes to the world's vehicle system,
+/// cars to the built region's.
+class GameVehicleRewards final : public Economy::IVehicleRewardServices
+{
+public:
+    GameVehicleRewards(const Transport::VehicleLibrary& library, const Guidance::ITutorialGameLookup& lookup)
+        : library_(library), lookup_(lookup)
+    {}
+    Economy::TransporterRewardInfo GetTransporter(const std::string& vehicleTypeId) const override;
+    /// Throws InvalidOperationError while the world's vehicle system is not made.
+    void GrantPlane(const std::string& vehicleTypeId) override;
+    /// Throws InvalidOperationError unless that region is the current one and its map is built.
+    void GrantCar(int32_t regionId, const std::string& vehicleTypeId) override;
+
+private:
+    const Transport::VehicleLibrary& library_;
+    const Guidance::ITutorialGameLookup& lookup_;
 };
 
 /// Binds the shared resources, the map view and the map's tap sounds into the game scene's context.

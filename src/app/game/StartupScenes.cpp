@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "guidance/taskviews/TaskBoardViewsInstaller.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
 #include "guidance/tutorial/TutorialSystemInstaller.hpp"
 #include "hud/templates/HudTemplates.hpp"
@@ -118,6 +120,19 @@ void AudioBinding(engine::Container& context)
     UI::AudioInstaller::Install(context);
 }
 
+/// The HUD's own features with the task board's panel on the map mode after the boosts' strip, so that the
+/// notifications, windows and tooltips after it draw over it.
+std::vector<Hud::HudFeature> HudFeatures()
+{
+    std::vector<Hud::HudFeature> features;
+    for (const Hud::HudFeature& feature : Hud::HudTemplates::Features()) {
+        features.push_back(feature);
+        if (std::string_view(feature.Name) == "TimedStatus")
+            features.push_back({"TaskBoard", &Guidance::TaskBoardViewsInstaller::Install});
+    }
+    return features;
+}
+
 /// `owned` holds the scene's context until its SceneContext object takes it.
 void ComposeMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
                       std::unique_ptr<engine::Container>& owned)
@@ -149,7 +164,8 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
         Transport::VehicleSystemInstaller::BuildGlobalVehicleSystem(scene, context);
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
-    const Hud::HudSceneObjects hud = Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera);
+    const Hud::HudSceneObjects hud =
+        Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera, HudFeatures());
     // The tutorial's scripts run with the scene's objects, after the HUD and the map they work on exist.
     if (context.IsBound<Guidance::TutorialSystem>())
         Guidance::TutorialSystemInstaller::BuildSceneObject(scene, context);

@@ -164,6 +164,7 @@ void PlayerProgression::Initialize()
         if (state == Core::RegionState::Playable || state == Core::RegionState::Frozen) RefreshCount();
     });
     onGameReady_ = bus_.Subscribe<Core::GameReadySignal>([this](const auto&) {
+        gameReady_ = true;
         RefreshLevel();
         RefreshCount();
     });
@@ -171,13 +172,13 @@ void PlayerProgression::Initialize()
 
 int32_t PlayerProgression::PlayerLevel()
 {
-    if (playerLevel_ == -1) RefreshLevel();
+    if (!gameReady_ || playerLevel_ == -1) RefreshLevel();
     return playerLevel_;
 }
 
 int32_t PlayerProgression::PlayablePlayerRegionCount()
 {
-    if (playablePlayerRegionCount_ == -1) RefreshCount();
+    if (!gameReady_ || playablePlayerRegionCount_ == -1) RefreshCount();
     return playablePlayerRegionCount_;
 }
 

@@ -71,7 +71,8 @@ private:
     engine::Subscription onGameReady_;
 };
 
-/// The player's level (the highest region level) and the number of playable or frozen regions, cached.
+/// The player's level (the highest region level) and the number of playable or frozen regions, cached once the
+/// game is ready.
 class IPlayerProgression
 {
 public:
@@ -98,6 +99,8 @@ private:
     engine::SignalBus& bus_;
     int32_t playerLevel_ = -1;
     int32_t playablePlayerRegionCount_ = -1;
+    /// Until the game is ready a save's load sets the regions without announcing it, so nothing is cached.
+    bool gameReady_ = false;
     engine::Subscription onLevel_;
     engine::Subscription onState_;
     engine::Subscription onGameReady_;

@@ -18,6 +18,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/DetailsPanels.hpp"
 #include "hud/buildingviews/StorageViews.hpp"
+#include "hud/modes/HudSignals.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/production/ExtractorViews.hpp"
 #include "hud/production/ProductionTemplates.hpp"
@@ -100,6 +101,14 @@ void ImmediateCollection::StartCollection(MapObjects::StorageBuffer& buffer, int
         all.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
     const int64_t before = BufferedUnits(buffer);
     buffer.Transfer(all);
+    // What left the buffer was collected; a full storage may have taken less than was asked.
+    if (bus_)
+        for (const MapObjects::ProductTransfer& asked : all) {
+            int64_t left = 0;
+            for (const auto& stack : buffer.CollectedProducts())
+                if (stack->ProductDefinition().ProductId() == asked.ProductId) left += stack->Amount();
+            if (asked.Amount > left) bus_->TryFire(ProductCollectedSignal{{asked.ProductId, asked.Amount - left}});
+        }
     // The warehouse's unloading is its own lesson with its own triggers; every other collection is a producer's.
     const bool moved = BufferedUnits(buffer) < before;
     if (bus_ && moved && minigameType != static_cast<int32_t>(Core::MinigameType::WarehouseUnloading))

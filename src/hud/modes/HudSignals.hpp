@@ -83,4 +83,10 @@ struct DisableHUDSignal
 struct PremiumStoreSelectionChangedSignal
 {};
 
+/// A batch of products was collected from a building into the region's storage, one signal per product.
+struct ProductCollectedSignal
+{
+    MapObjects::ProductTransfer Product;
+};
+
 } // namespace QMX::Hud

@@ -79,7 +79,7 @@ void RewardWaitingRoomItemUI::Initialize(std::shared_ptr<Economy::IRegionalRewar
     if (amountLabel) amountLabel->SetText(Core::NumbersFormat::FormatNumber(reward_->Amount()));
     if (descriptionLabel) descriptionLabel->SetText(FirstLine(reward_->Description()));
     if (auto* tooltip = rewardIcon ? rewardIcon->Object().GetComponent<UI::TooltipHandle>() : nullptr)
-        tooltip->SetPayload(std::make_shared<UI::GameRewardTooltipPayload>(reward_));
+        tooltip->SetPayload(std::make_shared<UI::RewardTileTooltipPayload>(reward_));
     if (applyButton) onApply_ = applyButton->OnClick.Subscribe([this] { Apply(); });
 }
 

@@ -71,7 +71,7 @@ void RewardIcons::Show(const std::string& icon, engine::Image* picture, engine::
     if (emoji) emoji->SetText(shownEmoji);
 }
 
-std::string GameRewardTooltipPayload::Icon() const
+std::string RewardTileTooltipPayload::Icon() const
 {
     const std::string icon = reward_->RewardIcon();
     return RewardIcons::IsPicturePath(icon) ? std::string(kFallbackEmoji) : icon;
@@ -250,7 +250,7 @@ void RewardVisualizationUI::Initialize(Economy::RewardPtr reward, bool playRarit
         const float s = box ? BoxScale : 1.0f;
         rewardImage->Transform().SetLocalScale({s, s, s});
     }
-    if (tooltipHandle) tooltipHandle->SetPayload(std::make_shared<GameRewardTooltipPayload>(reward_));
+    if (tooltipHandle) tooltipHandle->SetPayload(std::make_shared<RewardTileTooltipPayload>(reward_));
     if (amountLabel) {
         std::string label = reward_->DisplayValue();
         if (displayShortName) label += "\n<size=60%>" + reward_->DisplayShortName() + "</size>";

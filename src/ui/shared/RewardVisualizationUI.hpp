@@ -44,11 +44,12 @@ struct RewardIcons
     static bool IsPicturePath(const std::string& icon);
 };
 
-/// The press-and-hold tooltip of a reward: its emoji, short name and description.
-class GameRewardTooltipPayload final : public ITooltipPayload
+/// The press-and-hold tooltip of a reward tile: its emoji (a picture's stand-in), short name and description.
+/// Not the tooltips' own reward payload, which shows the amount too: two classes of one name broke the link.
+class RewardTileTooltipPayload final : public ITooltipPayload
 {
 public:
-    explicit GameRewardTooltipPayload(Economy::RewardPtr reward) : reward_(std::move(reward)) {}
+    explicit RewardTileTooltipPayload(Economy::RewardPtr reward) : reward_(std::move(reward)) {}
     std::string Icon() const override;
     std::string Header() const override { return reward_->DisplayShortName(); }
     std::string Text() const override { return reward_->Description(); }

@@ -7,6 +7,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/Errors.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/time/ServerTime.hpp"
@@ -211,6 +212,89 @@ void QueueStrategicAnalytics::RegionLevelUp(int32_t previousLevel, int32_t newLe
         "region_level_up", Online::MakeProperties("region_level_up", {previousLevel, newLevel, tier, experience}));
 }
 
+SlotWorld::SlotWorld(WorldSlot& slot) : slot_(slot)
+{
+    // The scene's world announces its region changes; they are passed on as this world's.
+    const auto attach = [this](World& world) {
+        onRegionChanged_ = world.OnCurrentRegionChanged.Subscribe(
+            [this](IStrategicRegion* region) { OnCurrentRegionChanged.Invoke(region); });
+    };
+    if (slot_.Value) attach(*slot_.Value);
+    onFilled_ = slot_.OnFilled.Subscribe(attach);
+}
+
+World& SlotWorld::Get() const
+{
+    if (!slot_.Value) throw Core::InvalidOperationError("The world was asked for before the scene made it.");
+    return *slot_.Value;
+}
+
+IStrategicRegion* SlotWorld::CurrentRegion() const
+{
+    return slot_.Value ? slot_.Value->CurrentRegion() : nullptr;
+}
+
+MapViewState SlotWorld::CurrentMapViewState() const
+{
+    return slot_.Value ? slot_.Value->CurrentMapViewState() : MapViewState::Global;
+}
+
+engine::Transform* SlotWorld::VehicleParentObject() const
+{
+    return slot_.Value ? slot_.Value->VehicleParentObject() : nullptr;
+}
+
+engine::Transform* SlotWorld::RegionAnchorTransform() const
+{
+    return slot_.Value ? slot_.Value->RegionAnchorTransform() : nullptr;
+}
+
+int32_t SlotWorld::Seed() const
+{
+    return slot_.Value ? slot_.Value->Seed() : World::WorldSeed;
+}
+
+StrategicMap& SlotWorld::StrategicMap() const
+{
+    return Get().StrategicMap();
+}
+
+bool SlotWorld::HasStrategicMap() const
+{
+    return slot_.Value && slot_.Value->HasStrategicMap();
+}
+
+void SlotWorld::TransitionToView(MapViewState toView)
+{
+    Get().TransitionToView(toView);
+}
+
+engine::Task<> SlotWorld::SetCurrentRegion(IStrategicRegion& region, bool isInit)
+{
+    return Get().SetCurrentRegion(region, isInit);
+}
+
+const IRegionInformation* SlotWorld::FindRegionByPosition(float x, float y, float z) const
+{
+    return slot_.Value ? slot_.Value->FindRegionByPosition(x, y, z) : nullptr;
+}
+
+engine::Task<> SlotWorld::InitializeVisualizersAsync(int timeSliceMs)
+{
+    return Get().InitializeVisualizersAsync(timeSliceMs);
+}
+
+std::vector<Persistence::StrategicRegionSaveModel> SlotWorld::GetAllPlayableRegionsData() const
+{
+    return slot_.Value ? slot_.Value->GetAllPlayableRegionsData()
+                       : std::vector<Persistence::StrategicRegionSaveModel>{};
+}
+
+IStrategicRegion* SlotWorld::GetRegionWithActivationIndex(int32_t activationIndex)
+{
+    return slot_.Value ? slot_.Value->GetRegionWithActivationIndex(activationIndex) : nullptr;
+}
+
 void WorldInstaller::DeclareSignals(engine::SignalBus& bus)
 {
     bus.Declare<Core::MapViewChanged>(true);
@@ -229,6 +313,10 @@ void WorldInstaller::Install(engine::Container& c)
         });
     c.BindSingle<WorldPersistence>();
     c.BindSingle<WorldSlot>();
+    // The scene's world is made after the container starts; whoever asks for it before gets the slot's face.
+    if (!c.IsBound<IWorld>())
+        c.BindSingle<IWorld, SlotWorld>(
+            [](engine::Resolver& r) { return std::make_unique<SlotWorld>(r.Get<WorldSlot>()); });
     c.BindSingle<Economy::IWorldRegions, WorldRegions>([](engine::Resolver& r) {
         return std::make_unique<WorldRegions>(r.Get<WorldSlot>(), &r.Get<engine::SignalBus>());
     });

@@ -8,6 +8,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicServices.hpp"
 
 namespace engine {
@@ -42,6 +43,35 @@ struct WorldSlot
     World* Value = nullptr;
     /// Once the scene made its world: services resolved before it (missions, vehicles) attach to it then.
     engine::Event<World&> OnFilled;
+};
+
+/// The world for services bound before the scene makes it (the building lookup, the task board): each call goes
+/// to the scene's world; asked before it exists, it has no region and throws for what needs the map.
+class SlotWorld final : public IWorld
+{
+public:
+    explicit SlotWorld(WorldSlot& slot);
+
+    IStrategicRegion* CurrentRegion() const override;
+    MapViewState CurrentMapViewState() const override;
+    engine::Transform* VehicleParentObject() const override;
+    engine::Transform* RegionAnchorTransform() const override;
+    int32_t Seed() const override;
+    QMX::World::StrategicMap& StrategicMap() const override;
+    bool HasStrategicMap() const override;
+    void TransitionToView(MapViewState toView) override;
+    engine::Task<> SetCurrentRegion(IStrategicRegion& region, bool isInit) override;
+    const IRegionInformation* FindRegionByPosition(float x, float y, float z) const override;
+    engine::Task<> InitializeVisualizersAsync(int timeSliceMs) override;
+    std::vector<Persistence::StrategicRegionSaveModel> GetAllPlayableRegionsData() const override;
+    IStrategicRegion* GetRegionWithActivationIndex(int32_t activationIndex) override;
+
+private:
+    World& Get() const;
+
+    WorldSlot& slot_;
+    engine::Subscription onFilled_;
+    engine::Subscription onRegionChanged_;
 };
 
 /// What the economy reads of the world, served from the scene's world.

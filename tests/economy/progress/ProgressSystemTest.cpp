@@ -164,6 +164,16 @@ TEST(PlayerProgression, LevelIsTheHighestRegionLevelAndCountTakesPlayingRegions)
     world.OnStrategicRegionStateChanged.Invoke(2, RegionState::Playable);
     EXPECT_EQ(player.PlayablePlayerRegionCount(), 3);
 
+    // A save's load sets the regions before the game is ready, without announcing each one: they are read as
+    // they are, so that what the load reads next (the task board) sees the loaded levels.
+    world.Regions[0].Level = 13;
+    world.Regions[2].RegionState = RegionState::Inactive;
+    EXPECT_EQ(player.PlayerLevel(), 13);
+    EXPECT_EQ(player.PlayablePlayerRegionCount(), 2);
+    world.Regions[0].Level = 3;
+    world.Regions[2].RegionState = RegionState::Frozen;
+    bus.Fire(QMX::Core::GameReadySignal{});
+
     world.Regions[0].Level = 14;
     EXPECT_EQ(player.PlayerLevel(), 12); // cached until a level changes
     world.OnRegionLevelChanged.Invoke(1);
