@@ -102,7 +102,8 @@ TEST(ClaimArrows, AnOrderReadyToClaimOffScreenGetsAnArrowAtTheEdgeWhoseTapTakesT
     int drags = 0;
     for (; drags < 8 && !offScreen(); ++drags) {
         const float side = ScreenOf(game, city).x < middle.x ? -1.0f : 1.0f;
-        mouse.Drag(middle - engine::Vec2{side * width * 0.3f, 0}, middle + engine::Vec2{side * width * 0.3f, 0}, 20);
+        // From near the middle, where no panel lies over the map (the task board's sits at the left edge).
+        mouse.Drag(middle - engine::Vec2{side * width * 0.1f, 0}, middle + engine::Vec2{side * width * 0.4f, 0}, 20);
         for (int i = 0; i < 40; ++i)
             game.RunFrame();
     }

@@ -92,19 +92,6 @@ using Player = apptest::WindowPlayer;
 
 constexpr int32_t FirstRegion = 1572;
 
-/// What the headquarters hold, as their details show it: the region's storage and the local buffer that
-/// deliveries unload into.
-int64_t HeldAtTheHeadquarters(QMX::MapObjects::Storage* regionStorage, QMX::MapObjects::Building& hq,
-                              const std::string& product)
-{
-    int64_t held = regionStorage ? regionStorage->GetStoredProductAmount(product) : 0;
-    for (engine::SceneObject* o = hq.Object().Parent(); o; o = o->Parent())
-        if (auto* local = o->GetComponent<QMX::MapObjects::StorageBuffer>())
-            for (const auto& stack : local->CollectedProducts())
-                if (stack->ProductDefinition().ProductId() == product) held += stack->Amount();
-    return held;
-}
-
 /// Units of `product` (every product when empty) in a saved storage or buffer.
 int64_t Units(const QMX::Persistence::ProductStacks& stacks, const std::string& product = {})
 {
@@ -277,7 +264,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the beetroots";
     ASSERT_TRUE(guide.PlayThrough("ExtractorDeliveryTutorial"));
     ASSERT_TRUE(player.RunUntil(
-        [&] { return HeldAtTheHeadquarters(first->Components().Storage(), *hq, product) >= collected; }, 240))
+        [&] { return apptest::HeldAtTheHeadquarters(first->Components().Storage(), *hq, product) >= collected; }, 240))
         << "the car unloads at the headquarters";
     const double tripTime = clock.Time() - sentAt;
 
@@ -304,10 +291,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     // Once the lessons are done the map moves freely, and the buttons move the camera: 🏢 and 🎯 on the region's
     // map, 🎯 on the strategic one.
     auto* world = player.Find<QMX::World::World>();
-    const auto toTheMap = [&] {
-        if (hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player.Back();
-        return player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
-    };
+    const auto toTheMap = [&] { return apptest::ToTheMap(player, *hud); };
     ASSERT_TRUE(toTheMap());
     if (world->CurrentMapViewState() == QMX::Core::MapViewState::Global) {
         ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the strategic map"));
@@ -322,29 +306,11 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     ASSERT_NO_FATAL_FAILURE(ExerciseTheMap(player, "the region's map"));
     ASSERT_NO_FATAL_FAILURE(
         player.CentringButton("HeadquartersButton", hq->Object().Transform().Position(), "the region's map"));
-    const auto collectAndSend = [&](int64_t& sent) {
-        ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
-        ASSERT_TRUE(toTheMap());
-        ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
-        ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
-        ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
-        sent = own->GetStoredProductAmount(product);
-        EXPECT_GT(sent, 0);
-        ASSERT_TRUE(toTheMap());
-        ASSERT_TRUE(player.TapWorld(extractor->Object().Transform().Position()));
-        ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
-        ASSERT_TRUE(player.RunUntil(
-            [&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
-        ASSERT_TRUE(player.Tap("TargetSelectionViewPicker/Strip/Cars/CarT0Car"));
-        ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
-        ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
-        EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
-    };
 
     // 6. Before leaving, the buffer is collected once more and a car is on its way to the headquarters with it.
     // Escape on the map asks whether to quit; confirming saves and ends the run.
     int64_t onTheRoad = 0;
-    ASSERT_NO_FATAL_FAILURE(collectAndSend(onTheRoad));
+    ASSERT_NO_FATAL_FAILURE(apptest::CollectAndSend(player, *hud, *extractor, product, onTheRoad));
     ASSERT_NO_FATAL_FAILURE(WatchTheCarLeave(player, *extractor, *hud));
     const auto& extraction = *extractor->GetComponent<QMX::MapObjects::ProductExtractor>();
     const double cycle = extraction.Work()->FullProgressTime(); // at the running boosts' speed

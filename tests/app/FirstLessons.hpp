@@ -26,6 +26,9 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
 #include "hud/modes/HUDViewController.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -171,6 +174,52 @@ inline bool DragShadowAround(WindowPlayer& player, QMX::Hud::ConstructionPlaceme
             if (shadow && shadow->IsInValidPosition()) return true;
         }
     return false;
+}
+
+/// What the headquarters hold, as their details show it: the region's storage and the local buffer that
+/// deliveries unload into.
+inline int64_t HeldAtTheHeadquarters(QMX::MapObjects::Storage* regionStorage, QMX::MapObjects::Building& hq,
+                                     const std::string& product)
+{
+    int64_t held = regionStorage ? regionStorage->GetStoredProductAmount(product) : 0;
+    for (engine::SceneObject* o = hq.Object().Parent(); o; o = o->Parent())
+        if (auto* local = o->GetComponent<QMX::MapObjects::StorageBuffer>())
+            for (const auto& stack : local->CollectedProducts())
+                if (stack->ProductDefinition().ProductId() == product) held += stack->Amount();
+    return held;
+}
+
+/// Back to the map from whatever view is open; false when the map does not come back.
+inline bool ToTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+{
+    if (hud.CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player.Back();
+    return player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
+}
+
+/// Collects what the extractor made and sends it by car to the headquarters: the goods leave its storage.
+/// `sent` is what the car took.
+inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& extractor,
+                           const std::string& product, int64_t& sent)
+{
+    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
+    auto* own = extractor.GetComponent<QMX::MapObjects::Storage>();
+    ASSERT_TRUE(buffer && own);
+    ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
+    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+    ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
+    ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
+    sent = own->GetStoredProductAmount(product);
+    EXPECT_GT(sent, 0);
+    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+    ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
+    ASSERT_TRUE(player.Tap("TargetSelectionViewPicker/Strip/Cars/CarT0Car"));
+    ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
+    ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+    EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
 }
 
 /// The player's own aim where a lesson leaves it to them: the shadow onto the patch the camera was brought to (or

@@ -24,6 +24,8 @@
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "guidance/tasks/PlayerGuidanceSystem.hpp"
+#include "guidance/taskviews/PlayerTaskViews.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -50,19 +52,6 @@ QMX::World::StrategicRegion* RegionOf(Player& player, int32_t id)
     for (auto* region : player.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(true))
         if (region->Id() == std::to_string(id)) return region;
     return nullptr;
-}
-
-/// What the headquarters hold of a product: the region's storage and the local buffer deliveries unload into.
-int64_t HeldAtTheHeadquarters(QMX::World::StrategicRegion& region, QMX::MapObjects::Building& hq,
-                              const std::string& product)
-{
-    QMX::MapObjects::Storage* storage = region.Components().Storage();
-    int64_t held = storage ? storage->GetStoredProductAmount(product) : 0;
-    for (engine::SceneObject* o = hq.Object().Parent(); o; o = o->Parent())
-        if (auto* local = o->GetComponent<QMX::MapObjects::StorageBuffer>())
-            for (const auto& stack : local->CollectedProducts())
-                if (stack->ProductDefinition().ProductId() == product) held += stack->Amount();
-    return held;
 }
 
 /// The beetroots an order still asks for; -1 when it asks for anything else.
@@ -93,11 +82,7 @@ class Session
 public:
     Session(Player& player, QMX::Hud::HUDViewController& hud) : player_(player), hud_(hud) {}
 
-    bool ToTheMap()
-    {
-        if (hud_.CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) player_.Back();
-        return player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
-    }
+    bool ToTheMap() { return apptest::ToTheMap(player_, hud_); }
 
     /// Confirms a window the game opened by itself (a reward box, a level's unlocks); true when there was one.
     bool ConfirmPopups()
@@ -110,30 +95,6 @@ public:
                 return true;
             }
         return false;
-    }
-
-    /// Collects what the extractor made and sends it by car to the headquarters; the goods leave its storage.
-    void CollectAndSend(QMX::MapObjects::Building& extractor)
-    {
-        auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
-        auto* own = extractor.GetComponent<QMX::MapObjects::Storage>();
-        ASSERT_TRUE(buffer && own);
-        ASSERT_TRUE(player_.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
-        ASSERT_TRUE(ToTheMap());
-        ASSERT_TRUE(player_.TapWorld(extractor.Object().Transform().Position()));
-        ASSERT_TRUE(player_.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
-        ASSERT_TRUE(player_.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
-        ASSERT_GT(own->GetStoredProductAmount(Beetroot), 0);
-        ASSERT_TRUE(ToTheMap());
-        ASSERT_TRUE(player_.TapWorld(extractor.Object().Transform().Position()));
-        ASSERT_TRUE(player_.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
-        ASSERT_TRUE(player_.RunUntil(
-            [&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
-        ASSERT_TRUE(player_.TapUnder("CarT0Car", "TargetSelectionViewPicker"));
-        ASSERT_TRUE(player_.Tap("TargetSelectionView/Panel/Confirm"));
-        ASSERT_TRUE(
-            player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
-        EXPECT_EQ(own->GetStoredProductAmount(Beetroot), 0) << "the car took the beetroots";
     }
 
     /// Opens the city's details from its place on the map and taps `button` on its order; a tap that opened
@@ -214,18 +175,19 @@ TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByW
     // city that asks for them, until the region's first level opens the factories and its window leads on.
     Session play(player, *hud);
     const auto level = [&] { return first->LevelInformation().Level(); };
+    const auto held = [&] { return apptest::HeldAtTheHeadquarters(first->Components().Storage(), *hq, Beetroot); };
     for (int orders = 0; orders < 8 && level() < 1; ++orders) {
         QMX::Economy::ProductOrder* order = nullptr;
         ASSERT_TRUE(player.RunUntil([&] { return (order = OrderForBeetroots(player)) != nullptr; }, 60))
             << "a city asks for beetroots";
         const int64_t asked = BeetrootsAskedFor(*order);
-        for (int trips = 0; trips < 6 && HeldAtTheHeadquarters(*first, *hq, Beetroot) < asked; ++trips) {
-            const int64_t held = HeldAtTheHeadquarters(*first, *hq, Beetroot);
-            ASSERT_NO_FATAL_FAILURE(play.CollectAndSend(*extractor));
-            ASSERT_TRUE(player.RunUntil([&] { return HeldAtTheHeadquarters(*first, *hq, Beetroot) > held; }, 240))
-                << "the car unloads at the headquarters";
+        for (int trips = 0; trips < 6 && held() < asked; ++trips) {
+            const int64_t before = held();
+            int64_t sent = 0;
+            ASSERT_NO_FATAL_FAILURE(apptest::CollectAndSend(player, *hud, *extractor, Beetroot, sent));
+            ASSERT_TRUE(player.RunUntil([&] { return held() > before; }, 240)) << "the car unloads at the headquarters";
         }
-        ASSERT_GE(HeldAtTheHeadquarters(*first, *hq, Beetroot), asked);
+        ASSERT_GE(held(), asked);
         const int64_t experience = first->LevelInformation().CurrentExperience();
         ASSERT_NO_FATAL_FAILURE(play.FillAndClaim(*order));
         EXPECT_GT(first->LevelInformation().CurrentExperience(), experience) << "an order brings the region on";
@@ -259,6 +221,21 @@ TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByW
 
     EXPECT_FALSE(guide.Current()) << "the first session's lessons end with the claimed upgrade; the plane's "
                                      "lesson waits for the level that opens a second region";
+
+    // With no lesson running the task board fills its slots, and its panel on the map shows a card for each.
+    auto& board =
+        game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Guidance::IPlayerGuidanceSystem>();
+    const auto cards = [&] {
+        std::size_t shown = 0;
+        if (auto* list = player.Find<QMX::Guidance::PlayerTaskListUI>())
+            for (const auto& card : list->SpawnedTaskUIs())
+                shown += card && card->Object().ActiveInHierarchy() && !card->Object().IsDestroying();
+        return shown;
+    };
+    ASSERT_TRUE(apptest::ToTheMap(player, *hud));
+    EXPECT_TRUE(player.RunUntil([&] { return cards() == static_cast<std::size_t>(board.MaxSimultaneousTasks()); }, 10))
+        << "the map's panel shows " << cards() << " of " << board.MaxSimultaneousTasks()
+        << " tasks after the lessons; the board holds " << board.CurrentTasks().size();
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
