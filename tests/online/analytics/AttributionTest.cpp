@@ -154,7 +154,11 @@ TEST_F(AttributionTest, AFreshReferrerIsTaggedKeptReportedAndWrittenToTheBackend
     referrer.Script(platform::InstallReferrerDetails{"utm_source=google-play&ai=A7", 100, 160});
     auto attributer = Attributer(true);
     attributer->Initialize();
-    RunUntil([&] { return attributer->CurrentAttribution().has_value() && settings.HasKey("AttributionData"); });
+    // The event is reported after the tag and the setting are written: wait for all three.
+    RunUntil([&] {
+        return attributer->CurrentAttribution().has_value() && settings.HasKey("AttributionData") &&
+               !analytics.Events().empty();
+    });
     EXPECT_EQ(client->CustomTags().Get("AI"), "A7");
     EXPECT_EQ(settings.GetString("AttributionData", ""),
               R"({"install_seconds":60,"ai":"A7","utm_source":"google-play"})");
