@@ -158,23 +158,23 @@ void PlayerTaskUI::OnDestroy()
 
 // ---- the card's parts ----
 
-void PlayerTaskProgressUI::Initialize(PlayerTask& task)
+void PlayerTaskCardPart::Initialize(PlayerTask& task)
 {
     subscription_ = bus_.Subscribe<PlayerTaskStatusChangedSignal>([this](const PlayerTaskStatusChangedSignal& s) {
         if (IsOwnCompletion(s, task_))
             task_ = nullptr;
         else if (s.NewStatus == TaskStatus::StepChange && s.Task == task_)
-            Refresh();
+            Refresh(*task_);
     });
     task_ = &task;
-    Refresh();
+    Refresh(task);
 }
 
-void PlayerTaskProgressUI::Refresh()
+void PlayerTaskProgressUI::Refresh(const PlayerTask& task)
 {
-    if (!task_) return;
-    const int done = task_->StepsDone();
-    const int toDo = task_->TaskDefinition().StepsToDo();
+    // The card's "{0} / {1}": steps done of steps to do.
+    const int done = task.StepsDone();
+    const int toDo = task.TaskDefinition().StepsToDo();
     if (stepsLabel) stepsLabel->SetText(std::to_string(done) + " / " + std::to_string(toDo));
     if (progressBar) {
         progressBar->SetRange(0, static_cast<float>(toDo));
@@ -182,39 +182,14 @@ void PlayerTaskProgressUI::Refresh()
     }
 }
 
-void PlayerTaskCompletionWatermarkUI::Initialize(PlayerTask& task)
+void PlayerTaskCompletionWatermarkUI::Refresh(const PlayerTask& task)
 {
-    subscription_ = bus_.Subscribe<PlayerTaskStatusChangedSignal>([this](const PlayerTaskStatusChangedSignal& s) {
-        if (IsOwnCompletion(s, task_))
-            task_ = nullptr;
-        else if (s.NewStatus == TaskStatus::StepChange && s.Task == task_)
-            Refresh();
-    });
-    task_ = &task;
-    Refresh();
+    SetActive(watermarkObject, task.IsCompleted());
 }
 
-void PlayerTaskCompletionWatermarkUI::Refresh()
+void PlayerTaskFinishedVisibleElement::Refresh(const PlayerTask& task)
 {
-    if (task_) SetActive(watermarkObject, task_->StepsDone() >= task_->TaskDefinition().StepsToDo());
-}
-
-void PlayerTaskFinishedVisibleElement::Initialize(PlayerTask& task)
-{
-    task_ = &task;
-    subscription_ = bus_.Subscribe<PlayerTaskStatusChangedSignal>([this](const PlayerTaskStatusChangedSignal& s) {
-        if (IsOwnCompletion(s, task_))
-            task_ = nullptr;
-        else if (s.NewStatus == TaskStatus::StepChange)
-            Evaluate();
-    });
-    Evaluate();
-}
-
-void PlayerTaskFinishedVisibleElement::Evaluate()
-{
-    if (!task_) return;
-    const bool done = task_->StepsDone() >= task_->TaskDefinition().StepsToDo();
+    const bool done = task.IsCompleted();
     SetActive(elementToShow, done);
     if (shadowEffectToEnableDisable && shadowEffectToEnableDisable->Enabled() != done) {
         shadowEffectToEnableDisable->SetEnabled(done);

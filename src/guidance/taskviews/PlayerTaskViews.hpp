@@ -101,66 +101,60 @@ private:
     engine::Subscription onLocale_, onShowMe_, onComplete_;
 };
 
+/// A part of a card that follows its own task: it shows the task at once and again on each of its steps, and lets
+/// go of it when the task is claimed (the board destroys it then).
+class PlayerTaskCardPart : public engine::Component, public IPlayerTaskInitializable
+{
+public:
+    explicit PlayerTaskCardPart(engine::SignalBus& bus) : bus_(bus) {}
+    void Initialize(PlayerTask& task) final;
+
+protected:
+    void OnDestroy() override { subscription_ = {}; }
+    virtual void Refresh(const PlayerTask& task) = 0;
+
+private:
+    engine::SignalBus& bus_;
+    PlayerTask* task_ = nullptr;
+    engine::Subscription subscription_;
+};
+
 /// "done / to do" and a bar.
-class PlayerTaskProgressUI final : public engine::Component, public IPlayerTaskInitializable
+class PlayerTaskProgressUI final : public PlayerTaskCardPart
 {
 public:
     engine::Text* stepsLabel = nullptr;    // optional
     engine::Slider* progressBar = nullptr; // optional
 
-    explicit PlayerTaskProgressUI(engine::SignalBus& bus) : bus_(bus) {}
-    void Initialize(PlayerTask& task) override;
+    using PlayerTaskCardPart::PlayerTaskCardPart;
 
 protected:
-    void OnDestroy() override { subscription_ = {}; }
-
-private:
-    void Refresh();
-
-    engine::SignalBus& bus_;
-    PlayerTask* task_ = nullptr;
-    engine::Subscription subscription_;
+    void Refresh(const PlayerTask& task) override;
 };
 
 /// The stamp over a card whose task is done.
-class PlayerTaskCompletionWatermarkUI final : public engine::Component, public IPlayerTaskInitializable
+class PlayerTaskCompletionWatermarkUI final : public PlayerTaskCardPart
 {
 public:
     engine::SceneObject* watermarkObject = nullptr;
 
-    explicit PlayerTaskCompletionWatermarkUI(engine::SignalBus& bus) : bus_(bus) {}
-    void Initialize(PlayerTask& task) override;
+    using PlayerTaskCardPart::PlayerTaskCardPart;
 
 protected:
-    void OnDestroy() override { subscription_ = {}; }
-
-private:
-    void Refresh();
-
-    engine::SignalBus& bus_;
-    PlayerTask* task_ = nullptr;
-    engine::Subscription subscription_;
+    void Refresh(const PlayerTask& task) override;
 };
 
 /// An element (and its glow) shown while the card's task is done.
-class PlayerTaskFinishedVisibleElement final : public engine::Component, public IPlayerTaskInitializable
+class PlayerTaskFinishedVisibleElement final : public PlayerTaskCardPart
 {
 public:
     engine::SceneObject* elementToShow = nullptr;
     engine::Shadow* shadowEffectToEnableDisable = nullptr; // optional
 
-    explicit PlayerTaskFinishedVisibleElement(engine::SignalBus& bus) : bus_(bus) {}
-    void Initialize(PlayerTask& task) override;
+    using PlayerTaskCardPart::PlayerTaskCardPart;
 
 protected:
-    void OnDestroy() override { subscription_ = {}; }
-
-private:
-    void Evaluate();
-
-    engine::SignalBus& bus_;
-    PlayerTask* task_ = nullptr;
-    engine::Subscription subscription_;
+    void Refresh(const PlayerTask& task) override;
 };
 
 /// A card per task of the board, in board order.

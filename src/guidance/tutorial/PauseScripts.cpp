@@ -15,106 +15,105 @@ namespace QMX::Guidance {
 namespace {
 
 /// A construction or an extractor: its timer stops once it has come `share` of the way.
-template <class Timed> void PauseFrom(Timed* owner, float share)
+template <class Timed> void PauseFrom(Timed& owner, float share)
 {
-    const MapObjects::WorkUnit* work = owner ? owner->Work() : nullptr;
-    if (work && work->Progress() >= share) owner->SetProgressPaused(true);
+    const MapObjects::WorkUnit* work = owner.Work();
+    if (work && work->Progress() >= share) owner.SetProgressPaused(true);
 }
 
 /// The paused span is skipped, not worked off once the flag is down.
-template <class Timed> void ResumeWithoutThePause(Timed* owner)
+template <class Timed> void ResumeWithoutThePause(Timed& owner)
 {
-    if (!owner) return;
-    if (MapObjects::WorkUnit* work = owner->Work()) work->AdvanceTimelineToNowWithoutProgress();
-    owner->SetProgressPaused(false);
+    if (MapObjects::WorkUnit* work = owner.Work()) work->AdvanceTimelineToNowWithoutProgress();
+    owner.SetProgressPaused(false);
 }
 
 } // namespace
 
-PauseBuildingConstructionBeforeFinish::PauseBuildingConstructionBeforeFinish(engine::Container& container)
-    : lookup_(container.Get<ITutorialGameLookup>())
+template <class Timed>
+PauseBeforeFinishScript<Timed>::PauseBeforeFinishScript(engine::Container& container, const char* name,
+                                                        const char* what)
+    : lookup_(container.Get<ITutorialGameLookup>()), name_(name), what_(what)
 {}
 
-void PauseBuildingConstructionBeforeFinish::OnStart()
+template <class Timed> void PauseBeforeFinishScript<Timed>::OnStart()
 {
-    purchasable_ = FirstBuildingUnderConstruction(lookup_.CurrentRegion().Buildings);
-    if (!purchasable_.Get()) WarnSkipped("PauseBuildingConstructionBeforeFinish", "building under construction");
-    PauseCheck();
+    timed_ = Find();
+    if (!timed_.Get()) WarnSkipped(name_, what_);
+    Update();
 }
 
-void PauseBuildingConstructionBeforeFinish::Update()
+template <class Timed> void PauseBeforeFinishScript<Timed>::Update()
 {
-    PauseCheck();
+    if (Timed* timed = timed_.Get()) Hold(*timed);
 }
 
-void PauseBuildingConstructionBeforeFinish::PauseCheck()
+template <class Timed> void PauseBeforeFinishScript<Timed>::OnEnd()
 {
-    PauseFrom(purchasable_.Get(), PausePercent);
+    if (Timed* timed = timed_.Get()) Release(*timed);
 }
 
-void PauseBuildingConstructionBeforeFinish::OnEnd()
+PauseBuildingConstructionBeforeFinish::PauseBuildingConstructionBeforeFinish(engine::Container& container)
+    : PauseBeforeFinishScript(container, "PauseBuildingConstructionBeforeFinish", "building under construction")
+{}
+
+MapObjects::Purchasable* PauseBuildingConstructionBeforeFinish::Find()
 {
-    ResumeWithoutThePause(purchasable_.Get());
+    return FirstBuildingUnderConstruction(lookup_.CurrentRegion().Buildings);
+}
+
+void PauseBuildingConstructionBeforeFinish::Hold(MapObjects::Purchasable& construction)
+{
+    PauseFrom(construction, PausePercent);
+}
+
+void PauseBuildingConstructionBeforeFinish::Release(MapObjects::Purchasable& construction)
+{
+    ResumeWithoutThePause(construction);
 }
 
 PauseExtractorBeforeFinish::PauseExtractorBeforeFinish(engine::Container& container)
-    : lookup_(container.Get<ITutorialGameLookup>())
+    : PauseBeforeFinishScript(container, "PauseExtractorBeforeFinish", "extractor")
 {}
 
-void PauseExtractorBeforeFinish::OnStart()
+MapObjects::ProductExtractor* PauseExtractorBeforeFinish::Find()
 {
     if (const MapObjects::BuildingSystem* buildings = lookup_.CurrentRegion().Buildings)
         for (engine::SceneObject* building : buildings->SpawnedBuildings())
-            if (auto* extractor = building ? building->GetComponent<MapObjects::ProductExtractor>() : nullptr) {
-                extractor_ = extractor;
-                break;
-            }
-    if (!extractor_.Get()) WarnSkipped("PauseExtractorBeforeFinish", "extractor");
-    PauseCheck();
+            if (auto* extractor = building ? building->GetComponent<MapObjects::ProductExtractor>() : nullptr)
+                return extractor;
+    return nullptr;
 }
 
-void PauseExtractorBeforeFinish::Update()
+void PauseExtractorBeforeFinish::Hold(MapObjects::ProductExtractor& extractor)
 {
-    PauseCheck();
+    PauseFrom(extractor, PausePercent);
 }
 
-void PauseExtractorBeforeFinish::PauseCheck()
+void PauseExtractorBeforeFinish::Release(MapObjects::ProductExtractor& extractor)
 {
-    PauseFrom(extractor_.Get(), PausePercent);
-}
-
-void PauseExtractorBeforeFinish::OnEnd()
-{
-    ResumeWithoutThePause(extractor_.Get());
+    ResumeWithoutThePause(extractor);
 }
 
 PauseAutoUnloadBeforeFinish::PauseAutoUnloadBeforeFinish(engine::Container& container)
-    : lookup_(container.Get<ITutorialGameLookup>())
+    : PauseBeforeFinishScript(container, "PauseAutoUnloadBeforeFinish", "storage buffer unloader")
 {}
 
-void PauseAutoUnloadBeforeFinish::OnStart()
+MapObjects::StorageBufferUnloader* PauseAutoUnloadBeforeFinish::Find()
 {
-    unloader_ = lookup_.CurrentRegion().LocalStorageBufferUnloader;
-    if (!unloader_.Get()) WarnSkipped("PauseAutoUnloadBeforeFinish", "storage buffer unloader");
-    PauseCheck();
+    return lookup_.CurrentRegion().LocalStorageBufferUnloader;
 }
 
-void PauseAutoUnloadBeforeFinish::Update()
+void PauseAutoUnloadBeforeFinish::Hold(MapObjects::StorageBufferUnloader& unloader)
 {
-    PauseCheck();
+    if (unloader.RequiredAccumulatorForTick() <= 0) return;
+    if (unloader.UnloadAccumulator() / unloader.RequiredAccumulatorForTick() > PausePercent)
+        unloader.SetProgressPaused(true);
 }
 
-void PauseAutoUnloadBeforeFinish::PauseCheck()
+void PauseAutoUnloadBeforeFinish::Release(MapObjects::StorageBufferUnloader& unloader)
 {
-    MapObjects::StorageBufferUnloader* unloader = unloader_.Get();
-    if (!unloader || unloader->RequiredAccumulatorForTick() <= 0) return;
-    if (unloader->UnloadAccumulator() / unloader->RequiredAccumulatorForTick() > PausePercent)
-        unloader->SetProgressPaused(true);
-}
-
-void PauseAutoUnloadBeforeFinish::OnEnd()
-{
-    if (MapObjects::StorageBufferUnloader* unloader = unloader_.Get()) unloader->SetProgressPaused(false);
+    unloader.SetProgressPaused(false);
 }
 
 } // namespace QMX::Guidance

@@ -20,50 +20,63 @@ namespace QMX::Guidance {
 
 class ITutorialGameLookup;
 
-class PauseBuildingConstructionBeforeFinish final : public ITutorialScript
+/// Finds its timer as the part starts, holds it from its share on while the part runs, lets it go at the end.
+template <class Timed> class PauseBeforeFinishScript : public ITutorialScript
+{
+public:
+    void OnStart() final;
+    void Update() final;
+    void OnEnd() final;
+
+protected:
+    PauseBeforeFinishScript(engine::Container& container, const char* name, const char* what);
+    virtual Timed* Find() = 0;
+    virtual void Hold(Timed& timed) = 0;
+    virtual void Release(Timed& timed) = 0;
+
+    ITutorialGameLookup& lookup_;
+
+private:
+    const char* name_;
+    const char* what_;
+    engine::Ref<Timed> timed_;
+};
+
+class PauseBuildingConstructionBeforeFinish final : public PauseBeforeFinishScript<MapObjects::Purchasable>
 {
 public:
     static constexpr float PausePercent = 0.9f;
     explicit PauseBuildingConstructionBeforeFinish(engine::Container& container);
-    void OnStart() override;
-    void Update() override;
-    void OnEnd() override;
 
 private:
-    void PauseCheck();
-    ITutorialGameLookup& lookup_;
-    engine::Ref<MapObjects::Purchasable> purchasable_;
+    MapObjects::Purchasable* Find() override;
+    void Hold(MapObjects::Purchasable& construction) override;
+    void Release(MapObjects::Purchasable& construction) override;
 };
 
-class PauseExtractorBeforeFinish final : public ITutorialScript
+class PauseExtractorBeforeFinish final : public PauseBeforeFinishScript<MapObjects::ProductExtractor>
 {
 public:
     static constexpr float PausePercent = 0.75f;
     explicit PauseExtractorBeforeFinish(engine::Container& container);
-    void OnStart() override;
-    void Update() override;
-    void OnEnd() override;
 
 private:
-    void PauseCheck();
-    ITutorialGameLookup& lookup_;
-    engine::Ref<MapObjects::ProductExtractor> extractor_;
+    MapObjects::ProductExtractor* Find() override;
+    void Hold(MapObjects::ProductExtractor& extractor) override;
+    void Release(MapObjects::ProductExtractor& extractor) override;
 };
 
 /// Pauses only above the share (the others pause from it on).
-class PauseAutoUnloadBeforeFinish final : public ITutorialScript
+class PauseAutoUnloadBeforeFinish final : public PauseBeforeFinishScript<MapObjects::StorageBufferUnloader>
 {
 public:
     static constexpr float PausePercent = 0.75f;
     explicit PauseAutoUnloadBeforeFinish(engine::Container& container);
-    void OnStart() override;
-    void Update() override;
-    void OnEnd() override;
 
 private:
-    void PauseCheck();
-    ITutorialGameLookup& lookup_;
-    engine::Ref<MapObjects::StorageBufferUnloader> unloader_;
+    MapObjects::StorageBufferUnloader* Find() override;
+    void Hold(MapObjects::StorageBufferUnloader& unloader) override;
+    void Release(MapObjects::StorageBufferUnloader& unloader) override;
 };
 
 } // namespace QMX::Guidance
