@@ -197,7 +197,6 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     apptest::SkipsLessons() = false; // the lessons are what this test plays
     TempDir data;
     TempDir pictures;
-    // A 1280x720 surface in memory, drawn when a step is pictured.
     // The game's window (SDL's dummy video driver in the tests), drawn when a step is pictured.
     auto session = std::make_unique<QMX::App::GameSession>(
         QMX::App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true, .Window = true});

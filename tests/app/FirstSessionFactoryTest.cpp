@@ -84,19 +84,6 @@ public:
 
     bool ToTheMap() { return apptest::ToTheMap(player_, hud_); }
 
-    /// Confirms a window the game opened by itself (a reward box, a level's unlocks); true when there was one.
-    bool ConfirmPopups()
-    {
-        for (const char* window : {"DropStashOpenWindow", "UnlockDisplayWindow"})
-            if (engine::SceneObject* confirm = player_.ShownUnder("Confirm", window)) {
-                player_.TapUi(*confirm);
-                player_.Frames(30);
-                EXPECT_EQ(player_.ShownUnder("Confirm", window), nullptr) << "confirming closes the " << window;
-                return true;
-            }
-        return false;
-    }
-
     /// Opens the city's details from its place on the map and taps `button` on its order; a tap that opened
     /// nothing (the map was still settling) is tried again, as a person would.
     void TapOnTheOrder(QMX::MapObjects::City& city, const std::string& button)
@@ -191,7 +178,7 @@ TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByW
         const int64_t experience = first->LevelInformation().CurrentExperience();
         ASSERT_NO_FATAL_FAILURE(play.FillAndClaim(*order));
         EXPECT_GT(first->LevelInformation().CurrentExperience(), experience) << "an order brings the region on";
-        while (level() < 1 && play.ConfirmPopups()) {
+        for (int windows = 0; windows < 4 && level() < 1 && guide.DismissPopups(); ++windows) {
         }
     }
     ASSERT_GE(level(), 1) << "eight orders bring the region to its first level";
@@ -200,8 +187,9 @@ TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByW
     ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Confirm", "UnlockDisplayWindow") != nullptr; }, 20))
         << "the new level shows its unlocks";
     player.Picture(pictures.Path(), "first-session-level-1");
-    while (play.ConfirmPopups()) {
+    for (int windows = 0; windows < 4 && guide.DismissPopups(); ++windows) {
     }
+    EXPECT_EQ(player.ShownUnder("Confirm", "UnlockDisplayWindow"), nullptr) << "confirming closed the window";
     ASSERT_TRUE(player.RunUntil([&] { return guide.Current().has_value(); }, 10));
     EXPECT_EQ(guide.Current()->Tutorial, "ProcessorConstructionTutorial");
 

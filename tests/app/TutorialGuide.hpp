@@ -107,6 +107,20 @@ public:
         return Current() == step;
     }
 
+    /// A window the game opens by itself over the lesson or between lessons (a reward box, a level's unlocks): a
+    /// person reads it and confirms it; true when there was one.
+    bool DismissPopups()
+    {
+        for (const char* window : {"DropStashOpenWindow", "UnlockDisplayWindow"})
+            if (engine::SceneObject* confirm = player_.ShownUnder("Confirm", window)) {
+                Say(std::string("confirms the ") + window, WindowPlayer::Middle(*confirm));
+                player_.TapUi(*confirm);
+                player_.Frames(30);
+                return true;
+            }
+        return false;
+    }
+
 private:
     /// Waits until the part moves on; true when it did.
     bool MovedOn(const Step& from, double seconds)
@@ -195,20 +209,6 @@ private:
             if (MovedOn(step, 5)) return true;
         }
         return Expect(false, step, "tapping what it shows");
-    }
-
-    /// A window the game opens by itself over the lesson (a reward box, a level's unlocks): a person reads it
-    /// and confirms it first.
-    bool DismissPopups()
-    {
-        for (const char* window : {"DropStashOpenWindow", "UnlockDisplayWindow"})
-            if (engine::SceneObject* confirm = player_.ShownUnder("Confirm", window)) {
-                Say(std::string("confirms the ") + window, WindowPlayer::Middle(*confirm));
-                player_.TapUi(*confirm);
-                player_.Frames(30);
-                return true;
-            }
-        return false;
     }
 
     /// One input on what the part shows; false when it shows nothing to act on yet.

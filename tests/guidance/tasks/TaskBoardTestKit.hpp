@@ -36,6 +36,7 @@
 #include "mapobjects/production/ProductProcessor.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "support/fakes/FakeMapCamera.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "support/fakes/FakeSharedResources.hpp"
 #include "support/fakes/FakeTutorial.hpp"
@@ -231,23 +232,7 @@ struct Toasts final : UI::IToastSystem
     void ShowToast(const std::string& message, float seconds) override { Shown.emplace_back(message, seconds); }
 };
 
-struct Camera final : World::IMapCameraController
-{
-    std::vector<engine::Vec2> Centres;
-    bool IsMovable() const override { return true; }
-    void SetIsMovable(bool) override {}
-    bool TutorialCameraLock() const override { return false; }
-    void SetTutorialCameraLock(bool) override {}
-    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
-    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
-    engine::Vec3 CameraPosition() const override { return {}; }
-    double CurrentZoomFactor() const override { return 1; }
-    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
-    void CenterCameraOn(engine::Vec2 target, bool, std::optional<float>, float) override { Centres.push_back(target); }
-    void TrackTransform(engine::Transform*) override {}
-    void SetCameraZoom(double) override {}
-    void CancelCenteringAnimation() override {}
-};
+using Camera = qmxtest::FakeMapCamera;
 
 /// No regional map is built: no live buildings or orders.
 struct NoRegionalMap final : Guidance::ITutorialGameLookup

@@ -19,6 +19,7 @@
 #include "guidance/tutorial/TutorialInterfaces.hpp"
 #include "guidance/tutorial/TutorialScripts.hpp"
 #include "hud/modes/HUDViewController.hpp"
+#include "support/fakes/FakeMapCamera.hpp"
 #include "support/fakes/FakePremiumShop.hpp"
 #include "support/fakes/FakeWallet.hpp"
 #include "ui/support/SilentAudio.hpp"
@@ -28,38 +29,7 @@ namespace tuttest {
 
 using namespace QMX;
 
-struct FakeCamera final : World::IMapCameraController
-{
-    struct Centre
-    {
-        engine::Vec2 Target;
-        bool Animate;
-        std::optional<float> Zoom;
-        float Speed;
-    };
-    std::vector<Centre> Centres;
-    engine::Vec3 Position{};
-    double Zoom = 1;
-    bool Lock = false;
-    engine::Transform* Tracked = nullptr;
-
-    bool IsMovable() const override { return true; }
-    void SetIsMovable(bool) override {}
-    bool TutorialCameraLock() const override { return Lock; }
-    void SetTutorialCameraLock(bool locked) override { Lock = locked; }
-    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
-    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
-    engine::Vec3 CameraPosition() const override { return Position; }
-    double CurrentZoomFactor() const override { return Zoom; }
-    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
-    void CenterCameraOn(engine::Vec2 target, bool animate, std::optional<float> zoom, float speed) override
-    {
-        Centres.push_back({target, animate, zoom, speed});
-    }
-    void TrackTransform(engine::Transform* target) override { Tracked = target; }
-    void SetCameraZoom(double zoom) override { Zoom = zoom; }
-    void CancelCenteringAnimation() override {}
-};
+using FakeCamera = qmxtest::FakeMapCamera;
 
 /// "show 1", "move 0", "instruction <text>".
 struct FakeDialog final : Guidance::ITutorialDialogControl

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/pointers/LeadingPointerSystem.hpp"
+#include "support/fakes/FakeMapCamera.hpp"
 #include "support/fakes/FakeSharedResources.hpp"
 #include "support/fakes/FakeTutorial.hpp"
 #include "ui/support/UiTest.hpp"
@@ -113,33 +114,6 @@ TEST(LeadingPointerRules, ATargetBehindTheCameraLandsOnItsOwnSide)
     }
 }
 
-/// Records the points the map camera is asked to look at.
-class RecordingMapCamera final : public QMX::World::IMapCameraController
-{
-public:
-    std::vector<engine::Vec2> Centred;
-    std::vector<float> Speeds;
-    bool IsMovable() const override { return true; }
-    void SetIsMovable(bool) override {}
-    bool TutorialCameraLock() const override { return false; }
-    void SetTutorialCameraLock(bool) override {}
-    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
-    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
-    engine::Vec3 CameraPosition() const override { return {}; }
-    double CurrentZoomFactor() const override { return 1; }
-    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
-    void CenterCameraOn(engine::Vec2 target, bool animate, std::optional<float> zoom, float speed) override
-    {
-        EXPECT_TRUE(animate);
-        EXPECT_FALSE(zoom.has_value()) << "the zoom stays";
-        Centred.push_back(target);
-        Speeds.push_back(speed);
-    }
-    void TrackTransform(engine::Transform*) override {}
-    void SetCameraZoom(double) override {}
-    void CancelCenteringAnimation() override {}
-};
-
 struct Arrows : QMX::UI::test::UiTest
 {
     engine::UiBuilder arrowsHost = Host("LeadingArrows");
@@ -147,7 +121,7 @@ struct Arrows : QMX::UI::test::UiTest
     QMX::Core::ViewHosts hosts{other.Object(), other.Object(), arrowsHost.Object(), other.Object(), other.Object()};
     qmxtest::FakeTutorial tutorial;
     qmxtest::FakeSharedResources shared;
-    RecordingMapCamera mapCamera;
+    qmxtest::FakeMapCamera mapCamera;
     engine::Camera* camera = nullptr;
     LeadingPointerSystem system{hosts, {tutorial, mapCamera, tweens, shared}};
 
@@ -237,7 +211,7 @@ TEST_F(Arrows, AnArrowThatStaysFadesInAtItsStartAndShowsAlsoInViewAndDuringALess
     Seconds(0.5);
     EXPECT_EQ(p.Alpha(), 1) << "a lesson does not hide it";
     Tap(Background(p));
-    EXPECT_EQ(mapCamera.Centred.size(), 1u) << "and it takes taps";
+    EXPECT_EQ(mapCamera.Centres.size(), 1u) << "and it takes taps";
 }
 
 TEST_F(Arrows, AnArrowThatHidesInViewShowsOnlyOffScreenWithoutALessonAndTakesTapsOnlyThen)
@@ -247,10 +221,12 @@ TEST_F(Arrows, AnArrowThatHidesInViewShowsOnlyOffScreenWithoutALessonAndTakesTap
     Seconds(0.4);
     EXPECT_EQ(p.Alpha(), 1) << "off screen it fades in";
     Tap(Background(p));
-    ASSERT_EQ(mapCamera.Centred.size(), 1u);
-    EXPECT_EQ(mapCamera.Centred[0].x, 400);
-    EXPECT_EQ(mapCamera.Centred[0].y, -30);
-    EXPECT_EQ(mapCamera.Speeds[0], LeadingPointer::FocusSpeed);
+    ASSERT_EQ(mapCamera.Centres.size(), 1u);
+    EXPECT_EQ(mapCamera.Centres[0].Target.x, 400);
+    EXPECT_EQ(mapCamera.Centres[0].Target.y, -30);
+    EXPECT_EQ(mapCamera.Centres[0].Speed, LeadingPointer::FocusSpeed);
+    EXPECT_TRUE(mapCamera.Centres[0].Animate);
+    EXPECT_FALSE(mapCamera.Centres[0].Zoom.has_value()) << "the zoom stays";
 
     tutorial.Running = "FirstSteps";
     Step();
@@ -258,7 +234,7 @@ TEST_F(Arrows, AnArrowThatHidesInViewShowsOnlyOffScreenWithoutALessonAndTakesTap
     Seconds(0.4);
     EXPECT_EQ(p.Alpha(), 0) << "a lesson hides it";
     Tap(Background(p));
-    EXPECT_EQ(mapCamera.Centred.size(), 1u) << "a hidden arrow takes no tap";
+    EXPECT_EQ(mapCamera.Centres.size(), 1u) << "a hidden arrow takes no tap";
     tutorial.Running.reset();
     Seconds(0.4);
     EXPECT_EQ(p.Alpha(), 1) << "the lesson's end brings it back";

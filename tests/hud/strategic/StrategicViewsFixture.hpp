@@ -35,6 +35,7 @@
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
+#include "support/fakes/FakeMapCamera.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
@@ -86,25 +87,7 @@ public:
     }
 };
 
-/// Records the points the map camera is asked to look at.
-class FakeMapCamera final : public World::IMapCameraController
-{
-public:
-    std::vector<engine::Vec2> Centred;
-    bool IsMovable() const override { return true; }
-    void SetIsMovable(bool) override {}
-    bool TutorialCameraLock() const override { return false; }
-    void SetTutorialCameraLock(bool) override {}
-    engine::Vec2 CameraPanLimitsLeftCorner() const override { return {}; }
-    engine::Vec2 CameraPanLimitsRightCorner() const override { return {}; }
-    engine::Vec3 CameraPosition() const override { return {}; }
-    double CurrentZoomFactor() const override { return 1; }
-    void ChangeCameraPanLimits(engine::Vec2, engine::Vec2) override {}
-    void CenterCameraOn(engine::Vec2 target, bool, std::optional<float>, float) override { Centred.push_back(target); }
-    void TrackTransform(engine::Transform*) override {}
-    void SetCameraZoom(double) override {}
-    void CancelCenteringAnimation() override {}
-};
+using FakeMapCamera = qmxtest::FakeMapCamera;
 
 struct StrategicViewsTest : UI::test::UiTest
 {

@@ -348,8 +348,8 @@ TEST_F(StrategicViewsTest, TheCurrentRegionsStripNamesItCentresOnItAndOpensWhatI
     ASSERT_TRUE(display->CentringTarget().has_value());
     EXPECT_FLOAT_EQ(display->CentringTarget()->x, Region(1).Centroid().x) << "the strategic map centres on its middle";
     Tap(*Find(strip, "Content/Centre"));
-    ASSERT_EQ(mapCamera.Centred.size(), 1u) << "🎯 asks the map camera to look there";
-    EXPECT_FLOAT_EQ(mapCamera.Centred[0].x, Region(1).Centroid().x);
+    ASSERT_EQ(mapCamera.Centres.size(), 1u) << "🎯 asks the map camera to look there";
+    EXPECT_FLOAT_EQ(mapCamera.Centres[0].Target.x, Region(1).Centroid().x);
 
     Tap(*Find(strip, "Content/Unlocks"));
     engine::SceneObject* window = Popup("RegionLevelUnlockWindow");
