@@ -28,7 +28,8 @@ struct Layer
 constexpr Layer Layers[] = {
     {"engine", 0},    {"platform", 1}, {"wire", 1},      {"core", 2},       {"persistence", 3},
     {"online", 4},    {"economy", 5},  {"ui", 6},        {"mapobjects", 7}, {"world", 8},
-    {"transport", 9}, {"hud", 10},     {"guidance", 11}, {"demo", 12},      {"app", 13},
+    {"transport", 9}, {"hud", 10},     {"guidance", 11}, {"premium", 12},   {"minigames", 13},
+    {"devtools", 14}, {"demo", 15},    {"app", 16},
 };
 
 const fs::path Root{QMX_SOURCE_DIR};
