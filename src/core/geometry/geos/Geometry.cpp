@@ -336,6 +336,11 @@ Geometry GeometryView::Polygonize() const
     return Geometry::Own(GEOSPolygonize_r(H(), input, 1), "polygonize");
 }
 
+Geometry GeometryView::Simplify(double tolerance) const
+{
+    return Geometry::Own(GEOSSimplify_r(H(), G(), tolerance), "simplify");
+}
+
 Geometry GeometryView::Interpolate(double distance) const
 {
     return Geometry::Own(GEOSInterpolate_r(H(), G(), distance), "interpolate");

@@ -110,6 +110,8 @@ public:
     Geometry Buffer(double distance, int quadrantSegments = 8) const;
     /// Simplification that keeps rings valid and holes inside their shells.
     Geometry SimplifyPreserveTopology(double tolerance) const;
+    /// Douglas–Peucker; may make a polygon invalid where the topology-preserving form would not.
+    Geometry Simplify(double tolerance) const;
     Geometry Union(GeometryView other) const;
     Geometry UnaryUnion() const;
     Geometry Intersection(GeometryView other) const;
