@@ -38,7 +38,7 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/TutorialMark.hpp"
 #include "world/camera/IMapCameraController.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
 
 namespace QMX::Hud {

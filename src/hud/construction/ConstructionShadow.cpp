@@ -19,7 +19,7 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
 
 namespace QMX::Hud {

@@ -12,7 +12,7 @@
 #include "engine/scene/Ref.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "persistence/records/VehicleRecords.hpp"
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 
 namespace engine {
 class ConsoleRegistry;

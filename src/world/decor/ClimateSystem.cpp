@@ -28,15 +28,18 @@ ClimateTexture FromPicture(const engine::PngImage& picture)
 
 } // namespace
 
-ClimateSystem::ClimateSystem(const engine::AssetStore& assets)
+const ClimateTexture& ClimateSystem::Texture() const
 {
-    const auto bytes = assets.ReadBytes(TexturePath);
+    if (texture_.Width > 0 || !assets_) return texture_;
+    ClimateTexture loaded;
     try {
-        texture_ = FromPicture(engine::DecodePng(bytes));
+        loaded = FromPicture(engine::DecodePng(assets_->ReadBytes(TexturePath)));
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string(TexturePath) + ": " + e.what());
     }
-    if (texture_.Width < 1 || texture_.Height < 1) throw std::runtime_error(std::string(TexturePath) + " is empty");
+    if (loaded.Width < 1 || loaded.Height < 1) throw std::runtime_error(std::string(TexturePath) + " is empty");
+    texture_ = std::move(loaded);
+    return texture_;
 }
 
 ClimateSystem::ClimateSystem(ClimateTexture texture) : texture_(std::move(texture))
@@ -48,17 +51,19 @@ ClimateSystem::ClimateSystem(ClimateTexture texture) : texture_(std::move(textur
 
 ClimateSystem::TexelIndex ClimateSystem::ProjectIntoTextureSpace(float x, float y) const
 {
-    const float column = (x / MapHalfExtentKm + 1.0f) / 2.0f * static_cast<float>(texture_.Width);
-    const float row = (y / MapHalfExtentKm + 1.0f) / 2.0f * static_cast<float>(texture_.Height);
+    const ClimateTexture& texture = Texture();
+    const float column = (x / MapHalfExtentKm + 1.0f) / 2.0f * static_cast<float>(texture.Width);
+    const float row = (y / MapHalfExtentKm + 1.0f) / 2.0f * static_cast<float>(texture.Height);
     return {static_cast<int32_t>(column), static_cast<int32_t>(row)};
 }
 
 ClimateDataPoint ClimateSystem::SampleData(float x, float y) const
 {
     const auto [column, row] = ProjectIntoTextureSpace(x, y);
+    const ClimateTexture& texture = Texture();
     // The map is clamped at its edges, not wrapped: the far east is not the far west's climate.
-    const int c = std::clamp(column, 0, texture_.Width - 1), r = std::clamp(row, 0, texture_.Height - 1);
-    const uint8_t* texel = texture_.RedGreen.data() + (static_cast<size_t>(r) * texture_.Width + c) * 2;
+    const int c = std::clamp(column, 0, texture.Width - 1), r = std::clamp(row, 0, texture.Height - 1);
+    const uint8_t* texel = texture.RedGreen.data() + (static_cast<size_t>(r) * texture.Width + c) * 2;
     return ClimateConverter::Default.FromMapToUnits(texel[0], texel[1], 0, 0);
 }
 

@@ -38,11 +38,12 @@ public:
     /// The map covers this square of the game plane around the origin, on both axes.
     static constexpr float MapHalfExtentKm = 20026.377f;
 
-    /// Reads and checks the map; throws std::runtime_error naming the file when it is missing or not a picture.
-    explicit ClimateSystem(const engine::AssetStore& assets);
+    /// Reads the map on first use (the strategic map never needs it); throws std::runtime_error naming the
+    /// file when it is missing or not a picture.
+    explicit ClimateSystem(const engine::AssetStore& assets) : assets_(&assets) {}
     explicit ClimateSystem(ClimateTexture texture);
 
-    const ClimateTexture& Texture() const override { return texture_; }
+    const ClimateTexture& Texture() const override;
     ClimateDataPoint SampleData(float x, float y) const override;
 
     struct TexelIndex
@@ -53,7 +54,8 @@ public:
     TexelIndex ProjectIntoTextureSpace(float x, float y) const;
 
 private:
-    ClimateTexture texture_;
+    const engine::AssetStore* assets_ = nullptr;
+    mutable ClimateTexture texture_;
 };
 
 } // namespace QMX::World

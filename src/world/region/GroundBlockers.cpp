@@ -11,7 +11,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::World {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tasks/Task.hpp"
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 
 namespace engine {
 class ConsoleRegistry;

@@ -14,7 +14,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/region/HiddenArea.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::World {
 

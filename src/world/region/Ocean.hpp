@@ -10,7 +10,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 
 namespace engine {
 class ConsoleRegistry;

@@ -23,6 +23,7 @@
 #include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "world/atlas/AtlasRegion.hpp"
+#include "world/decor/GroundDecorSystem.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/HiddenArea.hpp"
@@ -198,6 +199,9 @@ void Region::InitializeSystems()
 {
     if (auto* blocking = Object().GetComponent<GroundBlockingSystem>(); blocking && atlas_)
         blocking->Initialize(*atlas_);
+    // Decorated once the patches stand, so that no tree grows under one.
+    if (auto* decor = Object().GetComponentInChildren<GroundDecorSystem>(true))
+        decor->Initialize(Object(), *this, RegionId(), bounds_, [this] { return loadOrder_.Resources.Completed(); });
     auto* resources = Object().GetComponent<ResourceSystem>();
     engine::SceneObject* anchor = ResourcesParentObject ? ResourcesParentObject : Object().FindChild("Resources");
     if (!resources || !anchor || !atlas_) return;

@@ -16,7 +16,7 @@
 #include "engine/signals/Event.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "persistence/records/WorldRecords.hpp"
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 #include "world/region/RegionLoadOrdering.hpp"
 #include "world/region/RegionalLocationFinder.hpp"
 #include "world/region/RegionalSystems.hpp"

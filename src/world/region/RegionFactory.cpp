@@ -1,6 +1,7 @@
 #include "world/region/RegionFactory.hpp"
 
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/VideoSettings.hpp"
 #include "core/shared/Errors.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
@@ -10,6 +11,8 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/decor/ClimateSystem.hpp"
+#include "world/decor/DecorLibrary.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/roads/RoadNetwork.hpp"
@@ -98,6 +101,11 @@ void RegionInstaller::Install(engine::Container& c)
     c.BindSingle<RegionRouteFinder>(
         [](engine::Resolver& r) { return std::make_unique<RegionRouteFinder>(r.Get<engine::Pathfinder>()); });
     c.BindSingle<RegionFallbacks>();
+    c.BindSingle<IClimateSystem, ClimateSystem>(
+        [](engine::Resolver& r) { return std::make_unique<ClimateSystem>(r.Get<engine::AssetStore>()); });
+    c.BindSingle<ClimateAwareDecorLibrary>([](engine::Resolver& r) {
+        return std::make_unique<ClimateAwareDecorLibrary>(r.Get<IClimateSystem>(), r.Get<engine::AssetStore>());
+    });
     c.BindSingle<IRegionFactory, RegionFactory>([](engine::Resolver& r) {
         auto& fallbacks = r.Get<RegionFallbacks>();
         engine::ConsoleRegistry* console = r.TryGet<engine::ConsoleRegistry>(); // none without the console
@@ -111,6 +119,7 @@ void RegionInstaller::Install(engine::Container& c)
                                 clipboard ? *clipboard : fallbacks.Clipboard, routes, loading},
             HiddenAreaServices{},
             ResourceSystemServices{},
+            GroundDecorServices{},
             {}};
         // Bound by the regional system installer, which runs after this one; resolved on first use.
         services.AddRegionalSystems = r.Get<RegionalSystemComposer>().Composer();
@@ -120,6 +129,12 @@ void RegionInstaller::Install(engine::Container& c)
         services.Resources.Console = console;
         services.Resources.Bus = services.Fog.Bus;
         services.Resources.Assets = &r.Get<engine::AssetStore>();
+        services.Decor.Climate = &r.Get<IClimateSystem>();
+        services.Decor.Library = &r.Get<ClimateAwareDecorLibrary>();
+        services.Decor.Bus = services.Fog.Bus;
+        services.Decor.Console = console;
+        const Core::VideoSettings& video = r.Get<Core::VideoSettings>();
+        services.Decor.Quality = video.Quality();
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

@@ -5,10 +5,10 @@
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/region/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionStateHandler.hpp"
 #include "world/regional/Ground.hpp"
+#include "world/regional/Layers.hpp"
 #include "world/roads/RoadNetworkTemplate.hpp"
 
 namespace QMX::World {
@@ -88,6 +88,9 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
     fogRenderer.SharedMaterial = FogMaterial();
     fogRenderer.SortingOrder = FogSortingOrder;
     fog.AddComponent<HiddenArea>(services.Fog, true);
+
+    if (services.Decor.Climate && services.Decor.Library)
+        root.AddChild("Decor").AddComponent<GroundDecorSystem>(services.Decor);
 
     engine::SceneObject& resources = root.AddChild("Resources");
     root.AddComponent<ResourceSystem>(services.Resources);

@@ -10,7 +10,7 @@
 #include "core/random/DefaultRandomnessSource.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace engine {
 class Collider2D;

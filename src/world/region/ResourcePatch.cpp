@@ -17,7 +17,7 @@
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::World {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/scene/Ref.hpp"
 #include "persistence/records/WorldRecords.hpp"
 #include "world/atlas/AtlasRegion.hpp"
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 
 namespace engine {
 class AssetStore;

@@ -19,7 +19,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "world/geodata/QMXGeoJsonReader.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/construction/ConstructionSelectionView.hpp"
 #include "hud/construction/ConstructionShadow.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace {
 

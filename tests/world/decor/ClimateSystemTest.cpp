@@ -62,7 +62,8 @@ TEST(ClimateSystem, AMissingMapNamesItsFile)
 {
     const engine::AssetStore empty(QMX_SOURCE_DIR "/tests/fixtures");
     try {
-        ClimateSystem climate(empty);
+        const ClimateSystem climate(empty);
+        climate.SampleData(0, 0);
         FAIL() << "no climate map there";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("ClimateMap.png"), std::string::npos) << e.what();

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::World {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/tasks/Cancellation.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 #include "world/region/RegionLoadOrdering.hpp"
 
 namespace QMX::World {

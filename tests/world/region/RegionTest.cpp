@@ -34,7 +34,7 @@
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/region/Layers.hpp"
+#include "world/regional/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionStateHandler.hpp"

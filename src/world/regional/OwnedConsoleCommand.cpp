@@ -1,4 +1,4 @@
-#include "world/region/OwnedConsoleCommand.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 
 #include <map>
 #include <utility>
