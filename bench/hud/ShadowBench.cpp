@@ -93,6 +93,7 @@ void BM_ShadowUpdate(benchmark::State& state)
     World::RegionTemplateServices services{World::RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
                                            World::HiddenAreaServices{nullptr, nullptr, &loading, &console},
                                            World::ResourceSystemServices{&console, {}},
+                                           World::GroundDecorServices{},
                                            {}};
     World::Region& region = World::RegionTemplate::Build(scene.CreateObject("Region"), services);
     region.Initialize(atlas.GetRegionData(Bavaria), strategic);

@@ -142,6 +142,7 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
         RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
                                         HiddenAreaServices{nullptr, nullptr, &loading, &console},
                                         ResourceSystemServices{&console, {}},
+                                        GroundDecorServices{},
                                         {}};
         if (withSystems)
             services.AddRegionalSystems = SharedSystems().container.Get<RegionalSystemComposer>().Composer();

@@ -130,6 +130,7 @@ protected:
         RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
                                         HiddenAreaServices{&bus, &world, &loading, &console},
                                         ResourceSystemServices{&console, {}, &bus, assets},
+                                        GroundDecorServices{},
                                         {}};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }

@@ -182,6 +182,7 @@ protected:
         RegionTemplateServices services{RoadNetworkServices{pathfinder, console, clipboard, routes, loading},
                                         HiddenAreaServices{&kit.bus, &world, &loading, &console},
                                         ResourceSystemServices{&console, {}},
+                                        GroundDecorServices{},
                                         {}};
         if (withSystems) services.AddRegionalSystems = container.Get<RegionalSystemComposer>().Composer();
         Region& region = RegionTemplate::Build(kit.world.Object("Region"), services);
