@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,10 @@
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/geodata/StorageConstants.hpp"
+#include "world/decor/ClimateSystem.hpp"
+#include "world/decor/DecorLayers.hpp"
+#include "world/decor/DecorLibrary.hpp"
+#include "world/decor/GroundDecorSystem.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
@@ -54,6 +59,8 @@ struct World
     engine::AssetStore store{AssetRoot};
     engine::Localization texts;
     std::unique_ptr<MapObjects::ProductionDefinitions> definitions;
+    ClimateSystem climate{store};
+    ClimateAwareDecorLibrary decor{climate, store};
     const Economy::IProductionChainDefinition* chain = nullptr;
     World()
     {
@@ -104,8 +111,10 @@ Systems& SharedSystems()
 }
 
 /// One build of the region in a fresh scene; answers the main thread's time and the total time (ms).
+/// With `decorated`, the region gets its ground decoration, which runs once the build is done.
 std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::RegionSaveModel* snapshot,
-                                    Persistence::RegionSaveModel* taken, bool withSystems)
+                                    Persistence::RegionSaveModel* taken, bool withSystems,
+                                    const std::function<void(engine::SceneManager&, Region&)>& decorated = {})
 {
     World& w = Shared();
     engine::FrameClock frames;
@@ -146,6 +155,10 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
                                         {}};
         if (withSystems)
             services.AddRegionalSystems = SharedSystems().container.Get<RegionalSystemComposer>().Composer();
+        if (decorated) {
+            services.Decor.Climate = &w.climate;
+            services.Decor.Library = &w.decor;
+        }
         region = &RegionTemplate::Build(scene.CreateObject("Region"), services);
         if (fromSnapshot)
             region->Initialize(data, strategic, *snapshot);
@@ -162,6 +175,7 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
     }
     const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (taken) *taken = region->GetSaveSnapshot();
+    if (decorated) decorated(scenes, *region);
     region->DestroyRegion();
     return {mainMs, totalMs};
 }
@@ -192,6 +206,41 @@ void BM_RegionBuildTotal(benchmark::State& state)
 }
 BENCHMARK(BM_RegionBuildMainThread)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RegionBuildTotal)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Bavaria's ground decoration from its start to the last chunk, a few chunks a frame: the worst frame's
+/// main-thread time (range 0) or the whole time (range 1), and the decorations placed.
+void BM_RegionDecoration(benchmark::State& state)
+{
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    const bool worstFrame = state.range(0) == 0;
+    state.SetLabel(worstFrame ? "DE-BY, worst frame" : "DE-BY, until every chunk is done");
+    int64_t placed = 0;
+    for (auto _ : state) {
+        double worstMs = 0, totalMs = 0;
+        BuildOnce(false, nullptr, nullptr, true, [&](engine::SceneManager& scenes, Region& region) {
+            auto* decor = region.Object().GetComponentInChildren<GroundDecorSystem>(true);
+            // Without the game's patches the wait for them would not end: decorate what stands.
+            decor->Initialize(region.Object(), region, Bavaria, region.Bounds(), nullptr);
+            for (int frame = 0; frame < 10000 && !(decor->IsInitialized() && decor->Scheduler().QueuesSurelyEmpty());
+                 ++frame) {
+                const auto t = Clock::now();
+                scenes.Update();
+                scenes.LateUpdate();
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+                worstMs = std::max(worstMs, ms);
+                totalMs += ms;
+            }
+            placed = 0;
+            decor->Chunks()->ForEach([&](DecorChunk* chunk) {
+                if (chunk->Forest()) placed += chunk->Forest()->LayerRenderer().DecorCount();
+                if (chunk->LoneGrowths()) placed += chunk->LoneGrowths()->LayerRenderer().DecorCount();
+            });
+        });
+        state.SetIterationTime((worstFrame ? worstMs : totalMs) / 1000.0);
+    }
+    state.counters["decorations"] = static_cast<double>(placed);
+}
+BENCHMARK(BM_RegionDecoration)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OceanFogMesh(benchmark::State& state)
 {
