@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,11 @@ double WoodedShare(const std::filesystem::path& picture)
 TEST(DecoratedRegionProgram, WoodsCoverTheLandAwayFromRoadsBuildingsAndPatchesAndFillTheViewFirst)
 {
     apptest::TempDir data, pictures;
-    apptest::AcceptTerms(data.Path());
+    // A player who accepted the terms and chose high quality in the settings: the spacing of the woods follows
+    // the quality, and the device check would otherwise pick one by how busy the machine is.
+    std::ofstream(data.Path() / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2},"video_quality":{"type":"int","value":3},)"
+        << R"("video_autoassign_done":{"type":"int","value":1}},"version":1})";
     App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
     MapObjects::Building* hq = apptest::EnterRegion(game, Bavaria);
     ASSERT_NE(hq, nullptr);
@@ -114,7 +119,7 @@ TEST(DecoratedRegionProgram, WoodsCoverTheLandAwayFromRoadsBuildingsAndPatchesAn
         << "at most the frame's budget of queued chunks in one frame";
 
     const Decorated survey = Survey(*decor, *roads);
-    EXPECT_GT(survey.Trees, 1000) << "woods cover Bavaria";
+    EXPECT_GT(survey.Trees, 2000) << "woods cover Bavaria";
     EXPECT_EQ(survey.OnRoads, 0) << "no tree on a road: " << survey.FirstOffender;
     EXPECT_EQ(survey.OnBuildings, 0) << "no tree on a building, a city or a patch: " << survey.FirstOffender;
 
