@@ -1,5 +1,6 @@
 #include "world/decor/Climate.hpp"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -34,46 +35,37 @@ ClimateDataPoint ClimateConverter::FromMapToUnits(uint8_t red, uint8_t green, ui
             minPrecipitation_ + (static_cast<float>(green) / 255.0f) * (maxPrecipitation_ - minPrecipitation_)};
 }
 
+namespace {
+
+struct BiomeFacts
+{
+    const char* Name;
+    BiomeRgb Color;
+};
+
+constexpr BiomeFacts Biomes[] = {
+    {"Desert", {162, 99, 57}},   {"Tropical", {40, 220, 0}}, {"Temperate", {90, 160, 40}}, {"Savanna", {160, 132, 40}},
+    {"Tundra", {125, 160, 140}}, {"Taiga", {49, 160, 73}},   {"Snowy", {255, 255, 255}},
+};
+
+const BiomeFacts& FactsOf(Biome biome)
+{
+    const auto index = static_cast<int32_t>(biome);
+    if (index < 0 || index >= static_cast<int32_t>(std::size(Biomes)))
+        throw std::out_of_range("biome: " + std::to_string(index));
+    return Biomes[index];
+}
+
+} // namespace
+
 BiomeRgb BiomeColor(Biome biome)
 {
-    switch (biome) {
-    case Biome::Desert:
-        return {162, 99, 57};
-    case Biome::Tropical:
-        return {40, 220, 0};
-    case Biome::Temperate:
-        return {90, 160, 40};
-    case Biome::Savanna:
-        return {160, 132, 40};
-    case Biome::Tundra:
-        return {125, 160, 140};
-    case Biome::Taiga:
-        return {49, 160, 73};
-    case Biome::Snowy:
-        return {255, 255, 255};
-    }
-    throw std::out_of_range("biome: " + std::to_string(static_cast<int32_t>(biome)));
+    return FactsOf(biome).Color;
 }
 
 const char* BiomeName(Biome biome)
 {
-    switch (biome) {
-    case Biome::Desert:
-        return "Desert";
-    case Biome::Tropical:
-        return "Tropical";
-    case Biome::Temperate:
-        return "Temperate";
-    case Biome::Savanna:
-        return "Savanna";
-    case Biome::Tundra:
-        return "Tundra";
-    case Biome::Taiga:
-        return "Taiga";
-    case Biome::Snowy:
-        return "Snowy";
-    }
-    throw std::out_of_range("biome: " + std::to_string(static_cast<int32_t>(biome)));
+    return FactsOf(biome).Name;
 }
 
 Biome BiomeMapper::Map(const ClimateDataPoint& cdp) const
