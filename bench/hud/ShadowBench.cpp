@@ -94,6 +94,7 @@ void BM_ShadowUpdate(benchmark::State& state)
                                            World::HiddenAreaServices{nullptr, nullptr, &loading, &console},
                                            World::ResourceSystemServices{&console, {}},
                                            World::GroundDecorServices{},
+                                           World::RoadDecorServices{},
                                            {}};
     World::Region& region = World::RegionTemplate::Build(scene.CreateObject("Region"), services);
     region.Initialize(atlas.GetRegionData(Bavaria), strategic);

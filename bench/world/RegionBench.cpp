@@ -152,6 +152,7 @@ std::pair<double, double> BuildOnce(bool fromSnapshot, const Persistence::Region
                                         HiddenAreaServices{nullptr, nullptr, &loading, &console},
                                         ResourceSystemServices{&console, {}},
                                         GroundDecorServices{},
+                                        RoadDecorServices{},
                                         {}};
         if (withSystems)
             services.AddRegionalSystems = SharedSystems().container.Get<RegionalSystemComposer>().Composer();

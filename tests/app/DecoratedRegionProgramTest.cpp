@@ -20,6 +20,7 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "world/decor/DecorLayers.hpp"
 #include "world/decor/GroundDecorSystem.hpp"
+#include "world/decor/RoadDecor.hpp"
 #include "world/regional/Layers.hpp"
 #include "world/roads/RoadNetwork.hpp"
 
@@ -122,6 +123,25 @@ TEST(DecoratedRegionProgram, WoodsCoverTheLandAwayFromRoadsBuildingsAndPatchesAn
     EXPECT_GT(survey.Trees, 2000) << "woods cover Bavaria";
     EXPECT_EQ(survey.OnRoads, 0) << "no tree on a road: " << survey.FirstOffender;
     EXPECT_EQ(survey.OnBuildings, 0) << "no tree on a building, a city or a patch: " << survey.FirstOffender;
+
+    // Billboards beside the roads, signs at the junctions: none on the road itself, and each billboard clear of
+    // the buildings it would stand in the way of.
+    auto* roadDecor = game.Scenes().FindObjectOfType<World::RoadDecorSystem>();
+    ASSERT_NE(roadDecor, nullptr);
+    EXPECT_GT(roadDecor->BillboardsPlaced(), 0);
+    EXPECT_GT(roadDecor->SignsPlaced(), 0) << "signs stand at the junctions";
+    for (engine::SceneObject& board : roadDecor->Billboards()->Children()) {
+        const engine::Vec3 at = board.Transform().Position();
+        const World::ClosestPiece road = roads->FindClosestPiece(at.x, at.y);
+        EXPECT_GT(std::hypot(road.Closest.x - at.x, road.Closest.y - at.y), World::RoadNetwork::RoadWidth / 2)
+            << board.Name() << " stands off the road";
+    }
+    for (engine::SceneObject& sign : roadDecor->Signs()->Children()) {
+        const engine::Vec3 at = sign.Transform().Position();
+        const World::ClosestPiece road = roads->FindClosestPiece(at.x, at.y);
+        EXPECT_GT(std::hypot(road.Closest.x - at.x, road.Closest.y - at.y), 2.0) << sign.Name() << " beside its road";
+        EXPECT_LT(std::hypot(road.Closest.x - at.x, road.Closest.y - at.y), 8.0) << sign.Name() << " near its road";
+    }
 
     const auto first = player.Picture(pictures.Path(), "decorated-region");
     ASSERT_TRUE(apptest::Pictured(first));

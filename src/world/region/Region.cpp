@@ -24,6 +24,7 @@
 #include "mapobjects/components/Targetable.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/decor/GroundDecorSystem.hpp"
+#include "world/decor/RoadDecor.hpp"
 #include "world/geodata/CityProps.hpp"
 #include "world/region/GroundBlockers.hpp"
 #include "world/region/HiddenArea.hpp"
@@ -202,6 +203,21 @@ void Region::InitializeSystems()
     // Decorated once the patches stand, so that no tree grows under one.
     if (auto* decor = Object().GetComponentInChildren<GroundDecorSystem>(true))
         decor->Initialize(Object(), *this, RegionId(), bounds_, [this] { return loadOrder_.Resources.Completed(); });
+    if (auto* roadDecor = Object().GetComponentInChildren<RoadDecorSystem>(true))
+        roadDecor->Initialize({roads_, RegionId(),
+                               [this] {
+                                   std::vector<const MapObjects::City*> cities;
+                                   if (const auto* system = systems_ ? systems_->CitySystem() : nullptr)
+                                       for (const MapObjects::City* city : system->RegisteredCities())
+                                           cities.push_back(city);
+                                   return cities;
+                               },
+                               [this](const engine::Collider2D& probe) {
+                                   return locationFinder_ && locationFinder_->IsInsideRegion(probe);
+                               },
+                               [this] {
+                                   return RegionLoadOrdering::WaitFor({&loadOrder_.Resources, &loadOrder_.Roads});
+                               }});
     auto* resources = Object().GetComponent<ResourceSystem>();
     engine::SceneObject* anchor = ResourcesParentObject ? ResourcesParentObject : Object().FindChild("Resources");
     if (!resources || !anchor || !atlas_) return;

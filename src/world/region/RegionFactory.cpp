@@ -1,5 +1,6 @@
 #include "world/region/RegionFactory.hpp"
 
+#include "core/config/GameConfig.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/VideoSettings.hpp"
 #include "core/shared/Errors.hpp"
@@ -103,6 +104,9 @@ void RegionInstaller::Install(engine::Container& c)
     c.BindSingle<RegionFallbacks>();
     c.BindSingle<IClimateSystem, ClimateSystem>(
         [](engine::Resolver& r) { return std::make_unique<ClimateSystem>(r.Get<engine::AssetStore>()); });
+    c.BindSingle<RoadDecorSettings>([](engine::Resolver& r) {
+        return std::make_unique<RoadDecorSettings>(RoadDecorSettings::Load(r.Get<engine::AssetStore>()));
+    });
     c.BindSingle<ClimateAwareDecorLibrary>([](engine::Resolver& r) {
         return std::make_unique<ClimateAwareDecorLibrary>(r.Get<IClimateSystem>(), r.Get<engine::AssetStore>());
     });
@@ -120,6 +124,7 @@ void RegionInstaller::Install(engine::Container& c)
             HiddenAreaServices{},
             ResourceSystemServices{},
             GroundDecorServices{},
+            RoadDecorServices{},
             {}};
         // Bound by the regional system installer, which runs after this one; resolved on first use.
         services.AddRegionalSystems = r.Get<RegionalSystemComposer>().Composer();
@@ -135,6 +140,12 @@ void RegionInstaller::Install(engine::Container& c)
         services.Decor.Console = console;
         const Core::VideoSettings& video = r.Get<Core::VideoSettings>();
         services.Decor.Quality = video.Quality();
+        services.RoadDecor.Settings = &r.Get<RoadDecorSettings>();
+        services.RoadDecor.Config = &r.Get<Core::GameConfig>();
+        services.RoadDecor.LoadingScreen = &loading;
+        services.RoadDecor.Bus = services.Fog.Bus;
+        services.RoadDecor.Console = console;
+        services.RoadDecor.Quality = [&video] { return video.Quality(); };
         WorldSlot* slot = &r.Get<WorldSlot>();
         return std::make_unique<RegionFactory>(
             r.Get<IAtlas>(), [slot]() -> IWorld* { return slot->Value; }, std::move(services));

@@ -91,6 +91,7 @@ Region& RegionTemplate::Build(engine::SceneObject& root, const RegionTemplateSer
 
     if (services.Decor.Climate && services.Decor.Library)
         root.AddChild("Decor").AddComponent<GroundDecorSystem>(services.Decor);
+    if (services.RoadDecor.Settings) root.AddChild("RoadDecor").AddComponent<RoadDecorSystem>(services.RoadDecor);
 
     engine::SceneObject& resources = root.AddChild("Resources");
     root.AddComponent<ResourceSystem>(services.Resources);

@@ -9,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "world/decor/GroundDecorSystem.hpp"
+#include "world/decor/RoadDecor.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/ResourceSystem.hpp"
 #include "world/roads/RoadNetwork.hpp"
@@ -25,6 +26,8 @@ struct RegionTemplateServices
     ResourceSystemServices Resources;
     /// The climate and the decoration library: without them (a test's bare region) the region has no woods.
     GroundDecorServices Decor;
+    /// Billboards and signs by the roads; without their settings the roads stay bare.
+    RoadDecorServices RoadDecor;
     /// Puts the per-region systems (buildings, cities, orders) on the root as the region is built; none leaves
     /// them out and their saved branches are kept as they are.
     std::function<void(engine::SceneObject& root, Region& region, const AtlasRegion& atlas)> AddRegionalSystems;

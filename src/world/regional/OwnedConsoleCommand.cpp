@@ -22,9 +22,27 @@ unsigned long long next = 0;
 void OwnedConsoleCommand::RegisterInt(engine::ConsoleRegistry& console, std::string name, std::string description,
                                       std::function<void(int)> handler)
 {
+    TakeOver(console, name);
+    console.RegisterInt(name, std::move(description), std::move(handler));
+    Own(console, std::move(name));
+}
+
+void OwnedConsoleCommand::Register(engine::ConsoleRegistry& console, std::string name, std::string description,
+                                   std::function<void()> handler)
+{
+    TakeOver(console, name);
+    console.Register(name, std::move(description), std::move(handler));
+    Own(console, std::move(name));
+}
+
+void OwnedConsoleCommand::TakeOver(engine::ConsoleRegistry& console, const std::string& name)
+{
     Release();
     console.Unregister(name);
-    console.RegisterInt(name, std::move(description), std::move(handler));
+}
+
+void OwnedConsoleCommand::Own(engine::ConsoleRegistry& console, std::string name)
+{
     console_ = &console;
     name_ = std::move(name);
     generation_ = ++next;

@@ -21,10 +21,15 @@ public:
 
     void RegisterInt(engine::ConsoleRegistry& console, std::string name, std::string description,
                      std::function<void(int)> handler);
+    void Register(engine::ConsoleRegistry& console, std::string name, std::string description,
+                  std::function<void()> handler);
     /// Removes the command unless a newer owner registered it since.
     void Release();
 
 private:
+    void TakeOver(engine::ConsoleRegistry& console, const std::string& name);
+    void Own(engine::ConsoleRegistry& console, std::string name);
+
     engine::ConsoleRegistry* console_ = nullptr;
     std::string name_;
     unsigned long long generation_ = 0;

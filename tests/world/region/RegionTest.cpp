@@ -131,6 +131,7 @@ protected:
                                         HiddenAreaServices{&bus, &world, &loading, &console},
                                         ResourceSystemServices{&console, {}, &bus, assets},
                                         GroundDecorServices{},
+                                        RoadDecorServices{},
                                         {}};
         return RegionTemplate::Build(scene.CreateObject("Region"), services);
     }

@@ -183,6 +183,7 @@ protected:
                                         HiddenAreaServices{&kit.bus, &world, &loading, &console},
                                         ResourceSystemServices{&console, {}},
                                         GroundDecorServices{},
+                                        RoadDecorServices{},
                                         {}};
         if (withSystems) services.AddRegionalSystems = container.Get<RegionalSystemComposer>().Composer();
         Region& region = RegionTemplate::Build(kit.world.Object("Region"), services);
