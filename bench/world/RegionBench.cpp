@@ -30,11 +30,11 @@
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
-#include "world/geodata/StorageConstants.hpp"
 #include "world/decor/ClimateSystem.hpp"
 #include "world/decor/DecorLayers.hpp"
 #include "world/decor/DecorLibrary.hpp"
 #include "world/decor/GroundDecorSystem.hpp"
+#include "world/geodata/StorageConstants.hpp"
 #include "world/region/HiddenArea.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
@@ -218,9 +218,9 @@ void BM_RegionDecoration(benchmark::State& state)
     int64_t placed = 0;
     for (auto _ : state) {
         double worstMs = 0, totalMs = 0;
-        BuildOnce(false, nullptr, nullptr, true, [&](engine::SceneManager& scenes, Region& region) {
+        BuildOnce(false, nullptr, nullptr, false, [&](engine::SceneManager& scenes, Region& region) {
             auto* decor = region.Object().GetComponentInChildren<GroundDecorSystem>(true);
-            // Without the game's patches the wait for them would not end: decorate what stands.
+            // The bare region places no patches, so the wait for them would not end: decorate what stands.
             decor->Initialize(region.Object(), region, Bavaria, region.Bounds(), nullptr);
             for (int frame = 0; frame < 10000 && !(decor->IsInitialized() && decor->Scheduler().QueuesSurelyEmpty());
                  ++frame) {

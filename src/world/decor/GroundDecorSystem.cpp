@@ -12,6 +12,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
+#include "world/decor/ClimateSystem.hpp"
 #include "world/decor/DecorLayers.hpp"
 #include "world/decor/ReservationArbiters.hpp"
 
@@ -27,6 +28,8 @@ void GroundDecorSystem::Initialize(const engine::SceneObject& regionRoot, const 
     regionId_ = regionId;
     border_ = border;
     contentReady_ = std::move(contentReady);
+    // Read while the region is built behind the loading screen, not in the first frame of decoration.
+    if (services_.Climate) services_.Climate->Texture();
 }
 
 void GroundDecorSystem::Awake()
