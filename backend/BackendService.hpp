@@ -26,6 +26,8 @@ struct BackendOptions
     std::string DatabasePath = ":memory:";
     /// A JSON object of text values; empty for none. Its "CFG_" switches and signing-key half reach every player.
     std::filesystem::path TitleDataPath;
+    /// The rewarded-advert placements and their caps; empty: the shipped ones.
+    std::filesystem::path AdPlacementsPath;
     std::string Country = "US"; // the start-up answer's country: there is no geolocation on loopback
     std::chrono::milliseconds TicketLifetime = std::chrono::hours(24);
     std::size_t MaxBodyBytes = 64 * 1024;
