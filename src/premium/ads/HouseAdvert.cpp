@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -90,8 +91,10 @@ HouseAdvertView& HouseAdvertView::Create(engine::Scene& scene, const HouseAdvert
     panel.Stretch().Image(advert.Background);
     engine::UiBuilder picture = panel.Child("Picture");
     picture.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, 260}).Size({1400, 420});
-    picture.Label(advert.Picture, 300, kPanelText);
-    picture.Add<engine::Button>();
+    // A clear face takes the tap; the emoji sit on it.
+    picture.Image({0, 0, 0, 0});
+    picture.Add<engine::Button>().SetTargetGraphic(picture.Get<engine::Image>());
+    picture.Child("Emoji").Stretch().Label(advert.Picture, 300, kPanelText);
     engine::Ref<HouseAdvertView> self(view);
     picture.OnClick([self] {
         if (self && self->callbacks_.Clicked) self->callbacks_.Clicked();

@@ -139,7 +139,7 @@ void IronRewardedAd::OpenAdCanvas()
 }
 
 IronAdFactory::IronAdFactory(PlayfabAdManager& adManager, IAdMediationSdk& sdk, const engine::IFrameClock& clock,
-                             engine::ConsoleRegistry* console, bool onAndroid)
+                             engine::ConsoleRegistry* console, engine::Event<bool>* applicationFocus, bool onAndroid)
     : adManager_(adManager), sdk_(sdk), clock_(clock), console_(console)
 {
     sdk_.SetConsent(true);
@@ -159,6 +159,8 @@ IronAdFactory::IronAdFactory(PlayfabAdManager& adManager, IAdMediationSdk& sdk, 
         if (console_)
             console_->Register("adtest", "Displays the mediation test suite", [this] { sdk_.LaunchTestSuite(); });
     }));
+    if (applicationFocus)
+        subscriptions_.push_back(applicationFocus->Subscribe([this](bool hasFocus) { OnApplicationFocus(hasFocus); }));
 }
 
 void IronAdFactory::OnApplicationFocus(bool hasFocus)

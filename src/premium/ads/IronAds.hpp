@@ -116,7 +116,8 @@ public:
     /// Starts the SDK: consent, the app key, the game paused while an advert shows. `console` gets "adtest"
     /// once the SDK is up.
     IronAdFactory(PlayfabAdManager& adManager, IAdMediationSdk& sdk, const engine::IFrameClock& clock,
-                  engine::ConsoleRegistry* console, bool onAndroid = false);
+                  engine::ConsoleRegistry* console, engine::Event<bool>* applicationFocus = nullptr,
+                  bool onAndroid = false);
 
     std::unique_ptr<Core::IAd> CreateAd(Core::AdCategory category) override;
     /// The application's focus, told to the SDK as pause.
