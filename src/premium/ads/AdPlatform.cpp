@@ -2,6 +2,7 @@
 
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/tasks/Delay.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
 #include "premium/ads/PlayfabAdManager.hpp"
 
@@ -86,7 +87,9 @@ engine::Task<Core::AdResult> AdPlatform::ShowAd(Core::AdCategory category)
     }
     std::unique_ptr<Core::IAd> ad = std::move(readyAds_.at(category));
     readyAds_.erase(category);
-    Report(*ad, platform::AdActivity::Start);
+    // Not awaited, but the reward booking below waits until it has reached the backend, which books a reward
+    // only for a started view.
+    engine::Task<> started = playfabAdManager_.ReportAdActivity(*ad, platform::AdActivity::Start);
     std::exception_ptr failure;
     Core::AdResult result = Core::AdResult::NoRewardUserCancel;
     try {
@@ -98,6 +101,8 @@ engine::Task<Core::AdResult> AdPlatform::ShowAd(Core::AdCategory category)
         if (ad->IsAdClicked()) Report(*ad, platform::AdActivity::Opened);
         Report(*ad, platform::AdActivity::End);
         if (ad->IsInterstitial() || ad->IsRewardDeserved()) {
+            engine::Task<> startSent = engine::WaitUntil([&started] { return started.IsCompleted(); });
+            co_await startSent;
             engine::Task<> booked = playfabAdManager_.RewardAd(category, *ad);
             co_await booked;
         } else {
