@@ -108,7 +108,8 @@ BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir);
 /// Destroy the game's clients of it first: a stop waits up to 2 s for connections that stay open.
 std::unique_ptr<BackendService> StartEmbeddedBackend(BackendOptions options = {});
 
-/// The `quorblen-backend` program: --port, --db, --title-data, --country, --log; serves until SIGINT/SIGTERM.
+/// The `quorblen-backend` program: --port, --db, --title-data, --ad-placements, --country, --log; serves until
+/// SIGINT/SIGTERM.
 int RunBackendProgram(int argc, char** argv);
 
 /// Makes a game-services auth code for a player, as the emulated game-services sign-in hands them out.
