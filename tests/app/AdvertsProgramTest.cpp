@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
@@ -75,14 +77,16 @@ struct AdvertRun
     }
 
     /// Waits for the element, lets it settle and clicks it.
-    bool Tap(const std::string& name, const std::string& under, double seconds = 10)
+    bool Tap(const std::string& name, const std::string& under, double seconds = 10, bool settle = true)
     {
         engine::SceneObject* target = nullptr;
         if (!RunUntil(
                 *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
             return false;
         const auto found = std::chrono::steady_clock::now();
-        RunUntil(*game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
+        // Windows slide in before they take taps; the advert stands at once.
+        if (settle)
+            RunUntil(*game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
         if (!(target = FindActiveUnder(*game, name, under))) return false;
         return TapUi(*game, *pointer, *target);
     }
@@ -135,6 +139,37 @@ struct AdvertRun
 
 } // namespace
 
+namespace {
+
+/// The emulated network's fill in the settings file, as a developer writes it there.
+void SetFill(const std::filesystem::path& dataDir, const std::string& fill)
+{
+    nlohmann::json settings;
+    {
+        std::ifstream in(dataDir / "settings.json");
+        settings = nlohmann::json::parse(in, nullptr, false);
+    }
+    ASSERT_TRUE(settings.is_object());
+    settings["values"][QMX::Premium::EmulatedAdNetwork::FillSettingKey] = {{"type", "string"}, {"value", fill}};
+    std::ofstream(dataDir / "settings.json") << settings.dump();
+}
+
+/// Starts this test program again on one phase of the story; true when that phase passed.
+bool PlayPhase(const std::string& phase, const std::filesystem::path& data, const std::string& backendUrl)
+{
+    const apptest::ProgramRun run = apptest::RunProgram(std::filesystem::read_symlink("/proc/self/exe"),
+                                                        {.args = {"--gtest_filter=AdvertsProgramRestart.*"},
+                                                         .env = {{"QMX_ADVERTS_PHASE", phase},
+                                                                 {"QMX_ADVERTS_DATA", data.string()},
+                                                                 {"QMX_ADVERTS_BACKEND", backendUrl}},
+                                                         .deadline = std::chrono::milliseconds(240000)});
+    const bool passed = run.exitCode == 0 && run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+    if (!passed) ADD_FAILURE() << "the phase " << phase << " failed:\n" << run.output;
+    return passed;
+}
+
+} // namespace
+
 TEST(AdvertsProgram, AnAdvertPaysOnceWatchedTheCapHoldsAcrossARestartAndResetsAndNoFillIsTold)
 {
     using namespace QMX;
@@ -174,7 +209,7 @@ TEST(AdvertsProgram, AnAdvertPaysOnceWatchedTheCapHoldsAcrossARestartAndResetsAn
             << "the advert fills the window";
         EXPECT_EQ(run.TextUnder("Title", "HouseAdvert"), "Quorblen Freight");
         EXPECT_EQ(run.TextUnder("Countdown", "HouseAdvert"), "Your reward in 5");
-        ASSERT_TRUE(run.Tap("Close", "HouseAdvert"));
+        ASSERT_TRUE(run.Tap("Close", "HouseAdvert", 10, false));
         ASSERT_TRUE(RunUntil(
             *run.game, [&] { return !run.AdvertShows(); }, 5));
         for (int i = 0; i < 30; ++i)
@@ -196,24 +231,43 @@ TEST(AdvertsProgram, AnAdvertPaysOnceWatchedTheCapHoldsAcrossARestartAndResetsAn
 
         // 3. The speed buff's advert uses the last view; the next one is refused and nothing is added.
         auto& stack = run.Scene().Get<Economy::AdStackBuffSystem>();
+        const int32_t stacks = stack.GetCurrentlyWorkingAdStacks();
         ASSERT_TRUE(run.TapNotification(stack.AdStackingNotificationIcon()));
         ASSERT_TRUE(run.Tap("AddStack", "AdStackingWindow"));
         ASSERT_TRUE(run.WatchToTheEnd());
         ASSERT_TRUE(RunUntil(
-            *run.game, [&] { return stack.GetCurrentlyWorkingAdStacks() == 1; }, 10));
+            *run.game, [&] { return stack.GetCurrentlyWorkingAdStacks() == stacks + 1; }, 10));
         EXPECT_EQ(run.ViewsLeft(), 0);
         ASSERT_TRUE(run.Tap("AddStack", "AdStackingWindow"));
         EXPECT_EQ(run.Toast(), NoAdvertText);
         EXPECT_FALSE(run.AdvertShows());
-        EXPECT_EQ(stack.GetCurrentlyWorkingAdStacks(), 1);
+        EXPECT_EQ(stack.GetCurrentlyWorkingAdStacks(), stacks + 1);
         EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     }
 
-    {
+    // The restarts are new processes, as a player's are: this program again, given the phase to play.
+    EXPECT_TRUE(PlayPhase("cap", data.Path(), service->BaseUrl()));
+
+    // 5. An hour on, the count has reset; the network is told to have no fill.
+    offsetMs->store(61 * 60 * 1000);
+    SetFill(data.Path(), "nofill");
+    EXPECT_TRUE(PlayPhase("reset", data.Path(), service->BaseUrl()));
+    service.reset();
+}
+
+// One phase after a restart, run by the test above in a process of its own; skipped when run alone.
+TEST(AdvertsProgramRestart, PlaysThePhaseItIsGiven)
+{
+    using namespace QMX;
+    const char* phase = std::getenv("QMX_ADVERTS_PHASE");
+    const char* data = std::getenv("QMX_ADVERTS_DATA");
+    const char* backendUrl = std::getenv("QMX_ADVERTS_BACKEND");
+    if (!phase || !data || !backendUrl) GTEST_SKIP() << "a phase of AdvertsProgram, which starts it";
+    AdvertRun run(data, backendUrl);
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return run.Ads().IsAdPlatformAvailable(); }, 20));
+    if (std::string(phase) == "cap") {
         // 4. After a restart the backend still holds the cap.
-        AdvertRun run(data.Path(), service->BaseUrl());
-        ASSERT_TRUE(RunUntil(
-            *run.game, [&] { return run.Ads().IsAdPlatformAvailable(); }, 20));
         EXPECT_EQ(run.ViewsLeft(), 0);
         auto& stack = run.Scene().Get<Economy::AdStackBuffSystem>();
         const int32_t stacks = stack.GetCurrentlyWorkingAdStacks();
@@ -222,34 +276,32 @@ TEST(AdvertsProgram, AnAdvertPaysOnceWatchedTheCapHoldsAcrossARestartAndResetsAn
         EXPECT_EQ(run.Toast(), NoAdvertText);
         EXPECT_FALSE(run.AdvertShows());
         EXPECT_EQ(stack.GetCurrentlyWorkingAdStacks(), stacks);
+        return;
     }
+    // 5. The count has reset, while the network has no fill: the player is told there is no advert.
+    ASSERT_EQ(std::string(phase), "reset");
+    EXPECT_EQ(run.ViewsLeft(), 2);
+    auto& stack = run.Scene().Get<Economy::AdStackBuffSystem>();
+    const int32_t stacks = stack.GetCurrentlyWorkingAdStacks();
+    ASSERT_TRUE(run.TapNotification(stack.AdStackingNotificationIcon()));
+    ASSERT_TRUE(run.Tap("AddStack", "AdStackingWindow"));
+    EXPECT_EQ(run.Toast(), NoAdvertText) << "no fill is told";
+    EXPECT_FALSE(run.AdvertShows());
+    EXPECT_EQ(stack.GetCurrentlyWorkingAdStacks(), stacks);
+    EXPECT_EQ(run.ViewsLeft(), 2) << "no fill uses no view";
 
-    // 5. An hour on, the count has reset: adverts play again. Then the network runs out of adverts.
-    offsetMs->store(61 * 60 * 1000);
-    {
-        AdvertRun run(data.Path(), service->BaseUrl());
-        ASSERT_TRUE(RunUntil(
-            *run.game, [&] { return run.Ads().IsAdPlatformAvailable(); }, 20));
-        EXPECT_EQ(run.ViewsLeft(), 2);
-        auto& stack = run.Scene().Get<Economy::AdStackBuffSystem>();
-        const int32_t stacks = stack.GetCurrentlyWorkingAdStacks();
-        ASSERT_TRUE(run.TapNotification(stack.AdStackingNotificationIcon()));
-        ASSERT_TRUE(run.Tap("AddStack", "AdStackingWindow"));
-        ASSERT_TRUE(RunUntil(
-            *run.game, [&] { return run.AdvertShows(); }, 10));
-        // The developer switches the network to no fill while this advert plays; the next load finds none.
-        run.game->Project().Get<engine::ISettingsStore>().SetString(Premium::EmulatedAdNetwork::FillSettingKey,
-                                                                    "nofill");
-        ASSERT_TRUE(run.WatchToTheEnd());
-        ASSERT_TRUE(RunUntil(
-            *run.game, [&] { return stack.GetCurrentlyWorkingAdStacks() == stacks + 1; }, 10));
-        EXPECT_EQ(run.ViewsLeft(), 1);
-        ASSERT_TRUE(run.Tap("AddStack", "AdStackingWindow"));
-        EXPECT_EQ(run.Toast(), NoAdvertText) << "no fill is told";
-        EXPECT_FALSE(run.AdvertShows());
-        EXPECT_EQ(stack.GetCurrentlyWorkingAdStacks(), stacks + 1);
-        EXPECT_EQ(run.ViewsLeft(), 1);
-        EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
-    }
-    service.reset();
+    // The developer gives the network adverts again; it loads one on its next try and the reset count lets
+    // it play.
+    run.game->Project().Get<engine::ISettingsStore>().SetString(Premium::EmulatedAdNetwork::FillSettingKey, "fill");
+    auto& network = run.game->Project().Get<Premium::EmulatedAdNetwork>();
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return network.IsRewardedVideoAvailable(); }, 20));
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return run.TextUnder("Text", "Toast").empty(); }, 10));
+    ASSERT_TRUE(run.Tap("AddStack", "AdStackingWindow"));
+    ASSERT_TRUE(run.WatchToTheEnd());
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return stack.GetCurrentlyWorkingAdStacks() == stacks + 1; }, 10));
+    EXPECT_EQ(run.ViewsLeft(), 1);
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
 }

@@ -65,12 +65,23 @@ void EmulatedAdNetwork::LoadNext()
     if (CurrentFill() == Fill::NoFill) {
         available_.reset();
         Dispatch([this] { OnRewardedAdLoadFailed.Invoke(Core::AdNetworkError{NoFillCode, "No fill"}); });
+        if (!retryPending_) RetryLater().Forget();
         return;
     }
     const HouseAdvert& advert = content_.Adverts[nextAdvert_ % content_.Adverts.size()];
     available_ = MediationAdInfo{AdUnit, "house-" + advert.Id + "-" + std::to_string(++loads_), std::nullopt};
     const MediationAdInfo info = *available_;
     Dispatch([this, &info] { OnRewardedAdAvailable.Invoke(info); });
+}
+
+engine::Task<> EmulatedAdNetwork::RetryLater()
+{
+    retryPending_ = true;
+    const std::shared_ptr<bool> alive = alive_;
+    co_await engine::Delay(RetryAfterNoFill);
+    if (!*alive) co_return;
+    retryPending_ = false;
+    if (!available_ && !showing_) LoadNext();
 }
 
 void EmulatedAdNetwork::LaunchTestSuite()

@@ -4,6 +4,7 @@
 /// the game window and answers as a mediation SDK does. The settings key "EmulatedAdNetworkFill" tells it how to
 /// answer: "fill" (the default) plays an advert, "nofill" has none to give, "fail" fails every show.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     /// The codes a mediation SDK answers with for an empty fill and for a show that failed.
     static constexpr int32_t NoFillCode = 509;
     static constexpr int32_t ShowFailedCode = 520;
+    /// After an empty fill the network tries again, as mediation SDKs do.
+    static constexpr std::chrono::seconds RetryAfterNoFill{5};
 
     enum class Fill
     {
@@ -58,6 +61,7 @@ public:
 
 private:
     engine::Task<> StartUp();
+    engine::Task<> RetryLater();
     /// Loads the next advert, as the setting says.
     void LoadNext();
     /// A handler's failure stays in the network, as a real SDK keeps it.
@@ -76,6 +80,7 @@ private:
     bool pauseGame_ = false;
     bool paused_ = false;
     bool initialized_ = false;
+    bool retryPending_ = false;
 };
 
 } // namespace QMX::Premium

@@ -1,5 +1,6 @@
 #include "premium/ads/HouseAdvert.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -145,8 +146,9 @@ void HouseAdvertView::ShowCountdown()
 void HouseAdvertView::Update()
 {
     if (rewarded_ || closed_ || !clock_) return;
-    // Counted in unscaled time: the game may be paused while an advert plays.
-    secondsLeft_ -= clock_->UnscaledDeltaTime();
+    // Counted in unscaled time: the game may be paused while an advert plays. A frame that hitched counts for
+    // a tenth of a second at most, so the countdown is seen to its end.
+    secondsLeft_ -= std::min(clock_->UnscaledDeltaTime(), MaxFrameSeconds);
     if (secondsLeft_ <= 0) {
         rewarded_ = true;
         if (callbacks_.Rewarded) callbacks_.Rewarded();

@@ -46,6 +46,7 @@ class HouseAdvertView final : public engine::Component
 {
 public:
     static constexpr int SortingOrder = 32000; // over the whole game, below the toasts
+    static constexpr float MaxFrameSeconds = 0.1f;
 
     struct Callbacks
     {
