@@ -36,6 +36,12 @@ struct EmulatedAdNetworkTest : UI::test::UiTest
         UI::Translator::SetStringDatabase(&texts);
         onTick = [this] { scheduler.Pump(); };
         network = std::make_unique<EmulatedAdNetwork>(scenes, settings, clock, HouseAdvertContent::Load(assets));
+        Listen();
+    }
+    /// Notes every event of the network.
+    void Listen()
+    {
+        subscriptions.clear();
         auto note = [this](std::string what) { events.push_back(std::move(what)); };
         subscriptions.push_back(network->OnRewardedAdAvailable.Subscribe(
             [note](const MediationAdInfo& i) { note("available " + i.AdUnit); }));
@@ -128,17 +134,7 @@ TEST_F(EmulatedAdNetworkTest, TheFillSettingAnswers)
         events.clear();
         network.reset();
         network = std::make_unique<EmulatedAdNetwork>(scenes, settings, clock, HouseAdvertContent::Load(assets));
-        subscriptions.clear();
-        auto note = [this](std::string what) { events.push_back(std::move(what)); };
-        subscriptions.push_back(network->OnRewardedAdAvailable.Subscribe(
-            [note](const MediationAdInfo& i) { note("available " + i.AdUnit); }));
-        subscriptions.push_back(network->OnRewardedAdLoadFailed.Subscribe(
-            [note](const Core::AdNetworkError& e) { note("load failed " + std::to_string(e.Code)); }));
-        subscriptions.push_back(network->OnAdOpened.Subscribe([note](const MediationAdInfo&) { note("opened"); }));
-        subscriptions.push_back(
-            network->OnAdShowFailed.Subscribe([note](const Core::AdNetworkError& e, const MediationAdInfo&) {
-                note("failed " + std::to_string(e.Code));
-            }));
+        Listen();
         Up(c.fill);
         network->ShowRewardedVideo("Default_Local_Rewarded_Android");
         EXPECT_EQ(events, c.events) << c.fill;
