@@ -42,6 +42,8 @@ int RunBackendProgram(int argc, char** argv)
                 options.DatabasePath = next();
             else if (arg == "--title-data")
                 options.TitleDataPath = next();
+            else if (arg == "--ad-placements")
+                options.AdPlacementsPath = next();
             else if (arg == "--country") {
                 options.Country = next();
                 if (options.Country.size() != 2 || !std::isalpha(static_cast<unsigned char>(options.Country[0])) ||
@@ -54,7 +56,7 @@ int RunBackendProgram(int argc, char** argv)
             else {
                 std::fprintf(stderr, "Unknown argument: %s\n", arg.c_str());
                 std::fprintf(stderr, "Usage: quorblen-backend [--port N] [--db FILE] [--title-data FILE] "
-                                     "[--country CC] [--host ADDR] [--log]\n");
+                                     "[--country CC] [--host ADDR] [--ad-placements FILE] [--log]\n");
                 return 2;
             }
         } catch (const std::exception& e) {
@@ -65,6 +67,12 @@ int RunBackendProgram(int argc, char** argv)
     // A bad title-data file is a bad argument: say so before any database file is made.
     if (std::error_code ec; !std::filesystem::is_regular_file(options.TitleDataPath, ec)) {
         std::fprintf(stderr, "Bad argument --title-data: no file at %s\n", options.TitleDataPath.string().c_str());
+        return 2;
+    }
+    if (std::error_code ec;
+        !options.AdPlacementsPath.empty() && !std::filesystem::is_regular_file(options.AdPlacementsPath, ec)) {
+        std::fprintf(stderr, "Bad argument --ad-placements: no file at %s\n",
+                     options.AdPlacementsPath.string().c_str());
         return 2;
     }
     try {

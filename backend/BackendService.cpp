@@ -11,6 +11,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/AdPlacements.hpp"
 #include "backend/HttpServer.hpp"
 #include "backend/Random.hpp"
 #include "backend/Router.hpp"
@@ -81,6 +82,7 @@ struct BackendService::Impl
         AddStartupRoutes(router, owner);
         AddLinkRoutes(router, owner);
         AddDropZoneRoutes(router, owner);
+        AddAdPlacementRoutes(router, owner);
     }
 };
 

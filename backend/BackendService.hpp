@@ -26,6 +26,8 @@ struct BackendOptions
     std::string DatabasePath = ":memory:";
     /// A JSON object of text values; empty for none. Its "CFG_" switches and signing-key half reach every player.
     std::filesystem::path TitleDataPath;
+    /// The rewarded-advert placements and their caps; empty: the shipped ones.
+    std::filesystem::path AdPlacementsPath;
     std::string Country = "US"; // the start-up answer's country: there is no geolocation on loopback
     std::chrono::milliseconds TicketLifetime = std::chrono::hours(24);
     std::size_t MaxBodyBytes = 64 * 1024;
@@ -106,7 +108,8 @@ BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir);
 /// Destroy the game's clients of it first: a stop waits up to 2 s for connections that stay open.
 std::unique_ptr<BackendService> StartEmbeddedBackend(BackendOptions options = {});
 
-/// The `quorblen-backend` program: --port, --db, --title-data, --country, --log; serves until SIGINT/SIGTERM.
+/// The `quorblen-backend` program: --port, --db, --title-data, --ad-placements, --country, --log; serves until
+/// SIGINT/SIGTERM.
 int RunBackendProgram(int argc, char** argv);
 
 /// Makes a game-services auth code for a player, as the emulated game-services sign-in hands them out.

@@ -166,6 +166,13 @@ public:
     /// False when there was none.
     bool DeleteCloudSave(const std::string& playFabId);
 
+    /// Runs `work` on the database under the store's lock, for route families that keep tables of their own.
+    template <class Work> auto WithDatabase(Work&& work)
+    {
+        std::lock_guard lock(mutex_);
+        return work(*db_);
+    }
+
 private:
     void Open();
 

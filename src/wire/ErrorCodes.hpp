@@ -26,6 +26,7 @@
     X(RequestTooLarge, 1181)                                                                                           \
     X(APIRequestLimitExceeded, 1199)                                                                                   \
     X(CloudScriptFunctionNotFound, 1300)                                                                               \
+    X(AllAdPlacementViewsAlreadyConsumed, 1397)                                                                        \
     X(NotImplemented, 1515)
 
 namespace wire {

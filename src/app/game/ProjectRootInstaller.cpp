@@ -36,6 +36,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
@@ -62,6 +63,10 @@
 #include "platform/attribution/AttributionPartner.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "premium/ads/AdPlatform.hpp"
+#include "premium/ads/EmulatedAdNetwork.hpp"
+#include "premium/ads/IronAds.hpp"
+#include "premium/ads/PlayfabAdManager.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 
 namespace QMX::App {
@@ -641,14 +646,40 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
     c.BindSingle<AccountSessionCheck>([](engine::Resolver& r) {
         return std::make_unique<AccountSessionCheck>(r.Get<Online::PlayfabAccountSystem>());
     });
-    // No ad mediation on the desktop yet: the ad platform's slot prepares nothing.
-    c.BindSingle<Core::IAdPlatform, Core::NoAdPlatform>();
+    BindAdPlatform(c);
 
     c.BindSingle<Online::ServerConfigSystem>(
         [](engine::Resolver& r) { return std::make_unique<Online::ServerConfigSystem>(r.Get<engine::SignalBus>()); });
     c.BindSingle<Online::IServerConfig, Online::ServerConfigSystem>();
     c.BindSingle<ServerConfigStart>(
         [](engine::Resolver& r) { return std::make_unique<ServerConfigStart>(r.Get<Online::ServerConfigSystem>()); });
+}
+
+void ProjectRootInstaller::BindAdPlatform(engine::Container& c)
+{
+    c.BindSingle<Premium::PlayfabAdManager>([](engine::Resolver& r) {
+        return std::make_unique<Premium::PlayfabAdManager>(r.Get<Online::IOnlinePlatform>(),
+                                                           r.Get<engine::IDeviceClock>());
+    });
+    // No ad mediation SDK runs on the desktop: our own network plays our own adverts in the game window.
+    c.BindSingle<Premium::EmulatedAdNetwork>([](engine::Resolver& r) {
+        return std::make_unique<Premium::EmulatedAdNetwork>(
+            r.Get<engine::SceneManager>(), r.Get<engine::ISettingsStore>(), r.Get<engine::IFrameClock>(),
+            Premium::HouseAdvertContent::Load(r.Get<engine::AssetStore>()));
+    });
+    c.BindSingle<Premium::AdPlatform>([](engine::Resolver& r) {
+        Premium::IAdMediationSdk* sdk = &r.Get<Premium::EmulatedAdNetwork>();
+        const engine::IFrameClock* clock = &r.Get<engine::IFrameClock>();
+        engine::ConsoleRegistry* console = r.TryGet<engine::ConsoleRegistry>(); // none without the console
+        engine::Event<bool>* focus = &r.Get<ApplicationEvents>().Focused;
+        return std::make_unique<Premium::AdPlatform>(
+            r.Get<Premium::PlayfabAdManager>(),
+            [sdk, clock, console, focus](Premium::PlayfabAdManager& manager) -> std::unique_ptr<Core::IAdFactory> {
+                return std::make_unique<Premium::IronAdFactory>(manager, *sdk, *clock, console, focus);
+            },
+            Online::QmxAnalytics::Queue());
+    });
+    c.BindSingle<Core::IAdPlatform, Premium::AdPlatform>();
 }
 
 void ProjectRootInstaller::DeclarePlayfabDataUpdated(engine::Container& c)

@@ -83,6 +83,8 @@ private:
     void BindPremiumCatalog(engine::Container& c);
     void BindCameraAndUiConfig(engine::Container& c);
     void BindBackendClients(engine::Container& c);
+    /// The backend placements, the emulated ad network and the ad platform over them (part of the clients).
+    void BindAdPlatform(engine::Container& c);
     void DeclarePlayfabDataUpdated(engine::Container& c);
     void BindInstallAttributer(engine::Container& c);
     void CreateSaveStore(engine::Container& c);

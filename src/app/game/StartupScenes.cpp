@@ -57,6 +57,7 @@
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "premium/ads/AdPlatform.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "ui/audio/AudioInstaller.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
@@ -272,7 +273,7 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     auto& account = project.Get<Online::IAccountPlatform>();
     auto& notifications = project.Get<INotificationPermission>();
     auto& measurement = project.Get<Online::IMeasurementPartner>();
-    auto& ads = project.Get<Core::IAdPlatform>();
+    auto& ads = project.Get<Premium::AdPlatform>();
     BootstrapServices services{.Persistence = project.Get<Persistence::IPersistenceSystem>(),
                                .Atlas = project.Get<World::IAtlas>(),
                                .Settings = project.Get<engine::ISettingsStore>(),

@@ -637,8 +637,7 @@ void UseAdStackingTask::Initialize(DefinitionPtr taskDefinition, std::vector<Eco
 {
     DefinitionAs<UseAdStackingTaskDefinition>(*taskDefinition);
     Economy::AdStackBuffSystem& adStack = Need(services_.AdStack, "the ad-stack buff");
-    // The advert platform is still a stand-in without adverts: until it exists only a stack paid with an ad
-    // ticket is applied, and so counts here.
+    // Every stack applied counts, whether a watched advert or an ad ticket paid for it.
     PlayerTask::Initialize(std::move(taskDefinition), std::move(rewards), saveModel);
     SetTaskImage(SharedSprite("AdStackingEffectIcon"));
     subscriptions_.push_back(

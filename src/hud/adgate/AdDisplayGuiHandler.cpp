@@ -76,10 +76,8 @@ engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElement
     }
     kLog.Error(*failure, "Failed to display ad {AdErrorCode}: {AdErrorMessage}", failure->ErrorCode,
                failure->DiagnosticError);
-    // No advert to show (none loaded, or the category's cap reached) is not the player's loss.
-    if (failure->ErrorType == Core::AdException::Type::LimitReached ||
-        failure->ErrorType == Core::AdException::Type::NoAd)
-        co_return true;
+    // No advert (none to fill, or the category's cap reached) earns nothing: granting anyway would let every
+    // reward past the backend's cap. The player is told to come back later.
     if (toasts_) toasts_->ShowToast(FailureText(*failure), ToastSeconds);
     co_return false;
 }

@@ -121,8 +121,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
              return std::make_unique<LocalNotificationToasts>(r.Get<platform::INotificationDisplay>(),
                                                               r.Get<UI::IToastSystem>());
          }).NonLazy();
-    // The ad gate; until adverts exist the platform answers that it has none.
-    if (!c.IsBound<Core::IAdPlatform>()) c.BindSingle<Core::IAdPlatform, Core::NoAdPlatform>();
+    // The ad gate, over the project's ad platform.
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())
         c.BindSingle<Economy::IAdGate, AdDisplayGuiHandler>([](engine::Resolver& r) {
              return std::make_unique<AdDisplayGuiHandler>(

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend_sdk/BackendConnection.hpp"
+#include "platform/backend_sdk/PlayFabAdModels.hpp"
 #include "platform/backend_sdk/PlayFabError.hpp"
 #include "platform/backend_sdk/PlayFabModels.hpp"
 
@@ -113,6 +114,15 @@ public:
                              const ExtraHeaders* extraHeaders = nullptr);
     void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<EmptyResult> onSuccess, ErrorCallback onError,
                       void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    // Rewarded-advert placements (PlayFabAdApis.cpp).
+    void GetAdPlacements(const GetAdPlacementsRequest& request, ResultCallback<GetAdPlacementsResult> onSuccess,
+                         ErrorCallback onError, void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    void ReportAdActivity(const ReportAdActivityRequest& request, ResultCallback<ReportAdActivityResult> onSuccess,
+                          ErrorCallback onError, void* customData = nullptr,
+                          const ExtraHeaders* extraHeaders = nullptr);
+    void RewardAdActivity(const RewardAdActivityRequest& request, ResultCallback<RewardAdActivityResult> onSuccess,
+                          ErrorCallback onError, void* customData = nullptr,
+                          const ExtraHeaders* extraHeaders = nullptr);
 
 private:
     std::function<void(const LoginResult&)> KeepLogin();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/contracts/Ads.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "engine/tasks/Task.hpp"
@@ -15,16 +14,7 @@ engine::Task<> Collect(engine::Task<bool> task, std::optional<bool>& out)
     out = co_await task;
 }
 
-engine::Task<> CollectAd(engine::Task<AdResult> task, std::exception_ptr& error)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-}
-
-TEST(StandIns, NoDiamondsNoAdverts)
+TEST(StandIns, NoDiamonds)
 {
     NoPremiumShop shop;
     EXPECT_FALSE(shop.IsReady());
@@ -36,17 +26,6 @@ TEST(StandIns, NoDiamondsNoAdverts)
     EXPECT_FALSE(*spent);
     shop.SetFreeBoosts(1);
     EXPECT_EQ(shop.FreeBoosts(), 1);
-
-    NoAdPlatform ads;
-    std::exception_ptr error;
-    engine::Task<> show = CollectAd(ads.ShowAd(AdCategory::DailyBoxSelfRewarded), error);
-    ASSERT_TRUE(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const AdException& ex) {
-        EXPECT_EQ(ex.ErrorType, AdException::Type::NoAd);
-        EXPECT_EQ(ex.ErrorCode, 3004);
-    }
 }
 
 } // namespace

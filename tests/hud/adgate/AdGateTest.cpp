@@ -28,7 +28,7 @@ struct ScriptedAds final : Core::IAdPlatform
     std::optional<Core::AdResult> Result;
     std::optional<Core::AdException> Failure;
     int Calls = 0;
-    engine::Task<> Load() override { co_return; }
+    engine::Task<> PrepareAd(Core::AdCategory) override { co_return; }
     engine::Task<Core::AdResult> ShowAd(Core::AdCategory) override
     {
         ++Calls;
@@ -106,15 +106,16 @@ TEST_F(AdGateTest, TheOutcomeTable)
         {"watched", Core::AdResult::RewardGranted, std::nullopt, true, nullptr},
         {"closed early", Core::AdResult::NoRewardUserCancel, std::nullopt, false, nullptr},
         {"interstitial", Core::AdResult::NoRewardInterstitial, std::nullopt, false, nullptr},
-        {"limit reached", std::nullopt, Type::LimitReached, true, nullptr},
-        {"no advert", std::nullopt, Type::NoAd, true, nullptr},
+        {"limit reached", std::nullopt, Type::LimitReached, false,
+         "No advert is available right now. Try again later."},
+        {"no advert", std::nullopt, Type::NoAd, false, "No advert is available right now. Try again later."},
         {"internal", std::nullopt, Type::Internal, false, "The advert could not be shown (error 77)"},
         {"network", std::nullopt, Type::Network, false, "No connection: the advert could not be loaded"},
     };
     for (const Case& c : cases) {
         ads.Result = c.result;
         ads.Failure.reset();
-        if (c.failure) ads.Failure.emplace(*c.failure, 77, "diag");
+        if (c.failure) ads.Failure.emplace("diag", 77, *c.failure);
         toasts.Shown.clear();
         log->Clear();
         EXPECT_EQ(Ask(), c.answer) << c.name;
@@ -125,20 +126,11 @@ TEST_F(AdGateTest, TheOutcomeTable)
         } else {
             EXPECT_TRUE(toasts.Shown.empty()) << c.name;
         }
-        EXPECT_EQ(log->Contains(engine::LogLevel::Error, "Failed to display ad 77: diag"), c.failure.has_value())
+        EXPECT_EQ(log->Contains(engine::LogLevel::Error, "Failed to display ad 77: CUSTOM_ERROR_diag"),
+                  c.failure.has_value())
             << c.name;
     }
     EXPECT_EQ(wallet.Spends.size(), 0u) << "no ticket, none spent";
-}
-
-TEST_F(AdGateTest, TheGameWithoutAdvertsGrantsTheReward)
-{
-    Core::NoAdPlatform none;
-    AdDisplayGuiHandler real{none, &wallet, bus, &toasts, nullptr};
-    engine::Task<bool> t = real.TryDisplayAd({}, Economy::AdCategory::AdStackingSelfRewarded);
-    ASSERT_TRUE(t.IsCompleted());
-    EXPECT_TRUE(t.Result());
-    EXPECT_TRUE(toasts.Shown.empty());
 }
 
 /// A gate that answers when the test says so.

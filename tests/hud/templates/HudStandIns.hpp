@@ -1,14 +1,15 @@
 #pragma once
 
 /// What the HUD's features ask their container for beyond what a test composition brings, as quiet stand-ins: no
-/// missions, no roads, no drops, rerolls or region openings, no building kinds and no decor before a regional map. A
-/// fixture binds its own first, then these fill in only what it left unbound, so each service is bound once.
+/// missions, no roads, no drops, rerolls or region openings, no building kinds, no decor before a regional map and no
+/// adverts. A fixture binds its own first, then these fill in only what it left unbound, so each service is bound once.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/config/GameConfig.hpp"
+#include "core/contracts/Ads.hpp"
 #include "economy/currencies/UtilityCurrencyDrops.hpp"
 #include "economy/orders/ProductOrderServices.hpp"
 #include "economy/products/ProductLibrary.hpp"
@@ -76,6 +77,21 @@ struct FirstLevel final : Economy::IPlayerProgression
     int32_t PlayablePlayerRegionCount() override { return 1; }
 };
 
+/// No advert to show: the project's ad platform is not part of a HUD composition.
+struct NoAdverts final : Core::IAdPlatform
+{
+    engine::Task<> PrepareAd(Core::AdCategory) override
+    {
+        throw Core::AdException::CreateUnpreparedException();
+        co_return;
+    }
+    engine::Task<Core::AdResult> ShowAd(Core::AdCategory) override
+    {
+        throw Core::AdException::CreateUnpreparedException();
+        co_return Core::AdResult::NoRewardUserCancel;
+    }
+};
+
 struct HudStandIns
 {
     HudStandIns(engine::SignalBus& bus, const engine::IFrameClock& frames) : decor({}, &bus, nullptr, &frames) {}
@@ -91,6 +107,7 @@ struct HudStandIns
     Core::UIConfig mapViewConfig;
     motest::ScriptedEffects effects; // none: every property at its base value
     MapObjects::BuildingLibrary buildings{std::vector<const MapObjects::BuildingDefinition*>{}};
+    NoAdverts adverts;
 
     /// Call after the fixture's own bindings, before the container initializes.
     void BindMissing(engine::Container& c)
@@ -106,6 +123,7 @@ struct HudStandIns
         Fill<Core::IMapViewUIConfig>(c, mapViewConfig);
         Fill<Economy::IEffectSystem>(c, effects);
         Fill<MapObjects::BuildingLibrary>(c, buildings);
+        Fill<Core::IAdPlatform>(c, adverts);
     }
 
 private:
