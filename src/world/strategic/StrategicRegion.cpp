@@ -113,17 +113,20 @@ std::string StrategicRegion::AnalyticalType() const
 
 RegionComponentData& StrategicRegion::Components() const
 {
-    return *Object().GetComponent<RegionComponentData>();
+    if (!components_) components_ = Object().GetComponent<RegionComponentData>();
+    return *components_;
 }
 
 RegionLevelingData& StrategicRegion::LevelInformation() const
 {
-    return *Object().GetComponent<RegionLevelingData>();
+    if (!leveling_) leveling_ = Object().GetComponent<RegionLevelingData>();
+    return *leveling_;
 }
 
 StrategicRegionTargetable& StrategicRegion::Targetable() const
 {
-    return *Object().GetComponent<StrategicRegionTargetable>();
+    if (!targetable_) targetable_ = Object().GetComponent<StrategicRegionTargetable>();
+    return *targetable_;
 }
 
 engine::Vec3 StrategicRegion::Centroid() const
