@@ -113,20 +113,17 @@ std::string StrategicRegion::AnalyticalType() const
 
 RegionComponentData& StrategicRegion::Components() const
 {
-    if (!components_) components_ = Object().GetComponent<RegionComponentData>();
-    return *components_;
+    return *Object().GetComponent<RegionComponentData>();
 }
 
 RegionLevelingData& StrategicRegion::LevelInformation() const
 {
-    if (!leveling_) leveling_ = Object().GetComponent<RegionLevelingData>();
-    return *leveling_;
+    return *Object().GetComponent<RegionLevelingData>();
 }
 
 StrategicRegionTargetable& StrategicRegion::Targetable() const
 {
-    if (!targetable_) targetable_ = Object().GetComponent<StrategicRegionTargetable>();
-    return *targetable_;
+    return *Object().GetComponent<StrategicRegionTargetable>();
 }
 
 engine::Vec3 StrategicRegion::Centroid() const

@@ -102,10 +102,6 @@ private:
     std::unique_ptr<RegionOpeningTracker> tracker_;
     std::unique_ptr<Machine> machine_;
     StrategicRegionVisualizer* visualizer_ = nullptr;
-    // The object's own parts, found once: the map and the HUD ask for them every frame.
-    mutable RegionComponentData* components_ = nullptr;
-    mutable RegionLevelingData* leveling_ = nullptr;
-    mutable StrategicRegionTargetable* targetable_ = nullptr;
     bool registered_ = false;
 };
 
