@@ -2,6 +2,7 @@
 // ten buildings, five cars on the road and a processor's details open at 1280x720 (drawn in memory by the
 // software renderer, or in a window by OpenGL), and an autosave of that game.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -78,8 +79,19 @@ bool OnTheMap(QMX::App::GameSession& game)
            game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>() != nullptr;
 }
 
+/// The process's resident memory now, in MB (VmRSS).
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 void StartToMap(benchmark::State& state)
 {
+    double resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto data = std::make_unique<DataFolder>();
@@ -89,11 +101,13 @@ void StartToMap(benchmark::State& state)
             game.Start();
             RunUntil(game, [&] { return OnTheMap(game); });
             state.PauseTiming();
+            resident = std::max(resident, ResidentMegabytes());
             game.Quit();
         }
         data.reset();
         state.ResumeTiming();
     }
+    state.counters["resident_MB"] = resident;
 }
 BENCHMARK(StartToMap)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -208,21 +222,37 @@ private:
 };
 
 /// One game at a time in a process: the software cases share theirs, the OpenGL case opens its own after it.
+/// main() ends it before the program exits, as the game may not be torn down by the exit handlers.
 std::unique_ptr<BusyRegion>& Busy()
 {
     static std::unique_ptr<BusyRegion> busy;
     return busy;
 }
 
-void RegionFrame(benchmark::State& state, bool opengl)
+bool& BusyInWindow()
 {
+    static bool window = false;
+    return window;
+}
+
+/// The busy game of that kind, started again only when the last one was of the other kind.
+BusyRegion& BusyGame(bool window)
+{
+    if (Busy() && BusyInWindow() == window) return *Busy();
     Busy().reset();
-    if (opengl) {
+    if (window) {
         // The window on SDL's offscreen display, drawn by Mesa's OpenGL (llvmpipe on a machine without a GPU).
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     }
-    Busy() = std::make_unique<BusyRegion>(opengl);
+    Busy() = std::make_unique<BusyRegion>(window);
+    BusyInWindow() = window;
+    return *Busy();
+}
+
+void RegionFrame(benchmark::State& state, bool opengl)
+{
+    BusyRegion& busy = BusyGame(opengl);
     if (opengl) {
         SDL_Window* window = SDL_GetWindowFromID(1);
         SDL_RendererInfo info{};
@@ -234,9 +264,8 @@ void RegionFrame(benchmark::State& state, bool opengl)
         }
     }
     for (auto _ : state)
-        Busy()->Game().RunFrame();
-    state.counters["cars_on_road"] = Busy()->CarsOnTheRoad();
-    if (opengl) Busy().reset();
+        busy.Game().RunFrame();
+    state.counters["cars_on_road"] = busy.CarsOnTheRoad();
 }
 BENCHMARK_CAPTURE(RegionFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -244,8 +273,7 @@ BENCHMARK_CAPTURE(RegionFrame, software, false)->Unit(benchmark::kMillisecond)->
 /// signal, the hop back, the write) against the whole save, packing on the pool included.
 void Autosave(benchmark::State& state)
 {
-    if (!Busy()) Busy() = std::make_unique<BusyRegion>(false);
-    QMX::App::GameSession& game = Busy()->Game();
+    QMX::App::GameSession& game = (Busy() ? *Busy() : BusyGame(false)).Game();
     auto& store = *Find<QMX::Persistence::IPersistenceSystem>(game);
     auto& scheduler = game.Project().Get<engine::MainThreadScheduler>();
     double mainMs = 0, totalMs = 0;
@@ -263,4 +291,12 @@ BENCHMARK_CAPTURE(RegionFrame, opengl, true)->Unit(benchmark::kMillisecond)->Use
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Busy().reset();
+    return 0;
+}

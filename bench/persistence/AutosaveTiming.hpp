@@ -34,7 +34,9 @@ inline AutosaveTiming TimeAutosave(QMX::Persistence::IPersistenceSystem& store, 
         const auto pumpStart = Clock::now();
         scheduler.Pump();
         timing.MainThreadMs += since(pumpStart);
-        std::this_thread::yield();
+        // Pumped about as often as frames run, not in a tight loop: a loop's idle pumps and the time the busy
+        // machine takes the thread away inside them would count as the save's work.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     save.Result();
     timing.WholeMs = since(start);

@@ -113,7 +113,13 @@ void AutosaveMainThreadShare(benchmark::State& state)
     PersistenceOptions options;
     options.DataDir = dir.path;
     SqlitePersistenceSystem store(services, options);
-    store.OverrideCurrentSave(std::make_unique<SaveWrapper>(LateGameSave()), false).Result();
+    store.OverrideCurrentSave(std::make_unique<SaveWrapper>(LateGameSave(static_cast<int>(state.range(0)))), false)
+        .Result();
+    std::size_t packedBytes = 0;
+    {
+        SaveWrapper probe = LateGameSave(static_cast<int>(state.range(0)));
+        packedBytes = ToPackedSave(probe, kKey, QMX::Core::AppVersionInfo::Dev()).Blob().size();
+    }
 
     double mainMs = 0, beforeMs = 0, totalMs = 0;
     for (auto _ : state) {
@@ -127,6 +133,7 @@ void AutosaveMainThreadShare(benchmark::State& state)
     state.counters["before_pool_ms"] = beforeMs / n;
     state.counters["whole_save_ms"] = totalMs / n;
     state.counters["main_share_pct"] = 100.0 * mainMs / totalMs;
+    state.counters["packed_KB"] = static_cast<double>(packedBytes) / 1024.0;
 }
 
 struct QuietLog
@@ -139,4 +146,5 @@ struct QuietLog
 BENCHMARK(PackSignStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoreOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadVerifyUnpack)->Unit(benchmark::kMillisecond);
-BENCHMARK(AutosaveMainThreadShare)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 5 / 20 / 80 / 320 regions: about 160 KB / 620 KB / 2.5 MB / 9.8 MB packed.
+BENCHMARK(AutosaveMainThreadShare)->Arg(5)->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime();

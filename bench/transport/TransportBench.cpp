@@ -1,5 +1,6 @@
 // Road routes on Bavaria's roads (ours from point to point, with stretch weights, against Boost.Graph's A* on the
-// same graph and pairs), one frame of 100 cars on missions, and the delivery estimate of a 10-vehicle mission.
+// same graph and pairs), one frame of 100 cars on missions, the delivery estimate of a 10-vehicle mission, and
+// granting and sending 100 / 1,000 / 10,000 cars at once.
 
 #include <chrono>
 #include <cstring>
@@ -12,16 +13,21 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/shared/MapObjectSystem.hpp"
+#include "economy/effects/EffectSignals.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/production/MapObjectDecorSystem.hpp"
+#include "mapobjects/production/ProductionSignals.hpp"
 #include "transport/missions/MissionTimeEstimator.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/missions/TransportMissionConfig.hpp"
@@ -102,6 +108,19 @@ struct Bench
     Core::MapObjectSystem<MapObjects::MapObject> registry;
     motest::World kit;
     engine::SignalBus bus;
+    // What the cars and missions fire while nobody of the tutorial or the HUD listens.
+    bool declared = [this] {
+        MapObjects::ProductionSignals::Declare(bus);
+        bus.Declare<OnTransportMissionVehicleRegisteredSignal>(true);
+        bus.Declare<OnTransportMissionVehicleUnregisteredSignal>(true);
+        bus.Declare<Core::FireTutorialTriggerSignal>(true);
+        bus.Declare<Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
+        bus.Declare<Economy::MapSpeedModifiedSignal>(true);
+        bus.Declare<MapObjects::MapSpawnPointsChanged>(true);
+        bus.Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
+        return true;
+    }();
     RouteFinder routes{pathfinder, &bus};
     WorldSide world;
     Region region;
@@ -116,6 +135,7 @@ struct Bench
     std::vector<std::pair<Vec3, Vec3>> pairs;
     MapObjects::Targetable* pick = nullptr;
     MapObjects::Targetable* drop = nullptr;
+    TransportMission* onTheRoad = nullptr; // the frame's cars
 
     Bench()
     {
@@ -333,17 +353,72 @@ void RoadRouteOurs(benchmark::State& state)
     state.counters["routes_fingerprint"] = static_cast<double>(fingerprint % 1000000007ull);
 }
 
+/// One frame of exactly that many cars on the road: the cars are sent once, however often the function runs.
 void VehicleFrame(benchmark::State& state)
 {
     Bench& b = Bench::Get();
     const int cars = static_cast<int>(state.range(0));
-    b.Send(cars, 1000000);
-    for (int i = 0; i < 400; ++i)
-        b.Frame(1.0 / 60); // every car out on the road
+    if (!b.onTheRoad) {
+        b.onTheRoad = b.Send(cars, 1000000);
+        for (int i = 0; i < 400; ++i)
+            b.Frame(1.0 / 60); // every car out on the road
+    }
+    if (static_cast<int>(b.onTheRoad->VehiclesOnMission().size()) != cars) {
+        state.SkipWithError("the cars on the road are not the ones asked for");
+        return;
+    }
     for (auto _ : state)
         b.Frame(1.0 / 60);
+    state.counters["cars"] = static_cast<double>(b.onTheRoad->VehiclesOnMission().size());
     state.counters["frame_ms"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+/// Granting n new cars and sending them all on one mission, as a player's biggest order does; the cars and the
+/// mission go again after each round, outside the timing.
+void SendCars(benchmark::State& state)
+{
+    Bench& b = Bench::Get();
+    const int cars = static_cast<int>(state.range(0));
+    engine::SceneObject* const garage = b.region.Parent;
+    double grantSeconds = 0, sendSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SceneObject& fleet = garage->AddChild("Fleet");
+        b.region.Parent = &fleet;
+        b.pick->AttachedStorage()->Deposit("A", 10 * cars);
+        auto mission = b.missions->CreateNew(1591, "Fleet" + std::to_string(b.manager->Missions().size()),
+                                             {{"A", 10 * cars}}, *b.pick, *b.drop);
+        TransportMission* sent = mission.get();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < cars; ++i)
+            b.vehicles->GrantVehicle("T0Car");
+        const auto t1 = std::chrono::steady_clock::now();
+        const auto team = b.vehicles->GetAvailableTransporterClosestToPickup(b.pick->EntrancePosition(), "T0Car", cars);
+        const bool ok = b.manager->SendTransportMission(std::move(mission), team);
+        const auto t2 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        grantSeconds += std::chrono::duration<double>(t1 - t0).count();
+        sendSeconds += std::chrono::duration<double>(t2 - t1).count();
+        if (!ok || static_cast<int>(sent->VehiclesOnMission().size()) != cars) {
+            state.SkipWithError("the cars were not sent");
+            break;
+        }
+        const std::vector<TransporterVehicle*> members(sent->VehiclesOnMission().begin(),
+                                                       sent->VehiclesOnMission().end());
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            sent->TryUnregisterFromMission(**it);
+        sent->CancelMission();
+        b.manager->Tick();
+        b.region.Parent = garage;
+        fleet.Destroy();
+        b.kit.scenes.EndOfFrame();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["grant_ms"] = 1000 * grantSeconds / n;
+    state.counters["send_ms"] = 1000 * sendSeconds / n;
 }
 
 void Estimate(benchmark::State& state)
@@ -369,6 +444,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("RoadRoute/ours/DE-BY", RoadRouteOurs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("VehicleFrame", VehicleFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Estimate", Estimate)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SendCars", SendCars)
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Bench::Holder().reset();

@@ -10,7 +10,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "core/config/GameConfig.hpp"
+#include "core/diagnostics/DeviceInfo.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/HudRequestSignals.hpp"
+#include "core/shared/IdentifiableSystem.hpp"
 #include "core/util/FileCacheProvider.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "economy/products/IProductDefinitions.hpp"
@@ -18,6 +22,7 @@
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "economy/rewards/RewardServices.hpp"
+#include "economy/stats/GameStatsSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -169,7 +174,14 @@ public:
     }
 };
 
-/// The main scene's map over an atlas, as the game builds it.
+/// A level reached grants nothing here.
+class NoLevelRewards final : public World::IStrategicRegionLevelProgressionSystem
+{
+public:
+    void OnStrategicRegionLevelUp(int32_t, int32_t) override {}
+};
+
+/// The main scene's map over an atlas, as the game builds it, with the services the world requires.
 struct MapWorld
 {
     engine::FrameClock frames;
@@ -185,6 +197,12 @@ struct MapWorld
     NoProducts products;
     MapObjects::ProductionServices production;
     NoIndicators indicators;
+    Core::IdentifiableSystem identifiables;
+    Economy::GameStatsSystem stats{bus};
+    NoLevelRewards levels;
+    Core::DeviceInfo device;
+    Core::LoadingScreenSystem loading{frames, device, [](int, int max) { return max - 1; }};
+    Core::CameraConfig camera;
     World::WorldSceneObjects objects;
 
     explicit MapWorld(World::IAtlas& atlas, Core::ICacheProvider* cache = nullptr)
@@ -208,6 +226,11 @@ struct MapWorld
         container.BindInstance<Economy::IProductFactory>(products);
         container.BindInstance<MapObjects::ProductionServices>(production);
         container.BindInstance<World::IMissionIndicators>(indicators);
+        container.BindInstance(identifiables);
+        container.BindInstance<Economy::IGameStatsSystem>(stats);
+        container.BindInstance<World::IStrategicRegionLevelProgressionSystem>(levels);
+        container.BindInstance(loading);
+        container.BindInstance<Core::ICameraConfig>(camera);
         World::WorldInstaller::Install(container);
         container.Initialize();
         scene.SetContainer(&container);

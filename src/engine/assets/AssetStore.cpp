@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -52,7 +54,13 @@ std::string Normalise(const std::filesystem::path& p)
 
 } // namespace
 
-AssetStore::AssetStore(std::filesystem::path root)
+struct AssetStore::CheckedFolders
+{
+    std::mutex Mutex;
+    std::unordered_set<std::string> Inside;
+};
+
+AssetStore::AssetStore(std::filesystem::path root) : checked_(std::make_shared<CheckedFolders>())
 {
     std::error_code ec;
     root_ = std::filesystem::absolute(root, ec).lexically_normal();
@@ -73,16 +81,43 @@ std::filesystem::path AssetStore::FindDefaultRoot(std::string_view flagValue)
     return std::filesystem::current_path(ec) / "assets";
 }
 
+bool AssetStore::FolderIsInside(const std::filesystem::path& folder) const
+{
+    const std::string key = folder.native();
+    {
+        std::lock_guard lock(checked_->Mutex);
+        if (checked_->Inside.contains(key)) return true;
+    }
+    std::error_code ec;
+    const auto real = std::filesystem::weakly_canonical(folder, ec);
+    if (ec || !IsInside(real, canonicalRoot_)) return false;
+    // Only folders that exist: one made later with a link in it is checked when it is first read.
+    if (std::filesystem::is_directory(folder, ec)) {
+        std::lock_guard lock(checked_->Mutex);
+        checked_->Inside.insert(key);
+    }
+    return true;
+}
+
 std::filesystem::path AssetStore::Resolve(std::string_view relativePath) const
 {
     CheckRelative(relativePath);
     const std::filesystem::path full = (root_ / std::filesystem::path(relativePath)).lexically_normal();
     std::error_code ec;
-    const auto real = std::filesystem::weakly_canonical(full, ec);
-    if (ec) throw AssetError("Asset path \"" + std::string(relativePath) + "\" cannot be resolved: " + ec.message());
-    if (!IsInside(real, canonicalRoot_))
-        throw AssetError("Asset path \"" + std::string(relativePath) +
-                         "\" is refused: it leads outside the asset root through a symbolic link");
+    const auto refuse = [&] {
+        return AssetError("Asset path \"" + std::string(relativePath) +
+                          "\" is refused: it leads outside the asset root through a symbolic link");
+    };
+    // The folder once per store, then only whether the file itself is a link: resolving every part of every
+    // path on each read was a noticeable share of the start-up.
+    const bool folderChecked = full != root_ && FolderIsInside(full.parent_path());
+    const auto status = std::filesystem::symlink_status(full, ec);
+    if (!folderChecked || std::filesystem::is_symlink(status)) {
+        const auto real = std::filesystem::weakly_canonical(full, ec);
+        if (ec)
+            throw AssetError("Asset path \"" + std::string(relativePath) + "\" cannot be resolved: " + ec.message());
+        if (!IsInside(real, canonicalRoot_)) throw refuse();
+    }
     return full;
 }
 

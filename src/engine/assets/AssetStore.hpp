@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,8 +44,13 @@ public:
                                   std::string_view extension = {}) const;
 
 private:
+    struct CheckedFolders;
+    bool FolderIsInside(const std::filesystem::path& folder) const;
+
     std::filesystem::path root_;          // as given, made absolute
     std::filesystem::path canonicalRoot_; // symbolic links resolved, for the containment check
+    // Folders already seen to resolve inside the root: a read then checks only its file for a link.
+    std::shared_ptr<CheckedFolders> checked_;
 };
 
 } // namespace engine

@@ -127,34 +127,52 @@ void AudioEngine::Update(float unscaledDt)
     });
 }
 
+namespace {
+
+/// Adds one voice to the output, reading its clip's samples in their own format: linear interpolation between
+/// neighbouring frames resamples for pitch and rate, a mono clip is heard on both sides.
+template <class Sample>
+void MixVoice(float* out, int frames, const Sample* data, int channels, std::size_t samples, float gain, double step,
+              bool loop, double& position)
+{
+    const double length = static_cast<double>(samples);
+    const std::size_t right = channels > 1 ? 1 : 0;
+    for (int f = 0; f < frames; ++f) {
+        if (position >= length) {
+            if (!loop) break;
+            position = std::fmod(position, length);
+        }
+        const auto i = static_cast<std::size_t>(position);
+        const float frac = static_cast<float>(position - static_cast<double>(i));
+        const std::size_t j = i + 1 < samples ? i + 1 : (loop ? 0 : i);
+        const std::size_t a = i * static_cast<std::size_t>(channels), b = j * static_cast<std::size_t>(channels);
+        const float l0 = static_cast<float>(data[a]), l1 = static_cast<float>(data[b]);
+        const float r0 = static_cast<float>(data[a + right]), r1 = static_cast<float>(data[b + right]);
+        out[2 * f] += gain * (l0 + (l1 - l0) * frac);
+        out[2 * f + 1] += gain * (r0 + (r1 - r0) * frac);
+        position += step;
+    }
+}
+
+} // namespace
+
 void AudioEngine::Mix(float* out, int frames)
 {
     std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
     std::lock_guard lock(mutex_);
     for (auto& v : voices_) {
         const AudioClip& clip = *v.clip;
-        const auto& data = clip.Data();
-        const double length = static_cast<double>(clip.Samples());
-        if (length == 0) {
+        if (clip.Samples() == 0) {
             v.position = 1;
             continue;
         }
         const float gain = v.volume * v.volumeScale * mixer_.GroupGain(v.output);
         const double step = std::max(v.pitch, 0.0f) * static_cast<double>(clip.Frequency()) / kRate;
-        const bool loop = v.loop;
-        for (int f = 0; f < frames; ++f) {
-            if (v.position >= length) {
-                if (!loop) break;
-                v.position = std::fmod(v.position, length);
-            }
-            // Linear interpolation between neighbouring frames resamples for pitch and rate.
-            const auto i = static_cast<std::size_t>(v.position);
-            const float frac = static_cast<float>(v.position - static_cast<double>(i));
-            const std::size_t j = i + 1 < clip.Samples() ? i + 1 : (loop ? 0 : i);
-            out[2 * f] += gain * (data[2 * i] + (data[2 * j] - data[2 * i]) * frac);
-            out[2 * f + 1] += gain * (data[2 * i + 1] + (data[2 * j + 1] - data[2 * i + 1]) * frac);
-            v.position += step;
-        }
+        if (!clip.Pcm().empty())
+            MixVoice(out, frames, clip.Pcm().data(), clip.Channels(), clip.Samples(), gain / 32768.0f, step, v.loop,
+                     v.position);
+        else
+            MixVoice(out, frames, clip.Data().data(), 2, clip.Samples(), gain, step, v.loop, v.position);
     }
     std::erase_if(voices_,
                   [](const Voice& v) { return v.position >= static_cast<double>(v.clip->Samples()) && !v.loop; });

@@ -228,9 +228,13 @@ void UiSystem::CollectNode(SceneObject& o, int parentNode, std::size_t list, int
     Canvas* nestedCanvas = nullptr;
     RectMask* rectMask = nullptr;
     const std::size_t count = o.ComponentCount();
+    // Each component's kind is looked up once here and kept for the graphics below.
+    constexpr std::size_t kKept = 16;
+    const UiKind* kinds[kKept];
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = o.ComponentAt(i);
         const UiKind& kind = UiKind::Of(c);
+        if (i < kKept) kinds[i] = &kind;
         if (auto* g = kind.AsGroup(c)) {
             if (!g->Enabled()) continue;
             if (g->IgnoreParentGroups) {
@@ -278,7 +282,7 @@ void UiSystem::CollectNode(SceneObject& o, int parentNode, std::size_t list, int
     }
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = o.ComponentAt(i);
-        Graphic* g = UiKind::Of(c).AsGraphic(c);
+        Graphic* g = (i < kKept ? *kinds[i] : UiKind::Of(c)).AsGraphic(c);
         if (!g || !g->IsActiveAndEnabled()) continue;
         g->SetDepth(depth++);
         lists_[list].Items.push_back({Ref<Graphic>(g), clip, node, alpha, interactable, blocks});

@@ -92,12 +92,17 @@ const std::string& SqlitePersistenceSystem::SigningKey()
 
 void SqlitePersistenceSystem::WriteSaveStateToLocalStorage(const SaveWrapperPacked& packed, const std::string& key)
 {
+    StoreSaveState(packed, key);
+    if (key == SaveNameCurrent && saveData_) saveCompleted_.Invoke(*this, *saveData_);
+}
+
+void SqlitePersistenceSystem::StoreSaveState(const SaveWrapperPacked& packed, const std::string& key)
+{
     kLog.Information("Saving to local storage: {SaveKey}", key);
     std::unique_lock lock(saveSqlLock_);
     if (!database_) throw Core::InvalidOperationError("The save database is closed.");
     const auto blob = packed.Blob();
     database_->InsertOrReplace({key, UtcTicksNow(), {blob.begin(), blob.end()}});
-    if (key == SaveNameCurrent && saveData_) saveCompleted_.Invoke(*this, *saveData_);
 }
 
 std::optional<SaveWrapperPacked> SqlitePersistenceSystem::ReadSaveStateFromLocalStorage()

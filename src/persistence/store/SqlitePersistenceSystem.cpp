@@ -315,15 +315,18 @@ engine::Task<> SqlitePersistenceSystem::Save(CloudSyncMode syncMode, Serializati
         co_await engine::SwitchToThreadPool();
         try {
             packed = std::make_shared<SaveWrapperPacked>(ToPackedSave(*save, key, options_.VersionInfo));
+            // The database write grows with the save too: it goes on the pool with the packing.
+            StoreSaveState(*packed, SaveNameCurrent);
         } catch (...) {
             packError = std::current_exception();
         }
         co_await engine::SwitchToMainThread();
         if (packError) std::rethrow_exception(packError);
+        if (saveData_) saveCompleted_.Invoke(*this, *saveData_);
     } else {
         packed = std::make_shared<SaveWrapperPacked>(ToPackedSave(*save, key, options_.VersionInfo));
+        WriteSaveStateToLocalStorage(*packed, SaveNameCurrent);
     }
-    WriteSaveStateToLocalStorage(*packed, SaveNameCurrent);
 
     if (services_.Config.SaveDataLoadingMode() == SaveDataLoadingMode::LocalOnly) co_return;
     engine::Task<> cloud = CloudStep(syncMode, blockingMode, packed);

@@ -105,6 +105,8 @@ public:
 
     // The store's own operations, public for the tools and tests that drive them directly.
     void WriteSaveStateToLocalStorage(const SaveWrapperPacked& packed, const std::string& key);
+    /// The database write alone (any thread); SaveCompleted is the caller's to fire, on the main thread.
+    void StoreSaveState(const SaveWrapperPacked& packed, const std::string& key);
     std::optional<SaveWrapperPacked> ReadSaveStateFromLocalStorage();
     void BackupCurrentSave();
     void DeleteCurrentSave();

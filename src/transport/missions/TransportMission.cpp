@@ -184,10 +184,12 @@ void TransportMission::RegisterForMission(TransporterVehicle& vehicle)
     team_.push_back(&vehicle);
     teamIds_.push_back(vehicle.Id());
     if (services_.Bus) services_.Bus->Fire(OnTransportMissionVehicleRegisteredSignal{&vehicle, this});
-    engine::Log::Debug("TransportMission ({Id}) - {MissionStatus}: New vehicle {VehicleType} ({VehicleId}) registered "
-                       "for mission. Current team: [{VehicleList}]; ",
-                       missionId_, StatusText(status_), vehicle.VehicleDefinitionData().VehicleTypeId(), vehicle.Id(),
-                       TeamText());
+    // The team's text grows with the team: only made when someone reads it.
+    if (engine::Log::IsEnabled(engine::LogLevel::Debug))
+        engine::Log::Debug(
+            "TransportMission ({Id}) - {MissionStatus}: New vehicle {VehicleType} ({VehicleId}) registered "
+            "for mission. Current team: [{VehicleList}]; ",
+            missionId_, StatusText(status_), vehicle.VehicleDefinitionData().VehicleTypeId(), vehicle.Id(), TeamText());
 }
 
 void TransportMission::TryUnregisterFromMission(TransporterVehicle& vehicle)
@@ -202,10 +204,12 @@ void TransportMission::TryUnregisterFromMission(TransporterVehicle& vehicle)
     teamIds_.erase(teamIds_.begin() + (it - team_.begin()));
     team_.erase(it);
     if (services_.Bus) services_.Bus->Fire(OnTransportMissionVehicleUnregisteredSignal{&vehicle, this});
-    engine::Log::Debug("TransportMission ({Id}) - {MissionStatus}: Vehicle {VehicleType} ({VehicleId}) unregistered "
-                       "from mission. Current team: [{VehicleList}]; ",
-                       missionId_, StatusText(status_), vehicle.VehicleDefinitionData().VehicleTypeId(), vehicle.Id(),
-                       TeamText());
+    // The team's text grows with the team: only made when someone reads it.
+    if (engine::Log::IsEnabled(engine::LogLevel::Debug))
+        engine::Log::Debug(
+            "TransportMission ({Id}) - {MissionStatus}: Vehicle {VehicleType} ({VehicleId}) unregistered "
+            "from mission. Current team: [{VehicleList}]; ",
+            missionId_, StatusText(status_), vehicle.VehicleDefinitionData().VehicleTypeId(), vehicle.Id(), TeamText());
 }
 
 int64_t TransportMission::LeftToTransport() const

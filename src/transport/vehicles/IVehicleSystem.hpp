@@ -2,6 +2,7 @@
 
 /// The register of vehicles a region (cars) or the world (planes) keeps.
 
+#include <string>
 #include <vector>
 
 namespace QMX::Transport {
@@ -15,6 +16,8 @@ public:
     virtual const std::vector<Vehicle*>& SpawnedVehicles() const = 0;
     virtual void RegisterVehicle(Vehicle& vehicle) = 0;
     virtual void UnregisterVehicle(Vehicle& vehicle) = 0;
+    /// The transporters of this subtype registered here, ready or not.
+    virtual int OwnedTransporterCount(const std::string& vehicleTypeId) const = 0;
 };
 
 } // namespace QMX::Transport

@@ -28,13 +28,7 @@ IVehicleSystem* VehicleFactory::SystemFor(Core::VehicleType type, engine::SceneO
 
 int32_t VehicleFactory::OwnedCount(const IVehicleSystem* system, const std::string& vehicleTypeId)
 {
-    if (!system) return 0;
-    int32_t count = 0;
-    for (const Vehicle* vehicle : system->SpawnedVehicles())
-        if (dynamic_cast<const TransporterVehicle*>(vehicle) &&
-            vehicle->VehicleDefinitionData().VehicleTypeId() == vehicleTypeId)
-            ++count;
-    return count;
+    return system ? system->OwnedTransporterCount(vehicleTypeId) : 0;
 }
 
 Vehicle& VehicleFactory::Create(const MapObjects::VehicleDefinition& definition, engine::SceneObject& parent)

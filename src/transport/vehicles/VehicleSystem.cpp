@@ -56,10 +56,11 @@ void VehicleSystem::RegisterVehicle(Vehicle& vehicle)
     ++registeredCount_;
     if (auto* transporter = dynamic_cast<TransporterVehicle*>(&vehicle)) {
         transporters_.push_back(transporter);
-        stateWatches_.emplace_back(transporter,
-                                   transporter->OnTransporterStateChanged().Subscribe(
-                                       [this](TransporterVehicle& changed, const auto&) { RebuildReady(changed); }));
-        RebuildReady(*transporter);
+        ++counts_[transporter->VehicleDefinitionData().VehicleTypeId()].Owned;
+        Watch& watch = stateWatches_[transporter];
+        watch.Subscription = transporter->OnTransporterStateChanged().Subscribe(
+            [this](TransporterVehicle& changed, const auto&) { OnStateChanged(changed); });
+        OnStateChanged(*transporter);
     }
 }
 
@@ -71,18 +72,50 @@ void VehicleSystem::UnregisterVehicle(Vehicle& vehicle)
     --registeredCount_;
     if (auto* transporter = dynamic_cast<TransporterVehicle*>(&vehicle)) {
         std::erase(transporters_, transporter);
-        std::erase(ready_, transporter);
-        std::erase_if(stateWatches_, [transporter](const auto& watch) { return watch.first == transporter; });
+        if (auto watch = stateWatches_.find(transporter); watch != stateWatches_.end()) {
+            if (watch->second.Ready) CountReady(*transporter, -1);
+            stateWatches_.erase(watch);
+        }
+        --counts_[transporter->VehicleDefinitionData().VehicleTypeId()].Owned;
+        readyStale_ = true;
     }
 }
 
-void VehicleSystem::RebuildReady(TransporterVehicle& changed)
+void VehicleSystem::CountReady(const TransporterVehicle& transporter, int delta)
 {
-    ready_.clear();
-    for (TransporterVehicle* transporter : transporters_)
-        if (transporter->CurrentState() == Core::TransporterState::Ready) ready_.push_back(transporter);
+    readyCount_ += delta;
+    counts_[transporter.VehicleDefinitionData().VehicleTypeId()].Ready += delta;
+    readyStale_ = true;
+}
+
+void VehicleSystem::OnStateChanged(TransporterVehicle& changed)
+{
+    auto watch = stateWatches_.find(&changed);
+    if (watch == stateWatches_.end()) return;
+    const bool ready = changed.CurrentState() == Core::TransporterState::Ready;
+    if (ready != watch->second.Ready) {
+        watch->second.Ready = ready;
+        CountReady(changed, ready ? 1 : -1);
+    }
     if (OnTransporterReadinessChanged.SubscriberCount() > 0)
         OnTransporterReadinessChanged.Invoke(*this, TransporterVehicleReadinessChanged{&changed});
+}
+
+const std::vector<TransporterVehicle*>& VehicleSystem::ReadyTransporters() const
+{
+    if (readyStale_) {
+        ready_.clear();
+        for (TransporterVehicle* transporter : transporters_)
+            if (transporter->CurrentState() == Core::TransporterState::Ready) ready_.push_back(transporter);
+        readyStale_ = false;
+    }
+    return ready_;
+}
+
+int VehicleSystem::OwnedTransporterCount(const std::string& vehicleTypeId) const
+{
+    auto it = counts_.find(vehicleTypeId);
+    return it == counts_.end() ? 0 : it->second.Owned;
 }
 
 std::vector<MapObjects::ITapBoostableVehicle*> VehicleSystem::Cars() const
@@ -95,10 +128,9 @@ std::vector<MapObjects::ITapBoostableVehicle*> VehicleSystem::Cars() const
 
 int VehicleSystem::GetAvailableTransportersCount(const std::string& vehicleTypeId) const
 {
-    if (vehicleTypeId.empty()) return static_cast<int>(ready_.size());
-    return static_cast<int>(std::count_if(ready_.begin(), ready_.end(), [&](const TransporterVehicle* t) {
-        return t->VehicleDefinitionData().VehicleTypeId() == vehicleTypeId;
-    }));
+    if (vehicleTypeId.empty()) return readyCount_;
+    auto it = counts_.find(vehicleTypeId);
+    return it == counts_.end() ? 0 : it->second.Ready;
 }
 
 std::vector<TransporterVehicle*>
@@ -248,6 +280,9 @@ void VehicleSystem::OnDestroy()
     vehicles_.clear();
     transporters_.clear();
     ready_.clear();
+    readyStale_ = false;
+    readyCount_ = 0;
+    counts_.clear();
 }
 
 void GlobalVehicleSystem::OnLoadSignal(Persistence::VehicleSystemSaveModel* vehicles)

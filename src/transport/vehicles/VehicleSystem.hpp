@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -95,9 +96,11 @@ public:
     void UnregisterVehicle(Vehicle& vehicle) override;
 
     const std::vector<TransporterVehicle*>& SpawnedTransporterVehicles() const override { return transporters_; }
-    const std::vector<TransporterVehicle*>& ReadyTransporters() const { return ready_; }
+    /// In the order they were registered.
+    const std::vector<TransporterVehicle*>& ReadyTransporters() const;
     int RegisteredCount() const { return registeredCount_; }
     int GetAvailableTransportersCount(const std::string& vehicleTypeId) const override;
+    int OwnedTransporterCount(const std::string& vehicleTypeId) const override;
     TransporterVehicle* GrantVehicle(const std::string& vehicleTypeId) override;
     TransporterVehicle* GetAvailableTransporterClosestToPickup(engine::Vec3 pickupPosition,
                                                                const std::string& vehicleTypeId) const override;
@@ -122,15 +125,32 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RebuildReady(TransporterVehicle& changed);
+    struct Watch
+    {
+        engine::Subscription Subscription;
+        bool Ready = false;
+    };
+    struct TypeCount
+    {
+        int Owned = 0;
+        int Ready = 0;
+    };
+
+    void OnStateChanged(TransporterVehicle& changed);
+    void CountReady(const TransporterVehicle& transporter, int delta);
     engine::SceneObject* ParentFor(Core::VehicleType type) const;
 
     VehicleSystemServices services_;
     IVehicleRegion* parentRegion_ = nullptr;
     std::vector<Vehicle*> vehicles_;
     std::vector<TransporterVehicle*> transporters_;
-    std::vector<TransporterVehicle*> ready_;
-    std::vector<std::pair<TransporterVehicle*, engine::Subscription>> stateWatches_;
+    // Counted as states change, so sending or granting n cars stays linear; the list itself is put together
+    // again only when someone reads it after a change.
+    mutable std::vector<TransporterVehicle*> ready_;
+    mutable bool readyStale_ = false;
+    int readyCount_ = 0;
+    std::unordered_map<std::string, TypeCount> counts_;
+    std::unordered_map<TransporterVehicle*, Watch> stateWatches_;
     std::vector<Persistence::Union<Persistence::IMapObjectSaveModel>> kept_;
     int registeredCount_ = 0;
 };

@@ -70,10 +70,16 @@ int32_t RegionUnlockProgressSystem::RequiredLevelForOwning(int32_t regionCount)
 
 bool RegionUnlockProgressSystem::IsAllowedToUnlockRegion() const
 {
-    const int32_t owned = PlayerRegionCount();
+    // One walk for both counts: the HUD asks every frame.
+    int32_t owned = 0, highest = 0;
+    if (regions_)
+        for (const IStrategicRegion* r : regions_()) {
+            owned += r->State() != RegionState::Inactive;
+            highest = std::max(highest, r->LevelInformation().Level());
+        }
     if (owned == 0) return true;
     if (owned == maxLoadedRegions_) return false;
-    return UnlockedRegionCount() > owned;
+    return UnlockedRegionCountForLevel(highest) > owned;
 }
 
 const Economy::IProductionChainDefinition*

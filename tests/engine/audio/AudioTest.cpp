@@ -154,9 +154,30 @@ TEST(Audio, DeviceOpensOnTheDummyDriverAndDecodesWav)
     ASSERT_TRUE(engine.HasDevice());
     const qmxtest::TestFolder folder;
     const auto clip = AudioClip::Load(WriteWav(folder, 22050));
-    EXPECT_EQ(clip->Frequency(), AudioEngine::kRate);
+    // Kept as the file stores it: the mixer resamples while it plays.
+    EXPECT_EQ(clip->Frequency(), 22050);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->Bytes(), 22050u * 2);
     EXPECT_NEAR(clip->Length(), 1.0f, 0.01f);
     EXPECT_THROW(AudioClip::Load("/nonexistent/sound.ogg"), std::runtime_error);
+}
+
+TEST(Audio, AMonoFileIsHeardOnBothSidesAtTheDevicesRate)
+{
+    AudioEngine engine(false);
+    const qmxtest::TestFolder folder;
+    AudioSource& s = engine.CreateSource();
+    s.Clip = AudioClip::Load(WriteWav(folder, 22050));
+    s.Play();
+    engine.Update(0);
+    std::vector<float> out(2 * 64);
+    engine.Mix(out.data(), 64);
+    // Frame 2f of the device is frame f of the 22,050 Hz file: 8000 sin(0.1 f) of 32768.
+    for (int f = 0; f < 32; ++f) {
+        EXPECT_NEAR(out[static_cast<std::size_t>(4 * f)], 8000 * std::sin(f * 0.1) / 32768, 1e-4) << f;
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(4 * f)], out[static_cast<std::size_t>(4 * f + 1)]) << f;
+    }
+    EXPECT_THROW(AudioClip("bad", 1000, 3, std::vector<std::int16_t>(6)), std::invalid_argument);
 }
 
 TEST(Audio, PlayersChangedWhileTheDeviceMixesAreHeardFromTheNextUpdate)
