@@ -216,7 +216,8 @@ BodyId PhysicsWorld3D::Add(const BodyDesc& desc)
     body.setCollisionFlags(flags);
     if (desc.QueryOnly)
         impl_->world.addRigidBody(&body, kQueryOnlyGroup, 0);
-    else if (desc.Kind == BodyKind::Dynamic)
+    else if (desc.Kind != BodyKind::Static)
+        // Kinematic bodies meet each other too: a moving trigger must notice a moving press.
         impl_->world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     else
         impl_->world.addRigidBody(&body, btBroadphaseProxy::StaticFilter,

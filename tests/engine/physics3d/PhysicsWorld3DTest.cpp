@@ -256,6 +256,19 @@ TEST(PhysicsWorld3D, KinematicBodiesPushDynamicOnes)
     }
     EXPECT_GT(w.Position(crate).x, 0.4f);
     EXPECT_NEAR(w.Position(pusher).x, 1, 1e-4f) << "not pushed back";
+
+    // Two kinematic bodies, one a trigger, notice each other.
+    BodyDesc sensor = Box({5, 0.5f, 0}, {1, 1, 1}, BodyKind::Kinematic);
+    sensor.IsTrigger = true;
+    const BodyId trigger = w.Add(sensor);
+    bool met = false;
+    auto sub = w.ContactBegan.Subscribe(
+        [&](BodyId a, BodyId b) { met |= (a == trigger && b == pusher) || (a == pusher && b == trigger); });
+    for (int i = 1; i <= 30; ++i) {
+        w.SetPose(pusher, {1 + 4.0f * static_cast<float>(i) / 30, 0.5f, 0}, {});
+        w.StepOnce();
+    }
+    EXPECT_TRUE(met);
 }
 
 TEST(PhysicsWorld3D, BoundsAreExactAndFollowRotation)
