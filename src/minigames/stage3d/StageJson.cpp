@@ -28,6 +28,15 @@ StageJson::StageJson(const engine::AssetStore& assets, std::string path) : path_
     if (!json_.is_object()) throw std::runtime_error(path_ + ": the file must hold one object");
 }
 
+StageJson StageJson::FromJson(nlohmann::json json, std::string path)
+{
+    StageJson j;
+    j.json_ = std::move(json);
+    j.path_ = std::move(path);
+    if (!j.json_.is_object()) throw std::runtime_error(j.path_ + ": the data must be one object");
+    return j;
+}
+
 void StageJson::Fail(const char* key, const std::string& what) const
 {
     throw std::runtime_error(path_ + ": '" + key + "' " + what);
@@ -43,7 +52,7 @@ StageJson StageJson::Section(const char* key) const
 {
     const nlohmann::json& j = At(key);
     if (!j.is_object()) Fail(key, "must be an object");
-    return StageJson(j, path_ + " " + key);
+    return FromJson(j, path_ + " " + key);
 }
 
 float StageJson::Number(const char* key, float min, float max) const

@@ -19,7 +19,8 @@ class StageJson
 public:
     /// Parses the asset at `path`; throws std::runtime_error naming it when it is missing or malformed.
     StageJson(const engine::AssetStore& assets, std::string path);
-    StageJson(nlohmann::json json, std::string path) : json_(std::move(json)), path_(std::move(path)) {}
+    /// Data already read, named `path` in errors.
+    static StageJson FromJson(nlohmann::json json, std::string path);
 
     /// The object under `key`, read with the same checks.
     StageJson Section(const char* key) const;
@@ -36,6 +37,7 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    StageJson() = default;
     [[noreturn]] void Fail(const char* key, const std::string& what) const;
     const nlohmann::json& At(const char* key) const;
 
