@@ -61,8 +61,18 @@ bool FacesAway(const Vec4& a, const Vec4& b, const Vec4& c)
 
 } // namespace
 
+void RenderSystem::RequestBlur(BlurRequest request)
+{
+    if (!request.Source || !request.Horizontal || !request.Result) return;
+    std::erase_if(blurs_, [&](const BlurRequest& b) { return b.Result == request.Result; });
+    blurs_.push_back(std::move(request));
+}
+
 void RenderSystem::Render(RenderDevice& device)
 {
+    for (BlurRequest& blur : blurs_)
+        BlurPass::Apply(device.Sdl(), *blur.Source, *blur.Horizontal, *blur.Result);
+    blurs_.clear();
     Screen::SetSize(device.Width(), device.Height());
     cameras_.clear();
     for (Camera* c : RenderRegistry::Instance().Cameras())
