@@ -37,6 +37,11 @@ PhysicsScene3D::~PhysicsScene3D()
     }
 }
 
+void PhysicsScene3D::Place()
+{
+    if (bodies_.empty()) origin_ = Transform().Position();
+}
+
 void PhysicsScene3D::Update()
 {
     if (clock_) Step(clock_->DeltaTime());
@@ -49,7 +54,7 @@ int PhysicsScene3D::Step(float dt)
     if (steps == 0) return 0;
     for (Body3D* b : bodies_) {
         if (b->Kind != BodyKind::Dynamic || !b->id_) continue;
-        const Vec3 p = world_.Position(b->id_);
+        const Vec3 p = world_.Position(b->id_) + origin_;
         const Quaternion q = world_.Rotation(b->id_);
         engine::Transform& t = b->Transform();
         t.SetPosition(p);
@@ -69,7 +74,7 @@ void PhysicsScene3D::SyncStillBodies()
         const Vec3 p = t.Position();
         const Quaternion q = t.Rotation();
         if (p == b->placedAt_ && q == b->placedRotation_) continue;
-        world_.SetPose(b->id_, p, q);
+        world_.SetPose(b->id_, p - origin_, q);
         b->placedAt_ = p;
         b->placedRotation_ = q;
     }
@@ -79,16 +84,16 @@ std::size_t PhysicsScene3D::RayCastAll(Vec3 origin, Vec3 direction, float maxDis
                                        LayerMask3D mask) const
 {
     hits_.resize(out.size());
-    const std::size_t n = world_.RayCastAll(origin, direction, maxDistance, hits_, mask);
+    const std::size_t n = world_.RayCastAll(origin - origin_, direction, maxDistance, hits_, mask);
     for (std::size_t i = 0; i < n; ++i)
-        out[i] = {static_cast<Body3D*>(hits_[i].Owner), hits_[i].Point, hits_[i].Normal, hits_[i].Distance};
+        out[i] = {static_cast<Body3D*>(hits_[i].Owner), hits_[i].Point + origin_, hits_[i].Normal, hits_[i].Distance};
     return n;
 }
 
 std::size_t PhysicsScene3D::OverlapSphere(Vec3 centre, float radius, std::span<Body3D*> out, LayerMask3D mask) const
 {
     ids_.resize(out.size());
-    const std::size_t n = world_.OverlapSphere(centre, radius, ids_, mask);
+    const std::size_t n = world_.OverlapSphere(centre - origin_, radius, ids_, mask);
     for (std::size_t i = 0; i < n; ++i)
         out[i] = BodyOf(ids_[i]);
     return n;
@@ -121,6 +126,7 @@ void Body3D::OnEnable()
 {
     PhysicsScene3D* scene = GetComponentInParent<PhysicsScene3D>(true);
     if (!scene) return;
+    scene->Place();
     const engine::Transform& t = Transform();
     BodyDesc d;
     d.Shape = Shape;
@@ -131,7 +137,7 @@ void Body3D::OnEnable()
         for (Vec3& v : d.Shape.Vertices)
             v = Vec3::Scale(v, scale);
     d.Kind = Kind;
-    d.Position = t.Position();
+    d.Position = t.Position() - scene->Origin();
     d.Rotation = t.Rotation();
     d.Mass = Mass;
     d.Drag = Drag;
@@ -145,7 +151,7 @@ void Body3D::OnEnable()
     d.Owner = this;
     id_ = scene->World().Add(d);
     scene_ = scene;
-    placedAt_ = d.Position;
+    placedAt_ = t.Position();
     placedRotation_ = d.Rotation;
     scene->Register(*this);
 }
@@ -166,7 +172,7 @@ void Body3D::Leave()
 
 Vec3 Body3D::Position() const
 {
-    return IsLive() ? scene_->World().Position(id_) : Transform().Position();
+    return IsLive() ? scene_->World().Position(id_) + scene_->Origin() : Transform().Position();
 }
 
 Quaternion Body3D::Rotation() const
@@ -179,7 +185,7 @@ void Body3D::SetPose(Vec3 position, Quaternion rotation)
     Transform().SetPosition(position);
     Transform().SetRotation(rotation);
     if (!IsLive()) return;
-    scene_->World().SetPose(id_, position, rotation);
+    scene_->World().SetPose(id_, position - scene_->Origin(), rotation);
     placedAt_ = position;
     placedRotation_ = rotation;
 }
@@ -236,7 +242,10 @@ void Body3D::SetUseGravity(bool on)
 
 Bounds3D Body3D::Bounds() const
 {
-    if (IsLive()) return scene_->World().Bounds(id_);
+    if (IsLive()) {
+        const Bounds3D b = scene_->World().Bounds(id_);
+        return {b.Min + scene_->Origin(), b.Max + scene_->Origin()};
+    }
     const Vec3 p = Transform().Position();
     return {p, p};
 }
@@ -258,7 +267,8 @@ void Body3D::AddAngularVelocityChange(Vec3 dw)
 
 void Body3D::AddExplosionImpulse(float strength, Vec3 centre, float radius, float upwardsModifier)
 {
-    if (IsLive()) scene_->World().AddExplosionImpulse(id_, strength, centre, radius, upwardsModifier);
+    if (IsLive())
+        scene_->World().AddExplosionImpulse(id_, strength, centre - scene_->Origin(), radius, upwardsModifier);
 }
 
 } // namespace engine

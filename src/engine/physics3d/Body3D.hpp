@@ -1,6 +1,8 @@
 #pragma once
-/// 3D physics on scene objects: a PhysicsScene3D on a root owns the world and steps it each frame; a Body3D
-/// on an object below it is one rigid body whose pose the object's transform follows.
+/// 3D physics on scene objects: a PhysicsScene3D owns the world and steps it each frame; a Body3D on an object
+/// below it is one rigid body whose pose the object's transform follows. The world is simulated around the
+/// scene's own object (where it stood when its first body joined), so a stage far out in the scene keeps full
+/// precision.
 
 #include <span>
 #include <vector>
@@ -29,6 +31,8 @@ public:
 
     PhysicsWorld3D& World() { return world_; }
     const PhysicsWorld3D& World() const { return world_; }
+    /// The scene point the world's origin stands for; world positions are relative to it.
+    Vec3 Origin() const { return origin_; }
     /// The clock Update steps by; without one the world moves only through Step.
     void SetClock(const IFrameClock* clock) { clock_ = clock; }
     /// Steps the world by `dt` (in fixed steps) and moves the objects of moving bodies to their bodies.
@@ -52,8 +56,11 @@ private:
     void Register(Body3D& body);
     void Unregister(Body3D& body);
     void SyncStillBodies();
+    /// While no body is in it, the origin follows the object: fixed where it stood when the first joined.
+    void Place();
 
     PhysicsWorld3D world_;
+    Vec3 origin_;
     const IFrameClock* clock_ = nullptr;
     std::vector<Body3D*> bodies_;
     Subscription began_, ended_;

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "minigames/core/QmxInput.hpp"
 #include "minigames/stage3d/StageJson.hpp"
 
 namespace QMX::Minigames {
@@ -119,13 +120,8 @@ void Stage3D::PutOnLayer(engine::SceneObject& object)
 
 engine::Ray Stage3D::PointerRay(const engine::Camera& camera, const engine::Input& input)
 {
-    const engine::Vec2 at = input.TouchCount() > 0 ? input.Touches().back().Position : input.MousePosition();
-    return camera.ScreenPointToRay(at);
-}
-
-bool Stage3D::PointerHeld(const engine::Input& input)
-{
-    return input.TouchCount() > 0 || input.GetMouseButton(0);
+    const engine::Vec3 at = QmxInput::PointerPosition(input);
+    return camera.ScreenPointToRay({at.x, at.y});
 }
 
 bool Stage3D::PointerWentDown(const engine::Input& input)

@@ -65,8 +65,7 @@ struct Stage3D
 
     /// The ray from `camera` through the pointer (the last touch, else the mouse).
     static engine::Ray PointerRay(const engine::Camera& camera, const engine::Input& input);
-    /// A finger down or the primary button held, and whether it went down this frame.
-    static bool PointerHeld(const engine::Input& input);
+    /// Whether a finger or the primary button went down this frame.
     static bool PointerWentDown(const engine::Input& input);
 };
 

@@ -129,3 +129,24 @@ TEST(Body3D, LeavesTheWorldWhenDisabledOrDestroyedInAnyOrder)
     loose.SetVelocity({1, 0, 0});
     EXPECT_EQ(loose.Velocity(), Vec3{});
 }
+
+TEST(Body3D, AStageFarOutInTheSceneSimulatesAroundItsOwnOrigin)
+{
+    World w;
+    w.root->Transform().SetPosition({100000, 100000, 0});
+    Body3D& floor = w.Box("floor", {100000, 99999.5f, 0}, BodyKind::Static, {20, 1, 20});
+    Body3D& crate = w.Box("crate", {100000, 100003, 0});
+    EXPECT_EQ(w.physics->Origin(), (Vec3{100000, 100000, 0}));
+    EXPECT_NEAR(w.physics->World().Position(crate.Id()).y, 3, 1e-4f) << "kept in the stage's own units";
+    w.Run(3);
+    EXPECT_NEAR(w.physics->World().Position(crate.Id()).y, 0.5f, 0.01f);
+    EXPECT_NEAR(crate.Position().y, 100000.5f, 0.02f);
+    BodyHit3D hits[2];
+    ASSERT_GE(w.physics->RayCastAll({100000, 100010, 0}, {0, -1, 0}, 100, hits), 1u);
+    EXPECT_EQ(hits[0].Body, &crate);
+    EXPECT_NEAR(hits[0].Point.y, 100001, 0.05f);
+    Body3D* near[4];
+    EXPECT_EQ(w.physics->OverlapSphere({100000, 100000.5f, 0}, 0.2f, near), 1u);
+    EXPECT_EQ(near[0], &crate);
+    (void)floor;
+}
