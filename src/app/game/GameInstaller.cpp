@@ -42,6 +42,7 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "minigames/host/MinigameInstaller.hpp"
+#include "minigames/warehouse/WarehouseMinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
@@ -190,10 +191,11 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
 }
 
-/// The minigame host and its state signal.
+/// The minigame host and its state signal, and the minigames' scenes.
 void MinigamesBinding(engine::Container& c)
 {
     Minigames::MinigameInstaller::Install(c);
+    Minigames::WarehouseMinigameInstaller::Install(c);
 }
 
 void PremiumShopInstaller(engine::Container& c)
