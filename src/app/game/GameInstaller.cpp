@@ -41,6 +41,7 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
+#include "minigames/collection/CollectionMinigamesInstaller.hpp"
 #include "minigames/host/MinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
@@ -190,10 +191,12 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
 }
 
-/// The minigame host and its state signal.
+/// The minigame host and its state signal, then the collection minigames and the launcher behind every collect
+/// button.
 void MinigamesBinding(engine::Container& c)
 {
     Minigames::MinigameInstaller::Install(c);
+    Minigames::CollectionMinigamesInstaller::Install(c);
 }
 
 void PremiumShopInstaller(engine::Container& c)
