@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/contracts/Minigames.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/ScreenCapture.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -14,6 +16,7 @@
 #include "engine/tasks/Tasks.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 
 namespace minigametest {
 
@@ -51,6 +54,8 @@ struct MinigameRig
     {
         frames.Advance(seconds);
         clock.Advance(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+        input.BeginFrame();
+        events.Process(frames.Time());
         scenes.Update();
         scenes.LateUpdate();
         scheduler.Pump();
@@ -70,6 +75,9 @@ struct MinigameRig
     engine::SceneManager scenes;
     engine::SignalBus bus;
     engine::TweenManager tweens;
+    engine::Input input;
+    engine::EventSystem events{input};
+    engine::InputInjector pointer{input};
     engine::RenderSystem render;
     CountingSounds sounds;
     FlatCapture capture;

@@ -41,6 +41,7 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
+#include "minigames/collection/CollectionMinigamesInstaller.hpp"
 #include "minigames/host/MinigameInstaller.hpp"
 #include "minigames/warehouse/WarehouseMinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
@@ -191,11 +192,13 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
 }
 
-/// The minigame host and its state signal, and the minigames' scenes.
+/// The minigame host and its state signal, then the minigames' scenes and the launcher behind every collect
+/// button.
 void MinigamesBinding(engine::Container& c)
 {
     Minigames::MinigameInstaller::Install(c);
     Minigames::WarehouseMinigameInstaller::Install(c);
+    Minigames::CollectionMinigamesInstaller::Install(c);
 }
 
 void PremiumShopInstaller(engine::Container& c)

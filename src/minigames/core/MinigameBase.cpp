@@ -18,6 +18,8 @@ const engine::Logger kLog{"Minigame"};
 
 void MinigameBehaviour::Awake()
 {
+    sceneController_ = Object().GetComponentInChildren<MinigameSceneController>(true);
+    if (sceneController_) return;
     for (engine::SceneObject& root : Object().Scene().RootObjects())
         if (auto* controller = root.GetComponentInChildren<MinigameSceneController>(true)) {
             sceneController_ = controller;

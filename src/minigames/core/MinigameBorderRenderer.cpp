@@ -39,8 +39,7 @@ std::shared_ptr<engine::Mesh> MinigameBorderRenderer::UnitQuad()
 {
     auto quad = std::make_shared<engine::Mesh>();
     quad->Vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    // The picture's first row is its top.
-    quad->UV0 = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    quad->UV0 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     quad->Indices = {0, 2, 1, 0, 3, 2};
     return quad;
 }

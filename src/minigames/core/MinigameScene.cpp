@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/events/Raycasters.hpp"
 #include "minigames/core/MinigameBorderRenderer.hpp"
 #include "minigames/core/MinigameRaycaster.hpp"
 #include "minigames/core/MinigameResourceCollectionFloater.hpp"
@@ -69,7 +70,9 @@ MinigameSceneParts MinigameScene::Build(engine::Scene& scene, const MinigameScen
     MinigameSceneParts parts;
     parts.Root = &scene.CreateObject(rootName);
 
-    engine::SceneObject& cameraObject = scene.CreateObject("MinigameCamera");
+    // Everything of the minigame lies below its root, so that a scene may hold more than one minigame and only
+    // the one the host activates shows.
+    engine::SceneObject& cameraObject = parts.Root->AddChild("MinigameCamera");
     cameraObject.Transform().SetPosition({Origin.x, Origin.y, Origin.z - 10});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.Orthographic = true;
@@ -96,10 +99,13 @@ MinigameSceneParts MinigameScene::Build(engine::Scene& scene, const MinigameScen
     shadeRenderer.SharedMaterial = std::make_shared<engine::Material>();
     shadeRenderer.SharedMaterial->MainColor = PanelTint;
 
-    parts.World = &scene.CreateObject("MinigameWorld");
+    parts.World = &parts.Root->AddChild("MinigameWorld");
     parts.World->Transform().SetPosition(Origin);
 
-    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "MinigameCanvas", CanvasSortingOrder);
+    engine::UiBuilder canvas(parts.Root->AddChild("MinigameCanvas"));
+    canvas.Add<engine::Canvas>().SetSortingOrder(CanvasSortingOrder);
+    canvas.Add<engine::CanvasScaler>();
+    canvas.Add<engine::GraphicRaycaster>();
     parts.Canvas = &canvas.Object();
     engine::UiBuilder header = canvas.Child("Header");
     header.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Position({0, -40}).Size({1600, 120});
@@ -127,7 +133,7 @@ MinigameSceneParts MinigameScene::Build(engine::Scene& scene, const MinigameScen
         .HeaderText = header.Get<engine::Text>(),
         .MainCamera = &camera,
         .FloaterTemplate = [floaterLayer, root, services] { return MakeFloater(*floaterLayer, *root, services); }};
-    parts.Controller = &scene.CreateObject("MinigameSceneController")
+    parts.Controller = &parts.Root->AddChild("MinigameSceneController")
                             .AddComponent<MinigameSceneController>(std::move(controllerParts));
     PutOnLayer(cameraObject);
     PutOnLayer(*parts.World);

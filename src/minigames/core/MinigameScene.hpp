@@ -52,7 +52,7 @@ struct MinigameScene
     /// The canvas draws over every canvas of the game.
     static constexpr int CanvasSortingOrder = 3000;
 
-    /// Builds the shared parts in `scene`; the root is named `rootName`.
+    /// Builds the shared parts below a new root of `scene` named `rootName`.
     static MinigameSceneParts Build(engine::Scene& scene, const MinigameSceneServices& services,
                                     const std::string& rootName);
     /// Puts an object and all below it on the minigames' layer.
