@@ -44,6 +44,7 @@
 #include "minigames/collection/CollectionMinigamesInstaller.hpp"
 #include "minigames/host/MinigameInstaller.hpp"
 #include "minigames/warehouse/WarehouseMinigameInstaller.hpp"
+#include "minigames/workshop/WorkshopMinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
@@ -198,6 +199,7 @@ void MinigamesBinding(engine::Container& c)
 {
     Minigames::MinigameInstaller::Install(c);
     Minigames::WarehouseMinigameInstaller::Install(c);
+    Minigames::WorkshopMinigameInstaller::Install(c);
     Minigames::CollectionMinigamesInstaller::Install(c);
 }
 

@@ -35,7 +35,6 @@ struct Look
 };
 constexpr Look Farm{{0.55f, 0.72f, 0.33f, 1}, "\xF0\x9F\xA5\x95"}; // carrot
 constexpr Look Mine{{0.47f, 0.42f, 0.38f, 1}, "\xF0\x9F\xAA\xA8"}; // rock
-constexpr const char* HandEmoji = "\xF0\x9F\x91\x86";              // pointing hand
 constexpr const char* CloseEmoji = "\xE2\x9C\x96\xEF\xB8\x8F";     // heavy multiplication x
 
 engine::Sprite EmojiOrHalo(const char* emoji)
@@ -62,21 +61,8 @@ void PlayArea(engine::SceneObject& world, engine::Color ground)
 SwipeGestureExplainer& Explainer(const MinigameSceneParts& parts, const CollectionSceneServices& services,
                                  engine::Vec3 start, engine::Vec3 end)
 {
-    engine::UiBuilder holder = engine::UiBuilder(*parts.Canvas).Child("SwipeGestureExplainer");
-    holder.Stretch();
-    engine::UiBuilder hand = holder.Child("Gesture");
-    hand.Anchors({0, 0}, {0, 0})
-        .Pivot({0.3f, 0.9f})
-        .Size({170, 170})
-        .Image(engine::Color::White(), EmojiOrHalo(HandEmoji));
-    hand.Get<engine::Image>()->RaycastTarget = false;
-    hand.Object().SetActive(false);
-    SwipeGestureExplainer::Parts explainer{.MainCamera = parts.Camera,
-                                           .GestureImage = hand.Get<engine::Image>(),
-                                           .DragStartAnchor = start,
-                                           .DragEndAnchor = end,
-                                           .InactivityDelaySec = CollectionScenes::HintDelaySec};
-    return holder.Add<SwipeGestureExplainer>(explainer, services.Input, services.Clock, services.Tweens);
+    return SwipeGestureExplainer::Build(*parts.Canvas, *parts.Camera, start, end, CollectionScenes::HintDelaySec,
+                                        services.Input, services.Clock, services.Tweens);
 }
 
 void CloseButtonLook(const MinigameSceneParts& parts)

@@ -30,6 +30,7 @@
 #include "hud/modes/HudSignals.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/StorageBufferUnloader.hpp"
 #include "minigames/collection/CollectionScenes.hpp"
 #include "minigames/collection/CropFarmMinigame.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
@@ -253,19 +254,17 @@ void ResourceCollectionMinigameResolver::Start(std::shared_ptr<Collection> c)
         StartCollectionMinigame(c, std::move(input)).Forget();
         break;
     case Core::MinigameType::Mine:
-    case Core::MinigameType::Workshop: // swiped like a mine until the press has its own minigame
         c->Scene = CollectionScenes::ResourceExtractor;
         StartCollectionMinigame(c, std::move(input)).Forget();
         break;
-    case Core::MinigameType::WarehouseUnloading: {
-        // Until the warehouse has its minigame, unloading delivers everything at once.
-        std::vector<ProductTransfer> all;
-        for (const Offered& product : c->Products)
-            all.push_back(product.Transfer);
-        MinigameFinishTransfer(*c, all);
-        c->Finish();
+    case Core::MinigameType::Workshop:
+        c->Scene = SceneFor(Core::MinigameType::Workshop);
+        StartCollectionMinigame(c, std::move(input)).Forget();
         break;
-    }
+    case Core::MinigameType::WarehouseUnloading:
+        c->Scene = SceneFor(Core::MinigameType::WarehouseUnloading);
+        StartWarehouseUnloadMinigame(c).Forget();
+        break;
     }
     services_.Audio.PlayMinigameAmbience(c->Type);
 }
@@ -277,6 +276,9 @@ engine::Task<> ResourceCollectionMinigameResolver::StartCollectionMinigame(std::
     try {
         if (c->Type == Core::MinigameType::CropFarm)
             game = co_await StartAs<CropFarmMinigame>(services_.Minigames, c->Scene);
+        else if (c->Type == Core::MinigameType::Workshop)
+            // The press is a collection minigame of its own scene, found by its base.
+            game = co_await StartAs<CollectionMinigameBase>(services_.Minigames, c->Scene);
         else
             game = co_await StartAs<ResourcelikeMinigame>(services_.Minigames, c->Scene);
     } catch (const std::exception& e) {
@@ -316,6 +318,57 @@ void ResourceCollectionMinigameResolver::OnCollectionResult(Collection& c, const
     GrantAdditionalDrops(c, result.SuccessfulChancedDrops);
     GrantLuckyCollectionDrops(c, c.Products.front(), result.LuckyDropsCount);
     c.Finish();
+}
+
+engine::Task<> ResourceCollectionMinigameResolver::StartWarehouseUnloadMinigame(std::shared_ptr<Collection> c)
+{
+    // The buffer's own unloader must not empty it while the player unloads it by hand.
+    engine::Ref<MapObjects::StorageBufferUnloader> unloader(
+        c->Buffer ? c->Buffer->Object().GetComponent<MapObjects::StorageBufferUnloader>() : nullptr);
+    const auto resume = [unloader] {
+        if (unloader) unloader->SetProgressPaused(false);
+    };
+    if (unloader) unloader->SetProgressPaused(true);
+    WarehouseGame* game = nullptr;
+    try {
+        game = co_await services_.Minigames.StartGame<WarehouseGame>(c->Scene);
+    } catch (const std::exception& e) {
+        kLog.Error("The warehouse minigame {Scene} failed to start: {Error}", c->Scene, std::string(e.what()));
+        resume();
+        c->Finish();
+        co_return;
+    }
+    if (!game) {
+        kLog.Warning("Minigame couldn't be loaded.");
+        resume();
+        c->Finish();
+        co_return;
+    }
+    WarehouseMinigameInput input;
+    for (const Offered& product : c->Products)
+        input.ProductsToTransfer.push_back({product.Transfer, product.Icon});
+    game->Init(input);
+    services_.Bus.Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionAccessBuildingMinigameStarted});
+    c->StartedAt = services_.Time.SessionTime();
+    onResult_ = game->OnResult.Subscribe([this, c, resume](const WarehouseMinigameOutput& result) {
+        int64_t offered = 0, moved = 0;
+        for (const Offered& product : c->Products)
+            offered += product.Transfer.Amount;
+        for (const ProductTransfer& transfer : result.TransferredProducts)
+            moved += transfer.Amount;
+        services_.Analytics.PushTraceEvent(
+            MinigameStorageEvent,
+            {{"duration", static_cast<int32_t>(services_.Time.SessionTime() - c->StartedAt)}, {"amount", offered}});
+        auto& stats = *services_.Stats.Regional(services_.CurrentRegionId()).Minigame->Warehouse;
+        stats.GamesPlayed += 1;
+        stats.ResourcesMoved += moved;
+        kLog.Debug("Warehouse minigame completed. Transferred products: {0}", moved);
+        services_.Bus.Fire(
+            Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionAccessBuildingMinigameFinished});
+        MinigameFinishTransfer(*c, result.TransferredProducts);
+        resume();
+        c->Finish();
+    });
 }
 
 void ResourceCollectionMinigameResolver::SkipCollectionMinigame(Collection& c)

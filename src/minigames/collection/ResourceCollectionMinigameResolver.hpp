@@ -21,6 +21,7 @@
 #include "engine/tasks/Task.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "minigames/collection/CollectionMinigameBase.hpp"
+#include "minigames/core/WarehouseMinigameTypes.hpp"
 
 namespace engine {
 class AssetStore;
@@ -113,6 +114,8 @@ private:
     engine::Color RarityColor(Core::Rarity rarity) const;
     void Start(std::shared_ptr<Collection> c);
     engine::Task<> StartCollectionMinigame(std::shared_ptr<Collection> c, ResourcelikeMinigameInput input);
+    /// Every buffered product as crates; what the player delivers moves into the storage.
+    engine::Task<> StartWarehouseUnloadMinigame(std::shared_ptr<Collection> c);
     void OnCollectionResult(Collection& c, const ResourcelikeMinigameOutput& result);
     void SkipCollectionMinigame(Collection& c);
     void MinigameFinishTransfer(Collection& c, const std::vector<ProductTransfer>& transfers);

@@ -12,9 +12,35 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiBuilder.hpp"
 #include "minigames/core/QmxInput.hpp"
+#include "ui/widgets/EmojiSprites.hpp"
 
 namespace QMX::Minigames {
+
+SwipeGestureExplainer& SwipeGestureExplainer::Build(engine::SceneObject& canvas, engine::Camera& camera,
+                                                    engine::Vec3 start, engine::Vec3 end, float inactivityDelaySec,
+                                                    const engine::Input& input, const engine::IFrameClock& clock,
+                                                    engine::TweenManager& tweens)
+{
+    static constexpr const char* HandEmoji = "\xF0\x9F\x91\x86"; // pointing hand
+    engine::UiBuilder holder = engine::UiBuilder(canvas).Child("SwipeGestureExplainer");
+    holder.Stretch();
+    engine::UiBuilder hand = holder.Child("Gesture");
+    const std::optional<engine::Sprite> emoji = UI::EmojiSprites::Get(HandEmoji);
+    hand.Anchors({0, 0}, {0, 0})
+        .Pivot({0.3f, 0.9f})
+        .Size({170, 170})
+        .Image(engine::Color::White(), emoji ? *emoji : ChildHighlighter::HaloSprite());
+    hand.Get<engine::Image>()->RaycastTarget = false;
+    hand.Object().SetActive(false);
+    Parts parts{.MainCamera = &camera,
+                .GestureImage = hand.Get<engine::Image>(),
+                .DragStartAnchor = start,
+                .DragEndAnchor = end,
+                .InactivityDelaySec = inactivityDelaySec};
+    return holder.Add<SwipeGestureExplainer>(parts, input, clock, tweens);
+}
 
 namespace {
 constexpr const char* HaloName = "Halo";

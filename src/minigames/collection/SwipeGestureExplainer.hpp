@@ -16,6 +16,7 @@
 namespace engine {
 class Camera;
 class Canvas;
+class SceneObject;
 class IFrameClock;
 class Image;
 class Input;
@@ -42,6 +43,11 @@ public:
                           engine::TweenManager& tweens)
         : parts_(parts), input_(input), clock_(clock), tweens_(tweens)
     {}
+
+    /// The explainer on `canvas` with its hand hidden until it shows; `camera` places the world anchors.
+    static SwipeGestureExplainer& Build(engine::SceneObject& canvas, engine::Camera& camera, engine::Vec3 start,
+                                        engine::Vec3 end, float inactivityDelaySec, const engine::Input& input,
+                                        const engine::IFrameClock& clock, engine::TweenManager& tweens);
 
     /// Raised right before the gesture shows, and right before it hides.
     engine::Event<> OnWillDisplay;

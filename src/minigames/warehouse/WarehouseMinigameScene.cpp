@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "minigames/collection/SwipeGestureExplainer.hpp"
 #include "minigames/stage3d/Stage3D.hpp"
 #include "minigames/warehouse/WarehouseCrate.hpp"
 #include "minigames/warehouse/WarehouseDragArch.hpp"
@@ -26,6 +27,7 @@ namespace {
 constexpr int FloorOrder = -10;
 constexpr int DropZoneOrder = -5;
 constexpr float IconFill = 0.7f;
+constexpr float HintDelaySec = 3;
 
 } // namespace
 
@@ -105,6 +107,12 @@ WarehouseSystem& WarehouseMinigameScene::Build(engine::Scene& scene, const Servi
         },
         s.CrateSize, world(s.CrateStackCenter), random);
 
+    // The hint drags from the stack to the zone after a while without a touch; the crates glow meanwhile.
+    auto& highlighter = spawnObject.AddComponent<ChildHighlighter>(services.Scene.Tweens);
+    SwipeGestureExplainer& explainer =
+        SwipeGestureExplainer::Build(*parts.Canvas, *stage3d.Camera, world(s.CrateStackCenter), world(s.DropZoneCenter),
+                                     HintDelaySec, services.Input, services.Clock, services.Scene.Tweens);
+
     const engine::Vec3 areaMin = world(s.DragAreaCenter - s.DragAreaSize * 0.5f);
     const engine::Vec3 areaMax = world(s.DragAreaCenter + s.DragAreaSize * 0.5f);
     auto& system = parts.Root->AddComponent<WarehouseSystem>(WarehouseSystem::Parts{.DragArch = &arch,
@@ -112,7 +120,9 @@ WarehouseSystem& WarehouseMinigameScene::Build(engine::Scene& scene, const Servi
                                                                                     .Spawner = &spawner,
                                                                                     .DropZone = &dropZone,
                                                                                     .DeliveredCrateStack = &delivered,
-                                                                                    .StageCamera = stage3d.Camera});
+                                                                                    .StageCamera = stage3d.Camera,
+                                                                                    .Explainer = &explainer,
+                                                                                    .Highlighter = &highlighter});
     Stage3D::PutOnLayer(stage);
     return system;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/text/NetFormat.hpp"
+#include "minigames/collection/SwipeGestureExplainer.hpp"
 #include "minigames/warehouse/WarehouseCrate.hpp"
 #include "minigames/warehouse/WarehouseDropZone.hpp"
 #include "minigames/warehouse/WarehouseSpawnZone.hpp"
@@ -21,6 +22,7 @@ void WarehouseSystem::Init(const WarehouseMinigameInput& input)
     Object().GetComponentsInChildren<WarehouseCrate>(crates_, true);
     SetHeaderText(UI::Translator::Get(UI::Translations::MinigameDragCrates));
     UpdateExplainerAnchors();
+    if (parts_.Highlighter && parts_.Explainer) parts_.Highlighter->InitWithExplainer(*parts_.Explainer);
     // Nothing to unload (no positive amount): done at once, with nothing moved.
     if (cratesToDeliver_ == 0) ExitDelayed().Forget();
 }
@@ -32,6 +34,7 @@ void WarehouseSystem::OnCrateDelivered(WarehouseCrate& crate)
                  "+" + engine::FormatInteger(crate.ContainedProduct().Amount, "N0"), 0, 0);
     if (GetEngineContext().AudioSystem) GetEngineContext().AudioSystem->PlayCrateProductDeliveredSFX();
     if (parts_.DeliveredCrateStack) crate.Object().SetParent(parts_.DeliveredCrateStack, true);
+    if (parts_.Highlighter) parts_.Highlighter->IsDirty = true;
     SetHeaderText(UI::Translator::Get(UI::Translations::MiniGameNLeft, cratesToDeliver_));
     if (cratesToDeliver_ > 0)
         UpdateExplainerAnchors();
@@ -56,14 +59,15 @@ void WarehouseSystem::UpdateExplainerAnchors()
     // The hint drags from the first crate still to deliver (nearest the stack's centre) to the zone.
     const auto next =
         std::find_if(crates_.begin(), crates_.end(), [](const WarehouseCrate* c) { return !c->IsDelivered(); });
-    if (next == crates_.end() || !parts_.DropZone) return;
-    nextHintFrom_ = (*next)->Transform().Position();
-    nextHintTo_ = parts_.DropZone->Transform().Position();
+    if (next == crates_.end() || !parts_.DropZone || !parts_.Explainer) return;
+    parts_.Explainer->SetAnchorsWorldPositions((*next)->Transform().Position(),
+                                               parts_.DropZone->Transform().Position());
 }
 
 engine::Task<> WarehouseSystem::ExitDelayed()
 {
     SetHeaderText(UI::Translator::Get(UI::Translations::MiniGameYouDidIt));
+    if (parts_.Explainer) parts_.Explainer->SetFinished();
     if (parts_.DropZone) parts_.DropZone->SetFinished();
     const engine::Ref<WarehouseSystem> self(this);
     co_await WaitForExit();

@@ -8,7 +8,7 @@
 #include "engine/physics3d/PhysicsWorld3D.hpp"
 #include "engine/tasks/Task.hpp"
 #include "minigames/core/MinigameBase.hpp"
-#include "minigames/warehouse/WarehouseMinigameTypes.hpp"
+#include "minigames/core/WarehouseMinigameTypes.hpp"
 
 namespace engine {
 class Camera;
@@ -17,12 +17,14 @@ class SceneObject;
 
 namespace QMX::Minigames {
 
+class ChildHighlighter;
+class SwipeGestureExplainer;
 class WarehouseCrate;
 class WarehouseDragArch;
 class WarehouseDropZone;
 class WarehouseSpawnZone;
 
-class WarehouseSystem final : public MinigameBase<WarehouseMinigameInput, WarehouseMinigameOutput>
+class WarehouseSystem final : public WarehouseGame
 {
 public:
     static constexpr const char* SceneName = "WarehouseMinigame";
@@ -38,6 +40,9 @@ public:
         engine::SceneObject* DeliveredCrateStack = nullptr;
         /// Draws the stage; floaters start where it shows a crate.
         engine::Camera* StageCamera = nullptr;
+        SwipeGestureExplainer* Explainer = nullptr;
+        /// Above the crates still to deliver.
+        ChildHighlighter* Highlighter = nullptr;
     };
     explicit WarehouseSystem(Parts parts) : parts_(parts) {}
 
@@ -48,6 +53,7 @@ public:
     WarehouseDragArch* DragArch() const { return parts_.DragArch; }
     const engine::Bounds3D& DragAreaBounds() const { return parts_.DragArea; }
     WarehouseDropZone* DropZone() const { return parts_.DropZone; }
+    engine::Camera* StageCamera() const { return parts_.StageCamera; }
     /// Until Init, 2147483647.
     int CratesToDeliver() const { return cratesToDeliver_; }
     const std::vector<WarehouseCrate*>& Crates() const { return crates_; }
@@ -64,7 +70,6 @@ private:
     std::vector<ProductTransfer> transferredProducts_;
     int cratesToDeliver_ = 2147483647;
     std::vector<WarehouseCrate*> crates_;
-    engine::Vec3 nextHintFrom_, nextHintTo_;
 };
 
 } // namespace QMX::Minigames

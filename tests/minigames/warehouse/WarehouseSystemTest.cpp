@@ -195,8 +195,8 @@ TEST_F(WarehouseTest, APressOnTheStackPicksUpTheCratesAroundItAndReleasingDropsT
 {
     Start({{{"Wood", 64}, std::nullopt}});
     Run(3);
-    engine::Camera& camera = *game->Object().GetComponentInChildren<engine::Camera>(true);
-    ASSERT_FALSE(camera.Orthographic) << "the stage camera, found before the minigame's own";
+    engine::Camera& camera = *game->StageCamera();
+    ASSERT_FALSE(camera.Orthographic) << "the stage is seen in perspective";
     // Aim at the crate nearest the stack's centre, the one the hint starts from.
     const engine::Vec3 aim = game->Crates().front()->Transform().Position();
     const engine::Vec3 at = camera.WorldToScreenPoint(aim);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Texture.hpp"
+#include "minigames/core/MinigameBase.hpp"
 #include "minigames/core/MinigameTypes.hpp"
 
 namespace QMX::Minigames {
@@ -23,5 +24,8 @@ struct WarehouseMinigameOutput
     /// delivered; products of which no crate was delivered are absent.
     std::vector<ProductTransfer> TransferredProducts;
 };
+
+/// What the launcher starts the warehouse by: any minigame with its input and result.
+using WarehouseGame = MinigameBase<WarehouseMinigameInput, WarehouseMinigameOutput>;
 
 } // namespace QMX::Minigames
