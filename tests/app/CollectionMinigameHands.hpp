@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "WindowPlayer.hpp"
@@ -13,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/controls/Button.hpp"
 #include "minigames/collection/CropFarmMinigame.hpp"
 #include "minigames/collection/CropsRenderer.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
@@ -91,6 +95,19 @@ inline engine::Vec2 MinigameCloseButton(const QMX::Minigames::MinigameBehaviour&
     engine::Button* close = minigame.SceneController()->CloseButton();
     const engine::Rect r = QMX::UI::SeenRect(*close->Object().GetComponent<engine::RectTransform>());
     return {r.X + r.Width / 2, r.Y + r.Height / 2};
+}
+
+/// Writes what the screen shows into `folder`; a copy for the README's pictures goes where
+/// QMX_FIRST_HOUR_PICTURES says, as the first hour's do.
+inline std::filesystem::path MinigamePicture(QMX::App::GameSession& game, const std::filesystem::path& folder,
+                                             const std::string& name)
+{
+    const std::filesystem::path file = folder / (name + ".png");
+    game.SaveScreenshot(file);
+    if (const char* keep = std::getenv("QMX_FIRST_HOUR_PICTURES"))
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return file;
 }
 
 /// A press, a slow drag and a release in the game's window.

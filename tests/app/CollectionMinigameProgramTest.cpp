@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CollectionMinigameHands.hpp"
+#include "FirstLessons.hpp"
 #include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
@@ -64,16 +65,7 @@ public:
     void Click(engine::Vec2 at) { TapAt(at); }
 };
 
-/// A copy for the README's pictures goes where QMX_FIRST_HOUR_PICTURES says, as the first hour's do.
-std::filesystem::path Picture(App::GameSession& game, const std::filesystem::path& folder, const std::string& name)
-{
-    const std::filesystem::path file = folder / (name + ".png");
-    game.SaveScreenshot(file);
-    if (const char* keep = std::getenv("QMX_FIRST_HOUR_PICTURES"))
-        std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    return file;
-}
+using apptest::MinigamePicture;
 
 struct Farm
 {
@@ -177,7 +169,7 @@ TEST(CollectionMinigameProgram, SwipedUnitsArriveAsReturnedWithTheBoxesAndLuckyU
         minigame->OnResult.Subscribe([&](const Minigames::ResourcelikeMinigameOutput& r) { results.push_back(r); });
     farm.player->Frames(30);
     const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(apptest::Pictured(Picture(*farm.game, dir, "minigame-collection")));
+    EXPECT_TRUE(apptest::Pictured(MinigamePicture(*farm.game, dir, "minigame-collection")));
 
     // The rolls as the seed gives them: the skip first, then per picked item its units for each box, then lucky.
     Core::DefaultRandomnessSource rolls(Seed);
@@ -225,12 +217,12 @@ TEST(CollectionMinigameProgram, ACropFarmsFieldIsHarvestedByPassingThePointerOve
     ASSERT_NE(field, nullptr) << "a wheat farm's collection is its field";
     farm.player->Frames(30);
     const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(apptest::Pictured(Picture(*farm.game, dir, "minigame-cropfield")));
+    EXPECT_TRUE(apptest::Pictured(MinigamePicture(*farm.game, dir, "minigame-cropfield")));
     ASSERT_TRUE(apptest::HarvestTheField(*field, farm.player->Finger(), 2));
     const int64_t offered = field->Input().ProductToCollect.Amount;
     ASSERT_GE(offered, 100);
     EXPECT_GE(field->CollectedAmount(), 20) << "two rows of ten cells";
-    EXPECT_TRUE(apptest::Pictured(Picture(*farm.game, dir, "minigame-cropfield-harvested")));
+    EXPECT_TRUE(apptest::Pictured(MinigamePicture(*farm.game, dir, "minigame-cropfield-harvested")));
     ASSERT_TRUE(apptest::HarvestTheField(*field, farm.player->Finger()));
     ASSERT_TRUE(RunUntil(
         *farm.game, [&] { return !farm.Host().IsMinigameInProgress(); }, 5));
