@@ -212,7 +212,7 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
             static_cast<int64_t>(Cycle + 60) * Persistence::DateTimeOffset::TicksPerSecond;
     });
 
-    App::GameSession game({.DataDir = data.Path()});
+    App::GameSession game({.DataDir = data.Path(), .Pictures = true});
     ASSERT_TRUE(StartOnTheSave(game));
     World::StrategicRegion& region = Region(game, Bavaria);
     MapObjects::StorageBuffer& buffer = *region.Components().GlobalStorageBuffer;
@@ -283,7 +283,9 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
     ASSERT_TRUE(RunUntil(
         game, [&] { return (press = apptest::ShownMinigame<Minigames::WorkshopMinigame>(game)) != nullptr; }, 5));
     ASSERT_TRUE(apptest::PressTheWorkshop(*press, click, runUntil, 3));
-    EXPECT_EQ(press->SceneController()->HeaderText(), "You did it!");
+    // A moment after the last share the press has risen: done, and the minigame ends a second later.
+    EXPECT_TRUE(RunUntil(
+        game, [&] { return press->SceneController()->HeaderText() == "You did it!"; }, 3));
     ASSERT_TRUE(RunUntil(
         game, [&] { return buffer.IsEmpty() && !host.IsMinigameInProgress(); }, 10))
         << "collected";

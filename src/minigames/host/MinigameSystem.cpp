@@ -13,7 +13,19 @@ namespace QMX::Minigames {
 
 namespace {
 const engine::Logger kLog{"MinigameSystem"};
+
+/// The exit comes from inside the minigame's own calls (its close button, its last tween): its scene may only
+/// go once they have returned, so it goes at the next pump of tasks.
+engine::Task<> UnloadSoon(engine::SceneManager& scenes, std::string sceneName)
+{
+    try {
+        co_await engine::Yield();
+    } catch (const engine::OperationCanceledException&) {
+        co_return; // shutting down: the scenes go with the program
+    }
+    scenes.UnloadScene(sceneName);
 }
+} // namespace
 
 void MinigameSystem::Fire(MinigameState state)
 {
@@ -69,8 +81,7 @@ void MinigameSystem::HandleMinigameExit(const std::string& sceneName)
 {
     kLog.Debug("Minigame exited.");
     gameSnapshotTexture_.reset();
-    // From inside the minigame's own callback the scene goes at the end of this frame.
-    scenes_.UnloadScene(sceneName);
+    UnloadSoon(scenes_, sceneName).Forget();
     if (engine::Scene* main = scenes_.GetSceneByName(MainSceneName)) scenes_.SetActiveScene(*main);
     Fire(MinigameState::MinigameEnds);
     isMinigameInProgress_ = false;

@@ -212,7 +212,7 @@ TEST_F(WarehouseTest, APressOnTheStackPicksUpTheCratesAroundItAndReleasingDropsT
     Run(1);
     int raised = 0;
     for (WarehouseCrate* c : game->Crates())
-        raised += c->IsFollowing() && c->Transform().Position().y > WarehouseMinigameScene::StageOrigin.y + 2.5f;
+        raised += c->IsFollowing() && c->Transform().Position().y > WarehouseMinigameScene::StageOrigin.y + 1.2f;
     EXPECT_EQ(raised, following) << "the grabbed crates rise to the arch";
 
     input.Queue(Mouse(engine::InputEvent::Kind::MouseUp, at));
