@@ -14,6 +14,12 @@
 #include "minigames/stage3d/StageJson.hpp"
 
 namespace QMX::Minigames {
+namespace {
+
+/// The floor is drawn before everything standing on it.
+constexpr int FloorOrder = -10;
+
+} // namespace
 
 StageCameraSettings StageCameraSettings::Read(const StageJson& json)
 {
@@ -26,18 +32,24 @@ StageCameraSettings StageCameraSettings::Read(const StageJson& json)
     return s;
 }
 
-Stage3D::Parts Stage3D::Build(engine::SceneObject& root, const StageCameraSettings& camera,
-                              const engine::IFrameClock& clock, float cameraDepth)
+Stage3D::Parts Stage3D::Build(engine::Scene& scene, const MinigameSceneServices& services, const std::string& name,
+                              engine::Vec3 origin, const StageCameraSettings& camera, const engine::IFrameClock& clock,
+                              engine::Vec3 floorSize, engine::Color floorColor)
 {
     Parts parts;
-    parts.Physics = &root.AddComponent<engine::PhysicsScene3D>();
+    parts.Scene = MinigameScene::Build(scene, services, name);
+    parts.Origin = origin;
+    engine::SceneObject& stage = parts.Scene.Root->AddChild("Stage");
+    stage.Transform().SetPosition(origin);
+    parts.Stage = &stage;
+    parts.Physics = &stage.AddComponent<engine::PhysicsScene3D>();
     parts.Physics->SetClock(&clock);
 
-    engine::SceneObject& sun = root.AddChild("Sun");
+    engine::SceneObject& sun = stage.AddChild("Sun");
     sun.Transform().SetRotation(engine::Quaternion::LookRotation({0.35f, -1, 0.6f}));
     sun.AddComponent<engine::DirectionalLight>();
 
-    engine::SceneObject& eye = root.AddChild("StageCamera");
+    engine::SceneObject& eye = stage.AddChild("StageCamera");
     eye.Transform().SetLocalPosition(camera.Position);
     eye.Transform().SetRotation(engine::Quaternion::LookRotation(camera.LookAt - camera.Position));
     parts.Camera = &eye.AddComponent<engine::Camera>();
@@ -47,8 +59,20 @@ Stage3D::Parts Stage3D::Build(engine::SceneObject& root, const StageCameraSettin
     parts.Camera->FarClipPlane = 200;
     parts.Camera->ClearFlags = engine::CameraClearFlags::Nothing;
     parts.Camera->CullingMask = 1u << Layer;
-    parts.Camera->Depth = cameraDepth;
+    parts.Camera->Depth = parts.Scene.Camera->Depth + 1;
+
+    engine::SceneObject& floor =
+        Box(stage, "Floor", {0, -floorSize.y / 2, 0}, floorSize, LitMaterial(floorColor), FloorOrder);
+    AddBody(floor, engine::BodyKind::Static, floorSize);
     return parts;
+}
+
+engine::Vec3 Stage3D::FloaterPoint(const engine::Camera* stage, const engine::Camera* floaters, engine::Vec3 stagePoint)
+{
+    if (!stage || !floaters) return stagePoint;
+    engine::Vec3 screen = stage->WorldToScreenPoint(stagePoint);
+    screen.z = 10;
+    return floaters->ScreenToWorldPoint(screen);
 }
 
 std::shared_ptr<engine::Material> Stage3D::LitMaterial(engine::Color colour)

@@ -10,11 +10,13 @@
 #include "engine/physics3d/Body3D.hpp"
 #include "engine/render/CameraProjection.hpp"
 #include "engine/render/Texture.hpp"
+#include "minigames/core/MinigameScene.hpp"
 
 namespace engine {
 class Camera;
 class Input;
 class Material;
+class Scene;
 class SceneObject;
 } // namespace engine
 
@@ -37,14 +39,26 @@ struct Stage3D
     /// Only the stage camera draws this layer; the minigame's own camera (border, floaters) leaves it alone.
     static constexpr int Layer = 26;
 
-    /// A physics scene on `root` stepping with the frame clock, a sun above it, and the camera; all on the layer.
+    /// The minigame scene's shared parts and, under its root, the stage at `origin`: a physics scene stepping
+    /// with the frame clock, a sun, the camera drawing over the minigame's own, and the floor (its top at the
+    /// stage's height); all on the layer.
     struct Parts
     {
+        MinigameSceneParts Scene;
+        engine::SceneObject* Stage = nullptr;
         engine::PhysicsScene3D* Physics = nullptr;
         engine::Camera* Camera = nullptr;
+        engine::Vec3 Origin;
+        /// A point of the stage's own units in the scene.
+        engine::Vec3 World(engine::Vec3 local) const { return Origin + local; }
     };
-    static Parts Build(engine::SceneObject& root, const StageCameraSettings& camera, const engine::IFrameClock& clock,
-                       float cameraDepth);
+    static Parts Build(engine::Scene& scene, const MinigameSceneServices& services, const std::string& name,
+                       engine::Vec3 origin, const StageCameraSettings& camera, const engine::IFrameClock& clock,
+                       engine::Vec3 floorSize, engine::Color floorColor);
+    /// The point of the minigame camera's world (where floaters start) at which the stage camera shows
+    /// `stagePoint`.
+    static engine::Vec3 FloaterPoint(const engine::Camera* stage, const engine::Camera* floaters,
+                                     engine::Vec3 stagePoint);
 
     /// A material shaded by the sun that shows only the faces turned to the camera.
     static std::shared_ptr<engine::Material> LitMaterial(engine::Color colour);

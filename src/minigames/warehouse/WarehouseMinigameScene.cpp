@@ -24,7 +24,6 @@
 namespace QMX::Minigames {
 namespace {
 
-constexpr int FloorOrder = -10;
 constexpr int DropZoneOrder = -5;
 constexpr float IconFill = 0.7f;
 constexpr float HintDelaySec = 3;
@@ -34,15 +33,11 @@ constexpr float HintDelaySec = 3;
 WarehouseSystem& WarehouseMinigameScene::Build(engine::Scene& scene, const Services& services)
 {
     const WarehouseSettings& s = services.Settings;
-    MinigameSceneParts parts = MinigameScene::Build(scene, services.Scene, WarehouseSystem::SceneName);
-    engine::SceneObject& stage = parts.Root->AddChild("Stage");
-    stage.Transform().SetPosition(StageOrigin);
-    const Stage3D::Parts stage3d = Stage3D::Build(stage, s.Camera, services.Clock, parts.Camera->Depth + 1);
-    const auto world = [](engine::Vec3 local) { return StageOrigin + local; };
-
-    engine::SceneObject& floor = Stage3D::Box(stage, "Floor", {0, -s.FloorSize.y / 2, 0}, s.FloorSize,
-                                              Stage3D::LitMaterial(s.FloorColor), FloorOrder);
-    Stage3D::AddBody(floor, engine::BodyKind::Static, s.FloorSize);
+    const Stage3D::Parts stage3d = Stage3D::Build(scene, services.Scene, WarehouseSystem::SceneName, StageOrigin,
+                                                  s.Camera, services.Clock, s.FloorSize, s.FloorColor);
+    const MinigameSceneParts& parts = stage3d.Scene;
+    engine::SceneObject& stage = *stage3d.Stage;
+    const auto world = [&stage3d](engine::Vec3 local) { return stage3d.World(local); };
     engine::SceneObject& divider =
         Stage3D::Box(stage, "Divider", s.DividerCenter, s.DividerSize, Stage3D::LitMaterial(s.DividerColor));
     Stage3D::AddBody(divider, engine::BodyKind::Static, s.DividerSize);

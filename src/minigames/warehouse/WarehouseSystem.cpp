@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/text/NetFormat.hpp"
 #include "minigames/collection/SwipeGestureExplainer.hpp"
+#include "minigames/stage3d/Stage3D.hpp"
 #include "minigames/warehouse/WarehouseCrate.hpp"
 #include "minigames/warehouse/WarehouseDropZone.hpp"
 #include "minigames/warehouse/WarehouseSpawnZone.hpp"
@@ -87,11 +88,7 @@ WarehouseMinigameOutput WarehouseSystem::Output() const
 
 engine::Vec3 WarehouseSystem::FloaterPoint(engine::Vec3 stagePoint) const
 {
-    engine::Camera* floaters = MainCamera();
-    if (!floaters || !parts_.StageCamera) return stagePoint;
-    engine::Vec3 screen = parts_.StageCamera->WorldToScreenPoint(stagePoint);
-    screen.z = 10;
-    return floaters->ScreenToWorldPoint(screen);
+    return Stage3D::FloaterPoint(parts_.StageCamera, MainCamera(), stagePoint);
 }
 
 } // namespace QMX::Minigames

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "minigames/collection/SwipeGestureExplainer.hpp"
+#include "minigames/stage3d/Stage3D.hpp"
 #include "minigames/workshop/CameraShake.hpp"
 #include "minigames/workshop/CrateInteractions.hpp"
 #include "minigames/workshop/PressInteraction.hpp"
@@ -172,11 +173,7 @@ void WorkshopMinigame::KillTweens()
 
 engine::Vec3 WorkshopMinigame::FloaterPoint(engine::Vec3 stagePoint) const
 {
-    engine::Camera* floaters = MainCamera();
-    if (!floaters || !parts_.StageCamera) return stagePoint;
-    engine::Vec3 screen = parts_.StageCamera->WorldToScreenPoint(stagePoint);
-    screen.z = 10;
-    return floaters->ScreenToWorldPoint(screen);
+    return Stage3D::FloaterPoint(parts_.StageCamera, MainCamera(), stagePoint);
 }
 
 } // namespace QMX::Minigames

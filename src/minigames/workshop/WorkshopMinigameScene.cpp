@@ -18,7 +18,6 @@
 namespace QMX::Minigames {
 namespace {
 
-constexpr int FloorOrder = -10;
 constexpr float IconFill = 0.7f;
 constexpr float HintDelaySec = 3;
 constexpr const char* PressEmoji = "\xF0\x9F\x94\xA8"; // hammer
@@ -33,16 +32,12 @@ std::optional<engine::Sprite> PressIcon()
 WorkshopMinigame& WorkshopMinigameScene::Build(engine::Scene& scene, const Services& services)
 {
     const WorkshopSettings& s = services.Settings;
-    MinigameSceneParts parts = MinigameScene::Build(scene, services.Scene, WorkshopMinigame::SceneName);
-    engine::SceneObject& stage = parts.Root->AddChild("Stage");
-    stage.Transform().SetPosition(StageOrigin);
-    const Stage3D::Parts stage3d = Stage3D::Build(stage, s.Camera, services.Clock, parts.Camera->Depth + 1);
+    const Stage3D::Parts stage3d = Stage3D::Build(scene, services.Scene, WorkshopMinigame::SceneName, StageOrigin,
+                                                  s.Camera, services.Clock, s.FloorSize, s.FloorColor);
+    const MinigameSceneParts& parts = stage3d.Scene;
+    engine::SceneObject& stage = *stage3d.Stage;
     stage3d.Camera->Object().AddComponent<CameraShake>(services.Clock, services.Scene.Random);
-    const auto world = [](engine::Vec3 local) { return StageOrigin + local; };
-
-    engine::SceneObject& floor = Stage3D::Box(stage, "Floor", {0, -s.FloorSize.y / 2, 0}, s.FloorSize,
-                                              Stage3D::LitMaterial(s.FloorColor), FloorOrder);
-    Stage3D::AddBody(floor, engine::BodyKind::Static, s.FloorSize);
+    const auto world = [&stage3d](engine::Vec3 local) { return stage3d.World(local); };
 
     engine::SceneObject& press =
         Stage3D::Box(stage, "Press", s.PressPosition, s.PressSize, Stage3D::LitMaterial(s.PressColor));
