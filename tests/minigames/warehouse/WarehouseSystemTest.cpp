@@ -17,7 +17,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "minigames/MinigameRig.hpp"
+#include "minigames/StageRig.hpp"
 #include "minigames/core/MinigameSceneController.hpp"
 #include "minigames/warehouse/WarehouseCrate.hpp"
 #include "minigames/warehouse/WarehouseDragArch.hpp"
@@ -45,53 +45,25 @@ using Products = std::vector<std::pair<ProductTransfer, std::optional<engine::Sp
 /// The warehouse scene as the game builds it from the committed scene data, run frame by frame.
 struct WarehouseTest : ::testing::Test
 {
-    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
-    engine::Localization texts;
-    minigametest::MinigameRig rig;
-    engine::Input input;
-    std::mt19937 rng{3};
-    std::unique_ptr<WarehouseMinigameScene::Services> services;
+    minigametest::StageRig<WarehouseMinigameScene, WarehouseSettings> stage{3};
+    minigametest::MinigameRig& rig = stage.rig;
+    engine::Input& input = stage.input;
     WarehouseSystem* game = nullptr;
     std::optional<WarehouseMinigameOutput> result;
     int exits = 0;
     engine::Subscription onResult, onExit;
 
-    WarehouseTest()
-    {
-        texts.LoadFromAssets(assets);
-        UI::Translator::SetStringDatabase(&texts);
-        services = std::make_unique<WarehouseMinigameScene::Services>(WarehouseMinigameScene::Services{
-            {rig.render, rig.tweens, [this] { return std::uniform_real_distribution<float>(0, 1)(rng); }},
-            input,
-            rig.frames,
-            WarehouseSettings::Load(assets)});
-    }
-    ~WarehouseTest() override
-    {
-        rig.scheduler.Shutdown();
-        rig.scenes.UnloadAll();
-        UI::Translator::SetStringDatabase(nullptr);
-    }
-
     void Start(const Products& products)
     {
-        game = &WarehouseMinigameScene::Build(rig.scenes.CreateScene(WarehouseSystem::SceneName), *services);
-        RunFrames(1);
-        game->LinkToQmx(rig.capture.CaptureScreen(), EngineContext{&rig.sounds});
+        game = &stage.Build(WarehouseSystem::SceneName);
         onResult = game->OnResult.Subscribe([this](const WarehouseMinigameOutput& out) { result = out; });
         onExit = game->OnExit.Subscribe([this] { ++exits; });
         WarehouseMinigameInput in;
         in.ProductsToTransfer = products;
         game->Init(in);
     }
-    void RunFrames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            input.BeginFrame();
-            rig.Frame();
-        }
-    }
-    void Run(float seconds) { RunFrames(static_cast<int>(seconds * 60)); }
+    void RunFrames(int n) { stage.RunFrames(n); }
+    void Run(float seconds) { stage.Run(seconds); }
     std::string Header() const { return game->SceneController()->HeaderText(); }
     /// Puts a crate just above the middle of the drop zone and lets it fall in.
     void DropIn(WarehouseCrate& crate)

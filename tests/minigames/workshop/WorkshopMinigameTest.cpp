@@ -15,7 +15,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "minigames/MinigameRig.hpp"
+#include "minigames/StageRig.hpp"
 #include "minigames/core/MinigameSceneController.hpp"
 #include "minigames/workshop/CameraShake.hpp"
 #include "minigames/workshop/CrateInteractions.hpp"
@@ -30,52 +30,24 @@ namespace {
 /// The workshop scene as the game builds it from the committed scene data, run frame by frame, pressed by mouse.
 struct WorkshopTest : ::testing::Test
 {
-    engine::AssetStore assets{std::filesystem::path(QMX_SOURCE_DIR) / "assets"};
-    engine::Localization texts;
-    minigametest::MinigameRig rig;
-    engine::Input input;
-    std::mt19937 rng{5};
-    std::unique_ptr<WorkshopMinigameScene::Services> services;
+    minigametest::StageRig<WorkshopMinigameScene, WorkshopSettings> stage{5};
+    minigametest::MinigameRig& rig = stage.rig;
+    engine::Input& input = stage.input;
     WorkshopMinigame* game = nullptr;
     std::optional<ResourcelikeMinigameOutput> result;
     engine::Subscription onResult;
 
-    WorkshopTest()
-    {
-        texts.LoadFromAssets(assets);
-        UI::Translator::SetStringDatabase(&texts);
-        services = std::make_unique<WorkshopMinigameScene::Services>(WorkshopMinigameScene::Services{
-            {rig.render, rig.tweens, [this] { return std::uniform_real_distribution<float>(0, 1)(rng); }},
-            input,
-            rig.frames,
-            WorkshopSettings::Load(assets)});
-    }
-    ~WorkshopTest() override
-    {
-        rig.scheduler.Shutdown();
-        rig.scenes.UnloadAll();
-        UI::Translator::SetStringDatabase(nullptr);
-    }
-
     void Start(int64_t amount)
     {
-        game = &WorkshopMinigameScene::Build(rig.scenes.CreateScene(WorkshopMinigame::SceneName), *services);
-        RunFrames(1);
-        game->LinkToQmx(rig.capture.CaptureScreen(), EngineContext{&rig.sounds});
+        game = &stage.Build(WorkshopMinigame::SceneName);
         onResult = game->OnResult.Subscribe([this](const ResourcelikeMinigameOutput& out) { result = out; });
         ResourcelikeMinigameInput in;
         in.ProductToCollect = {"Planks", amount};
         in.ChanceRollFunction = [] { return 0.5f; };
         game->Init(in);
     }
-    void RunFrames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            input.BeginFrame();
-            rig.Frame();
-        }
-    }
-    void Run(float seconds) { RunFrames(static_cast<int>(seconds * 60)); }
+    void RunFrames(int n) { stage.RunFrames(n); }
+    void Run(float seconds) { stage.Run(seconds); }
     engine::Camera& StageCamera()
     {
         return *game->Object().FindChild("Stage/StageCamera")->GetComponent<engine::Camera>();
