@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,12 @@ public:
     }
     void Click(engine::Vec2 at) { TapAt(at); }
 };
+
+/// A picture that shows more than a blank screen.
+bool Pictured(const std::filesystem::path& file)
+{
+    return std::filesystem::exists(file) && std::filesystem::file_size(file) > 20000;
+}
 
 /// A copy for the README's pictures goes where QMX_FIRST_HOUR_PICTURES says, as the first hour's do.
 std::filesystem::path Picture(App::GameSession& game, const std::filesystem::path& folder, const std::string& name)
@@ -177,7 +184,7 @@ TEST(CollectionMinigameProgram, SwipedUnitsArriveAsReturnedWithTheBoxesAndLuckyU
         minigame->OnResult.Subscribe([&](const Minigames::ResourcelikeMinigameOutput& r) { results.push_back(r); });
     farm.player->Frames(30);
     const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(apptest::Pictured(Picture(*farm.game, dir, "minigame-collection")));
+    EXPECT_TRUE(Pictured(Picture(*farm.game, dir, "minigame-collection")));
 
     // The rolls as the seed gives them: the skip first, then per picked item its units for each box, then lucky.
     Core::DefaultRandomnessSource rolls(Seed);
@@ -200,6 +207,8 @@ TEST(CollectionMinigameProgram, SwipedUnitsArriveAsReturnedWithTheBoxesAndLuckyU
     ASSERT_TRUE(RunUntil(
         *farm.game, [&] { return !farm.Host().IsMinigameInProgress(); }, 5));
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    EXPECT_TRUE(hudCanvas->GetComponent<engine::Canvas>()->Enabled()) << "the HUD is back";
+    EXPECT_EQ(farm.hud->CurrentHUDViewState(), Hud::HUDViewState::ObjectDetailsView) << "back at the details";
 
     const Minigames::ResourcelikeMinigameOutput& result = results.front();
     const int64_t units = offered.ProductToCollect.Amount;
@@ -225,12 +234,12 @@ TEST(CollectionMinigameProgram, ACropFarmsFieldIsHarvestedByPassingThePointerOve
     ASSERT_NE(field, nullptr) << "a wheat farm's collection is its field";
     farm.player->Frames(30);
     const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(apptest::Pictured(Picture(*farm.game, dir, "minigame-cropfield")));
+    EXPECT_TRUE(Pictured(Picture(*farm.game, dir, "minigame-cropfield")));
     ASSERT_TRUE(apptest::HarvestTheField(*field, farm.player->Finger(), 2));
     const int64_t offered = field->Input().ProductToCollect.Amount;
     ASSERT_GE(offered, 100);
     EXPECT_GE(field->CollectedAmount(), 20) << "two rows of ten cells";
-    EXPECT_TRUE(apptest::Pictured(Picture(*farm.game, dir, "minigame-cropfield-harvested")));
+    EXPECT_TRUE(Pictured(Picture(*farm.game, dir, "minigame-cropfield-harvested")));
     ASSERT_TRUE(apptest::HarvestTheField(*field, farm.player->Finger()));
     ASSERT_TRUE(RunUntil(
         *farm.game, [&] { return !farm.Host().IsMinigameInProgress(); }, 5));

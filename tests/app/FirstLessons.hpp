@@ -214,7 +214,9 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     ASSERT_TRUE(PlayCollectionMinigame(player, picked)) << "the collection minigame is played to its end";
     sent = own->GetStoredProductAmount(product);
     EXPECT_GT(sent, 0);
-    if (picked > 0) EXPECT_GE(sent, stored + picked) << "what was swiped is in the extractor's storage";
+    if (picked > 0) {
+        EXPECT_GE(sent, stored + picked) << "what was swiped is in the extractor's storage";
+    }
     ASSERT_TRUE(ToTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));

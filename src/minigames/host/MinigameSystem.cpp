@@ -69,11 +69,17 @@ void MinigameSystem::HandleMinigameExit(const std::string& sceneName)
 {
     kLog.Debug("Minigame exited.");
     gameSnapshotTexture_.reset();
-    // From inside the minigame's own callback the scene goes at the end of this frame.
-    scenes_.UnloadScene(sceneName);
+    // The minigame is still inside its own exit here: its scene goes once that has returned.
+    UnloadLater(sceneName).Forget();
     if (engine::Scene* main = scenes_.GetSceneByName(MainSceneName)) scenes_.SetActiveScene(*main);
     Fire(MinigameState::MinigameEnds);
     isMinigameInProgress_ = false;
+}
+
+engine::Task<> MinigameSystem::UnloadLater(std::string sceneName)
+{
+    co_await engine::Yield();
+    scenes_.UnloadScene(sceneName);
 }
 
 void MinigameSystem::Recover(const std::string& sceneName)
