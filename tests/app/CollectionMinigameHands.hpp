@@ -17,8 +17,8 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 #include "minigames/collection/CropFarmMinigame.hpp"
-#include "minigames/collection/CropsRenderer.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
 #include "minigames/core/MinigameSceneController.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
@@ -74,7 +74,7 @@ inline bool SwipeTheItems(QMX::Minigames::ResourcelikeMinigame& minigame, const 
 /// The field dragged across row by row, as a person harvests it; false when cells stay.
 inline bool HarvestTheField(QMX::Minigames::CropFarmMinigame& minigame, const Swipe& swipe, int rows = -1)
 {
-    auto* crops = minigame.Object().GetComponentInChildren<QMX::Minigames::CropsRenderer>(true);
+    auto* crops = minigame.Object().GetComponentInChildren<QMX::MapObjects::CropsRenderer>(true);
     if (!crops) return false;
     std::map<float, std::vector<engine::Vec3>> byRow;
     for (const engine::Vec3& centre : crops->GetResourcesPositions())

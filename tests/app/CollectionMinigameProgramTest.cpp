@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,8 @@ TEST(CollectionMinigameProgram, SwipedUnitsArriveAsReturnedWithTheBoxesAndLuckyU
     ASSERT_TRUE(RunUntil(
         *farm.game, [&] { return !farm.Host().IsMinigameInProgress(); }, 5));
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    EXPECT_TRUE(hudCanvas->GetComponent<engine::Canvas>()->Enabled()) << "the HUD is back";
+    EXPECT_EQ(farm.hud->CurrentHUDViewState(), Hud::HUDViewState::ObjectDetailsView) << "back at the details";
 
     const Minigames::ResourcelikeMinigameOutput& result = results.front();
     const int64_t units = offered.ProductToCollect.Amount;

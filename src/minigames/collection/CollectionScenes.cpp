@@ -12,8 +12,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 #include "minigames/collection/CropFarmMinigame.hpp"
-#include "minigames/collection/CropsRenderer.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
 #include "minigames/collection/SwipeGestureExplainer.hpp"
 #include "minigames/core/MinigameBorderRenderer.hpp"
@@ -138,15 +138,15 @@ void BuildCropField(engine::Scene& scene, const CollectionSceneServices& service
     holder.Transform().SetLocalScale({0.4f, 0.4f, 1});
     holder.Transform().SetLocalPosition({0, -0.4f, 0});
     engine::SceneObject& field = holder.AddChild("CropsRenderer");
-    CropsRenderer::Settings settings;
-    settings.FieldSize = {30, 15};
-    settings.Density = 2.2f;
-    settings.GrassHeight = 2.4f;
-    settings.GrassWidth = 0.6f;
-    settings.GrassHeightVariance = 0.8f;
-    auto& crops = field.AddComponent<CropsRenderer>(settings, 1234u);
+    auto& crops = field.AddComponent<MapObjects::CropsRenderer>();
+    crops.FieldSize = {30, 15};
+    crops.Density = 2.2f;
+    crops.GrassHeight = 2.4f;
+    crops.GrassWidth = 0.6f;
+    crops.GrassHeightVariance = 0.8f;
     crops.SortingOrder = 5;
-    field.AddComponent<engine::BoxCollider2D>().SetSize(settings.FieldSize);
+    crops.RegenerateMesh();
+    field.AddComponent<engine::BoxCollider2D>().SetSize(crops.FieldSize);
     auto& interactions = field.AddComponent<CropsAreaInteractions>(crops, services.Input);
     const engine::Vec3 start = MinigameScene::Origin + engine::Vec3{-5, -2, 0};
     const engine::Vec3 end = MinigameScene::Origin + engine::Vec3{5, 1, 0};

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
-#include "minigames/collection/CropsRenderer.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 #include "minigames/collection/SwipeGestureExplainer.hpp"
 #include "minigames/core/QmxInput.hpp"
 #include "ui/localisation/Translations.hpp"

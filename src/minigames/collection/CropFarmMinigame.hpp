@@ -16,10 +16,12 @@
 namespace engine {
 class Input;
 }
+namespace QMX::MapObjects {
+class CropsRenderer;
+}
 
 namespace QMX::Minigames {
 
-class CropsRenderer;
 class SwipeGestureExplainer;
 
 struct CropsCollectedArgs
@@ -34,7 +36,9 @@ struct CropsCollectedArgs
 class CropsAreaInteractions final : public engine::Component, public engine::IPointerMoveHandler
 {
 public:
-    CropsAreaInteractions(CropsRenderer& renderer, const engine::Input& input) : renderer_(renderer), input_(input) {}
+    CropsAreaInteractions(MapObjects::CropsRenderer& renderer, const engine::Input& input)
+        : renderer_(renderer), input_(input)
+    {}
 
     engine::Event<const CropsCollectedArgs&> OnCollected;
 
@@ -52,7 +56,7 @@ protected:
 private:
     void Clear(engine::Vec3 worldPoint);
 
-    CropsRenderer& renderer_;
+    MapObjects::CropsRenderer& renderer_;
     const engine::Input& input_;
     std::deque<int> amountsToRemove_;
     std::optional<engine::Vec3> lastTouch_;
@@ -66,7 +70,7 @@ public:
         SwipeGestureExplainer* Explainer = nullptr;
         engine::Vec3 ExplainerDragStartPreferred, ExplainerDragEndPreferred;
         Minigames::CropsAreaInteractions* CropsAreaInteractions = nullptr;
-        Minigames::CropsRenderer* CropsRenderer = nullptr;
+        MapObjects::CropsRenderer* CropsRenderer = nullptr;
     };
     explicit CropFarmMinigame(Parts parts) : parts_(parts) {}
 

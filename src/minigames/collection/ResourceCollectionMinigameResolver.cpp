@@ -177,7 +177,7 @@ ResourceCollectionMinigameResolver::GetChanceDropsForMinigame(int32_t productTie
         const Economy::HardcodedDropStashData data(box.Type, {}, services_.Texts);
         std::optional<engine::Sprite> icon;
         try {
-            icon = UI::SpriteAssets::Load(services_.Assets, services_.Fonts, data.StashIconClosed());
+            icon = UI::SpriteAssets::Load(services_.Assets, services_.Fonts, "Sprites/" + data.StashIconClosed());
         } catch (const std::exception& e) {
             kLog.Warning("The icon of {Box} cannot be drawn: {Error}",
                          std::string(Economy::DropStashKinds::TypeName(box.Type)), std::string(e.what()));

@@ -13,18 +13,6 @@ namespace QMX::Minigames {
 
 namespace {
 const engine::Logger kLog{"MinigameSystem"};
-
-/// The exit comes from inside the minigame's own calls (its close button, its last tween): its scene may only
-/// go once they have returned, so it goes at the next pump of tasks.
-engine::Task<> UnloadSoon(engine::SceneManager& scenes, std::string sceneName)
-{
-    try {
-        co_await engine::Yield();
-    } catch (const engine::OperationCanceledException&) {
-        co_return; // shutting down: the scenes go with the program
-    }
-    scenes.UnloadScene(sceneName);
-}
 } // namespace
 
 void MinigameSystem::Fire(MinigameState state)
@@ -81,10 +69,17 @@ void MinigameSystem::HandleMinigameExit(const std::string& sceneName)
 {
     kLog.Debug("Minigame exited.");
     gameSnapshotTexture_.reset();
-    UnloadSoon(scenes_, sceneName).Forget();
+    // The minigame is still inside its own exit here: its scene goes once that has returned.
+    UnloadLater(sceneName).Forget();
     if (engine::Scene* main = scenes_.GetSceneByName(MainSceneName)) scenes_.SetActiveScene(*main);
     Fire(MinigameState::MinigameEnds);
     isMinigameInProgress_ = false;
+}
+
+engine::Task<> MinigameSystem::UnloadLater(std::string sceneName)
+{
+    co_await engine::Yield();
+    scenes_.UnloadScene(sceneName);
 }
 
 void MinigameSystem::Recover(const std::string& sceneName)

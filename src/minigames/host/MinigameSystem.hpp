@@ -54,6 +54,7 @@ private:
     std::shared_ptr<engine::Texture> CaptureGameScreen();
     MinigameBehaviour& LoadScene(const std::string& sceneName, const GameFinder& find);
     void HandleMinigameExit(const std::string& sceneName);
+    engine::Task<> UnloadLater(std::string sceneName);
     /// After a failed start: what was loaded goes, the hidden parts come back, and the host is idle again.
     void Recover(const std::string& sceneName);
     void Fire(MinigameState state);

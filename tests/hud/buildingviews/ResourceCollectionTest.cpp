@@ -111,7 +111,9 @@ TEST_F(Collection, TheHudsCollectButtonStartsTheBuildingsCollection)
             "ExtractorActionDecider/ResourceCollection/Collect"));
     Step();
     EXPECT_EQ(standIns.collection.Started, before + 1) << "the HUD's launcher runs the collection";
-    EXPECT_EQ(standIns.collection.LastMinigameType, Def("BeetrootExtractor").MinigameType)
+    EXPECT_EQ(
+        standIns.collection.LastMinigameType,
+        dynamic_cast<const QMX::MapObjects::ProductExtractorBuildingDefinition&>(Def("BeetrootExtractor")).MinigameType)
         << "with the building's minigame";
     EXPECT_TRUE(extractor.GetComponent<QMX::MapObjects::StorageBuffer>()->IsEmpty());
 }

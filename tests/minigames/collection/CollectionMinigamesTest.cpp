@@ -12,9 +12,9 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "mapobjects/buildings/CropsRenderer.hpp"
 #include "minigames/collection/CollectionScenes.hpp"
 #include "minigames/collection/CropFarmMinigame.hpp"
-#include "minigames/collection/CropsRenderer.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
 #include "minigames/collection/SwipeGestureExplainer.hpp"
 #include "minigames/core/MinigameResourceCollectionFloater.hpp"
@@ -24,6 +24,8 @@
 #include "ui/localisation/Translator.hpp"
 
 using namespace QMX::Minigames;
+using QMX::MapObjects::CropsRenderer;
+using QMX::MapObjects::FieldGrid;
 using T = QMX::UI::Translations;
 
 namespace {
@@ -185,17 +187,18 @@ TEST(CropsRenderer, TheGridHasACellPerThreeUnitsAndClearsCellByCell)
     for (const Case& c : {Case{{60, 30}, {20, 10}}, Case{{2, 2}, {1, 1}}, Case{{30, 15}, {10, 5}}}) {
         minigametest::MinigameRig rig;
         rig.scenes.CreateScene("Field");
-        CropsRenderer::Settings settings;
-        settings.FieldSize = c.Size;
-        auto& crops = rig.scenes.CreateObject("Crops").AddComponent<CropsRenderer>(settings, 7u);
+        auto& crops = rig.scenes.CreateObject("Crops").AddComponent<CropsRenderer>();
+        crops.FieldSize = c.Size;
+        crops.RegenerateMesh();
         EXPECT_EQ(crops.FieldMapSize(), c.Grid) << c.Size.x << "x" << c.Size.y;
         EXPECT_EQ(crops.GetResourcesPositions().size(), static_cast<std::size_t>(c.Grid.Cells()));
     }
     minigametest::MinigameRig rig;
     rig.scenes.CreateScene("Field");
-    CropsRenderer::Settings settings;
-    settings.FieldSize = {60, 30};
-    auto& crops = rig.scenes.CreateObject("Crops").AddComponent<CropsRenderer>(settings, 7u);
+    auto& crops = rig.scenes.CreateObject("Crops").AddComponent<CropsRenderer>();
+    crops.FieldSize = {60, 30};
+    crops.Density = 1;
+    crops.RegenerateMesh();
     crops.Geometry();
     const std::size_t all = crops.DrawnBlades();
     EXPECT_GT(all, 0u);
@@ -209,12 +212,12 @@ TEST(CropsRenderer, TheGridHasACellPerThreeUnitsAndClearsCellByCell)
     crops.Geometry();
     EXPECT_LT(crops.DrawnBlades(), all / 4 + 1);
     crops.StopRendering();
-    crops.GrowProgress = 0.5f;
+    crops.SetGrowProgress(0.5f);
     crops.Geometry();
     EXPECT_EQ(crops.DrawnBlades(), 0u);
     // A new scale lays the roots out again and refills all but the disabled cells.
     crops.Object().Transform().SetLocalScale({2, 2, 1});
-    rig.Frame();
+    crops.RegenerateMesh();
     EXPECT_EQ(crops.FieldMapSize(), (FieldGrid{40, 20}));
     EXPECT_EQ(crops.GetResourcesPositions().size(), 800u - 150u);
 }
