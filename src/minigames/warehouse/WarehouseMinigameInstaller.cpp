@@ -15,28 +15,36 @@
 namespace QMX::Minigames {
 namespace {
 
+/// The scene data is read and checked now; the engine's services are taken when the scene is built.
 class WarehouseScene final : public StageSceneRegistration
 {
 public:
-    explicit WarehouseScene(engine::Resolver& r)
-        : StageSceneRegistration(r.Get<engine::SceneManager>(), WarehouseSystem::SceneName),
-          services_{{r.Get<engine::RenderSystem>(), r.Get<engine::TweenManager>(), Random()},
-                    r.Get<engine::Input>(),
-                    r.Get<engine::IFrameClock>(),
-                    WarehouseSettings::Load(r.Get<engine::AssetStore>())}
+    WarehouseScene(engine::Container& container, engine::SceneManager& scenes, const engine::AssetStore& assets)
+        : StageSceneRegistration(scenes, WarehouseSystem::SceneName), settings_(WarehouseSettings::Load(assets))
     {
-        Register([this](engine::Scene& scene) { WarehouseMinigameScene::Build(scene, services_); });
+        Register([this, &container](engine::Scene& scene) {
+            const WarehouseMinigameScene::Services services{
+                {container.Get<engine::RenderSystem>(), container.Get<engine::TweenManager>(), Random()},
+                container.Get<engine::Input>(),
+                container.Get<engine::IFrameClock>(),
+                settings_};
+            WarehouseMinigameScene::Build(scene, services);
+        });
     }
 
 private:
-    WarehouseMinigameScene::Services services_;
+    WarehouseSettings settings_;
 };
 
 } // namespace
 
 void WarehouseMinigameInstaller::Install(engine::Container& container)
 {
-    container.BindSingle<WarehouseScene>([](engine::Resolver& r) { return std::make_unique<WarehouseScene>(r); })
+    container
+        .BindSingle<WarehouseScene>([&container](engine::Resolver& r) {
+            return std::make_unique<WarehouseScene>(container, r.Get<engine::SceneManager>(),
+                                                    r.Get<engine::AssetStore>());
+        })
         .NonLazy();
 }
 

@@ -15,28 +15,36 @@
 namespace QMX::Minigames {
 namespace {
 
+/// The scene data is read and checked now; the engine's services are taken when the scene is built.
 class WorkshopScene final : public StageSceneRegistration
 {
 public:
-    explicit WorkshopScene(engine::Resolver& r)
-        : StageSceneRegistration(r.Get<engine::SceneManager>(), WorkshopMinigame::SceneName),
-          services_{{r.Get<engine::RenderSystem>(), r.Get<engine::TweenManager>(), Random()},
-                    r.Get<engine::Input>(),
-                    r.Get<engine::IFrameClock>(),
-                    WorkshopSettings::Load(r.Get<engine::AssetStore>())}
+    WorkshopScene(engine::Container& container, engine::SceneManager& scenes, const engine::AssetStore& assets)
+        : StageSceneRegistration(scenes, WorkshopMinigame::SceneName), settings_(WorkshopSettings::Load(assets))
     {
-        Register([this](engine::Scene& scene) { WorkshopMinigameScene::Build(scene, services_); });
+        Register([this, &container](engine::Scene& scene) {
+            const WorkshopMinigameScene::Services services{
+                {container.Get<engine::RenderSystem>(), container.Get<engine::TweenManager>(), Random()},
+                container.Get<engine::Input>(),
+                container.Get<engine::IFrameClock>(),
+                settings_};
+            WorkshopMinigameScene::Build(scene, services);
+        });
     }
 
 private:
-    WorkshopMinigameScene::Services services_;
+    WorkshopSettings settings_;
 };
 
 } // namespace
 
 void WorkshopMinigameInstaller::Install(engine::Container& container)
 {
-    container.BindSingle<WorkshopScene>([](engine::Resolver& r) { return std::make_unique<WorkshopScene>(r); })
+    container
+        .BindSingle<WorkshopScene>([&container](engine::Resolver& r) {
+            return std::make_unique<WorkshopScene>(container, r.Get<engine::SceneManager>(),
+                                                   r.Get<engine::AssetStore>());
+        })
         .NonLazy();
 }
 
