@@ -1,7 +1,7 @@
 // A region's own extractor in the real program, headless, with the mouse: level 10 switches it on and the unlock
 // window names it; back four hours later (the save last played that long ago), the strategic map shows what it
-// made, the region's production tab offers its buffer, and the collect button moves the goods into the region's
-// storage, where the next save keeps them.
+// made, the region's production tab offers its buffer, and the collect button's minigame, swiped, moves the
+// goods into the region's storage, where the next save keeps them.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "CollectionMinigameHands.hpp"
 #include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
@@ -248,8 +249,21 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
         << "the extractor's cycle";
 
     ASSERT_TRUE(player.Tap("Collect", "StrategicRegionProductionDetailsView"));
+    // The collection plays its minigame: every item swiped.
+    QMX::Minigames::CollectionMinigameBase* minigame = nullptr;
     ASSERT_TRUE(RunUntil(
-        game, [&] { return buffer.IsEmpty(); }, 10))
+        game, [&] { return (minigame = apptest::ShownCollectionMinigame(game)) != nullptr; }, 5));
+    auto* swipe = dynamic_cast<QMX::Minigames::ResourcelikeMinigame*>(minigame);
+    ASSERT_NE(swipe, nullptr);
+    engine::InputInjector finger(game.Project().Get<engine::Input>());
+    ASSERT_TRUE(apptest::SwipeTheItems(*swipe, [&](engine::Vec2 from, engine::Vec2 to) {
+        finger.MoveMouse(from);
+        player.Frames(2);
+        finger.Drag(from, to, 12);
+        player.Frames(16);
+    }));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return buffer.IsEmpty() && !apptest::ShownCollectionMinigame(game); }, 10))
         << "collected";
     EXPECT_EQ(storage.GetStoredProductAmount(product), storedBefore + 20) << "into the region's storage";
     // Nothing left to collect: the send panel takes the collect button's place.
