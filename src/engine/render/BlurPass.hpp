@@ -19,8 +19,8 @@ public:
     /// Pixels of the target between two neighbouring copies.
     static constexpr float Spread = 1.5f;
 
-    /// Draws `source` scaled into `horizontal` through the first pass, then `horizontal` into `result` through
-    /// the second; the two targets have one size. False (targets untouched) where the renderer has no render
+    /// Draws `source` scaled into `result`, then that into `horizontal` through the first pass, then `horizontal`
+    /// back into `result` through the second; the two targets have one size. False (targets untouched) where the renderer has no render
     /// targets.
     static bool Apply(SDL_Renderer* renderer, Texture& source, RenderTexture& horizontal, RenderTexture& result);
 };

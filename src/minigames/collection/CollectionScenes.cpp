@@ -35,7 +35,7 @@ struct Look
 };
 constexpr Look Farm{{0.55f, 0.72f, 0.33f, 1}, "\xF0\x9F\xA5\x95"}; // carrot
 constexpr Look Mine{{0.47f, 0.42f, 0.38f, 1}, "\xF0\x9F\xAA\xA8"}; // rock
-constexpr const char* CloseEmoji = "\xE2\x9C\x96\xEF\xB8\x8F";     // heavy multiplication x
+constexpr const char* CloseEmoji = "\xE2\x9D\x8C";                 // cross mark
 
 engine::Sprite EmojiOrHalo(const char* emoji)
 {

@@ -85,8 +85,9 @@ void MinigameBorderRenderer::FitToScreen()
     if (parts_.CloseButton)
         if (auto* canvas = parts_.CloseButton->Object().GetComponentInParent<engine::Canvas>(true)) {
             const auto* canvasRect = canvas->Object().GetComponent<engine::RectTransform>();
-            const float width = canvasRect ? canvasRect->GetRect().Width : static_cast<float>(engine::Screen::Width());
-            parts_.CloseButton->SetAnchoredPosition({width * -0.0445f, -5});
+            // A canvas not laid out yet has no width: the button keeps its place until the next refit.
+            const float width = canvasRect ? canvasRect->GetRect().Width : 0;
+            if (width > 0) parts_.CloseButton->SetAnchoredPosition({width * -0.0445f, -5});
         }
 }
 

@@ -113,7 +113,7 @@ MinigameSceneParts MinigameScene::Build(engine::Scene& scene, const MinigameScen
     header.Get<engine::Text>()->SetBold(true);
     header.Get<engine::Text>()->RaycastTarget = false;
     engine::UiBuilder close = canvas.AddButton("CloseButton", "X", {}, {0.85f, 0.25f, 0.25f, 1});
-    close.Anchors({1, 1}, {1, 1}).Pivot({0.5f, 1}).Position({-110, -5}).Size({140, 140});
+    close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-114, -5}).Size({140, 140});
     engine::UiBuilder floaters = canvas.Child("Floaters");
     floaters.Stretch();
 

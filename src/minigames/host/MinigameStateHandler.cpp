@@ -11,20 +11,22 @@ namespace QMX::Minigames {
 
 void MinigameStateHandler::HideAroundMinigames(engine::Scene& scene, engine::SignalBus& bus, engine::Camera* mapCamera)
 {
-    for (engine::SceneObject& root : scene.RootObjects())
-        for (engine::Canvas* canvas : root.GetComponentsInChildren<engine::Canvas>(true)) {
-            if (!canvas->IsRootCanvas()) continue;
-            Settings settings;
-            settings.DisableDuringScreenshot.emplace_back(canvas);
-            for (engine::GraphicRaycaster* rays : canvas->Object().GetComponents<engine::GraphicRaycaster>())
-                settings.DisableDuringScreenshot.emplace_back(rays);
-            canvas->Object().AddComponent<MinigameStateHandler>(bus, std::move(settings));
-        }
-    if (mapCamera) {
-        Settings settings;
-        settings.DisableDuringMinigame.emplace_back(mapCamera);
-        mapCamera->Object().AddComponent<MinigameStateHandler>(bus, std::move(settings));
-    }
+    Settings settings;
+    engine::Scene* where = &scene;
+    engine::Ref<engine::Camera> camera(mapCamera);
+    settings.Refresh = [where, camera](Settings& s) {
+        s.DisableDuringScreenshot.clear();
+        for (engine::SceneObject& root : where->RootObjects())
+            for (engine::Canvas* canvas : root.GetComponentsInChildren<engine::Canvas>(true)) {
+                if (!canvas->IsRootCanvas()) continue;
+                s.DisableDuringScreenshot.emplace_back(canvas);
+                for (engine::GraphicRaycaster* rays : canvas->Object().GetComponents<engine::GraphicRaycaster>())
+                    s.DisableDuringScreenshot.emplace_back(rays);
+            }
+        s.DisableDuringMinigame.clear();
+        if (engine::Camera* c = camera.Get()) s.DisableDuringMinigame.emplace_back(c);
+    };
+    scene.CreateObject("MinigameStateHandler").AddComponent<MinigameStateHandler>(bus, std::move(settings));
 }
 
 void MinigameStateHandler::Start()
@@ -56,6 +58,7 @@ void MinigameStateHandler::OnStateChanged(MinigameState next)
         }
         return;
     }
+    if (next == MinigameState::GameScreenshot && settings_.Refresh) settings_.Refresh(settings_);
     switch (next) {
     case MinigameState::GameScreenshot:
         SwitchOff(settings_.DisableDuringScreenshot);

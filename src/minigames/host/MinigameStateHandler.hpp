@@ -2,6 +2,7 @@
 /// Hides a part of the main scene around a minigame: from the picture of the game, while the minigame runs, or
 /// the whole object; what it switched off comes back when the minigame ends, and only that.
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -28,11 +29,15 @@ public:
         std::vector<engine::Ref<engine::Component>> DisableDuringScreenshot;
         /// Off while the minigame runs.
         std::vector<engine::Ref<engine::Component>> DisableDuringMinigame;
+        /// Fills the lists anew when the game is about to be pictured (for parts made after the handler); none
+        /// keeps them as they are.
+        std::function<void(Settings&)> Refresh;
     };
     MinigameStateHandler(engine::SignalBus& bus, Settings settings) : bus_(bus), settings_(std::move(settings)) {}
 
-    /// The main scene's parts around a minigame: every interface canvas is left out of the picture of the game,
-    /// and the map camera rests while the minigame's camera draws (the world itself runs on).
+    /// The main scene's parts around a minigame: every interface canvas of the scene at that moment (the map's
+    /// labels too) is left out of the picture of the game, and the map camera rests while the minigame's camera
+    /// draws (the world itself runs on).
     static void HideAroundMinigames(engine::Scene& scene, engine::SignalBus& bus, engine::Camera* mapCamera);
 
     void OnStateChanged(MinigameState next);
