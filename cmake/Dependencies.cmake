@@ -21,6 +21,12 @@ find_package(fmt CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
 find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
+# Bullet's config names no targets: one imported target from its variables, so modules link qmx::bullet.
+find_package(Bullet CONFIG REQUIRED)
+add_library(qmx_bullet INTERFACE)
+target_include_directories(qmx_bullet SYSTEM INTERFACE ${BULLET_ROOT_DIR}/${BULLET_INCLUDE_DIR})
+target_link_libraries(qmx_bullet INTERFACE BulletDynamics BulletCollision LinearMath)
+add_library(qmx::bullet ALIAS qmx_bullet)
 
 pkg_check_modules(QMX_LZ4 REQUIRED IMPORTED_TARGET liblz4)
 pkg_check_modules(QMX_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

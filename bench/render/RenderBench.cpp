@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchDevice.hpp"
+
 #include "engine/render/Camera.hpp"
 #include "engine/render/FrameMemory.hpp"
 #include "engine/render/ProjectionCache.hpp"
@@ -19,7 +21,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+using benchrender::OpenDevice;
+using benchrender::Sync;
 constexpr int kPatches = 50; // 50 renderers of 4,000 triangles each
 
 std::shared_ptr<Mesh> GridPatch(float x0, float y0, float size, int cells, Color c)
@@ -64,30 +67,6 @@ struct MapScene
         }
     }
 };
-
-std::unique_ptr<RenderDevice> OpenDevice(bool opengl, SDL_Window** window)
-{
-    if (!opengl) return RenderDevice::CreateOffscreen(kWidth, kHeight);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    *window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (!*window) return nullptr;
-    try {
-        return RenderDevice::ForWindow(*window, true);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void Sync(RenderDevice& device)
-{
-    // Reading a pixel waits for the device to finish the frame.
-    Uint8 px[4];
-    SDL_Rect r{0, 0, 1, 1};
-    SDL_RenderReadPixels(device.Sdl(), &r, SDL_PIXELFORMAT_RGBA32, px, 4);
-}
 
 void RunOurs(benchmark::State& state, bool opengl)
 {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "CollectionMinigameHands.hpp"
 #include "TutorialGuide.hpp"
 #include "WindowPlayer.hpp"
 #include "app/game/StartupScreens.hpp"
@@ -196,8 +197,8 @@ inline bool ToTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
     return player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
 }
 
-/// Collects what the extractor made and sends it by car to the headquarters: the goods leave its storage.
-/// `sent` is what the car took.
+/// Collects what the extractor made (playing its collection minigame) and sends it by car to the headquarters: the
+/// goods leave its storage. `sent` is what the car took.
 inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& extractor,
                            const std::string& product, int64_t& sent)
 {
@@ -207,10 +208,15 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
     ASSERT_TRUE(ToTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+    const int64_t stored = own->GetStoredProductAmount(product);
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
-    ASSERT_TRUE(player.RunUntil([&] { return buffer->IsEmpty(); }, 10)) << "collecting empties the buffer";
+    int64_t picked = 0;
+    ASSERT_TRUE(PlayCollectionMinigame(player, picked)) << "the collection minigame is played to its end";
     sent = own->GetStoredProductAmount(product);
     EXPECT_GT(sent, 0);
+    if (picked > 0) {
+        EXPECT_GE(sent, stored + picked) << "what was swiped is in the extractor's storage";
+    }
     ASSERT_TRUE(ToTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));

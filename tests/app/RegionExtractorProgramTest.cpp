@@ -1,19 +1,24 @@
 // A region's own extractor in the real program, headless, with the mouse: level 10 switches it on and the unlock
 // window names it; back four hours later (the save last played that long ago), the strategic map shows what it
-// made, the region's production tab offers its buffer, and the collect button moves the goods into the region's
-// storage, where the next save keeps them.
+// made, the region's production tab offers its buffer, and the collect button plays the workshop press, whose
+// taps move the goods into the region's storage (closing early keeps what was pressed), where the next save
+// keeps them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "CollectionMinigameHands.hpp"
+#include "FirstLessons.hpp"
 #include "MousePlayer.hpp"
+#include "PhysicsMinigameHands.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -38,6 +43,8 @@
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/definitions/VehicleDefinitions.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
+#include "minigames/core/MinigameSceneController.hpp"
+#include "minigames/host/MinigameSystem.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
@@ -205,7 +212,7 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
             static_cast<int64_t>(Cycle + 60) * Persistence::DateTimeOffset::TicksPerSecond;
     });
 
-    App::GameSession game({.DataDir = data.Path()});
+    App::GameSession game({.DataDir = data.Path(), .Pictures = true});
     ASSERT_TRUE(StartOnTheSave(game));
     World::StrategicRegion& region = Region(game, Bavaria);
     MapObjects::StorageBuffer& buffer = *region.Components().GlobalStorageBuffer;
@@ -247,9 +254,40 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
     EXPECT_NE(apptest::FindActiveUnder(game, "ExtractionProgress", "StrategicRegionProductionDetailsView"), nullptr)
         << "the extractor's cycle";
 
+    // Collecting plays the workshop press: each tap on the press crushes the crate under it and collects one
+    // share of the twenty (6, 7, 7). Two taps and ✖: the two shares are in, the rest waits in the buffer.
+    ASSERT_TRUE(player.Tap("Collect", "StrategicRegionProductionDetailsView"));
+    Minigames::WorkshopMinigame* press = nullptr;
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return (press = apptest::ShownMinigame<Minigames::WorkshopMinigame>(game)) != nullptr; }, 5))
+        << "the collect button opens the workshop press";
+    EXPECT_EQ(press->SceneController()->HeaderText(), "Tap to press");
+    EXPECT_EQ(press->TapsRequired(), 3);
+    const auto runUntil = [&](const std::function<bool()>& c) { return RunUntil(game, c, 10); };
+    const apptest::Click click = [&](engine::Vec2 at) { player.TapAt(at); };
+    ASSERT_TRUE(apptest::PressTheWorkshop(*press, click, runUntil, 1));
+    player.Frames(10);
+    EXPECT_TRUE(
+        apptest::Pictured(apptest::MinigamePicture(game, std::filesystem::temp_directory_path(), "minigame-workshop")));
+    ASSERT_TRUE(apptest::PressTheWorkshop(*press, click, runUntil, 1));
+    EXPECT_EQ(press->CollectedAmount(), 13);
+    player.TapAt(apptest::MinigameCloseButton(*press));
+    auto& host = SceneContext(game).Get<Minigames::MinigameSystem>();
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return !host.IsMinigameInProgress(); }, 5));
+    EXPECT_EQ(storage.GetStoredProductAmount(product), storedBefore + 13) << "what was pressed is in the storage";
+    EXPECT_EQ(Buffered(buffer, product), 7) << "and nothing was lost";
+
+    // The rest in three taps of 2, 2 and 3, to the end.
     ASSERT_TRUE(player.Tap("Collect", "StrategicRegionProductionDetailsView"));
     ASSERT_TRUE(RunUntil(
-        game, [&] { return buffer.IsEmpty(); }, 10))
+        game, [&] { return (press = apptest::ShownMinigame<Minigames::WorkshopMinigame>(game)) != nullptr; }, 5));
+    ASSERT_TRUE(apptest::PressTheWorkshop(*press, click, runUntil, 3));
+    // A moment after the last share the press has risen: done, and the minigame ends a second later.
+    EXPECT_TRUE(RunUntil(
+        game, [&] { return press->SceneController()->HeaderText() == "You did it!"; }, 3));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return buffer.IsEmpty() && !host.IsMinigameInProgress(); }, 10))
         << "collected";
     EXPECT_EQ(storage.GetStoredProductAmount(product), storedBefore + 20) << "into the region's storage";
     // Nothing left to collect: the send panel takes the collect button's place.

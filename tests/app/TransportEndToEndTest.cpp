@@ -62,6 +62,15 @@ using apptest::TempDir;
 
 namespace {
 
+/// The buffer moved into its storage at once, as a skipped collection moves it.
+void CollectAll(QMX::MapObjects::StorageBuffer& buffer)
+{
+    std::vector<QMX::MapObjects::ProductTransfer> all;
+    for (const auto& stack : buffer.CollectedProducts())
+        all.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
+    buffer.Transfer(all);
+}
+
 using namespace QMX;
 
 constexpr int32_t Bavaria = 1591;
@@ -207,7 +216,7 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
     ASSERT_TRUE(buffer && own);
     ASSERT_TRUE(RunUntil(game, [&] { return !buffer->IsEmpty(); })) << "the extractor produces into its buffer";
     const int64_t collected = Buffered(*buffer);
-    Hud::ImmediateCollection().StartCollection(*buffer, 0, nullptr);
+    CollectAll(*buffer);
     EXPECT_TRUE(buffer->IsEmpty());
     ASSERT_EQ(Units(*own, product), collected);
 
@@ -279,7 +288,7 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
     // its boost.
     ASSERT_TRUE(RunUntil(game, [&] { return !buffer->IsEmpty(); })) << "the extractor works on";
     const int64_t second = Buffered(*buffer);
-    Hud::ImmediateCollection().StartCollection(*buffer, 0, nullptr);
+    CollectAll(*buffer);
     auto again = missions.CreateNew(Bavaria, pick->RelatedObjectId(), {{product, second}}, *pick, *hqEnd);
     ASSERT_NE(again, nullptr);
     const auto two = ReadyCars(*region.Cars, pick->EntrancePosition(), 2);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CollectionMinigameHands.hpp"
 #include "WindowPlayer.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/contracts/TutorialMarks.hpp"
@@ -218,6 +219,12 @@ private:
         // the way.
         const bool mayClose = attempt >= 2;
         if (DismissPopups()) return true;
+        // A collection minigame the part's button opened is played to its end.
+        if (ShownCollectionMinigame(player_.Game())) {
+            int64_t picked = 0;
+            Say("plays the collection minigame", WindowPlayer::ScreenCentre());
+            return PlayCollectionMinigame(player_, picked);
+        }
         if (special_ && special_(part)) return true;
         if (part.Trigger == QMX::Core::TutorialTrigger::RegionDetailsOpen && part.PointableElements.empty() && region_)
             for (auto* region : player_.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))

@@ -27,9 +27,6 @@ const std::set<std::string> Vocabulary = {"core/contracts/Tutorial.hpp", "core/c
 /// Triggers that nothing may fire yet, each with why; the list only shrinks.
 const std::map<TutorialTrigger, const char*> Unfired = {
     {TutorialTrigger::T1BuildingConstructionPlacementConfirmation, "never fired: a part waiting for it stays"},
-    {TutorialTrigger::CollectionMinigameStarted, "the collection minigame is not built yet"},
-    {TutorialTrigger::RegionAccessBuildingMinigameStarted, "the warehouse minigame is not built yet"},
-    {TutorialTrigger::RegionAccessBuildingMinigameFinished, "the warehouse minigame is not built yet"},
 };
 
 /// For each trigger, the source files outside the vocabulary that name it.

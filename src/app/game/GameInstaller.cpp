@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/game/OnlineAdapters.hpp"
-#include "core/contracts/Minigames.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/MapObjectSystem.hpp"
@@ -42,6 +41,10 @@
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
+#include "minigames/collection/CollectionMinigamesInstaller.hpp"
+#include "minigames/host/MinigameInstaller.hpp"
+#include "minigames/warehouse/WarehouseMinigameInstaller.hpp"
+#include "minigames/workshop/WorkshopMinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
@@ -190,11 +193,14 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
 }
 
-/// The minigames' state signal, declared here until the minigame host exists to own it: the sounds listen
-/// to it already.
-void MinigameSignals(engine::Container& c)
+/// The minigame host and its state signal, then the minigames' scenes and the launcher behind every collect
+/// button.
+void MinigamesBinding(engine::Container& c)
 {
-    c.Get<engine::SignalBus>().Declare<Core::MinigameStateChangedSignal>(true);
+    Minigames::MinigameInstaller::Install(c);
+    Minigames::WarehouseMinigameInstaller::Install(c);
+    Minigames::WorkshopMinigameInstaller::Install(c);
+    Minigames::CollectionMinigamesInstaller::Install(c);
 }
 
 void PremiumShopInstaller(engine::Container& c)
@@ -262,7 +268,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
         {"PremiumShopInstaller", &PremiumShopInstaller},
         {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
-        {"MinigameInstaller", &MinigameSignals},
+        {"MinigameInstaller", &MinigamesBinding},
         {"PlayerGuidanceInstaller", &Guidance::PlayerGuidanceInstaller::InstallBindings},
         {"PlayerActionsInstaller", &NotBuiltYet},
     }};

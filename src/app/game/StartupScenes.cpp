@@ -23,7 +23,6 @@
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/Ads.hpp"
 #include "core/contracts/HudSignals.hpp"
-#include "core/contracts/Minigames.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/contracts/ViewHosts.hpp"
 #include "core/crash/ExceptionHandler.hpp"
@@ -52,6 +51,7 @@
 #include "guidance/tutorial/TutorialSystem.hpp"
 #include "guidance/tutorial/TutorialSystemInstaller.hpp"
 #include "hud/templates/HudTemplates.hpp"
+#include "minigames/host/MinigameStateHandler.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/analytics/Attribution.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
@@ -170,6 +170,8 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     // The tutorial's scripts run with the scene's objects, after the HUD and the map they work on exist.
     if (context.IsBound<Guidance::TutorialSystem>())
         Guidance::TutorialSystemInstaller::BuildSceneObject(scene, context);
+    // Around a minigame the interface stays out of the game's picture and the map camera rests.
+    Minigames::MinigameStateHandler::HideAroundMinigames(scene, context.Get<engine::SignalBus>(), world.MainCamera);
     // A region switch's loading screen covers the map: the HUD's widgets are not drawn under it.
     if (hud.Canvas) hud.Canvas->AddComponent<Core::HideDuringLoadingScreen>(context.Get<Core::LoadingScreenSystem>());
     scene.CreateObject("BackButton")

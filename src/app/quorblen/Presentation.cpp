@@ -83,6 +83,7 @@ void Presentation::BindInto(engine::Container& project)
     project.BindInstance<engine::TweenManager>(tweens_);
     project.BindInstance<engine::AudioEngine>(*audio_);
     project.BindInstance<engine::RenderSystem>(renderer_);
+    project.BindInstance<engine::IScreenCapture>(*this);
     // Late in the tick order, after the game clock and the systems that start tweens.
     project.BindInstance<Presentation>(*this).TickOrder(10000);
 }
@@ -124,18 +125,29 @@ void Presentation::Render()
     if (window_) device->Present();
 }
 
+void Presentation::Redraw(engine::RenderDevice& device, bool withConsole)
+{
+    if (!drawEveryFrame_) uiSystem_.Update(); // nothing was drawn since the last picture: lay the UI out first
+    renderer_.Render(device);
+    uiSystem_.Render(device);
+    if (withConsole) consoleOverlay_->Render(device);
+}
+
 void Presentation::SaveScreenshot(const std::filesystem::path& file)
 {
     engine::RenderDevice* device = Device();
     if (!device) throw std::runtime_error("Nothing is drawn in this run, so there is no screenshot to write");
-    if (drawEveryFrame_) {
-        renderer_.Render(*device);
-        uiSystem_.Render(*device);
-        consoleOverlay_->Render(*device);
-    } else {
-        Draw(*device); // nothing was drawn since the last picture: lay the UI out first
-    }
+    Redraw(*device, true);
     device->SavePng(file);
+}
+
+std::shared_ptr<engine::Texture> Presentation::CaptureScreen()
+{
+    engine::RenderDevice* device = Device();
+    if (!device) // nothing is drawn in this run: a dark picture of the screen's size stands for it
+        return engine::Texture::Solid(engine::Screen::Width(), engine::Screen::Height(), {0.12f, 0.14f, 0.18f, 1});
+    Redraw(*device, false);
+    return engine::TextureFromRgb(device->Width(), device->Height(), device->ReadPixelsRgb());
 }
 
 } // namespace QMX::App

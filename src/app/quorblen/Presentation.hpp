@@ -14,6 +14,7 @@
 #include "engine/font/FontLibrary.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/ScreenCapture.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -24,7 +25,7 @@ namespace QMX::App {
 
 class ApplicationEvents;
 
-class Presentation final : public engine::ITickable
+class Presentation final : public engine::ITickable, public engine::IScreenCapture
 {
 public:
     /// What a headless run draws into memory: nothing, only the pictures asked for (frames stay as quick as
@@ -50,6 +51,8 @@ public:
     void Tick() override;
     /// Draws the current state once more and writes it as PNG; throws std::runtime_error when it cannot.
     void SaveScreenshot(const std::filesystem::path& file);
+    /// The game drawn once more as it stands, without the console, read back from the renderer.
+    std::shared_ptr<engine::Texture> CaptureScreen() override;
 
     bool HasWindow() const { return window_ != nullptr; }
     /// Where the window reports the application's pause (minimised) and focus.
@@ -61,6 +64,8 @@ private:
     void ReportApplicationEvent(const union SDL_Event& e);
     engine::RenderDevice* Device() const;
     void Draw(engine::RenderDevice& device);
+    /// The current state drawn again (laid out first where frames are not drawn), without presenting it.
+    void Redraw(engine::RenderDevice& device, bool withConsole);
 
     engine::IFrameClock& clock_;
     engine::Input input_;

@@ -71,6 +71,13 @@ std::string_view DropStashKinds::TypeName(Core::DropStashType type)
     return KindOf(type).Name;
 }
 
+std::optional<Core::DropStashType> DropStashKinds::ParseTypeName(std::string_view name)
+{
+    for (std::size_t i = 0; i < Kinds.size(); ++i)
+        if (Kinds[i].Name == name) return static_cast<Core::DropStashType>(i);
+    return std::nullopt;
+}
+
 std::string DropStashKinds::GetStashTitle(Core::DropStashType type, const StashParams& optionalDescriptionParams,
                                           const engine::Localization* localization)
 {

@@ -4,6 +4,7 @@
 /// premium catalog. The built-in kinds' titles and icon names are one table here.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ struct DropStashKinds
     static std::string GetStashIconFromType(Core::DropStashType type, IconVariant variant);
     /// The name of the type as the enumeration writes it, for analytics and messages.
     static std::string_view TypeName(Core::DropStashType type);
+    /// The type a name of the enumeration names; none for another text.
+    static std::optional<Core::DropStashType> ParseTypeName(std::string_view name);
 };
 
 class DropStashData

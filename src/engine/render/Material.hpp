@@ -25,6 +25,10 @@ public:
     Color MainColor = Color::White();
     std::shared_ptr<Texture> MainTexture;
     Vec2 TextureScale{1, 1}, TextureOffset{0, 0};
+    /// Shaded by the scene's directional light, where the mesh has normals.
+    bool Lit = false;
+    /// Triangles facing away from the camera are not drawn: closed solids then need no sorting of their own.
+    bool CullBackFaces = false;
 
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
     float GetFloat(const std::string& name, float fallback = 0) const

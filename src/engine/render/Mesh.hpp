@@ -1,5 +1,6 @@
 #pragma once
-/// Triangle geometry: positions, colours, up to two UV channels of 2 or 3 components, 32-bit indices.
+/// Triangle geometry: positions, colours, normals for lit materials, up to two UV channels of 2 or 3
+/// components, 32-bit indices.
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@ class Mesh
 public:
     std::vector<Vec3> Vertices;
     std::vector<Color> Colors;  // empty: white
+    std::vector<Vec3> Normals;  // empty: never lit
     std::vector<Vec3> UV0, UV1; // z unused when the channel has two components
     int UV0Components = 2, UV1Components = 2;
     std::vector<std::uint32_t> Indices;
@@ -24,6 +26,10 @@ public:
     /// Indices that reach past the vertices, or a count not a multiple of three, make a mesh invalid.
     bool IsValid() const;
     void Clear();
+
+    /// A box of `size` around the origin: four vertices a face with the face's normal, UVs spanning each face,
+    /// wound clockwise as seen from outside (the side that is drawn).
+    static Mesh Box(Vec3 size);
 
 private:
     std::uint64_t version_ = 1;

@@ -51,10 +51,28 @@ bool OutsideView(const Mat4& vp, Vec3 lo, Vec3 hi, bool orthographic, float near
     return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
 }
 
+/// Front faces wind clockwise on the screen (y up), as sprites and quads are made.
+bool FacesAway(const Vec4& a, const Vec4& b, const Vec4& c)
+{
+    const float ax = a.x / a.w, ay = a.y / a.w;
+    const float cross = (b.x / b.w - ax) * (c.y / c.w - ay) - (b.y / b.w - ay) * (c.x / c.w - ax);
+    return cross >= 0;
+}
+
 } // namespace
+
+void RenderSystem::RequestBlur(BlurRequest request)
+{
+    if (!request.Source || !request.Horizontal || !request.Result) return;
+    std::erase_if(blurs_, [&](const BlurRequest& b) { return b.Result == request.Result; });
+    blurs_.push_back(std::move(request));
+}
 
 void RenderSystem::Render(RenderDevice& device)
 {
+    for (BlurRequest& blur : blurs_)
+        BlurPass::Apply(device.Sdl(), *blur.Source, *blur.Horizontal, *blur.Result);
+    blurs_.clear();
     Screen::SetSize(device.Width(), device.Height());
     cameras_.clear();
     for (Camera* c : RenderRegistry::Instance().Cameras())
@@ -208,6 +226,7 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         if (front == 0) continue;
         if (front == 3) {
             if (outside(ids[0], ids[1], ids[2])) continue;
+            if (g.CullBackFaces && FacesAway(clip_[ids[0]], clip_[ids[1]], clip_[ids[2]])) continue;
             cache.Indices.insert(cache.Indices.end(), {int(ids[0]), int(ids[1]), int(ids[2])});
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/BlurPass.hpp"
 #include "engine/render/CameraProjection.hpp"
 #include "engine/render/PostProcessing.hpp"
 
@@ -34,6 +35,10 @@ public:
     /// Renders one camera into whatever target it names (or the device's screen).
     void RenderCamera(RenderDevice& device, Camera& camera);
     const RenderStats& Stats() const { return stats_; }
+    /// Blurs a picture at the start of the next Render, before the cameras draw; a later request for the same
+    /// result replaces an earlier one.
+    void RequestBlur(BlurRequest request);
+    std::size_t PendingBlurs() const { return blurs_.size(); }
 
 private:
     struct Item
@@ -55,6 +60,7 @@ private:
     Texture* batchTexture_ = nullptr;
     RenderStats stats_;
     std::vector<Vec4> clip_;
+    std::vector<BlurRequest> blurs_;
 };
 
 } // namespace engine

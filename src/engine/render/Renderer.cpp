@@ -13,8 +13,10 @@ void WorldGeometry::Clear()
     Positions.clear();
     Colors.clear();
     UVs.clear();
+    Normals.clear();
     Indices.clear();
     Image = nullptr;
+    CullBackFaces = false;
 }
 
 void WorldGeometry::ComputeBounds()
@@ -87,12 +89,31 @@ const WorldGeometry& Renderer::Geometry()
         built_ = false;
     }
     const engine::Transform& t = Object().Transform();
+    const bool lit = !local_.Normals.empty();
+    const Lighting lighting = lit ? Lighting::Current() : Lighting{};
     const Mat4 world = UsesWorldSpace() ? Mat4::Identity() : Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale());
-    if (built_ && world == builtWith_) return world_;
+    if (built_ && world == builtWith_ && lighting == builtLighting_) return world_;
     world_.Positions.resize(local_.Positions.size());
     for (std::size_t i = 0; i < local_.Positions.size(); ++i)
         world_.Positions[i] = world.MultiplyPoint3x4(local_.Positions[i]);
     world_.Colors = local_.Colors;
+    world_.Normals.clear();
+    if (lit && local_.Normals.size() == local_.Positions.size()) {
+        // Normals go through the inverse transpose of rotation x scale: rotate what the scale divided.
+        const Quaternion q = UsesWorldSpace() ? Quaternion::Identity() : t.Rotation();
+        const Vec3 s = UsesWorldSpace() ? Vec3::One() : t.LossyScale();
+        const auto inv = [](float v) { return v != 0 ? 1 / v : 0.0f; };
+        world_.Normals.resize(local_.Normals.size());
+        world_.Colors.resize(local_.Positions.size(), Color::White());
+        for (std::size_t i = 0; i < local_.Normals.size(); ++i) {
+            const Vec3 n = local_.Normals[i];
+            world_.Normals[i] = (q * Vec3{n.x * inv(s.x), n.y * inv(s.y), n.z * inv(s.z)}).Normalized();
+            const Color shade = lighting.Shade(world_.Normals[i]);
+            const Color c = world_.Colors[i];
+            world_.Colors[i] = {c.r * shade.r, c.g * shade.g, c.b * shade.b, c.a};
+        }
+    }
+    world_.CullBackFaces = local_.CullBackFaces;
     world_.UVs = local_.UVs;
     // Triangles that name vertices a renderer did not make are dropped, never read past the end.
     world_.Indices.clear();
@@ -105,6 +126,7 @@ const WorldGeometry& Renderer::Geometry()
     world_.ComputeBounds();
     ++world_.Version;
     builtWith_ = world;
+    builtLighting_ = lighting;
     built_ = true;
     return world_;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Matrix4.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/scene/Component.hpp"
 
@@ -16,9 +17,11 @@ struct WorldGeometry
 {
     std::vector<Vec3> Positions;
     std::vector<Color> Colors;
-    std::vector<Vec2> UVs; // texture space with v down, as the device reads it
+    std::vector<Vec2> UVs;     // texture space with v down, as the device reads it
+    std::vector<Vec3> Normals; // filled only for lit geometry; the colours are shaded with them
     std::vector<std::uint32_t> Indices;
     Texture* Image = nullptr;
+    bool CullBackFaces = false;
     Vec3 BoundsMin, BoundsMax;
     std::uint64_t Version = 0;
 
@@ -70,6 +73,7 @@ private:
     MaterialPropertyBlock block_;
     const Material* builtMaterial_ = nullptr;
     Color builtTint_ = Color::White();
+    Lighting builtLighting_;
     WorldGeometry local_, world_;
     Mat4 builtWith_ = Mat4::Identity();
     std::uint64_t builtVersion_ = ~0ull;

@@ -42,6 +42,8 @@ void MeshRenderer::BuildLocal(WorldGeometry& out)
     }
     out.Indices = mesh.Indices;
     out.Image = MainTexture(SharedMaterial);
+    if (SharedMaterial && SharedMaterial->Lit) out.Normals = mesh.Normals;
+    out.CullBackFaces = SharedMaterial && SharedMaterial->CullBackFaces;
 }
 
 // ---- sprite ----

@@ -83,38 +83,7 @@ std::string BufferInfo(const MapObjects::StorageBuffer& buffer)
     return text;
 }
 
-int64_t BufferedUnits(const MapObjects::StorageBuffer& buffer)
-{
-    int64_t total = 0;
-    for (const auto& stack : buffer.CollectedProducts())
-        total += stack->Amount();
-    return total;
-}
-
 } // namespace
-
-void ImmediateCollection::StartCollection(MapObjects::StorageBuffer& buffer, int32_t minigameType,
-                                          std::function<void()> done)
-{
-    std::vector<MapObjects::ProductTransfer> all;
-    for (const auto& stack : buffer.CollectedProducts())
-        all.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
-    const int64_t before = BufferedUnits(buffer);
-    buffer.Transfer(all);
-    // What left the buffer was collected; a full storage may have taken less than was asked.
-    if (bus_)
-        for (const MapObjects::ProductTransfer& asked : all) {
-            int64_t left = 0;
-            for (const auto& stack : buffer.CollectedProducts())
-                if (stack->ProductDefinition().ProductId() == asked.ProductId) left += stack->Amount();
-            if (asked.Amount > left) bus_->TryFire(ProductCollectedSignal{{asked.ProductId, asked.Amount - left}});
-        }
-    // The warehouse's unloading is its own lesson with its own triggers; every other collection is a producer's.
-    const bool moved = BufferedUnits(buffer) < before;
-    if (bus_ && moved && minigameType != static_cast<int32_t>(Core::MinigameType::WarehouseUnloading))
-        bus_->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::ExtractorItemsCollected});
-    if (done) done();
-}
 
 // --- purchase decider
 

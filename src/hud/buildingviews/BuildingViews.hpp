@@ -43,18 +43,6 @@ public:
                                  std::function<void()> done) = 0;
 };
 
-/// Until the collection minigames exist: everything in the buffer moves to its storage at once, as a skipped
-/// minigame would; with a bus, a collection that moved anything reports it to the tutorial.
-class ImmediateCollection final : public IResourceCollectionLauncher
-{
-public:
-    explicit ImmediateCollection(engine::SignalBus* bus = nullptr) : bus_(bus) {}
-    void StartCollection(MapObjects::StorageBuffer& buffer, int32_t minigameType, std::function<void()> done) override;
-
-private:
-    engine::SignalBus* bus_;
-};
-
 /// Where the current region keeps its storage and its local buffer (the headquarters show and unload them).
 class IBuildingViewRegion
 {

@@ -33,11 +33,7 @@ namespace {
 class BuildingViewsHolder final : public engine::Component
 {
 public:
-    explicit BuildingViewsHolder(BuildingViewServices s) : immediate(s.Bus), services(std::move(s))
-    {
-        if (!services.Collection) services.Collection = &immediate;
-    }
-    ImmediateCollection immediate;
+    explicit BuildingViewsHolder(BuildingViewServices s) : services(std::move(s)) {}
     BuildingViewServices services;
 };
 
@@ -46,8 +42,7 @@ BuildingViewServices BuildingServices(HudContext& hud)
     engine::Container& c = hud.Container;
     BuildingViewServices s;
     s.Bus = &hud.Bus;
-    // None until the collection minigames exist: the holder collects at once.
-    s.Collection = c.TryGet<IResourceCollectionLauncher>();
+    s.Collection = &c.Get<IResourceCollectionLauncher>();
     s.Shop = &c.Get<Core::IPremiumShopSystem>();
     s.Tutorial = &c.Get<Core::ITutorialState>();
     s.Clock = &c.Get<engine::IFrameClock>();

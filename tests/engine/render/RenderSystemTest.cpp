@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -235,4 +236,59 @@ TEST_F(RenderFixture, BadIndicesAndHugeTiledLinesAreSurvived)
     line.SetTextureMode(LineTextureMode::Tile);
     line.SetPositions({{-1e7f, 0, 0}, {1e7f, 0, 0}});
     EXPECT_FALSE(line.Geometry().Indices.empty());
+}
+
+TEST_F(RenderFixture, LitBoxesAreShadedByTheLightAndShowOnlyTheirFrontFaces)
+{
+    camera->Orthographic = false;
+    camera->FieldOfView = 60;
+    SceneObject& sun = scenes.CreateObject("sun");
+    auto& light = sun.AddComponent<DirectionalLight>();
+    light.Ambient = {0.2f, 0.2f, 0.2f, 1};
+    sun.Transform().SetRotation(Quaternion::LookRotation({0, 0, 1})); // shines on the faces looking at -z
+
+    SceneObject& crate = scenes.CreateObject("crate");
+    crate.AddComponent<MeshFilter>().Mesh = std::make_shared<Mesh>(Mesh::Box({4, 4, 4}));
+    auto& r = crate.AddComponent<MeshRenderer>();
+    r.SharedMaterial = std::make_shared<Material>();
+    r.SharedMaterial->MainColor = {1, 0.5f, 0, 1};
+    r.SharedMaterial->Lit = true;
+    r.SharedMaterial->CullBackFaces = true;
+    auto rgb = Frame();
+    Rgb front = At(rgb, 0, 0);
+    EXPECT_GT(front.r, 240) << "the face towards the light takes its full colour";
+    EXPECT_NEAR(front.g, 128, 3);
+    EXPECT_EQ(renderer.Stats().Triangles, 2u) << "of twelve triangles only the near face's two are drawn";
+
+    // Turned away from the light, the same face falls to the ambient share.
+    sun.Transform().SetRotation(Quaternion::LookRotation({0, 0, -1}));
+    rgb = Frame();
+    front = At(rgb, 0, 0);
+    EXPECT_NEAR(front.r, 51, 3);
+    EXPECT_NEAR(front.g, 26, 3);
+
+    // Seen from a corner, three faces show, each shaded by how it faces the light.
+    sun.Transform().SetRotation(Quaternion::LookRotation({0.3f, -1, 0.5f}));
+    crate.Transform().SetRotation(Quaternion::Euler(30, 45, 0));
+    rgb = Frame();
+    EXPECT_EQ(renderer.Stats().Triangles, 6u);
+
+    // Without culling a box draws all twelve.
+    r.SharedMaterial->CullBackFaces = false;
+    r.MarkDirty();
+    Frame();
+    EXPECT_EQ(renderer.Stats().Triangles, 12u);
+}
+
+TEST(Mesh, BoxHasTwentyFourVerticesWithOutwardNormals)
+{
+    const Mesh box = Mesh::Box({2, 4, 6});
+    ASSERT_TRUE(box.IsValid());
+    EXPECT_EQ(box.Vertices.size(), 24u);
+    EXPECT_EQ(box.TriangleCount(), 12u);
+    for (std::size_t i = 0; i < box.Vertices.size(); ++i) {
+        const Vec3 v = box.Vertices[i], n = box.Normals[i];
+        EXPECT_FLOAT_EQ(Vec3::Dot(v, n), std::abs(n.x) * 1 + std::abs(n.y) * 2 + std::abs(n.z) * 3)
+            << "vertex " << i << " lies on its face";
+    }
 }

@@ -1,5 +1,5 @@
 // The collect button over an operating extractor's real buffer: what it says it holds, and one collection at a
-// time while the launcher (a minigame, later) is still running.
+// time while the launcher (a minigame) is still running.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/construction/ConstructionTestKit.hpp"
+#include "hud/templates/HudStandIns.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "ui/localisation/Translations.hpp"
 
@@ -30,10 +31,7 @@ struct HeldLauncher final : IResourceCollectionLauncher
     void StartCollection(QMX::MapObjects::StorageBuffer& buffer, int32_t, std::function<void()> done) override
     {
         ++Started;
-        Finish = [&buffer, done] {
-            ImmediateCollection().StartCollection(buffer, 0, {});
-            done();
-        };
+        Finish = [&buffer, done] { QMX::Hud::Testing::CollectAtOnce().StartCollection(buffer, 0, done); };
     }
 };
 
@@ -98,40 +96,7 @@ TEST_F(Collection, PressesWhileACollectionRunsAreIgnored)
     EXPECT_EQ(Info(), Translator::GetTranslation(T::CollectButtonNothingToCollectLabel));
 }
 
-TEST_F(Collection, TheStandInCollectionReportsAProducersCollectionThatMovedSomething)
-{
-    using QMX::Core::MinigameType;
-    struct Case
-    {
-        const char* Name;
-        int64_t Buffered;
-        MinigameType Minigame;
-        bool Reported;
-    } const cases[] = {
-        {"products collected", 12, MinigameType::VegetableFarm, true},
-        {"a workshop's", 3, MinigameType::Workshop, true},
-        {"an empty buffer", 0, MinigameType::VegetableFarm, false},
-        {"the warehouse's unloading, a lesson of its own", 12, MinigameType::WarehouseUnloading, false},
-    };
-    const auto collected = static_cast<int>(QMX::Core::TutorialTrigger::ExtractorItemsCollected);
-    for (const Case& c : cases) {
-        buffer->ClearBuffer();
-        if (c.Buffered > 0) buffer->Deposit("A", c.Buffered);
-        kit.tutorial.clear();
-        int done = 0;
-        ImmediateCollection(&kit.bus).StartCollection(*buffer, static_cast<int32_t>(c.Minigame), [&] { ++done; });
-        EXPECT_EQ(done, 1) << c.Name;
-        EXPECT_TRUE(buffer->IsEmpty()) << c.Name;
-        EXPECT_EQ(std::count(kit.tutorial.begin(), kit.tutorial.end(), collected), c.Reported ? 1 : 0) << c.Name;
-    }
-    // Without a bus (tests, tools) it only moves the products.
-    buffer->Deposit("A", 5);
-    kit.tutorial.clear();
-    ImmediateCollection().StartCollection(*buffer, 0, {});
-    EXPECT_TRUE(kit.tutorial.empty());
-}
-
-TEST_F(Collection, TheHudsCollectButtonReportsTheCollectionToTheTutorial)
+TEST_F(Collection, TheHudsCollectButtonStartsTheBuildingsCollection)
 {
     system->SpawnMainBuilding();
     engine::SceneObject& extractor =
@@ -141,11 +106,15 @@ TEST_F(Collection, TheHudsCollectButtonReportsTheCollectionToTheTutorial)
     intent.DetailedObject = engine::Ref<engine::SceneObject>(&extractor);
     kit.bus.Fire(QMX::Core::StartObjectDetailsViewSignal{intent});
     Step(2);
-    kit.tutorial.clear();
+    const int before = standIns.collection.Started;
     Tap(*At("ObjectDetailsView/DetailsPanel/ExtendedDetailsPanel/TabContent/ExtractorBuildingDetailsView/"
             "ExtractorActionDecider/ResourceCollection/Collect"));
     Step();
-    EXPECT_EQ(kit.tutorial, std::vector<int>{static_cast<int>(QMX::Core::TutorialTrigger::ExtractorItemsCollected)});
+    EXPECT_EQ(standIns.collection.Started, before + 1) << "the HUD's launcher runs the collection";
+    EXPECT_EQ(
+        standIns.collection.LastMinigameType,
+        dynamic_cast<const QMX::MapObjects::ProductExtractorBuildingDefinition&>(Def("BeetrootExtractor")).MinigameType)
+        << "with the building's minigame";
     EXPECT_TRUE(extractor.GetComponent<QMX::MapObjects::StorageBuffer>()->IsEmpty());
 }
 

@@ -2,7 +2,8 @@
 
 /// What the HUD's features ask their container for beyond what a test composition brings, as quiet stand-ins: no
 /// missions, no roads, no drops, rerolls or region openings, no building kinds, no decor before a regional map and no
-/// adverts. A fixture binds its own first, then these fill in only what it left unbound, so each service is bound once.
+/// adverts; a collection moves the buffer at once. A fixture binds its own first, then these fill in only what it
+/// left unbound, so each service is bound once.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,10 @@
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "hud/buildingviews/BuildingViews.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/routes/IRouteFinder.hpp"
@@ -70,6 +73,23 @@ struct NoRegionUnlocks final : World::IRegionUnlockProgress
     bool IsMaxRegionLimitReached() const override { return true; }
 };
 
+/// A collection that moves the whole buffer into its storage at once, and remembers what it was asked.
+struct CollectAtOnce final : IResourceCollectionLauncher
+{
+    int Started = 0;
+    int32_t LastMinigameType = -1;
+    void StartCollection(MapObjects::StorageBuffer& buffer, int32_t minigameType, std::function<void()> done) override
+    {
+        ++Started;
+        LastMinigameType = minigameType;
+        std::vector<MapObjects::ProductTransfer> all;
+        for (const auto& stack : buffer.CollectedProducts())
+            all.push_back({stack->ProductDefinition().ProductId(), stack->Amount()});
+        buffer.Transfer(all);
+        if (done) done();
+    }
+};
+
 /// A first-level player with one region.
 struct FirstLevel final : Economy::IPlayerProgression
 {
@@ -108,6 +128,7 @@ struct HudStandIns
     motest::ScriptedEffects effects; // none: every property at its base value
     MapObjects::BuildingLibrary buildings{std::vector<const MapObjects::BuildingDefinition*>{}};
     NoAdverts adverts;
+    CollectAtOnce collection;
 
     /// Call after the fixture's own bindings, before the container initializes.
     void BindMissing(engine::Container& c)
@@ -124,6 +145,7 @@ struct HudStandIns
         Fill<Economy::IEffectSystem>(c, effects);
         Fill<MapObjects::BuildingLibrary>(c, buildings);
         Fill<Core::IAdPlatform>(c, adverts);
+        Fill<IResourceCollectionLauncher>(c, collection);
     }
 
 private:

@@ -24,6 +24,12 @@ class IPointerExitHandler : public virtual IEventHandler
 public:
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
+/// Told every frame the pointer moved over the object (and on a press there), pressed or not.
+class IPointerMoveHandler : public virtual IEventHandler
+{
+public:
+    virtual void OnPointerMove(PointerEventData& e) = 0;
+};
 class IPointerDownHandler : public virtual IEventHandler
 {
 public:

@@ -108,6 +108,10 @@ void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool rele
     data.PointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
     // Enter before the press, so what is pressed is already hovered.
     if (!released) HandlePointerExitAndEnter(data, data.PointerCurrentRaycast.Object.Get());
+    // A finger sliding over things tells each of them; a press tells what it lands on.
+    if (!released && (pressed || data.Delta.x != 0 || data.Delta.y != 0))
+        ExecuteEvents::ExecuteHierarchy<IPointerMoveHandler>(data.PointerCurrentRaycast.Object.Get(),
+                                                             [&](IPointerMoveHandler& h) { h.OnPointerMove(data); });
     ProcessPress(data, pressed, released);
     ProcessDrag(data);
     // Whatever a handler destroyed no longer counts as under the pointer.

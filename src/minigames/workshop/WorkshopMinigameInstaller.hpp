@@ -1,0 +1,16 @@
+#pragma once
+/// Puts the workshop press into the game scene: its scene data read and checked at once, and its scene
+/// registered for the host to load.
+
+namespace engine {
+class Container;
+}
+
+namespace QMX::Minigames {
+
+struct WorkshopMinigameInstaller
+{
+    static void Install(engine::Container& container);
+};
+
+} // namespace QMX::Minigames
