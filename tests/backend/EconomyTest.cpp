@@ -17,8 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* DiamondPack = "shop.diamonds.large"; // 1500 diamonds for money
-constexpr const char* CoinPack = "shop.coins.small.p1";    // 50 diamonds
+constexpr const char* DiamondPack = "qmx_diamonds_2600";          // 2600 diamonds for money
+constexpr const char* CoinPack = "1767225600.currencies.coins.l"; // 240 diamonds
 
 class Economy : public BackendFixture
 {
@@ -63,7 +63,7 @@ protected:
     }
 
     Reply Purchase(const std::string& ticket, const std::string& requestId, const std::string& item = CoinPack,
-                   json price = 50)
+                   json price = 240)
     {
         return Post("/Client/PurchaseItem",
                     {{"ItemId", item},
@@ -86,7 +86,7 @@ protected:
         return Post("/Client/GetUserInventory", json::object(), ticket).Data();
     }
 
-    /// Buys the diamond pack for money, consumes it and takes its 1500 diamonds, as the game does.
+    /// Buys the diamond pack for money, consumes it and takes its 2600 diamonds, as the game does.
     void BuyDiamonds(const std::string& ticket, const std::string& transaction)
     {
         auto bought = Confirm(ticket, DiamondPack, transaction);
@@ -94,7 +94,7 @@ protected:
         std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
         ASSERT_EQ(Consume(ticket, instance, NextId()).Status, 200);
         auto granted =
-            Grant(ticket, {{"Amount", 1500}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
+            Grant(ticket, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
         ASSERT_EQ(granted.Status, 200) << granted.Body.dump();
     }
 };
@@ -106,8 +106,8 @@ TEST_F(Economy, StoreListsItsItemsAndAnUnknownStoreIsTheClientOutdatedError)
     auto [id, ticket] = Login("store-reader");
     auto store = Post("/Client/GetStoreItems", {{"StoreId", "FullStore"}, {"CatalogVersion", "1"}}, ticket);
     ASSERT_EQ(store.Status, 200) << store.Body.dump();
-    EXPECT_EQ(store.Data()["Store"][0]["ItemId"], "shop.diamonds.small");
-    EXPECT_EQ(store.Data()["Store"][0]["VirtualCurrencyPrices"]["RM"], 199);
+    EXPECT_EQ(store.Data()["Store"][0]["ItemId"], "qmx_diamonds_80");
+    EXPECT_EQ(store.Data()["Store"][0]["VirtualCurrencyPrices"]["RM"], 99);
     EXPECT_FALSE(store.Data()["Store"][0].contains("Grants")) << "what a package grants stays on the server";
     auto missing = Post("/Client/GetStoreItems", {{"StoreId", "OldStore"}}, ticket);
     EXPECT_EQ(missing.Body["errorCode"], 1221);
@@ -141,7 +141,7 @@ TEST_F(Economy, BadAmountsAndPricesAreRefusedAndChangeNothing)
         EXPECT_EQ(Grant(ticket, {{"Amount", c.Amount}, {"Reason", "DailyBox"}}).Body["errorCode"], c.ErrorCode)
             << c.Amount;
     }
-    EXPECT_EQ(Spend(ticket, 1501, NextId()).Body["errorCode"], 1059) << "more than the balance";
+    EXPECT_EQ(Spend(ticket, 2601, NextId()).Body["errorCode"], 1059) << "more than the balance";
     EXPECT_EQ(Purchase(ticket, NextId(), CoinPack, 1).Body["errorCode"], 1067) << "the client's price is not the price";
     EXPECT_EQ(Purchase(ticket, NextId(), DiamondPack, 1999).Body["errorCode"], 1066) << "a money item";
     EXPECT_EQ(Purchase(ticket, NextId(), "shop.nothing", 1).Body["errorCode"], 1047);
@@ -150,7 +150,7 @@ TEST_F(Economy, BadAmountsAndPricesAreRefusedAndChangeNothing)
     EXPECT_EQ(wrongCurrency.Body["errorCode"], 1066);
     auto noId = Post("/Client/SubtractUserVirtualCurrency", {{"VirtualCurrency", "DI"}, {"Amount", 1}}, ticket);
     EXPECT_EQ(noId.Body["errorCode"], 1000) << "a change without a request id could not be repeated safely";
-    EXPECT_EQ(Balance(ticket), 1500);
+    EXPECT_EQ(Balance(ticket), 2600);
 }
 
 TEST_F(Economy, GrantsAreOnlyWhatTheServerCanVouchFor)
@@ -199,20 +199,20 @@ TEST_F(Economy, ABoughtPackGrantsItsDiamondsOnceAfterItIsConsumed)
     ASSERT_EQ(bought.Status, 200) << bought.Body.dump();
     std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
     EXPECT_EQ(bought.Data()["Items"][0]["UnitCurrency"], "RM");
-    auto early = Grant(ticket, {{"Amount", 1500}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
+    auto early = Grant(ticket, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
     EXPECT_EQ(early.Status, 403) << "not before the package is consumed";
     ASSERT_EQ(Consume(ticket, instance, "consume-1").Status, 200);
     EXPECT_EQ(Consume(ticket, instance, "consume-1").Status, 200) << "a repeat of the same request";
     EXPECT_EQ(Consume(ticket, instance, "consume-2").Body["errorCode"], 1069) << "a second consumption";
     EXPECT_EQ(
-        Grant(ticket, {{"Amount", 1501}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
+        Grant(ticket, {{"Amount", 2601}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
         403);
-    auto first = Grant(ticket, {{"Amount", 1500},
+    auto first = Grant(ticket, {{"Amount", 2600},
                                 {"Reason", "PurchasedDiamondPack"},
                                 {"ItemInstanceId", instance},
                                 {"ClientRequestId", "grant-pack"}});
     ASSERT_EQ(first.Status, 200);
-    auto repeat = Grant(ticket, {{"Amount", 1500},
+    auto repeat = Grant(ticket, {{"Amount", 2600},
                                  {"Reason", "PurchasedDiamondPack"},
                                  {"ItemInstanceId", instance},
                                  {"ClientRequestId", "grant-pack"}});
@@ -220,7 +220,7 @@ TEST_F(Economy, ABoughtPackGrantsItsDiamondsOnceAfterItIsConsumed)
     EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
               403)
         << "the pack's diamonds are used up";
-    EXPECT_EQ(Balance(ticket), 1500);
+    EXPECT_EQ(Balance(ticket), 2600);
 }
 
 TEST_F(Economy, ReceiptsMustBeSignedAndCountOncePerTransaction)
@@ -245,11 +245,11 @@ TEST_F(Economy, NoPlayerReachesAnothersItemsOrSpends)
     std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
     EXPECT_EQ(Consume(ticketB, instance, "steal").Body["errorCode"], 1047);
     ASSERT_EQ(Consume(ticketA, instance, "mine").Status, 200);
-    EXPECT_EQ(Grant(ticketB, {{"Amount", 1500}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
+    EXPECT_EQ(Grant(ticketB, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
                   .Body["errorCode"],
               1047);
     ASSERT_EQ(
-        Grant(ticketA, {{"Amount", 1500}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
+        Grant(ticketA, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
         200);
     ASSERT_EQ(Spend(ticketA, 40, "a-spend").Status, 200);
     EXPECT_EQ(Grant(ticketB, {{"Amount", 40}, {"Reason", "RefundPurchasable"}, {"RefundOf", "a-spend"}}).Status, 403);
@@ -260,7 +260,7 @@ TEST_F(Economy, NoPlayerReachesAnothersItemsOrSpends)
     EXPECT_EQ(other.Status, 403);
     auto own =
         Post("/Client/GetPlayerCombinedInfo", {{"InfoRequestParameters", {{"GetUserVirtualCurrency", true}}}}, ticketA);
-    EXPECT_EQ(own.Data()["InfoResultPayload"]["UserVirtualCurrency"]["DI"], 1460);
+    EXPECT_EQ(own.Data()["InfoResultPayload"]["UserVirtualCurrency"]["DI"], 2560);
     EXPECT_EQ(Balance(ticketB), 0);
 }
 
@@ -277,14 +277,14 @@ TEST_F(Economy, ARetriedPurchaseIsChargedOnce)
     auto retried = Purchase(ticket, "buy-more");
     EXPECT_EQ(retried.Status, 200);
     EXPECT_NE(retried.Data()["Items"][0]["ItemInstanceId"], first.Data()["Items"][0]["ItemInstanceId"]);
-    EXPECT_EQ(Balance(ticket), 1500 - 50 - 50);
+    EXPECT_EQ(Balance(ticket), 2600 - 240 - 240);
     EXPECT_EQ(Inventory(ticket)["Inventory"].size(), 2u);
 }
 
 TEST_F(Economy, PurchasesRacingOneBalanceAreSerialisedWithNothingLost)
 {
     auto [id, ticket] = Login("racer");
-    BuyDiamonds(ticket, "tx-race"); // 1500 diamonds: thirty coin packs
+    BuyDiamonds(ticket, "tx-race"); // 2600 diamonds: ten coin packs and 200 over
     constexpr int Clients = 50;
     std::atomic<int> bought{0}, refused{0}, other{0};
     std::vector<std::thread> threads;
@@ -292,7 +292,7 @@ TEST_F(Economy, PurchasesRacingOneBalanceAreSerialisedWithNothingLost)
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", service->Port());
             json body = {{"ItemId", CoinPack},
-                         {"Price", 50},
+                         {"Price", 240},
                          {"VirtualCurrency", "DI"},
                          {"StoreId", "FullStore"},
                          {"ClientRequestId", "race-" + std::to_string(i)}};
@@ -307,11 +307,11 @@ TEST_F(Economy, PurchasesRacingOneBalanceAreSerialisedWithNothingLost)
         });
     for (auto& t : threads)
         t.join();
-    EXPECT_EQ(bought, 30);
-    EXPECT_EQ(refused, 20);
+    EXPECT_EQ(bought, 10);
+    EXPECT_EQ(refused, 40);
     EXPECT_EQ(other, 0);
-    EXPECT_EQ(Balance(ticket), 0);
-    EXPECT_EQ(Inventory(ticket)["Inventory"].size(), 30u);
+    EXPECT_EQ(Balance(ticket), 200);
+    EXPECT_EQ(Inventory(ticket)["Inventory"].size(), 10u);
 }
 
 } // namespace backend::test
