@@ -62,6 +62,7 @@
 #include "platform/attribution/AttributionPartner.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 #include "platform/os/OperatingSystem.hpp"
+#include "premium/catalog/PremiumCatalogLoader.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 
 namespace QMX::App {
@@ -564,9 +565,14 @@ void ProjectRootInstaller::BindLocaleConfigs(engine::Container& c)
     Core::ConfigurationInstaller::Install(c);
 }
 
-void ProjectRootInstaller::BindPremiumCatalog(engine::Container&)
+void ProjectRootInstaller::BindPremiumCatalog(engine::Container& c)
 {
-    // The premium catalogue does not exist yet; the shop's issue binds its copy here.
+    // The run's copy of the designers' catalog, loaded and validated as the project is composed: the shop's
+    // processing changes this copy on every refresh. A missing or broken catalog stops the start, naming the file.
+    c.BindSingle<Premium::PremiumCatalogDefinition>([](engine::Resolver& r) {
+         return std::make_unique<Premium::PremiumCatalogDefinition>(
+             Premium::PremiumCatalogLoader::LoadValidated(r.Get<engine::AssetStore>(), r.Get<engine::Localization>()));
+     }).NonLazy();
 }
 
 void ProjectRootInstaller::BindCameraAndUiConfig(engine::Container& c)
