@@ -43,9 +43,9 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "premium/store/PremiumShopInstaller.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
-#include "ui/dialogs/DialogWindows.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
@@ -197,15 +197,6 @@ void MinigameSignals(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<Core::MinigameStateChangedSignal>(true);
 }
 
-void PremiumShopInstaller(engine::Container& c)
-{
-    c.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>().NonLazy();
-    c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
-    // The hot offers' trigger (the diamond top-up window closing, a mission without cars) is the shop's: the
-    // stand-in owns it until the special offers exist to listen.
-    c.Get<engine::SignalBus>().Declare<UI::SpecialOfferHotTriggerSignal>(true);
-}
-
 /// The world, with the regional map's factory bound first so that the world builds real regions, and the
 /// handles of the map camera the scene builds with it.
 void WorldBinding(engine::Container& c)
@@ -260,8 +251,8 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &Transport::MissionsInstaller::Install},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
-        {"PremiumShopInstaller", &PremiumShopInstaller},
-        {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
+        {"PremiumShopInstaller", &Premium::PremiumShopInstaller::Install},
+        {"PremiumFeatureTimingsInstaller", &Premium::PremiumFeatureTimingsInstaller::Install},
         {"MinigameInstaller", &MinigameSignals},
         {"PlayerGuidanceInstaller", &Guidance::PlayerGuidanceInstaller::InstallBindings},
         {"PlayerActionsInstaller", &NotBuiltYet},

@@ -59,6 +59,7 @@
 #include "persistence/store/PersistenceInstaller.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDeconflicter.hpp"
+#include "platform/app_store/LocalAppStore.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 #include "platform/os/OperatingSystem.hpp"
@@ -480,6 +481,24 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
         os->SetHasWindow(hasWindow);
         return os;
     });
+    if (!environment_.LocalStoreSecret.empty()) {
+        // The desktop's emulated app store: its price list is the platform's, packaged beside the game's data.
+        const std::string storeSecret = environment_.LocalStoreSecret;
+        const std::filesystem::path pending = environment_.DataDir / "local-app-store-pending.json";
+        c.BindSingle<platform::LocalAppStore>([storeSecret, pending](engine::Resolver& r) {
+            constexpr const char* path = "AppStore/LocalAppStore.json";
+            std::map<std::string, platform::LocalStorePrice> prices;
+            try {
+                const nlohmann::json json = nlohmann::json::parse(r.Get<engine::AssetStore>().ReadText(path));
+                const std::string currency = json.at("Currency").get<std::string>();
+                for (const auto& [id, price] : json.at("Prices").items())
+                    prices[id] = platform::LocalStorePrice{price.get<double>(), currency};
+            } catch (const nlohmann::json::exception& e) {
+                throw engine::DefinitionError(path, "", e.what());
+            }
+            return std::make_unique<platform::LocalAppStore>(std::move(prices), storeSecret, pending);
+        });
+    }
     if (environment_.GameServicesSecret.empty()) {
         c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
             return std::make_unique<Online::LocalEmulatedPlatform>(

@@ -1,8 +1,7 @@
 #pragma once
 
-/// What the UI needs of the premium shop before the shop exists: the diamond balance, free boosts, spending, and
-/// jobs that diamonds can finish at once, and the read-only picture of the store's catalog. The stand-in has no
-/// diamonds.
+/// What the layers below the premium shop need of it: the diamond balance, free boosts, grants and spending, and
+/// jobs that diamonds can finish at once, and the read-only picture of the store's catalog.
 
 #include <chrono>
 #include <cstdint>
@@ -47,24 +46,10 @@ public:
     virtual engine::Task<bool> SpendDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
     /// Gives back diamonds taken for a boost the job then refused; true once they are back in the balance.
     virtual engine::Task<bool> RefundDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
-};
-
-/// Until the premium shop is built: nothing to fetch (initialised at once), never ready, no diamonds, no free
-/// boosts, every spend refused.
-class NoPremiumShop final : public IPremiumShopSystem
-{
-public:
-    engine::Task<> Init() override;
-    bool IsReady() const override { return false; }
-    std::optional<int64_t> Diamonds() const override { return std::nullopt; }
-    bool CanPurchase(int64_t) const override { return false; }
-    int32_t FreeBoosts() const override { return freeBoosts_; }
-    void SetFreeBoosts(int32_t count) override { freeBoosts_ = count; }
-    engine::Task<bool> SpendDiamonds(int32_t, DiamondSpendReason) override;
-    engine::Task<bool> RefundDiamonds(int32_t, DiamondSpendReason) override;
-
-private:
-    int32_t freeBoosts_ = 0;
+    /// True once the backend added the diamonds.
+    virtual engine::Task<bool> GrantDiamonds(int32_t amount, DiamondGrantReason reason) = 0;
+    /// Whether real-money packages can be bought on this run.
+    virtual bool IsRealMoneyStoreAvailable() const = 0;
 };
 
 /// How a package of the premium store is paid.
@@ -271,13 +256,6 @@ public:
     virtual ~IPremiumPackagePurchase() = default;
     /// True once the package was bought and granted.
     virtual engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package) = 0;
-};
-
-/// Until the store is built: every purchase is refused.
-class NoPremiumPackagePurchase final : public IPremiumPackagePurchase
-{
-public:
-    engine::Task<bool> PurchasePackageAsync(const IPremiumPackage&) override;
 };
 
 enum class PremiumShopOpenIntentType : int32_t

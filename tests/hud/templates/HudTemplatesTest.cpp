@@ -39,6 +39,7 @@
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "ui/support/UiTest.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 #include "world/strategic/StrategicSignals.hpp"
@@ -116,7 +117,7 @@ struct HudServices : UiTest
         container.BindInstance<engine::ISettingsStore>(settings);
         container.BindInstance<engine::EventSystem>(events);
         // The game's stand-in until the premium shop exists.
-        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
+        container.BindSingle<QMX::Core::IPremiumShopSystem, qmxtest::FakePremiumShop>();
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);
