@@ -137,30 +137,8 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         ASSERT_TRUE(s.Shows(0)) << "a new game's counter shows the backend's balance, not dots: " << s.Counter();
         EXPECT_TRUE(s.Shop().IsRealMoneyStoreAvailable());
 
-        // A level up brings its box; opening it credits its diamonds on the backend and on the counter.
-        World::IStrategicRegion* region = s.Scene().Get<World::WorldSlot>().Value->CurrentRegion();
-        ASSERT_NE(region, nullptr);
-        World::RegionLevelingData& levels = region->LevelInformation();
-        const int32_t before = levels.Level();
-        levels.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(before + 1) -
-                             levels.CurrentExperience());
-        for (int i = 0; i < 5; ++i)
-            s.game->RunFrame();
-        if (FindActiveUnder(*s.game, "UnlockDisplayWindow", "PopupElements"))
-            ASSERT_TRUE(s.TapUnder("Confirm", "UnlockDisplayWindow"));
-        auto* display = s.game->Scenes().FindObjectOfType<Hud::DropStashDisplayUI>();
-        ASSERT_NE(display, nullptr);
-        ASSERT_TRUE(RunUntil(
-            *s.game, [&] { return display->CurrentlyDisplayedStash() != nullptr; }, 5));
-        ASSERT_TRUE(s.TapUnder("Button", "DropStashItem"));
-        const auto shown = std::chrono::steady_clock::now();
-        RunUntil(*s.game, [&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(1500); });
-        ASSERT_TRUE(s.TapUnder("Confirm", "DropStashOpenWindow"));
-        balance += 5;
-        ASSERT_TRUE(s.Shows(balance)) << "the level-up box's five diamonds: " << s.Counter();
-
-        // The headquarters' upgrade runs; its "finish now" costs more than five diamonds, so the top-up window
-        // comes, and closing it is harmless.
+        // The headquarters' upgrade runs; its "finish now" costs more than the new game's diamonds, so the top-up
+        // window comes, and closing it is harmless.
         s.Scene().Get<Economy::IProgressSystem>().SetUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0, true);
         MapObjects::Building* hq = s.hq;
         auto* upgradable = hq->Object().GetComponentInChildren<MapObjects::Upgradable>(true);
@@ -186,9 +164,34 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection")) << "the store offers the diamond packs";
         ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
         balance += SmallestPack;
-        ASSERT_TRUE(s.Shows(balance)) << s.Counter();
+        ASSERT_TRUE(RunUntil(
+            *s.game, [&] { return s.Shop().Diamonds() == balance; }, 20));
         ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
         ASSERT_TRUE(s.TapUnder("Back", "PremiumStoreView")) << "back to the map";
+        ASSERT_TRUE(s.Shows(balance)) << s.Counter();
+
+        // A level up brings its box; opening it credits its diamonds on the backend and on the counter.
+        World::IStrategicRegion* region = s.Scene().Get<World::WorldSlot>().Value->CurrentRegion();
+        ASSERT_NE(region, nullptr);
+        World::RegionLevelingData& levels = region->LevelInformation();
+        const int32_t before = levels.Level();
+        levels.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(before + 1) -
+                             levels.CurrentExperience());
+        for (int i = 0; i < 5; ++i)
+            s.game->RunFrame();
+        if (FindActiveUnder(*s.game, "UnlockDisplayWindow", "PopupElements")) {
+            ASSERT_TRUE(s.TapUnder("Confirm", "UnlockDisplayWindow"));
+        }
+        auto* display = s.game->Scenes().FindObjectOfType<Hud::DropStashDisplayUI>();
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(RunUntil(
+            *s.game, [&] { return display->CurrentlyDisplayedStash() != nullptr; }, 5));
+        ASSERT_TRUE(s.TapUnder("Button", "DropStashItem"));
+        const auto shown = std::chrono::steady_clock::now();
+        RunUntil(*s.game, [&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(1500); });
+        ASSERT_TRUE(s.TapUnder("Confirm", "DropStashOpenWindow"));
+        balance += 5;
+        ASSERT_TRUE(s.Shows(balance)) << "the level-up box's five diamonds: " << s.Counter();
 
         // A cancelled purchase gives nothing.
         s.BuySmallestPack(false);
@@ -231,7 +234,8 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         ASSERT_TRUE(RunUntil(
             *s.game, [&] { return s.Shop().Diamonds() && *s.Shop().Diamonds() < balance; }, 20));
         balance = *s.Shop().Diamonds();
-        ASSERT_TRUE(s.Shows(balance));
+        ASSERT_TRUE(s.TapUnder("Close", "BasicDetailsPanel")) << "back to the map";
+        ASSERT_TRUE(s.Shows(balance)) << s.Counter();
         purchases = s.Scene().Get<Premium::PurchaseHistory>().Records().size();
         EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
         s.game->Quit();

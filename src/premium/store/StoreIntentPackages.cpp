@@ -21,6 +21,7 @@ void StoreIntentPackages::Initialize()
             if (!category || category->CategoryId() != where->first) continue;
             for (const Core::IPremiumProduct* product : category->Products())
                 if (product && product->ProductId() == where->second && !product->Packages().empty()) {
+                    shown_ = category;
                     scope_.Get<UI::IDialogSystem>().ShowPremiumPackageSelectionDialog(*product);
                     return;
                 }

@@ -4,6 +4,8 @@
 /// the intent resolves to (the diamond packs for the diamond counter's plus and the top-up window), so that
 /// those packages can be bought where the player asks for them.
 
+#include <memory>
+
 #include "engine/di/Lifecycle.hpp"
 #include "engine/signals/SignalBus.hpp"
 
@@ -14,6 +16,7 @@ class Container;
 namespace QMX::Premium {
 
 class IPremiumStore;
+class PremiumCategory;
 
 class StoreIntentPackages final : public engine::IInitializable, public engine::IDisposable
 {
@@ -31,6 +34,8 @@ private:
     IPremiumStore& store_;
     engine::Container& scope_;
     engine::Subscription onOpen_;
+    /// The category the package choice shows: a refresh builds the store anew while the window is open.
+    std::shared_ptr<const PremiumCategory> shown_;
 };
 
 } // namespace QMX::Premium
