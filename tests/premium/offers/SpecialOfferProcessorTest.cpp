@@ -12,6 +12,7 @@
 #include "persistence/records/RootRecords.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "premium/offers/PremiumStoreRefresher.hpp"
+#include "premium/offers/PremiumTime.hpp"
 #include "premium/offers/PurchaseHistory.hpp"
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeProgress.hpp"
@@ -56,7 +57,8 @@ struct Offers : ::testing::Test
     Account account;
     PurchaseHistory history{bus};
     PremiumStoreRefresher refresher{bus, frames};
-    std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500000));
+    /// The server clock the offers read; purchases are dated by the process's server clock, which starts here.
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
     SpecialOfferProcessor processor{{bus, time, progress, account, history, refresher, [this] { return now; }}};
     std::vector<std::string> hotReveals;
     engine::Subscription onHot;
@@ -108,7 +110,10 @@ TEST_F(Offers, ACoolOfferIsRevealedByItsConditionsStaysVisibleThenCoolsDown)
     ASSERT_TRUE(revealed);
     EXPECT_TRUE(revealed->IsFresh);
     EXPECT_TRUE(revealed->Limits.IsUnlimited());
-    EXPECT_EQ(revealed->ExpirationServerUTC, now + std::chrono::hours(24));
+    ASSERT_TRUE(revealed->ExpirationServerUTC);
+    EXPECT_LT(std::chrono::abs(*revealed->ExpirationServerUTC - (now + std::chrono::hours(24))),
+              std::chrono::milliseconds(1))
+        << "saved to the save's tenths of a microsecond";
     auto again = processor.Process(offer);
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->IsFresh) << "visible, not revealed again";
@@ -141,11 +146,12 @@ TEST_F(Offers, APendingSituationRevealsTheOfferHotWithOnePurchaseAndItsBonus)
     EXPECT_EQ(revealed->HotExtras->ExtraDiamonds, 40);
     EXPECT_EQ(revealed->HotExtras->TriggerType, "LowDiamonds");
     EXPECT_EQ(revealed->Limits, Core::PurchaseLimits(1));
-    EXPECT_EQ(revealed->ExpirationServerUTC, now + std::chrono::minutes(30));
+    ASSERT_TRUE(revealed->ExpirationServerUTC);
+    EXPECT_LT(std::chrono::abs(*revealed->ExpirationServerUTC - (now + std::chrono::minutes(30))),
+              std::chrono::milliseconds(1));
     EXPECT_EQ(hotReveals, std::vector<std::string>{"low-diamonds"});
 
     // Its one purchase uses the reveal up: the next pass drops the offer.
-    now += std::chrono::minutes(1);
     history.AddPurchaseEmulated("low-diamonds.package", 499, "RM");
     now += std::chrono::minutes(1);
     EXPECT_FALSE(processor.Process(offer));
