@@ -172,6 +172,9 @@ TEST(ProjectRootInstaller, BindsInTheFixedOrderAndTicksTheClockFirstAndTheLoadin
 TEST(ProjectRootInstaller, BindsTheValidatedPremiumCatalogAndStopsWithoutIt)
 {
     qmxtest::TestFolder folder;
+    // The save store opens its database in the data folder at once; the game makes the folder before that.
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::create_directories(folder / "data2");
     {
         EngineServices engine;
         engine::Container project;
