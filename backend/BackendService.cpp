@@ -80,6 +80,7 @@ struct BackendService::Impl
         AddEventRoutes(router, owner);
         AddFunctionRoutes(router, owner);
         AddStartupRoutes(router, owner);
+        AddEconomyRoutes(router, owner);
         AddLinkRoutes(router, owner);
         AddDropZoneRoutes(router, owner);
         AddAdPlacementRoutes(router, owner);
@@ -90,6 +91,40 @@ std::filesystem::path DefaultTitleDataPath()
 {
     return std::filesystem::path(QMX_BACKEND_DIR) / "title-data.json";
 }
+
+std::filesystem::path DefaultStoreItemsPath()
+{
+    return std::filesystem::path(QMX_BACKEND_DIR) / "store-items.json";
+}
+
+namespace {
+
+std::map<std::string, std::vector<ServerStoreItem>> ReadStoreItems(const std::filesystem::path& path)
+{
+    std::map<std::string, std::vector<ServerStoreItem>> stores;
+    if (path.empty()) return stores;
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("Cannot read store items: " + path.string());
+    json data = json::parse(in, nullptr, false);
+    if (data.is_discarded() || !data.is_object())
+        throw std::runtime_error("Store items are not a JSON object: " + path.string());
+    for (auto const& [storeId, items] : data.items()) {
+        if (!items.is_array()) throw std::runtime_error("Store " + storeId + " is not a list of items");
+        for (auto const& entry : items) {
+            try {
+                ServerStoreItem item{entry.get<wire::StoreItem>(), 0};
+                if (auto grants = entry.find("Grants"); grants != entry.end())
+                    item.DiamondGrant = grants->value(wire::DiamondCurrencyCode, int64_t{0});
+                stores[storeId].push_back(std::move(item));
+            } catch (const json::exception& e) {
+                throw std::runtime_error("Store " + storeId + " holds a malformed item: " + e.what());
+            }
+        }
+    }
+    return stores;
+}
+
+} // namespace
 
 BackendService::BackendService(BackendOptions options) : options_(std::move(options)), store_(OpenStore(options_))
 {
@@ -110,6 +145,7 @@ BackendService::BackendService(BackendOptions options) : options_(std::move(opti
             titleData_[key] = value.get<std::string>();
         }
     }
+    storeItems_ = ReadStoreItems(options_.StoreItemsPath);
     dropZone_ = std::make_unique<DropZone>(options_.DropZoneSecret.empty() ? RandomHex(32) : options_.DropZoneSecret);
     RegisterAccountPropertyFunctions(functions_);
     RegisterCloudSaveFunctions(functions_, *this);
@@ -200,6 +236,7 @@ BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir)
     std::filesystem::create_directories(dataDir);
     options.DatabasePath = (dataDir / "quorblen-backend.sqlite").string();
     options.TitleDataPath = DefaultTitleDataPath();
+    options.StoreItemsPath = DefaultStoreItemsPath();
     options.Threads = 16; // one game's few connections, not a crowd
     return options;
 }

@@ -11,13 +11,22 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "backend/CloudFunctions.hpp"
 #include "backend/DropZone.hpp"
 #include "backend/Faults.hpp"
 #include "backend/Store.hpp"
+#include "wire/StoreItems.hpp"
 
 namespace backend {
+
+/// One item of a store as the server keeps it: what the game sees, and the diamonds it grants once bought.
+struct ServerStoreItem
+{
+    wire::StoreItem Item;
+    int64_t DiamondGrant = 0;
+};
 
 struct BackendOptions
 {
@@ -28,6 +37,11 @@ struct BackendOptions
     std::filesystem::path TitleDataPath;
     /// The rewarded-advert placements and their caps; empty: the shipped ones.
     std::filesystem::path AdPlacementsPath;
+    /// A JSON object of stores by id, each a list of items {ItemId, VirtualCurrencyPrices, CustomData, Grants};
+    /// empty for no store at all.
+    std::filesystem::path StoreItemsPath;
+    /// Key that signs the emulated app store's receipts; empty refuses every real-money confirmation.
+    std::string LocalStoreSecret;
     std::string Country = "US"; // the start-up answer's country: there is no geolocation on loopback
     std::chrono::milliseconds TicketLifetime = std::chrono::hours(24);
     std::size_t MaxBodyBytes = 64 * 1024;
@@ -55,6 +69,8 @@ struct BackendOptions
 
 /// The title data shipped beside the service (backend/title-data.json in the source tree).
 std::filesystem::path DefaultTitleDataPath();
+/// The stores shipped beside the service (backend/store-items.json).
+std::filesystem::path DefaultStoreItemsPath();
 
 class BackendService
 {
@@ -80,6 +96,8 @@ public:
     const DropZone& Blobs() const { return *dropZone_; }
 
     std::map<std::string, std::string> TitleData() const;
+    /// The stores by id, read at construction.
+    const std::map<std::string, std::vector<ServerStoreItem>>& StoreItems() const { return storeItems_; }
     void SetTitleData(const std::string& key, const std::string& value);
     /// Read-only player data is set by the server side only (configuration switched per account).
     void SetReadOnlyData(const std::string& playFabId, const std::string& key, const std::string& value);
@@ -96,6 +114,7 @@ private:
     CloudFunctionRegistry functions_;
     mutable std::mutex titleMutex_;
     std::map<std::string, std::string> titleData_;
+    std::map<std::string, std::vector<ServerStoreItem>> storeItems_;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
 };

@@ -38,6 +38,13 @@ Fault Fault::Drop()
     return f;
 }
 
+Fault Fault::LoseReply()
+{
+    Fault f;
+    f.Type = Kind::LoseReply;
+    return f;
+}
+
 void FaultPlan::Script(const std::string& operation, Fault fault, int times)
 {
     std::lock_guard lock(mutex_);

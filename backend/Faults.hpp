@@ -18,10 +18,11 @@ struct Fault
 {
     enum class Kind
     {
-        Error,   // an error envelope with the given HTTP status and code
-        RawBody, // a reply with the given status and body as it stands
-        Delay,   // wait, then answer normally
-        Drop,    // close the connection without a complete reply
+        Error,     // an error envelope with the given HTTP status and code
+        RawBody,   // a reply with the given status and body as it stands
+        Delay,     // wait, then answer normally
+        Drop,      // close the connection without a complete reply
+        LoseReply, // do the work, then close the connection without its reply
     };
     Kind Type = Kind::Error;
     int HttpStatus = 500;
@@ -33,6 +34,7 @@ struct Fault
     static Fault Body(int status, std::string body);
     static Fault Delay(std::chrono::milliseconds wait);
     static Fault Drop();
+    static Fault LoseReply();
 };
 
 /// Operations are named by their path without the leading slash ("Client/LoginWithCustomID", "api/startup");

@@ -92,7 +92,12 @@ json CombinedInfo(BackendService& service, const std::string& id, const json& pa
     if (OptionalBool(p, "GetUserData")) payload["UserData"] = DataObject(service.Data().UserData(id, false));
     if (OptionalBool(p, "GetUserReadOnlyData"))
         payload["UserReadOnlyData"] = DataObject(service.Data().UserData(id, true));
-    if (OptionalBool(p, "GetUserVirtualCurrency")) payload["UserVirtualCurrency"] = json::object();
+    if (OptionalBool(p, "GetUserVirtualCurrency")) {
+        json balances = json::object();
+        for (auto const& [currency, balance] : service.Data().Balances(id))
+            balances[currency] = balance;
+        payload["UserVirtualCurrency"] = balances;
+    }
     if (OptionalBool(p, "GetPlayerProfile")) {
         json profile = {{"PlayerId", id}};
         const json& constraints = Field(p, "ProfileConstraints");

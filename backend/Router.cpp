@@ -40,7 +40,18 @@ bool Router::FaultMode() const
     return service_.Options().FaultMode;
 }
 
-bool Router::ApplyFault(const std::string& operation, httplib::Response& res)
+namespace {
+
+void DropReply(httplib::Response& res)
+{
+    // Headers go out, the body never does: the client sees the connection end mid-reply.
+    res.body.clear();
+    res.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink&) { return false; });
+}
+
+} // namespace
+
+bool Router::ApplyFault(const std::string& operation, httplib::Response& res, bool* lostReply)
 {
     if (!FaultMode()) return false;
     auto fault = service_.Faults().Take(operation);
@@ -57,8 +68,14 @@ bool Router::ApplyFault(const std::string& operation, httplib::Response& res)
         service_.Faults().Sleep(fault->Wait);
         return false;
     case Fault::Kind::Drop:
-        // Headers go out, the body never does: the client sees the connection end mid-reply.
-        res.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink&) { return false; });
+        DropReply(res);
+        return true;
+    case Fault::Kind::LoseReply:
+        if (lostReply) {
+            *lostReply = true;
+            return false;
+        }
+        DropReply(res);
         return true;
     }
     return false;
@@ -88,8 +105,10 @@ void Router::Serve(const std::string& operation, const httplib::Request& req, ht
 {
     auto start = std::chrono::steady_clock::now();
     service_.Faults().CountRequest(operation);
+    bool lostReply = false;
     try {
-        if (!ApplyFault(operation, res)) run();
+        if (!ApplyFault(operation, res, &lostReply)) run();
+        if (lostReply) DropReply(res);
     } catch (const BackendError& e) {
         WriteError(res, e.HttpStatus(), e.Code(), e.what());
     } catch (const json::exception&) {

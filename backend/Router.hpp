@@ -67,7 +67,8 @@ public:
     /// The session's player; throws NotAuthenticated or SessionTicketExpired.
     Caller Authenticate(const httplib::Request& req);
     /// True when a scripted fault answered the request (fault mode only).
-    bool ApplyFault(const std::string& operation, httplib::Response& res);
+    /// A lost-reply fault is handed to `lostReply` to apply after the work; without it, it drops at once.
+    bool ApplyFault(const std::string& operation, httplib::Response& res, bool* lostReply = nullptr);
     bool FaultMode() const;
 
     static void WriteError(httplib::Response& res, int status, ErrorCode code, const std::string& message);

@@ -21,6 +21,8 @@ void AddEventRoutes(Router& router, BackendService& service);
 void AddFunctionRoutes(Router& router, BackendService& service);
 /// Links and unlinks of game-services accounts and device ids.
 void AddLinkRoutes(Router& router, BackendService& service);
+/// The virtual currency, the store, purchases, the inventory and app-store confirmations.
+void AddEconomyRoutes(Router& router, BackendService& service);
 /// The game's start-up call: country and server time.
 void AddStartupRoutes(Router& router, BackendService& service);
 

@@ -75,6 +75,29 @@ struct CloudSaveRecord
     int64_t SavedMs = 0;
 };
 
+/// One item in a player's inventory. `DiamondCredit` is what consuming it lets the player be granted
+/// (the diamonds of a bought diamond package), taken once.
+struct InventoryItem
+{
+    std::string InstanceId;
+    std::string PlayFabId;
+    std::string ItemId;
+    int64_t UnitPrice = 0;
+    std::string UnitCurrency;
+    int64_t PurchasedMs = 0;
+    bool Consumed = false;
+    int64_t DiamondCredit = 0;
+};
+
+/// A spend of virtual currency, kept so that a refund can name it.
+struct SpendRecord
+{
+    std::string RequestId;
+    std::string Currency;
+    int64_t Amount = 0;
+    bool Refunded = false;
+};
+
 enum class LinkOutcome
 {
     Linked,
@@ -172,6 +195,37 @@ public:
         std::lock_guard lock(mutex_);
         return work(*db_);
     }
+
+    // Virtual currency and inventory. Callers hold a Scope around a read-modify-write.
+
+    int64_t Balance(const std::string& playFabId, const std::string& currency);
+    std::map<std::string, int64_t> Balances(const std::string& playFabId);
+    void SetBalance(const std::string& playFabId, const std::string& currency, int64_t balance);
+
+    /// The answer first given to a request id of an operation, so a repeat gets it again.
+    std::optional<std::string> RememberedReply(const std::string& playFabId, const std::string& operation,
+                                               const std::string& requestId);
+    void RememberReply(const std::string& playFabId, const std::string& operation, const std::string& requestId,
+                       const std::string& reply, int64_t nowMs);
+
+    void AddItem(const InventoryItem& item);
+    std::optional<InventoryItem> Item(const std::string& instanceId);
+    /// The player's items not yet consumed, oldest first.
+    std::vector<InventoryItem> Inventory(const std::string& playFabId);
+    void MarkConsumed(const std::string& instanceId);
+    void SetDiamondCredit(const std::string& instanceId, int64_t credit);
+
+    /// Sum of the grants of a reason since a moment.
+    int64_t GrantedSince(const std::string& playFabId, const std::string& reason, int64_t sinceMs);
+    void RecordGrant(const std::string& playFabId, const std::string& reason, int64_t amount, int64_t nowMs);
+
+    void RecordSpend(const std::string& playFabId, const SpendRecord& spend, int64_t nowMs);
+    std::optional<SpendRecord> Spend(const std::string& playFabId, const std::string& requestId);
+    void MarkRefunded(const std::string& playFabId, const std::string& requestId);
+
+    /// The item an app-store transaction was turned into, none the first time.
+    std::optional<std::string> ReceiptItem(const std::string& transactionId);
+    void RememberReceipt(const std::string& transactionId, const std::string& playFabId, const std::string& instanceId);
 
 private:
     void Open();

@@ -1,5 +1,6 @@
 // Loading and validating the committed designer definitions (shared values, products, patches, recipes, pricing,
-// purchase data, buildings, chains, cities, vehicles), against parsing the same files with nlohmann-json alone.
+// purchase data, buildings, chains, cities, vehicles) and the premium catalog (with its grants, items and reward
+// boxes), each against parsing the same files with nlohmann-json alone.
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "premium/catalog/PremiumCatalogLoader.hpp"
 
 namespace {
 
@@ -62,6 +64,38 @@ void BM_ParseSameFilesOnly(benchmark::State& state)
     state.counters["files"] = static_cast<double>(files.size());
 }
 BENCHMARK(BM_ParseSameFilesOnly)->Unit(benchmark::kMillisecond);
+
+// The premium catalog as the project binds it at start: every asset read, references and texts resolved, every
+// authoring rule run.
+void BM_LoadAndValidatePremiumCatalog(benchmark::State& state)
+{
+    const auto& store = Store();
+    const auto& l10n = Texts();
+    size_t packages = 0;
+    for (auto _ : state) {
+        const QMX::Premium::PremiumCatalogDefinition catalog =
+            QMX::Premium::PremiumCatalogLoader::LoadValidated(store, l10n);
+        packages = catalog.PackageMap().size();
+        benchmark::DoNotOptimize(packages);
+    }
+    state.counters["packages"] = static_cast<double>(packages);
+}
+BENCHMARK(BM_LoadAndValidatePremiumCatalog)->Unit(benchmark::kMillisecond);
+
+// Its peer: the catalog's files parsed once, nothing resolved or checked.
+void BM_ParsePremiumCatalogFilesOnly(benchmark::State& state)
+{
+    const auto& store = Store();
+    const std::vector<std::string> files = store.List("Definitions/Premium", true, ".json");
+    for (auto _ : state) {
+        size_t keys = 0;
+        for (const auto& path : files)
+            keys += nlohmann::json::parse(store.ReadText(path)).size();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_ParsePremiumCatalogFilesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

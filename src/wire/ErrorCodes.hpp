@@ -15,6 +15,13 @@
     X(LinkedAccountAlreadyClaimed, 1012)                                                                               \
     X(AccountNotLinked, 1014)                                                                                          \
     X(InvalidAuthCode, 1020)                                                                                           \
+    X(ItemNotFound, 1047)                                                                                              \
+    X(InsufficientFunds, 1059)                                                                                         \
+    X(ReceiptAlreadyUsed, 1064)                                                                                        \
+    X(InvalidReceipt, 1065)                                                                                            \
+    X(WrongVirtualCurrency, 1066)                                                                                      \
+    X(WrongPrice, 1067)                                                                                                \
+    X(NoRemainingUses, 1069)                                                                                           \
     X(UnknownError, 1039)                                                                                              \
     X(InvalidRequest, 1071)                                                                                            \
     X(NotAuthenticated, 1074)                                                                                          \
@@ -25,6 +32,7 @@
     X(BuildNotAvailable, 1132)                                                                                         \
     X(RequestTooLarge, 1181)                                                                                           \
     X(APIRequestLimitExceeded, 1199)                                                                                   \
+    X(StoreNotFound, 1221)                                                                                             \
     X(CloudScriptFunctionNotFound, 1300)                                                                               \
     X(AllAdPlacementViewsAlreadyConsumed, 1397)                                                                        \
     X(NotImplemented, 1515)

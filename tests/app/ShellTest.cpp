@@ -126,7 +126,7 @@ TEST(Shell, TheWalletButtonListsTheNewGamesBalances)
     EXPECT_EQ(list->ChildCount(), 6u);
     EXPECT_EQ(amount(0), "1500") << "coins";
     EXPECT_EQ(amount(300), "3") << "land";
-    EXPECT_EQ(amount(500), "...") << "no shop on this machine, so no diamond balance";
+    EXPECT_EQ(amount(500), "0") << "the backend's diamond balance of a new game";
 }
 
 TEST(Shell, TheCountersShowMoneyAsABigNumberWithTheWalletsIcons)

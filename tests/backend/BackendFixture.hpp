@@ -30,6 +30,8 @@ protected:
     {
         BackendOptions o;
         o.TitleDataPath = DefaultTitleDataPath();
+        o.StoreItemsPath = DefaultStoreItemsPath();
+        o.LocalStoreSecret = "test-store-secret";
         o.FaultMode = true;
         o.GameServicesSecret = "test-games-secret";
         o.TicketLifetime = std::chrono::hours(1);

@@ -46,9 +46,9 @@
 #include "minigames/warehouse/WarehouseMinigameInstaller.hpp"
 #include "minigames/workshop/WorkshopMinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
+#include "premium/store/PremiumShopInstaller.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
-#include "ui/dialogs/DialogWindows.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
@@ -203,15 +203,6 @@ void MinigamesBinding(engine::Container& c)
     Minigames::CollectionMinigamesInstaller::Install(c);
 }
 
-void PremiumShopInstaller(engine::Container& c)
-{
-    c.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>().NonLazy();
-    c.BindSingle<Economy::IPremiumCurrencyGrants, NoPremiumCurrencyGrants>();
-    // The hot offers' trigger (the diamond top-up window closing, a mission without cars) is the shop's: the
-    // stand-in owns it until the special offers exist to listen.
-    c.Get<engine::SignalBus>().Declare<UI::SpecialOfferHotTriggerSignal>(true);
-}
-
 /// The world, with the regional map's factory bound first so that the world builds real regions, and the
 /// handles of the map camera the scene builds with it.
 void WorldBinding(engine::Container& c)
@@ -266,8 +257,8 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &Transport::MissionsInstaller::Install},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
-        {"PremiumShopInstaller", &PremiumShopInstaller},
-        {"PremiumFeatureTimingsInstaller", &NotBuiltYet},
+        {"PremiumShopInstaller", &Premium::PremiumShopInstaller::Install},
+        {"PremiumFeatureTimingsInstaller", &Premium::PremiumFeatureTimingsInstaller::Install},
         {"MinigameInstaller", &MinigamesBinding},
         {"PlayerGuidanceInstaller", &Guidance::PlayerGuidanceInstaller::InstallBindings},
         {"PlayerActionsInstaller", &NotBuiltYet},

@@ -85,14 +85,6 @@ void SaveAnalytics::PushTelemetryEvent(const std::string& name, const Persistenc
     queue_.PushTelemetryEvent(name, Online::TextProperties(properties));
 }
 
-void NoPremiumCurrencyGrants::GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason,
-                                            std::function<void(bool)> done)
-{
-    engine::Logger{"Premium"}.Warning("No premium shop: {Amount} diamonds ({Reason}) are not granted", amountToGrant,
-                                      static_cast<int32_t>(reason));
-    if (done) done(false);
-}
-
 std::optional<std::string> AccountSaveAccess::PlayFabId() const
 {
     const auto& info = account_.AccountInfo();

@@ -1,6 +1,6 @@
 #pragma once
 /// The start-up's view of services around it: the ones that exist adapted to what the start-up asks of
-/// them, and the simplest working stand-ins for those not built yet (notifications, premium currency grants).
+/// them, and the simplest working stand-ins for those not built yet (notifications).
 
 #include <optional>
 #include <string>
@@ -38,14 +38,6 @@ class DesktopNotificationPermission final : public INotificationPermission
 {
 public:
     engine::Task<> RequestPermissions() override;
-};
-
-/// Diamonds come from the premium shop, which is not built yet: a grant is refused (logged), so no reward or
-/// refund counts diamonds the player never got.
-class NoPremiumCurrencyGrants final : public Economy::IPremiumCurrencyGrants
-{
-public:
-    void GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason, std::function<void(bool)> done) override;
 };
 
 /// The reward boxes' "drop_stash" events, sent through the game's analytics queue.

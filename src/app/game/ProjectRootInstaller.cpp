@@ -60,6 +60,7 @@
 #include "persistence/store/PersistenceInstaller.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDeconflicter.hpp"
+#include "platform/app_store/LocalAppStore.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
 #include "platform/os/OperatingSystem.hpp"
@@ -67,6 +68,7 @@
 #include "premium/ads/EmulatedAdNetwork.hpp"
 #include "premium/ads/IronAds.hpp"
 #include "premium/ads/PlayfabAdManager.hpp"
+#include "premium/catalog/PremiumCatalogLoader.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 
 namespace QMX::App {
@@ -484,6 +486,24 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
         os->SetHasWindow(hasWindow);
         return os;
     });
+    if (!environment_.LocalStoreSecret.empty()) {
+        // The desktop's emulated app store: its price list is the platform's, packaged beside the game's data.
+        const std::string storeSecret = environment_.LocalStoreSecret;
+        const std::filesystem::path pending = environment_.DataDir / "local-app-store-pending.json";
+        c.BindSingle<platform::LocalAppStore>([storeSecret, pending](engine::Resolver& r) {
+            constexpr const char* path = "AppStore/LocalAppStore.json";
+            std::map<std::string, platform::LocalStorePrice> prices;
+            try {
+                const nlohmann::json json = nlohmann::json::parse(r.Get<engine::AssetStore>().ReadText(path));
+                const std::string currency = json.at("Currency").get<std::string>();
+                for (const auto& [id, price] : json.at("Prices").items())
+                    prices[id] = platform::LocalStorePrice{price.get<double>(), currency};
+            } catch (const nlohmann::json::exception& e) {
+                throw engine::DefinitionError(path, "", e.what());
+            }
+            return std::make_unique<platform::LocalAppStore>(std::move(prices), storeSecret, pending);
+        });
+    }
     if (environment_.GameServicesSecret.empty()) {
         c.BindSingle<Online::ILocalPlatform, Online::LocalEmulatedPlatform>([](engine::Resolver& r) {
             return std::make_unique<Online::LocalEmulatedPlatform>(
@@ -569,9 +589,14 @@ void ProjectRootInstaller::BindLocaleConfigs(engine::Container& c)
     Core::ConfigurationInstaller::Install(c);
 }
 
-void ProjectRootInstaller::BindPremiumCatalog(engine::Container&)
+void ProjectRootInstaller::BindPremiumCatalog(engine::Container& c)
 {
-    // The premium catalogue does not exist yet; the shop's issue binds its copy here.
+    // The run's copy of the designers' catalog, loaded and validated as the project is composed: the shop's
+    // processing changes this copy on every refresh. A missing or broken catalog stops the start, naming the file.
+    c.BindSingle<Premium::PremiumCatalogDefinition>([](engine::Resolver& r) {
+         return std::make_unique<Premium::PremiumCatalogDefinition>(
+             Premium::PremiumCatalogLoader::LoadValidated(r.Get<engine::AssetStore>(), r.Get<engine::Localization>()));
+     }).NonLazy();
 }
 
 void ProjectRootInstaller::BindCameraAndUiConfig(engine::Container& c)

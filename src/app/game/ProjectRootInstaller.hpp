@@ -30,6 +30,9 @@ struct ProjectEnvironment
     /// The key the backend signs game-services auth codes with, known only when the backend is the game's own;
     /// without it the desktop has no game-services account and logs in by device id alone.
     std::string GameServicesSecret;
+    /// The key the backend checks the emulated app store's receipts with, known only when the backend is the
+    /// game's own; without it there is no app store and no real-money packages.
+    std::string LocalStoreSecret;
     /// The running platform, as the platform switch knows it ("Linux").
     std::string PlatformName;
     /// argv, the program first.

@@ -142,6 +142,7 @@ struct GameOptions
     Presentation::Offscreen Offscreen = Presentation::Offscreen::None;
     std::optional<std::string> BackendUrl;
     bool EngineDemo = false;
+    bool BackendFaults = false;
 };
 
 /// The services of one run, composed in the project container, and the frame loop over them.
@@ -234,6 +235,7 @@ public:
         environment.DataDir = dataDir_;
         environment.BackendUrl = *backendUrl_;
         environment.GameServicesSecret = gameServicesSecret_;
+        environment.LocalStoreSecret = localStoreSecret_;
         environment.PlatformName = App::ProjectRootInstaller::CurrentPlatformName();
         environment.CommandLine = arguments_;
         environment.RequestQuit = [this] { loop_.RequestQuit(); };
@@ -260,6 +262,7 @@ public:
     engine::Container& Project() { return project_; }
     engine::SceneManager& Scenes() { return scenes_; }
     engine::ConsoleRegistry& Console() { return console_; }
+    backend::BackendService* Backend() { return embeddedBackend_.get(); }
     engine::ManualClock& SteppedClock() { return steppedClock_; }
     const QMX::Core::ProcessLifecycle& Lifecycle() const { return lifecycle_; }
 
@@ -279,6 +282,9 @@ private:
             gameServicesSecret_ = backend::RandomHex(32);
             backend::BackendOptions backendOptions = backend::EmbeddedOptions(dataDir_);
             backendOptions.GameServicesSecret = gameServicesSecret_;
+            backendOptions.FaultMode = options_.BackendFaults;
+            localStoreSecret_ = backend::RandomHex(32);
+            backendOptions.LocalStoreSecret = localStoreSecret_;
             embeddedBackend_ = backend::StartEmbeddedBackend(std::move(backendOptions));
             backendUrl_ = embeddedBackend_->BaseUrl();
             kLog.Information("Started the game's backend at {Url}", *backendUrl_);
@@ -303,6 +309,7 @@ private:
     QMX::App::Presentation presentation_;
     std::unique_ptr<backend::BackendService> embeddedBackend_;
     std::string gameServicesSecret_;
+    std::string localStoreSecret_;
     engine::Localization texts_;
     App::ApplicationEvents appEvents_;
     QMX::Core::ProcessLifecycle lifecycle_;
@@ -318,6 +325,7 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.AssetsDir = options.AssetsDir.empty() ? DefaultAssetsDir(QMX_SOURCE_DIR) : options.AssetsDir;
     game.Headless = !options.Window;
     game.BackendUrl = options.BackendUrl;
+    game.BackendFaults = options.BackendFaults;
     game.Offscreen = options.DrawOffscreen ? Presentation::Offscreen::EveryFrame
                      : options.Pictures    ? Presentation::Offscreen::Pictures
                                            : Presentation::Offscreen::None;
@@ -355,6 +363,11 @@ engine::Container& GameSession::Project()
 engine::SceneManager& GameSession::Scenes()
 {
     return game_->Scenes();
+}
+
+backend::BackendService* GameSession::Backend()
+{
+    return game_->Backend();
 }
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

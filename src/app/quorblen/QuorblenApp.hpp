@@ -15,6 +15,10 @@ class Container;
 class SceneManager;
 } // namespace engine
 
+namespace backend {
+class BackendService;
+}
+
 namespace QMX::App {
 
 class Game;
@@ -32,6 +36,8 @@ struct GameSessionOptions
     bool Pictures = false;
     /// Open the window as `./play` does (with the display SDL is given), instead of running headless.
     bool Window = false;
+    /// The game's own backend honours scripted faults (a lost reply, say), which Backend() scripts.
+    bool BackendFaults = false;
 };
 
 /// One headless run of the real composition inside this process, stepped frame by frame by the caller, on
@@ -52,6 +58,8 @@ public:
     void SaveScreenshot(const std::filesystem::path& file);
     engine::Container& Project();
     engine::SceneManager& Scenes();
+    /// The game's own backend; null when the game uses one it was given.
+    backend::BackendService* Backend();
 
 private:
     std::unique_ptr<Game> game_;

@@ -34,6 +34,49 @@ std::string_view EnumName(Core::CurrencyType value)
     return Find(Names, value);
 }
 
+std::string_view EnumName(Core::DiamondGrantReason value)
+{
+    using E = Core::DiamondGrantReason;
+    static constexpr std::array<std::pair<E, std::string_view>, 15> Names{{
+        {E::PurchasedDiamondPack, "PurchasedDiamondPack"},
+        {E::RefundPurchasable, "RefundPurchasable"},
+        {E::StashContent, "StashContent"},
+        {E::DevCheat, "DevCheat"},
+        {E::FortuneTeller, "FortuneTeller"},
+        {E::RareBox, "RareBox"},
+        {E::TutorialOrder, "TutorialOrder"},
+        {E::RegionLevelUpBox, "RegionLevelUpBox"},
+        {E::RegionTierUpBox, "RegionTierUpBox"},
+        {E::MinigameTest, "MinigameTest"},
+        {E::GreaterOrderBox, "GreaterOrderBox"},
+        {E::DailyBox, "DailyBox"},
+        {E::StandardOrderBox, "StandardOrderBox"},
+        {E::PremiumBox, "PremiumBox"},
+        {E::PlayerGuidanceTask, "PlayerGuidanceTask"},
+    }};
+    return Find(Names, value);
+}
+
+std::string_view EnumName(Core::DiamondSpendReason value)
+{
+    using E = Core::DiamondSpendReason;
+    static constexpr std::array<std::pair<E, std::string_view>, 12> Names{{
+        {E::SaleSlotUnlock, "SaleSlotUnlock"},
+        {E::DrawExtraCard, "DrawExtraCard"},
+        {E::BoostProductExtractor, "BoostProductExtractor"},
+        {E::BoostProductProcessor, "BoostProductProcessor"},
+        {E::BoostPurchase, "BoostPurchase"},
+        {E::Purchasable, "Purchasable"},
+        {E::Upgradeable, "Upgradeable"},
+        {E::RerollOrder, "RerollOrder"},
+        {E::BoostWholesalerSale, "BoostWholesalerSale"},
+        {E::DevCheat, "DevCheat"},
+        {E::PremiumVehiclePurchase, "PremiumVehiclePurchase"},
+        {E::ProcessorQueueSlotUnlock, "ProcessorQueueSlotUnlock"},
+    }};
+    return Find(Names, value);
+}
+
 std::string_view EnumName(Core::CurrencyDepositReason value)
 {
     using E = Core::CurrencyDepositReason;

@@ -20,6 +20,11 @@ std::string_view EnumName(Core::ProgressUnlockType value);
 /// The member name, or empty for a value outside the enumeration.
 std::string_view EnumName(Core::ProductOrderCategory value);
 
+/// The member name, or empty for a value outside the enumeration.
+std::string_view EnumName(Core::DiamondGrantReason value);
+/// The member name, or empty for a value outside the enumeration.
+std::string_view EnumName(Core::DiamondSpendReason value);
+
 std::string LowerSnakeCase(std::string_view name);
 
 /// The name in lower snake case, as analytics takes enumerations ("BusinessPoints" gives "business_points"); the

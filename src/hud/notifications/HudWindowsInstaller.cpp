@@ -112,7 +112,9 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                 r.Get<Core::IViewHosts>().PopupElementsTransform(),
                 UI::DialogSystem::Services{r.Get<Core::IPremiumShopSystem>(), r.Get<UI::IToastSystem>(),
                                            r.Get<Core::IPremiumOfferOpener>(), r.Get<engine::SignalBus>(),
-                                           r.Get<engine::TweenManager>(), nullptr});
+                                           r.Get<engine::TweenManager>(), nullptr,
+                                           // the premium shop's purchases; none in a composition without the shop
+                                           r.TryGet<Core::IPremiumPackagePurchase>()});
         });
     // Local notifications that come due while the game runs, on a device that shows no banner of its own.
     if (!c.IsBound<LocalNotificationToasts>() && c.IsBound<platform::INotificationDisplay>() &&

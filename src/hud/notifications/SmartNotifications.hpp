@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shared/NotificationVariant.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -28,17 +29,8 @@ class IProgressSystem;
 
 namespace QMX::Hud {
 
-enum class NotificationVariant : int32_t
-{
-    Regular = 0,
-    VehiclePack = 1,
-    TarotPack = 2,
-    FlashSale = 3,
-    ActiveManagerPack = 4,
-    IndustrialPack = 5,
-    StarterPack = 6,
-    ReturningPack = 7,
-};
+/// The look of a smart notification; the premium shop's special offers name it too.
+using NotificationVariant = Core::NotificationVariant;
 
 enum class OfferPopupType : int32_t
 {

@@ -82,6 +82,64 @@ void PlayFabClientInstanceAPI::WritePlayerEvent(const WriteClientPlayerEventRequ
                              extraHeaders);
 }
 
+void PlayFabClientInstanceAPI::GetStoreItems(const wire::GetStoreItemsRequest& request,
+                                             ResultCallback<wire::GetStoreItemsResult> onSuccess, ErrorCallback onError,
+                                             void*, const ExtraHeaders* extraHeaders)
+{
+    Send<wire::GetStoreItemsResult>(wire::GetStoreItemsRoute, request, std::move(onSuccess), std::move(onError), true,
+                                    extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::PurchaseItem(const wire::PurchaseItemRequest& request,
+                                            ResultCallback<wire::PurchaseItemResult> onSuccess, ErrorCallback onError,
+                                            void*, const ExtraHeaders* extraHeaders)
+{
+    Send<wire::PurchaseItemResult>(wire::PurchaseItemRoute, request, std::move(onSuccess), std::move(onError), true,
+                                   extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::AddUserVirtualCurrency(const wire::AddUserVirtualCurrencyRequest& request,
+                                                      ResultCallback<wire::ModifyUserVirtualCurrencyResult> onSuccess,
+                                                      ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)
+{
+    Send<wire::ModifyUserVirtualCurrencyResult>(wire::AddUserVirtualCurrencyRoute, request, std::move(onSuccess),
+                                                std::move(onError), true, extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::SubtractUserVirtualCurrency(
+    const wire::SubtractUserVirtualCurrencyRequest& request,
+    ResultCallback<wire::ModifyUserVirtualCurrencyResult> onSuccess, ErrorCallback onError, void*,
+    const ExtraHeaders* extraHeaders)
+{
+    Send<wire::ModifyUserVirtualCurrencyResult>(wire::SubtractUserVirtualCurrencyRoute, request, std::move(onSuccess),
+                                                std::move(onError), true, extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::GetUserInventory(const wire::GetUserInventoryRequest& request,
+                                                ResultCallback<wire::GetUserInventoryResult> onSuccess,
+                                                ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)
+{
+    Send<wire::GetUserInventoryResult>(wire::GetUserInventoryRoute, request, std::move(onSuccess), std::move(onError),
+                                       true, extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::ConsumeItem(const wire::ConsumeItemRequest& request,
+                                           ResultCallback<wire::ConsumeItemResult> onSuccess, ErrorCallback onError,
+                                           void*, const ExtraHeaders* extraHeaders)
+{
+    Send<wire::ConsumeItemResult>(wire::ConsumeItemRoute, request, std::move(onSuccess), std::move(onError), true,
+                                  extraHeaders);
+}
+
+void PlayFabClientInstanceAPI::ConfirmLocalStorePurchase(
+    const wire::ConfirmLocalStorePurchaseRequest& request,
+    ResultCallback<wire::ConfirmLocalStorePurchaseResult> onSuccess, ErrorCallback onError, void*,
+    const ExtraHeaders* extraHeaders)
+{
+    Send<wire::ConfirmLocalStorePurchaseResult>(wire::ConfirmLocalStorePurchaseRoute, request, std::move(onSuccess),
+                                                std::move(onError), true, extraHeaders);
+}
+
 void PlayFabCloudScriptInstanceAPI::ExecuteFunction(const ExecuteFunctionRequest& request,
                                                     ResultCallback<ExecuteFunctionResult> onSuccess,
                                                     ErrorCallback onError, void*, const ExtraHeaders* extraHeaders)

@@ -12,6 +12,8 @@
 #include "platform/backend_sdk/PlayFabAdModels.hpp"
 #include "platform/backend_sdk/PlayFabError.hpp"
 #include "platform/backend_sdk/PlayFabModels.hpp"
+#include "wire/Economy.hpp"
+#include "wire/StoreItems.hpp"
 
 namespace platform {
 
@@ -123,6 +125,28 @@ public:
     void RewardAdActivity(const RewardAdActivityRequest& request, ResultCallback<RewardAdActivityResult> onSuccess,
                           ErrorCallback onError, void* customData = nullptr,
                           const ExtraHeaders* extraHeaders = nullptr);
+
+    // Store, virtual currency and inventory.
+    void GetStoreItems(const wire::GetStoreItemsRequest& request, ResultCallback<wire::GetStoreItemsResult> onSuccess,
+                       ErrorCallback onError, void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    void PurchaseItem(const wire::PurchaseItemRequest& request, ResultCallback<wire::PurchaseItemResult> onSuccess,
+                      ErrorCallback onError, void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    void AddUserVirtualCurrency(const wire::AddUserVirtualCurrencyRequest& request,
+                                ResultCallback<wire::ModifyUserVirtualCurrencyResult> onSuccess, ErrorCallback onError,
+                                void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    void SubtractUserVirtualCurrency(const wire::SubtractUserVirtualCurrencyRequest& request,
+                                     ResultCallback<wire::ModifyUserVirtualCurrencyResult> onSuccess,
+                                     ErrorCallback onError, void* customData = nullptr,
+                                     const ExtraHeaders* extraHeaders = nullptr);
+    void GetUserInventory(const wire::GetUserInventoryRequest& request,
+                          ResultCallback<wire::GetUserInventoryResult> onSuccess, ErrorCallback onError,
+                          void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    void ConsumeItem(const wire::ConsumeItemRequest& request, ResultCallback<wire::ConsumeItemResult> onSuccess,
+                     ErrorCallback onError, void* customData = nullptr, const ExtraHeaders* extraHeaders = nullptr);
+    void ConfirmLocalStorePurchase(const wire::ConfirmLocalStorePurchaseRequest& request,
+                                   ResultCallback<wire::ConfirmLocalStorePurchaseResult> onSuccess,
+                                   ErrorCallback onError, void* customData = nullptr,
+                                   const ExtraHeaders* extraHeaders = nullptr);
 
 private:
     std::function<void(const LoginResult&)> KeepLogin();

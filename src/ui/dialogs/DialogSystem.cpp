@@ -135,10 +135,19 @@ void DialogSystem::ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currenc
     dialog.Initialize(hideSeeStoreButton, currencyType, itemPrice);
 }
 
+void DialogSystem::ShowStorePurchaseDialog(const std::string& title, const std::string& text, DialogAction buyAction,
+                                           DialogAction cancelAction)
+{
+    auto& dialog = ConfirmDialogTemplate(uiRoot_);
+    if (auto* label = dialog.GetParts().ConfirmButton->Object().GetComponentInChildren<engine::Text>())
+        label->SetText(Translator::GetTranslation(Translations::BuyLabel));
+    dialog.Initialize(
+        title, text, std::move(buyAction), [] { return true; }, std::move(cancelAction), [] { return true; });
+}
+
 void DialogSystem::ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product)
 {
-    PackageSelectionConfirmButtonUI::Services buy{
-        &services_.PremiumShop, this, services_.Purchases ? services_.Purchases : &noPurchases_, &services_.Toasts};
+    PackageSelectionConfirmButtonUI::Services buy{&services_.PremiumShop, this, services_.Purchases, &services_.Toasts};
     PackageSelectionUI::Create(uiRoot_, &services_.Tweens, buy).Initialize(product);
 }
 

@@ -35,6 +35,12 @@ public:
     virtual void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) = 0;
     /// The product's packages as cards, the first one picked.
     virtual void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product) = 0;
+    /// A purchase to confirm, with Buy and Cancel.
+    virtual void ShowStorePurchaseDialog(const std::string& title, const std::string& text, DialogAction buyAction,
+                                         DialogAction cancelAction)
+    {
+        ShowConfirmDialog(title, text, std::move(buyAction), std::move(cancelAction));
+    }
 };
 
 class DialogSystem final : public IDialogSystem
@@ -64,6 +70,8 @@ public:
                                           Core::DiamondSpendReason spendReason, DialogAction onPurchaseAction) override;
     void ShowTopUpDialog(int32_t itemPrice, Core::CurrencyType currencyType, bool hideSeeStoreButton) override;
     void ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product) override;
+    void ShowStorePurchaseDialog(const std::string& title, const std::string& text, DialogAction buyAction,
+                                 DialogAction cancelAction) override;
 
     // The templates: build a window under a parent.
     static ConfirmDialogUI& ConfirmDialogTemplate(engine::SceneObject& parent);
@@ -73,7 +81,6 @@ public:
 private:
     engine::SceneObject& uiRoot_;
     Services services_;
-    Core::NoPremiumPackagePurchase noPurchases_;
 };
 
 } // namespace QMX::UI

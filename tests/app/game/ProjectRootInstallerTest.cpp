@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
+#include "premium/catalog/PremiumCatalogDefinition.hpp"
 #include "support/TestFolder.hpp"
 
 namespace {
@@ -163,6 +165,45 @@ TEST(ProjectRootInstaller, BindsInTheFixedOrderAndTicksTheClockFirstAndTheLoadin
         project.Dispose();
     }
     EXPECT_EQ(steps, expected);
+}
+
+// The project holds the run's copy of the premium catalog, validated when the project is composed; without the
+// catalog file the start stops with an error that names it.
+TEST(ProjectRootInstaller, BindsTheValidatedPremiumCatalogAndStopsWithoutIt)
+{
+    qmxtest::TestFolder folder;
+    // The save store opens its database in the data folder at once; the game makes the folder before that.
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::create_directories(folder / "data2");
+    {
+        EngineServices engine;
+        engine::Container project;
+        engine.BindInto(project);
+        ProjectRootInstaller(Environment(folder / "data")).InstallBindings(project);
+        project.Initialize();
+        const auto& catalog = project.Get<QMX::Premium::PremiumCatalogDefinition>();
+        EXPECT_FALSE(catalog.Categories.empty());
+        EXPECT_NE(catalog.FindPackage("qmx_diamonds_80"), nullptr);
+        EXPECT_NE(catalog.FindDropStash("premium.surprise_box"), nullptr);
+        project.Dispose();
+    }
+
+    // The same assets, linked rather than copied, less the catalog.
+    const std::filesystem::path assets = folder / "assets";
+    std::filesystem::copy(engine::AssetStore::FindDefaultRoot(), assets,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links);
+    std::filesystem::remove(assets / "Definitions/Premium/PremiumCatalog.json");
+    EngineServices engine;
+    engine.assets = engine::AssetStore(assets);
+    engine::Container project;
+    engine.BindInto(project);
+    try {
+        ProjectRootInstaller(Environment(folder / "data2")).InstallBindings(project);
+        project.Initialize();
+        FAIL() << "the start must stop";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Definitions/Premium/PremiumCatalog.json"), std::string::npos) << e.what();
+    }
 }
 
 TEST(ProjectRootInstaller, AnyOtherPlatformIsUnsupported)

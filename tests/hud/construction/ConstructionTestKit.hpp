@@ -45,6 +45,7 @@
 #include "support/fakes/FakeClock.hpp"
 #include "support/fakes/FakeProgress.hpp"
 #include "support/fakes/FakeTutorial.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -289,7 +290,7 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<QMX::Economy::IWorldRegions>(regions);
         container.BindInstance<QMX::Economy::EffectLevelScalingLibrary>(scaling);
         // The game's stand-in until the premium shop exists.
-        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
+        container.BindSingle<QMX::Core::IPremiumShopSystem, qmxtest::FakePremiumShop>();
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         container.BindInstance<QMX::Economy::IProductFactory>(kit.world.factory);
         container.BindInstance<QMX::Core::IUserModeSystem>(

@@ -39,6 +39,7 @@
 #include "support/fakes/FakeProgress.hpp"
 #include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
@@ -204,7 +205,7 @@ struct StrategicViewsTest : UI::test::UiTest
         container.BindInstance<Economy::IWorldRegions>(worldRegions);
         container.BindInstance<Economy::EffectLevelScalingLibrary>(scaling);
         // The game's stand-in until the premium shop exists.
-        container.BindSingle<Core::IPremiumShopSystem, Core::NoPremiumShop>();
+        container.BindSingle<Core::IPremiumShopSystem, qmxtest::FakePremiumShop>();
         container.BindInstance<World::IRegionUnlockProgress>(unlock);
         container.BindInstance<Core::IUserModeSystem>(*userMode);
         container.BindInstance<Economy::IProductFactory>(productFactory);

@@ -37,6 +37,7 @@
 #include "hud/templates/HudStandIns.hpp"
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
 #include "ui/support/UiTest.hpp"
@@ -116,7 +117,12 @@ struct HudServices : UiTest
         container.BindInstance<engine::ISettingsStore>(settings);
         container.BindInstance<engine::EventSystem>(events);
         // The game's stand-in until the premium shop exists.
-        container.BindSingle<QMX::Core::IPremiumShopSystem, QMX::Core::NoPremiumShop>();
+        // A shop that has not loaded: no balance yet, not ready.
+        container.BindSingle<QMX::Core::IPremiumShopSystem, qmxtest::FakePremiumShop>([](engine::Resolver&) {
+            auto shop = std::make_unique<qmxtest::FakePremiumShop>(std::nullopt);
+            shop->Ready = false;
+            return shop;
+        });
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<QMX::Economy::CurrencyDefinitions>(currencies);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(balances);

@@ -23,6 +23,7 @@
 #include "support/fakes/FakeSharedResources.hpp"
 #include "support/fakes/FakeTutorial.hpp"
 #include "support/fakes/FakeWallet.hpp"
+#include "support/fakes/FakePremiumShop.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/support/SilentAudio.hpp"
@@ -124,7 +125,7 @@ struct VehicleCardBindings
         return open;
     }();
     qmxtest::FakeWallet wallet;
-    Core::NoPremiumShop premium;
+    qmxtest::FakePremiumShop premium{std::nullopt};
     qmxtest::FakeTutorial tutorial;
     RecordedAnalytics analytics;
     RecordedDialogs dialogs;

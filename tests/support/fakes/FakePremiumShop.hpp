@@ -26,6 +26,10 @@ struct FakePremiumShop final : QMX::Core::IPremiumShopSystem
     bool AnswerAtOnce = true;
     std::optional<engine::CompletionSource<bool>> Pending;
     std::vector<std::pair<int32_t, QMX::Core::DiamondSpendReason>> Spends, Refunds;
+    std::vector<std::pair<int32_t, QMX::Core::DiamondGrantReason>> Grants;
+    /// What a grant answers; true adds the diamonds.
+    bool GrantAnswer = true;
+    bool RealMoneyStore = false;
 
     FakePremiumShop() = default;
     explicit FakePremiumShop(std::optional<int64_t> balance) : Balance(balance) {}
@@ -61,6 +65,13 @@ struct FakePremiumShop final : QMX::Core::IPremiumShopSystem
         if (Balance) *Balance += amount;
         co_return true;
     }
+    engine::Task<bool> GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason) override
+    {
+        Grants.emplace_back(amount, reason);
+        if (GrantAnswer && Balance) *Balance += amount;
+        co_return GrantAnswer;
+    }
+    bool IsRealMoneyStoreAvailable() const override { return RealMoneyStore; }
 };
 
 } // namespace qmxtest

@@ -1,0 +1,143 @@
+#pragma once
+
+/// The backend's virtual currency and inventory as both ends speak them: purchases for virtual currency, grants
+/// and spends, the player's inventory, consumption, and the confirmation of an app-store purchase. Every
+/// operation that changes a balance or the inventory carries a `ClientRequestId`: a repeat of the same id gets
+/// the first answer and changes nothing again.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace wire {
+
+inline constexpr const char* PurchaseItemRoute = "/Client/PurchaseItem";
+inline constexpr const char* AddUserVirtualCurrencyRoute = "/Client/AddUserVirtualCurrency";
+inline constexpr const char* SubtractUserVirtualCurrencyRoute = "/Client/SubtractUserVirtualCurrency";
+inline constexpr const char* GetUserInventoryRoute = "/Client/GetUserInventory";
+inline constexpr const char* ConsumeItemRoute = "/Client/ConsumeItem";
+inline constexpr const char* ConfirmLocalStorePurchaseRoute = "/Client/ConfirmLocalStorePurchase";
+
+/// One item the player holds.
+struct ItemInstance
+{
+    std::string ItemId;
+    std::string ItemInstanceId;
+    uint32_t UnitPrice = 0;
+    std::string UnitCurrency;
+    std::string PurchaseDate; // ISO 8601, UTC
+    int32_t RemainingUses = 1;
+    bool operator==(const ItemInstance&) const = default;
+};
+
+struct PurchaseItemRequest
+{
+    std::string ItemId;
+    int32_t Price = 0;
+    std::string VirtualCurrency;
+    std::string StoreId;
+    std::string CatalogVersion;
+    std::string ClientRequestId;
+    std::map<std::string, std::string> CustomTags;
+};
+
+struct PurchaseItemResult
+{
+    std::vector<ItemInstance> Items;
+};
+
+/// `Reason` names the grant (a `DiamondGrantReason`); the backend grants only what it can check: a bought
+/// package's diamonds (`ItemInstanceId` of the consumed package), a refund of a spend (`RefundOf` = the spend's
+/// request id), or a reward within its cap.
+struct AddUserVirtualCurrencyRequest
+{
+    std::string VirtualCurrency;
+    int32_t Amount = 0;
+    std::string Reason;
+    std::string ItemInstanceId;
+    std::string RefundOf;
+    std::string ClientRequestId;
+    std::map<std::string, std::string> CustomTags;
+};
+
+struct SubtractUserVirtualCurrencyRequest
+{
+    std::string VirtualCurrency;
+    int32_t Amount = 0;
+    std::string Reason;
+    std::string ClientRequestId;
+    std::map<std::string, std::string> CustomTags;
+};
+
+struct ModifyUserVirtualCurrencyResult
+{
+    std::string PlayFabId;
+    std::string VirtualCurrency;
+    int32_t BalanceChange = 0;
+    int32_t Balance = 0;
+};
+
+struct GetUserInventoryRequest
+{
+    std::map<std::string, std::string> CustomTags;
+};
+
+struct GetUserInventoryResult
+{
+    std::vector<ItemInstance> Inventory;
+    std::map<std::string, int32_t> VirtualCurrency;
+};
+
+struct ConsumeItemRequest
+{
+    std::string ItemInstanceId;
+    int32_t ConsumeCount = 1;
+    std::string ClientRequestId;
+    std::map<std::string, std::string> CustomTags;
+};
+
+struct ConsumeItemResult
+{
+    std::string ItemInstanceId;
+    int32_t RemainingUses = 0;
+};
+
+/// A purchase the desktop's emulated app store completed, with its signed receipt; the backend puts the
+/// package into the inventory once per transaction.
+struct ConfirmLocalStorePurchaseRequest
+{
+    std::string ProductId;
+    std::string TransactionId;
+    std::string Signature;
+    std::string CurrencyCode;
+    double LocalPrice = 0;
+    std::map<std::string, std::string> CustomTags;
+};
+
+struct ConfirmLocalStorePurchaseResult
+{
+    std::vector<ItemInstance> Items;
+};
+
+#define QMX_WIRE_JSON(Type, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
+QMX_WIRE_JSON(ItemInstance, ItemId, ItemInstanceId, UnitPrice, UnitCurrency, PurchaseDate, RemainingUses)
+QMX_WIRE_JSON(PurchaseItemRequest, ItemId, Price, VirtualCurrency, StoreId, CatalogVersion, ClientRequestId, CustomTags)
+QMX_WIRE_JSON(PurchaseItemResult, Items)
+QMX_WIRE_JSON(AddUserVirtualCurrencyRequest, VirtualCurrency, Amount, Reason, ItemInstanceId, RefundOf, ClientRequestId,
+              CustomTags)
+QMX_WIRE_JSON(SubtractUserVirtualCurrencyRequest, VirtualCurrency, Amount, Reason, ClientRequestId, CustomTags)
+QMX_WIRE_JSON(ModifyUserVirtualCurrencyResult, PlayFabId, VirtualCurrency, BalanceChange, Balance)
+QMX_WIRE_JSON(GetUserInventoryRequest, CustomTags)
+QMX_WIRE_JSON(GetUserInventoryResult, Inventory, VirtualCurrency)
+QMX_WIRE_JSON(ConsumeItemRequest, ItemInstanceId, ConsumeCount, ClientRequestId, CustomTags)
+QMX_WIRE_JSON(ConsumeItemResult, ItemInstanceId, RemainingUses)
+QMX_WIRE_JSON(ConfirmLocalStorePurchaseRequest, ProductId, TransactionId, Signature, CurrencyCode, LocalPrice,
+              CustomTags)
+QMX_WIRE_JSON(ConfirmLocalStorePurchaseResult, Items)
+#undef QMX_WIRE_JSON
+
+} // namespace wire

@@ -1,0 +1,317 @@
+// The virtual currency, purchases, the inventory and app-store confirmations over loopback: what a forged or
+// foreign caller, a bad amount, a repeat and a race can and cannot do to a balance.
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/backend/BackendFixture.hpp"
+#include "wire/LocalStoreReceipt.hpp"
+
+namespace backend::test {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* DiamondPack = "qmx_diamonds_2600";          // 2600 diamonds for money
+constexpr const char* CoinPack = "1767225600.currencies.coins.l"; // 240 diamonds
+
+class Economy : public BackendFixture
+{
+protected:
+    int requestCounter = 0;
+
+    std::string NextId() { return "req-" + std::to_string(++requestCounter); }
+
+    Reply Confirm(const std::string& ticket, const std::string& product, const std::string& transaction,
+                  const std::string& secret = "test-store-secret")
+    {
+        return Post("/Client/ConfirmLocalStorePurchase",
+                    {{"ProductId", product},
+                     {"TransactionId", transaction},
+                     {"Signature", wire::LocalStoreReceiptSignature(secret, product, transaction)},
+                     {"CurrencyCode", "EUR"},
+                     {"LocalPrice", 19.99}},
+                    ticket);
+    }
+
+    Reply Consume(const std::string& ticket, const std::string& instance, const std::string& requestId)
+    {
+        return Post("/Client/ConsumeItem",
+                    {{"ItemInstanceId", instance}, {"ConsumeCount", 1}, {"ClientRequestId", requestId}}, ticket);
+    }
+
+    Reply Grant(const std::string& ticket, json fields)
+    {
+        fields["VirtualCurrency"] = "DI";
+        if (!fields.contains("ClientRequestId")) fields["ClientRequestId"] = NextId();
+        return Post("/Client/AddUserVirtualCurrency", fields, ticket);
+    }
+
+    Reply Spend(const std::string& ticket, json amount, const std::string& requestId)
+    {
+        return Post("/Client/SubtractUserVirtualCurrency",
+                    {{"VirtualCurrency", "DI"},
+                     {"Amount", amount},
+                     {"Reason", "BoostPurchase"},
+                     {"ClientRequestId", requestId}},
+                    ticket);
+    }
+
+    Reply Purchase(const std::string& ticket, const std::string& requestId, const std::string& item = CoinPack,
+                   json price = 240)
+    {
+        return Post("/Client/PurchaseItem",
+                    {{"ItemId", item},
+                     {"Price", price},
+                     {"VirtualCurrency", "DI"},
+                     {"StoreId", "FullStore"},
+                     {"ClientRequestId", requestId}},
+                    ticket);
+    }
+
+    int64_t Balance(const std::string& ticket)
+    {
+        auto r = Post("/Client/GetUserInventory", json::object(), ticket);
+        EXPECT_EQ(r.Status, 200) << r.Body.dump();
+        return r.Data()["VirtualCurrency"].value("DI", int64_t{-1});
+    }
+
+    json Inventory(const std::string& ticket)
+    {
+        return Post("/Client/GetUserInventory", json::object(), ticket).Data();
+    }
+
+    /// Buys the diamond pack for money, consumes it and takes its 2600 diamonds, as the game does.
+    void BuyDiamonds(const std::string& ticket, const std::string& transaction)
+    {
+        auto bought = Confirm(ticket, DiamondPack, transaction);
+        ASSERT_EQ(bought.Status, 200) << bought.Body.dump();
+        std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
+        ASSERT_EQ(Consume(ticket, instance, NextId()).Status, 200);
+        auto granted =
+            Grant(ticket, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
+        ASSERT_EQ(granted.Status, 200) << granted.Body.dump();
+    }
+};
+
+} // namespace
+
+TEST_F(Economy, StoreListsItsItemsAndAnUnknownStoreIsTheClientOutdatedError)
+{
+    auto [id, ticket] = Login("store-reader");
+    auto store = Post("/Client/GetStoreItems", {{"StoreId", "FullStore"}, {"CatalogVersion", "1"}}, ticket);
+    ASSERT_EQ(store.Status, 200) << store.Body.dump();
+    EXPECT_EQ(store.Data()["Store"][0]["ItemId"], "qmx_diamonds_80");
+    EXPECT_EQ(store.Data()["Store"][0]["VirtualCurrencyPrices"]["RM"], 99);
+    EXPECT_FALSE(store.Data()["Store"][0].contains("Grants")) << "what a package grants stays on the server";
+    auto missing = Post("/Client/GetStoreItems", {{"StoreId", "OldStore"}}, ticket);
+    EXPECT_EQ(missing.Body["errorCode"], 1221);
+}
+
+TEST_F(Economy, EveryRouteRefusesAForgedOrMissingTicket)
+{
+    for (const char* route : {"/Client/GetStoreItems", "/Client/PurchaseItem", "/Client/AddUserVirtualCurrency",
+                              "/Client/SubtractUserVirtualCurrency", "/Client/GetUserInventory", "/Client/ConsumeItem",
+                              "/Client/ConfirmLocalStorePurchase"}) {
+        for (const char* ticket : {"", "forged-ticket-0123456789"}) {
+            auto r = Post(route, {{"StoreId", "FullStore"}}, ticket);
+            EXPECT_EQ(r.Status, 401) << route;
+            EXPECT_EQ(r.Body["errorCode"], 1074) << route;
+        }
+    }
+}
+
+TEST_F(Economy, BadAmountsAndPricesAreRefusedAndChangeNothing)
+{
+    auto [id, ticket] = Login("bad-amounts");
+    BuyDiamonds(ticket, "tx-bad");
+    struct Case
+    {
+        json Amount;
+        int ErrorCode;
+    };
+    for (const Case& c : {Case{-5, 1000}, Case{0, 1000}, Case{2'000'000, 1000}, Case{"10", 1000}, Case{1.5, 1000},
+                          Case{int64_t{1} << 40, 1000}}) {
+        EXPECT_EQ(Spend(ticket, c.Amount, NextId()).Body["errorCode"], c.ErrorCode) << c.Amount;
+        EXPECT_EQ(Grant(ticket, {{"Amount", c.Amount}, {"Reason", "DailyBox"}}).Body["errorCode"], c.ErrorCode)
+            << c.Amount;
+    }
+    EXPECT_EQ(Spend(ticket, 2601, NextId()).Body["errorCode"], 1059) << "more than the balance";
+    EXPECT_EQ(Purchase(ticket, NextId(), CoinPack, 1).Body["errorCode"], 1067) << "the client's price is not the price";
+    EXPECT_EQ(Purchase(ticket, NextId(), DiamondPack, 1999).Body["errorCode"], 1066) << "a money item";
+    EXPECT_EQ(Purchase(ticket, NextId(), "shop.nothing", 1).Body["errorCode"], 1047);
+    auto wrongCurrency = Post("/Client/SubtractUserVirtualCurrency",
+                              {{"VirtualCurrency", "XX"}, {"Amount", 1}, {"ClientRequestId", NextId()}}, ticket);
+    EXPECT_EQ(wrongCurrency.Body["errorCode"], 1066);
+    auto noId = Post("/Client/SubtractUserVirtualCurrency", {{"VirtualCurrency", "DI"}, {"Amount", 1}}, ticket);
+    EXPECT_EQ(noId.Body["errorCode"], 1000) << "a change without a request id could not be repeated safely";
+    EXPECT_EQ(Balance(ticket), 2600);
+}
+
+TEST_F(Economy, GrantsAreOnlyWhatTheServerCanVouchFor)
+{
+    auto [id, ticket] = Login("granted");
+    struct Case
+    {
+        const char* Why;
+        json Fields;
+        int Status;
+    };
+    for (const Case& c : {
+             Case{"a reward within its cap", {{"Amount", 5}, {"Reason", "RegionLevelUpBox"}}, 200},
+             Case{"a reward above its cap", {{"Amount", 501}, {"Reason", "RegionLevelUpBox"}}, 403},
+             Case{"a cheat", {{"Amount", 5}, {"Reason", "DevCheat"}}, 403},
+             Case{"an unknown reason", {{"Amount", 5}, {"Reason", "BecauseISaySo"}}, 400},
+             Case{"a pack that was never bought",
+                  {{"Amount", 100}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", "ABCDEF"}},
+                  400},
+             Case{"a refund of no spend", {{"Amount", 5}, {"Reason", "RefundPurchasable"}, {"RefundOf", "x"}}, 403},
+         }) {
+        EXPECT_EQ(Grant(ticket, c.Fields).Status, c.Status) << c.Why;
+    }
+    EXPECT_EQ(Balance(ticket), 5);
+
+    // The day's cap of a reward holds across grants, and a new day opens it again.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Grant(ticket, {{"Amount", 100}, {"Reason", "DailyBox"}}).Status, 200) << i;
+    EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "DailyBox"}}).Status, 403);
+    *now += 25LL * 3600 * 1000;
+    ticket = Login("granted").second; // the ticket lasts an hour
+    EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "DailyBox"}}).Status, 200);
+
+    // A refund gives back one spend, once, and no more than it.
+    ASSERT_EQ(Spend(ticket, 30, "spend-1").Status, 200);
+    EXPECT_EQ(Grant(ticket, {{"Amount", 31}, {"Reason", "RefundPurchasable"}, {"RefundOf", "spend-1"}}).Status, 403);
+    EXPECT_EQ(Grant(ticket, {{"Amount", 30}, {"Reason", "RefundPurchasable"}, {"RefundOf", "spend-1"}}).Status, 200);
+    EXPECT_EQ(Grant(ticket, {{"Amount", 30}, {"Reason", "RefundPurchasable"}, {"RefundOf", "spend-1"}}).Status, 403);
+    EXPECT_EQ(Balance(ticket), 1006);
+}
+
+TEST_F(Economy, ABoughtPackGrantsItsDiamondsOnceAfterItIsConsumed)
+{
+    auto [id, ticket] = Login("pack-buyer");
+    auto bought = Confirm(ticket, DiamondPack, "tx-1");
+    ASSERT_EQ(bought.Status, 200) << bought.Body.dump();
+    std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
+    EXPECT_EQ(bought.Data()["Items"][0]["UnitCurrency"], "RM");
+    auto early = Grant(ticket, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
+    EXPECT_EQ(early.Status, 403) << "not before the package is consumed";
+    ASSERT_EQ(Consume(ticket, instance, "consume-1").Status, 200);
+    EXPECT_EQ(Consume(ticket, instance, "consume-1").Status, 200) << "a repeat of the same request";
+    EXPECT_EQ(Consume(ticket, instance, "consume-2").Body["errorCode"], 1069) << "a second consumption";
+    EXPECT_EQ(
+        Grant(ticket, {{"Amount", 2601}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
+        403);
+    auto first = Grant(ticket, {{"Amount", 2600},
+                                {"Reason", "PurchasedDiamondPack"},
+                                {"ItemInstanceId", instance},
+                                {"ClientRequestId", "grant-pack"}});
+    ASSERT_EQ(first.Status, 200);
+    auto repeat = Grant(ticket, {{"Amount", 2600},
+                                 {"Reason", "PurchasedDiamondPack"},
+                                 {"ItemInstanceId", instance},
+                                 {"ClientRequestId", "grant-pack"}});
+    EXPECT_EQ(repeat.Body, first.Body) << "a retried grant answers the first reply";
+    EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
+              403)
+        << "the pack's diamonds are used up";
+    EXPECT_EQ(Balance(ticket), 2600);
+}
+
+TEST_F(Economy, ReceiptsMustBeSignedAndCountOncePerTransaction)
+{
+    auto [a, ticketA] = Login("receipt-a");
+    auto [b, ticketB] = Login("receipt-b");
+    EXPECT_EQ(Confirm(ticketA, DiamondPack, "tx-forged", "guessed-secret").Body["errorCode"], 1065);
+    EXPECT_EQ(Confirm(ticketA, CoinPack, "tx-coins").Body["errorCode"], 1047) << "not sold for money";
+    auto first = Confirm(ticketA, DiamondPack, "tx-7");
+    ASSERT_EQ(first.Status, 200);
+    EXPECT_EQ(Confirm(ticketA, DiamondPack, "tx-7").Body, first.Body) << "a lost reply's repeat gets the same item";
+    EXPECT_EQ(Confirm(ticketB, DiamondPack, "tx-7").Body["errorCode"], 1064) << "another player's receipt";
+    EXPECT_EQ(Inventory(ticketA)["Inventory"].size(), 1u);
+    EXPECT_TRUE(Inventory(ticketB)["Inventory"].empty());
+}
+
+TEST_F(Economy, NoPlayerReachesAnothersItemsOrSpends)
+{
+    auto [a, ticketA] = Login("owner");
+    auto [b, ticketB] = Login("intruder");
+    auto bought = Confirm(ticketA, DiamondPack, "tx-owner");
+    std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
+    EXPECT_EQ(Consume(ticketB, instance, "steal").Body["errorCode"], 1047);
+    ASSERT_EQ(Consume(ticketA, instance, "mine").Status, 200);
+    EXPECT_EQ(Grant(ticketB, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
+                  .Body["errorCode"],
+              1047);
+    ASSERT_EQ(
+        Grant(ticketA, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
+        200);
+    ASSERT_EQ(Spend(ticketA, 40, "a-spend").Status, 200);
+    EXPECT_EQ(Grant(ticketB, {{"Amount", 40}, {"Reason", "RefundPurchasable"}, {"RefundOf", "a-spend"}}).Status, 403);
+    // The same request id of two players is two requests.
+    EXPECT_EQ(Spend(ticketB, 1, "a-spend").Body["errorCode"], 1059);
+    auto other = Post("/Client/GetPlayerCombinedInfo",
+                      {{"PlayFabId", a}, {"InfoRequestParameters", {{"GetUserVirtualCurrency", true}}}}, ticketB);
+    EXPECT_EQ(other.Status, 403);
+    auto own =
+        Post("/Client/GetPlayerCombinedInfo", {{"InfoRequestParameters", {{"GetUserVirtualCurrency", true}}}}, ticketA);
+    EXPECT_EQ(own.Data()["InfoResultPayload"]["UserVirtualCurrency"]["DI"], 2560);
+    EXPECT_EQ(Balance(ticketB), 0);
+}
+
+TEST_F(Economy, ARetriedPurchaseIsChargedOnce)
+{
+    auto [id, ticket] = Login("retrier");
+    BuyDiamonds(ticket, "tx-retry");
+    auto first = Purchase(ticket, "buy-coins");
+    ASSERT_EQ(first.Status, 200) << first.Body.dump();
+    EXPECT_EQ(Purchase(ticket, "buy-coins").Body, first.Body) << "a repeat answers the first reply";
+    // The next purchase goes through but its reply is lost; the client sends it again with its id.
+    service->Faults().Script("Client/PurchaseItem", Fault::LoseReply());
+    EXPECT_EQ(Purchase(ticket, "buy-more").Status, 0);
+    auto retried = Purchase(ticket, "buy-more");
+    EXPECT_EQ(retried.Status, 200);
+    EXPECT_NE(retried.Data()["Items"][0]["ItemInstanceId"], first.Data()["Items"][0]["ItemInstanceId"]);
+    EXPECT_EQ(Balance(ticket), 2600 - 240 - 240);
+    EXPECT_EQ(Inventory(ticket)["Inventory"].size(), 2u);
+}
+
+TEST_F(Economy, PurchasesRacingOneBalanceAreSerialisedWithNothingLost)
+{
+    auto [id, ticket] = Login("racer");
+    BuyDiamonds(ticket, "tx-race"); // 2600 diamonds: ten coin packs and 200 over
+    constexpr int Clients = 50;
+    std::atomic<int> bought{0}, refused{0}, other{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Clients; ++i)
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", service->Port());
+            json body = {{"ItemId", CoinPack},
+                         {"Price", 240},
+                         {"VirtualCurrency", "DI"},
+                         {"StoreId", "FullStore"},
+                         {"ClientRequestId", "race-" + std::to_string(i)}};
+            auto res =
+                client.Post("/Client/PurchaseItem", {{"X-Authorization", ticket}}, body.dump(), "application/json");
+            if (res && res->status == 200)
+                ++bought;
+            else if (res && json::parse(res->body)["errorCode"] == 1059)
+                ++refused;
+            else
+                ++other;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(bought, 10);
+    EXPECT_EQ(refused, 40);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(Balance(ticket), 200);
+    EXPECT_EQ(Inventory(ticket)["Inventory"].size(), 10u);
+}
+
+} // namespace backend::test
