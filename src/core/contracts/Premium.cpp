@@ -17,15 +17,6 @@ engine::Task<bool> NoPremiumShop::RefundDiamonds(int32_t, DiamondSpendReason)
     co_return false;
 }
 
-std::vector<const IPremiumPackage*> PremiumProduct::Packages() const
-{
-    std::vector<const IPremiumPackage*> packages;
-    packages.reserve(PackageList.size());
-    for (const PremiumPackage& p : PackageList)
-        packages.push_back(&p);
-    return packages;
-}
-
 engine::Task<bool> NoPremiumPackagePurchase::PurchasePackageAsync(const IPremiumPackage&)
 {
     co_return false;

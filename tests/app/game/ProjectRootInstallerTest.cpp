@@ -172,6 +172,8 @@ TEST(ProjectRootInstaller, BindsInTheFixedOrderAndTicksTheClockFirstAndTheLoadin
 TEST(ProjectRootInstaller, BindsTheValidatedPremiumCatalogAndStopsWithoutIt)
 {
     qmxtest::TestFolder folder;
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::create_directories(folder / "data2");
     {
         EngineServices engine;
         engine::Container project;
