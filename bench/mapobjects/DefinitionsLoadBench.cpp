@@ -32,6 +32,19 @@ const engine::Localization& Texts()
     return l10n;
 }
 
+/// The peers: the files read and parsed once each round, nothing resolved or checked.
+void ParseOnly(benchmark::State& state, const std::vector<std::string>& files)
+{
+    const auto& store = Store();
+    for (auto _ : state) {
+        size_t keys = 0;
+        for (const auto& path : files)
+            keys += nlohmann::json::parse(store.ReadText(path)).size();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
 void BM_LoadAndValidateDefinitions(benchmark::State& state)
 {
     const auto& store = Store();
@@ -55,13 +68,7 @@ void BM_ParseSameFilesOnly(benchmark::State& state)
                                "Definitions/ProductionChains", "Definitions/MapObjects"})
         for (const auto& path : store.List(folder, true, ".json"))
             files.push_back(path);
-    for (auto _ : state) {
-        size_t keys = 0;
-        for (const auto& path : files)
-            keys += nlohmann::json::parse(store.ReadText(path)).size();
-        benchmark::DoNotOptimize(keys);
-    }
-    state.counters["files"] = static_cast<double>(files.size());
+    ParseOnly(state, files);
 }
 BENCHMARK(BM_ParseSameFilesOnly)->Unit(benchmark::kMillisecond);
 
@@ -86,14 +93,7 @@ BENCHMARK(BM_LoadAndValidatePremiumCatalog)->Unit(benchmark::kMillisecond);
 void BM_ParsePremiumCatalogFilesOnly(benchmark::State& state)
 {
     const auto& store = Store();
-    const std::vector<std::string> files = store.List("Definitions/Premium", true, ".json");
-    for (auto _ : state) {
-        size_t keys = 0;
-        for (const auto& path : files)
-            keys += nlohmann::json::parse(store.ReadText(path)).size();
-        benchmark::DoNotOptimize(keys);
-    }
-    state.counters["files"] = static_cast<double>(files.size());
+    ParseOnly(state, store.List("Definitions/Premium", true, ".json"));
 }
 BENCHMARK(BM_ParsePremiumCatalogFilesOnly)->Unit(benchmark::kMillisecond);
 

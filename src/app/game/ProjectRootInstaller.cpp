@@ -68,6 +68,7 @@
 #include "premium/ads/EmulatedAdNetwork.hpp"
 #include "premium/ads/IronAds.hpp"
 #include "premium/ads/PlayfabAdManager.hpp"
+#include "premium/catalog/PremiumCatalogDropStashes.hpp"
 #include "premium/catalog/PremiumCatalogLoader.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 
@@ -597,6 +598,10 @@ void ProjectRootInstaller::BindPremiumCatalog(engine::Container& c)
          return std::make_unique<Premium::PremiumCatalogDefinition>(
              Premium::PremiumCatalogLoader::LoadValidated(r.Get<engine::AssetStore>(), r.Get<engine::Localization>()));
      }).NonLazy();
+    // Boxes held in a save are found by id among every box the catalog knows.
+    c.BindSingle<Economy::IPremiumDropStashCatalog, Premium::PremiumCatalogDropStashes>([](engine::Resolver& r) {
+        return std::make_unique<Premium::PremiumCatalogDropStashes>(r.Get<Premium::PremiumCatalogDefinition>());
+    });
 }
 
 void ProjectRootInstaller::BindCameraAndUiConfig(engine::Container& c)

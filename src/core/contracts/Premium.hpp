@@ -212,43 +212,6 @@ public:
     bool CanPurchase() const { return GetPurchaseLimits().HasPurchasesLeft() && !Product().IsExpired(); }
 };
 
-/// Plain catalog values, for views tried without a store.
-struct PremiumPackagePrice final : IPackagePrice
-{
-    int32_t PriceValue = 0;
-    std::string Display, Discounted;
-    PaymentCurrencyType Currency = PaymentCurrencyType::Diamonds;
-    int32_t Price() const override { return PriceValue; }
-    const std::string& DisplayPrice() const override { return Display; }
-    const std::string& DiscountedDisplayPrice() const override { return Discounted; }
-    PaymentCurrencyType GetPaymentCurrencyType() const override { return Currency; }
-};
-
-struct PremiumPackage final : IPremiumPackage
-{
-    std::string Id, PackageName, PackageDescription, PackageSticker, Icon;
-    PremiumPackagePrice Price;
-    const std::string& PackageId() const override { return Id; }
-    const std::string& Name() const override { return PackageName; }
-    const std::string& Description() const override { return PackageDescription; }
-    const std::string& Sticker() const override { return PackageSticker; }
-    const std::string& PackageIcon() const override { return Icon; }
-    const IPackagePrice& PackagePrice() const override { return Price; }
-};
-
-struct PremiumProduct final : IPremiumProduct
-{
-    std::string Id, ProductName, ProductDescription, Icon;
-    std::vector<PremiumPackage> PackageList;
-    bool Expired = false;
-    const std::string& ProductId() const override { return Id; }
-    const std::string& Name() const override { return ProductName; }
-    const std::string& Description() const override { return ProductDescription; }
-    const std::string& ProductIcon() const override { return Icon; }
-    std::vector<const IPremiumPackage*> Packages() const override;
-    bool IsExpired() const override { return Expired; }
-};
-
 /// Runs the purchase of one package through the store; callers start it and do not wait.
 class IPremiumPackagePurchase
 {

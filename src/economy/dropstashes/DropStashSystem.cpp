@@ -141,7 +141,7 @@ void DropStashSystemInstaller::Install(engine::Container& container)
         engine::Resolver* scope = &r;
         return std::make_unique<DropStashFactory>(
             r.Get<RewardFactory>(), [scope]() -> IDropStashQueue& { return scope->Get<DropStashSystem>(); },
-            r.TryGet<IPremiumDropStashCatalog>(), // the premium shop's boxes: none until the shop exists
+            r.TryGet<IPremiumDropStashCatalog>(), // the premium catalog's boxes: none where the economy runs alone
             &r.Get<engine::Localization>());
     });
     container.BindSingle<IDropStashRewardSource, DropStashFactory>().NonLazy();

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
+#include "ui/localisation/DefinitionText.hpp"
 
 namespace QMX::Guidance {
 
@@ -63,24 +64,13 @@ std::vector<E> OptionalEnumList(const DefinitionReader& r, std::string_view fiel
     return out;
 }
 
-UI::LocalizedStringReference ReadText(const DefinitionReader& r, std::string_view field,
-                                      const engine::Localization& texts)
-{
-    const DefinitionReader text = r.Object(field);
-    std::string table = text.Required<std::string>("table");
-    std::string entry = text.Required<std::string>("entry");
-    if (!texts.Exists(table, entry))
-        text.Fail("entry", "names no text \"" + entry + "\" in the table \"" + table + "\"");
-    return {std::move(table), std::move(entry)};
-}
-
 TutorialPart ReadPart(const DefinitionReader& r, const engine::Localization& texts)
 {
     TutorialPart part;
     part.Name = r.Required<std::string>("name");
-    part.DialogString = ReadText(r, "dialogString", texts);
+    part.DialogString = UI::ReadDefinitionText(r, "dialogString", texts);
     if (r.Has("instructionString") && !r.Json().at("instructionString").is_null())
-        part.InstructionString = ReadText(r, "instructionString", texts);
+        part.InstructionString = UI::ReadDefinitionText(r, "instructionString", texts);
     part.DebugDialogText = r.Optional<std::string>("debugDialogText", "");
     part.DebugTriggerInstruction = r.Optional<std::string>("debugTriggerInstruction", "");
     part.Character = r.Required<std::string>("character");

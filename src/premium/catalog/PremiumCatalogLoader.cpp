@@ -9,6 +9,7 @@
 #include "engine/log/Log.hpp"
 #include "premium/catalog/PremiumEnumNames.hpp"
 #include "premium/catalog/PremiumValidator.hpp"
+#include "ui/localisation/DefinitionText.hpp"
 
 namespace QMX::Premium {
 
@@ -42,12 +43,7 @@ template <class E> E OptionalNamedEnum(const DefinitionReader& r, std::string_vi
 LocalizedText OptionalText(const DefinitionReader& r, std::string_view field, const engine::Localization& texts)
 {
     if (!r.Has(field) || r.Json().at(std::string(field)).is_null()) return {};
-    const DefinitionReader text = r.Object(field);
-    std::string table = text.Required<std::string>("table");
-    std::string entry = text.Required<std::string>("entry");
-    if (!texts.Exists(table, entry))
-        text.Fail("entry", "names no text \"" + entry + "\" in the table \"" + table + "\"");
-    return {std::move(table), std::move(entry)};
+    return UI::ReadDefinitionText(r, field, texts);
 }
 
 LocalizedText RequiredText(const DefinitionReader& r, std::string_view field, const engine::Localization& texts)

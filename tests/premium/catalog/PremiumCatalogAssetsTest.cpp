@@ -10,6 +10,7 @@
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/MemorySink.hpp"
+#include "premium/catalog/PremiumCatalogDropStashes.hpp"
 #include "premium/catalog/PremiumCatalogLoader.hpp"
 #include "premium/catalog/PremiumStringFormatter.hpp"
 #include "premium/catalog/PremiumValidator.hpp"
@@ -162,6 +163,14 @@ TEST(PremiumCatalogAssets, TheLookUpsFindEveryPackageAndEveryKnownBox)
     EXPECT_NE(catalog.FindDropStash("premium.surprise_box"), nullptr);
     EXPECT_EQ(catalog.FindDropStash("Premium.Surprise_Box"), nullptr) << "keys compare exactly";
     EXPECT_EQ(catalog.KnownGrants.size(), catalog.Assets()->Grants.size());
+
+    // The economy's box queue resolves saved premium boxes through the same look-up.
+    const PremiumCatalogDropStashes boxes(catalog);
+    const auto* surprise = boxes.FindDropStash("premium.surprise_box");
+    ASSERT_NE(surprise, nullptr);
+    EXPECT_EQ(surprise->DropStashNormalIcon, "🎁");
+    EXPECT_EQ(surprise->DropStashTitle.Translate(&Shipped().Texts), "Surprise Box");
+    EXPECT_EQ(boxes.FindDropStash("premium.no_such_box"), nullptr);
 }
 
 TEST(PremiumCatalogAssets, AWorkingCopyChangesNothingOfTheOriginal)

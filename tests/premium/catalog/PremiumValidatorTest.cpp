@@ -329,6 +329,18 @@ TEST(PremiumCatalogLoader, TheSmallFilesLoadWithTheirReferences)
     ASSERT_EQ(package->PurchaseResult->Vehicles.size(), 1u);
     EXPECT_EQ(package->PurchaseResult->Vehicles[0]->Icon, "🚐");
     EXPECT_EQ(catalog.FindDropStash("box")->Items.at(0).Content.ItemDefinition->AssetName, "Cars");
+
+    // An offer stored before its defaults were set gets them over what it stored; a later one keeps its values.
+    CatalogFiles files;
+    files.Catalog["specials"] = json::array(
+        {{{"id", "Old"}, {"categoryParent", "shop.special"}, {"minPlayHours", 5}},
+         {{"id", "New"}, {"categoryParent", "shop.special"}, {"minPlayHours", 5}, {"defaultValuesInitialized", true}}});
+    files.WriteTo(folder);
+    const PremiumCatalogDefinition offers = PremiumCatalogLoader::Load(store, Texts());
+    ASSERT_EQ(offers.Specials.size(), 2u);
+    EXPECT_EQ(offers.Specials[0].MinPlayHours, 0);
+    EXPECT_EQ(offers.Specials[0].MaxLTV, 100000000u);
+    EXPECT_EQ(offers.Specials[1].MinPlayHours, 5);
 }
 
 // Every damaged file stops the load with an error naming the file (and the field where there is one).

@@ -11,6 +11,7 @@
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "support/fakes/FakePremiumCatalog.hpp"
 #include "support/fakes/FakePremiumShop.hpp"
 #include "ui/dialogs/PackageSelectionUI.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -80,12 +81,12 @@ struct ScriptedPurchases final : QMX::Core::IPremiumPackagePurchase
     }
 };
 
-QMX::Core::PremiumPackage Package(std::string id, std::string price, std::string oldPrice = {},
+qmxtest::FakePremiumPackage Package(std::string id, std::string price, std::string oldPrice = {},
                                   std::string sticker = {},
                                   QMX::Core::PaymentCurrencyType currency = QMX::Core::PaymentCurrencyType::Diamonds,
                                   int32_t value = 50)
 {
-    QMX::Core::PremiumPackage p;
+    qmxtest::FakePremiumPackage p;
     p.Id = id;
     p.PackageName = "Name of " + id;
     p.PackageDescription = "About " + id;
@@ -348,7 +349,7 @@ TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWa
 
 TEST_F(DialogTest, PackageSelectionListsThePackagesAndPicksTheFirstAtOnce)
 {
-    QMX::Core::PremiumProduct product;
+    qmxtest::FakePremiumProduct product;
     product.Id = "coins";
     product.ProductName = "Coin chest";
     product.PackageList = {Package("small", "50"), Package("big", "90")};
@@ -385,7 +386,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
     struct Case
     {
         const char* name;
-        QMX::Core::PremiumPackage package;
+        qmxtest::FakePremiumPackage package;
         std::string priceText;
         bool discount, sticker;
         std::string stickerText;
@@ -397,7 +398,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
         {"blank sticker", Package("d", "50", "", "  "), "50", false, false, ""},
     };
     for (const Case& c : cases) {
-        QMX::Core::PremiumProduct product;
+        qmxtest::FakePremiumProduct product;
         product.ProductName = c.name;
         product.PackageList = {c.package};
         dialogs->ShowPremiumPackageSelectionDialog(product);
@@ -420,7 +421,7 @@ TEST_F(DialogTest, PackageCardsShowDiscountsAndStickers)
 
 TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
 {
-    QMX::Core::PremiumProduct product;
+    qmxtest::FakePremiumProduct product;
     product.ProductName = "Trucks";
     product.PackageList = {Package("dear", "500", "", "", QMX::Core::PaymentCurrencyType::Diamonds, 500)};
     dialogs->ShowPremiumPackageSelectionDialog(product);
@@ -433,7 +434,7 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
     EXPECT_NE(TextOf(*Dialog("TopUpDialog"), "Panel/Text").find("500"), std::string::npos);
     EXPECT_EQ(Count("PackageSelection"), 1);
 
-    QMX::Core::PremiumProduct money;
+    qmxtest::FakePremiumProduct money;
     money.ProductName = "Starter";
     money.PackageList = {Package("real", "$4.99", "", "", QMX::Core::PaymentCurrencyType::RealMoney, 499)};
     dialogs->ShowPremiumPackageSelectionDialog(money);
@@ -455,7 +456,7 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
 
 TEST_F(DialogTest, PackageSelectionClosesWithAFadeAndAnEmptyProductShowsNoDetails)
 {
-    QMX::Core::PremiumProduct product;
+    qmxtest::FakePremiumProduct product;
     product.ProductName = "Nothing yet";
     dialogs->ShowPremiumPackageSelectionDialog(product);
     Step();
