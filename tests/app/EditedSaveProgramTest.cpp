@@ -17,10 +17,7 @@
 #include "ProgramRunner.hpp"
 #include "SavedGame.hpp"
 #include "SessionSteps.hpp"
-#include "core/loading/LoadingScreenSystem.hpp"
-#include "core/shared/SharedSignals.hpp"
 #include "engine/di/Container.hpp"
-#include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -29,20 +26,11 @@
 
 using apptest::AcceptTerms;
 using apptest::RunUntil;
+using apptest::StartAndWaitUntilPlayable;
 using apptest::TempDir;
 namespace P = QMX::Persistence;
 
 namespace {
-
-bool StartAndWaitUntilPlayable(QMX::App::GameSession& game)
-{
-    game.Start();
-    bool ready = false;
-    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
-        [&](const QMX::Core::GameReadySignal&) { ready = true; });
-    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
-    return RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); });
-}
 
 /// Writes the edited save as the data folder's current one, signed as the game signs it.
 void WriteCurrentSave(const std::filesystem::path& dataDir, P::SaveWrapper& save, const std::string& key)
