@@ -31,7 +31,7 @@ struct BackendOptions
     std::size_t MaxBodyBytes = 64 * 1024;
     /// The largest save a drop zone takes.
     std::size_t MaxBlobBytes = 32 * 1024 * 1024;
-    /// A drop zone holds at most this many uploads, and bytes, that are not yet the account's save.
+    /// An account holds at most this many uploads, and bytes, that are not yet its save (over all its zones).
     std::size_t MaxZoneUploads = 8;
     std::size_t MaxZoneBytes = 64 * 1024 * 1024;
     /// A player's own data, as the login reply writes it out, and its number of keys: the login reply must stay

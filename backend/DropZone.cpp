@@ -101,10 +101,6 @@ void AddDropZoneRoutes(Router& router, BackendService& service)
         Store& data = service.Data();
         auto owner = data.DropZoneOwner(dropId);
         if (!owner) return Refuse(res, DropZone::Check::Expired);
-        // Only the newest session can send what it uploads; an earlier one's zone would only fill up.
-        auto session = data.CloudSession(*owner);
-        if (!session || session->DropId != dropId)
-            return Router::WriteError(res, 403, ErrorCode::NotAuthorized, "The session of this drop zone has ended");
         if (req.get_header_value(wire::BlobTypeHeader) != wire::BlobType)
             throw BackendError(400, ErrorCode::InvalidRequest, "Only whole block blobs are taken");
         if (req.body.empty()) throw BackendError(400, ErrorCode::InvalidRequest, "The blob is empty");
@@ -112,14 +108,16 @@ void AddDropZoneRoutes(Router& router, BackendService& service)
         if (req.body.size() > options.MaxBlobBytes)
             throw BackendError(413, ErrorCode::RequestTooLarge, "The blob is too large");
         Store::Scope scope(data);
-        auto waiting = data.ZoneUploads(dropId, req.path);
+        // Counted over the account's zones: an earlier session may still upload (its send then learns that
+        // another session took over), but not beside the newest one's uploads.
+        auto waiting = data.UnsentUploads(*owner, req.path);
         if (waiting.Uploads >= options.MaxZoneUploads)
             throw BackendError(413, ErrorCode::RequestTooLarge,
-                               "The drop zone's quota of " + std::to_string(options.MaxZoneUploads) +
+                               "The account's quota of " + std::to_string(options.MaxZoneUploads) +
                                    " uploads not yet sent as the save is used up");
         if (static_cast<std::size_t>(waiting.Bytes) + req.body.size() > options.MaxZoneBytes)
             throw BackendError(413, ErrorCode::RequestTooLarge,
-                               "The drop zone's quota of " + std::to_string(options.MaxZoneBytes) +
+                               "The account's quota of " + std::to_string(options.MaxZoneBytes) +
                                    " bytes not yet sent as the save is used up");
         data.PutBlob(req.path, *owner, dropId, req.body, service.NowMs());
         scope.Commit();

@@ -309,6 +309,7 @@ private:
         auto it = waiting_.find(sock);
         if (it == waiting_.end()) return;
         std::array<char, 4096> chunk;
+        bool ended = false;
         for (;;) {
             ssize_t n = ::recv(sock, chunk.data(), chunk.size(), 0);
             if (n > 0) {
@@ -318,9 +319,12 @@ private:
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            return Forget(sock, true); // the peer ended the connection, or an error
+            ended = true; // the peer stopped sending, or an error
+            break;
         }
         Progress(sock, it->second);
+        // A peer that stopped sending still gets the answer to a whole request; one cut short is closed.
+        if (ended && waiting_.contains(sock)) Forget(sock, true);
     }
 
     void Progress(socket_t sock, Waiting& w)

@@ -379,12 +379,12 @@ void Store::RememberDropZone(const std::string& dropId, const std::string& playF
     transaction.commit();
 }
 
-Store::ZoneUse Store::ZoneUploads(const std::string& dropId, const std::string& exceptPath)
+Store::ZoneUse Store::UnsentUploads(const std::string& playFabId, const std::string& exceptPath)
 {
     std::lock_guard lock(mutex_);
-    SQLite::Statement q(*db_, "SELECT COUNT(*), COALESCE(SUM(LENGTH(Bytes)), 0) FROM Blobs WHERE DropId = ? AND "
+    SQLite::Statement q(*db_, "SELECT COUNT(*), COALESCE(SUM(LENGTH(Bytes)), 0) FROM Blobs WHERE PlayFabId = ? AND "
                               "Path <> ? AND Path NOT IN (SELECT BlobPath FROM CloudSaves)");
-    q.bind(1, dropId);
+    q.bind(1, playFabId);
     q.bind(2, exceptPath);
     q.executeStep();
     return {static_cast<std::size_t>(q.getColumn(0).getInt64()), q.getColumn(1).getInt64()};

@@ -154,7 +154,7 @@ public:
     /// The account whose session (current or earlier) owns a drop zone.
     std::optional<std::string> DropZoneOwner(const std::string& dropId);
     /// Records a new drop zone and forgets expired ones, and the account's uploads into earlier zones that were
-    /// never sent: only the newest session's zone takes uploads.
+    /// never sent (only the newest session's can become the save).
     void RememberDropZone(const std::string& dropId, const std::string& playFabId, int64_t expiresMs, int64_t nowMs);
 
     struct ZoneUse
@@ -162,8 +162,8 @@ public:
         std::size_t Uploads = 0;
         int64_t Bytes = 0;
     };
-    /// The uploads waiting in a drop zone (not the account's save), leaving out `exceptPath`.
-    ZoneUse ZoneUploads(const std::string& dropId, const std::string& exceptPath);
+    /// The account's uploads not yet sent as its save, in any of its zones, leaving out `exceptPath`.
+    ZoneUse UnsentUploads(const std::string& playFabId, const std::string& exceptPath);
     /// Replaces the blob at `path`; a blob is written whole or not at all.
     void PutBlob(const std::string& path, const std::string& playFabId, const std::string& dropId,
                  const std::string& bytes, int64_t nowMs);

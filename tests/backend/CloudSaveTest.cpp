@@ -156,9 +156,9 @@ TEST_F(CloudSaveTest, ANewerSessionTakesTheAccountOver)
     EXPECT_EQ(Function(secondTicket, "V3-CheckSession", {{"ClientSessionToken", second.Token()}})["Code"], 0);
     EXPECT_EQ(Function(ticket, "V3-CheckSession", json::object())["Code"], -3);
 
-    // The older session's drop zone takes no more uploads (they could never be sent), nor a send.
+    // The older session may still upload into its drop zone, but its send is refused.
     auto [status, uri] = Upload(first.Zone(), "o1/g1/1.qsave", std::string(100, 'a'));
-    EXPECT_EQ(status, 403);
+    EXPECT_EQ(status, 201);
     EXPECT_EQ(Send(first, uri, "h", Meta("2024-01-01T00:00:00Z"))["Code"], -3);
     EXPECT_EQ(Function(ticket, "V3-GetSave", json::object())["Code"], 2);
 }
@@ -284,12 +284,15 @@ TEST_F(CloudSaveTest, TheDropZoneKeepsToItsQuotas)
     for (const char* name : {"o1/g1/5.qsave", "o1/g1/6.qsave", "o1/g1/7.qsave"})
         EXPECT_EQ(put(name, 500).first, 201) << name;
 
-    // Every new session forgets the uploads of the ones before that were never sent.
+    // Every new session forgets the uploads of the ones before that were never sent, and an earlier session's
+    // zone counts against the same quota.
     for (int i = 0; i < 20; ++i) {
         auto again = Open(ticket);
         EXPECT_EQ(Upload(again.Zone(), "o1/g1/x.qsave", std::string(1000, 'x')).first, 201);
     }
     EXPECT_EQ(service->Data().BlobBytes(id), 1000 + 1000);
+    EXPECT_EQ(put("o1/g1/8.qsave", 1000).first, 201) << "the first session's zone, within the quota";
+    EXPECT_EQ(put("o1/g1/9.qsave", 500).first, 413) << "past the account's bytes";
 }
 
 TEST_F(CloudSaveTest, AnInterruptedUploadLeavesThePreviousSave)
