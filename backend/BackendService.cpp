@@ -188,11 +188,10 @@ void BackendService::Start()
     if (impl_) throw std::logic_error("The backend service is already running");
     impl_ = std::make_unique<Impl>(*this);
     auto& server = impl_->server;
-    std::size_t threads = options_.Threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server.SetWorkers(options_.Threads);
     server.set_tcp_nodelay(true); // before bind, or each keep-alive call waits for the delayed ACK
     server.set_keep_alive_max_count(1000);
-    // Idle keep-alive connections hold a worker; a stop waits for them, so keep the idle time short.
+    // Idle keep-alive connections wait on the server's event loop, not on a worker.
     server.SetTimeouts(std::chrono::seconds(2), std::chrono::seconds(10), std::chrono::seconds(10));
     server.SetHeaderDeadline(options_.HeaderDeadline);
     // The cap per route is checked on the Content-Length before reading (Router); this is the largest of them.

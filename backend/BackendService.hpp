@@ -47,6 +47,13 @@ struct BackendOptions
     std::size_t MaxBodyBytes = 64 * 1024;
     /// The largest save a drop zone takes.
     std::size_t MaxBlobBytes = 32 * 1024 * 1024;
+    /// An account holds at most this many uploads, and bytes, that are not yet its save (over all its zones).
+    std::size_t MaxZoneUploads = 8;
+    std::size_t MaxZoneBytes = 64 * 1024 * 1024;
+    /// A player's own data, as the login reply writes it out, and its number of keys: the login reply must stay
+    /// well under the client's 8 MiB cap, or the account could never log in again.
+    std::size_t MaxUserDataBytes = 1024 * 1024;
+    std::size_t MaxUserDataKeys = 200;
     /// Signs drop-zone addresses; empty draws a random key at start (addresses then last for the run).
     std::string DropZoneSecret;
     /// Longer than the longest game session (22 h), since nothing renews a session's drop zone.

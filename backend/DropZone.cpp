@@ -98,14 +98,29 @@ void AddDropZoneRoutes(Router& router, BackendService& service)
         if (!ValidBlobName(name)) throw InvalidParams("A blob name is up to 256 letters, digits, '_', '-', '.'");
         auto check = service.Blobs().Verify("w", DropZone::Root(dropId), req, service.NowMs());
         if (check != DropZone::Check::Ok) return Refuse(res, check);
-        auto owner = service.Data().DropZoneOwner(dropId);
+        Store& data = service.Data();
+        auto owner = data.DropZoneOwner(dropId);
         if (!owner) return Refuse(res, DropZone::Check::Expired);
         if (req.get_header_value(wire::BlobTypeHeader) != wire::BlobType)
             throw BackendError(400, ErrorCode::InvalidRequest, "Only whole block blobs are taken");
         if (req.body.empty()) throw BackendError(400, ErrorCode::InvalidRequest, "The blob is empty");
-        if (req.body.size() > service.Options().MaxBlobBytes)
+        const BackendOptions& options = service.Options();
+        if (req.body.size() > options.MaxBlobBytes)
             throw BackendError(413, ErrorCode::RequestTooLarge, "The blob is too large");
-        service.Data().PutBlob(req.path, *owner, dropId, req.body, service.NowMs());
+        Store::Scope scope(data);
+        // Counted over the account's zones: an earlier session may still upload (its send then learns that
+        // another session took over), but not beside the newest one's uploads.
+        auto waiting = data.UnsentUploads(*owner, req.path);
+        if (waiting.Uploads >= options.MaxZoneUploads)
+            throw BackendError(413, ErrorCode::RequestTooLarge,
+                               "The account's quota of " + std::to_string(options.MaxZoneUploads) +
+                                   " uploads not yet sent as the save is used up");
+        if (static_cast<std::size_t>(waiting.Bytes) + req.body.size() > options.MaxZoneBytes)
+            throw BackendError(413, ErrorCode::RequestTooLarge,
+                               "The account's quota of " + std::to_string(options.MaxZoneBytes) +
+                                   " bytes not yet sent as the save is used up");
+        data.PutBlob(req.path, *owner, dropId, req.body, service.NowMs());
+        scope.Commit();
         res.status = 201;
     });
     router.Plain("GET", pattern, "dropzone/GET", [&service](const httplib::Request& req, httplib::Response& res) {

@@ -72,7 +72,22 @@ json UpdateUserData(BackendService& service, const Caller& caller, const json& b
         }
     }
     if (changes.empty() || changes.size() > MaxDataKeys) throw InvalidParams("An update changes 1 to 10 keys");
-    service.Data().UpdateUserData(caller.PlayFabId, false, changes, service.NowMs());
+    // A change that would grow the data past its quota is refused; one that shrinks it always goes through, so
+    // an account already past it can make room.
+    const BackendOptions& options = service.Options();
+    auto quota = [&options](const Store::UserDataMap& before, const Store::UserDataMap& after) {
+        if (after.size() > options.MaxUserDataKeys && after.size() > before.size())
+            throw BackendError(413, ErrorCode::RequestTooLarge,
+                               "The player's data would pass its quota of " + std::to_string(options.MaxUserDataKeys) +
+                                   " keys");
+        std::size_t was = DataObject(before).dump().size();
+        std::size_t will = DataObject(after).dump().size();
+        if (will > options.MaxUserDataBytes && will > was)
+            throw BackendError(413, ErrorCode::RequestTooLarge,
+                               "The player's data would pass its quota of " + std::to_string(options.MaxUserDataBytes) +
+                                   " bytes");
+    };
+    service.Data().UpdateUserData(caller.PlayFabId, false, changes, service.NowMs(), quota);
     return {{"DataVersion", 0}};
 }
 

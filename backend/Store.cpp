@@ -183,10 +183,22 @@ std::map<std::string, UserDataEntry> Store::UserData(const std::string& playFabI
 }
 
 void Store::UpdateUserData(const std::string& playFabId, bool readOnly,
-                           const std::map<std::string, std::optional<std::string>>& changes, int64_t nowMs)
+                           const std::map<std::string, std::optional<std::string>>& changes, int64_t nowMs,
+                           const std::function<void(const UserDataMap&, const UserDataMap&)>& check)
 {
     std::lock_guard lock(mutex_);
     SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    if (check) {
+        UserDataMap before = UserData(playFabId, readOnly);
+        UserDataMap after = before;
+        for (auto const& [key, value] : changes) {
+            if (value)
+                after[key] = UserDataEntry{*value, nowMs};
+            else
+                after.erase(key);
+        }
+        check(before, after);
+    }
     for (auto const& [key, value] : changes) {
         if (value) {
             SQLite::Statement q(*db_, "INSERT OR REPLACE INTO UserData (PlayFabId, ReadOnly, Key, Value, "
@@ -369,12 +381,28 @@ void Store::RememberDropZone(const std::string& dropId, const std::string& playF
     SQLite::Statement zones(*db_, "DELETE FROM DropZones WHERE ExpiresMs < ?");
     zones.bind(1, nowMs);
     zones.exec();
+    SQLite::Statement unsent(*db_, "DELETE FROM Blobs WHERE PlayFabId = ? AND Path NOT IN (SELECT BlobPath FROM "
+                                   "CloudSaves WHERE PlayFabId = ?)");
+    unsent.bind(1, playFabId);
+    unsent.bind(2, playFabId);
+    unsent.exec();
     SQLite::Statement q(*db_, "INSERT OR REPLACE INTO DropZones (DropId, PlayFabId, ExpiresMs) VALUES (?, ?, ?)");
     q.bind(1, dropId);
     q.bind(2, playFabId);
     q.bind(3, expiresMs);
     q.exec();
     transaction.commit();
+}
+
+Store::ZoneUse Store::UnsentUploads(const std::string& playFabId, const std::string& exceptPath)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT COUNT(*), COALESCE(SUM(LENGTH(Bytes)), 0) FROM Blobs WHERE PlayFabId = ? AND "
+                              "Path <> ? AND Path NOT IN (SELECT BlobPath FROM CloudSaves)");
+    q.bind(1, playFabId);
+    q.bind(2, exceptPath);
+    q.executeStep();
+    return {static_cast<std::size_t>(q.getColumn(0).getInt64()), q.getColumn(1).getInt64()};
 }
 
 void Store::PutBlob(const std::string& path, const std::string& playFabId, const std::string& dropId,
@@ -399,6 +427,15 @@ std::optional<std::string> Store::Blob(const std::string& path)
     if (!q.executeStep()) return std::nullopt;
     auto column = q.getColumn(0);
     return std::string(static_cast<const char*>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+}
+
+int64_t Store::BlobBytes(const std::string& playFabId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT COALESCE(SUM(LENGTH(Bytes)), 0) FROM Blobs WHERE PlayFabId = ?");
+    q.bind(1, playFabId);
+    q.executeStep();
+    return q.getColumn(0).getInt64();
 }
 
 std::optional<std::string> Store::BlobDropZone(const std::string& path)
@@ -434,10 +471,13 @@ void Store::PutCloudSave(const std::string& playFabId, const CloudSaveRecord& sa
     q.bind(5, save.RollbackTag);
     q.bind(6, save.SavedMs);
     q.exec();
-    SQLite::Statement old(*db_, "DELETE FROM Blobs WHERE PlayFabId = ? AND Path <> ? AND DropId <> ?");
+    // Uploads of the zone made before the save's blob are superseded by it; later ones may still be sent.
+    SQLite::Statement old(*db_, "DELETE FROM Blobs WHERE PlayFabId = ? AND Path <> ? AND (DropId <> ? OR rowid < "
+                                "COALESCE((SELECT rowid FROM Blobs WHERE Path = ?), 0))");
     old.bind(1, playFabId);
     old.bind(2, save.BlobPath);
     old.bind(3, keepDropId);
+    old.bind(4, save.BlobPath);
     old.exec();
     transaction.commit();
 }

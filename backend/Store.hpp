@@ -3,6 +3,7 @@
 /// The service's state in one SQLite database: accounts, logins, sessions, player data, properties, events.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -147,9 +148,12 @@ public:
     void DeleteSessionsBefore(int64_t nowMs);
 
     std::map<std::string, UserDataEntry> UserData(const std::string& playFabId, bool readOnly);
-    /// Sets or (for an absent value) removes keys.
+    using UserDataMap = std::map<std::string, UserDataEntry>;
+    /// Sets or (for an absent value) removes keys. `check` sees the data before and after the change and may
+    /// throw to refuse it.
     void UpdateUserData(const std::string& playFabId, bool readOnly,
-                        const std::map<std::string, std::optional<std::string>>& changes, int64_t nowMs);
+                        const std::map<std::string, std::optional<std::string>>& changes, int64_t nowMs,
+                        const std::function<void(const UserDataMap& before, const UserDataMap& after)>& check = {});
 
     std::vector<PropertyRecord> Properties(const std::string& playFabId);
     void PutProperty(const std::string& playFabId, const PropertyRecord& property);
@@ -172,19 +176,29 @@ public:
     std::optional<CloudSessionRecord> CloudSession(const std::string& playFabId);
     /// The account whose session (current or earlier) owns a drop zone.
     std::optional<std::string> DropZoneOwner(const std::string& dropId);
-    /// Records a new drop zone and forgets expired ones with the uploads that were never sent.
+    /// Records a new drop zone and forgets expired ones, and the account's uploads into earlier zones that were
+    /// never sent (only the newest session's can become the save).
     void RememberDropZone(const std::string& dropId, const std::string& playFabId, int64_t expiresMs, int64_t nowMs);
 
+    struct ZoneUse
+    {
+        std::size_t Uploads = 0;
+        int64_t Bytes = 0;
+    };
+    /// The account's uploads not yet sent as its save, in any of its zones, leaving out `exceptPath`.
+    ZoneUse UnsentUploads(const std::string& playFabId, const std::string& exceptPath);
     /// Replaces the blob at `path`; a blob is written whole or not at all.
     void PutBlob(const std::string& path, const std::string& playFabId, const std::string& dropId,
                  const std::string& bytes, int64_t nowMs);
     std::optional<std::string> Blob(const std::string& path);
+    /// What the account's stored blobs take, its save included.
+    int64_t BlobBytes(const std::string& playFabId);
     /// The drop zone a blob was uploaded into.
     std::optional<std::string> BlobDropZone(const std::string& path);
 
     std::optional<CloudSaveRecord> CloudSave(const std::string& playFabId);
     /// Makes the record the account's cloud save and drops its other blobs, except those of the drop zone
-    /// `keepDropId` (an upload of the current session that is not registered yet).
+    /// `keepDropId` uploaded after the save's blob (an upload of the current session not registered yet).
     void PutCloudSave(const std::string& playFabId, const CloudSaveRecord& save, const std::string& keepDropId);
     /// False when there was none.
     bool DeleteCloudSave(const std::string& playFabId);

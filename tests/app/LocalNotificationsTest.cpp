@@ -11,10 +11,7 @@
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
-#include "core/loading/LoadingScreenSystem.hpp"
-#include "core/shared/SharedSignals.hpp"
 #include "engine/di/Container.hpp"
-#include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
 #include "online/notifications/NotificationStorage.hpp"
 #include "online/notifications/NotificationSystem.hpp"
@@ -22,22 +19,12 @@
 
 using apptest::AcceptTerms;
 using apptest::RunUntil;
+using apptest::StartAndWaitUntilPlayable;
 using apptest::TempDir;
 
 namespace {
 
 const std::filesystem::path kProgram = QUORBLEN_EXE;
-
-/// A session whose game is loaded and whose loading screen has gone.
-bool StartAndWaitUntilPlayable(QMX::App::GameSession& game)
-{
-    game.Start();
-    bool ready = false;
-    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
-        [&](const QMX::Core::GameReadySignal&) { ready = true; });
-    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
-    return RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); });
-}
 
 QMX::Persistence::DateTimeOffset InSeconds(QMX::App::GameSession& game, int64_t seconds)
 {

@@ -8,10 +8,13 @@
 
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/Tutorial.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "core/shared/SharedSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/signals/SignalBus.hpp"
 
 namespace apptest {
 
@@ -45,6 +48,17 @@ inline bool RunUntil(QMX::App::GameSession& game, const std::function<bool()>& c
         game.RunFrame();
     }
     return condition();
+}
+
+/// Starts the session and runs it until the game is loaded and the loading screen has gone.
+inline bool StartAndWaitUntilPlayable(QMX::App::GameSession& game)
+{
+    game.Start();
+    bool ready = false;
+    engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<QMX::Core::GameReadySignal>(
+        [&](const QMX::Core::GameReadySignal&) { ready = true; });
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    return RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); });
 }
 
 /// Settings of a player who has accepted the terms, so that no prompt waits for a press.

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <arpa/inet.h>
@@ -145,6 +147,31 @@ TEST(BackendHardening, SlowHeadersCannotHoldEveryWorker)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(first.Closed());
     EXPECT_TRUE(second.Closed());
+}
+
+TEST(BackendHardening, SlowPeersDoNotDelayALogin)
+{
+    // Far more slow peers than workers, and a deadline longer than the client waits: a worker per connection
+    // would leave the login queued behind them.
+    BackendOptions options;
+    options.Threads = 2;
+    options.HeaderDeadline = std::chrono::seconds(60);
+    auto service = StartEmbeddedBackend(options);
+    std::vector<std::unique_ptr<DribblingClient>> slow;
+    for (int i = 0; i < 40; ++i)
+        slow.push_back(std::make_unique<DribblingClient>(service->Port()));
+
+    for (const char* id : {"first", "second", "third"}) {
+        httplib::Client client("127.0.0.1", service->Port());
+        client.set_connection_timeout(10);
+        client.set_read_timeout(10);
+        auto res = client.Post("/Client/LoginWithCustomID", json{{"CustomId", id}, {"CreateAccount", true}}.dump(),
+                               "application/json");
+        ASSERT_TRUE(res) << id;
+        EXPECT_EQ(res->status, 200) << id;
+    }
+    for (auto const& s : slow)
+        EXPECT_FALSE(s->Closed()); // still trickling, not yet past their deadline
 }
 
 TEST(BackendHardening, ALockHeldForAMomentIsWaitedFor)

@@ -126,6 +126,59 @@ TEST_F(BackendServiceTest, PlayerDataStaysWithItsPlayerAndReadOnlyDataIsServerSe
     EXPECT_TRUE(infoA["UserData"].contains("AttributionData"));
 }
 
+TEST_F(BackendServiceTest, PlayerDataKeepsToItsQuotaAndTheLoginStaysReadable)
+{
+    // The service as it runs, with its own body cap: 300 updates of 10 keys whose values the reply escapes
+    // six-fold would make the login reply 18 MB without a quota.
+    service->Stop();
+    auto options = Options();
+    options.MaxBodyBytes = BackendOptions{}.MaxBodyBytes;
+    service = StartEmbeddedBackend(options);
+    auto [id, ticket] = Login("hoarder");
+    const std::string value(1000, '\x01');
+    Reply last;
+    for (int update = 0; update < 300; ++update) {
+        json data = json::object();
+        for (int k = 0; k < 10; ++k)
+            data["K" + std::to_string(update) + "_" + std::to_string(k)] = value;
+        auto r = Post("/Client/UpdateUserData", {{"Data", data}}, ticket);
+        if (r.Status != 200) {
+            last = r;
+            break;
+        }
+    }
+    EXPECT_EQ(last.Status, 413);
+    EXPECT_EQ(last.Body["error"], "RequestTooLarge");
+    EXPECT_NE(last.Body["errorMessage"].get<std::string>().find("quota"), std::string::npos)
+        << last.Body["errorMessage"];
+
+    // The account still logs in, under the client's 8 MiB cap on a reply.
+    httplib::Client client("127.0.0.1", service->Port());
+    auto login = client.Post(
+        "/Client/LoginWithCustomID",
+        json{{"CustomId", "hoarder"}, {"InfoRequestParameters", {{"GetUserData", true}, {"GetTitleData", true}}}}
+            .dump(),
+        "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
+    EXPECT_LT(login->body.size(), 8u * 1024 * 1024);
+
+    // At its quota the player can still shrink, replace and remove what it holds.
+    struct Case
+    {
+        const char* what;
+        json body;
+        int status;
+    } const cases[] = {
+        {"a new key", {{"Data", {{"Fresh", std::string(16384, '\x01')}}}}, 413},
+        {"a key made smaller", {{"Data", {{"K0_0", "small"}}}}, 200},
+        {"keys removed", {{"KeysToRemove", {"K0_1", "K0_2", "K0_3"}}}, 200},
+        {"a key of the same size in the room made", {{"Data", {{"Fresh", value}}}}, 200},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(Post("/Client/UpdateUserData", c.body, ticket).Status, c.status) << c.what;
+}
+
 TEST_F(BackendServiceTest, AccountPropertiesKeepTheirStoredRules)
 {
     auto [id, ticket] = Login("props");

@@ -235,6 +235,66 @@ TEST_F(CloudSaveTest, TheDropZoneRefusesWhatItDidNotSign)
     EXPECT_EQ(Upload(zone, "o1/g1/2.qsave", "late bytes", {{"x-ms-blob-type", "BlockBlob"}}).first, 403);
 }
 
+TEST_F(CloudSaveTest, TheDropZoneKeepsToItsQuotas)
+{
+    service->Stop();
+    auto options = Options();
+    options.MaxBlobBytes = 1000;
+    options.MaxZoneUploads = 3;
+    options.MaxZoneBytes = 2000;
+    service = StartEmbeddedBackend(options);
+    auto [id, ticket] = Login("quota");
+    auto session = Open(ticket);
+    auto zone = session.Zone();
+    auto put = [&](const std::string& name, std::size_t size) {
+        httplib::Client client("127.0.0.1", service->Port());
+        auto res = client.Put(zone.Path + "/" + name + zone.Query, {{"x-ms-blob-type", "BlockBlob"}},
+                              std::string(size, 'q'), "application/octet-stream");
+        return std::pair{res ? res->status : 0, res ? json::parse(res->body, nullptr, false) : json()};
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::size_t size;
+        int status;
+    } const cases[] = {
+        {"first upload", "o1/g1/1.qsave", 500, 201},
+        {"second upload", "o1/g1/2.qsave", 500, 201},
+        {"third upload", "o1/g1/3.qsave", 500, 201},
+        {"one upload too many", "o1/g1/4.qsave", 500, 413},
+        {"an upload replaced in place", "o1/g1/1.qsave", 1000, 201},
+        {"past the zone's bytes", "o1/g1/2.qsave", 1000, 413},
+    };
+    for (auto const& c : cases) {
+        auto [status, body] = put(c.name, c.size);
+        EXPECT_EQ(status, c.status) << c.what;
+        if (c.status == 413) {
+            EXPECT_EQ(body["error"], "RequestTooLarge") << c.what;
+            EXPECT_NE(body["errorMessage"].get<std::string>().find("quota"), std::string::npos) << c.what;
+        }
+    }
+    EXPECT_EQ(service->Data().BlobBytes(id), 2000);
+
+    // Sending one as the save clears the uploads it replaces, so the next saves fit again.
+    std::string sent = service->BaseUrl() + zone.Path + "/o1/g1/1.qsave" + zone.Query;
+    EXPECT_EQ(Send(session, sent, "h", Meta("2024-01-01T00:00:00Z"))["Code"], 0);
+    EXPECT_EQ(service->Data().BlobBytes(id), 1000);
+    for (const char* name : {"o1/g1/5.qsave", "o1/g1/6.qsave", "o1/g1/7.qsave"})
+        EXPECT_EQ(put(name, 500).first, 201) << name;
+
+    // Every new session forgets the uploads of the ones before that were never sent, and an earlier session's
+    // zone counts against the same quota.
+    for (int i = 0; i < 20; ++i) {
+        auto again = Open(ticket);
+        EXPECT_EQ(Upload(again.Zone(), "o1/g1/x.qsave", std::string(1000, 'x')).first, 201);
+    }
+    EXPECT_EQ(service->Data().BlobBytes(id), 1000 + 1000);
+    EXPECT_EQ(put("o1/g1/8.qsave", 1000).first, 201) << "the first session's zone, within the quota";
+    EXPECT_EQ(put("o1/g1/9.qsave", 500).first, 413) << "past the account's bytes";
+}
+
 TEST_F(CloudSaveTest, AnInterruptedUploadLeavesThePreviousSave)
 {
     auto [id, ticket] = Login("interrupted");

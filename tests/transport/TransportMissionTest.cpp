@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "core/shared/Errors.hpp"
 #include "engine/text/NetFormat.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "transport/missions/MissionTimeEstimator.hpp"
 #include "transport/missions/TransportMissionConfig.hpp"
@@ -88,6 +90,76 @@ TEST_F(MissionFixture, ANewMissionBooksWhatTheSenderGave)
     EXPECT_EQ(drop->AttachedStorage()->GetStoredProduct("A").DeliveredAmount(), 4);
     EXPECT_EQ(Count("but the sender gave"), 1);
     EXPECT_EQ(missionFactory->CreateNew(7, "Other", {{"A", 10}}, *pick, *drop), nullptr) << "nothing withdrawn";
+}
+
+TEST_F(MissionFixture, ASavedMissionIsCheckedAgainstItsBookingWhenLoaded)
+{
+    auto booked = Book({{"A", 50}});
+    ASSERT_NE(booked, nullptr);
+    const Persistence::TransportMissionSaveModel saved = booked->GetSaveSnapshot();
+    auto amountOfA = [](int64_t amount) {
+        return [amount](Persistence::TransportMissionSaveModel& m) {
+            (*m.ProductsToTransport)[0]->ProductAmount = amount;
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Persistence::TransportMissionSaveModel&)> edit;
+        int64_t left;
+        std::size_t vehicles;
+        Core::MissionStatus status;
+        std::string repair; // a part of the repair's line; empty for none
+    } const cases[] = {
+        {"as saved", [](auto&) {}, 50, 0, Core::MissionStatus::Ongoing, ""},
+        {"more than it booked", amountOfA(int64_t{1} << 62), 50, 0, Core::MissionStatus::Ongoing, "were booked"},
+        {"a negative amount", amountOfA(-5), 0, 0, Core::MissionStatus::Ongoing, "negative amount -5"},
+        {"an unknown car", [](auto& m) { m.VehiclesOnMission->push_back(std::string("NoSuchCar")); }, 50, 0,
+         Core::MissionStatus::Ongoing, "unknown car NoSuchCar"},
+        {"an unknown end", [](auto& m) { m.DropPlaceId = std::string("Nowhere"); }, 0, 0, Core::MissionStatus::Ended,
+         "unknown end (Nowhere)"},
+    };
+    for (const Case& c : cases) {
+        Persistence::TransportMissionSaveModel edited = saved;
+        c.edit(edited);
+        Persistence::LoadRepairs repairs;
+        std::unique_ptr<TransportMission> loaded;
+        {
+            Persistence::LoadRepairs::Scope collecting(repairs);
+            loaded = missionFactory->CreateFromSave(edited);
+        }
+        EXPECT_EQ(loaded->LeftToTransport(), c.left) << c.what;
+        EXPECT_EQ(loaded->VehicleIds().size(), c.vehicles) << c.what;
+        EXPECT_EQ(loaded->Status(), c.status) << c.what;
+        std::string all;
+        for (const auto& line : repairs.Notes())
+            all += line + "\n";
+        if (c.repair.empty())
+            EXPECT_TRUE(all.empty()) << c.what << ": " << all;
+        else
+            EXPECT_NE(all.find(c.repair), std::string::npos) << c.what << ": " << all;
+    }
+    // The mission that could never run gave its goods back to the sender.
+    EXPECT_EQ(pick->AttachedStorage()->GetStoredProductAmount("A"), 50);
+    EXPECT_EQ(pick->AttachedStorage()->GetStoredProduct("A").ReservedAmount(), 0);
+}
+
+TEST_F(MissionFixture, AMissionSavedTwiceLoadsOnce)
+{
+    auto booked = Book({{"A", 10}});
+    Persistence::TransportManagerSaveModel saved;
+    saved.TransportMissions.emplace();
+    for (int i = 0; i < 2; ++i)
+        saved.TransportMissions->push_back(
+            Persistence::Box<Persistence::TransportMissionSaveModel>::Make(booked->GetSaveSnapshot()));
+    Persistence::LoadRepairs repairs;
+    {
+        Persistence::LoadRepairs::Scope collecting(repairs);
+        manager->Load(&saved);
+    }
+    EXPECT_EQ(manager->GetSaveSnapshot().TransportMissions->size(), 1u);
+    ASSERT_EQ(repairs.Notes().size(), 1u);
+    EXPECT_NE(repairs.Notes()[0].find("saved twice"), std::string::npos) << repairs.Notes()[0];
 }
 
 TEST_F(MissionFixture, RegistrationAndTheEndOfAMission)

@@ -5,6 +5,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "transport/TransportTestKit.hpp"
 
 namespace QMX::Transport::Testing {
@@ -165,6 +166,24 @@ TEST_F(VehicleSystemFixture, ASavedVehicleOfNoDefinitionIsKeptNotSpawned)
     auto again = regional->SaveSignal();
     EXPECT_EQ(Persistence::SaveSerializer::Serialize(again), Persistence::SaveSerializer::Serialize(save));
     EXPECT_EQ(Count("names no vehicle definition"), 1);
+}
+
+TEST_F(VehicleSystemFixture, ACarSavedTwiceIsSpawnedOnce)
+{
+    Grant();
+    Persistence::VehicleSystemSaveModel save = regional->SaveSignal();
+    ASSERT_EQ(save.Vehicles->size(), 1u);
+    save.Vehicles->push_back(save.Vehicles->front());
+    for (Vehicle* v : std::vector<Vehicle*>(regional->SpawnedVehicles()))
+        v->Object().DestroyImmediate();
+    Persistence::LoadRepairs repairs;
+    {
+        Persistence::LoadRepairs::Scope collecting(repairs);
+        regional->LoadSignal(&save, &region);
+    }
+    EXPECT_EQ(regional->SpawnedTransporterVehicles().size(), 1u);
+    ASSERT_EQ(repairs.Notes().size(), 1u);
+    EXPECT_NE(repairs.Notes()[0].find("saved twice"), std::string::npos) << repairs.Notes()[0];
 }
 
 TEST_F(VehicleSystemFixture, PlanesMadeBeforeAndAfterTheWorldSystemExistsJoinIt)

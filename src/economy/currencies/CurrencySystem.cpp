@@ -10,6 +10,7 @@
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/text/NetFormat.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Economy {
 
@@ -222,7 +223,15 @@ void CurrencySystem::OnLoadSignal(const Persistence::LoadSignal& signal)
                                              count, set->RegionId, typeValue);
                         continue;
                     }
-                    scope.Balances.emplace_back(*definition, localization_, count);
+                    double balance = count;
+                    // A balance that is not a finite amount of at least 0 would let every purchase through.
+                    if (!std::isfinite(balance) || balance < 0) {
+                        Persistence::LoadRepairs::Note("a balance of " + std::to_string(balance) + " " +
+                                                       definition->Id + " in region " + std::to_string(set->RegionId) +
+                                                       " was set to 0");
+                        balance = 0;
+                    }
+                    scope.Balances.emplace_back(*definition, localization_, balance);
                 }
             auto same = std::find_if(loaded.begin(), loaded.end(),
                                      [&](const Scope& s) { return s.RegionKey == scope.RegionKey; });

@@ -69,13 +69,16 @@ void ProductOrder::Initialize(const Persistence::ProductOrderSaveModel& saveMode
     needs_.clear();
     if (saveModel.NeededProducts)
         for (const auto& record : *saveModel.NeededProducts)
-            if (record) needs_.push_back(services_.Products->Create(*record));
+            if (auto need = record ? services_.Products->Create(*record) : nullptr) needs_.push_back(std::move(need));
     originalNeeds_.clear();
     if (saveModel.OriginalNeeds)
-        for (const auto& record : *saveModel.OriginalNeeds)
-            if (record)
-                originalNeeds_.push_back(
-                    services_.Products->Create(record->ProductId.value_or(""), record->ProductAmount));
+        for (const auto& record : *saveModel.OriginalNeeds) {
+            if (!record) continue;
+            Persistence::ProductSaveModel need;
+            need.ProductId = record->ProductId;
+            need.ProductAmount = record->ProductAmount;
+            if (auto product = services_.Products->Create(need)) originalNeeds_.push_back(std::move(product));
+        }
     StartTracking(fulfillmentStorage);
     if (!saveModel.RewardPackage) throw Core::ArgumentNullError("RewardPackage");
     rewards_.emplace(*saveModel.RewardPackage, *services_.Rewards, *services_.Stashes);

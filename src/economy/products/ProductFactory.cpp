@@ -1,5 +1,10 @@
 #include "economy/products/ProductFactory.hpp"
 
+#include <string>
+#include <utility>
+
+#include "persistence/records/LoadRepairs.hpp"
+
 namespace QMX::Economy {
 
 ProductFactory::ProductFactory(const IProductLibrary& library) : library_(library) {}
@@ -16,7 +21,24 @@ std::unique_ptr<IProduct> ProductFactory::Create(const IProductDefinition& defin
 
 std::unique_ptr<IProduct> ProductFactory::Create(const Persistence::ProductSaveModel& saveModel)
 {
-    return std::make_unique<Product>(library_.GetProductDefinitionById(saveModel.ProductId.value_or("")), saveModel);
+    const std::string id = saveModel.ProductId.value_or("");
+    const auto& known = library_.AvailableProducts();
+    const auto it = known.find(id);
+    if (it == known.end() || !it->second) {
+        Persistence::LoadRepairs::Note("a stack of " + std::to_string(saveModel.ProductAmount) +
+                                       " of the unknown product '" + id + "' was dropped");
+        return nullptr;
+    }
+    Persistence::ProductSaveModel sound = saveModel;
+    for (auto [mark, what] : {std::pair{&sound.ProductAmount, "amount"},
+                              {&sound.LockedReservationAmount, "reserved"},
+                              {&sound.LockedDeliveryAmount, "delivered"}})
+        if (*mark < 0) {
+            Persistence::LoadRepairs::Note("a stack of " + id + " had a negative " + what + " of " +
+                                           std::to_string(*mark) + "; set to 0");
+            *mark = 0;
+        }
+    return std::make_unique<Product>(*it->second, sound);
 }
 
 } // namespace QMX::Economy

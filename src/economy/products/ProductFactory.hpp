@@ -24,6 +24,8 @@ class IProductSaveCreator
 {
 public:
     virtual ~IProductSaveCreator() = default;
+    /// Null for a product the definitions do not hold (an edited or damaged save): the caller drops the record.
+    /// Negative amounts and marks load as 0.
     virtual std::unique_ptr<IProduct> Create(const Persistence::ProductSaveModel& saveModel) = 0;
 };
 

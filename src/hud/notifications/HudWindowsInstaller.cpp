@@ -21,10 +21,12 @@
 #include "hud/adgate/AdDisplayGuiHandler.hpp"
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/notifications/LocalNotificationToasts.hpp"
+#include "hud/notifications/SaveRepairToast.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
 #include "hud/vehicles/VehicleCards.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -122,6 +124,13 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
         c.BindSingle<LocalNotificationToasts>([](engine::Resolver& r) {
              return std::make_unique<LocalNotificationToasts>(r.Get<platform::INotificationDisplay>(),
                                                               r.Get<UI::IToastSystem>());
+         }).NonLazy();
+    // A save the load had to repair: the player is told once the game is ready (HUDs built without a save store,
+    // in the HUD's own tests and benchmarks, have nothing to tell).
+    if (!c.IsBound<SaveRepairToast>() && c.IsBound<UI::IToastSystem>() && c.IsBound<Persistence::IPersistenceSystem>())
+        c.BindSingle<SaveRepairToast>([](engine::Resolver& r) {
+             return std::make_unique<SaveRepairToast>(r.Get<Persistence::IPersistenceSystem>(),
+                                                      r.Get<UI::IToastSystem>(), r.Get<engine::SignalBus>());
          }).NonLazy();
     // The ad gate, over the project's ad platform.
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())

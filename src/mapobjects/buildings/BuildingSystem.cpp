@@ -1,6 +1,8 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/log/Log.hpp"
@@ -12,6 +14,7 @@
 #include "mapobjects/buildings/BuildingPricing.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "world/geodata/WorldgenException.hpp"
 
 namespace QMX::MapObjects {
@@ -258,10 +261,16 @@ void BuildingSystem::LoadSignal(const Persistence::BuildingSystemSaveModel& save
     skippedLists_ = {};
 
     engine::SceneObject& parent = services_.Region->BuildingParent();
+    std::set<std::string> ids;
     auto load = [&](const auto& list, auto& skipped, bool headquarters) {
         if (!list) return;
         for (const auto& box : *list) {
             if (!box.get()) continue;
+            // A second building under one id cannot be registered; the first one stands.
+            if (box->Id && !ids.insert(*box->Id).second) {
+                Persistence::LoadRepairs::Note("building " + *box->Id + " was saved twice; the copy was dropped");
+                continue;
+            }
             Building* building = services_.Factory->Create(*box, parent);
             if (!building) {
                 skipped->push_back(box);

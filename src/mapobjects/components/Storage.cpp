@@ -1,6 +1,7 @@
 #include "mapobjects/components/Storage.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/shared/Errors.hpp"
 #include "core/shared/IdGenerator.hpp"
@@ -70,6 +71,7 @@ void Storage::LoadStacks(const Persistence::StorageComponentSaveModel& saveSnaps
     for (const auto& [productId, stack] : *saveSnapshot.ProductsStorage) {
         if (!stack) continue;
         auto product = factory_->Create(*stack);
+        if (!product) continue;
         Economy::IProduct* raw = product.get();
         auto [it, added] = stacks_.try_emplace(productId, std::move(product));
         if (added) list_.push_back(raw);
@@ -116,8 +118,12 @@ void Storage::Deposit(const std::string& productId, int64_t amount)
 {
     if (amount < 0) throw Core::ArgumentError("Can't deposit negative amount.", "amount");
     Economy::IProduct& stack = TryRegisterProductInStorage(productId);
-    stack.SetAmount(stack.Amount() + amount);
-    onAmountChanged_.Invoke(*this, Core::ProductAmountChangedArgs{productId, stack.Amount(), amount});
+    // A stack saturates at the largest amount rather than wrapping round to a negative one.
+    int64_t total = 0;
+    if (__builtin_add_overflow(stack.Amount(), amount, &total)) total = std::numeric_limits<int64_t>::max();
+    const int64_t added = total - stack.Amount();
+    stack.SetAmount(total);
+    onAmountChanged_.Invoke(*this, Core::ProductAmountChangedArgs{productId, stack.Amount(), added});
 }
 
 int64_t Storage::Withdraw(const std::string& productId, int64_t amount)

@@ -48,7 +48,8 @@ void StorageBuffer::Initialize(Storage& storage, int32_t baseBufferSize,
     baseBufferSize_ = baseBufferSize;
     if (saveModel.BufferedProducts)
         for (const auto& [productId, stack] : *saveModel.BufferedProducts)
-            if (stack) products_.push_back(services_.Factory->Create(*stack));
+            if (auto product = stack ? services_.Factory->Create(*stack) : nullptr)
+                products_.push_back(std::move(product));
     CommonStart();
 }
 
@@ -70,8 +71,9 @@ void StorageBuffer::Reload(const Persistence::StorageBufferSaveModel& saveModel)
     products_.clear();
     if (saveModel.BufferedProducts)
         for (const auto& [productId, stack] : *saveModel.BufferedProducts) {
-            if (!stack) continue;
-            products_.push_back(services_.Factory->Create(*stack));
+            auto product = stack ? services_.Factory->Create(*stack) : nullptr;
+            if (!product) continue;
+            products_.push_back(std::move(product));
             onDeposit_.Invoke(DepositArgs{products_.back().get(), stack->ProductAmount});
         }
     CalculateBufferSize(true);

@@ -171,7 +171,11 @@ ProductSaleSlot::ProductSaleSlot(const ProductionServices& services, ProductSell
 {
     if (save.ProductSale) {
         sale_ = std::make_unique<ProductSale>(services_, owner_, source_, *save.ProductSale);
-        Watch();
+        // A sale of a product the definitions do not hold was dropped by the factory: the slot stays free.
+        if (sale_->HasProduct())
+            Watch();
+        else
+            sale_.reset();
     }
 }
 

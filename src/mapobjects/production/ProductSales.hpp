@@ -58,6 +58,8 @@ public:
     bool CanUseFreeBoosts() const override { return true; }
 
     const Economy::IProduct& Product() const { return *product_; }
+    /// False when the saved sale named a product the definitions do not hold.
+    bool HasProduct() const { return product_ != nullptr; }
     ProductSaleState State() const { return state_; }
     double SaleProgressedTime() const { return saleProgressedTime_; }
     engine::Event<ProductSale&, ProductSaleState>& OnSaleStateChanged() { return onSaleStateChanged_; }

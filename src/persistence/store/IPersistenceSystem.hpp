@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/signals/Event.hpp"
 #include "engine/tasks/Task.hpp"
@@ -47,6 +48,8 @@ public:
     /// One save; does not look at IsAutoSaveEnabled.
     virtual engine::Task<> Save(CloudSyncMode syncMode, SerializationThreadMode thread,
                                 SaveSyncBlockingMode blockingMode) = 0;
+    /// What the last load found damaged in the save and repaired, one line each; empty for a sound save.
+    virtual const std::vector<std::string>& RepairsOfLastLoad() const = 0;
 };
 
 } // namespace QMX::Persistence

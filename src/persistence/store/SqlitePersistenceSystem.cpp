@@ -11,6 +11,7 @@
 #include "persistence/container/SaveConstants.hpp"
 #include "persistence/container/SavePacking.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 
 namespace QMX::Persistence {
@@ -252,10 +253,44 @@ void SqlitePersistenceSystem::ExecuteLoad()
             "save_error",
             {{"error", "save_owned_by_different_user"}, {"save_owner", *owner}, {"current_user", *player}});
     kLog.Information("Executing save load: {SaveDescription}", GetDebugDescription(saveData_.get()));
-    services_.Bus.Fire(LoadSignal{saveData_->GameData.Get()});
+    LoadRepairs repairs;
+    {
+        LoadRepairs::Scope collecting(repairs);
+        if (const SaveModel* model = saveData_->Model()) NoteMissingBranches(*model);
+        services_.Bus.Fire(LoadSignal{saveData_->GameData.Get()});
+    }
+    loadRepairs_ = repairs.Notes();
+    if (!loadRepairs_.empty()) KeepDamagedSaveAside();
     EnableAutosave();
     kLog.Debug("Game load execute took {Elapsed}ms",
                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void SqlitePersistenceSystem::NoteMissingBranches(const SaveModel& model)
+{
+    // Branches every played game writes: one missing beside the others is damage, not a new game.
+    const bool played = model.World || model.CurrencySystem || model.Time || model.PlayerExperience;
+    if (!played) return;
+    if (!model.World) LoadRepairs::Note("the World branch is missing; the world starts afresh");
+    if (!model.CurrencySystem) LoadRepairs::Note("the Currencies branch is missing; the balances start afresh");
+}
+
+void SqlitePersistenceSystem::KeepDamagedSaveAside()
+{
+    std::optional<SaveRecordDTO> loaded;
+    const std::string key = BackupKey(SavePrefixDamagedBackup);
+    {
+        std::unique_lock lock(saveSqlLock_);
+        // "Current" is still the save as it was read: nothing has saved over it since.
+        if (database_) loaded = database_->Find(SaveNameCurrent);
+        if (loaded) {
+            loaded->Key = key;
+            database_->InsertOrReplace(*loaded);
+        }
+    }
+    kLog.Warning("The save was damaged and {Count} of its records were repaired on load; the save as it was is "
+                 "kept as {BackupKey}",
+                 static_cast<int64_t>(loadRepairs_.size()), loaded ? key : std::string("(not kept: no backup)"));
 }
 
 void SqlitePersistenceSystem::MarkAsNewGame()

@@ -6,6 +6,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/AppVersionInfo.hpp"
@@ -67,6 +68,8 @@ public:
     static constexpr const char* SaveNameCurrent = "Current";
     static constexpr const char* SavePrefixOnLoadBackup = "Loaded";
     static constexpr const char* SavePrefixReplacedBackup = "Replaced";
+    /// A save the load had to repair, as it was before.
+    static constexpr const char* SavePrefixDamagedBackup = "Damaged";
     static constexpr const char* DeleteSaveOnStartupKey = "DeleteSaveOnStartup";
     /// A save file SQLite cannot read is kept as "quorblen.qsave.damaged-" + Unix seconds.
     static constexpr const char* DamagedFileInfix = ".damaged-";
@@ -94,6 +97,7 @@ public:
     void SetIsForceDisabled(bool disabled) override { isForceDisabled_ = disabled; }
     engine::Task<> Save(CloudSyncMode syncMode, SerializationThreadMode thread,
                         SaveSyncBlockingMode blockingMode) override;
+    const std::vector<std::string>& RepairsOfLastLoad() const override { return loadRepairs_; }
 
     /// The autosave timer.
     void Tick() override;
@@ -123,6 +127,9 @@ private:
     std::unique_ptr<SaveDatabase> OpenDatabase();
     void KeepDamagedFileAside(const std::filesystem::path& file, const std::string& problem);
     void EnableAutosave();
+    void NoteMissingBranches(const SaveModel& model);
+    /// Copies the save as it was read to a "Damaged/" record, which the next saves do not replace.
+    void KeepDamagedSaveAside();
     std::string BackupKey(const char* prefix) const;
     std::int64_t UtcTicksNow() const;
     engine::Task<> PrepareLoadSteps();
@@ -139,6 +146,7 @@ private:
     PersistenceServices services_;
     PersistenceOptions options_;
     std::unique_ptr<SaveDatabase> database_;
+    std::vector<std::string> loadRepairs_;
     std::shared_mutex saveSqlLock_;
     engine::AsyncSemaphore saveLock_{1, 1};
     engine::Event<IPersistenceSystem&, const SaveWrapper&> saveCompleted_;

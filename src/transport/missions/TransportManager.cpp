@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "persistence/records/RootRecords.hpp"
 #include "transport/missions/MissionTimeEstimator.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
@@ -190,6 +191,11 @@ void TransportManager::Load(const Persistence::TransportManagerSaveModel* saveMo
     if (!count || !services_.Factory) return;
     for (const auto& saved : *saveModel->TransportMissions) {
         if (!saved.get()) continue;
+        // A second record of one mission would book its goods twice and linger after the first ends.
+        if (saved->MissionId && byId_.contains(*saved->MissionId)) {
+            Persistence::LoadRepairs::Note("mission " + *saved->MissionId + " was saved twice; the copy was dropped");
+            continue;
+        }
         std::unique_ptr<TransportMission> mission = services_.Factory->CreateFromSave(*saved);
         byId_[mission->MissionId()] = mission.get();
         byOwner_[mission->OwnerId()] = mission.get();

@@ -1,5 +1,7 @@
 #include "transport/missions/TransportMission.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "core/shared/Errors.hpp"
@@ -14,6 +16,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "ui/audio/IAudioSystem.hpp"
 
@@ -131,14 +134,25 @@ void TransportMission::Initialize(const Persistence::TransportMissionSaveModel& 
     missionId_ = save.MissionId.value_or("");
     toTransport_ = FromSave(save.ProductsToTransport);
     delivered_ = FromSave(save.ProductsDelivered);
+    // A negative or empty amount books nothing and would end on the crash screen once a car takes it.
+    std::erase_if(toTransport_, [this](const auto& product) {
+        if (product.second > 0) return false;
+        if (product.second < 0)
+            Persistence::LoadRepairs::Note("mission " + missionId_ + " had a negative amount " +
+                                           std::to_string(product.second) + " of " + product.first + "; dropped");
+        return true;
+    });
     teamIds_.clear();
     if (save.VehiclesOnMission)
         for (const auto& id : *save.VehiclesOnMission)
             if (id) teamIds_.push_back(*id);
     pickPlaceId_ = save.PickPlaceId.value_or("");
     dropPlaceId_ = save.DropPlaceId.value_or("");
-    reserved_ = save.ReservedProductsAmount;
-    inTransport_ = save.InTransportProductsAmount;
+    reserved_ = std::clamp<int64_t>(save.ReservedProductsAmount, 0, LeftToTransport());
+    inTransport_ = std::isfinite(save.InTransportProductsAmount) && save.InTransportProductsAmount > 0
+                       ? save.InTransportProductsAmount
+                       : 0.0f;
+    checkLoadedBooking_ = true;
     status_ = save.MissionStatus;
     tapBoosts_ = save.TapBoostCount;
     frozen_ = true;
@@ -352,9 +366,58 @@ void TransportMission::Freeze()
                        StatusText(status_), regionId_);
 }
 
+bool TransportMission::RepairLoaded()
+{
+    checkLoadedBooking_ = false;
+    Core::IdentifiableSystem& ids = *services_.Ids;
+    std::erase_if(teamIds_, [&](const std::string& id) {
+        if (dynamic_cast<TransporterVehicle*>(ids.TryGetIdentifiableById(id))) return false;
+        Persistence::LoadRepairs::Note("mission " + missionId_ + " named the unknown car " + id + "; it was left out");
+        return true;
+    });
+    auto place = [&](const std::string& id) {
+        auto* component = dynamic_cast<engine::Component*>(ids.TryGetIdentifiableById(id));
+        return component ? component->GetComponent<MapObjects::Targetable>() : nullptr;
+    };
+    MapObjects::Targetable* pick = place(pickPlaceId_);
+    MapObjects::Targetable* drop = place(dropPlaceId_);
+    MapObjects::Storage* from = pick ? pick->AttachedStorage() : nullptr;
+    if (!pick || !drop) {
+        // It can never run: the goods it booked go back where they came from, and it ends.
+        Persistence::LoadRepairs::Note("mission " + missionId_ + " named an unknown end (" +
+                                       (pick ? dropPlaceId_ : pickPlaceId_) + "); its goods were returned");
+        pickPlace_ = pick;
+        dropPlace_ = drop;
+        CancelMission();
+        team_.clear();
+        teamIds_.clear();
+        inTransport_ = 0;
+        pickPlace_ = dropPlace_ = nullptr;
+        End("as damaged", "cancel");
+        return false;
+    }
+    // What the sender's storage booked bounds what the mission may still take, as when it was started.
+    for (auto& [id, amount] : toTransport_) {
+        const Economy::IProduct* stack = nullptr;
+        if (from)
+            for (const Economy::IProduct* held : from->AllProducts())
+                if (held->ProductDefinition().ProductId() == id) stack = held;
+        const int64_t booked = stack ? std::max<int64_t>(stack->ReservedAmount(), 0) : 0;
+        if (amount <= booked) continue;
+        Persistence::LoadRepairs::Note("mission " + missionId_ + " was to carry " + std::to_string(amount) + " " + id +
+                                       " where " + std::to_string(booked) + " were booked; set to " +
+                                       std::to_string(booked));
+        amount = booked;
+    }
+    std::erase_if(toTransport_, [](const auto& product) { return product.second <= 0; });
+    reserved_ = std::clamp<int64_t>(reserved_, 0, LeftToTransport());
+    return true;
+}
+
 void TransportMission::Unfreeze()
 {
     if (!services_.Ids) throw Core::InvalidOperationError("A mission needs the id registry to unfreeze.");
+    if (checkLoadedBooking_ && !RepairLoaded()) return;
     // Looked up in full before anything changes, so a failure leaves the mission frozen as it was.
     std::vector<TransporterVehicle*> team;
     for (const std::string& id : teamIds_) {

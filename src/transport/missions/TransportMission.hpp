@@ -132,6 +132,9 @@ private:
     void StopListening();
     void Freeze();
     void Unfreeze();
+    /// Leaves out unknown cars, ends a mission whose ends are unknown (its goods returned) and bounds what it
+    /// still takes by what its sender booked; false when the mission ended.
+    bool RepairLoaded();
     void TryUnfreeze();
     void End(const char* how, const char* action);
     void SendAnalytics(const std::string& action) const;
@@ -143,6 +146,8 @@ private:
     std::string ownerId_;
     MissionStatus status_ = MissionStatus::Ongoing;
     bool frozen_ = false;
+    /// Set by a load: the first unfreeze checks the saved mission against the storages and the registry.
+    bool checkLoadedBooking_ = false;
     MapObjects::Targetable* pickPlace_ = nullptr;
     MapObjects::Targetable* dropPlace_ = nullptr;
     std::string pickPlaceId_, dropPlaceId_;

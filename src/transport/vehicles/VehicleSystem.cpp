@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -12,6 +14,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/production/Purchasable.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleFactory.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
@@ -223,9 +226,15 @@ void VehicleSystem::LoadSignal(const Persistence::VehicleSystemSaveModel* saveMo
     if (!saveModel || !saveModel->Vehicles || !services_.Factory) return;
     engine::SceneObject* parent =
         parentRegion ? parentRegion->VehicleParent() : (services_.World ? services_.World->VehicleParent() : nullptr);
+    std::set<std::string> ids;
     for (const auto& record : *saveModel->Vehicles) {
         const auto* vehicle = dynamic_cast<const Persistence::VehicleSaveModel*>(record.Get());
         const std::string type = vehicle ? vehicle->VehicleTypeId.value_or("") : std::string();
+        // A second car under one id cannot be registered; the first one drives.
+        if (vehicle && vehicle->Id && !ids.insert(*vehicle->Id).second) {
+            Persistence::LoadRepairs::Note("car " + *vehicle->Id + " was saved twice; the copy was dropped");
+            continue;
+        }
         if (!vehicle || !parent || !services_.Library || !services_.Library->Find(type)) {
             engine::Log::Warning("Saved vehicle {Id} of type {TypeId} names no vehicle definition; it is kept in the "
                                  "save and not spawned.",

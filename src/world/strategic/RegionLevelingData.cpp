@@ -8,6 +8,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
@@ -175,8 +176,22 @@ Persistence::Box<Persistence::TieredExperienceLevelSaveModel> RegionLevelingData
 void RegionLevelingData::OnLoadSignal(const Persistence::TieredExperienceLevelSaveModel* save)
 {
     if (!save) return;
+    const std::string name = region_ ? region_->ObjectName() : std::string{};
     currentExperience_ = save->CurrentExperience;
+    if (currentExperience_ < 0) {
+        Persistence::LoadRepairs::Note("region " + name + " had negative experience " +
+                                       std::to_string(currentExperience_) + "; set to 0");
+        currentExperience_ = 0;
+    }
+    // What the experience gives bounds the level: every level up to it is walked when effects are summed.
+    const int32_t earned = LevelForExperience(currentExperience_);
     level_ = save->Level;
+    if (level_ < 0 || level_ > earned) {
+        Persistence::LoadRepairs::Note("region " + name + " had level " + std::to_string(level_) + " for " +
+                                       std::to_string(currentExperience_) + " experience; set to " +
+                                       std::to_string(earned));
+        level_ = earned;
+    }
     tier_ = level_ / LevelsInTier;
 }
 

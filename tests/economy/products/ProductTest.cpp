@@ -97,7 +97,7 @@ TEST(Product, RestoresSilentlyAndSavesAsSnapshot)
 
     QMX::Persistence::ProductSaveModel unknown;
     unknown.ProductId = "Gold";
-    EXPECT_THROW(factory.Create(unknown), QMX::Core::KeyNotFoundError);
+    EXPECT_EQ(factory.Create(unknown), nullptr) << "a saved stack of an unknown product is dropped";
     EXPECT_THROW(factory.Create("Gold", 1), QMX::Core::KeyNotFoundError);
 }
 

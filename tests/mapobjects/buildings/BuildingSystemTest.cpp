@@ -10,6 +10,7 @@
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "world/geodata/WorldgenException.hpp"
 
 namespace {
@@ -216,6 +217,25 @@ TEST_F(SystemFixture, MainHeadquartersNeedsAnHqReservation)
     EXPECT_EQ(system->SpawnedBuildings().size(), 1u);
     EXPECT_EQ(signals->Lines, (std::vector<std::string>{"started 1", "finished 1"}));
     EXPECT_TRUE(kit.analytics.Events.empty());
+}
+
+TEST_F(SystemFixture, ABuildingSavedTwiceIsBuiltOnce)
+{
+    kit.currencies.Balance[QMX::Core::CurrencyType::Money] = 100000;
+    system->SpawnBuilding(stationDefinition, {30, 30, 0}, 45, std::nullopt);
+    P::BuildingSystemSaveModel saved = system->SaveSignal();
+    ASSERT_EQ(saved.FuelStationBuildings->size(), 1u);
+    saved.FuelStationBuildings->push_back(saved.FuelStationBuildings->front());
+    const std::vector<uint8_t> bytes = Bytes(saved);
+    P::LoadRepairs repairs;
+    {
+        P::LoadRepairs::Scope collecting(repairs);
+        system->LoadSignal(P::SaveSerializer::Deserialize<P::BuildingSystemSaveModel>(bytes));
+    }
+    kit.Frame(0);
+    EXPECT_EQ(system->SpawnedBuildings().size(), 1u);
+    ASSERT_EQ(repairs.Notes().size(), 1u);
+    EXPECT_NE(repairs.Notes()[0].find("saved twice"), std::string::npos) << repairs.Notes()[0];
 }
 
 TEST_F(SystemFixture, SaveLoadSaveKeepsTheBytesAndTheCount)

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/shared/Errors.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace {
 
@@ -163,6 +166,53 @@ TEST_F(StorageFixture, SaveAndLoadKeepIdOwnerOrderAndCounters)
     const auto again = loaded.GetSaveSnapshot();
     ASSERT_EQ(again.ProductsStorage->size(), 3u);
     EXPECT_EQ((*again.ProductsStorage->Find("C"))->ProductAmount, 3);
+}
+
+TEST_F(StorageFixture, ADepositSaturatesAtTheLargestAmount)
+{
+    constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+    storage.Deposit("A", Max - 10);
+    changes.clear();
+    storage.Deposit("A", 100);
+    EXPECT_EQ(storage.GetStoredProductAmount("A"), Max);
+    EXPECT_EQ(changes, (std::vector<Change>{{"A", Max, 10}})) << "the event says what was added";
+}
+
+TEST_F(StorageFixture, AStackTheSaveCannotHoldIsDroppedOrRepairedOnLoad)
+{
+    using Box = QMX::Persistence::Box<QMX::Persistence::ProductSaveModel>;
+    auto stack = [](const std::string& id, int64_t amount, int64_t reserved, int64_t delivered) {
+        Box b = Box::Make();
+        b->ProductId = id;
+        b->ProductAmount = amount;
+        b->LockedReservationAmount = reserved;
+        b->LockedDeliveryAmount = delivered;
+        return b;
+    };
+    auto saved = storage.GetSaveSnapshot();
+    saved.ProductsStorage->Set("Unknown", stack("Unknown", 5, 0, 0));
+    saved.ProductsStorage->Set("A", stack("A", -4, -1, 2));
+    saved.ProductsStorage->Set("C", stack("C", 7, 0, -3));
+    QMX::Persistence::LoadRepairs repairs;
+    motest::World other;
+    auto& loaded = other.Object("Again").AddComponent<Storage>(other.products, other.factory, other.ids);
+    {
+        QMX::Persistence::LoadRepairs::Scope collecting(repairs);
+        loaded.Initialize(saved);
+    }
+    struct Case
+    {
+        const char* id;
+        int64_t amount, reserved, delivered;
+    } const cases[] = {{"A", 0, 0, 2}, {"C", 7, 0, 0}};
+    ASSERT_EQ(loaded.AllProducts().size(), 2u) << "the unknown product is dropped";
+    for (const Case& c : cases) {
+        const auto& product = loaded.GetStoredProduct(c.id);
+        EXPECT_EQ(product.Amount(), c.amount) << c.id;
+        EXPECT_EQ(product.ReservedAmount(), c.reserved) << c.id;
+        EXPECT_EQ(product.DeliveredAmount(), c.delivered) << c.id;
+    }
+    EXPECT_EQ(repairs.Notes().size(), 4u);
 }
 
 TEST_F(StorageFixture, ReloadTakesTheSavedIdAndKeepsTheOwner)

@@ -1,11 +1,15 @@
 #include "StoreFixture.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "core/shared/Errors.hpp"
 #include "persistence/container/SaveBase64.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Persistence {
 namespace {
@@ -221,6 +225,60 @@ TEST_F(SaveCycle, ALoadThatFailsLeavesAutosaveOff)
     }
     store->OnApplicationFocus(false);
     EXPECT_EQ(saveSignals, 0);
+}
+
+TEST_F(SaveCycle, ADamagedSaveIsKeptAsideAndSaysWhatWasRepaired)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SaveModel&)> edit;
+        std::function<void()> duringLoad; // what a system deep in the load mends
+        std::vector<std::string> repairs;
+    } const cases[] = {
+        {"a sound save", [](SaveModel&) {}, [] {}, {}},
+        {"no World branch",
+         [](SaveModel& m) { m.World = {}; },
+         [] {},
+         {"the World branch is missing; the world starts afresh"}},
+        {"no Currencies branch",
+         [](SaveModel& m) { m.CurrencySystem = {}; },
+         [] {},
+         {"the Currencies branch is missing; the balances start afresh"}},
+        {"a record a system dropped",
+         [](SaveModel&) {},
+         [] { LoadRepairs::Note("a stack was dropped"); },
+         {"a stack was dropped"}},
+        {"nothing at all",
+         [](SaveModel& m) {
+             m = SaveModel{};
+             m.CurrencySystem = {};
+         },
+         [] {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SaveWrapper save = SaveWrapper::CreateNewGame();
+        save.Model()->World.Emplace();
+        save.Model()->Time.Emplace().LastUpdatedServerUTC = At(0);
+        c.edit(*save.Model());
+        const SaveWrapperPacked packed = ToPackedSave(save, Key(), Core::AppVersionInfo::Dev());
+        PutRow("Current", {packed.Blob().begin(), packed.Blob().end()});
+        auto during = bus.Subscribe<LoadSignal>([&c](const LoadSignal&) { c.duringLoad(); });
+        Run(Store().PrepareLoad());
+        store->ExecuteLoad();
+        EXPECT_EQ(store->RepairsOfLastLoad(), c.repairs) << c.what;
+        const auto keys = Keys();
+        const auto damaged = std::count_if(keys.begin(), keys.end(), [](const std::string& k) {
+            return k.rfind(std::string(SqlitePersistenceSystem::SavePrefixDamagedBackup) + "/", 0) == 0;
+        });
+        EXPECT_EQ(damaged, c.repairs.empty() ? 0 : 1) << c.what;
+        if (!c.repairs.empty()) {
+            EXPECT_TRUE(log->Contains("records were repaired on load")) << c.what;
+        }
+        store.reset();
+        std::filesystem::remove(folder / SqlitePersistenceSystem::SaveFileName);
+    }
 }
 
 TEST_F(SaveCycle, ADifferentOwnerIsReportedAndTheLoadGoesOn)

@@ -19,6 +19,7 @@ protected:
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel m;
         m.Level = 30;
+        m.CurrentExperience = QMX::World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
         Region(1).LevelInformation().OnLoadSignal(&m);
         Region(2).UnlockRegion(false); // index 1: needs 20 of Final0
     }

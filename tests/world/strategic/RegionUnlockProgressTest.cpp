@@ -29,6 +29,7 @@ protected:
     {
         Persistence::TieredExperienceLevelSaveModel m;
         m.Level = level;
+        m.CurrentExperience = QMX::World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(level);
         m.CurrentExperience = RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(level);
         Region(regionId).LevelInformation().OnLoadSignal(&m);
     }

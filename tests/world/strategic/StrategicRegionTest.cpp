@@ -41,6 +41,7 @@ protected:
     {
         Persistence::TieredExperienceLevelSaveModel m;
         m.Level = 30;
+        m.CurrentExperience = QMX::World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
         Region(1).LevelInformation().OnLoadSignal(&m);
         Region(id).UnlockRegion(false);
     }

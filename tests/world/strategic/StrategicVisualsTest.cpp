@@ -41,6 +41,7 @@ TEST_F(Visuals, TheOverlayFollowsTheRegionsState)
     EXPECT_EQ(Overlay(1).a, 0.15f) << "open";
     Persistence::TieredExperienceLevelSaveModel m;
     m.Level = 30;
+    m.CurrentExperience = QMX::World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
     Region(1).LevelInformation().OnLoadSignal(&m);
     Region(2).UnlockRegion(false);
     EXPECT_EQ(R(2, "Overlay").SharedMaterial->Name, "opening");

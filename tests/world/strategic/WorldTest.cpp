@@ -98,6 +98,7 @@ TEST_F(WorldSwitch, ClosedRegionsCannotBeEntered)
     Region(1).UnlockRegion(false);
     Persistence::TieredExperienceLevelSaveModel m;
     m.Level = 30;
+    m.CurrentExperience = QMX::World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
     Region(1).LevelInformation().OnLoadSignal(&m);
     Region(2).UnlockRegion(false);
     try {
@@ -154,6 +155,7 @@ TEST_F(WorldSwitch, TheRegionCommand)
     Region(2).UnfreezeRegion();
     Persistence::TieredExperienceLevelSaveModel m;
     m.Level = 30;
+    m.CurrentExperience = QMX::World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
     Region(2).LevelInformation().OnLoadSignal(&m);
     Region(3).UnlockRegion(false);
     world->RegionCommand(3); // in opening: refused, and the refusal is logged, not lost
