@@ -73,11 +73,19 @@ std::int64_t SqlitePersistenceSystem::UtcTicksNow() const
            DateTimeOffset::UnixEpochSeconds * DateTimeOffset::TicksPerSecond;
 }
 
-std::string SqlitePersistenceSystem::BackupKey(const char* prefix) const
+std::string SqlitePersistenceSystem::WriteBackup(const char* prefix, std::vector<std::uint8_t> bytes)
 {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(services_.DeviceClock.UtcNow().time_since_epoch()).count();
-    return std::string(prefix) + "/" + std::to_string(seconds);
+    SaveRecordDTO row{std::string(prefix) + "/" + std::to_string(seconds), UtcTicksNow(), std::move(bytes)};
+    std::string key;
+    {
+        std::unique_lock lock(saveSqlLock_);
+        if (!database_) throw Core::InvalidOperationError("The save database is closed.");
+        key = database_->InsertUnderFreeKey(row);
+    }
+    kLog.Information("Saving to local storage: {SaveKey}", key);
+    return key;
 }
 
 const std::string& SqlitePersistenceSystem::SigningKey()
@@ -118,7 +126,7 @@ std::optional<SaveWrapperPacked> SqlitePersistenceSystem::ReadSaveStateFromLocal
     }
     SaveWrapperPacked packed(std::move(row->SaveWrapperPackedBytes));
     // Kept before unpacking, so a save that cannot be unpacked survives as this record.
-    WriteSaveStateToLocalStorage(packed, BackupKey(SavePrefixOnLoadBackup));
+    WriteBackup(SavePrefixOnLoadBackup, {packed.Blob().begin(), packed.Blob().end()});
     saveData_ = std::make_unique<SaveWrapper>(packed.Unpack());
     kLog.Information("Loaded save from local storage: {SaveDescription}", GetDebugDescription(saveData_.get()));
     if (HasSaveBeenTamperedWith(packed)) {
@@ -147,14 +155,7 @@ void SqlitePersistenceSystem::BackupCurrentSave()
     }
     if (!row) return;
     // The stored bytes are copied as they are, so even a save this build cannot read is kept.
-    row->Key = BackupKey(SavePrefixReplacedBackup);
-    row->DateSavedUTC = UtcTicksNow();
-    kLog.Information("Saving to local storage: {SaveKey}", row->Key);
-    {
-        std::unique_lock lock(saveSqlLock_);
-        if (!database_) throw Core::InvalidOperationError("The save database is closed.");
-        database_->InsertOrReplace(*row);
-    }
+    WriteBackup(SavePrefixReplacedBackup, std::move(row->SaveWrapperPackedBytes));
     kLog.Information("Backing up current save complete.");
 }
 

@@ -121,7 +121,8 @@ private:
     std::unique_ptr<SaveDatabase> OpenDatabase();
     void KeepDamagedFileAside(const std::filesystem::path& file, const std::string& problem);
     void EnableAutosave();
-    std::string BackupKey(const char* prefix) const;
+    /// Stores the bytes as a dated backup under "{prefix}/{unix seconds}", never over another; answers the key.
+    std::string WriteBackup(const char* prefix, std::vector<std::uint8_t> bytes);
     std::int64_t UtcTicksNow() const;
     engine::Task<> PrepareLoadSteps();
     std::unique_ptr<SaveWrapper> UnpackScenario() const;
