@@ -66,6 +66,17 @@ void SqlitePersistenceSystem::KeepDamagedFileAside(const std::filesystem::path& 
                file.string(), problem, aside.string());
 }
 
+void SqlitePersistenceSystem::KeepDamagedCloudSave(std::vector<std::uint8_t> bytes, const std::string& problem)
+{
+    // One bad copy in the cloud must not lock the player out of a good one here: it is kept for a look, the
+    // game goes on with the local save (or a new game), and the next upload replaces it.
+    const std::string kept =
+        bytes.empty() ? std::string("not kept") : "kept as " + WriteBackup(SavePrefixDamagedCloud, std::move(bytes));
+    kLog.Warning(
+        "The cloud save cannot be read ({Problem}); {Backup}, going on with {Save}; the next upload replaces it",
+        problem, kept, std::string(saveData_ ? "the local save" : "a new game"));
+}
+
 std::int64_t SqlitePersistenceSystem::UtcTicksNow() const
 {
     const auto sinceEpoch = services_.DeviceClock.UtcNow().time_since_epoch();

@@ -192,11 +192,26 @@ engine::Task<> SqlitePersistenceSystem::PrepareLoadSteps()
             kLog.Warning("No cloud-save session client; using the local save only");
         } else {
             engine::Task<Online::OpenSessionResult> open = services_.Session->OpenNewSession(local ? &*local : nullptr);
-            Online::OpenSessionResult remote = co_await open;
+            Online::OpenSessionResult remote;
+            try {
+                remote = co_await open;
+            } catch (const Online::DamagedCloudSaveException& ex) {
+                KeepDamagedCloudSave(ex.Bytes(), ex.what());
+            }
+            std::unique_ptr<SaveWrapper> cloud;
+            if (remote.Save) {
+                try {
+                    cloud = std::make_unique<SaveWrapper>(remote.Save->Unpack());
+                } catch (const SaveFormatException& ex) {
+                    if (ex.IsFixableByGameUpdate()) throw; // a newer game reads it: the player is asked to update
+                    KeepDamagedCloudSave({remote.Save->Blob().begin(), remote.Save->Blob().end()}, FullText(ex));
+                } catch (const std::exception& ex) {
+                    KeepDamagedCloudSave({remote.Save->Blob().begin(), remote.Save->Blob().end()}, FullText(ex));
+                }
+            }
             if (!remote.Save) {
                 kLog.Information("No remote save to override local save.");
-            } else {
-                auto cloud = std::make_unique<SaveWrapper>(remote.Save->Unpack());
+            } else if (cloud) {
                 bool adopt = false;
                 if (remote.RollbackTag && !remote.RollbackTag->empty()) {
                     kLog.Warning("Received server rollback save.");

@@ -67,6 +67,8 @@ public:
     static constexpr const char* SaveNameCurrent = "Current";
     static constexpr const char* SavePrefixOnLoadBackup = "Loaded";
     static constexpr const char* SavePrefixReplacedBackup = "Replaced";
+    /// A cloud save that could not be read, kept as it arrived.
+    static constexpr const char* SavePrefixDamagedCloud = "CloudDamaged";
     static constexpr const char* DeleteSaveOnStartupKey = "DeleteSaveOnStartup";
     /// A save file SQLite cannot read is kept as "quorblen.qsave.damaged-" + Unix seconds.
     static constexpr const char* DamagedFileInfix = ".damaged-";
@@ -123,6 +125,7 @@ private:
     void EnableAutosave();
     /// Stores the bytes as a dated backup under "{prefix}/{unix seconds}", never over another; answers the key.
     std::string WriteBackup(const char* prefix, std::vector<std::uint8_t> bytes);
+    void KeepDamagedCloudSave(std::vector<std::uint8_t> bytes, const std::string& problem);
     std::int64_t UtcTicksNow() const;
     engine::Task<> PrepareLoadSteps();
     std::unique_ptr<SaveWrapper> UnpackScenario() const;
