@@ -26,8 +26,12 @@ CappedReply CappedExchange(httplib::Client& client, httplib::Request request, st
         auto [end, fault] = std::from_chars(claimed.data(), claimed.data() + claimed.size(), length);
         if (!claimed.empty() && (fault == std::errc::result_out_of_range || (fault == std::errc() && length > limit)))
             reply.TooLarge = true;
-        else if (fault == std::errc() && response.get_header_value("Content-Encoding").empty())
+        // One buffer for the whole body, never grown by doubling: a body of unknown size gets the cap, which
+        // costs address space only, the pages becoming resident as the bytes arrive.
+        else if (!claimed.empty() && fault == std::errc() && response.get_header_value("Content-Encoding").empty())
             reply.Body.reserve(static_cast<std::size_t>(length));
+        else
+            reply.Body.reserve(limit);
         return !reply.TooLarge;
     };
     request.content_receiver = [&reply, limit, &keepGoing](const char* data, std::size_t size, uint64_t, uint64_t) {

@@ -24,9 +24,9 @@ struct CappedReply
     std::string Failure(std::size_t limit) const;
 };
 
-/// Sends the request and reads at most `limit` bytes of reply body into a buffer reserved once from the length
-/// header. `keepGoing`, when given, is asked before each piece of body; false ends the exchange (a shutdown,
-/// a deadline).
+/// Sends the request and reads at most `limit` bytes of reply body into one buffer reserved up front (the length
+/// header's size, else the cap). `keepGoing`, when given, is asked before each piece of body; false ends the exchange
+/// (a shutdown, a deadline).
 CappedReply CappedExchange(httplib::Client& client, httplib::Request request, std::size_t limit,
                            const std::function<bool()>& keepGoing = {});
 
