@@ -65,6 +65,18 @@ BlobResponse HttpBlobTransfer::Send(const std::string& method, const std::string
         if (closed_) return {0, {}, "The transfer is closed"};
         clients_.insert(&client);
     }
+    // However the exchange ends, a close must not wait for this client.
+    struct Registration
+    {
+        std::mutex& Mutex;
+        std::set<httplib::Client*>& Clients;
+        httplib::Client* Client;
+        ~Registration()
+        {
+            std::lock_guard lock(Mutex);
+            Clients.erase(Client);
+        }
+    } registration{clientsMutex_, clients_, &client};
     httplib::Request request;
     request.method = method;
     request.path = target;
@@ -84,10 +96,6 @@ BlobResponse HttpBlobTransfer::Send(const std::string& method, const std::string
     platform::CappedReply reply = platform::CappedExchange(client, std::move(request), maxReplyBytes_, [&] {
         return !closed_ && std::chrono::steady_clock::now() < deadline;
     });
-    {
-        std::lock_guard lock(clientsMutex_);
-        clients_.erase(&client);
-    }
     if (!reply.Reached()) {
         BlobResponse failed{0, {}, reply.Failure(maxReplyBytes_)};
         failed.TooLarge = reply.TooLarge;

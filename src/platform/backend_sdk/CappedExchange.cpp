@@ -1,9 +1,15 @@
 #include "platform/backend_sdk/CappedExchange.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
 namespace platform {
+
+namespace {
+/// Beyond this a cap is no size to set aside at once; such a body grows as it comes.
+constexpr std::size_t MaxUpFrontReservation = std::size_t{64} << 20;
+} // namespace
 
 std::string CappedReply::Failure(std::size_t limit) const
 {
@@ -31,7 +37,7 @@ CappedReply CappedExchange(httplib::Client& client, httplib::Request request, st
         else if (!claimed.empty() && fault == std::errc() && response.get_header_value("Content-Encoding").empty())
             reply.Body.reserve(static_cast<std::size_t>(length));
         else
-            reply.Body.reserve(limit);
+            reply.Body.reserve(std::min(limit, MaxUpFrontReservation));
         return !reply.TooLarge;
     };
     request.content_receiver = [&reply, limit, &keepGoing](const char* data, std::size_t size, uint64_t, uint64_t) {
