@@ -16,6 +16,7 @@
 #include "app/game/LoadingSceneLoadingHandler.hpp"
 #include "app/game/ProjectRootInstaller.hpp"
 #include "app/game/StartupScenes.hpp"
+#include "app/quorblen/DataFolderLock.hpp"
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
@@ -387,6 +388,13 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
     }
     if (auto problem = PrepareDataFolder(dataDir)) {
         err << "quorblen: " << *problem << "\n";
+        return kUsageExitCode;
+    }
+    // Two games on one folder would each overwrite what the other saved; the second one does not start.
+    std::string lockProblem;
+    const std::optional<DataFolderLock> folderLock = DataFolderLock::TryTake(dataDir, lockProblem);
+    if (!folderLock) {
+        err << "quorblen: " << lockProblem << "\n";
         return kUsageExitCode;
     }
     if (options.AssetsDir) {
