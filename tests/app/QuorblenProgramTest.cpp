@@ -98,6 +98,21 @@ TEST(QuorblenProgram, OneGameAtATimeOnADataFolderAndAnEndedOneLetsGo)
     }
 }
 
+TEST(QuorblenProgram, TheEmbeddedBackendsDamagedDatabaseIsReportedInTheLog)
+{
+    TempDir data;
+    std::ofstream(data.Path() / "quorblen-backend.sqlite") << "these are not the bytes of a database";
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "30", "--data-dir", data.Path()}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string file = (data.Path() / "quorblen-backend.sqlite").string();
+    const std::string log = ReadFile(data.Path() / "logs" / "quorblen.log");
+    EXPECT_NE(log.find("[WRN] App: Backend: The database " + file + " is damaged (file is not a database); kept as " +
+                       file + ".corrupt and started afresh"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
+}
+
 TEST(QuorblenProgram, HelpListsTheFlags)
 {
     const auto run = RunProgram(kProgram, {.args = {"--help"}});

@@ -280,6 +280,8 @@ private:
             gameServicesSecret_ = backend::RandomHex(32);
             backend::BackendOptions backendOptions = backend::EmbeddedOptions(dataDir_);
             backendOptions.GameServicesSecret = gameServicesSecret_;
+            // What the backend mends on its own (a damaged database kept aside) belongs in the game's log.
+            backendOptions.Warn = [](const std::string& problem) { kLog.Warning("Backend: {Problem}", problem); };
             embeddedBackend_ = backend::StartEmbeddedBackend(std::move(backendOptions));
             backendUrl_ = embeddedBackend_->BaseUrl();
             kLog.Information("Started the game's backend at {Url}", *backendUrl_);
