@@ -268,9 +268,6 @@ public:
     void Quit()
     {
         appEvents_.ReportQuit();
-        // The quit save is local: an upload still on the wire (a slow or hostile drop zone) must not hold the
-        // quit for its time-out, so it is cut short and the next start uploads again.
-        if (auto* blobs = project_.TryGetCreated<Online::HttpBlobTransfer>()) blobs->Close();
         project_.Get<Persistence::SqlitePersistenceSystem>().OnApplicationQuit();
     }
 
