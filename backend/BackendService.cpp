@@ -36,6 +36,30 @@ void Warn(const BackendOptions& options, const std::string& line)
         std::fprintf(stderr, "quorblen-backend: %s\n", line.c_str());
 }
 
+/// Keeps the damaged file aside and starts a fresh one.
+std::unique_ptr<Store> ReplaceDamagedStore(const BackendOptions& options, const StoreCorrupt& e)
+{
+    if (options.DatabasePath == ":memory:") throw e;
+    std::filesystem::path file = options.DatabasePath;
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    for (int n = 1; std::filesystem::exists(aside); ++n) {
+        aside = file;
+        aside += ".corrupt." + std::to_string(n);
+    }
+    std::filesystem::rename(file, aside);
+    for (const char* journal : {"-wal", "-shm"}) {
+        std::filesystem::path from = file, to = aside;
+        from += journal;
+        to += journal;
+        std::error_code ec;
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+    }
+    Warn(options, "The database " + file.string() + " is damaged (" + e.what() + "); kept as " + aside.string() +
+                      " and started afresh");
+    return std::make_unique<Store>(options.DatabasePath);
+}
+
 /// The store of the options' file; a file that is not a database is kept aside (first free of .corrupt,
 /// .corrupt.1, ...) with its journal, and a fresh one started, so a broken file never stops the game's start.
 std::unique_ptr<Store> OpenStore(const BackendOptions& options)
@@ -43,25 +67,10 @@ std::unique_ptr<Store> OpenStore(const BackendOptions& options)
     try {
         return std::make_unique<Store>(options.DatabasePath);
     } catch (const StoreCorrupt& e) {
-        if (options.DatabasePath == ":memory:") throw;
-        std::filesystem::path file = options.DatabasePath;
-        std::filesystem::path aside = file;
-        aside += ".corrupt";
-        for (int n = 1; std::filesystem::exists(aside); ++n) {
-            aside = file;
-            aside += ".corrupt." + std::to_string(n);
-        }
-        std::filesystem::rename(file, aside);
-        for (const char* journal : {"-wal", "-shm"}) {
-            std::filesystem::path from = file, to = aside;
-            from += journal;
-            to += journal;
-            std::error_code ec;
-            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
-        }
-        Warn(options, "The database " + file.string() + " is damaged (" + e.what() + "); kept as " + aside.string() +
-                          " and started afresh");
-        return std::make_unique<Store>(options.DatabasePath);
+        return ReplaceDamagedStore(options, e);
+    } catch (const std::exception& e) {
+        // SQLite's own text ("unable to open database file") does not say which file.
+        throw std::runtime_error("cannot open the database " + options.DatabasePath + ": " + e.what());
     }
 }
 

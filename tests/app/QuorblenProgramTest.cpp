@@ -2,12 +2,15 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ProgramRunner.hpp"
 #include "engine/render/Texture.hpp"
@@ -60,6 +63,54 @@ TEST(QuorblenProgram, BadFlagsExitTwoWithAMessage)
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
+}
+
+TEST(QuorblenProgram, OneGameAtATimeOnADataFolderAndAnEndedOneLetsGo)
+{
+    TempDir data;
+    const std::string dir = data.Path().string();
+    std::future<apptest::ProgramRun> first = std::async(std::launch::async, [&] {
+        return RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", dir},
+                                     .keepInputOpen = true,
+                                     .deadline = std::chrono::seconds(60)});
+    });
+    // The running game notes its process id in the lock file once it holds the lock.
+    pid_t holder = 0;
+    for (int i = 0; i < 20000 && holder <= 0; ++i) {
+        std::ifstream(data.Path() / "quorblen.lock") >> holder;
+        if (holder <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(holder, 0);
+
+    const auto second = RunProgram(kProgram, {.args = {"--headless", "--frames", "30", "--data-dir", dir}});
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find("quorblen: the data folder '" + dir + "' is in use by another game (process " +
+                                 std::to_string(holder) + "); close it first, or pass another --data-dir"),
+              std::string::npos)
+        << second.output;
+
+    // A game that ends however it ends lets go: killed, then stopped after its frames.
+    ::kill(holder, SIGKILL);
+    EXPECT_FALSE(first.get().timedOut);
+    for (const char* run : {"after a kill", "after a clean exit"}) {
+        const auto next = RunProgram(kProgram, {.args = {"--headless", "--frames", "30", "--data-dir", dir}});
+        EXPECT_EQ(next.exitCode, 0) << run << ": " << next.output;
+    }
+}
+
+TEST(QuorblenProgram, TheEmbeddedBackendsDamagedDatabaseIsReportedInTheLog)
+{
+    TempDir data;
+    std::ofstream(data.Path() / "quorblen-backend.sqlite") << "these are not the bytes of a database";
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "30", "--data-dir", data.Path()}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string file = (data.Path() / "quorblen-backend.sqlite").string();
+    const std::string log = ReadFile(data.Path() / "logs" / "quorblen.log");
+    EXPECT_NE(log.find("[WRN] App: Backend: The database " + file + " is damaged (file is not a database); kept as " +
+                       file + ".corrupt and started afresh"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
 }
 
 TEST(QuorblenProgram, HelpListsTheFlags)

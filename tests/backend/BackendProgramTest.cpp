@@ -79,4 +79,24 @@ TEST(BackendProgram, BadArgumentsEndWithAClearError)
     EXPECT_FALSE(std::filesystem::exists("quorblen-backend.sqlite"));
 }
 
+TEST(BackendProgram, ADatabaseThatCannotBeOpenedIsNamed)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qmx-program-db-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const std::string& db : {std::string("/nonexistent/folder/players.sqlite"), folder.string()}) {
+        const std::string command = Program + " --port 0 --db '" + db + "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        const int status = ::pclose(pipe);
+        EXPECT_NE(WEXITSTATUS(status), 0) << db;
+        EXPECT_NE(output.find("quorblen-backend: cannot open the database " + db + ": "), std::string::npos) << output;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace backend::test

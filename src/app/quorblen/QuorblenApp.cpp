@@ -16,6 +16,7 @@
 #include "app/game/LoadingSceneLoadingHandler.hpp"
 #include "app/game/ProjectRootInstaller.hpp"
 #include "app/game/StartupScenes.hpp"
+#include "app/quorblen/DataFolderLock.hpp"
 #include "app/quorblen/Folders.hpp"
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
@@ -285,6 +286,8 @@ private:
             backendOptions.FaultMode = options_.BackendFaults;
             localStoreSecret_ = backend::RandomHex(32);
             backendOptions.LocalStoreSecret = localStoreSecret_;
+            // What the backend mends on its own (a damaged database kept aside) belongs in the game's log.
+            backendOptions.Warn = [](const std::string& problem) { kLog.Warning("Backend: {Problem}", problem); };
             embeddedBackend_ = backend::StartEmbeddedBackend(std::move(backendOptions));
             backendUrl_ = embeddedBackend_->BaseUrl();
             kLog.Information("Started the game's backend at {Url}", *backendUrl_);
@@ -400,6 +403,13 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
     }
     if (auto problem = PrepareDataFolder(dataDir)) {
         err << "quorblen: " << *problem << "\n";
+        return kUsageExitCode;
+    }
+    // Two games on one folder would each overwrite what the other saved; the second one does not start.
+    std::string lockProblem;
+    const std::optional<DataFolderLock> folderLock = DataFolderLock::TryTake(dataDir, lockProblem);
+    if (!folderLock) {
+        err << "quorblen: " << lockProblem << "\n";
         return kUsageExitCode;
     }
     if (options.AssetsDir) {

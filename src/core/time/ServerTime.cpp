@@ -15,9 +15,7 @@ const engine::Logger kLog{"ServerTime"};
 constexpr auto kTrustDeviceWithin = std::chrono::seconds(10);
 } // namespace
 
-ServerClock::ServerClock(const engine::IDeviceClock& device)
-    : device_(&device), baseTime_(device.UtcNow()), lastServerTime_(baseTime_)
-{}
+ServerClock::ServerClock(const engine::IDeviceClock& device) : device_(&device) {}
 
 void ServerClock::Initialize(TimePoint serverTime, const IMonotonicTimeProvider& monotonicTimeProvider)
 {
@@ -27,16 +25,23 @@ void ServerClock::Initialize(TimePoint serverTime, const IMonotonicTimeProvider&
     kLog.Debug("Startup server time delta: {0:F3} seconds.", delta);
     // A device that agrees with the server keeps its own clock, so small drift never shows.
     const bool closeEnough = std::abs(delta) < std::chrono::duration<double>(kTrustDeviceWithin).count();
-    baseTime_ = closeEnough ? deviceNow : serverTime;
+    Anchor(closeEnough ? deviceNow : serverTime, monotonicTimeProvider);
+    isInitialized_ = true;
+}
+
+void ServerClock::Anchor(TimePoint base, const IMonotonicTimeProvider& monotonicTimeProvider)
+{
+    baseTime_ = base;
+    // The floor starts at the anchor: a device clock read before it must not hold a server behind it still.
+    lastServerTime_ = base;
     monotonicTimeProvider_ = &monotonicTimeProvider;
     // Counted from the anchor, so timestamps follow the server instead of running ahead by the start-up time.
     providerMsAtAnchor_ = monotonicTimeProvider.GetTimeMs();
-    isInitialized_ = true;
 }
 
 ServerClock::TimePoint ServerClock::UtcNow()
 {
-    if (!isInitialized_) {
+    if (!isInitialized_ && !monotonicTimeProvider_) {
         if (!isDisabledForThisSession_) {
             isDisabledForThisSession_ = true;
             kLog.Error("Game initialization order is incorrect.");
@@ -54,9 +59,11 @@ ServerClock::TimePoint ServerClock::UtcNow()
     return t;
 }
 
-void ServerClock::FallbackToLocal()
+void ServerClock::FallbackToLocal(const IMonotonicTimeProvider& monotonicTimeProvider)
 {
     isDisabledForThisSession_ = true;
+    // Without an answer the device's time of now is the anchor, still advanced by the monotonic clock only.
+    Anchor(device_->UtcNow(), monotonicTimeProvider);
 }
 
 void ServerClock::Reset()
@@ -77,7 +84,7 @@ void ServerClock::AnchorFromStartup(std::optional<TimePoint> serverTime,
         return;
     }
     kLog.Information("Failed to acquire startup data.");
-    FallbackToLocal();
+    FallbackToLocal(monotonicTimeProvider);
 }
 
 ServerClock& ServerTime::Shared()

@@ -1,8 +1,9 @@
 #pragma once
 
-/// Server-based UTC for game-state timestamps: anchored once per run to the start-up call's server time and
-/// advanced by the run's monotonic clock, so device-clock changes during the run change nothing and the
-/// value never goes backwards. Before anchoring (or without an answer) it is the device clock.
+/// Server-based UTC for game-state timestamps: anchored once per run to the start-up call's server time (the
+/// device's when the two agree within 10 s or no answer came) and advanced by the run's monotonic clock, so
+/// device-clock changes during the run change nothing and the value never goes backwards. Before anchoring it
+/// is the device clock.
 
 #include <chrono>
 #include <cstdint>
@@ -29,7 +30,9 @@ public:
     /// Throws std::runtime_error "ServerTime is already initialized." on a second call. The provider must
     /// outlive this clock.
     void Initialize(TimePoint serverTime, const IMonotonicTimeProvider& monotonicTimeProvider);
-    void FallbackToLocal();
+    /// No server time came: anchors to the device's time of now, advanced by the monotonic clock from here on.
+    /// A later Initialize still anchors to the server. The provider must outlive this clock.
+    void FallbackToLocal(const IMonotonicTimeProvider& monotonicTimeProvider);
     /// Back to the device clock, unanchored: a game session ends, and with it the provider it anchored to.
     void Reset();
     /// What the login does with the start-up call's answer: anchors to its server time, or, without one,
@@ -38,6 +41,8 @@ public:
     bool IsInitialized() const { return isInitialized_; }
 
 private:
+    void Anchor(TimePoint base, const IMonotonicTimeProvider& monotonicTimeProvider);
+
     const engine::IDeviceClock* device_;
     bool isInitialized_ = false;
     bool isDisabledForThisSession_ = false;
@@ -56,7 +61,7 @@ public:
     {
         Shared().Initialize(serverTime, provider);
     }
-    static void FallbackToLocal() { Shared().FallbackToLocal(); }
+    static void FallbackToLocal(const IMonotonicTimeProvider& provider) { Shared().FallbackToLocal(provider); }
     static ServerClock& Shared();
 };
 

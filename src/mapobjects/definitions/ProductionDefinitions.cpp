@@ -31,9 +31,44 @@ ProductInspector ReadInspector(const DefinitionReader& r, std::string_view field
     return inspector;
 }
 
+/// Every kind a file in the map-object and vehicle folders may name; each one is read by one library below.
+constexpr std::string_view KnownKinds[] = {
+    "TileAtlasDefinition",
+    "ResourcePatchDefinition",
+    "CurrencyPricingModelDefinition",
+    "PurchasableData",
+    "UpgradableDefinition",
+    "FuelStationBuildingDefinition",
+    "RegionAccessBuildingDefinition",
+    "TradeCenterBuildingDefinition",
+    "WholesalerBuildingDefinition",
+    "ProductExtractorBuildingDefinition",
+    "ProductProcessorBuildingDefinition",
+    "CityDefinition",
+    "TransporterDefinition",
+    "PurchasableVehicleDefinition",
+    "VehicleDefinition",
+    "BorderLineDefinition",
+};
+
 bool IsKind(const DefinitionReader& r, std::string_view kind)
 {
     return r.Optional<std::string>("kind", "") == kind;
+}
+
+/// A file that no library takes would otherwise vanish without a word.
+void ReportFilesOfNoKnownKind(const std::vector<Core::ParsedDefinitionFile>& files)
+{
+    for (const Core::ParsedDefinitionFile& file : files) {
+        const DefinitionReader r(file.Json, file.Path);
+        try {
+            const std::string kind = r.Required<std::string>("kind");
+            if (std::find(std::begin(KnownKinds), std::end(KnownKinds), kind) == std::end(KnownKinds))
+                r.Fail("kind", "names no kind of map object or vehicle (\"" + kind + "\")");
+        } catch (const engine::DefinitionError& error) {
+            engine::ReportDefinitionError(error);
+        }
+    }
 }
 
 template <class T>
@@ -330,6 +365,7 @@ ProductionDefinitions::ProductionDefinitions(const engine::AssetStore& store, co
           return line;
       })
 {
+    ReportFilesOfNoKnownKind(mapObjectFiles_);
     // Each map-object kind read the folder's files from one parse; they are not needed any more.
     mapObjectFiles_ = {};
     ValidateMapObjects();

@@ -108,7 +108,7 @@ engine::Task<platform::LoginResult> PlayfabAccountSystem::DoInitialLogin()
     } else {
         Ensure::Should(false, "The start-up call answered");
         engine::Log::Warning("Failed to acquire startup data.");
-        s_.ServerClock.FallbackToLocal();
+        s_.ServerClock.FallbackToLocal(s_.MonotonicTime);
     }
 
     platform::LoginResult result;

@@ -4,6 +4,7 @@
 
 #include "online/backend/PlayfabClient.hpp"
 #include "online/cloudsave/IBlobTransfer.hpp"
+#include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/container/SaveParser.hpp"
 
 namespace QMX::Online {
@@ -30,13 +31,22 @@ std::string Text(const json& j, const char* name)
     return it == j.end() || it->is_null() ? std::string() : it->get<std::string>();
 }
 
-Persistence::SaveWrapperPacked FromResponse(const BlobResponse& response)
+Persistence::SaveWrapperPacked FromResponse(BlobResponse& response)
 {
+    // Larger than any save the game writes: no save, whatever the address it came from says.
+    if (response.TooLarge) throw DamagedCloudSaveException("Save download refused: " + response.Error, {});
     if (!response.IsSuccess())
         throw std::runtime_error(response.Status == 0
                                      ? "Save download failed: " + response.Error
                                      : "Save download failed with status " + std::to_string(response.Status));
-    return Persistence::SaveWrapperPacked(std::vector<std::uint8_t>(response.Body.begin(), response.Body.end()));
+    std::vector<std::uint8_t> bytes(response.Body.begin(), response.Body.end());
+    response.Body = {};
+    try {
+        return Persistence::SaveWrapperPacked(bytes);
+    } catch (const std::exception& ex) {
+        throw DamagedCloudSaveException(std::string("The downloaded save has no readable header: ") + ex.what(),
+                                        std::move(bytes));
+    }
 }
 
 } // namespace
@@ -59,7 +69,8 @@ engine::Task<Persistence::SaveWrapperPacked> SaveDTO::DownloadPackedSaveAsync(IB
 Persistence::SaveWrapperPacked SaveDTO::DownloadPackedSave(IBlobTransfer& blobs) const
 {
     if (SaveUri.empty()) throw InvalidOperationException("SaveUri is null or empty");
-    return FromResponse(blobs.GetBlocking(SaveUri));
+    BlobResponse response = blobs.GetBlocking(SaveUri);
+    return FromResponse(response);
 }
 
 std::string SaveDTO::ToString() const

@@ -1,8 +1,11 @@
 #include "online/cloudsave/HttpBlobTransfer.hpp"
 
+#include <thread>
+
 #include <httplib.h>
 
 #include "online/backend/MainThreadReply.hpp"
+#include "platform/backend_sdk/CappedExchange.hpp"
 
 namespace QMX::Online {
 
@@ -20,8 +23,9 @@ std::pair<std::string, std::string> SplitUrl(const std::string& url)
 
 } // namespace
 
-HttpBlobTransfer::HttpBlobTransfer(platform::Dispatcher dispatcher, std::chrono::seconds timeout)
-    : dispatcher_(std::move(dispatcher)), timeout_(timeout)
+HttpBlobTransfer::HttpBlobTransfer(platform::Dispatcher dispatcher, std::chrono::seconds timeout,
+                                   std::size_t maxReplyBytes)
+    : dispatcher_(std::move(dispatcher)), timeout_(timeout), maxReplyBytes_(maxReplyBytes)
 {}
 
 HttpBlobTransfer::~HttpBlobTransfer()
@@ -31,6 +35,17 @@ HttpBlobTransfer::~HttpBlobTransfer()
 
 void HttpBlobTransfer::Close()
 {
+    closed_ = true;
+    // A client stopped before its socket opened would go on: repeat until every request has left.
+    for (;;) {
+        {
+            std::lock_guard lock(clientsMutex_);
+            if (clients_.empty()) break;
+            for (httplib::Client* client : clients_)
+                client->stop();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::lock_guard lock(mutex_);
     for (auto& request : running_)
         request.wait();
@@ -45,17 +60,49 @@ BlobResponse HttpBlobTransfer::Send(const std::string& method, const std::string
     client.set_connection_timeout(timeout_);
     client.set_read_timeout(timeout_);
     client.set_write_timeout(timeout_);
-    httplib::Headers sent;
+    {
+        std::lock_guard lock(clientsMutex_);
+        if (closed_) return {0, {}, "The transfer is closed"};
+        clients_.insert(&client);
+    }
+    // However the exchange ends, a close must not wait for this client.
+    struct Registration
+    {
+        std::mutex& Mutex;
+        std::set<httplib::Client*>& Clients;
+        httplib::Client* Client;
+        ~Registration()
+        {
+            std::lock_guard lock(Mutex);
+            Clients.erase(Client);
+        }
+    } registration{clientsMutex_, clients_, &client};
+    httplib::Request request;
+    request.method = method;
+    request.path = target;
     std::string contentType = "application/octet-stream";
     for (auto const& [name, value] : headers) {
         if (name == "Content-Type")
             contentType = value;
         else
-            sent.emplace(name, value);
+            request.headers.emplace(name, value);
     }
-    httplib::Result result = method == "PUT" ? client.Put(target, sent, body, contentType) : client.Get(target, sent);
-    if (!result) return {0, {}, httplib::to_string(result.error())};
-    return {result->status, result->body, {}};
+    if (method == "PUT") {
+        request.set_header("Content-Type", contentType);
+        request.body = body;
+    }
+    // A body that keeps trickling in never trips the read time-out, so the whole exchange has a deadline too.
+    const auto deadline = std::chrono::steady_clock::now() + timeout_;
+    platform::CappedReply reply = platform::CappedExchange(client, std::move(request), maxReplyBytes_, [&] {
+        return !closed_ && std::chrono::steady_clock::now() < deadline;
+    });
+    if (!reply.Reached()) {
+        BlobResponse failed{0, {}, reply.Failure(maxReplyBytes_)};
+        failed.TooLarge = reply.TooLarge;
+        if (closed_ && !reply.TooLarge) failed.Error = "The transfer is closed";
+        return failed;
+    }
+    return {reply.Result->status, std::move(reply.Body), {}};
 }
 
 engine::Task<BlobResponse> HttpBlobTransfer::OnThread(std::string method, std::string url, BlobHeaders headers,
@@ -71,7 +118,6 @@ engine::Task<BlobResponse> HttpBlobTransfer::OnThread(std::string method, std::s
         }));
     });
 }
-
 engine::Task<BlobResponse> HttpBlobTransfer::Put(std::string url, BlobHeaders headers, std::string body)
 {
     return OnThread("PUT", std::move(url), std::move(headers), std::move(body));

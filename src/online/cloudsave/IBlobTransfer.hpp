@@ -14,7 +14,8 @@ struct BlobResponse
 {
     int Status = 0; // 0 when no reply arrived
     std::string Body;
-    std::string Error; // why no reply arrived
+    std::string Error;     // why no reply arrived
+    bool TooLarge = false; // the reply was refused for its size
     bool IsSuccess() const { return Status >= 200 && Status <= 299; }
 };
 

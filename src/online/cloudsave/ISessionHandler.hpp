@@ -3,10 +3,12 @@
 /// What the save store needs of the online side: the cloud-save session client and the logged-in account.
 /// Header only; the online services implement these.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/tasks/Task.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
@@ -19,6 +21,20 @@ class InvalidSessionTokenException : public std::runtime_error
 {
 public:
     InvalidSessionTokenException() : std::runtime_error("Invalid session token.") {}
+};
+
+/// The backend's save arrived but is none the game could have written (cut short, no save header, larger than
+/// any save). Carries what arrived, when it is small enough to keep, so the store can keep it aside.
+class DamagedCloudSaveException : public std::runtime_error
+{
+public:
+    DamagedCloudSaveException(const std::string& problem, std::vector<std::uint8_t> bytes)
+        : std::runtime_error(problem), bytes_(std::move(bytes))
+    {}
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
 };
 
 /// What opening a session answers: the backend's save when the game is to load it instead, and its
@@ -39,7 +55,8 @@ public:
     /// True while the session is the account's current one (always true in offline loading modes).
     virtual engine::Task<bool> CheckSession() = 0;
     /// Opens a session for the local save (or none) and answers the backend's save when the game should load
-    /// it; nothing when the backend answers any non-zero code.
+    /// it; nothing when the backend answers any non-zero code. DamagedCloudSaveException when the session is
+    /// open but the save it named cannot be a save.
     virtual engine::Task<OpenSessionResult> OpenNewSession(const Persistence::SaveWrapperPacked* localSave) = 0;
     /// Opens a session when none is held and the loading mode uses the cloud.
     virtual engine::Task<> EnsureSessionAcquired() = 0;

@@ -79,6 +79,21 @@ void SaveDatabase::InsertOrReplace(const SaveRecordDTO& record)
     insert.exec();
 }
 
+std::string SaveDatabase::InsertUnderFreeKey(const SaveRecordDTO& record)
+{
+    SQLite::Database& db = Open(db_);
+    SQLite::Statement insert(db, std::string("INSERT OR IGNORE INTO ") + TableName +
+                                     " (Key, DateSavedUTC, SaveWrapperPackedBytes) VALUES (?, ?, ?)");
+    for (int n = 0;; ++n) {
+        const std::string key = n == 0 ? record.Key : record.Key + "." + std::to_string(n);
+        insert.reset();
+        insert.bind(1, key);
+        insert.bind(2, static_cast<int64_t>(record.DateSavedUTC));
+        insert.bind(3, record.SaveWrapperPackedBytes.data(), static_cast<int>(record.SaveWrapperPackedBytes.size()));
+        if (insert.exec() == 1) return key;
+    }
+}
+
 std::optional<SaveRecordDTO> SaveDatabase::Find(const std::string& key)
 {
     SQLite::Statement query(Open(db_), std::string("SELECT Key, DateSavedUTC, SaveWrapperPackedBytes FROM ") +

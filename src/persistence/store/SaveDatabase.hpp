@@ -50,6 +50,9 @@ public:
 
     bool IsOpen() const { return db_ != nullptr; }
     void InsertOrReplace(const SaveRecordDTO& record);
+    /// Inserts under the record's key, or, when that is taken, the first free of key ".1", key ".2", ...; answers
+    /// the key used. Two backups made in one second both stay.
+    std::string InsertUnderFreeKey(const SaveRecordDTO& record);
     std::optional<SaveRecordDTO> Find(const std::string& key);
     void Delete(const std::string& key);
     /// Keys other than `except`, newest first, past the first `skip`.

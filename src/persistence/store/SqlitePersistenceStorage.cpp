@@ -66,6 +66,17 @@ void SqlitePersistenceSystem::KeepDamagedFileAside(const std::filesystem::path& 
                file.string(), problem, aside.string());
 }
 
+void SqlitePersistenceSystem::KeepDamagedCloudSave(std::vector<std::uint8_t> bytes, const std::string& problem)
+{
+    // One bad copy in the cloud must not lock the player out of a good one here: it is kept for a look, the
+    // game goes on with the local save (or a new game), and the next upload replaces it.
+    const std::string kept =
+        bytes.empty() ? std::string("not kept") : "kept as " + WriteBackup(SavePrefixDamagedCloud, std::move(bytes));
+    kLog.Warning(
+        "The cloud save cannot be read ({Problem}); {Backup}, going on with {Save}; the next upload replaces it",
+        problem, kept, std::string(saveData_ ? "the local save" : "a new game"));
+}
+
 std::int64_t SqlitePersistenceSystem::UtcTicksNow() const
 {
     const auto sinceEpoch = services_.DeviceClock.UtcNow().time_since_epoch();
@@ -73,11 +84,19 @@ std::int64_t SqlitePersistenceSystem::UtcTicksNow() const
            DateTimeOffset::UnixEpochSeconds * DateTimeOffset::TicksPerSecond;
 }
 
-std::string SqlitePersistenceSystem::BackupKey(const char* prefix) const
+std::string SqlitePersistenceSystem::WriteBackup(const char* prefix, std::vector<std::uint8_t> bytes)
 {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(services_.DeviceClock.UtcNow().time_since_epoch()).count();
-    return std::string(prefix) + "/" + std::to_string(seconds);
+    SaveRecordDTO row{std::string(prefix) + "/" + std::to_string(seconds), UtcTicksNow(), std::move(bytes)};
+    std::string key;
+    {
+        std::unique_lock lock(saveSqlLock_);
+        if (!database_) throw Core::InvalidOperationError("The save database is closed.");
+        key = database_->InsertUnderFreeKey(row);
+    }
+    kLog.Information("Saving to local storage: {SaveKey}", key);
+    return key;
 }
 
 const std::string& SqlitePersistenceSystem::SigningKey()
@@ -123,7 +142,7 @@ std::optional<SaveWrapperPacked> SqlitePersistenceSystem::ReadSaveStateFromLocal
     }
     SaveWrapperPacked packed(std::move(row->SaveWrapperPackedBytes));
     // Kept before unpacking, so a save that cannot be unpacked survives as this record.
-    WriteSaveStateToLocalStorage(packed, BackupKey(SavePrefixOnLoadBackup));
+    WriteBackup(SavePrefixOnLoadBackup, {packed.Blob().begin(), packed.Blob().end()});
     saveData_ = std::make_unique<SaveWrapper>(packed.Unpack());
     kLog.Information("Loaded save from local storage: {SaveDescription}", GetDebugDescription(saveData_.get()));
     if (HasSaveBeenTamperedWith(packed)) {
@@ -152,14 +171,7 @@ void SqlitePersistenceSystem::BackupCurrentSave()
     }
     if (!row) return;
     // The stored bytes are copied as they are, so even a save this build cannot read is kept.
-    row->Key = BackupKey(SavePrefixReplacedBackup);
-    row->DateSavedUTC = UtcTicksNow();
-    kLog.Information("Saving to local storage: {SaveKey}", row->Key);
-    {
-        std::unique_lock lock(saveSqlLock_);
-        if (!database_) throw Core::InvalidOperationError("The save database is closed.");
-        database_->InsertOrReplace(*row);
-    }
+    WriteBackup(SavePrefixReplacedBackup, std::move(row->SaveWrapperPackedBytes));
     kLog.Information("Backing up current save complete.");
 }
 

@@ -193,11 +193,26 @@ engine::Task<> SqlitePersistenceSystem::PrepareLoadSteps()
             kLog.Warning("No cloud-save session client; using the local save only");
         } else {
             engine::Task<Online::OpenSessionResult> open = services_.Session->OpenNewSession(local ? &*local : nullptr);
-            Online::OpenSessionResult remote = co_await open;
+            Online::OpenSessionResult remote;
+            try {
+                remote = co_await open;
+            } catch (const Online::DamagedCloudSaveException& ex) {
+                KeepDamagedCloudSave(ex.Bytes(), ex.what());
+            }
+            std::unique_ptr<SaveWrapper> cloud;
+            if (remote.Save) {
+                try {
+                    cloud = std::make_unique<SaveWrapper>(remote.Save->Unpack());
+                } catch (const SaveFormatException& ex) {
+                    if (ex.IsFixableByGameUpdate()) throw; // a newer game reads it: the player is asked to update
+                    KeepDamagedCloudSave({remote.Save->Blob().begin(), remote.Save->Blob().end()}, FullText(ex));
+                } catch (const std::exception& ex) {
+                    KeepDamagedCloudSave({remote.Save->Blob().begin(), remote.Save->Blob().end()}, FullText(ex));
+                }
+            }
             if (!remote.Save) {
                 kLog.Information("No remote save to override local save.");
-            } else {
-                auto cloud = std::make_unique<SaveWrapper>(remote.Save->Unpack());
+            } else if (cloud) {
                 bool adopt = false;
                 if (remote.RollbackTag && !remote.RollbackTag->empty()) {
                     kLog.Warning("Received server rollback save.");
@@ -278,16 +293,13 @@ void SqlitePersistenceSystem::NoteMissingBranches(const SaveModel& model)
 void SqlitePersistenceSystem::KeepDamagedSaveAside()
 {
     std::optional<SaveRecordDTO> loaded;
-    const std::string key = BackupKey(SavePrefixDamagedBackup);
     {
         std::unique_lock lock(saveSqlLock_);
         // "Current" is still the save as it was read: nothing has saved over it since.
         if (database_) loaded = database_->Find(SaveNameCurrent);
-        if (loaded) {
-            loaded->Key = key;
-            database_->InsertOrReplace(*loaded);
-        }
     }
+    const std::string key =
+        loaded ? WriteBackup(SavePrefixDamagedBackup, std::move(loaded->SaveWrapperPackedBytes)) : std::string();
     kLog.Warning("The save was damaged and {Count} of its records were repaired on load; the save as it was is "
                  "kept as {BackupKey}",
                  static_cast<int64_t>(loadRepairs_.size()), loaded ? key : std::string("(not kept: no backup)"));

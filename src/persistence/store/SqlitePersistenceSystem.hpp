@@ -70,6 +70,8 @@ public:
     static constexpr const char* SavePrefixReplacedBackup = "Replaced";
     /// A save the load had to repair, as it was before.
     static constexpr const char* SavePrefixDamagedBackup = "Damaged";
+    /// A cloud save that could not be read, kept as it arrived.
+    static constexpr const char* SavePrefixDamagedCloud = "CloudDamaged";
     static constexpr const char* DeleteSaveOnStartupKey = "DeleteSaveOnStartup";
     /// A save file SQLite cannot read is kept as "quorblen.qsave.damaged-" + Unix seconds.
     static constexpr const char* DamagedFileInfix = ".damaged-";
@@ -130,7 +132,9 @@ private:
     void NoteMissingBranches(const SaveModel& model);
     /// Copies the save as it was read to a "Damaged/" record, which the next saves do not replace.
     void KeepDamagedSaveAside();
-    std::string BackupKey(const char* prefix) const;
+    /// Stores the bytes as a dated backup under "{prefix}/{unix seconds}", never over another; answers the key.
+    std::string WriteBackup(const char* prefix, std::vector<std::uint8_t> bytes);
+    void KeepDamagedCloudSave(std::vector<std::uint8_t> bytes, const std::string& problem);
     std::int64_t UtcTicksNow() const;
     engine::Task<> PrepareLoadSteps();
     std::unique_ptr<SaveWrapper> UnpackScenario() const;

@@ -1,6 +1,5 @@
 #include "platform/backend_sdk/BackendConnection.hpp"
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -8,55 +7,13 @@
 
 #include <httplib.h>
 
+#include "platform/backend_sdk/CappedExchange.hpp"
+
 namespace platform {
 
 using nlohmann::json;
 
 namespace {
-
-/// One exchange with the reply body read through a cap: a body past `limit` bytes (unpacked), or one whose
-/// length header claims more, ends the request at once instead of growing the game without bound.
-struct CappedReply
-{
-    httplib::Result Result{nullptr, httplib::Error::Unknown};
-    std::string Body;
-    bool TooLarge = false;
-
-    bool Reached() const { return static_cast<bool>(Result) && !TooLarge; }
-    std::string Failure(std::size_t limit) const
-    {
-        if (TooLarge) return "The reply is larger than " + std::to_string(limit) + " bytes";
-        if (Result) return {};
-        return Result.error() == httplib::Error::ConnectionTimeout || Result.error() == httplib::Error::Read
-                   ? "Connection timed out"
-                   : "Connection error: " + httplib::to_string(Result.error());
-    }
-};
-
-CappedReply Exchange(httplib::Client& client, httplib::Request request, std::size_t limit)
-{
-    CappedReply reply;
-    request.response_handler = [&reply, limit](const httplib::Response& response) {
-        const std::string claimed = response.get_header_value("Content-Length");
-        // The packed length says nothing about the unpacked size; only refuse a claim that is already too large.
-        uint64_t length = 0;
-        auto [end, fault] = std::from_chars(claimed.data(), claimed.data() + claimed.size(), length);
-        if (!claimed.empty() && (fault == std::errc::result_out_of_range || (fault == std::errc() && length > limit)))
-            reply.TooLarge = true;
-        return !reply.TooLarge;
-    };
-    request.content_receiver = [&reply, limit](const char* data, std::size_t size, uint64_t, uint64_t) {
-        if (size > limit - reply.Body.size()) {
-            reply.TooLarge = true;
-            return false;
-        }
-        reply.Body.append(data, size);
-        return true;
-    };
-    reply.Result = client.send(request);
-    if (reply.TooLarge || !reply.Result) reply.Body.clear();
-    return reply;
-}
 
 httplib::Request MakeRequest(const char* method, std::string path, httplib::Headers headers = {})
 {
@@ -231,7 +188,7 @@ void BackendConnection::Post(std::string path, json body, std::map<std::string, 
         auto request = MakeRequest("POST", path, httplib::Headers(headers.begin(), headers.end()));
         request.set_header("Content-Type", "application/json");
         request.body = body.dump();
-        CappedReply res = Exchange(client, std::move(request), maxReplyBytes_);
+        CappedReply res = CappedExchange(client, std::move(request), maxReplyBytes_);
         if (Stopping()) return; // cut off by the close: nobody is left to hear it
         auto [data, error] = ReadReply(path, res.Reached(), res.Reached() ? res.Result->status : 0, res.Body,
                                        res.Failure(maxReplyBytes_));
@@ -258,7 +215,7 @@ void BackendConnection::Get(std::string path, std::function<void(int, std::strin
 {
     auto job = [this, path = std::move(path), done = std::move(done)](void* raw) mutable {
         auto& client = *static_cast<httplib::Client*>(raw);
-        CappedReply res = Exchange(client, MakeRequest("GET", path), maxReplyBytes_);
+        CappedReply res = CappedExchange(client, MakeRequest("GET", path), maxReplyBytes_);
         if (Stopping()) return;
         int status = res.Reached() ? res.Result->status : 0;
         std::string body = std::move(res.Body);

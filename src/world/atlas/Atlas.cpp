@@ -1,12 +1,33 @@
 #include "world/atlas/Atlas.hpp"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "engine/log/Log.hpp"
 #include "world/atlas/RegionDataException.hpp"
 #include "world/geodata/StorageConstants.hpp"
 
 namespace QMX::World {
+
+namespace {
+
+/// Parses one geodata file's text; what goes wrong names the file, so a cut-off or garbled one is found.
+template <class Parse> auto ParseGeoText(const std::string& path, std::string_view text, const Parse& parse)
+{
+    try {
+        return parse(text);
+    } catch (const std::exception& ex) {
+        throw std::invalid_argument(path + ": " + ex.what());
+    }
+}
+
+template <class Parse> auto ReadGeoFile(const IWorldDataSource& source, std::string_view path, const Parse& parse)
+{
+    return ParseGeoText(std::string(path), source.ReadText(path), parse);
+}
+
+} // namespace
 
 engine::Task<> IAtlas::LoadAsync(std::string worldFilePath)
 {
@@ -53,8 +74,9 @@ void Atlas::Load(std::string_view worldFilePath)
             }
         }
     }
-    auto border =
-        QMXGeoJsonReader::ReadGeometry(source_.ReadText(StoragePaths::BorderFileAddress), GeometryKind::LineString);
+    auto border = ReadGeoFile(source_, StoragePaths::BorderFileAddress, [](std::string_view text) {
+        return QMXGeoJsonReader::ReadGeometry(text, GeometryKind::LineString);
+    });
     if (!border) throw std::invalid_argument("World border is not a LineString");
 
     model_ = std::move(model);
@@ -85,17 +107,26 @@ const AtlasRegion& Atlas::GetRegionData(int32_t id)
     const std::string base = std::string(StoragePaths::AssetFolderKey) + "/" + folder + "/";
     ++regionFileReads_;
     try {
-        auto borderText = source_.ReadText(base + std::string(RegionFileNames::Border));
-        auto roadsText = source_.ReadText(base + std::string(RegionFileNames::Roads));
-        auto citiesText = source_.ReadText(base + std::string(RegionFileNames::Cities));
-        auto reservationsText = source_.ReadText(base + std::string(RegionFileNames::Reservations));
-        auto border = QMXGeoJsonReader::ReadGeometry(borderText, GeometryKind::Polygon);
-        auto roads = QMXGeoJsonReader::ReadGeometry(roadsText, GeometryKind::MultiLineString);
+        const auto geometry = [](GeometryKind kind) {
+            return [kind](std::string_view text) { return QMXGeoJsonReader::ReadGeometry(text, kind); };
+        };
+        const auto features = [](std::string_view text) { return QMXGeoJsonReader::ReadFeatureCollection(text); };
+        // Every file is read before the first is parsed, so a missing one is reported as such.
+        const std::string borderPath = base + std::string(RegionFileNames::Border);
+        const std::string roadsPath = base + std::string(RegionFileNames::Roads);
+        const std::string citiesPath = base + std::string(RegionFileNames::Cities);
+        const std::string reservationsPath = base + std::string(RegionFileNames::Reservations);
+        auto borderText = source_.ReadText(borderPath);
+        auto roadsText = source_.ReadText(roadsPath);
+        auto citiesText = source_.ReadText(citiesPath);
+        auto reservationsText = source_.ReadText(reservationsPath);
+        auto border = ParseGeoText(borderPath, borderText, geometry(GeometryKind::Polygon));
+        auto roads = ParseGeoText(roadsPath, roadsText, geometry(GeometryKind::MultiLineString));
         if (!border) Report("Assertion failed (Border != null)");
         if (!roads) Report("Assertion failed (Roads != null)");
         auto region = std::make_unique<AtlasRegion>(*info, std::move(border), std::move(roads),
-                                                    QMXGeoJsonReader::ReadFeatureCollection(citiesText),
-                                                    QMXGeoJsonReader::ReadFeatureCollection(reservationsText));
+                                                    ParseGeoText(citiesPath, citiesText, features),
+                                                    ParseGeoText(reservationsPath, reservationsText, features));
         return *cache_.emplace(id, std::move(region)).first->second;
     } catch (const std::exception& ex) {
         throw RegionDataException(id, ex);

@@ -33,12 +33,15 @@ TEST(ServerTime, FollowsTheServerWhenItDisagreesByTenSecondsOrMore)
         std::chrono::milliseconds serverAhead;
         bool usesServer;
     };
-    for (const Case c : {Case{5s, false}, Case{-9999ms, false}, Case{10s, true}, Case{1h, true}, Case{-10s, true}}) {
+    for (const Case c :
+         {Case{5s, false}, Case{-9999ms, false}, Case{10s, true}, Case{1h, true}, Case{-10s, true}, Case{-1h, true}}) {
         Anchored f;
+        (void)f.server.UtcNow(); // a read before the login, as the device clock
         f.server.Initialize(f.device.UtcNow() + c.serverAhead, f.provider);
-        // A server behind the device is held at the first-use value (the never-backwards floor).
-        const auto expected = f.device.UtcNow() + (c.usesServer && c.serverAhead > 0s ? c.serverAhead : 0ms);
-        EXPECT_EQ(f.server.UtcNow(), expected) << c.serverAhead.count();
+        const auto anchor = f.device.UtcNow() + (c.usesServer ? c.serverAhead : 0ms);
+        EXPECT_EQ(f.server.UtcNow(), anchor) << c.serverAhead.count();
+        f.monotonic.Advance(3s);
+        EXPECT_EQ(f.server.UtcNow(), anchor + 3s) << c.serverAhead.count() << ": the clock runs on from its anchor";
     }
 }
 
@@ -64,16 +67,16 @@ TEST(ServerTime, IgnoresDeviceClockChangesWhileAnchored)
     EXPECT_EQ(f.server.UtcNow(), server + 2s);
 }
 
-TEST(ServerTime, ServerBehindHoldsTheLastValueWithAWarningUntilCaughtUp)
+TEST(ServerTime, AServerBehindTheDeviceDecidesAndSavesSecondsApartGetTheirOwnTimes)
 {
     Anchored f;
-    const auto firstUse = f.device.UtcNow();
-    f.server.Initialize(firstUse - 1h, f.provider);
-    EXPECT_EQ(f.server.UtcNow(), firstUse);
-    EXPECT_EQ(f.server.UtcNow(), firstUse);
-    EXPECT_TRUE(f.log->Contains(engine::LogLevel::Warning, "Time going backwards!"));
-    f.monotonic.Advance(1h + 1s);
-    EXPECT_EQ(f.server.UtcNow(), firstUse + 1s);
+    const auto server = f.device.UtcNow() - 1h;
+    f.server.Initialize(server, f.provider);
+    EXPECT_EQ(f.server.UtcNow(), server);
+    f.monotonic.Advance(3s);
+    f.device.Advance(3s);
+    EXPECT_EQ(f.server.UtcNow(), server + 3s);
+    EXPECT_FALSE(f.log->Contains(engine::LogLevel::Warning, "Time going backwards!"));
 }
 
 TEST(ServerTime, PrematureUseLogsOnceAndAnswersTheDeviceClock)
@@ -89,15 +92,20 @@ TEST(ServerTime, PrematureUseLogsOnceAndAnswersTheDeviceClock)
     EXPECT_EQ(errors, 1);
 }
 
-TEST(ServerTime, FallbackSilencesTheReportAndALaterInitializeStillAnchors)
+TEST(ServerTime, FallbackAnchorsToTheDeviceOnceAndALaterInitializeStillAnchors)
 {
     Anchored f;
-    f.server.FallbackToLocal();
-    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow());
+    const auto fallback = f.device.UtcNow();
+    f.server.FallbackToLocal(f.provider);
+    EXPECT_EQ(f.server.UtcNow(), fallback);
     EXPECT_FALSE(f.log->Contains("Game initialization order is incorrect."));
-    f.server.Initialize(f.device.UtcNow() + 1h, f.provider);
+    // The device's later changes move nothing; only the monotonic clock does.
+    f.device.SetUtcNow(f.device.UtcNow() - 2h);
+    f.monotonic.Advance(2s);
+    EXPECT_EQ(f.server.UtcNow(), fallback + 2s);
+    f.server.Initialize(f.device.UtcNow() + 5h, f.provider);
     EXPECT_TRUE(f.server.IsInitialized());
-    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow() + 1h);
+    EXPECT_EQ(f.server.UtcNow(), f.device.UtcNow() + 5h);
 }
 
 TEST(ServerTime, SecondInitializeThrowsAndKeepsTheFirstAnchor)
@@ -147,7 +155,11 @@ TEST(ServerTime, StartupAnswerAnchorsAndNoAnswerFallsBack)
     none.server.AnchorFromStartup(std::nullopt, none.provider);
     EXPECT_FALSE(none.server.IsInitialized());
     EXPECT_TRUE(none.log->Contains("Failed to acquire startup data."));
-    EXPECT_EQ(none.server.UtcNow(), none.device.UtcNow());
+    const auto fallback = none.device.UtcNow();
+    EXPECT_EQ(none.server.UtcNow(), fallback);
+    none.device.SetUtcNow(fallback + 1h);
+    none.monotonic.Advance(1s);
+    EXPECT_EQ(none.server.UtcNow(), fallback + 1s);
     EXPECT_FALSE(none.log->Contains("Game initialization order is incorrect."));
 }
 

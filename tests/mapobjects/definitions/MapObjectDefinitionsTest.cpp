@@ -229,6 +229,31 @@ TEST_F(MapObjectFiles, ValidityTestsLogTheFirstFailureOfEachKind)
     EXPECT_TRUE(defs->Buildings().Find("TinyRadius"));
 }
 
+TEST_F(MapObjectFiles, AFileOfNoKnownKindIsReportedByName)
+{
+    Basics();
+    struct Case
+    {
+        const char* file;
+        const char* json;
+        const char* message;
+    } const cases[] = {
+        {"Definitions/MapObjects/Saucer.json", R"({"kind": "FlyingSaucerDefinition", "icon": "🛸"})",
+         "Definition skipped: Definitions/MapObjects/Saucer.json: field 'kind' names no kind of map object or vehicle "
+         "(\"FlyingSaucerDefinition\")"},
+        {"Definitions/Vehicles/Kindless.json", R"({"icon": "🚗", "baseSpeed": 1})",
+         "Definition skipped: Definitions/Vehicles/Kindless.json: field 'kind' is missing"},
+        {"Definitions/MapObjects/Numbered.json", R"({"kind": 7})",
+         "Definition skipped: Definitions/MapObjects/Numbered.json: field 'kind'"},
+    };
+    for (const auto& c : cases)
+        Write(c.file, c.json);
+    engine::ScopedMemorySink log;
+    Load();
+    for (const auto& c : cases)
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, c.message)) << c.file;
+}
+
 TEST_F(MapObjectFiles, MalformedFilesNameTheFileAndTheField)
 {
     Basics();

@@ -108,6 +108,59 @@ TEST_F(SaveCycle, EachLoadingModeChoosesItsSave)
     }
 }
 
+TEST_F(SaveCycle, ADamagedCloudSaveIsKeptAsideAndTheLocalSaveLoadsUntilTheNextUploadReplacesIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::vector<std::uint8_t>> cloud;
+        std::optional<std::string> refusedByDownload;
+        bool withLocal;
+    };
+    std::vector<std::uint8_t> cut = PackedSave("cloud", At(100)); // stamped newer than the local one
+    cut.resize(cut.size() - 9);
+    const std::vector<std::uint8_t> garbage{'<', 'h', 't', 'm', 'l', '>'};
+    const Case cases[] = {
+        {"cut short", cut, std::nullopt, true},
+        {"no readable header", garbage, "The downloaded save has no readable header", true},
+        {"larger than any save", std::nullopt, "Save download refused: The reply is larger than 16 bytes", true},
+        {"cut short, no local save", cut, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        session = FakeSession{};
+        log->Clear();
+        if (c.withLocal) PutRow("Current", PackedSave("local", At(0)));
+        session.CloudSave = c.cloud;
+        session.DamagedDownload = c.refusedByDownload;
+
+        engine::Task<> prepare = Store().PrepareLoad();
+        Finish(prepare);
+        ASSERT_EQ(prepare.Exception(), nullptr) << c.name << ": the start goes on";
+        if (c.withLocal) {
+            ASSERT_NE(store->SaveData(), nullptr) << c.name;
+            EXPECT_EQ(store->SaveData()->MetaData->GameId, "local") << c.name;
+        } else {
+            EXPECT_EQ(store->SaveData(), nullptr) << c.name << ": a new game";
+        }
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "The cloud save cannot be read")) << c.name;
+        const std::string aside =
+            "CloudDamaged/" +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(clock.UtcNow().time_since_epoch()).count());
+        EXPECT_EQ(Row(aside), c.cloud) << c.name << ": kept as it came, when it came";
+
+        if (c.withLocal)
+            store->ExecuteLoad();
+        else
+            store->MarkAsNewGame();
+        Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread,
+                        SaveSyncBlockingMode::NonBlocking));
+        EXPECT_EQ(session.Sent.size(), 1u) << c.name << ": the next upload replaces the cloud copy";
+    }
+}
+
 TEST_F(SaveCycle, FreshStartDeletesWithoutABackupButARequestedDeleteBacksUpFirst)
 {
     config.Mode = SaveDataLoadingMode::FreshStart;

@@ -1,6 +1,7 @@
 #include "StoreFixture.hpp"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "persistence/encoding/SaveFormatException.hpp"
@@ -150,23 +151,52 @@ TEST_F(SaveStore, AFailureToFlagTheAccountIsLoggedNotFatal)
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Could not flag the account"));
 }
 
-TEST_F(SaveStore, ReplacementsLeaveDatedBackupsAndTwoInOneSecondShareOne)
+TEST_F(SaveStore, BackupsMadeInOneSecondAllStay)
 {
-    Store().MarkAsNewGame(); // revision 1
-    auto replacement = [&](std::int64_t revision) {
-        auto save = std::make_unique<SaveWrapper>(*store->SaveData());
-        save->MetaData->Revision = revision;
-        Run(store->OverrideCurrentSave(std::move(save), false));
+    struct Case
+    {
+        const char* prefix;
+        std::function<void(std::int64_t revision)> backUp; // makes one backup
+        std::vector<std::int64_t> kept;                    // the revisions backed up by 1, 20 and 40
     };
-    replacement(20);
-    EXPECT_EQ(SaveWrapperPacked(*Row("Replaced/" + Now())).MetaData().Revision, 1);
-    replacement(40);
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"Current", "Replaced/" + Now()}));
-    // The later copy replaced the earlier.
-    EXPECT_EQ(SaveWrapperPacked(*Row("Replaced/" + Now())).MetaData().Revision, 20);
-    clock.Advance(std::chrono::seconds(1));
-    replacement(60);
-    EXPECT_EQ(Keys().size(), 3u);
+    const Case cases[] = {
+        {"Replaced",
+         [&](std::int64_t revision) {
+             auto save = std::make_unique<SaveWrapper>(*store->SaveData());
+             save->MetaData->Revision = revision;
+             Run(store->OverrideCurrentSave(std::move(save), false)); // backs up the one it replaces
+         },
+         {1, 1, 20}},
+        {"Loaded",
+         [&](std::int64_t revision) {
+             PutRow("Current", PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0), 1, revision));
+             Run(Store().PrepareLoad()); // backs up what it reads
+         },
+         {1, 20, 40}},
+    };
+    for (const Case& c : cases) {
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        Store().MarkAsNewGame(); // revision 1, no backup
+        c.backUp(1);
+        c.backUp(20);
+        c.backUp(40);
+        const std::string dated = std::string(c.prefix) + "/" + Now();
+        const std::vector<std::string> keys = Keys();
+        EXPECT_EQ(std::vector<std::string>(keys.begin() + 1, keys.end()),
+                  (std::vector<std::string>{dated, dated + ".1", dated + ".2"}))
+            << c.prefix;
+        // Oldest first, none over another.
+        std::vector<std::int64_t> revisions;
+        for (const std::string& key : {dated, dated + ".1", dated + ".2"})
+            if (auto row = Row(key)) revisions.push_back(SaveWrapperPacked(*row).MetaData().Revision);
+        EXPECT_EQ(revisions, c.kept) << c.prefix;
+        clock.Advance(std::chrono::seconds(1));
+        c.backUp(60);
+        EXPECT_EQ(Row(std::string(c.prefix) + "/" + Now()).has_value(), true)
+            << c.prefix << ": a new second, a new key";
+    }
 }
 
 TEST_F(SaveStore, StartUpKeepsTheFiftyNewestBackupsAndCurrent)

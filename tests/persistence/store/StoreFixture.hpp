@@ -35,8 +35,11 @@ public:
 class FakeSession final : public Online::ISessionHandler
 {
 public:
+    using Bytes = std::vector<std::uint8_t>;
     std::optional<std::vector<std::uint8_t>> CloudSave;
     std::optional<std::string> RollbackTag;
+    /// The download found the cloud save to be no save, as the real client tells it.
+    std::optional<std::string> DamagedDownload;
     bool FailSend = false, FailDelete = false, InvalidToken = false;
     int Opened = 0, Deleted = 0, DeleteAttempts = 0, Updates = 0;
     std::vector<std::pair<std::int64_t, SaveSyncBlockingMode>> Sent; // revision, mode
@@ -48,6 +51,7 @@ public:
     {
         ++Opened;
         OpenedWithLocal = localSave != nullptr;
+        if (DamagedDownload) throw Online::DamagedCloudSaveException(*DamagedDownload, CloudSave.value_or(Bytes{}));
         Online::OpenSessionResult result;
         if (CloudSave) result.Save.emplace(*CloudSave);
         result.RollbackTag = RollbackTag;

@@ -221,7 +221,9 @@ TEST(Atlas, BrokenRegionFilesFailWithTheReadersMessageAndTheRegionInTheException
          R"({"type":"FeatureCollection","features":[)"
          R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}},)"
          R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]]]}}]})",
-         Read::Region, "geoJson contains invalid number of geometries. Use ReadFeatureCollection instead."},
+         Read::Region,
+         "WorldData/east/roads.json: geoJson contains invalid number of geometries. Use ReadFeatureCollection "
+         "instead."},
         {"reservations.json", reservation + R"({},"geometry":{"type":"Point","coordinates":[11.5,50.5]}}]})",
          Read::Reservations, "a reservation lacks its text attribute \"Name\""},
         {"reservations.json",
@@ -249,6 +251,32 @@ TEST(Atlas, BrokenRegionFilesFailWithTheReadersMessageAndTheRegionInTheException
                 EXPECT_EQ(e.what(), c.message);
             }
             EXPECT_EQ(std::string(e.what()).find("Region ["), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Atlas, AGeodataFileThatIsNoJsonIsNamedInTheMessage)
+{
+    const std::string roads = FixtureText("WorldData/east/roads.json");
+    const std::string border = FixtureText("WorldData/_world_border.json");
+    struct Case
+    {
+        std::string file, text;
+    } const cases[] = {
+        {"WorldData/east/roads.json", roads.substr(0, roads.size() / 2)},
+        {"WorldData/east/border.json", "\x89PNG garbage where a border should be"},
+        {"WorldData/east/cities.json", ""},
+        {"WorldData/_world_border.json", border.substr(0, border.size() - 3)},
+    };
+    for (const auto& c : cases) {
+        LoadedAtlas a;
+        a.source.overrides[c.file] = c.text;
+        try {
+            a.atlas.Load(StoragePaths::WorldMetaFileAddress);
+            a.atlas.GetRegionData(102);
+            ADD_FAILURE() << c.file;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.file + ": GeoJSON: not valid JSON", 0), 0u) << e.what();
         }
     }
 }
