@@ -207,6 +207,7 @@ struct FakePersistence final : Persistence::IPersistenceSystem
     void SetIsAutoSaveEnabled(bool enabled) override { AutoSave = enabled; }
     bool IsForceDisabled() const override { return false; }
     void SetIsForceDisabled(bool) override {}
+    const std::vector<std::string>& RepairsOfLastLoad() const override { return repairs_; }
     engine::Task<> Save(Persistence::CloudSyncMode sync, Persistence::SerializationThreadMode thread,
                         Persistence::SaveSyncBlockingMode blocking) override
     {
@@ -217,6 +218,7 @@ struct FakePersistence final : Persistence::IPersistenceSystem
 
 private:
     std::string override_;
+    std::vector<std::string> repairs_;
 };
 
 inline TutorialPart Part(std::string name, Core::TutorialTrigger trigger = Core::TutorialTrigger::TutorialDialogTap)
