@@ -168,6 +168,10 @@ TEST(TaskBoardProgram, ThreeTasksComeUpOneIsDoneAndAnotherClaimedAndASecondStart
                 ASSERT_TRUE(player.Tap("Confirm", "UnlockDisplayWindow"));
             }
         }
+        // Two ad tickets from earlier rewards: each boost spends one instead of an advert (the adverts' own
+        // program test plays those).
+        scene.Get<Economy::ICurrencyManipulation>().Deposit(Core::CurrencyType::AdTickets, 2,
+                                                            Core::CurrencyDepositReason::GameEvent, -1);
         ASSERT_TRUE(RunUntil(
             game, [&] { return Cards(game).size() == 3; }, 30))
             << "three tasks come up; the board holds " << board.CurrentTasks().size();

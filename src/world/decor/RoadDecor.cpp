@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/Cancellation.hpp"
 #include "engine/tasks/Delay.hpp"
 #include "engine/tasks/Task.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -329,6 +330,8 @@ engine::Task<> RoadDecorSystem::StartLoading()
             kLog.Debug("Found {0} junctions", rank3PlusJunctions_.size());
             Regenerate(facts_.RegionId);
         }
+    } catch (const engine::OperationCanceledException&) {
+        // The region went before its roads and patches stood: nothing to decorate.
     } catch (const std::exception& e) {
         kLog.Error(e, "Road decoration failed");
     }

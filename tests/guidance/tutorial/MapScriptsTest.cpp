@@ -6,6 +6,7 @@
 #include "TutorialScriptsTestKit.hpp"
 #include "guidance/tutorial/WaitScripts.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 #include "world/mapinput/WorldMapInput.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 
@@ -42,6 +43,7 @@ protected:
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel level;
         level.Level = 30;
+        level.CurrentExperience = World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
         Region(1).LevelInformation().OnLoadSignal(&level);
         Region(2).UnlockRegion(false);
     }

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/StrategicFixture.hpp"
 #include "world/strategic/StrategicRegionTargetable.hpp"
@@ -35,6 +36,7 @@ protected:
         Region(1).UnlockRegion(false);
         Persistence::TieredExperienceLevelSaveModel level;
         level.Level = 30;
+        level.CurrentExperience = World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(30);
         Region(1).LevelInformation().OnLoadSignal(&level);
         Region(2).UnlockRegion(false);
         Region(4).UnlockRegion(true);

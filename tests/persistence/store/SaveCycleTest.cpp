@@ -487,7 +487,8 @@ TEST_F(SaveCycle, AutosaveWaitsSixtySecondsAndAQuietFrame)
     Frame();
     EXPECT_EQ(saveSignals, 1);
     EXPECT_EQ(saveSignalThreads.back(), mainThread);
-    for (int i = 0; i < 2000 && CurrentRevision() != 4; ++i)
+    // The write and then the periodic cloud step follow on the pool and back on the main thread.
+    for (int i = 0; i < 2000 && (CurrentRevision() != 4 || session.Updates != 1); ++i)
         Frame(1ms);
     EXPECT_EQ(CurrentRevision(), 4);
     EXPECT_EQ(session.Updates, 1); // the periodic cloud step
