@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoadKit.hpp"
 #include "backend/BackendService.hpp"
 
 namespace {
@@ -31,34 +32,27 @@ struct ClientResult
     int eventsSent = 0;
 };
 
+ClientResult Finish(ClientResult& out, loadkit::TimedClient& client)
+{
+    out.latenciesMs = std::move(client.LatenciesMs);
+    out.failed = client.Failed;
+    return out;
+}
+
 /// One player: logs in, then makes `calls` calls cycling through the operations a session uses.
 ClientResult RunClient(int port, int index, int calls)
 {
     ClientResult out;
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    auto post = [&](const char* path, const json& body, const std::string& ticket) -> std::optional<json> {
-        httplib::Headers headers;
-        if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
-        auto start = Clock::now();
-        auto res = client.Post(path, headers, body.dump(), "application/json");
-        out.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!res || res->status != 200) {
-            ++out.failed;
-            std::fprintf(stderr, "%s failed: %s %s\n", path,
-                         res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str(),
-                         res ? res->body.c_str() : "");
-            return std::nullopt;
-        }
-        return json::parse(res->body)["data"];
+    loadkit::TimedClient client(port);
+    auto post = [&](const char* path, const json& body, const std::string& ticket) {
+        return client.Post(path, body, ticket);
     };
     auto login = post("/Client/LoginWithCustomID",
                       {{"CustomId", "load-" + std::to_string(index)},
                        {"CreateAccount", true},
                        {"InfoRequestParameters", {{"GetTitleData", true}, {"GetUserData", true}}}},
                       "");
-    if (!login) return out;
+    if (!login) return Finish(out, client);
     std::string ticket = (*login)["SessionTicket"];
     for (int i = 1; i < calls; ++i) {
         switch (i % 6) {
@@ -92,7 +86,7 @@ ClientResult RunClient(int port, int index, int calls)
             break;
         }
     }
-    return out;
+    return Finish(out, client);
 }
 
 void BM_MixedLoad(benchmark::State& state)
@@ -111,15 +105,8 @@ void BM_MixedLoad(benchmark::State& state)
         options.DatabasePath = (dir / "load.sqlite").string();
         options.TitleDataPath = backend::DefaultTitleDataPath();
         auto service = backend::StartEmbeddedBackend(options);
-        std::vector<ClientResult> results(static_cast<std::size_t>(clients));
-        auto start = Clock::now();
-        std::vector<std::thread> threads;
-        for (int c = 0; c < clients; ++c)
-            threads.emplace_back(
-                [&, c] { results[static_cast<std::size_t>(c)] = RunClient(service->Port(), c, calls); });
-        for (auto& t : threads)
-            t.join();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<ClientResult> results;
+        seconds = loadkit::RunClients(clients, results, [&](int c) { return RunClient(service->Port(), c, calls); });
         int64_t sent = 0;
         for (auto const& r : results) {
             all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
@@ -129,12 +116,7 @@ void BM_MixedLoad(benchmark::State& state)
         lost = sent - service->Data().EventCount();
         state.SetIterationTime(seconds);
     }
-    std::sort(all.begin(), all.end());
-    auto percentile = [&](double p) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))]; };
-    state.counters["calls"] = static_cast<double>(all.size());
-    state.counters["calls_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
+    loadkit::ReportLatencies(state, std::move(all), seconds);
     state.counters["failed"] = failed;
     state.counters["lost_events"] = static_cast<double>(lost);
     std::filesystem::remove_all(dir);

@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "LoadKit.hpp"
 #include "backend/BackendService.hpp"
 
 namespace {
 
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
 struct ClientResult
 {
@@ -34,26 +34,18 @@ struct ClientResult
 ClientResult RunClient(int port, int index, int calls)
 {
     ClientResult out;
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    auto post = [&](const char* path, const json& body, const std::string& ticket) -> std::optional<json> {
-        httplib::Headers headers;
-        if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
-        auto start = Clock::now();
-        auto res = client.Post(path, headers, body.dump(), "application/json");
-        out.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!res || res->status != 200) {
-            ++out.failed;
-            std::fprintf(stderr, "%s failed: %s\n", path,
-                         res ? res->body.c_str() : httplib::to_string(res.error()).c_str());
-            return std::nullopt;
-        }
-        return json::parse(res->body)["data"];
+    loadkit::TimedClient client(port);
+    auto post = [&](const char* path, const json& body, const std::string& ticket) {
+        return client.Post(path, body, ticket);
+    };
+    auto finish = [&] {
+        out.latenciesMs = std::move(client.LatenciesMs);
+        out.failed = client.Failed;
+        return out;
     };
     auto login =
         post("/Client/LoginWithCustomID", {{"CustomId", "eco-" + std::to_string(index)}, {"CreateAccount", true}}, "");
-    if (!login) return out;
+    if (!login) return finish();
     std::string ticket = (*login)["SessionTicket"];
     for (int i = 1; i < calls; ++i) {
         std::string id = "r" + std::to_string(i);
@@ -87,7 +79,7 @@ ClientResult RunClient(int port, int index, int calls)
     }
     if (auto inventory = post("/Client/GetUserInventory", json::object(), ticket))
         out.balance = (*inventory)["VirtualCurrency"].value("DI", int64_t{-1});
-    return out;
+    return finish();
 }
 
 void BM_EconomyLoad(benchmark::State& state)
@@ -107,15 +99,8 @@ void BM_EconomyLoad(benchmark::State& state)
         options.TitleDataPath = backend::DefaultTitleDataPath();
         options.StoreItemsPath = backend::DefaultStoreItemsPath();
         auto service = backend::StartEmbeddedBackend(options);
-        std::vector<ClientResult> results(static_cast<std::size_t>(clients));
-        auto start = Clock::now();
-        std::vector<std::thread> threads;
-        for (int c = 0; c < clients; ++c)
-            threads.emplace_back(
-                [&, c] { results[static_cast<std::size_t>(c)] = RunClient(service->Port(), c, calls); });
-        for (auto& t : threads)
-            t.join();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<ClientResult> results;
+        seconds = loadkit::RunClients(clients, results, [&](int c) { return RunClient(service->Port(), c, calls); });
         for (auto const& r : results) {
             all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
             failed += r.failed;
@@ -123,12 +108,7 @@ void BM_EconomyLoad(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
     }
-    std::sort(all.begin(), all.end());
-    auto percentile = [&](double p) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))]; };
-    state.counters["calls"] = static_cast<double>(all.size());
-    state.counters["calls_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
+    loadkit::ReportLatencies(state, std::move(all), seconds);
     state.counters["failed"] = failed;
     state.counters["wrong_balances"] = wrongBalances;
     std::filesystem::remove_all(dir);

@@ -174,10 +174,10 @@ void PlayerTaskProgressUI::Refresh(const PlayerTask& task)
 {
     // The card's "{0} / {1}": steps done of steps to do.
     const int done = task.StepsDone();
-    const int toDo = task.TaskDefinition().StepsToDo();
-    if (stepsLabel) stepsLabel->SetText(std::to_string(done) + " / " + std::to_string(toDo));
+    const int stepsToDo = task.TaskDefinition().StepsToDo();
+    if (stepsLabel) stepsLabel->SetText(std::to_string(done) + " / " + std::to_string(stepsToDo));
     if (progressBar) {
-        progressBar->SetRange(0, static_cast<float>(toDo));
+        progressBar->SetRange(0, static_cast<float>(stepsToDo));
         progressBar->SetValueWithoutNotify(static_cast<float>(done));
     }
 }
