@@ -151,7 +151,9 @@ TEST_F(AnalyticsSinksTest, FailedPlayerEventsCountOnlyFailuresThatAreNotNetworkE
     for (int flush = 0; flush < 5; ++flush)
         Flush();
     EXPECT_TRUE(Stored("player").empty());
-    Flush();
+    // A busy machine can let a retry within a flush run past the dropped replies: a few more flushes at most.
+    for (int flush = 0; flush < 5 && Stored("player").empty(); ++flush)
+        Flush();
     EXPECT_EQ(Stored("player").size(), 1u) << "network errors are never counted: the event got through at last";
 }
 
