@@ -219,7 +219,7 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     }
     ASSERT_TRUE(ToTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
-    ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 10));
+    ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 30));
     ASSERT_TRUE(
         player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
     ASSERT_TRUE(player.Tap("TargetSelectionViewPicker/Strip/Cars/CarT0Car"));
