@@ -151,9 +151,11 @@ TEST_F(AnalyticsSinksTest, FailedPlayerEventsCountOnlyFailuresThatAreNotNetworkE
     for (int flush = 0; flush < 5; ++flush)
         Flush();
     EXPECT_TRUE(Stored("player").empty());
-    // A busy machine can let a retry within a flush run past the dropped replies: a few more flushes at most.
-    for (int flush = 0; flush < 5 && Stored("player").empty(); ++flush)
+    // On a busy machine an attempt can time out before the backend sees it, leaving its dropped reply for a later
+    // one: flush until every dropped reply is spent. Only a counted failure could lose the event.
+    for (int flush = 0; flush < 200 && Stored("player").empty(); ++flush)
         Flush();
+    EXPECT_GE(Requests("Client/WritePlayerEvent"), 4 + 4 * 5);
     EXPECT_EQ(Stored("player").size(), 1u) << "network errors are never counted: the event got through at last";
 }
 
