@@ -20,6 +20,7 @@
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "backend/BackendService.hpp"
+#include "backend/Store.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -36,6 +37,7 @@
 #include "minigames/fortuneteller/FortuneTellerCard.hpp"
 #include "minigames/fortuneteller/FortuneTellerMinigame.hpp"
 #include "minigames/fortuneteller/FortuneTellerSystem.hpp"
+#include "online/cloudsave/ISessionHandler.hpp"
 #include "premium/ads/AdPlatform.hpp"
 
 using apptest::FindActiveUnder;
@@ -48,24 +50,22 @@ using namespace QMX;
 constexpr int32_t Bavaria = 1591;
 constexpr const char* RewardedText = "Reward earned! Close the advert to collect it.";
 
-/// One run of the game against the test's backend, in the map of Bavaria, with adverts loaded.
-struct TellerRun : apptest::MousePlayer
+/// The session, made before the player who sits at it.
+struct OwnedSession
 {
     std::unique_ptr<App::GameSession> owned;
-
-    static App::GameSession& Make(std::unique_ptr<App::GameSession>& into, const std::filesystem::path& data,
-                                  const std::string& backendUrl)
-    {
-        into = std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data, .BackendUrl = backendUrl});
-        return *into;
-    }
-    TellerRun(const std::filesystem::path& data, const std::string& backendUrl)
-        : MousePlayer(Make(owned, data, backendUrl))
+    OwnedSession(const std::filesystem::path& data, const std::string& backendUrl)
+        : owned(std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data, .BackendUrl = backendUrl}))
     {}
-    ~TellerRun()
-    {
-        if (owned) owned->Quit();
-    }
+};
+
+/// One run of the game against the test's backend, in the map of Bavaria, with adverts loaded.
+struct TellerRun : OwnedSession, apptest::MousePlayer
+{
+    TellerRun(const std::filesystem::path& data, const std::string& backendUrl)
+        : OwnedSession(data, backendUrl), MousePlayer(*owned)
+    {}
+    ~TellerRun() { owned->Quit(); }
     bool Enter() { return apptest::EnterRegion(game_, Bavaria) != nullptr; }
 
     engine::Container& Scene() { return *game_.Scenes().GetSceneByName("MainScene")->GetContainer(); }
@@ -179,7 +179,7 @@ TEST(FortuneTellerProgram, ATellerComesAfterItsTimerStaysAcrossARestartAndItsDra
     options.AdPlacementsPath = placements;
     std::unique_ptr<backend::BackendService> service = backend::StartEmbeddedBackend(options);
 
-    std::string pose;
+    std::string pose, playFabId;
     {
         TellerRun run(data.Path(), service->BaseUrl());
         ASSERT_TRUE(run.Enter());
@@ -206,7 +206,12 @@ TEST(FortuneTellerProgram, ATellerComesAfterItsTimerStaysAcrossARestartAndItsDra
         EXPECT_EQ(tellers->SpawnedFortuneTellers().size(), 1u) << "the cap of one holds";
         pose = Pose(*teller);
         EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+        const std::optional<std::string> player = run.Game().Project().Get<Online::ISaveAccount>().PlayFabId();
+        ASSERT_TRUE(player.has_value());
+        playFabId = *player;
     }
+    // The player has bought diamonds meanwhile, on another device.
+    service->Data().SetBalance(playFabId, "DI", 15);
 
     // The restart is a new process, as a player's is: this program again, given the teller's pose.
     EXPECT_TRUE(PlayPhase("visit", data.Path(), service->BaseUrl(), pose));
@@ -234,12 +239,9 @@ TEST(FortuneTellerProgramRestart, PlaysThePhaseItIsGiven)
     Minigames::FortuneTellerObject* teller = tellers->SpawnedFortuneTellers().front();
     EXPECT_EQ(Pose(*teller), pose);
 
-    // Diamonds for the bought draw.
+    // The account holds the fifteen diamonds the backend was given for it.
     Core::IPremiumShopSystem& shop = run.Shop();
-    ASSERT_TRUE(RunUntil(
-        run.Game(), [&] { return shop.Diamonds().has_value(); }, 20));
-    const int64_t start = *shop.Diamonds();
-    shop.GrantDiamonds(15, Core::DiamondGrantReason::DevCheat).Forget();
+    const int64_t start = 0;
     ASSERT_TRUE(RunUntil(
         run.Game(), [&] { return shop.Diamonds() == start + 15; }, 20));
     auto& stats = run.Scene().Get<Economy::IGameStatsSystem>();
@@ -334,7 +336,7 @@ TEST(FortuneTellerProgramRestart, PlaysThePhaseItIsGiven)
     for (Minigames::FortuneTellerCard* card : {first, second, third}) {
         auto* effect = dynamic_cast<const Economy::EffectReward*>(card->Reward()->Reward.get());
         const Core::ApplicableGameProperty property =
-            effect ? effect->Effect()->ApplicableGameProperty() : Core::ApplicableGameProperty::ExtractionSpeedIncrease;
+            effect ? effect->Effect()->EffectAddress().ApplicableGameProperty() : Core::ApplicableGameProperty::ExtractionSpeedIncrease;
         granted.push_back({effect == nullptr, property,
                            effects.GetValueForEffect(property, Core::EffectValueType::Percentage, std::nullopt,
                                                      run.Scene().Get<Core::ITimeSystem>().RealTime())});

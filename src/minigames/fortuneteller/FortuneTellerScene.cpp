@@ -13,6 +13,7 @@
 #include "minigames/fortuneteller/FortuneTellerCard.hpp"
 #include "minigames/fortuneteller/FortuneTellerContent.hpp"
 #include "ui/audio/SoundAttachments.hpp"
+#include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
@@ -71,6 +72,8 @@ FortuneTellerCard& MakeCard(engine::SceneObject& host, const FortuneTellerSceneS
                             const std::shared_ptr<engine::Texture>& questionMarks)
 {
     engine::UiBuilder card = engine::UiBuilder(host).Child("FortuneTellerCard");
+    // Asleep until it is put together: the scene has no container, so its sound is handed over before it wakes.
+    card.Object().SetActive(false);
     card.Size({FortuneTellerScene::CardWidth, FortuneTellerScene::CardHeight})
         .LayoutSize(FortuneTellerScene::CardWidth, FortuneTellerScene::CardHeight);
     engine::UiBuilder visuals = card.Child("Visuals");
@@ -121,7 +124,9 @@ FortuneTellerCard& MakeCard(engine::SceneObject& host, const FortuneTellerSceneS
     for (engine::Graphic* g : front.Object().GetComponentsInChildren<engine::Graphic>(true))
         g->RaycastTarget = false; // the card takes the click, not its reward tile
     MinigameScene::PutOnLayer(card.Object());
-    return card.Add<FortuneTellerCard>(parts, services.Scene.Tweens);
+    auto& made = card.Add<FortuneTellerCard>(parts, services.Scene.Tweens);
+    card.Object().SetActive(true);
+    return made;
 }
 
 /// A button of the bottom row with an icon that shows once its extra draw is had.
@@ -155,10 +160,12 @@ FortuneTellerMinigame& FortuneTellerScene::Build(engine::Scene& scene, const For
     instructions.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Position({0, -170}).Size({1800, 110});
     instructions.Label("", 72, Ink);
     instructions.Get<engine::Text>()->SetBold(true);
+    instructions.Add<UI::LocalizedTextBinding>();
     instructions.Add<FortuneTellerInstructionsLabelUI>(instructions.Get<engine::Text>());
     engine::UiBuilder drawsLabel = canvas.Child("DrawsLabel");
     drawsLabel.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Position({0, -290}).Size({1200, 80});
     drawsLabel.Label("", 52, services.Content.DrawsReadyColour);
+    drawsLabel.Add<UI::LocalizedTextBinding>();
     drawsLabel.Add<FortuneTellerDrawsLabelUI>(drawsLabel.Get<engine::Text>(), services.Content.DrawsReadyColour,
                                               services.Content.NoDrawsColour);
 

@@ -52,7 +52,9 @@ TEST(FortuneTellerConsoleCommands, EachLineDoesItsWorkAndBadArgumentsAreRefused)
         commands.Register(console, spawner);
         const engine::ConsoleResult result = console.Execute(c.line);
         EXPECT_EQ(result.Ok, c.ok) << c.line << ": " << result.Message;
-        if (!c.ok) EXPECT_FALSE(result.Message.empty()) << c.line;
+        if (!c.ok) {
+            EXPECT_FALSE(result.Message.empty()) << c.line;
+        }
         EXPECT_EQ(spawner.calls, c.calls) << c.line;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -29,6 +30,8 @@ struct ScriptedRandom final : QMX::Core::IRandomnessSource
     float NextFloat() override { return static_cast<float>(NextDouble()); }
     float NextFloat(float a, float b) override { return a + (b - a) * NextFloat(); }
     double NextDouble(double a, double b) override { return a + (b - a) * NextDouble(); }
+    QMX::Core::CirclePoint RandomInsideUnitCircle() override { return {}; }
+    std::unique_ptr<QMX::Core::IRandomnessSource> GetSeededRandomSource(int32_t) override { return nullptr; }
 };
 
 std::vector<WeightedChanceReward> Weights(std::initializer_list<int32_t> weights)
