@@ -70,7 +70,10 @@ struct TellerRun : OwnedSession, apptest::MousePlayer
 
     engine::Container& Scene() { return *game_.Scenes().GetSceneByName("MainScene")->GetContainer(); }
     Core::IPremiumShopSystem& Shop() { return Scene().Get<Core::IPremiumShopSystem>(); }
-    Minigames::FortuneTellerSystem* Tellers() { return game_.Scenes().FindObjectOfType<Minigames::FortuneTellerSystem>(); }
+    Minigames::FortuneTellerSystem* Tellers()
+    {
+        return game_.Scenes().FindObjectOfType<Minigames::FortuneTellerSystem>();
+    }
     Minigames::FortuneTellerMinigame* Draw()
     {
         for (auto* m : game_.Scenes().FindObjectsOfType<Minigames::FortuneTellerMinigame>())
@@ -276,8 +279,8 @@ TEST(FortuneTellerProgramRestart, PlaysThePhaseItIsGiven)
     run.Frames(30);
     ASSERT_NE(draw->Draws(), nullptr);
     EXPECT_EQ(draw->Draws()->CountLeft(), 1);
-    engine::Button* confirm = FindActiveUnder(run.Game(), "ConfirmButton", "FortuneTellerMinigame")
-                                  ->GetComponent<engine::Button>();
+    engine::Button* confirm =
+        FindActiveUnder(run.Game(), "ConfirmButton", "FortuneTellerMinigame")->GetComponent<engine::Button>();
     EXPECT_FALSE(confirm->Interactable());
     EXPECT_EQ(run.TextUnder("DrawsLabel", "FortuneTellerMinigame"), "Draws left: 1");
 
@@ -335,8 +338,9 @@ TEST(FortuneTellerProgramRestart, PlaysThePhaseItIsGiven)
     std::vector<Granted> granted;
     for (Minigames::FortuneTellerCard* card : {first, second, third}) {
         auto* effect = dynamic_cast<const Economy::EffectReward*>(card->Reward()->Reward.get());
-        const Core::ApplicableGameProperty property =
-            effect ? effect->Effect()->EffectAddress().ApplicableGameProperty() : Core::ApplicableGameProperty::ExtractionSpeedIncrease;
+        const Core::ApplicableGameProperty property = effect
+                                                          ? effect->Effect()->EffectAddress().ApplicableGameProperty()
+                                                          : Core::ApplicableGameProperty::ExtractionSpeedIncrease;
         granted.push_back({effect == nullptr, property,
                            effects.GetValueForEffect(property, Core::EffectValueType::Percentage, std::nullopt,
                                                      run.Scene().Get<Core::ITimeSystem>().RealTime())});

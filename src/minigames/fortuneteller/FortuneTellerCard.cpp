@@ -16,8 +16,7 @@ namespace QMX::Minigames {
 
 // ---- question marks
 
-FortuneTellerCardQuestionMarksAnimation::FortuneTellerCardQuestionMarksAnimation(engine::RawImage* image,
-                                                                                 float period,
+FortuneTellerCardQuestionMarksAnimation::FortuneTellerCardQuestionMarksAnimation(engine::RawImage* image, float period,
                                                                                  const engine::IFrameClock& clock)
     : image_(image), period_(period), clock_(clock)
 {

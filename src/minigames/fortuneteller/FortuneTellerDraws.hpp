@@ -65,7 +65,10 @@ public:
     bool ProgressPaused() const override { return progressPaused_; }
     void SetProgressPaused(bool paused) override { progressPaused_ = paused; }
     bool BoostWithPremium() override;
-    Core::DiamondSpendReason PremiumBoostSpendReason() const override { return Core::DiamondSpendReason::DrawExtraCard; }
+    Core::DiamondSpendReason PremiumBoostSpendReason() const override
+    {
+        return Core::DiamondSpendReason::DrawExtraCard;
+    }
     int32_t GetCurrentBoostPrice() const override { return DrawPremiumCost; }
     bool CanUseFreeBoosts() const override { return false; }
 

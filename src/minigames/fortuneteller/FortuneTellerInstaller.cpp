@@ -71,30 +71,30 @@ void FortuneTellerInstaller::Install(engine::Container& container)
     engine::Container* c = &container;
     // Read and checked now: a broken file stops the start, naming itself.
     FortuneTellerLook look{FortuneTellerContent::Load(container.Get<engine::AssetStore>())};
-    container.BindSingle<FortuneTellerLook>([look](engine::Resolver&) { return std::make_unique<FortuneTellerLook>(look); })
+    container
+        .BindSingle<FortuneTellerLook>([look](engine::Resolver&) { return std::make_unique<FortuneTellerLook>(look); })
         .NonLazy();
     container.Get<engine::SceneManager>().RegisterScene(FortuneTellerMinigame::SceneName,
                                                         [c](engine::Scene& scene) { BuildScene(*c, scene); });
     World::RegionalSystemInstaller::Extensions(container).Composers.push_back(
         [c](engine::SceneObject& root, World::Region& region, const World::AtlasRegion&) {
-            FortuneTellerSystemServices services{
-                .Minigames = c->Get<MinigameSystem>(),
-                .Clock = c->Get<Core::ITimeSystem>(),
-                .Bus = c->Get<engine::SignalBus>(),
-                .Audio = c->Get<UI::IAudioEmission>(),
-                .UserMode = c->Get<Core::IUserModeSystem>(),
-                .EffectFactory = c->Get<Economy::IEffectFactory>(),
-                .Effects = c->Get<Economy::IEffectSystem>(),
-                .Tutorial = c->Get<Core::ITutorialState>(),
-                .Rewards = c->Get<Economy::RewardFactory>(),
-                .Stats = c->Get<Economy::IGameStatsSystem>(),
-                .Pip = c->Get<World::IPipSystem>(),
-                .WorldRegions = c->Get<Economy::IWorldRegions>(),
-                .Analytics = Online::QmxAnalytics::Queue(),
-                .Scenes = c->Get<engine::SceneManager>(),
-                .Content = c->Get<FortuneTellerLook>().Content,
-                // absent from compositions without the developer console
-                .Console = c->TryGet<engine::ConsoleRegistry>()};
+            FortuneTellerSystemServices services{.Minigames = c->Get<MinigameSystem>(),
+                                                 .Clock = c->Get<Core::ITimeSystem>(),
+                                                 .Bus = c->Get<engine::SignalBus>(),
+                                                 .Audio = c->Get<UI::IAudioEmission>(),
+                                                 .UserMode = c->Get<Core::IUserModeSystem>(),
+                                                 .EffectFactory = c->Get<Economy::IEffectFactory>(),
+                                                 .Effects = c->Get<Economy::IEffectSystem>(),
+                                                 .Tutorial = c->Get<Core::ITutorialState>(),
+                                                 .Rewards = c->Get<Economy::RewardFactory>(),
+                                                 .Stats = c->Get<Economy::IGameStatsSystem>(),
+                                                 .Pip = c->Get<World::IPipSystem>(),
+                                                 .WorldRegions = c->Get<Economy::IWorldRegions>(),
+                                                 .Analytics = Online::QmxAnalytics::Queue(),
+                                                 .Scenes = c->Get<engine::SceneManager>(),
+                                                 .Content = c->Get<FortuneTellerLook>().Content,
+                                                 // absent from compositions without the developer console
+                                                 .Console = c->TryGet<engine::ConsoleRegistry>()};
             root.AddComponent<FortuneTellerSystem>(region, services);
         });
 }

@@ -234,36 +234,34 @@ void FortuneTellerMinigame::OnDestroy()
 
 // ---- labels
 
+void FortuneTellerDrawsFollowerUI::Start()
+{
+    draws_ = MinigameAbove(Object()).Draws();
+    if (!draws_) return;
+    onChanged_ = draws_->OnDrawsCountChanged.Subscribe([this] { Render(*draws_); });
+    Render(*draws_);
+}
+
 void FortuneTellerDrawsLabelUI::Start()
 {
     if (!label_ || !drawsReadyColor_ || !noDrawsColor_)
         throw Core::InvalidOperationError("The draws label needs its label and both colours.");
-    draws_ = MinigameAbove(Object()).Draws();
-    if (!draws_) return;
-    onChanged_ = draws_->OnDrawsCountChanged.Subscribe([this] { Render(); });
-    Render();
+    FortuneTellerDrawsFollowerUI::Start();
 }
 
-void FortuneTellerDrawsLabelUI::Render()
+void FortuneTellerDrawsLabelUI::Render(const FortuneTellerDraws& draws)
 {
-    const int32_t left = draws_->CountLeft();
     UI::Translator::ApplyText(*label_, UI::Translations::FortuneTellerDrawsCountLabel,
-                              {engine::LogValue::From(static_cast<int64_t>(left))});
-    label_->SetColor(left >= 1 ? *drawsReadyColor_ : *noDrawsColor_);
+                              {engine::LogValue::From(static_cast<int64_t>(draws.CountLeft()))});
+    label_->SetColor(draws.CountLeft() >= 1 ? *drawsReadyColor_ : *noDrawsColor_);
 }
 
-void FortuneTellerInstructionsLabelUI::Start()
+void FortuneTellerInstructionsLabelUI::Render(const FortuneTellerDraws& draws)
 {
-    draws_ = MinigameAbove(Object()).Draws();
-    if (!draws_ || !label_) return;
-    onChanged_ = draws_->OnDrawsCountChanged.Subscribe([this] { Render(); });
-    Render();
-}
-
-void FortuneTellerInstructionsLabelUI::Render()
-{
-    UI::Translator::ApplyText(*label_, draws_->CountLeft() >= 1 ? UI::Translations::FortuneTellerInstructionPickCard
-                                                                : UI::Translations::FortuneTellerInstructionEncouragement);
+    if (!label_) return;
+    UI::Translator::ApplyText(*label_, draws.CountLeft() >= 1
+                                           ? UI::Translations::FortuneTellerInstructionPickCard
+                                           : UI::Translations::FortuneTellerInstructionEncouragement);
 }
 
 // ---- glow
@@ -278,7 +276,9 @@ void FortuneTellerPedestalGlow::Start()
 {
     const engine::Ref<engine::SceneObject> self(&Object());
     shake_ = tweens_.Shake(
-        [self] { return self ? self->Transform().LocalScale() : engine::Vec3{1, 1, 1}; },
+        [self] {
+            return self ? self->Transform().LocalScale() : engine::Vec3{1, 1, 1};
+        },
         [self](engine::Vec3 v) {
             if (self) self->Transform().SetLocalScale(v);
         },

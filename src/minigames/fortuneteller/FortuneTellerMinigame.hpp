@@ -114,8 +114,22 @@ private:
     bool isStarted_ = false;
 };
 
+/// A label that shows the draws left, rendered again on every change of the count.
+class FortuneTellerDrawsFollowerUI : public engine::Component
+{
+protected:
+    /// Finds the minigame among its parents (InvalidOperationError without one) and renders once.
+    void Start() override;
+    void OnDestroy() override { onChanged_ = {}; }
+    virtual void Render(const FortuneTellerDraws& draws) = 0;
+
+private:
+    FortuneTellerDraws* draws_ = nullptr;
+    engine::Subscription onChanged_;
+};
+
 /// "Draws left: n" in the ready colour while a draw is left, else in the other.
-class FortuneTellerDrawsLabelUI final : public engine::Component
+class FortuneTellerDrawsLabelUI final : public FortuneTellerDrawsFollowerUI
 {
 public:
     FortuneTellerDrawsLabelUI(engine::Text* label, std::optional<engine::Color> drawsReadyColor,
@@ -125,33 +139,24 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override { onChanged_ = {}; }
+    void Render(const FortuneTellerDraws& draws) override;
 
 private:
-    void Render();
-
     engine::Text* label_;
     std::optional<engine::Color> drawsReadyColor_, noDrawsColor_;
-    FortuneTellerDraws* draws_ = nullptr;
-    engine::Subscription onChanged_;
 };
 
 /// "Pick a card" while a draw is left, else the encouragement.
-class FortuneTellerInstructionsLabelUI final : public engine::Component
+class FortuneTellerInstructionsLabelUI final : public FortuneTellerDrawsFollowerUI
 {
 public:
     explicit FortuneTellerInstructionsLabelUI(engine::Text* label) : label_(label) {}
 
 protected:
-    void Start() override;
-    void OnDestroy() override { onChanged_ = {}; }
+    void Render(const FortuneTellerDraws& draws) override;
 
 private:
-    void Render();
-
     engine::Text* label_;
-    FortuneTellerDraws* draws_ = nullptr;
-    engine::Subscription onChanged_;
 };
 
 /// The glow under the cards, shaking in scale without end.

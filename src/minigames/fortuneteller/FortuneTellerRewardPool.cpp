@@ -58,13 +58,13 @@ std::span<const FortuneTellerPoolOption> FortuneTellerRewardPool::Options()
 }
 
 Economy::EffectPtr FortuneTellerRewardPool::MakeGlobalEffect(Economy::IEffectFactory& effects, Property property,
-                                                            float value, double durationSec)
+                                                             float value, double durationSec)
 {
-    Economy::EffectPtr effect = effects.CreateEffect(
-        Economy::IEffect::OwnerlessId,
-        Economy::EffectAddress(property, Core::EffectValueType::Percentage, Core::EffectTargetType::Global,
-                               Economy::EffectAddress::GlobalTargetId),
-        value);
+    Economy::EffectPtr effect = effects.CreateEffect(Economy::IEffect::OwnerlessId,
+                                                     Economy::EffectAddress(property, Core::EffectValueType::Percentage,
+                                                                            Core::EffectTargetType::Global,
+                                                                            Economy::EffectAddress::GlobalTargetId),
+                                                     value);
     effect->MakeExpirable(durationSec);
     return effect;
 }
@@ -75,10 +75,9 @@ std::vector<Economy::WeightedChanceReward> FortuneTellerRewardPool::CreateReward
     std::vector<Economy::WeightedChanceReward> pool;
     pool.reserve(Pool.size());
     for (const FortuneTellerPoolOption& option : Pool) {
-        Economy::RewardPtr reward =
-            option.IsStash ? rewards.CreateDropStashReward(option.Stash)
-                           : Economy::RewardPtr(rewards.CreateEffectReward(
-                                 MakeGlobalEffect(effects, option.Property, option.Value, option.DurationSec)));
+        Economy::RewardPtr reward = option.IsStash ? rewards.CreateDropStashReward(option.Stash)
+                                                   : Economy::RewardPtr(rewards.CreateEffectReward(MakeGlobalEffect(
+                                                         effects, option.Property, option.Value, option.DurationSec)));
         reward->SetRarity(option.Rarity);
         pool.emplace_back(option.Weight, std::move(reward));
     }

@@ -176,8 +176,9 @@ FortuneTellerMinigame& FortuneTellerScene::Build(engine::Scene& scene, const For
     glow.Add<FortuneTellerPedestalGlow>(services.Scene.Tweens);
 
     engine::UiBuilder cards = canvas.Child("CardHost");
-    cards.Position({0, 0}).Size({rowWidth, CardHeight}).Horizontal(CardSpacing, {}, engine::TextAnchor::MiddleCenter,
-                                                                     false, false);
+    cards.Position({0, 0})
+        .Size({rowWidth, CardHeight})
+        .Horizontal(CardSpacing, {}, engine::TextAnchor::MiddleCenter, false, false);
 
     engine::UiBuilder row = canvas.Child("Buttons");
     row.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 90}).Size({1500, 150});
@@ -185,13 +186,13 @@ FortuneTellerMinigame& FortuneTellerScene::Build(engine::Scene& scene, const For
     engine::SceneObject* buyDone = nullptr;
     engine::SceneObject* adDone = nullptr;
     engine::UiBuilder buy = RowButton(row, "BuyDrawButton", "", BuyColour, services.Content.BuyDoneEmoji, &buyDone);
-    engine::UiBuilder ad = RowButton(
-        row, "WatchAdButton",
-        services.Content.WatchAdEmoji + " " + UI::Translator::GetTranslation(UI::Translations::AdStackingButtonLabel),
-        AdColour, services.Content.AdDoneEmoji, &adDone);
-    engine::UiBuilder confirm = RowButton(row, "ConfirmButton",
-                                          UI::Translator::GetTranslation(UI::Translations::ConfirmLabel),
-                                          ConfirmColour, {}, nullptr);
+    engine::UiBuilder ad = RowButton(row, "WatchAdButton",
+                                     services.Content.WatchAdEmoji + " " +
+                                         UI::Translator::GetTranslation(UI::Translations::AdStackingButtonLabel),
+                                     AdColour, services.Content.AdDoneEmoji, &adDone);
+    engine::UiBuilder confirm =
+        RowButton(row, "ConfirmButton", UI::Translator::GetTranslation(UI::Translations::ConfirmLabel), ConfirmColour,
+                  {}, nullptr);
 
     // Last on the canvas, so that its windows draw over the draw.
     engine::UiBuilder dialogHost = canvas.Child("Dialogs");

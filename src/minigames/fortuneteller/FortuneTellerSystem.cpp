@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/geometry/sampling/CircleCollisionProbe.hpp"
 #include "core/random/DefaultRandomnessSource.hpp"
 #include "core/shared/UserMode.hpp"
-#include "core/contracts/Tutorial.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
@@ -124,9 +124,9 @@ double FortuneTellerSystem::GetNextSpawnInterval()
 {
     const std::string hq = MainAccessBuildingId();
     const std::optional<std::string_view> target = hq.empty() ? std::nullopt : std::optional<std::string_view>(hq);
-    const float p = services_.Effects.GetValueForEffect(Property::FortuneTellerSpawnRateIncrease,
-                                                        Core::EffectValueType::Percentage, target,
-                                                        services_.Clock.RealTime());
+    const float p =
+        services_.Effects.GetValueForEffect(Property::FortuneTellerSpawnRateIncrease, Core::EffectValueType::Percentage,
+                                            target, services_.Clock.RealTime());
     // A rate cut to nothing or below would give endless or negative waits.
     const float k = std::max(1 + p, 0.01f);
     const float min = static_cast<float>(FortuneTellerSpawnIntervalSecMin) / k;
@@ -141,10 +141,10 @@ int FortuneTellerSystem::MaxFortuneTellersOnMap() const
     const std::optional<std::string_view> target = hq.empty() ? std::nullopt : std::optional<std::string_view>(hq);
     const double now = services_.Clock.RealTime();
     // The building's value holds the global effects too, so a global +1 counts twice.
-    const float a =
-        services_.Effects.GetValueForEffect(Property::MaxFortuneTellersIncrease, Core::EffectValueType::Flat, target, now);
-    const float b = services_.Effects.GetValueForEffect(Property::MaxFortuneTellersIncrease, Core::EffectValueType::Flat,
-                                                        std::nullopt, now);
+    const float a = services_.Effects.GetValueForEffect(Property::MaxFortuneTellersIncrease,
+                                                        Core::EffectValueType::Flat, target, now);
+    const float b = services_.Effects.GetValueForEffect(Property::MaxFortuneTellersIncrease,
+                                                        Core::EffectValueType::Flat, std::nullopt, now);
     return 1 + static_cast<int>(std::trunc(a)) + static_cast<int>(std::trunc(b));
 }
 
@@ -215,9 +215,8 @@ FortuneTellerObject* FortuneTellerSystem::SpawnFortuneTeller(engine::Vec3 positi
 
 void FortuneTellerSystem::DespawnFortuneTeller(FortuneTellerObject& fortuneTeller)
 {
-    std::erase_if(spawnedFortuneTellers_, [&](const engine::Ref<FortuneTellerObject>& t) {
-        return !t || t.Get() == &fortuneTeller;
-    });
+    std::erase_if(spawnedFortuneTellers_,
+                  [&](const engine::Ref<FortuneTellerObject>& t) { return !t || t.Get() == &fortuneTeller; });
     fortuneTeller.Object().Destroy();
 }
 
@@ -225,7 +224,8 @@ std::vector<FortuneTellerObject*> FortuneTellerSystem::SpawnedFortuneTellers() c
 {
     std::vector<FortuneTellerObject*> tellers;
     for (const engine::Ref<FortuneTellerObject>& t : spawnedFortuneTellers_)
-        if (FortuneTellerObject* teller = t.Get(); teller && !teller->Object().IsDestroying()) tellers.push_back(teller);
+        if (FortuneTellerObject* teller = t.Get(); teller && !teller->Object().IsDestroying())
+            tellers.push_back(teller);
     return tellers;
 }
 
@@ -258,9 +258,8 @@ engine::Task<> FortuneTellerSystem::Visit(engine::Ref<FortuneTellerObject> telle
         co_return;
     }
     game->Init(settings);
-    onResult_ = game->OnResult.Subscribe([this, teller, startedAt](const FortuneTellerMinigameResult& result) {
-        OnResult(result, teller, startedAt);
-    });
+    onResult_ = game->OnResult.Subscribe(
+        [this, teller, startedAt](const FortuneTellerMinigameResult& result) { OnResult(result, teller, startedAt); });
 }
 
 void FortuneTellerSystem::OnResult(const FortuneTellerMinigameResult& result, engine::Ref<FortuneTellerObject> teller,
@@ -333,9 +332,9 @@ void FortuneTellerSystem::LoadSignal(const Persistence::FortuneTellerSystemSaveM
                                                " in region " + std::to_string(RegionId()) + " were dropped");
                 break;
             }
-            const Persistence::Vector3SaveModel rotation =
-                saved->EulerRotation && Finite(*saved->EulerRotation) ? *saved->EulerRotation
-                                                                      : Persistence::Vector3SaveModel{};
+            const Persistence::Vector3SaveModel rotation = saved->EulerRotation && Finite(*saved->EulerRotation)
+                                                               ? *saved->EulerRotation
+                                                               : Persistence::Vector3SaveModel{};
             SpawnFortuneTeller(saved->Position->GetVector(), rotation.GetVector());
             ++restored;
         }

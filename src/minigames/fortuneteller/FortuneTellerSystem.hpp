@@ -57,8 +57,7 @@ struct FortuneTellerContent;
 
 /// The marker of one spawned teller figure.
 class FortuneTellerObject final : public engine::Component, public World::IFortuneTellerObject
-{
-};
+{};
 
 struct FortuneTellerSystemServices
 {
@@ -97,8 +96,8 @@ public:
     /// The most tellers a save may bring back: more can only be a damaged or edited save.
     static constexpr std::size_t MaxRestoredTellers = 64;
     /// The probe's layers: water, collidables, decoratives, roads, trait areas, buildings and the tellers.
-    static constexpr uint32_t DefaultCollisionLayer = (1u << 4) | (1u << 10) | (1u << 11) | (1u << 12) | (1u << 17) |
-                                                      (1u << 18) | (1u << 20);
+    static constexpr uint32_t DefaultCollisionLayer =
+        (1u << 4) | (1u << 10) | (1u << 11) | (1u << 12) | (1u << 17) | (1u << 18) | (1u << 20);
     static constexpr int FortuneTellerLayer = 20;
 
     FortuneTellerSystem(World::Region& region, FortuneTellerSystemServices services);
@@ -135,8 +134,7 @@ private:
     double GetNextSpawnInterval();
     std::optional<engine::Vec3> SeekValidPosition();
     engine::Task<> Visit(engine::Ref<FortuneTellerObject> teller);
-    void OnResult(const FortuneTellerMinigameResult& result, engine::Ref<FortuneTellerObject> teller,
-                  double startedAt);
+    void OnResult(const FortuneTellerMinigameResult& result, engine::Ref<FortuneTellerObject> teller, double startedAt);
     void GrantChosenRewards(const Economy::RewardPtr& reward, engine::SceneObject* rewardImage);
     std::string MainAccessBuildingId() const;
 

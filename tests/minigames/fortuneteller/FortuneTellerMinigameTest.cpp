@@ -108,11 +108,11 @@ struct Draw
                 visuals.Stretch().Image(engine::Color::White());
                 auto& button = card.Add<engine::Button>();
                 button.SetTargetGraphic(visuals.Get<engine::Image>());
-                return card.Add<FortuneTellerCard>(FortuneTellerCard::Parts{.CardVisuals = &visuals.Rect(),
-                                                                            .CardBackground =
-                                                                                visuals.Get<engine::Image>(),
-                                                                            .CardButton = &button},
-                                                   *tweens);
+                return card.Add<FortuneTellerCard>(
+                    FortuneTellerCard::Parts{.CardVisuals = &visuals.Rect(),
+                                             .CardBackground = visuals.Get<engine::Image>(),
+                                             .CardButton = &button},
+                    *tweens);
             },
             .BuyDoneIcon = &buyDone,
             .AdDoneIcon = &adDone,

@@ -46,8 +46,8 @@ TEST(FortuneTellerRewardPool, HoldsTheTwentyTabledOptions)
 {
     const auto options = FortuneTellerRewardPool::Options();
     ASSERT_EQ(options.size(), 20u);
-    const int total = std::accumulate(options.begin(), options.end(), 0,
-                                      [](int sum, const auto& o) { return sum + o.Weight; });
+    const int total =
+        std::accumulate(options.begin(), options.end(), 0, [](int sum, const auto& o) { return sum + o.Weight; });
     EXPECT_EQ(total, 59400);
     EXPECT_TRUE(options[0].IsStash);
     EXPECT_EQ(options[0].Stash, QMX::Core::DropStashType::ResourceCollectionCommonStash);
@@ -77,9 +77,9 @@ TEST(FortuneTellerRewardPool, PicksTheFirstOptionWhoseRunningWeightPassesTheRoll
         ScriptedRandom random;
         random.values = {c.roll};
         const auto pool = Weights({1, 0, 3});
-        EXPECT_EQ(QMX::Core::PickIndexByWeight(std::span<const WeightedChanceReward>(pool),
-                                               [](const WeightedChanceReward& o) { return o.PickChanceWeight; },
-                                               random),
+        EXPECT_EQ(QMX::Core::PickIndexByWeight(
+                      std::span<const WeightedChanceReward>(pool),
+                      [](const WeightedChanceReward& o) { return o.PickChanceWeight; }, random),
                   c.picked)
             << c.roll;
     }
