@@ -42,6 +42,7 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductSalesInstaller.hpp"
 #include "minigames/collection/CollectionMinigamesInstaller.hpp"
+#include "minigames/fortuneteller/FortuneTellerInstaller.hpp"
 #include "minigames/host/MinigameInstaller.hpp"
 #include "minigames/warehouse/WarehouseMinigameInstaller.hpp"
 #include "minigames/workshop/WorkshopMinigameInstaller.hpp"
@@ -193,14 +194,15 @@ void ExpShareEffectEmitRequestSignalDeclaration(engine::Container& c)
     c.Get<engine::SignalBus>().Declare<MapObjects::ExpShareEffectEmitRequestSignal>(true);
 }
 
-/// The minigame host and its state signal, then the minigames' scenes and the launcher behind every collect
-/// button.
+/// The minigame host and its state signal, then the minigames' scenes, the launcher behind every collect
+/// button and the regions' fortune tellers.
 void MinigamesBinding(engine::Container& c)
 {
     Minigames::MinigameInstaller::Install(c);
     Minigames::WarehouseMinigameInstaller::Install(c);
     Minigames::WorkshopMinigameInstaller::Install(c);
     Minigames::CollectionMinigamesInstaller::Install(c);
+    Minigames::FortuneTellerInstaller::Install(c);
 }
 
 /// The world, with the regional map's factory bound first so that the world builds real regions, and the

@@ -36,6 +36,7 @@ enum class AdCategory : int32_t
 {
     DailyBoxSelfRewarded = 0,
     AdStackingSelfRewarded = 1,
+    FortuneTellerSelfRewarded = 2,
 };
 
 /// The HUD's ad gate: spends an ad ticket or shows a rewarded advert, and answers whether to reward.

@@ -39,6 +39,8 @@ Core::AdCategory AdDisplayGuiHandler::ToPlatformCategory(Economy::AdCategory cat
         return Core::AdCategory::DailyBoxSelfRewarded;
     case Economy::AdCategory::AdStackingSelfRewarded:
         return Core::AdCategory::AdStackingSelfRewarded;
+    case Economy::AdCategory::FortuneTellerSelfRewarded:
+        return Core::AdCategory::FortuneTellerSelfRewarded;
     }
     return Core::AdCategory::DefaultSelfRewarded;
 }

@@ -35,6 +35,8 @@
 #include "world/mapcamera/MapCameraHandles.hpp"
 #include "world/mapinput/WorldMapInput.hpp"
 #include "world/pip/PipPrefab.hpp"
+#include "world/region/Region.hpp"
+#include "world/region/RegionFactory.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 #include "world/strategic/World.hpp"
@@ -201,6 +203,13 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     input.Sounds = &c.Get<ITapSounds>();
     engine::Ref<engine::Camera> cameraRef(camera);
     input.MainCamera = [cameraRef] { return cameraRef.Get(); };
+    // The strategic region holds a handle on the regional map it built; the tellers sit on the map's root.
+    input.FortuneTellers = [world = world.WorldRoot]() -> IFortuneTellerClicks* {
+        IStrategicRegion* strategic = world ? world->CurrentRegion() : nullptr;
+        auto* handle = dynamic_cast<RegionHandle*>(strategic ? strategic->ChildRegion() : nullptr);
+        Region* region = handle ? handle->Get() : nullptr;
+        return region ? region->Object().GetComponent<IFortuneTellerClicks>() : nullptr;
+    };
     engine::SceneObject& inputs = scene.CreateObject("WorldMapInputs");
     auto& switcher = inputs.AddComponent<MapInputViewSwitch>();
     switcher.Local = &inputs.AddChild("Local").AddComponent<WorldMapInput>(input);

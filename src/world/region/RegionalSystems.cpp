@@ -26,6 +26,7 @@ RegionalSystems::RegionalSystems(engine::SceneObject& systemHolder)
     if (orders_) orders_->Initialize();
     progress_ = systemHolder.GetComponent<RegionChainProgress>();
     vehicles_ = systemHolder.GetComponent<IRegionalVehicles>();
+    fortuneTellers_ = systemHolder.GetComponent<IRegionalFortuneTellers>();
 }
 
 void RegionalSystems::GrantBaseVehicles()
@@ -50,7 +51,9 @@ Persistence::RegionalSystemsSaveModel RegionalSystems::GetSaveSnapshot() const
         orders_ ? Box<ProductOrderSystemSaveModel>::Make(orders_->SaveSignal()) : Copy(kept_.ProductOrders);
     save.VehicleSystem =
         vehicles_ ? Box<VehicleSystemSaveModel>::Make(vehicles_->SaveVehicles()) : Copy(kept_.VehicleSystem);
-    save.FortuneTellerSystem = Copy(kept_.FortuneTellerSystem);
+    save.FortuneTellerSystem = fortuneTellers_
+                                   ? Box<FortuneTellerSystemSaveModel>::Make(fortuneTellers_->GetSaveSnapshot())
+                                   : Copy(kept_.FortuneTellerSystem);
     const auto extras = vehicles_ ? vehicles_->SaveExtras() : std::nullopt;
     save.VehicleExtrasSystem =
         extras ? Box<VehicleExtrasSystemSaveModel>::Make(*extras) : Copy(kept_.VehicleExtrasSystem);
@@ -78,7 +81,10 @@ void RegionalSystems::SpawnPlayerEntities(const Persistence::RegionalSystemsSave
         kept_.VehicleSystem = Copy(data.VehicleSystem);
     if (!(vehicles_ && data.VehicleExtrasSystem && vehicles_->LoadExtras(*data.VehicleExtrasSystem)))
         kept_.VehicleExtrasSystem = Copy(data.VehicleExtrasSystem);
-    kept_.FortuneTellerSystem = Copy(data.FortuneTellerSystem);
+    if (fortuneTellers_ && data.FortuneTellerSystem)
+        fortuneTellers_->LoadSignal(*data.FortuneTellerSystem);
+    else
+        kept_.FortuneTellerSystem = Copy(data.FortuneTellerSystem);
 }
 
 void RegionalSystems::KeepCities(const Persistence::Box<Persistence::CitySystemSaveModel>& cities)

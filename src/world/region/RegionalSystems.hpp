@@ -39,6 +39,16 @@ public:
     virtual bool LoadExtras(const Persistence::VehicleExtrasSystemSaveModel&) { return false; }
 };
 
+/// A region's fortune tellers as its snapshot keeps them; the minigames, which sit above the region, compose them.
+class IRegionalFortuneTellers
+{
+public:
+    virtual ~IRegionalFortuneTellers() = default;
+    virtual Persistence::FortuneTellerSystemSaveModel GetSaveSnapshot() const = 0;
+    /// Puts the saved tellers back, after the region's other entities.
+    virtual void LoadSignal(const Persistence::FortuneTellerSystemSaveModel& saved) = 0;
+};
+
 class RegionalSystems
 {
 public:
@@ -51,6 +61,7 @@ public:
     Economy::ProductOrderSystem* ProductOrderSystem() const { return orders_; }
     RegionChainProgress* RegionProgressSystem() const { return progress_; }
     IRegionalVehicles* Vehicles() const { return vehicles_; }
+    IRegionalFortuneTellers* FortuneTellerSystem() const { return fortuneTellers_; }
     /// The starting cars, once the headquarters they leave from stands.
     void GrantBaseVehicles();
     /// Evaluates the region's chain once its buildings stand (after the first build's or the restore's).
@@ -72,6 +83,7 @@ private:
     Economy::ProductOrderSystem* orders_ = nullptr;
     RegionChainProgress* progress_ = nullptr;
     IRegionalVehicles* vehicles_ = nullptr;
+    IRegionalFortuneTellers* fortuneTellers_ = nullptr;
     Persistence::RegionalSystemsSaveModel kept_;
 };
 
