@@ -16,6 +16,7 @@
 
 namespace engine {
 class Material;
+class MeshRenderer;
 class SceneObject;
 } // namespace engine
 

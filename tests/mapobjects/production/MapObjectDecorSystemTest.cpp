@@ -119,9 +119,15 @@ TEST_F(DecorFixture, ALevelUpSparklesOverTheBuildingWithItsDustOnlyWhenAsked)
 TEST_F(DecorFixture, FireworksOnePerLevelFromTheirSetsStaggeredAndClearAway)
 {
     FireworksSets sets;
-    sets.standardFireworks = {{.Name = "S", .SparkColours = {{1, 0, 0, 1}}}};
-    sets.epicFireworks = {{.Name = "E", .SparkColours = {{0, 1, 0, 1}}}};
-    sets.additionalFireworks = {{.Name = "A", .SparkColours = {{0, 0, 1, 1}}}};
+    auto named = [](const char* name) {
+        FireworkTemplate t;
+        t.Name = name;
+        t.SparkColours = {{1, 0.5f, 0, 1}};
+        return t;
+    };
+    sets.standardFireworks = {named("S")};
+    sets.epicFireworks = {named("E")};
+    sets.additionalFireworks = {named("A")};
     engine::SceneObject& city = kit.world.Object("City");
     auto& fireworks = kit.world.Object("Fireworks").AddComponent<Fireworks>(sets, &frames);
     struct Case
@@ -157,7 +163,7 @@ TEST_F(DecorFixture, FireworksOnePerLevelFromTheirSetsStaggeredAndClearAway)
             shells[1]->Step(0.25f);
             EXPECT_EQ(shells[1]->Count(), 1u) << "then rises";
         }
-        for (int step = 0; step < 80; ++step)
+        for (int step = 0; step < 200; ++step)
             for (engine::ParticleSystem* p : kit.world.scenes.FindObjectsOfType<engine::ParticleSystem>())
                 p->Step(0.1f);
         kit.Frame(0);

@@ -51,6 +51,7 @@ struct Sky : ::testing::Test
 
     Sky()
     {
+        bus.Declare<QMX::Core::MapViewChanged>(true);
         QMX::Core::RandomGenerator::Global().Seed(7);
         clouds.cloudsMaterial = std::make_shared<engine::Material>();
         Frame();

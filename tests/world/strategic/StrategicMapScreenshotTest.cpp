@@ -68,6 +68,7 @@ protected:
         if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
             bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
+        container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
