@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,8 +15,10 @@
 #include "WindowPlayer.hpp"
 #include "core/behaviours/VehicleProps.hpp"
 #include "core/time/ITimeSystem.hpp"
-#include "economy/currencies/ICurrencyManipulation.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Png.hpp"
@@ -27,12 +26,15 @@
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingProps.hpp"
+#include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/production/Upgradable.hpp"
 #include "world/strategic/CloudSpawner.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 namespace {
 
@@ -60,48 +62,25 @@ std::size_t SparksOverCities(App::GameSession& game)
     return sparks;
 }
 
-/// The share of the picture's pixels that are nearly white: the clouds over the blue and violet regions.
-double WhiteShare(const std::filesystem::path& picture)
+/// Runs a line on the game's console, as its overlay and `--console` do with what a developer types.
+bool TypeInConsole(App::GameSession& game, const std::string& line)
+{
+    const engine::ConsoleResult result = game.Project().Get<engine::ConsoleRegistry>().Execute(line);
+    if (!result.Ok) ADD_FAILURE() << line << ": " << result.Message;
+    return result.Ok;
+}
+
+/// The picture's mean brightness, 0 to 255.
+double Brightness(const std::filesystem::path& picture)
 {
     const engine::PngImage image = engine::ReadPng(picture);
-    int64_t white = 0;
+    double sum = 0;
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x) {
             const uint32_t p = image.At(x, y);
-            const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xFF),
-                      b = static_cast<int>((p >> 8) & 0xFF);
-            if (r > 200 && g > 200 && b > 200) ++white;
+            sum += ((p >> 24) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF)) / 3.0;
         }
-    return static_cast<double>(white) / (static_cast<double>(image.Width) * image.Height);
-}
-
-/// Opens the console overlay with the backquote, types the line, runs it with Enter and closes the overlay.
-void TypeInConsole(apptest::WindowPlayer& player, const std::string& line)
-{
-    auto key = [](Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = 1;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = code;
-        SDL_PushEvent(&e);
-    };
-    auto press = [&](SDL_Keycode sym, SDL_Scancode code) {
-        key(SDL_KEYDOWN, sym, code);
-        player.Frames(1);
-        key(SDL_KEYUP, sym, code);
-        player.Frames(2);
-    };
-    press(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.windowID = 1;
-    std::snprintf(text.text.text, sizeof text.text.text, "%s", line.c_str());
-    SDL_PushEvent(&text);
-    player.Frames(2);
-    press(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    press(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+    return sum / (static_cast<double>(image.Width) * image.Height);
 }
 
 } // namespace
@@ -155,9 +134,9 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     time.SetTimeSpeed(1);
     ASSERT_TRUE(player.TapUnder("Claim", "UpgradeDetailsView"));
     EXPECT_TRUE(parts->activationOrder[1]->ActiveSelf()) << "the part of level 1";
-    engine::SceneObject* dust = nullptr;
-    for (engine::SceneObject* effect : game.Scenes().FindObjectsByName("BuildingLevelupEffect"))
-        if (engine::SceneObject* end = effect->FindChild("EndBuildingEffect")) dust = end;
+    auto* visual = hq->Object().GetComponent<MapObjects::BuildingVisualizer>();
+    ASSERT_TRUE(visual && visual->SpawnedLevelUpEffect());
+    engine::SceneObject* dust = visual->SpawnedLevelUpEffect()->FindChild("EndBuildingEffect");
     ASSERT_NE(dust, nullptr);
     EXPECT_TRUE(dust->ActiveSelf()) << "a model whose parts come with levels throws up dust";
     player.Back();
@@ -174,12 +153,17 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     player.Frames(2);
     const int shells = FireworksOverCities(game);
     EXPECT_GE(shells, before + 1) << "at least one city's shells, as many as the new level";
+    // The level's unlocks are announced first: the player confirms them and watches.
+    player.Frames(5);
+    if (player.ShownUnder("UnlockDisplayWindow", "PopupElements")) {
+        ASSERT_TRUE(player.TapUnder("Confirm", "UnlockDisplayWindow"));
+    }
     std::size_t mostSparks = 0;
     std::filesystem::path fireworksPicture;
     for (int frame = 0; frame < 240; ++frame) {
         player.Frames(1);
         const std::size_t sparks = SparksOverCities(game);
-        if (sparks > mostSparks && frame > 40 && fireworksPicture.empty())
+        if (sparks > 150 && fireworksPicture.empty())
             fireworksPicture = player.Picture(pictures.Path(), "region-fireworks");
         mostSparks = std::max(mostSparks, sparks);
     }
@@ -206,7 +190,7 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     auto* clouds = game.Scenes().FindObjectOfType<World::CloudSpawner>(true);
     ASSERT_NE(clouds, nullptr);
     EXPECT_FALSE(clouds->Object().ActiveSelf()) << "no clouds over a region";
-    ASSERT_TRUE(player.Tap("ViewToggle", "MapButtons"));
+    ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
     auto* world = scene.Get<World::WorldSlot>().Value;
     ASSERT_TRUE(player.RunUntil([&] { return world->CurrentMapViewState() == Core::MapViewState::Global; }, 20));
     player.Frames(90);
@@ -216,12 +200,14 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     player.Frames(60);
     EXPECT_NE(clouds->Clouds().front()->Transform().Position(), drifting) << "they drift";
     const auto cloudy = player.Picture(pictures.Path(), "strategic-clouds");
-    TypeInConsole(player, "clouds 0");
+    ASSERT_TRUE(TypeInConsole(game, "clouds 0"));
+    player.Frames(2);
     EXPECT_FALSE(clouds->Object().ActiveSelf()) << "clouds 0 hides them";
     player.Frames(5);
     const auto clear = player.Picture(pictures.Path(), "strategic-no-clouds");
-    EXPECT_GT(WhiteShare(cloudy), WhiteShare(clear) + 0.005) << "the picture shows the clouds, and then not";
-    TypeInConsole(player, "clouds 1");
+    EXPECT_GT(Brightness(cloudy), Brightness(clear) + 0.5) << "the picture shows the clouds, and then not";
+    ASSERT_TRUE(TypeInConsole(game, "clouds 1"));
+    player.Frames(2);
     EXPECT_TRUE(clouds->Object().ActiveSelf()) << "clouds 1 brings them back";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
 }

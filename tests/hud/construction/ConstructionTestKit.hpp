@@ -36,6 +36,7 @@
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
