@@ -88,9 +88,7 @@ double Brightness(const std::filesystem::path& picture)
 TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
 {
     apptest::TempDir data, pictures;
-    std::ofstream(data.Path() / "settings.json")
-        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2},"video_quality":{"type":"int","value":3},)"
-        << R"("video_autoassign_done":{"type":"int","value":1}},"version":1})";
+    apptest::AcceptTermsAtHighQuality(data.Path());
     App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
     MapObjects::Building* hq = apptest::EnterRegion(game, Bavaria);
     ASSERT_NE(hq, nullptr);
