@@ -1,6 +1,7 @@
 // The whole game in this process: start-up to the strategic map (headless), one frame of a built region with
 // ten buildings, five cars on the road and a processor's details open at 1280x720 (drawn in memory by the
-// software renderer, or in a window by OpenGL), and an autosave of that game.
+// software renderer, or in a window by OpenGL), the same frame with the camera where the woods show each of
+// their three levels of detail, and an autosave of that game.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,9 @@
 #include "transport/missions/TransportManager.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
+#include "world/camera/IMapCameraController.hpp"
+#include "world/decor/DecorRendering.hpp"
+#include "world/decor/GroundDecorSystem.hpp"
 
 namespace {
 
@@ -250,7 +254,8 @@ BusyRegion& BusyGame(bool window)
     return *Busy();
 }
 
-void RegionFrame(benchmark::State& state, bool opengl)
+/// The busy game of that kind, or none (and the benchmark skipped) where OpenGL is asked for and not there.
+BusyRegion* BusyGameOrSkip(benchmark::State& state, bool opengl)
 {
     BusyRegion& busy = BusyGame(opengl);
     if (opengl) {
@@ -260,14 +265,68 @@ void RegionFrame(benchmark::State& state, bool opengl)
             std::string(info.name) != "opengl") {
             state.SkipWithError("no OpenGL renderer here");
             Busy().reset();
-            return;
+            return nullptr;
         }
     }
+    return &busy;
+}
+
+void RegionFrame(benchmark::State& state, bool opengl)
+{
+    BusyRegion* busy = BusyGameOrSkip(state, opengl);
+    if (!busy) return;
     for (auto _ : state)
-        busy.Game().RunFrame();
-    state.counters["cars_on_road"] = busy.CarsOnTheRoad();
+        busy->Game().RunFrame();
+    state.counters["cars_on_road"] = busy->CarsOnTheRoad();
 }
 BENCHMARK_CAPTURE(RegionFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The layers of the region's decoration that show the level of detail `lod` now.
+int LayersAt(QMX::App::GameSession& game, int lod)
+{
+    int n = 0;
+    for (auto* layer : game.Scenes().FindObjectsOfType<QMX::World::DecorLayerRenderer>(false))
+        n += layer->ShownLevel() == lod;
+    return n;
+}
+
+/// The same busy region's frame, its woods decorated, the camera at the height where most of the decoration's
+/// layers show the level of detail asked for (0 near, 1 middle, 2 far), with the props of the map on it.
+void DecoratedRegionFrame(benchmark::State& state, bool opengl)
+{
+    BusyRegion* busy = BusyGameOrSkip(state, opengl);
+    if (!busy) return;
+    QMX::App::GameSession& game = busy->Game();
+    const int lod = static_cast<int>(state.range(0));
+    auto* decor = game.Scenes().FindObjectOfType<QMX::World::GroundDecorSystem>();
+    if (!decor) {
+        state.SkipWithError("the region has no decoration");
+        return;
+    }
+    RunUntil(game, [&] { return decor->IsInitialized() && decor->Scheduler().QueuesSurelyEmpty(); });
+    auto* camera = Find<QMX::World::IMapCameraController>(game);
+    double zoom = camera->CurrentZoomFactor();
+    int most = -1;
+    for (const double candidate : {8.0, 5.0, 3.0, 2.0, 1.5, 1.0, 0.7, 0.5, 0.35, 0.25}) {
+        camera->SetCameraZoom(candidate);
+        busy->Frames(10);
+        if (const int n = LayersAt(game, lod); n > most) {
+            most = n;
+            zoom = candidate;
+        }
+    }
+    camera->SetCameraZoom(zoom);
+    busy->Frames(10);
+    for (auto _ : state)
+        game.RunFrame();
+    state.counters["zoom"] = zoom;
+    state.counters["layers_at_lod"] = LayersAt(game, lod);
+    state.counters["layers_shown"] = LayersAt(game, 0) + LayersAt(game, 1) + LayersAt(game, 2);
+}
+BENCHMARK_CAPTURE(DecoratedRegionFrame, software, false)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// An autosave of that game as the timer starts it: the time its steps take on the main thread (the save
 /// signal, the hop back, the write) against the whole save, packing on the pool included.
@@ -288,6 +347,7 @@ void Autosave(benchmark::State& state)
 }
 BENCHMARK(Autosave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RegionFrame, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecoratedRegionFrame, opengl, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

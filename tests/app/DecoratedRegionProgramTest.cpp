@@ -89,11 +89,7 @@ double WoodedShare(const std::filesystem::path& picture)
 TEST(DecoratedRegionProgram, WoodsCoverTheLandAwayFromRoadsBuildingsAndPatchesAndFillTheViewFirst)
 {
     apptest::TempDir data, pictures;
-    // A player who accepted the terms and chose high quality in the settings: the spacing of the woods follows
-    // the quality, and the device check would otherwise pick one by how busy the machine is.
-    std::ofstream(data.Path() / "settings.json")
-        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2},"video_quality":{"type":"int","value":3},)"
-        << R"("video_autoassign_done":{"type":"int","value":1}},"version":1})";
+    apptest::AcceptTermsAtHighQuality(data.Path());
     App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
     MapObjects::Building* hq = apptest::EnterRegion(game, Bavaria);
     ASSERT_NE(hq, nullptr);

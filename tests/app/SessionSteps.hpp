@@ -68,6 +68,15 @@ inline void AcceptTerms(const std::filesystem::path& dataDir)
         << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2}},"version":1})";
 }
 
+/// The same player, who chose high quality in the settings: the woods' spacing follows the quality, and the
+/// device check would otherwise pick one by how busy the machine is.
+inline void AcceptTermsAtHighQuality(const std::filesystem::path& dataDir)
+{
+    std::ofstream(dataDir / "settings.json")
+        << R"({"values":{"PrivacyPoliceAcceptance":{"type":"int","value":2},"video_quality":{"type":"int","value":3},)"
+        << R"("video_autoassign_done":{"type":"int","value":1}},"version":1})";
+}
+
 } // namespace apptest
 
 // What the tests that tap the UI use.

@@ -25,12 +25,18 @@ void ParticleSystem::Play(bool withChildren)
 {
     running_ = std::max(Duration, 0.0f);
     owed_ = 0;
-    for (int i = 0; i < BurstCount; ++i)
-        Emit();
-    ++version_;
+    delay_ = std::max(StartDelay, 0.0f);
+    if (delay_ == 0) EmitBurst();
     if (!withChildren) return;
     for (ParticleSystem* child : Object().GetComponentsInChildren<ParticleSystem>(false))
         if (child != this) child->Play(false);
+}
+
+void ParticleSystem::EmitBurst()
+{
+    for (int i = 0; i < BurstCount; ++i)
+        Emit();
+    ++version_;
 }
 
 void ParticleSystem::Emit()
@@ -53,11 +59,22 @@ void ParticleSystem::Emit()
 void ParticleSystem::Step(float dt)
 {
     if (dt <= 0) return;
+    if (delay_ > 0) {
+        // The delay's rest of this step is spent waiting; emission starts with the next.
+        delay_ -= dt;
+        if (delay_ > 0) return;
+        delay_ = 0;
+        EmitBurst();
+        return;
+    }
     if (running_ > 0) {
         const float emitting = std::min(dt, running_);
         running_ -= emitting;
         EmitOwed(owed_, Rate, emitting, [this] { Emit(); });
     }
+    if (OnParticleDied)
+        for (const Particle& p : particles_)
+            if (p.Age + dt >= Lifetime) OnParticleDied(p.Position + (p.Velocity + Gravity * dt) * dt);
     AdvanceParticles(particles_, dt, Gravity, Lifetime);
     ++version_;
 }

@@ -4,6 +4,7 @@
 /// the object's x-y plane (the map's plane, seen from −z). Seeded, so a run repeats.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     std::optional<engine::Sprite> ParticleSprite; // none: flat squares
     /// Seconds the emitter runs after Play; the particles then live out their lifetime.
     float Duration = 1;
+    /// Seconds after Play before anything is emitted, the burst included.
+    float StartDelay = 0;
     float Rate = 0;     // particles a second while running
     int BurstCount = 0; // particles emitted at once on Play
     float Lifetime = 1;
@@ -39,6 +42,8 @@ public:
     float StartSize = 1, EndSize = 0.2f;
     Color StartColor = Color::White(), EndColor{1, 1, 1, 0};
     int MaxParticles = 500;
+    /// Called with the local position of each particle that lived out its lifetime (a shell that bursts there).
+    std::function<void(Vec3)> OnParticleDied;
 
     /// The clock Update steps by; without one the system moves only through Step.
     void SetClock(const IFrameClock* clock) { clock_ = clock; }
@@ -50,7 +55,7 @@ public:
     /// Advances emission and particles by `dt` seconds.
     void Step(float dt);
 
-    bool IsEmitting() const { return running_ > 0; }
+    bool IsEmitting() const { return running_ > 0 || delay_ > 0; }
     /// Emitting, or particles still in flight.
     bool IsAlive() const { return IsEmitting() || !particles_.empty(); }
     std::size_t Count() const { return particles_.size(); }
@@ -67,11 +72,12 @@ private:
         float Age = 0;
     };
     void Emit();
+    void EmitBurst();
 
     std::vector<Particle> particles_;
     std::mt19937 random_{1};
     const IFrameClock* clock_ = nullptr;
-    float running_ = 0, owed_ = 0;
+    float running_ = 0, owed_ = 0, delay_ = 0;
     std::uint64_t version_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "hud/vehicles/VehicleViews.hpp"
 
+#include "core/behaviours/VehicleProps.hpp"
 #include "core/config/GameConfig.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -12,6 +14,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/vehicles/TransporterVehicleViews.hpp"
 #include "hud/worldviews/WorldViews.hpp"
+#include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "transport/vehicles/Vehicle.hpp"
 
 namespace QMX::Hud {
@@ -22,7 +25,34 @@ const engine::Color CargoColour{0.16f, 0.4f, 0.22f, 1};
 
 } // namespace
 
-engine::SceneObject* VehicleViews::MakeModel(Transport::Vehicle& vehicle)
+namespace {
+
+/// The trailer behind the truck, turning late about its hitch. The model's forward is its −y.
+void AddTrailer(engine::SceneObject& model, const MapObjects::TrailerProps& trailer, const engine::IFrameClock& frames)
+{
+    engine::SceneObject& hitch = model.AddChild("Hitch");
+    hitch.Transform().SetLocalPosition({0, 0.4f, 0});
+    // The cargo holds the trailer's look a level down, so that the body's shake leaves its heading alone.
+    engine::SceneObject& cargo = model.AddChild("Cargo");
+    cargo.Transform().SetLocalPosition({0, 0.4f + trailer.Length / 2, 0.005f});
+    engine::SceneObject& body = cargo.AddChild("Trailer");
+    body.Transform().SetLocalScale({trailer.Width, trailer.Length, 1});
+    body.AddComponent<engine::MeshFilter>().Mesh = WorldViews::ShapeMeshOf(MapObjects::GameModelDefinition::Shape::Square);
+    auto& renderer = body.AddComponent<engine::MeshRenderer>();
+    renderer.SortingOrder = WorldViews::ModelSortingOrder;
+    renderer.SharedMaterial = std::make_shared<engine::Material>();
+    renderer.SharedMaterial->Name = "Trailer";
+    renderer.SharedMaterial->MainColor = trailer.Colour;
+    auto& turning = model.AddComponent<Core::LongVehicleTurning>(frames);
+    turning.Truck = &model;
+    turning.Cargo = &cargo;
+    turning.pivotPoint = &hitch;
+}
+
+} // namespace
+
+engine::SceneObject* VehicleViews::MakeModel(Transport::Vehicle& vehicle, const MapObjects::MapPropsLibrary* props,
+                                             const engine::IFrameClock* frames)
 {
     MapObjects::GameModelDefinition model = vehicle.VehicleDefinitionData().GameModel();
     if (!model.IsSet()) {
@@ -36,6 +66,18 @@ engine::SceneObject* VehicleViews::MakeModel(Transport::Vehicle& vehicle)
     // Traffic is scenery: its picture alone, without the plate that marks the player's own vehicles.
     if (!vehicle.IsPlayerVehicle())
         if (auto* base = made.GetComponent<engine::MeshRenderer>()) base->SetEnabled(false);
+    if (aircraft || !props || !frames) return &made;
+
+    const MapObjects::VehicleProps& looks = props->Vehicles;
+    const auto trailer = looks.Trailers.find(vehicle.VehicleDefinitionData().VehicleTypeId());
+    if (trailer != looks.Trailers.end()) AddTrailer(made, trailer->second, *frames);
+    auto& highlight = made.AddComponent<Core::CarHighlightSpawner>();
+    highlight.highlightMaterial = std::make_shared<engine::Material>();
+    highlight.highlightMaterial->Name = "CarHighlight";
+    highlight.highlightMaterial->MainColor = looks.HighlightColour;
+    highlight.outline = looks.HighlightOutline;
+    if (looks.ShakeWhileIdle)
+        if (engine::SceneObject* body = made.FindChild("Emoji")) body->AddComponent<Core::VehicleShake>(*frames);
     return &made;
 }
 
@@ -82,10 +124,12 @@ engine::SceneObject* VehicleViews::MakePlate(const Core::IMapViewUIConfig* confi
     return &root;
 }
 
-Transport::VehicleViewLibrary VehicleViews::Library(const Core::IMapViewUIConfig* config, const PlateDetail& detail)
+Transport::VehicleViewLibrary VehicleViews::Library(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
+                                                    const MapObjects::MapPropsLibrary* props,
+                                                    const engine::IFrameClock* frames)
 {
     Transport::VehicleViewLibrary views;
-    views.CarModel = [](Transport::Vehicle& vehicle) { return MakeModel(vehicle); };
+    views.CarModel = [props, frames](Transport::Vehicle& vehicle) { return MakeModel(vehicle, props, frames); };
     views.PlaneModel = views.CarModel;
     views.CarTransporterMapView = [config, detail](Transport::Vehicle& vehicle) {
         return MakePlate(config, detail, vehicle);
@@ -98,7 +142,8 @@ void VehicleViews::InstallBindings(engine::Container& container)
 {
     container.BindSingle<Transport::VehicleViewLibrary>([](engine::Resolver& r) {
         return std::make_unique<Transport::VehicleViewLibrary>(
-            Library(&r.Get<Core::IMapViewUIConfig>(), WorldViews::Detail(r)));
+            Library(&r.Get<Core::IMapViewUIConfig>(), WorldViews::Detail(r), &r.Get<MapObjects::MapPropsLibrary>(),
+                    &r.Get<engine::IFrameClock>()));
     });
 }
 

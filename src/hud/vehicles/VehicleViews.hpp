@@ -7,8 +7,12 @@
 
 namespace engine {
 class Container;
+class IFrameClock;
 class TweenManager;
 } // namespace engine
+namespace QMX::MapObjects {
+struct MapPropsLibrary;
+}
 namespace QMX::Core {
 class IMapViewUIConfig;
 }
@@ -21,13 +25,17 @@ struct VehicleViews
     static constexpr float CarSizeKm = 4, AircraftSizeKm = 6;
     static constexpr float PlateFontSize = 22;
 
-    /// The model under the vehicle, without a tap collider of its own (the vehicle taps by its own).
-    static engine::SceneObject* MakeModel(Transport::Vehicle& vehicle);
+    /// The model under the vehicle, without a tap collider of its own (the vehicle taps by its own). With props
+    /// and a clock a car gets its highlight boxes, its idle shake and, as the props say, a trailer.
+    static engine::SceneObject* MakeModel(Transport::Vehicle& vehicle, const MapObjects::MapPropsLibrary* props = nullptr,
+                                          const engine::IFrameClock* frames = nullptr);
     /// The plate of a transporter, in the scene's plates canvas, gone when the camera zooms far out; none without a
     /// configuration.
     static engine::SceneObject* MakePlate(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
                                           Transport::Vehicle& vehicle);
-    static Transport::VehicleViewLibrary Library(const Core::IMapViewUIConfig* config, const PlateDetail& detail);
+    static Transport::VehicleViewLibrary Library(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
+                                                 const MapObjects::MapPropsLibrary* props = nullptr,
+                                                 const engine::IFrameClock* frames = nullptr);
 
     /// Binds the library the vehicle factory draws vehicles with.
     static void InstallBindings(engine::Container& container);

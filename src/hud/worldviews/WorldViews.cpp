@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -25,9 +26,11 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingProps.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/CropsRenderer.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
+#include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -233,8 +236,50 @@ void AddProductPile(engine::SceneObject& model, MapObjects::Building& building)
     model.AddComponent<MapObjects::GroundGrower>().GrowersHost = &host;
 }
 
-/// The building's model while it operates, or the construction site while it is built or sold.
-engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site)
+/// The lot under an operating building: the ground plate, coloured by the building's ground.
+void AddGroundPlate(engine::SceneObject& holder, MapObjects::GroundType ground)
+{
+    engine::SceneObject& lot = holder.AddChild("BuildingGround");
+    lot.AddComponent<MapObjects::BuildingGround>().groundType = ground;
+    engine::SceneObject& plate = lot.AddChild("Plate");
+    // The plate lies in its x-z plane: turned onto the map, with its normal away from the viewer.
+    plate.Transform().SetLocalRotation(engine::Quaternion::AngleAxis(90, {1, 0, 0}));
+    plate.Transform().SetLocalPosition({0, 0, -0.01f});
+    plate.AddComponent<engine::MeshFilter>().Mesh = MapObjects::BuildingGround::PlateMesh(0);
+    auto& renderer = plate.AddComponent<engine::MeshRenderer>();
+    renderer.SortingOrder = WorldViews::ModelSortingOrder - 1;
+    renderer.SharedMaterial = std::make_shared<engine::Material>();
+    renderer.SharedMaterial->Name = "BuildingGround";
+}
+
+/// The parts that come with the building's levels, around its model; the model itself is the first entry.
+void AddLevelParts(engine::SceneObject& holder, engine::SceneObject& base, const MapObjects::LevelModels& models,
+                   engine::Vec2 footprint)
+{
+    auto& activator = holder.AddComponent<MapObjects::DynamicModelActivator>();
+    activator.levelsPerUnlock = models.LevelsPerUnlock;
+    activator.activationOrder.emplace_back(&base);
+    for (const MapObjects::LevelModelPart& part : models.Parts) {
+        GameModelDefinition look;
+        look.Emoji = part.Emoji;
+        look.BaseColour = part.BaseColour;
+        look.BaseShape = static_cast<GameModelDefinition::Shape>(part.Shapes.front());
+        engine::SceneObject& made =
+            WorldViews::MakeModel(holder, look, {footprint.x * part.Size, footprint.y * part.Size}, false);
+        made.SetName("LevelPart");
+        made.Transform().SetLocalPosition({part.Offset.x * footprint.x, part.Offset.y * footprint.y, 0});
+        auto& variants = made.AddComponent<MapObjects::MeshRandomizer>();
+        for (const int32_t shape : part.Shapes)
+            variants.meshes.push_back(WorldViews::ShapeMeshOf(static_cast<GameModelDefinition::Shape>(shape)));
+        made.SetActive(false); // until the activator has read the building's level
+        activator.activationOrder.emplace_back(&made);
+    }
+}
+
+/// The building's model while it operates, or the construction site while it is built or sold. An operating
+/// building stands on its ground plate, with the parts of its levels around it.
+engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site,
+                                   const MapObjects::MapPropsLibrary* props)
 {
     engine::SceneObject& host = parent ? *parent : building.Object();
     GameModelDefinition model = building.BuildingDefinitionData().GameModel();
@@ -247,10 +292,22 @@ engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Buil
     }
     const MapObjects::BuildingFootprint footprint =
         MapObjects::BuildingSystem::FootprintOf(building.BuildingDefinitionData());
-    engine::SceneObject& made = WorldViews::MakeModel(host, model, footprint.Scale);
-    made.SetName(site ? "ConstructionSite" : "GameModel");
-    if (!site) AddProductPile(made, building);
-    return &made;
+    if (site || !props) {
+        engine::SceneObject& made = WorldViews::MakeModel(host, model, footprint.Scale);
+        made.SetName(site ? "ConstructionSite" : "GameModel");
+        if (!site) AddProductPile(made, building);
+        return &made;
+    }
+    engine::SceneObject& holder = host.AddChild("GameModel");
+    holder.Transform().SetLocalPosition({0, 0, 0});
+    engine::SceneObject& made = WorldViews::MakeModel(holder, model, footprint.Scale);
+    made.SetName(MapObjects::BuildingGround::BaseName);
+    AddProductPile(made, building);
+    const MapObjects::BuildingDefinition& definition = building.BuildingDefinitionData();
+    AddGroundPlate(holder, props->GroundOf(definition.BuildingTypeId()));
+    if (const MapObjects::LevelModels* levels = props->LevelModelsOf(definition))
+        AddLevelParts(holder, made, *levels, footprint.Scale);
+    return &holder;
 }
 
 /// The ring on the ground around the building, following the work of its construction or of its upgrades. It lies
@@ -310,6 +367,14 @@ void WorldObjectPlate::LateUpdate()
     for (engine::SceneObject& child : Object().Children())
         if (child.ActiveSelf() != shown) child.SetActive(shown);
     if (shown) MapObjectMapView::LateUpdate();
+}
+
+std::shared_ptr<engine::Mesh> WorldViews::ShapeMeshOf(GameModelDefinition::Shape shape)
+{
+    static std::map<GameModelDefinition::Shape, std::shared_ptr<engine::Mesh>> made;
+    std::shared_ptr<engine::Mesh>& mesh = made[shape];
+    if (!mesh) mesh = ShapeMesh(shape);
+    return mesh;
 }
 
 engine::SceneObject& WorldViews::MakeModel(engine::SceneObject& parent, const GameModelDefinition& model,
@@ -419,14 +484,15 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
 }
 
 MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
-                                                      StrategicMapShown strategic)
+                                                      StrategicMapShown strategic,
+                                                      const MapObjects::MapPropsLibrary* props)
 {
     MapObjects::BuildingViewLibrary views;
-    views.GameModel = [](engine::SceneObject* parent, MapObjects::Building& building) {
-        return BuildingModel(parent, building, false);
+    views.GameModel = [props](engine::SceneObject* parent, MapObjects::Building& building) {
+        return BuildingModel(parent, building, false, props);
     };
     views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
-        return BuildingModel(parent, building, true);
+        return BuildingModel(parent, building, true, nullptr);
     };
     auto plate = [config, detail, strategic](engine::SceneObject*,
                                              MapObjects::Building& building) -> engine::SceneObject* {
@@ -506,7 +572,7 @@ void WorldViews::InstallBindings(engine::Container& container)
     };
     container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(
-            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic));
+            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic, &r.Get<MapObjects::MapPropsLibrary>()));
     });
     container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::CityViewLibrary>(

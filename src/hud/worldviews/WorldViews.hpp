@@ -3,6 +3,7 @@
 /// shape with a tap collider, the construction site while a building is built, and name plates over them.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ class TweenManager;
 
 namespace QMX::Core {
 class IMapViewUIConfig;
+}
+
+namespace QMX::MapObjects {
+struct MapPropsLibrary;
 }
 
 namespace QMX::Hud {
@@ -105,6 +110,8 @@ struct WorldViews
 
     /// A model under `parent`: the shape in its colour, the emoji over it, a box tap collider of its size
     /// unless the parent taps by its own.
+    /// The model's base of that shape, a unit across; one mesh per shape, shared.
+    static std::shared_ptr<engine::Mesh> ShapeMeshOf(MapObjects::GameModelDefinition::Shape shape);
     static engine::SceneObject& MakeModel(engine::SceneObject& parent, const MapObjects::GameModelDefinition& model,
                                           engine::Vec2 sizeKm, bool withTapCollider = true);
     /// A plate "<icon> <name>" in `fontSize` tracking `tracked`, in the scene's plates canvas; none without a
@@ -125,8 +132,10 @@ struct WorldViews
     /// The plate's font size by city rank: the main city's largest.
     static float CityPlateFontSize(World::CityRank rank);
 
+    /// Without props a building shows its model alone (no ground plate, no parts by level).
     static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config,
-                                                     const PlateDetail& detail = {}, StrategicMapShown strategic = {});
+                                                     const PlateDetail& detail = {}, StrategicMapShown strategic = {},
+                                                     const MapObjects::MapPropsLibrary* props = nullptr);
     static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail = {},
                                               StrategicMapShown strategic = {});
 

@@ -9,6 +9,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/buildings/BuildingProps.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -243,13 +244,16 @@ void BuildingVisualizer::DeselectMapObject()
 void BuildingVisualizer::OnUpgradeClaimed()
 {
     if (services_.Decor) {
-        // Sized by the model's footprint; no model of ours carries a dynamic part, so no dust.
+        // Sized by the model's footprint; a model whose parts come with its levels throws up dust.
         engine::Vec3 scale{1, 1, 1};
-        if (engine::SceneObject* model = model_.Get())
+        bool dynamicParts = false;
+        if (engine::SceneObject* model = model_.Get()) {
             if (auto* collider = model->GetComponentInChildren<engine::Collider2D>(true))
                 scale = collider->Object().Transform().LocalScale();
+            dynamicParts = model->GetComponentInChildren<DynamicModelActivator>(true) != nullptr;
+        }
         Remove(levelUpEffect_);
-        levelUpEffect_ = &services_.Decor->SpawnBuildingLevelupEffect(Object(), scale, false);
+        levelUpEffect_ = &services_.Decor->SpawnBuildingLevelupEffect(Object(), scale, dynamicParts);
     }
     if (services_.Sounds) services_.Sounds->PlayBuildingUpgradeSfx();
 }

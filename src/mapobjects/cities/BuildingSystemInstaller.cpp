@@ -21,13 +21,16 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "mapobjects/buildings/AtlasBuildingRegionContext.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLookupSystem.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/RegionBuildingRegistry.hpp"
+#include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/cities/FuelStationPresentation.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -60,6 +63,9 @@ struct CitiesSpatialRandom
 };
 
 /// The map's decor pieces, drawn in the colours of the game's materials.
+constexpr const char* FireworksPath = "Definitions/Decor/Fireworks.json";
+constexpr const char* SharedExperienceFlightPath = "Definitions/Decor/SharedExperienceFlight.json";
+
 MapObjectDecorLibrary LoadDecorLibrary(const engine::AssetStore& assets)
 {
     MapObjectDecorLibrary library;
@@ -72,6 +78,9 @@ MapObjectDecorLibrary LoadDecorLibrary(const engine::AssetStore& assets)
     library.RoadLineConnection = load("MapDecorRoadLineMaterial");
     library.ParabolicIndicator = load("MapDecorParabolaMaterial");
     library.SharedExperience = load("MapDecorSharedExperienceMaterial");
+    library.Fireworks = FireworksSets::FromJson(assets.ReadText(FireworksPath), FireworksPath);
+    library.SharedExperienceSpeed =
+        Core::AnimationCurve::FromJson(assets.ReadText(SharedExperienceFlightPath), SharedExperienceFlightPath);
     return library;
 }
 
@@ -166,13 +175,25 @@ void BuildingSystemInstaller::Install(engine::Container& c)
                                                       nullptr, // the slot's, given once a region is placed (UseDecor)
                                                       &r.Get<IBuildingSounds>(), services.Production.Bus,
                                                       r.TryGet<Core::IViewHosts>()}; // none in a buildings test
-        services.FuelStationPresentation =
-            r.TryGet<IFuelStationPresentation>(); // none is built yet: the boost lands without projectile or sound
+        services.FuelStationPresentation = &r.Get<IFuelStationPresentation>();
         auto& scaling = r.Get<Economy::EffectLevelScalingLibrary>();
         services.ScalingGroup = [&scaling](const std::string& id) { return scaling.Find(id); };
         return std::make_unique<BuildingFactory>(std::move(services), r.Get<BuildingLibrary>());
     });
     c.BindSingle<CitiesSpatialRandom>();
+    c.BindSingle<MapPropsLibrary>([](engine::Resolver& r) {
+        const ProductionDefinitions& definitions = *r.Get<BuildingDefinitionsSource>().Definitions;
+        return std::make_unique<MapPropsLibrary>(MapPropsLibrary::FromJson(
+            r.Get<engine::AssetStore>().ReadText(MapPropsLibrary::Path), MapPropsLibrary::Path,
+            [&definitions](const std::string& id) { return definitions.Buildings().Find(id) != nullptr; },
+            [&definitions](const std::string& id) { return definitions.Vehicles().Find(id) != nullptr; }));
+    });
+    if (!c.IsBound<IFuelStationPresentation>())
+        c.BindSingle<IFuelStationPresentation, FuelStationPresentation>([](engine::Resolver& r) {
+            return std::make_unique<FuelStationPresentation>(r.Get<engine::TweenManager>(), r.Get<UI::IAudioEmission>(),
+                                                             ProductionServicesFrom(r).World,
+                                                             r.Get<MapPropsLibrary>());
+        });
     if (!c.IsBound<IBuildingSounds>())
         c.BindSingle<IBuildingSounds, AudioBuildingSounds>(
             [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.Get<UI::IAudioEmission>()); });

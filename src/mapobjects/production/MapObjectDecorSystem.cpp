@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/behaviours/MovementAnimators.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
@@ -74,28 +75,6 @@ float SharedExpGlob::TrailWidthFor(float size)
 float SharedExpGlob::TrailTimeFor(float size)
 {
     return 0.1f + 0.4f * Clamped01Of20(size);
-}
-
-void SharedExpGlob::Launch(engine::Vec3 start, engine::Vec3 end, float height, float speed, float size,
-                           const engine::IFrameClock* clock)
-{
-    clock_ = clock;
-    start_ = start;
-    end_ = end;
-    height_ = height;
-    const float distance = (end - start).Length();
-    duration_ = speed > 0 ? std::max(distance / speed, 1e-3f) : 1e-3f;
-    progress_ = 0;
-    trailWidth_ = TrailWidthFor(size);
-    trailTime_ = TrailTimeFor(size);
-    Object().Transform().SetPosition(start);
-}
-
-void SharedExpGlob::Update()
-{
-    if (progress_ >= 1 || !clock_) return;
-    progress_ = std::min(1.0f, progress_ + clock_->DeltaTime() / duration_);
-    Object().Transform().SetPosition(MapObjectDecorSystem::Parabola(start_, end_, height_, progress_));
 }
 
 engine::Vec3 MapObjectDecorSystem::Parabola(engine::Vec3 start, engine::Vec3 end, float height, float t)
@@ -208,7 +187,19 @@ engine::SceneObject& MapObjectDecorSystem::SpawnSharedExpIndicator(engine::Vec3 
                                                                    float height, float size, float speed)
 {
     engine::SceneObject& glob = Object().Scene().CreateObject("SharedExpGlob");
-    glob.AddComponent<SharedExpGlob>().Launch(startPoint, endPoint, height, speed, size, frames_);
+    glob.AddComponent<SharedExpGlob>().SetSize(size);
+    const float scale = 2 + 4 * std::clamp(size, 0.0f, 20.0f) / 20;
+    FlatPiece(&glob, "Glob", library_.SharedExperience, {scale / 10, scale / 10, 1}, {0, 0, 0});
+    glob.Transform().SetPosition(startPoint);
+    // A flight with nowhere to go, or without a clock to fly by, has arrived at once.
+    if (!frames_ || (endPoint - startPoint).Length() <= 0 || height == 0 || speed <= 0) {
+        glob.Destroy();
+        return glob;
+    }
+    auto& flight = glob.AddComponent<Core::ParabolicMovementAnimator>(*frames_);
+    flight.speedOverTime = library_.SharedExperienceSpeed;
+    flight.Initialize(startPoint, endPoint, speed, height);
+    flight.StartAnimation();
     return glob;
 }
 
@@ -234,48 +225,8 @@ engine::SceneObject& MapObjectDecorSystem::SpawnBuildingLevelupEffect(engine::Sc
 
 Fireworks& MapObjectDecorSystem::FireworksSet()
 {
-    if (!fireworks_) fireworks_ = &Object().AddChild("Fireworks").AddComponent<Fireworks>(frames_);
+    if (!fireworks_) fireworks_ = &Object().AddChild("Fireworks").AddComponent<Fireworks>(library_.Fireworks, frames_);
     return *fireworks_;
-}
-
-void Fireworks::Play(int intensity, const engine::SceneObject& target)
-{
-    static constexpr engine::Color kColours[] = {
-        {1, 0.3f, 0.3f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.9f, 0.5f, 1}, {0.4f, 0.7f, 1, 1}, {0.85f, 0.5f, 1, 1}};
-    const int bursts = std::clamp(intensity, 1, MaxBursts);
-    const engine::Vec3 at = target.Transform().Position();
-    for (int i = 0; i < bursts; ++i) {
-        engine::SceneObject& burst = Object().AddChild("FireworksBurst");
-        // Spread over the target and lifted towards the viewer, one colour each.
-        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(bursts);
-        burst.Transform().SetPosition(at + engine::Vec3{std::cos(angle) * 6, std::sin(angle) * 6, -12.0f - i});
-        auto& sparks = burst.AddComponent<engine::ParticleSystem>();
-        sparks.SetSeed(seed_++);
-        sparks.SetClock(clock_);
-        sparks.Duration = 0;
-        sparks.BurstCount = 30 + 4 * bursts;
-        sparks.Lifetime = 1.4f;
-        sparks.MinSpeed = 6;
-        sparks.MaxSpeed = 12;
-        sparks.Gravity = {0, 0, 5};
-        sparks.StartSize = 1.2f;
-        sparks.EndSize = 0.2f;
-        sparks.StartColor = kColours[i % std::size(kColours)];
-        sparks.EndColor = {1, 1, 1, 0};
-        sparks.Shape.Size = {0.5f, 0.5f, 0};
-        sparks.Play(false);
-        bursts_.push_back(&burst);
-    }
-}
-
-void Fireworks::Update()
-{
-    std::erase_if(bursts_, [](engine::SceneObject* burst) {
-        const auto* sparks = burst->GetComponent<engine::ParticleSystem>();
-        if (sparks && sparks->IsAlive()) return false;
-        burst->Destroy();
-        return true;
-    });
 }
 
 MapObjectDecorSystem& MapObjectDecorSlot::In(engine::Scene& scene)

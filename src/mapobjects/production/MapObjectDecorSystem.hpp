@@ -8,11 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/behaviours/AnimationCurve.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "mapobjects/production/Fireworks.hpp"
 
 namespace engine {
 class IFrameClock;
@@ -48,52 +50,29 @@ struct MapObjectDecorLibrary
     std::shared_ptr<engine::Material> RoadLineConnection;
     std::shared_ptr<engine::Material> ParabolicIndicator;
     std::shared_ptr<engine::Material> SharedExperience;
+    FireworksSets Fireworks;
+    /// The glob's speed over its flight, a factor of its speed.
+    Core::AnimationCurve SharedExperienceSpeed{{{0, 1}, {1, 1}}};
 };
 
-/// A glob flying along a parabolic arc, its trail set by its size.
+/// A glob of shared experience, its trail set by its size; a parabolic movement animator flies it.
 class SharedExpGlob final : public engine::Component
 {
 public:
-    /// Flies on the frame clock's scaled time; without a clock it stays at the start.
-    void Launch(engine::Vec3 start, engine::Vec3 end, float height, float speed, float size,
-                const engine::IFrameClock* clock);
+    void SetSize(float size)
+    {
+        trailWidth_ = TrailWidthFor(size);
+        trailTime_ = TrailTimeFor(size);
+    }
     float TrailWidth() const { return trailWidth_; }
     float TrailTime() const { return trailTime_; }
-    bool Arrived() const { return progress_ >= 1; }
 
     /// Trail width 1 + 4·s and time 0.1 + 0.4·s seconds, s = the size clamped to 0..20 over 20.
     static float TrailWidthFor(float size);
     static float TrailTimeFor(float size);
 
-protected:
-    void Update() override;
-
 private:
-    const engine::IFrameClock* clock_ = nullptr;
-    engine::Vec3 start_, end_;
-    float height_ = 0, duration_ = 1, progress_ = 1, trailWidth_ = 1, trailTime_ = 0.1f;
-};
-
-/// Fireworks over map objects: bursts of coloured sparks, more of them the higher the intensity. Each burst's
-/// object goes once its sparks are out.
-class Fireworks final : public engine::Component
-{
-public:
-    static constexpr int MaxBursts = 10;
-
-    explicit Fireworks(const engine::IFrameClock* clock) : clock_(clock) {}
-    /// One burst per intensity step (1 to `MaxBursts`), over the target's world position.
-    void Play(int intensity, const engine::SceneObject& target);
-    /// Bursts still in the air.
-    std::size_t ActiveBursts() const { return bursts_.size(); }
-
-protected:
-    void Update() override;
-
-private:
-    const engine::IFrameClock* clock_;
-    std::vector<engine::SceneObject*> bursts_;
-    std::uint32_t seed_ = 1;
+    float trailWidth_ = 1, trailTime_ = 0.1f;
 };
 
 class MapObjectDecorSystem final : public engine::Component

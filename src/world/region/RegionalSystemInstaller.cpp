@@ -23,6 +23,7 @@
 #include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -61,6 +62,9 @@ void RegionalSystemComposer::AddBuildingsAndCities(engine::SceneObject& root, Re
     // Processors take their inputs from the strategic region's storage and wholesalers sell from it; deliveries
     // to the headquarters go into the region's unloading buffer.
     setup.RegionStorage = region.StrategicRegion() ? region.StrategicRegion()->Components().Storage() : nullptr;
+    // Its cities set off fireworks when the strategic region's level rises.
+    setup.RegionLevel =
+        region.StrategicRegion() ? &region.StrategicRegion()->LevelInformation().OnLevelChanged : nullptr;
     setup.UnloadingBuffer = [&region]() -> MapObjects::IProductDepositable* {
         return region.LocalRegionStorageBuffer();
     };

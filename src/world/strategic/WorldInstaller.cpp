@@ -18,6 +18,8 @@
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
+#include "engine/time/Clocks.hpp"
+#include "world/strategic/CloudSpawner.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
@@ -426,6 +428,16 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
         renderer.SharedMaterial = StrategicAssets::LoadMaterial(assets, "InlandBorder");
         renderer.SortingOrder = StrategicRegionTemplate::BorderSortingOrder;
         inland.AddComponent<InlandBorderVisualizer>(*bus);
+    }
+
+    {
+        // The sky over the strategic map, in its own layer of the scene.
+        engine::SceneObject& sky = scene.CreateObject("StrategicClouds");
+        sky.SetLayer(StrategicRegionTemplate::RegionsLayer);
+        // none in a composition without the console: the clouds then have no command
+        auto& clouds = sky.AddComponent<CloudSpawner>(atlas, world, bus, c.TryGet<engine::ConsoleRegistry>(),
+                                                      c.Get<engine::IFrameClock>());
+        clouds.cloudsMaterial = StrategicAssets::LoadMaterial(assets, "StrategicClouds");
     }
 
     const StrategicCameraSettings cameraSettings = StrategicAssets::LoadCamera(assets);

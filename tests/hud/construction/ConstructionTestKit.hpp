@@ -36,6 +36,7 @@
 #include "hud/vehicles/VehicleCardBindings.hpp"
 #include "mapobjects/buildings/BuildingFactory.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/buildings/BuildingsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -221,6 +222,8 @@ struct HudWithBuildings : QMX::UI::test::UiTest
     QMX::World::WorldRegions regions{worldSlot, nullptr}; // a fake world: no region events
     QMX::Economy::EffectLevelScalingLibrary scaling;
 
+    QMX::MapObjects::MapPropsLibrary props;
+
     HudWithBuildings()
     {
         QMX::UI::Translator::SetStringDatabase(&defs.l10n);
@@ -279,6 +282,11 @@ struct HudWithBuildings : QMX::UI::test::UiTest
         container.BindInstance<engine::AssetStore>(defs.store);
         container.BindInstance<QMX::World::IMapCameraController>(mapCamera);
         container.BindInstance<QMX::MapObjects::MapObjectDecorSlot>(decorSlot);
+        props = QMX::MapObjects::MapPropsLibrary::FromJson(
+            defs.store.ReadText(QMX::MapObjects::MapPropsLibrary::Path), QMX::MapObjects::MapPropsLibrary::Path,
+            [this](const std::string& id) { return defs.production->Buildings().Find(id) != nullptr; },
+            [this](const std::string& id) { return defs.production->Vehicles().Find(id) != nullptr; });
+        container.BindInstance<QMX::MapObjects::MapPropsLibrary>(props);
         container.BindInstance<QMX::World::WorldSlot>(worldSlot);
         container.BindInstance<engine::Localization>(defs.l10n);
         container.BindInstance<engine::SceneManager>(scenes);

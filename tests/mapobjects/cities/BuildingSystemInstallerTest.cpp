@@ -40,6 +40,14 @@ struct SilentSounds final : IBuildingSounds
     void PlayBuildingUpgradeSfx() override {}
 };
 
+/// The tap boost lands without a projectile or a sound here.
+struct SilentFuelStations final : IFuelStationPresentation
+{
+    void SendTapBoostProjectile(engine::SceneObject&, engine::Vec3, float) override {}
+    void PlayChargingSound() override {}
+    void PlayHitSound() override {}
+};
+
 /// No road between any two points: the decor draws no path.
 struct NoRoads final : IRoadPathSearch
 {
@@ -63,6 +71,7 @@ struct InstallerFixture : ::testing::Test
     QMX::World::Atlas atlas{source};
     engine::FrameClock frames;
     SilentSounds sounds;
+    SilentFuelStations stations;
     NoRoads roads;
     QMX::Economy::EffectLevelScalingLibrary scaling;
     std::unique_ptr<ProductionDefinitions> definitions;
@@ -74,6 +83,7 @@ struct InstallerFixture : ::testing::Test
         container.BindInstance(*definitions);
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<IBuildingSounds>(sounds);
+        container.BindInstance<IFuelStationPresentation>(stations);
         container.BindInstance<IRoadPathSearch>(roads);
         container.BindInstance(scaling);
         services = kit.Services();

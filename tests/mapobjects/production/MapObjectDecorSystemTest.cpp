@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/time/Clocks.hpp"
+#include "core/behaviours/MovementAnimators.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
 
@@ -85,6 +86,7 @@ TEST_F(DecorFixture, TheRequestSignalFliesAGlob)
     auto* glob = kit.world.scenes.FindObjectOfType<SharedExpGlob>();
     ASSERT_NE(glob, nullptr);
     EXPECT_FLOAT_EQ(glob->TrailWidth(), 3);
+    EXPECT_NE(glob->GetComponent<QMX::Core::ParabolicMovementAnimator>(), nullptr) << "it flies its arc";
     const engine::Vec3 top = MapObjectDecorSystem::Parabola({0, 0, 0}, {600, 0, 0}, 70, 0.5f);
     EXPECT_FLOAT_EQ(top.z, -70);
     engine::SceneObject& arc = decor.SpawnParabolicTargetIndicator({0, 0, 0}, {10, 0, 0}, 5, 2, {1, 0, 0, 1});
@@ -114,23 +116,59 @@ TEST_F(DecorFixture, ALevelUpSparklesOverTheBuildingWithItsDustOnlyWhenAsked)
     }
 }
 
-TEST_F(DecorFixture, FireworksBurstOncePerLevelAndClearAway)
+TEST_F(DecorFixture, FireworksOnePerLevelFromTheirSetsStaggeredAndClearAway)
 {
+    FireworksSets sets;
+    auto named = [](const char* name) {
+        FireworkTemplate t;
+        t.Name = name;
+        t.SparkColours = {{1, 0.5f, 0, 1}};
+        return t;
+    };
+    sets.standardFireworks = {named("S")};
+    sets.epicFireworks = {named("E")};
+    sets.additionalFireworks = {named("A")};
     engine::SceneObject& city = kit.world.Object("City");
-    Fireworks& fireworks = decor.FireworksSet();
-    EXPECT_EQ(&fireworks, &decor.FireworksSet()) << "one set for every city";
+    auto& fireworks = kit.world.Object("Fireworks").AddComponent<Fireworks>(sets, &frames);
     struct Case
     {
         int intensity;
-        std::size_t bursts;
-    };
-    for (const Case c : {Case{4, 4}, Case{0, 1}, Case{25, Fireworks::MaxBursts}}) {
+        std::size_t shells;
+        std::vector<int> additional; // the 1-based shells from the additional set
+        bool epicAllowed;
+    } const cases[] = {{0, 1, {}, false}, {50, 20, {4, 8, 12, 16, 20}, true}, {3, 3, {}, false},
+                       {8, 8, {4, 8}, true}, {5, 5, {4}, false}, {1, 1, {}, false}};
+    for (const Case& c : cases) {
         fireworks.Play(c.intensity, city);
-        EXPECT_EQ(fireworks.ActiveBursts(), c.bursts) << c.intensity;
-        for (auto* sparks : kit.world.scenes.FindObjectsOfType<engine::ParticleSystem>())
-            sparks->Step(2);
+        ASSERT_EQ(fireworks.LastPlayed().size(), c.shells) << c.intensity;
+        EXPECT_EQ(fireworks.ActiveBursts(), c.shells);
+        for (std::size_t i = 0; i < c.shells; ++i) {
+            const bool additional = std::ranges::find(c.additional, static_cast<int>(i + 1)) != c.additional.end();
+            const std::string& name = fireworks.LastPlayed()[i];
+            if (additional)
+                EXPECT_EQ(name, "A") << c.intensity << " shell " << i + 1;
+            else
+                EXPECT_TRUE(name == "S" || (c.epicAllowed && name == "E")) << c.intensity << " shell " << i + 1;
+        }
+        // Each shell waits 0.3 s more than the one before, then rises and bursts where it dies.
+        std::vector<engine::ParticleSystem*> shells;
+        for (engine::SceneObject& child : city.Children())
+            if (auto* p = child.GetComponent<engine::ParticleSystem>()) shells.push_back(p);
+        ASSERT_EQ(shells.size(), c.shells);
+        for (std::size_t i = 0; i < shells.size(); ++i)
+            EXPECT_FLOAT_EQ(shells[i]->StartDelay, 0.3f * static_cast<float>(i));
+        if (c.shells > 1) {
+            shells[1]->Step(0.1f);
+            EXPECT_EQ(shells[1]->Count(), 0u) << "the second shell still waits";
+            shells[1]->Step(0.25f);
+            EXPECT_EQ(shells[1]->Count(), 1u) << "then rises";
+        }
+        for (int step = 0; step < 200; ++step)
+            for (engine::ParticleSystem* p : kit.world.scenes.FindObjectsOfType<engine::ParticleSystem>())
+                p->Step(0.1f);
         kit.Frame(0);
-        EXPECT_EQ(fireworks.ActiveBursts(), 0u) << "spent bursts go";
+        EXPECT_EQ(fireworks.ActiveBursts(), 0u) << "spent fireworks go";
+        kit.Frame(0);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/render/PostProcessing.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "world/strategic/CloudSpawner.hpp"
 #include "support/TestFolder.hpp"
 #include "world/atlas/AtlasInstaller.hpp"
 #include "world/geodata/StorageConstants.hpp"
@@ -68,6 +69,7 @@ protected:
         if (!bus.IsDeclared<Core::TutorialUnmaskElementSpawnedSignal>())
             bus.Declare<Core::TutorialUnmaskElementSpawnedSignal>(true);
         container.BindInstance<engine::AssetStore>(*store);
+        container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<IAtlas>(*atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);
@@ -108,6 +110,8 @@ protected:
 
     std::vector<uint8_t> Draw()
     {
+        // The regions' colours are read without the sky's clouds drifting over them.
+        if (auto* clouds = scenes.FindObjectOfType<CloudSpawner>(true)) clouds->Object().SetActive(false);
         renderer.Render(*device);
         return device->ReadPixelsRgb();
     }

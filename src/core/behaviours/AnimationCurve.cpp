@@ -1,11 +1,11 @@
-#include "world/strategic/AnimationCurve.hpp"
+#include "core/behaviours/AnimationCurve.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-namespace QMX::World {
+namespace QMX::Core {
 
 AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : keys_(std::move(keys))
 {
@@ -50,4 +50,4 @@ AnimationCurve AnimationCurve::FromJson(const std::string& text, const std::stri
     }
 }
 
-} // namespace QMX::World
+} // namespace QMX::Core

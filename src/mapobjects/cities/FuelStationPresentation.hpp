@@ -1,0 +1,41 @@
+#pragma once
+
+/// What the player sees and hears of a fuel station's tap boost: the projectile flying to the car, and its
+/// charging, flight and hit sounds. No projectile is made while the strategic map is shown.
+
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
+
+namespace engine {
+class TweenManager;
+}
+namespace QMX::UI {
+class IAudioEmission;
+}
+
+namespace QMX::MapObjects {
+
+class IProductionWorld;
+struct MapPropsLibrary;
+
+class FuelStationPresentation final : public IFuelStationPresentation
+{
+public:
+    static constexpr int SortingOrder = 30; // over the models and the cars
+
+    FuelStationPresentation(engine::TweenManager& tweens, UI::IAudioEmission& audio, const IProductionWorld* world,
+                            const MapPropsLibrary& props)
+        : tweens_(tweens), audio_(audio), world_(world), props_(props)
+    {}
+
+    void SendTapBoostProjectile(engine::SceneObject& station, engine::Vec3 target, float flightTime) override;
+    void PlayChargingSound() override;
+    void PlayHitSound() override;
+
+private:
+    engine::TweenManager& tweens_;
+    UI::IAudioEmission& audio_;
+    const IProductionWorld* world_;
+    const MapPropsLibrary& props_;
+};
+
+} // namespace QMX::MapObjects
