@@ -129,14 +129,14 @@ void QueueBoxOfMoney(P::SaveModel& model, float amount)
 }
 
 /// Two regions whose storages are on the map whatever their state: the sender and the receiver of a mission.
-std::pair<P::StrategicRegionSaveModel*, P::StrategicRegionSaveModel*> TwoRegions(P::SaveModel& model)
+template <class Model> auto TwoRegions(Model& model)
 {
-    std::vector<P::StrategicRegionSaveModel*> found;
+    std::vector<decltype(model.World->StrategicRegions->begin()->second.get())> found;
     for (auto& [regionId, region] : *model.World->StrategicRegions)
         if (region && region->Id && region->RegionStorage && region->RegionStorage->ProductsStorage)
             found.push_back(region.get());
     if (found.size() < 2) throw std::runtime_error("the save has fewer than two regions with storages");
-    return {found[0], found[1]};
+    return std::pair{found[0], found[1]};
 }
 
 constexpr int64_t Booked = 30;
@@ -228,8 +228,7 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
              // The goods it held are back in the sender's storage, booked for nobody; the mission is gone.
              const auto& missions = m.TransportManager->TransportMissions;
              EXPECT_TRUE(!missions || missions->empty());
-             P::SaveModel& model = const_cast<P::SaveModel&>(m);
-             auto [from, to] = TwoRegions(model);
+             auto [from, to] = TwoRegions(m);
              const P::ProductSaveModel& held = **from->RegionStorage->ProductsStorage->Find("Aluminum");
              EXPECT_EQ(held.ProductAmount, 5 + Booked);
              EXPECT_EQ(held.LockedReservationAmount, 0);

@@ -125,9 +125,8 @@ TEST_F(MissionFixture, ASavedMissionIsCheckedAgainstItsBookingWhenLoaded)
         {"as saved", [](auto&) {}, 50, 1, MissionStatus::Ongoing, 7, ""},
         {"more than it booked", amountOfA(int64_t{1} << 62), 50, 1, MissionStatus::Ongoing, 7, "were booked"},
         {"a negative amount", amountOfA(-5), 0, 1, MissionStatus::Ongoing, 7, "negative amount -5"},
-        {"an unknown car beside a known one",
-         [](auto& m) { m.VehiclesOnMission->push_back(std::string("NoSuchCar")); }, 50, 1, MissionStatus::Ongoing, 7,
-         "unknown car NoSuchCar"},
+        {"an unknown car beside a known one", [](auto& m) { m.VehiclesOnMission->push_back(std::string("NoSuchCar")); },
+         50, 1, MissionStatus::Ongoing, 7, "unknown car NoSuchCar"},
         {"only unknown cars", regionAndCars(7, {"NoSuchCar"}), 0, 0, MissionStatus::Ended, 7, "no car left"},
         {"an unknown end", [](auto& m) { m.DropPlaceId = std::string("Nowhere"); }, 0, 0, MissionStatus::Ended, 7,
          "unknown end (Nowhere)"},
@@ -188,11 +187,12 @@ TEST_F(MissionFixture, AMissionThatEndsAsItLoadsIsNotKept)
 TEST_F(MissionFixture, AMissionSavedTwiceLoadsOnce)
 {
     auto booked = Book({{"A", 10}});
+    Persistence::TransportMissionSaveModel once = booked->GetSaveSnapshot();
+    once.VehiclesOnMission->push_back(Grant().Id());
     Persistence::TransportManagerSaveModel saved;
     saved.TransportMissions.emplace();
     for (int i = 0; i < 2; ++i)
-        saved.TransportMissions->push_back(
-            Persistence::Box<Persistence::TransportMissionSaveModel>::Make(booked->GetSaveSnapshot()));
+        saved.TransportMissions->push_back(Persistence::Box<Persistence::TransportMissionSaveModel>::Make(once));
     Persistence::LoadRepairs repairs;
     {
         Persistence::LoadRepairs::Scope collecting(repairs);

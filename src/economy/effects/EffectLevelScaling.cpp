@@ -83,8 +83,7 @@ std::vector<const EffectScaling*> EffectLevelScalingModelGroup::GetEffectScaling
     return valid;
 }
 
-void EffectLevelScalingModelGroup::Accumulate(EffectCombinedData& combined, int64_t from, int64_t to,
-                                              float times) const
+void EffectLevelScalingModelGroup::Accumulate(EffectCombinedData& combined, int64_t from, int64_t to, float times) const
 {
     for (int64_t at = from; at <= to; ++at) {
         for (const EffectScaling* scaling : GetEffectScalingForLevel(static_cast<int>(at))) {

@@ -428,17 +428,16 @@ bool TransportMission::RepairUnknownRegion()
             holder = services_.World->FrozenRegionOfCar(id);
         }
         if (!holder) continue;
-        Persistence::LoadRepairs::Note("mission " + missionId_ + " named the unknown region " + unknown +
-                                       "; its car " + id + " is of region " + std::to_string(*holder) +
-                                       ", where it was moved");
+        Persistence::LoadRepairs::Note("mission " + missionId_ + " named the unknown region " + unknown + "; its car " +
+                                       id + " is of region " + std::to_string(*holder) + ", where it was moved");
         regionId_ = *holder;
         return true;
     }
     Persistence::LoadRepairs::Note("mission " + missionId_ + " named the unknown region " + unknown +
                                    " and no car the game holds; its goods were returned");
     auto place = [&](const std::string& id) -> MapObjects::Targetable* {
-        auto* component = services_.Ids ? dynamic_cast<engine::Component*>(services_.Ids->TryGetIdentifiableById(id))
-                                        : nullptr;
+        auto* component =
+            services_.Ids ? dynamic_cast<engine::Component*>(services_.Ids->TryGetIdentifiableById(id)) : nullptr;
         return component ? component->GetComponent<MapObjects::Targetable>() : nullptr;
     };
     EndAsDamaged(place(pickPlaceId_), place(dropPlaceId_));

@@ -56,11 +56,11 @@ TEST(EffectLevelScaling, RepeatableEveryLevelSumsLinearly)
 // walking each level, and come out as the walk level by level would add them up.
 TEST(EffectLevelScaling, AnyLevelSumsAsTheLevelsAddUpWithoutWalkingThem)
 {
-    EffectLevelScalingModelGroup group(
-        "G", {Unique(10, P::JobQueueSizeIncrease, 1.0f)},
-        {Repeat(1, 1, P::ExtractionSpeedIncrease, 0.05f, G::Minor), Repeat(3, 4, P::StorageBufferSize, 2.0f, G::Major),
-         Repeat(2, 3, P::ExtractionSpeedIncrease, 0.5f, G::Major),
-         Repeat(5, 5, P::JobQueueSizeIncrease, 3.0f, G::Major, true, 4)});
+    EffectLevelScalingModelGroup group("G", {Unique(10, P::JobQueueSizeIncrease, 1.0f)},
+                                       {Repeat(1, 1, P::ExtractionSpeedIncrease, 0.05f, G::Minor),
+                                        Repeat(3, 4, P::StorageBufferSize, 2.0f, G::Major),
+                                        Repeat(2, 3, P::ExtractionSpeedIncrease, 0.5f, G::Major),
+                                        Repeat(5, 5, P::JobQueueSizeIncrease, 3.0f, G::Major, true, 4)});
     EffectCombinedData walked;
     for (int level = 1; level <= 400; ++level) {
         for (const EffectScaling* scaling : group.GetEffectScalingForLevel(level)) {

@@ -227,7 +227,9 @@ TEST_F(WorkFixture, ASavedUnitWithWorkOrATimeThatIsNoNumberIsRepairedOnLoad)
         EXPECT_FLOAT_EQ(unit->WorkDone(), c.workAfter);
         EXPECT_EQ(unit->LastWorkTickTime(), c.tickIsNow ? world.clock.Now : saved.LastWorkTickTime);
         ASSERT_EQ(repairs.Notes().size(), c.repair ? 1u : 0u);
-        if (c.repair) EXPECT_NE(repairs.Notes()[0].find(c.repair), std::string::npos) << repairs.Notes()[0];
+        if (c.repair) {
+            EXPECT_NE(repairs.Notes()[0].find(c.repair), std::string::npos) << repairs.Notes()[0];
+        }
         // It works on from there, and finishes.
         world.clock.Now += 2000;
         Advance(*unit);
