@@ -261,36 +261,40 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
         c.edit(*save.Model());
         WriteCurrentSave(data.Path(), save, key);
 
-        QMX::App::GameSession game({.DataDir = data.Path()});
-        ASSERT_TRUE(StartAndWaitUntilPlayable(game)) << "the map is reached";
-        const auto& repairs = game.Project().Get<P::IPersistenceSystem>().RepairsOfLastLoad();
-        if (c.repair.empty()) {
-            EXPECT_TRUE(repairs.empty()) << repairs.front();
-        } else {
-            std::string all;
-            for (const std::string& line : repairs)
-                all += line + "\n";
-            EXPECT_NE(all.find(c.repair), std::string::npos) << all;
-            // The player sees it, over the map, in the game's own words.
-            const std::string told = QMX::UI::Translator::Get(QMX::UI::Translations::SaveRepairedToast);
-            EXPECT_TRUE(RunUntil(
-                game,
-                [&] {
-                    for (auto* toast : game.Scenes().FindObjectsOfType<QMX::UI::DorVaneToastUI>())
-                        if (toast->Label().GetText() == told) return true;
-                    return false;
-                },
-                30))
-                << "the repair is told";
+        {
+            QMX::App::GameSession game({.DataDir = data.Path()});
+            ASSERT_TRUE(StartAndWaitUntilPlayable(game)) << "the map is reached";
+            const auto& repairs = game.Project().Get<P::IPersistenceSystem>().RepairsOfLastLoad();
+            if (c.repair.empty()) {
+                EXPECT_TRUE(repairs.empty()) << repairs.front();
+            } else {
+                std::string all;
+                for (const std::string& line : repairs)
+                    all += line + "\n";
+                EXPECT_NE(all.find(c.repair), std::string::npos) << all;
+                // The player sees it, over the map, in the game's own words.
+                const std::string told = QMX::UI::Translator::Get(QMX::UI::Translations::SaveRepairedToast);
+                EXPECT_TRUE(RunUntil(
+                    game,
+                    [&] {
+                        for (auto* toast : game.Scenes().FindObjectsOfType<QMX::UI::DorVaneToastUI>())
+                            if (toast->Label().GetText() == told) return true;
+                        return false;
+                    },
+                    30))
+                    << "the repair is told";
+            }
+            game.Quit();
         }
-        game.Quit();
         // The save as it was is kept aside; the repaired one is current and holds only what the game can use.
         EXPECT_EQ(CountKeys(data.Path(), "Damaged/"), c.repair.empty() ? 0 : 1);
         const P::SaveWrapper after = apptest::ReadCurrentSave(data.Path());
         ASSERT_TRUE(after.Model() && after.Model()->World && after.Model()->CurrencySystem);
         EXPECT_TRUE(BalancesAreSound(after));
         // Nothing else was lost: every region is there, and what the case did not touch is as it was saved.
-        EXPECT_EQ(after.Model()->World->StrategicRegions->size(), save.Model()->World->StrategicRegions->size());
+        if (save.Model()->World) {
+            EXPECT_EQ(after.Model()->World->StrategicRegions->size(), save.Model()->World->StrategicRegions->size());
+        }
         c.after(*after.Model());
         if (c.repair.empty()) continue;
         // The repair was saved: the next start finds nothing to mend.

@@ -70,7 +70,8 @@ struct Game
             [&] {
                 return game->Scenes().GetSceneByName("MainScene") && Store().IsReady() && Store().Diamonds() &&
                        FindActiveUnder(*game, "PremiumCounter", "Counters") &&
-                       !FindActiveUnder(*game, "LoadingScreen", "LoadingScreenCanvas");
+                       !FindActiveUnder(*game, "LoadingScreen", "LoadingScreenCanvas") &&
+                       !FindActiveUnder(*game, "BenchmarkCover", "BenchmarkCanvas");
             },
             seconds);
     }
@@ -90,18 +91,7 @@ struct Game
 
     bool TapUnder(const std::string& name, const std::string& under, double seconds = 15)
     {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
-            return false;
-        // A window fades in before it takes taps.
-        const auto found = std::chrono::steady_clock::now();
-        RunUntil(*game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
-        if (!(target = FindActiveUnder(*game, name, under))) return false;
-        apptest::TapUi(*game, *pointer, *target);
-        for (int i = 0; i < 3; ++i)
-            game->RunFrame();
-        return true;
+        return apptest::TapWhenShown(*game, *pointer, name, under, seconds);
     }
 
     /// The diamond counter's plus, the first diamond pack, and Buy in the app store's own window.
