@@ -23,7 +23,7 @@ int RunBackendProgram(int argc, char** argv)
 {
     BackendOptions options;
     options.TitleDataPath = DefaultTitleDataPath();
-    options.StoreItemsPath = DefaultStoreItemsPath();
+    options.PremiumCatalogDir = DefaultPremiumCatalogDir();
     options.DatabasePath = "quorblen-backend.sqlite";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/AdPlacements.hpp"
+#include "backend/CatalogStore.hpp"
 #include "backend/HttpServer.hpp"
 #include "backend/Random.hpp"
 #include "backend/Router.hpp"
@@ -20,6 +21,9 @@
 
 #ifndef QMX_BACKEND_DIR
 #define QMX_BACKEND_DIR "backend"
+#endif
+#ifndef QMX_PREMIUM_CATALOG_DIR
+#define QMX_PREMIUM_CATALOG_DIR "assets/Definitions/Premium"
 #endif
 
 namespace backend {
@@ -101,39 +105,10 @@ std::filesystem::path DefaultTitleDataPath()
     return std::filesystem::path(QMX_BACKEND_DIR) / "title-data.json";
 }
 
-std::filesystem::path DefaultStoreItemsPath()
+std::filesystem::path DefaultPremiumCatalogDir()
 {
-    return std::filesystem::path(QMX_BACKEND_DIR) / "store-items.json";
+    return std::filesystem::path(QMX_PREMIUM_CATALOG_DIR);
 }
-
-namespace {
-
-std::map<std::string, std::vector<ServerStoreItem>> ReadStoreItems(const std::filesystem::path& path)
-{
-    std::map<std::string, std::vector<ServerStoreItem>> stores;
-    if (path.empty()) return stores;
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("Cannot read store items: " + path.string());
-    json data = json::parse(in, nullptr, false);
-    if (data.is_discarded() || !data.is_object())
-        throw std::runtime_error("Store items are not a JSON object: " + path.string());
-    for (auto const& [storeId, items] : data.items()) {
-        if (!items.is_array()) throw std::runtime_error("Store " + storeId + " is not a list of items");
-        for (auto const& entry : items) {
-            try {
-                ServerStoreItem item{entry.get<wire::StoreItem>(), 0};
-                if (auto grants = entry.find("Grants"); grants != entry.end())
-                    item.DiamondGrant = grants->value(wire::DiamondCurrencyCode, int64_t{0});
-                stores[storeId].push_back(std::move(item));
-            } catch (const json::exception& e) {
-                throw std::runtime_error("Store " + storeId + " holds a malformed item: " + e.what());
-            }
-        }
-    }
-    return stores;
-}
-
-} // namespace
 
 BackendService::BackendService(BackendOptions options) : options_(std::move(options)), store_(OpenStore(options_))
 {
@@ -154,7 +129,9 @@ BackendService::BackendService(BackendOptions options) : options_(std::move(opti
             titleData_[key] = value.get<std::string>();
         }
     }
-    storeItems_ = ReadStoreItems(options_.StoreItemsPath);
+    // The store sells what the designers' catalog holds, as the catalog prices it: one source for both ends.
+    if (!options_.PremiumCatalogDir.empty())
+        storeItems_[wire::FullStoreId] = ReadCatalogStore(options_.PremiumCatalogDir);
     dropZone_ = std::make_unique<DropZone>(options_.DropZoneSecret.empty() ? RandomHex(32) : options_.DropZoneSecret);
     RegisterAccountPropertyFunctions(functions_);
     RegisterCloudSaveFunctions(functions_, *this);
@@ -244,7 +221,7 @@ BackendOptions EmbeddedOptions(const std::filesystem::path& dataDir)
     std::filesystem::create_directories(dataDir);
     options.DatabasePath = (dataDir / "quorblen-backend.sqlite").string();
     options.TitleDataPath = DefaultTitleDataPath();
-    options.StoreItemsPath = DefaultStoreItemsPath();
+    options.PremiumCatalogDir = DefaultPremiumCatalogDir();
     options.Threads = 16; // one game's few connections, not a crowd
     return options;
 }

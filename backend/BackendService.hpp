@@ -37,9 +37,8 @@ struct BackendOptions
     std::filesystem::path TitleDataPath;
     /// The rewarded-advert placements and their caps; empty: the shipped ones.
     std::filesystem::path AdPlacementsPath;
-    /// A JSON object of stores by id, each a list of items {ItemId, VirtualCurrencyPrices, CustomData, Grants};
-    /// empty for no store at all.
-    std::filesystem::path StoreItemsPath;
+    /// The premium catalog's folder, whose packages the store "FullStore" sells; empty for no store at all.
+    std::filesystem::path PremiumCatalogDir;
     /// Key that signs the emulated app store's receipts; empty refuses every real-money confirmation.
     std::string LocalStoreSecret;
     std::string Country = "US"; // the start-up answer's country: there is no geolocation on loopback
@@ -76,8 +75,8 @@ struct BackendOptions
 
 /// The title data shipped beside the service (backend/title-data.json in the source tree).
 std::filesystem::path DefaultTitleDataPath();
-/// The stores shipped beside the service (backend/store-items.json).
-std::filesystem::path DefaultStoreItemsPath();
+/// The designers' premium catalog (assets/Definitions/Premium), whose packages make the store "FullStore".
+std::filesystem::path DefaultPremiumCatalogDir();
 
 class BackendService
 {

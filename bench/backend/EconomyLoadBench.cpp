@@ -97,7 +97,7 @@ void BM_EconomyLoad(benchmark::State& state)
         backend::BackendOptions options;
         options.DatabasePath = (dir / "economy.sqlite").string();
         options.TitleDataPath = backend::DefaultTitleDataPath();
-        options.StoreItemsPath = backend::DefaultStoreItemsPath();
+        options.PremiumCatalogDir = backend::DefaultPremiumCatalogDir();
         auto service = backend::StartEmbeddedBackend(options);
         std::vector<ClientResult> results;
         seconds = loadkit::RunClients(clients, results, [&](int c) { return RunClient(service->Port(), c, calls); });

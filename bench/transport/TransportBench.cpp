@@ -90,6 +90,8 @@ struct WorldSide final : IVehicleWorld, IMissionWorld
     engine::SceneObject* VehicleParent() const override { return nullptr; }
     IVehicleRegion* CurrentRegion() const override { return Current; }
     std::optional<int32_t> CurrentRegionId() const override { return 1591; }
+    bool IsKnownRegion(int32_t regionId) const override { return regionId == 1591; }
+    std::optional<int32_t> FrozenRegionOfCar(const std::string&) const override { return std::nullopt; }
 };
 
 /// Bavaria's road network and the whole transport of one region, for the whole run.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -23,6 +24,7 @@
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 using apptest::AcceptTerms;
 using apptest::RunUntil;
@@ -74,20 +76,25 @@ P::StorageComponentSaveModel& SomeStorage(P::SaveModel& model)
     throw std::runtime_error("the save has no region storage");
 }
 
-/// Sets the money of the played region, as a hand editing the save would.
-void SetMoney(P::SaveModel& model, double value)
+/// Sets a balance of the played region, as a hand editing the save would.
+void SetBalance(P::SaveModel& model, QMX::Core::CurrencyType type, double value)
 {
     int32_t region = 0;
     PlayedRegion(model, &region);
     for (auto& set : *model.CurrencySystem->CurrencySets)
         if (set && set->RegionId == region) {
             if (!set->Currencies) set->Currencies.emplace();
-            set->Currencies->Set(static_cast<int32_t>(QMX::Core::CurrencyType::Money), value);
+            set->Currencies->Set(static_cast<int32_t>(type), value);
             return;
         }
-    P::OrderedMap<int32_t, double> money;
-    money.Set(static_cast<int32_t>(QMX::Core::CurrencyType::Money), value);
-    model.CurrencySystem->CurrencySets->push_back(P::Box<P::CurrencyCollection>::Make(region, std::move(money)));
+    P::OrderedMap<int32_t, double> balances;
+    balances.Set(static_cast<int32_t>(type), value);
+    model.CurrencySystem->CurrencySets->push_back(P::Box<P::CurrencyCollection>::Make(region, std::move(balances)));
+}
+
+void SetMoney(P::SaveModel& model, double value)
+{
+    SetBalance(model, QMX::Core::CurrencyType::Money, value);
 }
 
 P::Box<P::ProductSaveModel> Stack(const std::string& id, int64_t amount)
@@ -97,6 +104,68 @@ P::Box<P::ProductSaveModel> Stack(const std::string& id, int64_t amount)
     stack->ProductId = id;
     stack->ProductAmount = amount;
     return stack;
+}
+
+/// A reward box waiting to be opened with the money inside it.
+void QueueBoxOfMoney(P::SaveModel& model, float amount)
+{
+    auto money = P::Union<P::RewardSaveBase>::Make<P::CurrencyRewardSaveModel>();
+    auto& reward = static_cast<P::CurrencyRewardSaveModel&>(*money.Get());
+    reward.SchemaVersion = P::CurrencyRewardSaveModel::CurrentSchemaVersion;
+    reward.Id = "EditedMoneyInBox";
+    reward.Amount = amount;
+    reward.CurrencyType = QMX::Core::CurrencyType::Money;
+    auto box = P::Box<P::DropStashSaveModel>::Make();
+    box->SchemaVersion = P::DropStashSaveModel::CurrentSchemaVersion;
+    box->Id = "EditedBoxOfMoney";
+    box->Amount = 1;
+    box->StashDataSaveModel = P::Union<P::DropStashDataSaveModel>::Make<P::HardcodedDropStashDataSaveModel>();
+    box->Items.emplace();
+    box->Items->push_back(std::move(money));
+    if (!model.DropStashSystemSaveModel) model.DropStashSystemSaveModel = P::Box<P::DropStashSystemSaveModel>::Make();
+    auto& boxes = model.DropStashSystemSaveModel->DropStashes;
+    if (!boxes) boxes.emplace();
+    boxes->push_back(std::move(box));
+}
+
+/// Two regions whose storages are on the map whatever their state: the sender and the receiver of a mission.
+template <class Model> auto TwoRegions(Model& model)
+{
+    std::vector<decltype(model.World->StrategicRegions->begin()->second.get())> found;
+    for (auto& [regionId, region] : *model.World->StrategicRegions)
+        if (region && region->Id && region->RegionStorage && region->RegionStorage->ProductsStorage)
+            found.push_back(region.get());
+    if (found.size() < 2) throw std::runtime_error("the save has fewer than two regions with storages");
+    return std::pair{found[0], found[1]};
+}
+
+constexpr int64_t Booked = 30;
+
+/// A mission of the world's map, between two regions, whose region was edited to one the world does not hold;
+/// the sender's storage books its goods as a started mission does.
+void BookMissionOfUnknownRegion(P::SaveModel& model)
+{
+    auto [from, to] = TwoRegions(model);
+    auto stack = Stack("Aluminum", 5);
+    stack->LockedReservationAmount = Booked;
+    from->RegionStorage->ProductsStorage->Set("Aluminum", std::move(stack));
+    auto coming = Stack("Aluminum", 0);
+    coming->LockedDeliveryAmount = Booked;
+    to->RegionStorage->ProductsStorage->Set("Aluminum", std::move(coming));
+    auto mission = P::Box<P::TransportMissionSaveModel>::Make();
+    mission->RegionId = 999;
+    mission->MissionId = "EditedMission";
+    mission->ProductsToTransport.emplace();
+    mission->ProductsToTransport->push_back(Stack("Aluminum", Booked));
+    mission->ProductsDelivered.emplace();
+    mission->VehiclesOnMission.emplace();
+    mission->VehiclesOnMission->push_back(std::string("NoSuchPlane"));
+    mission->PickPlaceId = *from->Id;
+    mission->DropPlaceId = *to->Id;
+    mission->OwnerId = *from->Id;
+    if (!model.TransportManager) model.TransportManager = P::Box<P::TransportManagerSaveModel>::Make();
+    if (!model.TransportManager->TransportMissions) model.TransportManager->TransportMissions.emplace();
+    model.TransportManager->TransportMissions->push_back(std::move(mission));
 }
 
 /// Every balance the running game holds is a finite amount of at least 0.
@@ -124,13 +193,47 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
         game.Quit();
     }
 
+    using AfterCheck = std::function<void(const P::SaveModel&)>;
     struct Case
     {
         const char* what;
         std::function<void(P::SaveModel&)> edit;
         std::string repair; // a part of the repair's line; empty for a sound save
+        AfterCheck after = [](const P::SaveModel&) {};
     } const cases[] = {
         {"a sound save", [](P::SaveModel&) {}, ""},
+        {"a region's experience and level as high as they go",
+         [](P::SaveModel& m) {
+             auto& level = *PlayedRegion(m).LevelData;
+             level.CurrentExperience = std::numeric_limits<int64_t>::max();
+             level.Level = QMX::World::RegionLevelingData::LevelForExperience(level.CurrentExperience);
+         },
+         "",
+         [](const P::SaveModel& m) {
+             EXPECT_EQ((*m.World->StrategicRegions->Find(1572))->LevelData->Level,
+                       QMX::World::RegionLevelingData::LevelForExperience(std::numeric_limits<int64_t>::max()))
+                 << "the level stands, and the start did not hang over it";
+         }},
+        {"an infinite land balance",
+         [](P::SaveModel& m) {
+             SetBalance(m, QMX::Core::CurrencyType::Lands, std::numeric_limits<double>::infinity());
+         },
+         "a balance of inf"},
+        {"a reward box of money past a float's range, stored as infinite",
+         [](P::SaveModel& m) { QueueBoxOfMoney(m, std::numeric_limits<float>::infinity()); },
+         "a reward EditedMoneyInBox of inf was set to 0"},
+        {"a mission of a region the world does not hold", BookMissionOfUnknownRegion,
+         "mission EditedMission named the unknown region 999 and no car",
+         [](const P::SaveModel& m) {
+             // The goods it held are back in the sender's storage, booked for nobody; the mission is gone.
+             const auto& missions = m.TransportManager->TransportMissions;
+             EXPECT_TRUE(!missions || missions->empty());
+             auto [from, to] = TwoRegions(m);
+             const P::ProductSaveModel& held = **from->RegionStorage->ProductsStorage->Find("Aluminum");
+             EXPECT_EQ(held.ProductAmount, 5 + Booked);
+             EXPECT_EQ(held.LockedReservationAmount, 0);
+             EXPECT_EQ((**to->RegionStorage->ProductsStorage->Find("Aluminum")).LockedDeliveryAmount, 0);
+         }},
         {"a region level far past its experience",
          [](P::SaveModel& m) { PlayedRegion(m).LevelData->Level = std::numeric_limits<int32_t>::max(); },
          "had level 2147483647"},
@@ -158,33 +261,47 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
         c.edit(*save.Model());
         WriteCurrentSave(data.Path(), save, key);
 
-        QMX::App::GameSession game({.DataDir = data.Path()});
-        ASSERT_TRUE(StartAndWaitUntilPlayable(game)) << "the map is reached";
-        const auto& repairs = game.Project().Get<P::IPersistenceSystem>().RepairsOfLastLoad();
-        if (c.repair.empty()) {
-            EXPECT_TRUE(repairs.empty()) << repairs.front();
-        } else {
-            std::string all;
-            for (const std::string& line : repairs)
-                all += line + "\n";
-            EXPECT_NE(all.find(c.repair), std::string::npos) << all;
-            // The player sees it, over the map, in the game's own words.
-            const std::string told = QMX::UI::Translator::Get(QMX::UI::Translations::SaveRepairedToast);
-            EXPECT_TRUE(RunUntil(
-                game,
-                [&] {
-                    for (auto* toast : game.Scenes().FindObjectsOfType<QMX::UI::DorVaneToastUI>())
-                        if (toast->Label().GetText() == told) return true;
-                    return false;
-                },
-                30))
-                << "the repair is told";
+        {
+            QMX::App::GameSession game({.DataDir = data.Path()});
+            ASSERT_TRUE(StartAndWaitUntilPlayable(game)) << "the map is reached";
+            const auto& repairs = game.Project().Get<P::IPersistenceSystem>().RepairsOfLastLoad();
+            if (c.repair.empty()) {
+                EXPECT_TRUE(repairs.empty()) << repairs.front();
+            } else {
+                std::string all;
+                for (const std::string& line : repairs)
+                    all += line + "\n";
+                EXPECT_NE(all.find(c.repair), std::string::npos) << all;
+                // The player sees it, over the map, in the game's own words.
+                const std::string told = QMX::UI::Translator::Get(QMX::UI::Translations::SaveRepairedToast);
+                EXPECT_TRUE(RunUntil(
+                    game,
+                    [&] {
+                        for (auto* toast : game.Scenes().FindObjectsOfType<QMX::UI::DorVaneToastUI>())
+                            if (toast->Label().GetText() == told) return true;
+                        return false;
+                    },
+                    30))
+                    << "the repair is told";
+            }
+            game.Quit();
         }
-        game.Quit();
         // The save as it was is kept aside; the repaired one is current and holds only what the game can use.
         EXPECT_EQ(CountKeys(data.Path(), "Damaged/"), c.repair.empty() ? 0 : 1);
         const P::SaveWrapper after = apptest::ReadCurrentSave(data.Path());
         ASSERT_TRUE(after.Model() && after.Model()->World && after.Model()->CurrencySystem);
         EXPECT_TRUE(BalancesAreSound(after));
+        // Nothing else was lost: every region is there, and what the case did not touch is as it was saved.
+        if (save.Model()->World) {
+            EXPECT_EQ(after.Model()->World->StrategicRegions->size(), save.Model()->World->StrategicRegions->size());
+        }
+        c.after(*after.Model());
+        if (c.repair.empty()) continue;
+        // The repair was saved: the next start finds nothing to mend.
+        QMX::App::GameSession again({.DataDir = data.Path()});
+        ASSERT_TRUE(StartAndWaitUntilPlayable(again));
+        const auto& second = again.Project().Get<P::IPersistenceSystem>().RepairsOfLastLoad();
+        EXPECT_TRUE(second.empty()) << second.front();
+        again.Quit();
     }
 }

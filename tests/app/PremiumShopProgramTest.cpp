@@ -74,18 +74,7 @@ struct Session
 
     bool TapUnder(const std::string& name, const std::string& under, double seconds = 15)
     {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
-            return false;
-        // A window or mode fades in before it takes taps.
-        const auto found = std::chrono::steady_clock::now();
-        RunUntil(*game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
-        if (!(target = FindActiveUnder(*game, name, under))) return false;
-        apptest::TapUi(*game, *pointer, *target);
-        for (int i = 0; i < 3; ++i)
-            game->RunFrame();
-        return true;
+        return apptest::TapWhenShown(*game, *pointer, name, under, seconds);
     }
 
     /// The backend's balance, as the store last heard it, and the counter showing it.

@@ -131,6 +131,25 @@ inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, e
     return true;
 }
 
+/// Waits for the active element of that name under an object named `under`, lets its window fade in, and taps
+/// it; false when it did not come within the seconds or went away.
+inline bool TapWhenShown(QMX::App::GameSession& game, engine::InputInjector& pointer, const std::string& name,
+                         const std::string& under, double seconds = 15)
+{
+    engine::SceneObject* target = nullptr;
+    if (!RunUntil(
+            game, [&] { return (target = FindActiveUnder(game, name, under)) != nullptr; }, seconds))
+        return false;
+    // A window fades in before it takes taps.
+    const auto found = std::chrono::steady_clock::now();
+    RunUntil(game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
+    if (!(target = FindActiveUnder(game, name, under))) return false;
+    TapUi(game, pointer, *target);
+    for (int i = 0; i < 3; ++i)
+        game.RunFrame();
+    return true;
+}
+
 /// Texts on screen that lost lines to their rectangle when the frame was last drawn (a name cut short, an
 /// icon not drawn at all), by path.
 inline std::vector<std::string> CutTexts(QMX::App::GameSession& game)

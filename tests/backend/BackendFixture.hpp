@@ -30,7 +30,7 @@ protected:
     {
         BackendOptions o;
         o.TitleDataPath = DefaultTitleDataPath();
-        o.StoreItemsPath = DefaultStoreItemsPath();
+        o.PremiumCatalogDir = DefaultPremiumCatalogDir();
         o.LocalStoreSecret = "test-store-secret";
         o.FaultMode = true;
         o.GameServicesSecret = "test-games-secret";

@@ -96,30 +96,50 @@ TEST_F(MissionFixture, ASavedMissionIsCheckedAgainstItsBookingWhenLoaded)
 {
     auto booked = Book({{"A", 50}});
     ASSERT_NE(booked, nullptr);
-    const Persistence::TransportMissionSaveModel saved = booked->GetSaveSnapshot();
+    const std::string car = Grant().Id();
+    Persistence::TransportMissionSaveModel saved = booked->GetSaveSnapshot();
+    saved.VehiclesOnMission->push_back(car);
+    world.FrozenCars["CarOfRegion8"] = 8;
     auto amountOfA = [](int64_t amount) {
         return [amount](Persistence::TransportMissionSaveModel& m) {
             (*m.ProductsToTransport)[0]->ProductAmount = amount;
         };
     };
+    auto regionAndCars = [](int32_t region, std::vector<std::string> cars) {
+        return [region, cars](Persistence::TransportMissionSaveModel& m) {
+            m.RegionId = region;
+            m.VehiclesOnMission.emplace(cars.begin(), cars.end());
+        };
+    };
+    using Core::MissionStatus;
     struct Case
     {
         const char* what;
         std::function<void(Persistence::TransportMissionSaveModel&)> edit;
         int64_t left;
         std::size_t vehicles;
-        Core::MissionStatus status;
+        MissionStatus status;
+        int32_t region;
         std::string repair; // a part of the repair's line; empty for none
     } const cases[] = {
-        {"as saved", [](auto&) {}, 50, 0, Core::MissionStatus::Ongoing, ""},
-        {"more than it booked", amountOfA(int64_t{1} << 62), 50, 0, Core::MissionStatus::Ongoing, "were booked"},
-        {"a negative amount", amountOfA(-5), 0, 0, Core::MissionStatus::Ongoing, "negative amount -5"},
-        {"an unknown car", [](auto& m) { m.VehiclesOnMission->push_back(std::string("NoSuchCar")); }, 50, 0,
-         Core::MissionStatus::Ongoing, "unknown car NoSuchCar"},
-        {"an unknown end", [](auto& m) { m.DropPlaceId = std::string("Nowhere"); }, 0, 0, Core::MissionStatus::Ended,
+        {"as saved", [](auto&) {}, 50, 1, MissionStatus::Ongoing, 7, ""},
+        {"more than it booked", amountOfA(int64_t{1} << 62), 50, 1, MissionStatus::Ongoing, 7, "were booked"},
+        {"a negative amount", amountOfA(-5), 0, 1, MissionStatus::Ongoing, 7, "negative amount -5"},
+        {"an unknown car beside a known one", [](auto& m) { m.VehiclesOnMission->push_back(std::string("NoSuchCar")); },
+         50, 1, MissionStatus::Ongoing, 7, "unknown car NoSuchCar"},
+        {"only unknown cars", regionAndCars(7, {"NoSuchCar"}), 0, 0, MissionStatus::Ended, 7, "no car left"},
+        {"an unknown end", [](auto& m) { m.DropPlaceId = std::string("Nowhere"); }, 0, 0, MissionStatus::Ended, 7,
          "unknown end (Nowhere)"},
+        {"an unknown region, its car here", regionAndCars(999, {car}), 50, 1, MissionStatus::Ongoing, 7,
+         "unknown region 999; its car " + car + " is of region 7"},
+        {"an unknown region, its car in a region not built now", regionAndCars(999, {"CarOfRegion8"}), 50, 1,
+         MissionStatus::Ongoing, 8, "is of region 8"},
+        {"an unknown region and no car the game holds", regionAndCars(-3, {"NoSuchCar"}), 0, 0, MissionStatus::Ended,
+         -3, "unknown region -3 and no car"},
     };
+    MapObjects::Storage& sender = *pick->AttachedStorage();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Persistence::TransportMissionSaveModel edited = saved;
         c.edit(edited);
         Persistence::LoadRepairs repairs;
@@ -128,30 +148,51 @@ TEST_F(MissionFixture, ASavedMissionIsCheckedAgainstItsBookingWhenLoaded)
             Persistence::LoadRepairs::Scope collecting(repairs);
             loaded = missionFactory->CreateFromSave(edited);
         }
-        EXPECT_EQ(loaded->LeftToTransport(), c.left) << c.what;
-        EXPECT_EQ(loaded->VehicleIds().size(), c.vehicles) << c.what;
-        EXPECT_EQ(loaded->Status(), c.status) << c.what;
+        EXPECT_EQ(loaded->LeftToTransport(), c.left);
+        EXPECT_EQ(loaded->VehicleIds().size(), c.vehicles);
+        EXPECT_EQ(loaded->Status(), c.status);
+        EXPECT_EQ(loaded->RegionId(), c.region);
         std::string all;
         for (const auto& line : repairs.Notes())
             all += line + "\n";
         if (c.repair.empty())
-            EXPECT_TRUE(all.empty()) << c.what << ": " << all;
+            EXPECT_TRUE(all.empty()) << all;
         else
-            EXPECT_NE(all.find(c.repair), std::string::npos) << c.what << ": " << all;
+            EXPECT_NE(all.find(c.repair), std::string::npos) << all;
+        // A mission that could never run gave its goods back to the sender; the next case books them again.
+        const bool ended = c.status == MissionStatus::Ended;
+        EXPECT_EQ(sender.GetStoredProductAmount("A"), ended ? 50 : 0);
+        EXPECT_EQ(sender.GetStoredProduct("A").ReservedAmount(), ended ? 0 : 50);
+        if (ended) {
+            sender.Withdraw("A", 50);
+            sender.LockProductReservation("A", 50);
+            drop->AttachedStorage()->LockProductDelivery("A", 50);
+        }
     }
-    // The mission that could never run gave its goods back to the sender.
-    EXPECT_EQ(pick->AttachedStorage()->GetStoredProductAmount("A"), 50);
-    EXPECT_EQ(pick->AttachedStorage()->GetStoredProduct("A").ReservedAmount(), 0);
+}
+
+TEST_F(MissionFixture, AMissionThatEndsAsItLoadsIsNotKept)
+{
+    auto booked = Book({{"A", 10}});
+    Persistence::TransportManagerSaveModel saved;
+    saved.TransportMissions.emplace();
+    auto record = Persistence::Box<Persistence::TransportMissionSaveModel>::Make(booked->GetSaveSnapshot());
+    record->RegionId = 999;
+    saved.TransportMissions->push_back(std::move(record));
+    manager->Load(&saved);
+    EXPECT_TRUE(manager->Missions().empty());
+    EXPECT_EQ(manager->GetSaveSnapshot().TransportMissions->size(), 0u) << "the next save does not repair it again";
 }
 
 TEST_F(MissionFixture, AMissionSavedTwiceLoadsOnce)
 {
     auto booked = Book({{"A", 10}});
+    Persistence::TransportMissionSaveModel once = booked->GetSaveSnapshot();
+    once.VehiclesOnMission->push_back(Grant().Id());
     Persistence::TransportManagerSaveModel saved;
     saved.TransportMissions.emplace();
     for (int i = 0; i < 2; ++i)
-        saved.TransportMissions->push_back(
-            Persistence::Box<Persistence::TransportMissionSaveModel>::Make(booked->GetSaveSnapshot()));
+        saved.TransportMissions->push_back(Persistence::Box<Persistence::TransportMissionSaveModel>::Make(once));
     Persistence::LoadRepairs repairs;
     {
         Persistence::LoadRepairs::Scope collecting(repairs);

@@ -3,7 +3,9 @@
 /// A region for transport tests: a real road network and route finder, the real vehicle system, factory,
 /// missions and manager, two places with storages on the road, and hand-made car and plane definitions.
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,15 @@ struct WorldSide final : IVehicleWorld, IMissionWorld, IMissionPipRegion
         return Current ? std::optional<int32_t>(Current->Id) : std::nullopt;
     }
     IVehicleRegion* CurrentBuiltRegion() const override { return Current; }
+    /// The regions this world holds, and the cars kept in the maps of those not built now.
+    std::set<int32_t> Regions{7, 8, 9};
+    std::map<std::string, int32_t> FrozenCars;
+    bool IsKnownRegion(int32_t regionId) const override { return Regions.contains(regionId); }
+    std::optional<int32_t> FrozenRegionOfCar(const std::string& carId) const override
+    {
+        const auto it = FrozenCars.find(carId);
+        return it == FrozenCars.end() ? std::nullopt : std::optional<int32_t>(it->second);
+    }
     void SwitchTo(Region* region)
     {
         Current = region;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "engine/log/Log.hpp"
 
@@ -82,23 +83,62 @@ std::vector<const EffectScaling*> EffectLevelScalingModelGroup::GetEffectScaling
     return valid;
 }
 
-EffectCombinedData EffectLevelScalingModelGroup::GetCombinedEffectsDataForLevel(int level) const
+void EffectLevelScalingModelGroup::Accumulate(EffectCombinedData& combined, int64_t from, int64_t to, float times) const
 {
-    EffectCombinedData combined;
-    for (int at = 1; at <= level; ++at) {
-        for (const EffectScaling* scaling : GetEffectScalingForLevel(at)) {
+    for (int64_t at = from; at <= to; ++at) {
+        for (const EffectScaling* scaling : GetEffectScalingForLevel(static_cast<int>(at))) {
             const IEffectDefinition* definition = scaling->ApplicableEffect();
             // A scaling without a definition names no property; the validation reports it.
             if (!definition) continue;
             const EffectAddress key(definition->ApplicableGameProperty(), definition->EffectValueType(),
                                     scaling->AppliedTo(), "");
+            const float value = scaling->EffectBaseValue() * times;
             auto it = std::find_if(combined.begin(), combined.end(), [&](const auto& e) { return e.first == key; });
             if (it == combined.end())
-                combined.emplace_back(key, scaling->EffectBaseValue());
+                combined.emplace_back(key, value);
             else
-                it->second += scaling->EffectBaseValue();
+                it->second += value;
         }
     }
+}
+
+int64_t EffectLevelScalingModelGroup::SettledLevel() const
+{
+    int64_t settled = 0;
+    for (const UniqueEffectLevelScaling& unique : unique_)
+        settled = std::max<int64_t>(settled, unique.StartLevel());
+    for (const RepeatableEffectLevelScaling& repeatable : repeatable_) {
+        int64_t last = repeatable.StartLevel();
+        if (repeatable.LimitedTickAmount())
+            last += int64_t{std::max(repeatable.TickCount() - 1, 0)} * std::max(repeatable.EveryXLevel(), 1);
+        settled = std::max(settled, last);
+    }
+    return settled;
+}
+
+int64_t EffectLevelScalingModelGroup::Period() const
+{
+    int64_t period = 1;
+    for (const RepeatableEffectLevelScaling& repeatable : repeatable_)
+        if (!repeatable.LimitedTickAmount()) period = std::lcm(period, int64_t{std::max(repeatable.EveryXLevel(), 1)});
+    return period;
+}
+
+EffectCombinedData EffectLevelScalingModelGroup::GetCombinedEffectsDataForLevel(int level) const
+{
+    EffectCombinedData combined;
+    // Past the last one-off and the last limited tick the levels repeat with the common period of the repeating
+    // scalings: whole periods are counted, not walked, so that any level, however high, sums at once.
+    const int64_t settled = SettledLevel();
+    const int64_t period = Period();
+    if (level <= settled + period) {
+        Accumulate(combined, 1, level, 1);
+        return combined;
+    }
+    const int64_t periods = (level - settled) / period;
+    Accumulate(combined, 1, settled, 1);
+    Accumulate(combined, settled + 1, settled + period, static_cast<float>(periods));
+    Accumulate(combined, settled + 1, settled + (level - settled) % period, 1);
     return combined;
 }
 

@@ -136,6 +136,13 @@ public:
     static constexpr int ValidationMaxLevel = 999;
 
 private:
+    /// Adds `times` the scalings of each level from `from` to `to`.
+    void Accumulate(EffectCombinedData& combined, int64_t from, int64_t to, float times) const;
+    /// The level after which no one-off and no limited scaling applies any more.
+    int64_t SettledLevel() const;
+    /// The levels after which the unlimited repeating scalings apply as they did.
+    int64_t Period() const;
+
     std::string id_;
     std::vector<UniqueEffectLevelScaling> unique_;
     std::vector<RepeatableEffectLevelScaling> repeatable_;

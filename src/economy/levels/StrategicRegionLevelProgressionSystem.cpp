@@ -184,8 +184,11 @@ void StrategicRegionLevelProgressionSystem::OnGameReady()
         if (region.Level > EffectModelApplicationThresholdLevel)
             ApplyRegionEffects(region.Level - EffectModelApplicationThresholdLevel, region.RegionId);
         // Held flags change nothing: this only fills in what a save lacks.
-        for (int32_t level = 1; level <= region.Level; ++level)
-            SetUnlocks(level, region.RegionId);
+        // Only the levels that unlock something: a region's level may be far higher than the table.
+        for (const auto& [level, unlocks] : unlocksList_) {
+            if (level > region.Level) break;
+            if (level >= 1) SetUnlocks(level, region.RegionId);
+        }
     }
 }
 

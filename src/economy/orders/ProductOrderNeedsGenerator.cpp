@@ -102,8 +102,12 @@ void ProductOrderNeedsGenerator::AddValidMacroProducts(Definitions& needs, const
 {
     if (howManyToTake <= 0) return;
     const int32_t levelTier = inputData.RelatedRegion->StrategicRegion().Level / 5;
+    // Tiers past the last chain hold nothing: a region of a very high level asks no more lookups than there are.
+    int32_t chainTiers = 0;
+    for (const IProductionChainDefinition* chain : chainLibrary_.AvailableProductionChains())
+        if (chain) chainTiers = std::max(chainTiers, chain->ChainTier() + 1);
     Definitions candidates;
-    for (int32_t t = 0; t < levelTier - 1; ++t)
+    for (int32_t t = 0; t < std::min(levelTier - 1, chainTiers); ++t)
         if (const IProductionChainDefinition* chain = chainLibrary_.GetProductionChainByTier(t))
             if (const IProductDefinition* final = chain->FinalProduct()) candidates.push_back(final);
     TakeCandidates(needs, std::move(candidates), inputData, howManyToTake);

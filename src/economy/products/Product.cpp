@@ -1,5 +1,6 @@
 #include "economy/products/Product.hpp"
 
+#include <limits>
 #include <string>
 
 #include "core/geometry/scene/TextSpriteUtils.hpp"
@@ -33,7 +34,9 @@ void Product::ChangeMark(int64_t& mark, int64_t delta, int64_t amount, AmountCha
     // Reported, not refused: the holder's bookkeeping decides, and a crash screen would help nobody.
     Core::Ensure::Should(amount > 0, std::string(what) + " amount must be above zero");
     const int64_t previous = mark;
-    mark += delta;
+    // A mark loaded at the edge of the range saturates rather than wrapping round to the other end.
+    if (__builtin_add_overflow(mark, delta, &mark))
+        mark = delta > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     event.Invoke(*this, {previous, mark});
 }
 

@@ -10,6 +10,7 @@
 #include "core/util/TimeFormatter.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/text/NetFormat.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Economy {
 
@@ -54,6 +55,12 @@ RewardBase::RewardBase(const Persistence::RewardSaveBase& save)
     : id_(save.Id.value_or(std::string{})), amount_(save.Amount), rarity_(save.Rarity)
 {
     if (id_.empty()) id_ = Core::IdGenerator::GenerateNewUniqueId(16);
+    // Every saved reward comes through here: an amount past a float's range is stored as infinite, and an
+    // infinite or negative one would be paid out as such.
+    if (!std::isfinite(amount_) || amount_ < 0) {
+        Persistence::LoadRepairs::Note("a reward " + id_ + " of " + std::to_string(amount_) + " was set to 0");
+        amount_ = 0;
+    }
 }
 
 void RewardBase::WriteBase(Persistence::RewardSaveBase& save) const

@@ -8,6 +8,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::MapObjects {
 
@@ -30,6 +31,12 @@ void StorageBufferUnloader::Initialize(const Persistence::StorageBufferUnloaderS
 {
     attachedObjectId_ = saveModel.AttachedToObjectId.value_or("");
     unloadAccumulator_ = saveModel.UnloadAccumulator;
+    // An accumulator that is not a finite amount of at least 0 never reaches, or always passes, its tick.
+    if (!std::isfinite(unloadAccumulator_) || unloadAccumulator_ < 0) {
+        Persistence::LoadRepairs::Note("the unloader of " + attachedObjectId_ + " had " +
+                                       std::to_string(unloadAccumulator_) + " accumulated; set to 0");
+        unloadAccumulator_ = 0;
+    }
     CommonStart(attachedBuffer);
 }
 

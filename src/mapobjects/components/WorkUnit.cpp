@@ -11,6 +11,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/text/NetFormat.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::MapObjects {
 
@@ -46,6 +47,16 @@ void WorkUnit::Initialize(float baseWorkSpeed, float workToDo, const Persistence
     workDone_ = saveModel.WorkDone;
     status_ = saveModel.ProgressStatus;
     lastWorkTickTime_ = saveModel.LastWorkTickTime;
+    // Work that is not a number never completes; a tick time that is not one makes every catch-up infinite.
+    if (!std::isfinite(workDone_) || workDone_ < 0) {
+        Persistence::LoadRepairs::Note("a work unit had " + std::to_string(workDone_) + " work done; set to 0");
+        workDone_ = 0;
+    }
+    if (!std::isfinite(lastWorkTickTime_)) {
+        Persistence::LoadRepairs::Note("a work unit's last tick at " + std::to_string(lastWorkTickTime_) +
+                                       " was set to now");
+        lastWorkTickTime_ = Now();
+    }
 }
 
 void WorkUnit::AffectByEffectSystem(std::span<const Core::ApplicableGameProperty> workSpeedBoostingProperties,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/config/LocaleConfig.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingJob.hpp"
@@ -104,6 +105,9 @@ engine::Task<> PlayfabPremiumStore::Init()
     engine::Task<> load = LoadStore();
     co_await load;
     services_.Loading.FinishLoadingJob(Core::LoadingJobType::PremiumInit);
+    // The offers' texts are made when the catalog is processed: a new language processes it again.
+    onLocaleChanged_ = services_.Bus.Subscribe<Core::OnLocaleChangedSignal>(
+        [this](const Core::OnLocaleChangedSignal&) { services_.Refresher.ScheduleRefresh(false).Forget(); });
     isInitialized_ = true;
 }
 

@@ -167,7 +167,7 @@ private:
     int32_t freeBoosts_ = 0;
     bool isReady_ = false;
     bool isInitialized_ = false;
-    engine::Subscription onRefreshNow_;
+    engine::Subscription onRefreshNow_, onLocaleChanged_;
     std::vector<engine::Task<>> running_;
 };
 

@@ -21,6 +21,8 @@
 #include "engine/time/Clocks.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "persistence/records/VehicleRecords.hpp"
+#include "persistence/records/WorldRecords.hpp"
 #include "transport/installers/RegionalVehicles.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/routes/RouteFinder.hpp"
@@ -28,12 +30,14 @@
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/audio/IAudioSystem.hpp"
+#include "world/atlas/RegionInformation.hpp"
 #include "world/pip/PipTypes.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/StrategicMap.hpp"
 #include "world/strategic/StrategicServices.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -67,6 +71,31 @@ public:
         World::IStrategicRegion* region = Current() ? Current()->CurrentRegion() : nullptr;
         World::IRegion* built = region ? region->ChildRegion() : nullptr;
         return built ? std::optional<int32_t>(built->RegionId()) : std::nullopt;
+    }
+    bool IsKnownRegion(int32_t regionId) const override
+    {
+        // A world without its map cannot tell: its missions stay as saved.
+        if (!Current() || !Current()->HasStrategicMap()) return true;
+        for (const World::IStrategicRegion* region : Current()->StrategicMap().StrategicRegions())
+            if (region->Info().RegionId() == regionId) return true;
+        return false;
+    }
+    std::optional<int32_t> FrozenRegionOfCar(const std::string& carId) const override
+    {
+        if (!Current() || !Current()->HasStrategicMap()) return std::nullopt;
+        for (const World::IStrategicRegion* region : Current()->StrategicMap().StrategicRegions()) {
+            const Persistence::FrozenRegionSaveModel* frozen =
+                region->State() == World::RegionState::Frozen ? region->FrozenRegionData() : nullptr;
+            const auto* map = frozen ? frozen->RegionSaveModel.get() : nullptr;
+            const auto* systems = map ? map->RegionalSystemsSaveModel.get() : nullptr;
+            const auto* cars = systems ? systems->VehicleSystem.get() : nullptr;
+            if (!cars || !cars->Vehicles) continue;
+            for (const auto& record : *cars->Vehicles) {
+                const auto* car = dynamic_cast<const Persistence::VehicleSaveModel*>(record.Get());
+                if (car && car->Id == carId) return region->Info().RegionId();
+            }
+        }
+        return std::nullopt;
     }
     engine::SceneObject* VehicleParent() const override
     {

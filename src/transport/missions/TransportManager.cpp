@@ -160,8 +160,8 @@ void TransportManager::Tick()
 {
     for (std::size_t i = missions_.size(); i-- > 0;) {
         TransportMission& mission = *missions_[i];
-        if (mission.IsFrozen()) continue;
-        mission.CheckState();
+        // A loaded mission that could never run ends while still frozen; it goes all the same.
+        if (!mission.IsFrozen()) mission.CheckState();
         if (mission.Status() != MissionStatus::Ended) continue;
         byId_.erase(mission.MissionId());
         byOwner_.erase(mission.OwnerId());
@@ -197,6 +197,8 @@ void TransportManager::Load(const Persistence::TransportManagerSaveModel* saveMo
             continue;
         }
         std::unique_ptr<TransportMission> mission = services_.Factory->CreateFromSave(*saved);
+        // One that ended as it loaded has given back what it booked: nothing of it is left to keep.
+        if (mission->Status() == MissionStatus::Ended) continue;
         byId_[mission->MissionId()] = mission.get();
         byOwner_[mission->OwnerId()] = mission.get();
         missions_.push_back(std::move(mission));

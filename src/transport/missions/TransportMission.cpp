@@ -156,6 +156,7 @@ void TransportMission::Initialize(const Persistence::TransportMissionSaveModel& 
     status_ = save.MissionStatus;
     tapBoosts_ = save.TapBoostCount;
     frozen_ = true;
+    if (!RepairUnknownRegion()) return;
     const std::optional<int32_t> current = services_.World ? services_.World->CurrentRegionId() : std::nullopt;
     if (regionId_ == 0 || (current && *current == regionId_)) TryUnfreeze();
     StartListening();
@@ -383,17 +384,15 @@ bool TransportMission::RepairLoaded()
     MapObjects::Targetable* drop = place(dropPlaceId_);
     MapObjects::Storage* from = pick ? pick->AttachedStorage() : nullptr;
     if (!pick || !drop) {
-        // It can never run: the goods it booked go back where they came from, and it ends.
         Persistence::LoadRepairs::Note("mission " + missionId_ + " named an unknown end (" +
                                        (pick ? dropPlaceId_ : pickPlaceId_) + "); its goods were returned");
-        pickPlace_ = pick;
-        dropPlace_ = drop;
-        CancelMission();
-        team_.clear();
-        teamIds_.clear();
-        inTransport_ = 0;
-        pickPlace_ = dropPlace_ = nullptr;
-        End("as damaged", "cancel");
+        EndAsDamaged(pick, drop);
+        return false;
+    }
+    // Goods left with no car to fetch them would stay booked for ever.
+    if (teamIds_.empty() && !toTransport_.empty()) {
+        Persistence::LoadRepairs::Note("mission " + missionId_ + " has no car left; its goods were returned");
+        EndAsDamaged(pick, drop);
         return false;
     }
     // What the sender's storage booked bounds what the mission may still take, as when it was started.
@@ -412,6 +411,50 @@ bool TransportMission::RepairLoaded()
     std::erase_if(toTransport_, [](const auto& product) { return product.second <= 0; });
     reserved_ = std::clamp<int64_t>(reserved_, 0, LeftToTransport());
     return true;
+}
+
+bool TransportMission::RepairUnknownRegion()
+{
+    if (regionId_ == 0 || !services_.World || services_.World->IsKnownRegion(regionId_)) return true;
+    const std::string unknown = std::to_string(regionId_);
+    // Its cars say where it runs: a mission is of the region its cars drive in.
+    for (const std::string& id : teamIds_) {
+        std::optional<int32_t> holder;
+        if (auto* car = services_.Ids ? dynamic_cast<TransporterVehicle*>(services_.Ids->TryGetIdentifiableById(id))
+                                      : nullptr) {
+            const IVehicleRegion* parent = car->Movement().ParentRegion();
+            holder = parent ? parent->RegionId() : 0;
+        } else {
+            holder = services_.World->FrozenRegionOfCar(id);
+        }
+        if (!holder) continue;
+        Persistence::LoadRepairs::Note("mission " + missionId_ + " named the unknown region " + unknown + "; its car " +
+                                       id + " is of region " + std::to_string(*holder) + ", where it was moved");
+        regionId_ = *holder;
+        return true;
+    }
+    Persistence::LoadRepairs::Note("mission " + missionId_ + " named the unknown region " + unknown +
+                                   " and no car the game holds; its goods were returned");
+    auto place = [&](const std::string& id) -> MapObjects::Targetable* {
+        auto* component =
+            services_.Ids ? dynamic_cast<engine::Component*>(services_.Ids->TryGetIdentifiableById(id)) : nullptr;
+        return component ? component->GetComponent<MapObjects::Targetable>() : nullptr;
+    };
+    EndAsDamaged(place(pickPlaceId_), place(dropPlaceId_));
+    return false;
+}
+
+void TransportMission::EndAsDamaged(MapObjects::Targetable* pick, MapObjects::Targetable* drop)
+{
+    checkLoadedBooking_ = false;
+    pickPlace_ = pick;
+    dropPlace_ = drop;
+    CancelMission();
+    team_.clear();
+    teamIds_.clear();
+    inTransport_ = 0;
+    pickPlace_ = dropPlace_ = nullptr;
+    End("as damaged", "cancel");
 }
 
 void TransportMission::Unfreeze()

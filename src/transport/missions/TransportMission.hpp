@@ -57,6 +57,10 @@ public:
     virtual ~IMissionWorld() = default;
     /// The built current region's id; none when no region is current.
     virtual std::optional<int32_t> CurrentRegionId() const = 0;
+    /// Whether the world holds a region of that id.
+    virtual bool IsKnownRegion(int32_t regionId) const = 0;
+    /// The region not built now whose kept map holds the car; none when no such region does.
+    virtual std::optional<int32_t> FrozenRegionOfCar(const std::string& carId) const = 0;
     engine::Event<> OnCurrentRegionChanged;
 };
 
@@ -135,6 +139,11 @@ private:
     /// Leaves out unknown cars, ends a mission whose ends are unknown (its goods returned) and bounds what it
     /// still takes by what its sender booked; false when the mission ended.
     bool RepairLoaded();
+    /// A saved region the world does not hold: the mission moves to the region of its cars, or, with none of
+    /// them anywhere, ends with its goods returned; false when it ended.
+    bool RepairUnknownRegion();
+    /// Ends a loaded mission that can never run, giving back what its live sender booked.
+    void EndAsDamaged(MapObjects::Targetable* pick, MapObjects::Targetable* drop);
     void TryUnfreeze();
     void End(const char* how, const char* action);
     void SendAnalytics(const std::string& action) const;

@@ -1,5 +1,6 @@
 #include "world/strategic/RegionLevelingData.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,9 +118,8 @@ std::pair<int32_t, float> RegionLevelingData::GetTierProgressFromLevel(int32_t l
 std::pair<int32_t, float> RegionLevelingData::GetTierProgressFromExperienceShift(int64_t shift) const
 {
     const int64_t experience = SaturatingAdd(currentExperience_, shift);
-    int32_t level = level_;
-    while (level >= 1 && experience < GetRequiredAccumulatedExperienceForLevel(level))
-        --level;
+    // The highest level up to the current one that the shifted experience still holds, found without a walk.
+    const int32_t level = std::min(level_, LevelForExperience(experience));
     return {level / LevelsInTier, CalculateTierProgress(experience, level)};
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/log/MemorySink.hpp"
 
 namespace QMX::Economy {
@@ -47,6 +50,41 @@ TEST(EffectLevelScaling, RepeatableEveryLevelSumsLinearly)
     EXPECT_FLOAT_EQ(SumAt(level3, GlobalExtraction), 0.15f);
     EXPECT_TRUE(group.GetCombinedEffectsDataForLevel(0).empty());
     EXPECT_TRUE(group.GetCombinedEffectsDataForLevel(-3).empty());
+}
+
+// A region's level may be as high as its experience goes (near a billion): its effects are summed without
+// walking each level, and come out as the walk level by level would add them up.
+TEST(EffectLevelScaling, AnyLevelSumsAsTheLevelsAddUpWithoutWalkingThem)
+{
+    EffectLevelScalingModelGroup group("G", {Unique(10, P::JobQueueSizeIncrease, 1.0f)},
+                                       {Repeat(1, 1, P::ExtractionSpeedIncrease, 0.05f, G::Minor),
+                                        Repeat(3, 4, P::StorageBufferSize, 2.0f, G::Major),
+                                        Repeat(2, 3, P::ExtractionSpeedIncrease, 0.5f, G::Major),
+                                        Repeat(5, 5, P::JobQueueSizeIncrease, 3.0f, G::Major, true, 4)});
+    EffectCombinedData walked;
+    for (int level = 1; level <= 400; ++level) {
+        for (const EffectScaling* scaling : group.GetEffectScalingForLevel(level)) {
+            const EffectAddress key(scaling->ApplicableEffect()->ApplicableGameProperty(),
+                                    scaling->ApplicableEffect()->EffectValueType(), scaling->AppliedTo(), "");
+            auto it = std::find_if(walked.begin(), walked.end(), [&](const auto& e) { return e.first == key; });
+            if (it == walked.end())
+                walked.emplace_back(key, scaling->EffectBaseValue());
+            else
+                it->second += scaling->EffectBaseValue();
+        }
+        const EffectCombinedData summed = group.GetCombinedEffectsDataForLevel(level);
+        ASSERT_EQ(summed.size(), walked.size()) << "level " << level;
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            EXPECT_TRUE(summed[i].first == walked[i].first) << "level " << level << ": the order keys first came in";
+            EXPECT_NEAR(summed[i].second, walked[i].second, 1e-3f * std::max(1.0f, walked[i].second))
+                << "level " << level;
+        }
+    }
+    // The highest level there is sums at once.
+    EffectLevelScalingModelGroup every("G", {}, {Repeat(1, 1, P::ExtractionSpeedIncrease, 0.05f)});
+    const EffectCombinedData top = every.GetCombinedEffectsDataForLevel(std::numeric_limits<int>::max());
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_NEAR(top[0].second, 0.05 * std::numeric_limits<int>::max(), 1e-3 * 0.05 * std::numeric_limits<int>::max());
 }
 
 TEST(EffectLevelScaling, UniqueTakesItsLevelAlone)

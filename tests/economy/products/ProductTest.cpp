@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "economy/fakes/EconomyFakes.hpp"
 #include "economy/products/ProductFactory.hpp"
 #include "economy/products/RaritySystem.hpp"
@@ -47,6 +49,21 @@ TEST(Product, CountersRaiseTheirOwnEventsAndNeverClamp)
     stack.LockReservation(0); // reported, still applied
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Assertion failed"));
     EXPECT_EQ(reserved.Changes.size(), 3u);
+}
+
+// A mark loaded at the edge of its range (an edited save) saturates when a mission books on top of it.
+TEST(Product, AMarkAtTheEdgeOfItsRangeSaturates)
+{
+    FakeProduct wood("Wood", 0);
+    QMX::Persistence::ProductSaveModel saved;
+    saved.ProductId = "Wood";
+    saved.LockedReservationAmount = std::numeric_limits<int64_t>::max() - 1;
+    saved.LockedDeliveryAmount = std::numeric_limits<int64_t>::min() + 1;
+    Product stack(wood, saved);
+    stack.LockReservation(10);
+    stack.FreeDelivery(10);
+    EXPECT_EQ(stack.ReservedAmount(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(stack.DeliveredAmount(), std::numeric_limits<int64_t>::min());
 }
 
 TEST(Product, RestoresSilentlyAndSavesAsSnapshot)

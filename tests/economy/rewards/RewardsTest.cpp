@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/shared/IdGenerator.hpp"
 #include "core/util/TimeFormatter.hpp"
 #include "economy/rewardfakes/RewardFakes.hpp"
 #include "engine/log/MemorySink.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace {
 
@@ -97,6 +101,41 @@ TEST_F(Rewards, CurrenciesGoToTheCurrentRegionAndDiamondsToTheShop)
     ASSERT_EQ(kit.Premium.Grants.size(), 2u);
     EXPECT_EQ(kit.Premium.Grants[1].Amount, 7);
     EXPECT_EQ(kit.Premium.Grants[1].Reason, DiamondGrantReason::StashContent);
+}
+
+// A save stores amounts as floats: 1e300 comes back infinite. No saved amount that is not a finite one of at
+// least 0 is paid out.
+TEST_F(Rewards, ASavedAmountThatIsNoAmountIsPaidAsNothing)
+{
+    struct Case
+    {
+        float saved;
+        float loaded;
+        bool repaired;
+    } const cases[] = {{12, 12, false},
+                       {std::numeric_limits<float>::infinity(), 0, true}, // 1e300 as the save stores it
+                       {std::numeric_limits<float>::quiet_NaN(), 0, true},
+                       {-30, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        P::CurrencyRewardSaveModel saved;
+        saved.SchemaVersion = P::CurrencyRewardSaveModel::CurrentSchemaVersion;
+        saved.Id = "BBBBBBBBBBBBBBBB";
+        saved.Amount = c.saved;
+        saved.CurrencyType = CurrencyType::Money;
+        P::LoadRepairs repairs;
+        QMX::Economy::RewardPtr loaded;
+        {
+            P::LoadRepairs::Scope collecting(repairs);
+            loaded = kit.Factory().CreateFromSave(&saved);
+        }
+        EXPECT_EQ(loaded->Amount(), c.loaded);
+        EXPECT_EQ(repairs.Notes().size(), c.repaired ? 1u : 0u);
+        kit.Currencies.Deposits.clear();
+        loaded->ApplyReward();
+        for (const auto& deposit : kit.Currencies.Deposits)
+            EXPECT_TRUE(std::isfinite(deposit.Amount) && deposit.Amount >= 0) << deposit.Amount;
+    }
 }
 
 TEST_F(Rewards, ExperienceFindsItsRegion)

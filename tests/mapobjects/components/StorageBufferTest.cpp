@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/geometry/sampling/RandomGenerator.hpp"
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/log/MemorySink.hpp"
@@ -9,6 +11,7 @@
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBufferUnloader.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace {
 
@@ -224,6 +227,25 @@ TEST_F(UnloaderFixture, EmptyBufferDoesNotAccumulateAndSaveKeepsTheAccumulator)
     again.Initialize(saved, buffer);
     EXPECT_EQ(again.UnloadAccumulator(), 30);
     EXPECT_EQ(again.AttachedObjectId(), "OWNER");
+}
+
+TEST_F(UnloaderFixture, ASavedAccumulatorThatIsNoAmountStartsAtZero)
+{
+    for (const float saved : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.0f}) {
+        SCOPED_TRACE(saved);
+        QMX::Persistence::StorageBufferUnloaderSaveModel model;
+        model.AttachedToObjectId = std::string("OWNER");
+        model.UnloadAccumulator = saved;
+        auto& loaded = world.Object("Loaded").AddComponent<StorageBufferUnloader>(world.clock, &world.effects, &bus);
+        QMX::Persistence::LoadRepairs repairs;
+        {
+            QMX::Persistence::LoadRepairs::Scope collecting(repairs);
+            loaded.Initialize(model, buffer);
+        }
+        EXPECT_EQ(loaded.UnloadAccumulator(), 0);
+        ASSERT_EQ(repairs.Notes().size(), 1u);
+        EXPECT_NE(repairs.Notes()[0].find("the unloader of OWNER"), std::string::npos) << repairs.Notes()[0];
+    }
 }
 
 } // namespace

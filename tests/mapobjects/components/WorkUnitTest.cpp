@@ -1,12 +1,14 @@
 #include "mapobjects/components/WorkUnit.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "core/shared/Errors.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace {
 
@@ -190,6 +192,51 @@ TEST_F(WorkFixture, ALoadedUnitCatchesUpTheHourAndKeepsItsSnapshot)
     EXPECT_EQ(completions, (std::vector<double>{998, 1998, 2998}));
     EXPECT_FLOAT_EQ(unit.WorkDone(), 602);
     EXPECT_EQ(unit.LastWorkTickTime(), world.clock.Now);
+}
+
+TEST_F(WorkFixture, ASavedUnitWithWorkOrATimeThatIsNoNumberIsRepairedOnLoad)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        float workDone;
+        double lastTick; // from now
+        float workAfter;
+        bool tickIsNow;
+        const char* repair;
+    } const cases[] = {
+        {"as saved", 2, -10, 2, false, nullptr},
+        {"work that is not a number", std::numeric_limits<float>::quiet_NaN(), -10, 0, false, "nan work done"},
+        {"infinite work", std::numeric_limits<float>::infinity(), -10, 0, false, "inf work done"},
+        {"negative work", -40, -10, 0, false, "-40.000000 work done"},
+        {"a last tick that is no time", 2, inf, 2, true, "last tick at inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMX::Persistence::WorkUnitSaveModel saved;
+        saved.WorkDone = c.workDone;
+        saved.ProgressStatus = ProgressionStatus::Progressing;
+        saved.LastWorkTickTime = world.clock.Now + c.lastTick;
+        QMX::Persistence::LoadRepairs repairs;
+        WorkUnit* unit = nullptr;
+        {
+            QMX::Persistence::LoadRepairs::Scope collecting(repairs);
+            unit = &factory.CreateFromSave(owner, 1, 1000, saved);
+        }
+        EXPECT_FLOAT_EQ(unit->WorkDone(), c.workAfter);
+        EXPECT_EQ(unit->LastWorkTickTime(), c.tickIsNow ? world.clock.Now : saved.LastWorkTickTime);
+        ASSERT_EQ(repairs.Notes().size(), c.repair ? 1u : 0u);
+        if (c.repair) {
+            EXPECT_NE(repairs.Notes()[0].find(c.repair), std::string::npos) << repairs.Notes()[0];
+        }
+        // It works on from there, and finishes.
+        world.clock.Now += 2000;
+        Advance(*unit);
+        EXPECT_FALSE(completions.empty());
+        completions.clear();
+        repeats.clear();
+    }
 }
 
 TEST_F(WorkFixture, ProgressIsReportedOncePerFrameThatWorked)

@@ -1,0 +1,89 @@
+#include "backend/CatalogStore.hpp"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "wire/StoreItems.hpp"
+
+namespace backend {
+
+namespace {
+
+using nlohmann::json;
+
+json ReadJson(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("Cannot read the premium catalog's " + file.string());
+    json data = json::parse(in, nullptr, false);
+    if (data.is_discarded() || !data.is_object())
+        throw std::runtime_error("The premium catalog's " + file.string() + " is not a JSON object");
+    return data;
+}
+
+/// The diamonds a grant holds ("currencies" of type "Premium").
+int64_t DiamondsOf(const std::filesystem::path& grantFile)
+{
+    const json grant = ReadJson(grantFile);
+    int64_t diamonds = 0;
+    for (const json& currency : grant.value("currencies", json::array()))
+        if (currency.value("currencyType", std::string{}) == "Premium")
+            diamonds += currency.value("amount", int64_t{0});
+    return diamonds;
+}
+
+ServerStoreItem ItemOf(const json& package, const std::filesystem::path& catalogDir, const std::string& where)
+{
+    const std::string id = package.value("packageId", std::string{});
+    if (id.empty()) throw std::runtime_error(where + " has a package without \"packageId\"");
+    const json price = package.value("price", json::object());
+    const std::string currency = price.value("currency", std::string{});
+    if (currency != wire::DiamondCurrencyCode && currency != wire::RealMoneyCurrencyCode)
+        throw std::runtime_error(where + ": package " + id + " has the price currency \"" + currency +
+                                 "\", not \"DI\" or \"RM\"");
+    const json unit = price.value("currencyUnitPrice", json());
+    if (!unit.is_number_unsigned())
+        throw std::runtime_error(where + ": package " + id + " has no whole \"currencyUnitPrice\"");
+    ServerStoreItem item;
+    item.Item.ItemId = id;
+    item.Item.VirtualCurrencyPrices[currency] = unit.get<uint32_t>();
+    // Diamonds bought with real money are the backend's to credit when the purchase is confirmed.
+    if (currency == wire::RealMoneyCurrencyCode) {
+        const std::string grant = package.value("purchaseResult", std::string{});
+        if (grant.empty()) throw std::runtime_error(where + ": package " + id + " has no \"purchaseResult\"");
+        item.DiamondGrant = DiamondsOf(catalogDir / "Grants" / (grant + ".json"));
+    }
+    return item;
+}
+
+void AddPackagesOf(const json& product, const std::filesystem::path& catalogDir, const std::string& where,
+                   std::vector<ServerStoreItem>& out)
+{
+    for (const json& package : product.value("packages", json::array()))
+        out.push_back(ItemOf(package, catalogDir, where + " product " + product.value("id", std::string{})));
+}
+
+} // namespace
+
+std::vector<ServerStoreItem> ReadCatalogStore(const std::filesystem::path& catalogDir)
+{
+    const std::filesystem::path file = catalogDir / "PremiumCatalog.json";
+    const json catalog = ReadJson(file);
+    const std::string where = file.string();
+    std::vector<ServerStoreItem> items;
+    try {
+        for (const json& category : catalog.value("categories", json::array()))
+            for (const json& product : category.value("products", json::array()))
+                AddPackagesOf(product, catalogDir, where, items);
+        for (const json& special : catalog.value("specials", json::array()))
+            AddPackagesOf(special.value("product", json::object()), catalogDir, where, items);
+    } catch (const json::exception& e) {
+        throw std::runtime_error("The premium catalog " + where + " holds a malformed entry: " + e.what());
+    }
+    return items;
+}
+
+} // namespace backend
