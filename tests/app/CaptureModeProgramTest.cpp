@@ -29,7 +29,6 @@
 
 using apptest::AcceptTerms;
 using apptest::RunUntil;
-using apptest::StartAndWaitUntilPlayable;
 using apptest::TempDir;
 using QMX::DevTools::MarketingToolsSystem;
 
@@ -93,7 +92,8 @@ TEST(CaptureModeProgram, AMinuteOfFilmingByTheKeysRunsWithoutAnErrorAndTheCamera
     TempDir data;
     AcceptTerms(data.Path());
     QMX::App::GameSession game({.DataDir = data.Path(), .CaptureMode = true});
-    ASSERT_TRUE(StartAndWaitUntilPlayable(game));
+    // The developer enters the region to film from the console, as one does with the capture mode.
+    ASSERT_NE(apptest::EnterRegion(game, 1572), nullptr);
     const auto started = std::chrono::steady_clock::now();
     Filming film(game);
     ASSERT_TRUE(film.Until([] { return MarketingToolsSystem::MarketingModeEnabled(); })) << "on once ready";
@@ -136,7 +136,12 @@ TEST(CaptureModeProgram, AMinuteOfFilmingByTheKeysRunsWithoutAnErrorAndTheCamera
     film.Press(engine::KeyCode::V);
     ASSERT_NE(film.Tools().MarketingPopulateTransports(), nullptr);
     EXPECT_GE(film.Tools().MarketingPopulateTransports()->SpawnedCount(), 1u);
-    film.Press(engine::KeyCode::L);
+    ASSERT_NE(film.Tools().MarketingCameraVehiclesFollow(), nullptr);
+    // A transport may be standing at its end for a moment, out of the world: L again once it drives.
+    for (int tries = 0; tries < 20 && !film.Camera().IsTracking(); ++tries) {
+        film.Press(engine::KeyCode::L);
+        if (!film.Camera().IsTracking()) film.Frames(10);
+    }
     EXPECT_TRUE(film.Camera().IsTracking()) << "the camera follows one of the player's vehicles";
     film.Frames(120);
     film.Press(engine::KeyCode::U);

@@ -13,6 +13,8 @@
 #include "SessionSteps.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/log/MemorySink.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Text.hpp"
@@ -101,17 +103,6 @@ std::string ShownMoney(QMX::App::GameSession& game)
     return {};
 }
 
-std::string LogText(const std::filesystem::path& dataDir)
-{
-    std::string all;
-    for (const auto& file : std::filesystem::directory_iterator(dataDir / "logs")) {
-        std::stringstream text;
-        text << std::ifstream(file.path()).rdbuf();
-        all += text.str();
-    }
-    return all;
-}
-
 } // namespace
 
 TEST(ScenarioProgram, AScenarioTheAssetsCarryReplacesTheStateOfAFreshDataFolder)
@@ -121,6 +112,8 @@ TEST(ScenarioProgram, AScenarioTheAssetsCarryReplacesTheStateOfAFreshDataFolder)
 
     TempDir data;
     AcceptTerms(data.Path());
+    auto log = std::make_shared<engine::MemorySink>();
+    engine::Log::AddSink(log, engine::LogLevel::Information);
     {
         QMX::App::GameSession game({.DataDir = data.Path(), .AssetsDir = assets});
         ASSERT_TRUE(StartAndWaitUntilPlayable(game));
@@ -131,9 +124,12 @@ TEST(ScenarioProgram, AScenarioTheAssetsCarryReplacesTheStateOfAFreshDataFolder)
         EXPECT_TRUE(RunUntil(game, [&] { return ShownMoney(game) == "4.32a"; }, 20)) << ShownMoney(game);
         game.Quit();
     }
-    EXPECT_NE(LogText(data.Path()).find("Scenario available: Scenario"), std::string::npos);
-    EXPECT_NE(LogText(data.Path()).find("Loaded save state from scenario (mode: FromScenarioAlways)."),
-              std::string::npos);
+    engine::Log::RemoveSink(log);
+    std::string said;
+    for (const std::string& line : log->Messages())
+        said += line + "\n";
+    EXPECT_NE(said.find("Scenario available: Scenario"), std::string::npos);
+    EXPECT_NE(said.find("Loaded save state from scenario (mode: FromScenarioAlways)."), std::string::npos);
     // The scenario is now the folder's own game.
     const P::SaveWrapper after = apptest::ReadCurrentSave(data.Path());
     double money = -1;

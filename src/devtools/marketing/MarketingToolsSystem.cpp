@@ -23,6 +23,7 @@
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "transport/installers/RegionalVehicles.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "world/camera/CameraController.hpp"
@@ -83,7 +84,9 @@ MarketingToolsSystem::MarketingToolsSystem(MarketingToolsServices services) : se
 MarketingToolsSystem::~MarketingToolsSystem()
 {
     cameraMove_.Kill();
-    DisposeVehicleTools();
+    // The scene's camera may be gone already: the follower is dropped without telling it.
+    follower_.reset();
+    if (populator_) populator_->Dispose();
 }
 
 bool MarketingToolsSystem::IsGlobal() const
@@ -120,8 +123,9 @@ void MarketingToolsSystem::CreateVehicleTools()
     }
     World::Region* region = CurrentMap();
     if (!region) return;
-    if (auto* cars = region->Object().GetComponentInChildren<Transport::VehicleSystem>(true))
-        follower_ = std::make_unique<MarketingCameraFollowVehicles>(*cars, camera);
+    // The register the region's own vehicles join (its ambient traffic keeps another).
+    if (auto* cars = region->Object().GetComponentInChildren<Transport::RegionalVehicles>(true))
+        follower_ = std::make_unique<MarketingCameraFollowVehicles>(cars->Vehicles(), camera);
     populator_ = std::make_unique<MarketingPopulateCarTransports>(*region, services_.VehicleFactory,
                                                                    services_.VehicleLibrary);
 }
@@ -129,8 +133,14 @@ void MarketingToolsSystem::CreateVehicleTools()
 void MarketingToolsSystem::StartMarketingMode()
 {
     CreateVehicleTools();
-    onViewChanged_ =
-        services_.Bus.Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) { CreateVehicleTools(); });
+    onViewChanged_ = services_.Bus.Subscribe<Core::MapViewChanged>([this](const Core::MapViewChanged&) {
+        CreateVehicleTools();
+        // The camera sets its own distance for each view: the mode keeps its own, and gives back the view's.
+        if (engine::Camera* lens = MapCamera(services_.Camera).Lens) {
+            originalFarClippingPlane_ = lens->FarClipPlane;
+            lens->FarClipPlane = CaptureFarClipPlane;
+        }
+    });
     Transport::TransporterVehicle::MarketingModeEnabled = true;
     OnMarketingModeChanged().Invoke(*this, true);
     if (engine::Camera* lens = MapCamera(services_.Camera).Lens) {
