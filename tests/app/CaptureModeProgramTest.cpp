@@ -54,7 +54,10 @@ public:
         for (int i = 0; i < n; ++i)
             game_.RunFrame();
     }
-    bool Until(const std::function<bool()>& condition, double seconds = 20) { return RunUntil(game_, condition, seconds); }
+    bool Until(const std::function<bool()>& condition, double seconds = 20)
+    {
+        return RunUntil(game_, condition, seconds);
+    }
     QMX::World::CameraController& Camera() { return camera_; }
     float FarClip() { return camera_.Object().GetComponent<engine::Camera>()->FarClipPlane; }
     engine::Vec3 At() { return camera_.Object().Transform().Position(); }

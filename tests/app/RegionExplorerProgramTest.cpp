@@ -85,31 +85,42 @@ TEST(RegionExplorerProgram, TheButtonsStepThroughTheAtlasInOrderOfIdAndTheAutoma
     EXPECT_TRUE(DebugRegionExplorer::Enabled());
 
     Explorer player(game);
-    ASSERT_TRUE(RunUntil(game, [&] { return currentIs(0); }, 60)) << "the first region by id is opened";
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return currentIs(0); }, 60))
+        << "the first region by id is opened";
     EXPECT_EQ(player.Label(), labelOf(0));
 
     ASSERT_TRUE(player.Press("NextRegion"));
-    ASSERT_TRUE(RunUntil(game, [&] { return currentIs(1); }, 60));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return currentIs(1); }, 60));
     EXPECT_EQ(player.Label(), labelOf(1));
     EXPECT_EQ(world.CurrentRegion()->State(), QMX::Core::RegionState::Playable) << "an inactive region is opened";
 
     ASSERT_TRUE(player.Press("PreviousRegion"));
-    ASSERT_TRUE(RunUntil(game, [&] { return currentIs(0); }, 60));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return currentIs(0); }, 60));
     ASSERT_TRUE(player.Press("PreviousRegion"));
     const std::size_t last = byId.size() - 1;
-    ASSERT_TRUE(RunUntil(game, [&] { return currentIs(last); }, 60)) << "back past the first is the last";
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return currentIs(last); }, 60))
+        << "back past the first is the last";
     EXPECT_EQ(player.Label(), labelOf(last));
 
     // Automatic: the next region at once, then one every two seconds, until pressed again (pressed again when a
     // region's loading screen took the press).
     ASSERT_TRUE(player.Press("AutoSwitch"));
     EXPECT_TRUE(explorer.IsAutoSwitching());
-    ASSERT_TRUE(RunUntil(game, [&] { return currentIs(0); }, 60)) << "from the last it wraps to the first";
-    ASSERT_TRUE(RunUntil(game, [&] { return currentIs(1); }, 60)) << "and goes on by itself";
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return currentIs(0); }, 60))
+        << "from the last it wraps to the first";
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return currentIs(1); }, 60))
+        << "and goes on by itself";
     for (int tries = 0; tries < 5 && explorer.IsAutoSwitching(); ++tries)
         ASSERT_TRUE(player.Press("AutoSwitch"));
     EXPECT_FALSE(explorer.IsAutoSwitching());
     const std::size_t stoppedAt = explorer.CurrentlyExploredRegionIndex();
-    const bool moved = RunUntil(game, [&] { return explorer.CurrentlyExploredRegionIndex() != stoppedAt; }, 5);
+    const bool moved = RunUntil(
+        game, [&] { return explorer.CurrentlyExploredRegionIndex() != stoppedAt; }, 5);
     EXPECT_FALSE(moved) << "stopped";
 }

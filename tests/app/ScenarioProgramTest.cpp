@@ -22,9 +22,9 @@
 #include "persistence/container/SaveBase64.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
+#include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
-#include "world/atlas/RegionInformation.hpp"
 
 using apptest::AcceptTerms;
 using apptest::RunUntil;
@@ -74,24 +74,10 @@ std::string MakeScenario()
     }
     P::SaveWrapper save = apptest::ReadCurrentSave(base.Path());
     P::SaveModel& model = *save.Model();
-    auto* region = model.World->StrategicRegions->Find(kScenarioRegion);
-    if (!region || !*region) throw std::runtime_error("the save has no first region");
-    (*region)->RegionState = P::RegionState::Playable;
-    (*region)->RegionActivationOrderIndex = 0;
-    if (!(*region)->LevelData) (*region)->LevelData = P::Box<P::TieredExperienceLevelSaveModel>::Make();
-    bool set = false;
-    for (auto& currencies : *model.CurrencySystem->CurrencySets)
-        if (currencies && currencies->RegionId == kScenarioRegion) {
-            if (!currencies->Currencies) currencies->Currencies.emplace();
-            currencies->Currencies->Set(static_cast<int32_t>(QMX::Core::CurrencyType::Money), kScenarioMoney);
-            set = true;
-        }
-    if (!set) {
-        P::OrderedMap<int32_t, double> money;
-        money.Set(static_cast<int32_t>(QMX::Core::CurrencyType::Money), kScenarioMoney);
-        model.CurrencySystem->CurrencySets->push_back(
-            P::Box<P::CurrencyCollection>::Make(kScenarioRegion, std::move(money)));
-    }
+    int32_t region = 0;
+    apptest::PlayedRegion(model, &region);
+    if (region != kScenarioRegion) throw std::runtime_error("the played region is not the scenario's");
+    apptest::SetMoney(model, kScenarioMoney);
     const P::SaveWrapperPacked packed(save, key);
     return P::ToBase64(packed.Blob());
 }
@@ -121,7 +107,9 @@ TEST(ScenarioProgram, AScenarioTheAssetsCarryReplacesTheStateOfAFreshDataFolder)
         const QMX::World::IStrategicRegion* current = scene.Get<QMX::World::IWorld>().CurrentRegion();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->Info().RegionId(), kScenarioRegion);
-        EXPECT_TRUE(RunUntil(game, [&] { return ShownMoney(game) == "4.32a"; }, 20)) << ShownMoney(game);
+        EXPECT_TRUE(RunUntil(
+            game, [&] { return ShownMoney(game) == "4.32a"; }, 20))
+            << ShownMoney(game);
         game.Quit();
     }
     engine::Log::RemoveSink(log);

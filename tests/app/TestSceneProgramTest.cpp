@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <fstream>
 #include <string>
 
 #include "MousePlayer.hpp"
@@ -14,7 +14,6 @@
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
-#include "ui/dialogs/ToastSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Png.hpp"
@@ -22,6 +21,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/Text.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
 
 using apptest::RunProgram;
 using apptest::TempDir;
@@ -35,24 +35,29 @@ const std::filesystem::path kProgram = QUORBLEN_EXE;
 TEST(TestSceneProgram, TheProductListingSceneDrawsItsRowsItsIconSheetAndItsShapes)
 {
     TempDir data, pictures;
+    // A chosen picture quality: no device check covers the scene on this first start.
+    std::ofstream(data.Path() / "settings.json")
+        << R"({"values":{"video_quality":{"type":"int","value":3}},"version":1})";
     const auto shot = pictures.Path() / "scene.png";
-    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "30", "--data-dir", data.Path().string(),
+    // Long enough for the loading screen to fade out.
+    const auto run = RunProgram(kProgram, {.args = {"--headless", "--frames", "300", "--data-dir", data.Path().string(),
                                                     "--test-scene", "ProductListing", "--screenshot", shot.string()},
-                                           .deadline = std::chrono::milliseconds(60000)});
+                                           .deadline = std::chrono::milliseconds(90000)});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::PngImage image = engine::ReadPng(shot);
-    // Not a blank picture: the background, the rows' panel, white text, the coloured edges and the sphere.
-    std::set<std::uint32_t> colours;
-    int notBackground = 0;
-    const std::uint32_t background = image.At(image.Width - 2, image.Height - 2);
-    for (int y = 0; y < image.Height; y += 2)
-        for (int x = 0; x < image.Width; x += 2) {
+    int yellowEdges = 0, sphere = 0, text = 0;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
             const std::uint32_t p = image.At(x, y);
-            colours.insert(p & 0xF0F0F000u);
-            notBackground += p != background;
+            const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xFF),
+                      b = static_cast<int>((p >> 8) & 0xFF);
+            yellowEdges += r > 200 && g > 190 && b < 60;
+            sphere += r > 200 && g > 50 && g < 110 && b > 30 && b < 80;
+            text += r > 220 && g > 220 && b > 220;
         }
-    EXPECT_GT(colours.size(), 20u);
-    EXPECT_GT(notBackground, image.Width * image.Height / 40);
+    EXPECT_GT(yellowEdges, 100) << "the yellow box's edges";
+    EXPECT_GT(sphere, 1000) << "the marker sphere";
+    EXPECT_GT(text, 1000) << "the rows' and the sheet's white text";
 
     // A name the program does not know is refused with the names it does.
     const auto wrong = RunProgram(kProgram, {.args = {"--headless", "--test-scene", "Nope"}});
@@ -127,7 +132,9 @@ TEST(TestSceneProgram, TheSandboxConfirmDialogCanOnlyBeLeftByCancellingAndItsAcc
     EXPECT_TRUE(toast) << "confirming is refused with a toast";
     EXPECT_TRUE(dialogOpen()) << "and the dialog stays";
     ASSERT_TRUE(player.Tap("Cancel", "ConfirmDialog"));
-    EXPECT_TRUE(apptest::RunUntil(game, [&] { return !dialogOpen(); }, 10)) << "cancelling leaves it";
+    EXPECT_TRUE(apptest::RunUntil(
+        game, [&] { return !dialogOpen(); }, 10))
+        << "cancelling leaves it";
     // The account commands are there once the sandbox's object started.
     auto& console = game.Project().Get<engine::ConsoleRegistry>();
     for (const char* command : {"ladd", "lget", "ldel", "reboot", "reset"})

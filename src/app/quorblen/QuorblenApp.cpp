@@ -265,9 +265,9 @@ public:
             runtime_->Loading().OnGameInitialized();
             return;
         }
-        App::BuildStartupScenes(project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
-                                {.CaptureMode = options_.CaptureMode,
-                                 .TestScene = options_.TestScene.value_or(std::string())});
+        App::BuildStartupScenes(
+            project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
+            {.CaptureMode = options_.CaptureMode, .TestScene = options_.TestScene.value_or(std::string())});
     }
 
     engine::FrameLoop& Loop() { return loop_; }

@@ -43,7 +43,8 @@ constexpr float kTurnaroundSeconds = 0.1f;
 
 std::optional<engine::Vec3> EntranceOf(const engine::SceneObject& object)
 {
-    if (auto* targetable = object.GetComponentInChildren<MapObjects::Targetable>(true)) return targetable->EntrancePosition();
+    if (auto* targetable = object.GetComponentInChildren<MapObjects::Targetable>(true))
+        return targetable->EntrancePosition();
     return std::nullopt;
 }
 
@@ -55,7 +56,8 @@ struct MarketingTransportsBase::Spawned
 
     void Forget(const Transport::Vehicle* vehicle)
     {
-        std::erase_if(Vehicles, [vehicle](const engine::Ref<Transport::Vehicle>& v) { return !v || v.Get() == vehicle; });
+        std::erase_if(Vehicles,
+                      [vehicle](const engine::Ref<Transport::Vehicle>& v) { return !v || v.Get() == vehicle; });
     }
 };
 
@@ -63,8 +65,7 @@ MarketingTransportsBase::MarketingTransportsBase(Transport::IVehicleFactory& fac
                                                  const Transport::VehicleLibrary& library, Core::VehicleType kind)
     : vehicleFactory_(factory), vehicleLibrary_(library), kind_(kind), random_(std::random_device{}()),
       spawned_(std::make_shared<Spawned>())
-{
-}
+{}
 
 MarketingTransportsBase::~MarketingTransportsBase()
 {
@@ -110,8 +111,7 @@ engine::Task<> DriveBack(engine::Ref<Transport::Vehicle> vehicle, std::weak_ptr<
 
 } // namespace
 
-void MarketingTransportsBase::SpawnExtra(float warmup, engine::Vec3 from, engine::Vec3 to,
-                                         const std::string& productId)
+void MarketingTransportsBase::SpawnExtra(float warmup, engine::Vec3 from, engine::Vec3 to, const std::string& productId)
 {
     std::vector<const MapObjects::TransporterDefinition*> kinds;
     for (const MapObjects::TransporterDefinition* definition : vehicleLibrary_.TransporterVehicles())
@@ -131,17 +131,14 @@ void MarketingTransportsBase::SpawnExtra(float warmup, engine::Vec3 from, engine
         if (auto spawned = list.lock()) spawned->Forget(v);
         if (v) v->Object().Destroy();
     };
-    vehicle.Move(from, to, warmup, [ref, list, from, to, onBack] {
-        DriveBack(ref, list, from, to, onBack).Forget();
-    });
+    vehicle.Move(from, to, warmup, [ref, list, from, to, onBack] { DriveBack(ref, list, from, to, onBack).Forget(); });
 }
 
 MarketingPopulateCarTransports::MarketingPopulateCarTransports(World::Region& region,
                                                                Transport::IVehicleFactory& factory,
                                                                const Transport::VehicleLibrary& library)
     : MarketingTransportsBase(factory, library, Core::VehicleType::Car), region_(&region)
-{
-}
+{}
 
 engine::SceneObject* MarketingPopulateCarTransports::VehicleParent() const
 {
@@ -195,8 +192,7 @@ MarketingPopulatePlaneTransports::MarketingPopulatePlaneTransports(World::IWorld
                                                                    Transport::IVehicleFactory& factory,
                                                                    const Transport::VehicleLibrary& library)
     : MarketingTransportsBase(factory, library, Core::VehicleType::Plane), world_(world)
-{
-}
+{}
 
 engine::SceneObject* MarketingPopulatePlaneTransports::VehicleParent() const
 {

@@ -42,8 +42,7 @@ constexpr KeyAction kActions[] = {
 
 } // namespace
 
-MarketingToolsKeys::MarketingToolsKeys(MarketingToolsSystem& tools, const engine::Input& input,
-                                       engine::SignalBus& bus)
+MarketingToolsKeys::MarketingToolsKeys(MarketingToolsSystem& tools, const engine::Input& input, engine::SignalBus& bus)
     : tools_(tools), input_(input)
 {
     onReady_ = bus.Subscribe<Core::GameReadySignal>([this](const Core::GameReadySignal&) {

@@ -118,7 +118,7 @@ void MarketingToolsSystem::CreateVehicleTools()
         Transport::GlobalVehicleSystem* planes = services_.GlobalVehicles ? services_.GlobalVehicles() : nullptr;
         if (planes) follower_ = std::make_unique<MarketingCameraFollowVehicles>(planes->System(), camera);
         populator_ = std::make_unique<MarketingPopulatePlaneTransports>(services_.World, services_.VehicleFactory,
-                                                                         services_.VehicleLibrary);
+                                                                        services_.VehicleLibrary);
         return;
     }
     World::Region* region = CurrentMap();
@@ -126,8 +126,8 @@ void MarketingToolsSystem::CreateVehicleTools()
     // The register the region's own vehicles join (its ambient traffic keeps another).
     if (auto* cars = region->Object().GetComponentInChildren<Transport::RegionalVehicles>(true))
         follower_ = std::make_unique<MarketingCameraFollowVehicles>(cars->Vehicles(), camera);
-    populator_ = std::make_unique<MarketingPopulateCarTransports>(*region, services_.VehicleFactory,
-                                                                   services_.VehicleLibrary);
+    populator_ =
+        std::make_unique<MarketingPopulateCarTransports>(*region, services_.VehicleFactory, services_.VehicleLibrary);
 }
 
 void MarketingToolsSystem::StartMarketingMode()
@@ -252,18 +252,17 @@ void MarketingToolsSystem::DoCameraFlyby2(std::function<void()> onFinishAction)
     engine::TweenManager& tweens = services_.Tweens;
     cameraMove_ = tweens.NewSequence();
     cameraMove_.Insert(0, tweens.To<float>(getY, setY, y0 + off, 5).SetEase(engine::Ease::OutSine));
-    cameraMove_.Insert(2.75f, tweens
-                                  .To<float>([&camera] { return static_cast<float>(camera.CurrentZoomFactor()); },
-                                             [&camera](float z) { camera.SetCameraZoom(z); }, global ? 0.15f : 1.7f,
-                                             2.25f)
-                                  .SetEase(engine::Ease::InOutCubic));
-    cameraMove_.Insert(3.05f, tweens.To<float>(
-                                  [turn] { return *turn; },
-                                  [turn, t, tilted, saved](float v) {
-                                      *turn = v;
-                                      t->SetRotation(engine::Quaternion::Slerp(tilted, saved, v));
-                                  },
-                                  1.0f, 3));
+    cameraMove_.Insert(2.75f,
+                       tweens
+                           .To<float>([&camera] { return static_cast<float>(camera.CurrentZoomFactor()); },
+                                      [&camera](float z) { camera.SetCameraZoom(z); }, global ? 0.15f : 1.7f, 2.25f)
+                           .SetEase(engine::Ease::InOutCubic));
+    cameraMove_.Insert(3.05f, tweens.To<float>([turn] { return *turn; },
+                                               [turn, t, tilted, saved](float v) {
+                                                   *turn = v;
+                                                   t->SetRotation(engine::Quaternion::Slerp(tilted, saved, v));
+                                               },
+                                               1.0f, 3));
     cameraMove_.Insert(4, tweens.To<float>(getY, setY, y0 + off - 50, 5).SetEase(engine::Ease::Linear));
     std::weak_ptr<bool> alive = alive_;
     cameraMove_.OnComplete([this, alive, t, saved, onFinishAction] {
@@ -339,18 +338,17 @@ void MarketingToolsSystem::SpawnOrderInMainCity(int option)
     Economy::RewardFactory& rewards = services_.Rewards;
     auto money = rewards.CreateCurrencyReward(Core::CurrencyType::Money, static_cast<float>(row.Money),
                                               Core::CurrencyDepositReason::Debug, false);
-    const float experience = std::ceil(
-        static_cast<float>(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(1)) / 4.0f);
+    const float experience =
+        std::ceil(static_cast<float>(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(1)) / 4.0f);
     auto levels = rewards.CreateExperienceReward(experience, std::to_string(strategic->Info().RegionId()));
     auto boxes = rewards.CreateDropStashPackageReward(row.StashType, 1);
     Economy::ProductOrderSettings settings;
     settings.RelatedMapObjectId = main->Id();
     settings.OrderPower = row.OrderLevel;
     settings.OrderCategory = row.Category;
-    services_.Orders.CreateCustom(std::move(needs),
-                                  Economy::ProductOrderRewardPackage(std::move(money), std::move(boxes),
-                                                                     std::move(levels)),
-                                  settings);
+    services_.Orders.CreateCustom(
+        std::move(needs), Economy::ProductOrderRewardPackage(std::move(money), std::move(boxes), std::move(levels)),
+        settings);
 }
 
 } // namespace QMX::DevTools

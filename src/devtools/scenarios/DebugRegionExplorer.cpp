@@ -39,11 +39,7 @@ DebugRegionExplorer& DebugRegionExplorer::Create(engine::Scene& scene, engine::S
                                 .Position({0, 40})
                                 .Size({900, 260})
                                 .Image({0, 0, 0, 0.6f});
-    bar.Child("Label")
-        .Anchors({0, 1}, {1, 1})
-        .Pivot({0.5f, 1})
-        .Size({-20, 140})
-        .Label("", 44, engine::Color::White());
+    bar.Child("Label").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-20, 140}).Label("", 44, engine::Color::White());
     explorer.SetLabel(bar.Object().FindChild("Label")->GetComponent<engine::Text>());
     engine::UiBuilder buttons = bar.Child("Buttons").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({-20, 110});
     buttons.Horizontal(20, {}, engine::TextAnchor::MiddleCenter, true, true);
@@ -109,8 +105,7 @@ void DebugRegionExplorer::NextRegion()
 void DebugRegionExplorer::PreviousRegion()
 {
     if (orderedRegions_.empty()) return;
-    SwitchToRegion(currentlyExploredRegionIndex_ == 0 ? orderedRegions_.size() - 1
-                                                      : currentlyExploredRegionIndex_ - 1);
+    SwitchToRegion(currentlyExploredRegionIndex_ == 0 ? orderedRegions_.size() - 1 : currentlyExploredRegionIndex_ - 1);
 }
 
 void DebugRegionExplorer::AutoSwitch()
@@ -140,8 +135,7 @@ engine::Task<> DebugRegionExplorer::AutoSwitchLoop(engine::CancellationToken tok
 std::string DebugRegionExplorer::LabelText(std::size_t index, std::size_t count, int32_t regionId,
                                            const std::string& name)
 {
-    return std::to_string(index + 1) + "/" + std::to_string(count) + "\n[#" + std::to_string(regionId) + "] " +
-           name;
+    return std::to_string(index + 1) + "/" + std::to_string(count) + "\n[#" + std::to_string(regionId) + "] " + name;
 }
 
 void DebugRegionExplorer::RefreshLabel()

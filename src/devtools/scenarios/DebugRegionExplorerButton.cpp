@@ -10,8 +10,7 @@ DebugRegionExplorerButton::DebugRegionExplorerButton(engine::Scene& scene, engin
                                                      const World::IAtlas& atlas, World::IWorld& world,
                                                      std::function<void()> openCloseDebugPanel)
     : scene_(scene), bus_(bus), atlas_(atlas), world_(world), openCloseDebugPanel_(std::move(openCloseDebugPanel))
-{
-}
+{}
 
 DebugRegionExplorer& DebugRegionExplorerButton::EnterRegionExplorerMode()
 {

@@ -26,8 +26,8 @@ std::shared_ptr<engine::Mesh> SphereMesh()
             const float theta = std::numbers::pi_v<float> * static_cast<float>(r) / rings;
             for (int s = 0; s <= segments; ++s) {
                 const float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / segments;
-                mesh->Vertices.push_back(
-                    {0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta), 0.5f * std::sin(theta) * std::sin(phi)});
+                mesh->Vertices.push_back({0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta),
+                                          0.5f * std::sin(theta) * std::sin(phi)});
             }
         }
         for (int r = 0; r < rings; ++r)
@@ -43,8 +43,8 @@ std::shared_ptr<engine::Mesh> SphereMesh()
 
 } // namespace
 
-DebugLine& DebugLine::Draw(engine::Scene& scene, const engine::IFrameClock& clock, engine::Vec3 from,
-                           engine::Vec3 to, engine::Color colour, float durationSec)
+DebugLine& DebugLine::Draw(engine::Scene& scene, const engine::IFrameClock& clock, engine::Vec3 from, engine::Vec3 to,
+                           engine::Color colour, float durationSec)
 {
     engine::SceneObject& object = scene.CreateObject("DebugLine");
     auto& line = object.AddComponent<engine::LineRenderer>();
@@ -64,8 +64,8 @@ std::vector<std::pair<engine::Vec3, engine::Vec3>> DebugBounds::Edges(const Debu
 {
     std::vector<std::pair<engine::Vec3, engine::Vec3>> edges;
     for (const float y : {b.Min.y, b.Max.y}) {
-        const engine::Vec3 corners[] = {{b.Min.x, y, b.Min.z}, {b.Max.x, y, b.Min.z}, {b.Max.x, y, b.Max.z},
-                                        {b.Min.x, y, b.Max.z}};
+        const engine::Vec3 corners[] = {
+            {b.Min.x, y, b.Min.z}, {b.Max.x, y, b.Min.z}, {b.Max.x, y, b.Max.z}, {b.Min.x, y, b.Max.z}};
         for (int i = 0; i < 4; ++i)
             edges.emplace_back(corners[i], corners[(i + 1) % 4]);
     }

@@ -26,8 +26,8 @@ class DebugLine final : public engine::Component
 public:
     DebugLine(const engine::IFrameClock& clock, double hideAt) : clock_(clock), hideAt_(hideAt) {}
 
-    static DebugLine& Draw(engine::Scene& scene, const engine::IFrameClock& clock, engine::Vec3 from,
-                           engine::Vec3 to, engine::Color colour, float durationSec);
+    static DebugLine& Draw(engine::Scene& scene, const engine::IFrameClock& clock, engine::Vec3 from, engine::Vec3 to,
+                           engine::Color colour, float durationSec);
 
 protected:
     void Update() override;
@@ -41,8 +41,7 @@ struct DebugBounds
 {
     /// The edges coloured by their place: the rectangles' edges blue, red, yellow and magenta in order, the
     /// verticals white, grey, green and cyan.
-    static void Draw(engine::Scene& scene, const engine::IFrameClock& clock, const DebugBox& bounds,
-                     float durationSec);
+    static void Draw(engine::Scene& scene, const engine::IFrameClock& clock, const DebugBox& bounds, float durationSec);
     /// All twelve edges in one colour, for as long as the scene runs.
     static void Draw(engine::Scene& scene, const engine::IFrameClock& clock, const DebugBox& bounds,
                      engine::Color colour);

@@ -42,12 +42,12 @@ void DialogOpenButtonViewModel::OpenTestConfirm()
 void DebugAccountLinking::Start()
 {
     console_.Add("ladd", "Attempts to link current player to Google Play", [this] { accounts_.StartLoginProcess(); });
-    console_.Add("lget", "Check if current account is linked. ", [this] {
-        kLog.Debug("Account linked: {Linked}", accounts_.IsLoggedIn() ? "True" : "False");
-    });
+    console_.Add("lget", "Check if current account is linked. ",
+                 [this] { kLog.Debug("Account linked: {Linked}", accounts_.IsLoggedIn() ? "True" : "False"); });
     console_.Add("ldel", "Unlinks platform account. ", [this] { accounts_.StartLogoutProcess(); });
     console_.Add("reboot", "Reboots game, if possible.", [this] { return os_.TryRestartingApp(); });
-    console_.Add("reset", "Resets save data and reboots game, if possible.", [this] { return persistence_.ResetSave(); });
+    console_.Add("reset", "Resets save data and reboots game, if possible.",
+                 [this] { return persistence_.ResetSave(); });
 }
 
 void BuildGameSandbox(engine::Scene& scene, engine::Container& context)
@@ -55,7 +55,8 @@ void BuildGameSandbox(engine::Scene& scene, engine::Container& context)
     // On the HUD's main layer, which takes the pointer over the map as the HUD's own buttons do.
     engine::UiBuilder canvas =
         engine::UiBuilder(context.Get<Core::IViewHosts>().MainHUDTransform()).Child("GameSandbox").Stretch();
-    auto& dialogs = canvas.Add<DialogOpenButtonViewModel>(context.Get<UI::IDialogSystem>(), context.Get<UI::IToastSystem>());
+    auto& dialogs =
+        canvas.Add<DialogOpenButtonViewModel>(context.Get<UI::IDialogSystem>(), context.Get<UI::IToastSystem>());
     engine::UiBuilder buttons = canvas.Child("SampleDialogs")
                                     .Anchors({1, 0.5f}, {1, 0.5f})
                                     .Pivot({1, 0.5f})
@@ -70,10 +71,9 @@ void BuildGameSandbox(engine::Scene& scene, engine::Container& context)
         if (model) model->OpenTestConfirm();
     });
     scene.CreateObject("DebugAccountLinking")
-        .AddComponent<DebugAccountLinking>(context.Get<engine::ConsoleRegistry>(),
-                                           context.Get<Online::PlatformManagementProcessHandler>(),
-                                           context.Get<platform::IOperatingSystem>(),
-                                           context.Get<Persistence::IPersistenceSystem>());
+        .AddComponent<DebugAccountLinking>(
+            context.Get<engine::ConsoleRegistry>(), context.Get<Online::PlatformManagementProcessHandler>(),
+            context.Get<platform::IOperatingSystem>(), context.Get<Persistence::IPersistenceSystem>());
 }
 
 } // namespace QMX::DevTools

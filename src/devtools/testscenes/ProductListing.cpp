@@ -33,9 +33,9 @@ void DebugProductsSpawner::Start()
         engine::UiBuilder row = engine::UiBuilder(Object()).Child(product->ProductId());
         row.Horizontal(10, {}, engine::TextAnchor::MiddleLeft, false, false)
             .Fit(engine::ContentSizeFitter::FitMode::PreferredSize, engine::ContentSizeFitter::FitMode::PreferredSize);
-        row.Child("Name").LayoutSize(420, 44).Label(
-            Economy::Product::GetProductInTextIcon(0, product->Tier()) + " " + product->ProductId(), 32,
-            engine::Color::White(), engine::TextAnchor::MiddleLeft);
+        row.Child("Name").LayoutSize(420, 44).Label(Economy::Product::GetProductInTextIcon(0, product->Tier()) + " " +
+                                                        product->ProductId(),
+                                                    32, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     }
 }
 

@@ -22,12 +22,18 @@ using QMX::DevTools::ScenarioSystem;
 class OverrideOnly final : public QMX::Persistence::IPersistenceSystem
 {
 public:
-    engine::Event<IPersistenceSystem&, const QMX::Persistence::SaveWrapper&>& SaveCompleted() override { return saved_; }
+    engine::Event<IPersistenceSystem&, const QMX::Persistence::SaveWrapper&>& SaveCompleted() override
+    {
+        return saved_;
+    }
     QMX::Persistence::SaveWrapper* SaveData() override { return nullptr; }
     engine::Task<> PrepareLoad() override { co_return; }
     void ExecuteLoad() override {}
     void MarkAsNewGame() override {}
-    engine::Task<std::string> GetSaveBase64(QMX::Persistence::SerializationThreadMode) override { co_return "UEFDSw=="; }
+    engine::Task<std::string> GetSaveBase64(QMX::Persistence::SerializationThreadMode) override
+    {
+        co_return "UEFDSw==";
+    }
     const std::string& SaveBase64Override() const override { return override_; }
     void SetSaveBase64Override(std::string base64) override
     {
@@ -82,7 +88,8 @@ TEST(ScenarioSystem, OnlyAScenarioWithTextSetsTheOverrideAndSaysSo)
         EXPECT_EQ(store.SaveBase64Override(), c.sets ? c.asset->Base64 : "");
         bool told = false;
         for (const auto& line : sink->Messages())
-            told |= line.find("Scenario available: " + (c.asset ? c.asset->Name : std::string("-"))) != std::string::npos;
+            told |=
+                line.find("Scenario available: " + (c.asset ? c.asset->Name : std::string("-"))) != std::string::npos;
         EXPECT_EQ(told, c.sets);
     }
 }
