@@ -27,7 +27,10 @@
 #include "world/strategic/RegionLevelingData.hpp"
 
 using apptest::AcceptTerms;
+using apptest::PlayedRegion;
 using apptest::RunUntil;
+using apptest::SetBalance;
+using apptest::SetMoney;
 using apptest::StartAndWaitUntilPlayable;
 using apptest::TempDir;
 namespace P = QMX::Persistence;
@@ -54,47 +57,12 @@ int CountKeys(const std::filesystem::path& dataDir, const std::string& prefix)
     return q.getColumn(0).getInt();
 }
 
-/// The first region, made the one the player plays in (a fresh game has none yet): the load builds its map.
-P::StrategicRegionSaveModel& PlayedRegion(P::SaveModel& model, int32_t* id = nullptr)
-{
-    constexpr int32_t First = 1572;
-    auto* region = model.World->StrategicRegions->Find(First);
-    if (!region || !*region) throw std::runtime_error("the save has no first region");
-    P::StrategicRegionSaveModel& played = **region;
-    played.RegionState = P::RegionState::Playable;
-    played.RegionActivationOrderIndex = 0;
-    if (!played.LevelData) played.LevelData = P::Box<P::TieredExperienceLevelSaveModel>::Make();
-    if (id) *id = First;
-    return played;
-}
-
 /// A region whose storage the save holds (every region's is loaded, whatever its state).
 P::StorageComponentSaveModel& SomeStorage(P::SaveModel& model)
 {
     for (auto& [regionId, region] : *model.World->StrategicRegions)
         if (region && region->RegionStorage && region->RegionStorage->ProductsStorage) return *region->RegionStorage;
     throw std::runtime_error("the save has no region storage");
-}
-
-/// Sets a balance of the played region, as a hand editing the save would.
-void SetBalance(P::SaveModel& model, QMX::Core::CurrencyType type, double value)
-{
-    int32_t region = 0;
-    PlayedRegion(model, &region);
-    for (auto& set : *model.CurrencySystem->CurrencySets)
-        if (set && set->RegionId == region) {
-            if (!set->Currencies) set->Currencies.emplace();
-            set->Currencies->Set(static_cast<int32_t>(type), value);
-            return;
-        }
-    P::OrderedMap<int32_t, double> balances;
-    balances.Set(static_cast<int32_t>(type), value);
-    model.CurrencySystem->CurrencySets->push_back(P::Box<P::CurrencyCollection>::Make(region, std::move(balances)));
-}
-
-void SetMoney(P::SaveModel& model, double value)
-{
-    SetBalance(model, QMX::Core::CurrencyType::Money, value);
 }
 
 P::Box<P::ProductSaveModel> Stack(const std::string& id, int64_t amount)

@@ -1,5 +1,6 @@
 #pragma once
-/// What the save on disk holds, read as the game reads it: the current record of the data folder's save store.
+/// What the save on disk holds, read as the game reads it: the current record of the data folder's save store,
+/// and the edits a hand makes to a save.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "core/shared/SharedEnums.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 
 namespace apptest {
@@ -20,6 +22,44 @@ inline QMX::Persistence::SaveWrapper ReadCurrentSave(const std::filesystem::path
     const auto* bytes = static_cast<const std::uint8_t*>(row.getColumn(0).getBlob());
     QMX::Persistence::SaveWrapperPacked packed(std::vector<std::uint8_t>(bytes, bytes + row.getColumn(0).getBytes()));
     return packed.Unpack();
+}
+
+/// The first region, made the one the player plays in (a fresh game has none yet): the load builds its map.
+inline QMX::Persistence::StrategicRegionSaveModel& PlayedRegion(QMX::Persistence::SaveModel& model,
+                                                                int32_t* id = nullptr)
+{
+    constexpr int32_t First = 1572;
+    auto* region = model.World->StrategicRegions->Find(First);
+    if (!region || !*region) throw std::runtime_error("the save has no first region");
+    QMX::Persistence::StrategicRegionSaveModel& played = **region;
+    played.RegionState = QMX::Persistence::RegionState::Playable;
+    played.RegionActivationOrderIndex = 0;
+    if (!played.LevelData)
+        played.LevelData = QMX::Persistence::Box<QMX::Persistence::TieredExperienceLevelSaveModel>::Make();
+    if (id) *id = First;
+    return played;
+}
+
+/// Sets a balance of the played region, as a hand editing the save would.
+inline void SetBalance(QMX::Persistence::SaveModel& model, QMX::Core::CurrencyType type, double value)
+{
+    int32_t region = 0;
+    PlayedRegion(model, &region);
+    for (auto& set : *model.CurrencySystem->CurrencySets)
+        if (set && set->RegionId == region) {
+            if (!set->Currencies) set->Currencies.emplace();
+            set->Currencies->Set(static_cast<int32_t>(type), value);
+            return;
+        }
+    QMX::Persistence::OrderedMap<int32_t, double> balances;
+    balances.Set(static_cast<int32_t>(type), value);
+    model.CurrencySystem->CurrencySets->push_back(
+        QMX::Persistence::Box<QMX::Persistence::CurrencyCollection>::Make(region, std::move(balances)));
+}
+
+inline void SetMoney(QMX::Persistence::SaveModel& model, double value)
+{
+    SetBalance(model, QMX::Core::CurrencyType::Money, value);
 }
 
 } // namespace apptest

@@ -33,6 +33,11 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
+#include "devtools/marketing/MarketingToolsKeys.hpp"
+#include "devtools/marketing/MarketingToolsSystem.hpp"
+#include "devtools/marketing/MarketingToolsSystemInstaller.hpp"
+#include "devtools/scenarios/ScenarioSystem.hpp"
+#include "devtools/testscenes/TestScenes.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -136,11 +141,16 @@ std::vector<Hud::HudFeature> HudFeatures()
 
 /// `owned` holds the scene's context until its SceneContext object takes it.
 void ComposeMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
-                      std::unique_ptr<engine::Container>& owned)
+                      const StartupSceneOptions& options, std::unique_ptr<engine::Container>& owned)
 {
     owned = project.CreateChild();
     engine::Container& context = *owned;
     InstallMainSceneServices(context, installer);
+    if (options.CaptureMode) {
+        // Only a filming run has the capture mode: the game's own installers leave it out.
+        engine::Container::InstallerScope named(context, "MarketingToolsSystemInstaller");
+        DevTools::MarketingToolsSystemInstaller::Install(context);
+    }
     {
         // The user mode is a scene object, as it announces a change on the frame after it was made: the player's
         // game unless development tools set another mode.
@@ -200,6 +210,11 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     services.StartTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::StartOperation(name); };
     services.FinishTraceOperation = [](const std::string& name) { Core::CrashReportProfiler::FinishOperation(name); };
     scene.CreateObject("GameSceneLoadingHandler").AddComponent<GameSceneLoadingHandler>(std::move(services));
+    if (!options.TestScene.empty()) DevTools::TestScenes::AddToGameScene(options.TestScene, scene, context);
+    if (options.CaptureMode)
+        scene.CreateObject("MarketingTools")
+            .AddComponent<DevTools::MarketingToolsKeys>(context.Get<DevTools::MarketingToolsSystem>(),
+                                                        context.Get<engine::Input>(), context.Get<engine::SignalBus>());
 
     // Everything is declared by now: a signal some code fires or listens to that nobody declared would throw
     // at its first use, so the start stops here instead.
@@ -236,11 +251,12 @@ void InstallMainSceneServices(engine::Container& context, const GameInstaller& i
     }
 }
 
-void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer)
+void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
+                    const StartupSceneOptions& options)
 {
     std::unique_ptr<engine::Container> context;
     try {
-        ComposeMainScene(project, scene, installer, context);
+        ComposeMainScene(project, scene, installer, options, context);
     } catch (const std::exception& ex) {
         // What was built of the scene goes before the services it was given.
         std::vector<engine::Ref<engine::SceneObject>> made;
@@ -267,6 +283,14 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     probes.AddComponent<Core::RecentInputTracker>(project.Get<engine::Input>(), project.Get<engine::IFrameClock>());
     probes.AddComponent<LifecycleHandler>(project.Get<Core::ITimeSystem>(), project.Get<ApplicationEvents>());
     bootstrap.CreateObject("SceneOrderGuard").AddComponent<SceneOrderGuard>();
+
+    // A scenario the assets carry for development goes to the save store before the store prepares its load;
+    // the configuration's save-loading mode says whether it is used.
+    bootstrap.CreateObject("ScenarioSystem")
+        .AddComponent<DevTools::ScenarioSystem>(
+            project.Get<Persistence::IPersistenceSystem>(),
+            DevTools::ScenarioSystem::ReadAsset(project.Get<engine::AssetStore>(),
+                                                DevTools::ScenarioSystem::BootstrapScenarioPath));
 
     engine::SceneObject& loading = bootstrap.CreateObject("LoadingSceneLoadingHandler");
     auto& loads = bootstrap.CreateObject("SceneLoads").AddComponent<SceneLoads>(scenes);
@@ -304,8 +328,9 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     services.DebugNoInternet = options.DebugNoInternet;
     loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
 
-    scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName,
-                         [&project](engine::Scene& scene) { BuildMainScene(project, scene, GameInstaller{}); });
+    scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName, [&project, options](engine::Scene& scene) {
+        BuildMainScene(project, scene, GameInstaller{}, options);
+    });
 }
 
 } // namespace QMX::App

@@ -2,6 +2,8 @@
 /// The two scenes of the start-up: the bootstrap scene's start-up objects (it already holds the loading and
 /// crash screens) and the main scene, registered to load additively with its own context.
 
+#include <string>
+
 namespace engine {
 class Container;
 class Scene;
@@ -15,6 +17,10 @@ struct StartupSceneOptions
 {
     /// In the editor only: the login fails as if there were no internet.
     bool DebugNoInternet = false;
+    /// Filming: the game scene also installs the marketing capture mode and its keys.
+    bool CaptureMode = false;
+    /// Development: the in-game test scene whose objects go over the game scene; empty for none.
+    std::string TestScene = {};
 };
 
 /// Adds the popup host, the start-up handler, the scene-order guard, the lifecycle handler and the input
@@ -29,6 +35,7 @@ void InstallMainSceneServices(engine::Container& context, const GameInstaller& i
 /// Builds "MainScene" in `scene`: its context from the installer's steps, then its objects. A binding or a
 /// signal declaration missing from the composition stops the start there: the error, naming what is missing
 /// and who asked for it, is logged and the crash screen shows without a restart.
-void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer);
+void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
+                    const StartupSceneOptions& options = {});
 
 } // namespace QMX::App

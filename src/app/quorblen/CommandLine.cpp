@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "devtools/testscenes/TestScenes.hpp"
 #include "engine/assets/AssetStore.hpp"
 
 namespace QMX::App {
@@ -56,11 +57,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             return true;
         };
 
-        if (arg == "--headless" || arg == "--console" || arg == "--engine-demo" || arg == "--help" || arg == "-h") {
-            bool& target = arg == "--headless"      ? o.Headless
-                           : arg == "--console"     ? o.Console
-                           : arg == "--engine-demo" ? o.EngineDemo
-                                                    : o.Help;
+        if (arg == "--headless" || arg == "--console" || arg == "--engine-demo" || arg == "--capture-mode" ||
+            arg == "--help" || arg == "-h") {
+            bool& target = arg == "--headless"       ? o.Headless
+                           : arg == "--console"      ? o.Console
+                           : arg == "--engine-demo"  ? o.EngineDemo
+                           : arg == "--capture-mode" ? o.CaptureMode
+                                                     : o.Help;
             if (!flag(target)) return fail("Option '" + name + "' takes no value.");
         } else if (arg == "--frames") {
             std::string_view v;
@@ -86,6 +89,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             if (!o.LogLevel)
                 return fail("Option '--log-level' takes verbose, debug, information, warning, error or fatal, not '" +
                             std::string(v) + "'.");
+        } else if (arg == "--test-scene") {
+            std::string_view v;
+            if (!value(v) || !DevTools::TestScenes::Exists(v)) {
+                std::string names;
+                for (const std::string& n : DevTools::TestScenes::Names())
+                    names += (names.empty() ? "" : ", ") + n;
+                return fail("Option '--test-scene' takes the name of a test scene: " + names + ".");
+            }
+            o.TestScene = std::string(v);
         } else if (arg == "--screenshot") {
             std::string_view v;
             if (!value(v) || v.empty()) return fail("Option '--screenshot' needs a file name.");
@@ -124,6 +136,9 @@ std::string HelpText()
            "  --log-level L      Write log lines of level L and above to the terminal: verbose, debug,\n"
            "                     information (the default), warning, error or fatal.\n"
            "  --engine-demo      Show the engine's demo scene instead of the game (engine work).\n"
+           "  --test-scene NAME  A developer test scene: ProductListing (instead of the game) or\n"
+           "                     GameSandbox (sample dialogs and account commands over the game).\n"
+           "  --capture-mode     Start the marketing capture mode once the game is ready (filming).\n"
            "  --help             Show this help and exit.\n"
            "\n"
            "Without --headless the game opens a window; where no display can be opened it runs headless.\n";

@@ -30,6 +30,10 @@ struct CommandLine
     std::optional<engine::LogLevel> LogLevel;
     /// Engine work: the engine's demo scene instead of the game.
     bool EngineDemo = false;
+    /// Development: the named test scene instead of the game.
+    std::optional<std::string> TestScene;
+    /// Filming: the game with the marketing capture mode, started once the game is ready.
+    bool CaptureMode = false;
     bool Help = false;
 };
 

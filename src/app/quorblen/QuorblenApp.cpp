@@ -29,6 +29,7 @@
 #include "core/settings/GraphicsSettings.hpp"
 #include "core/time/ServerTime.hpp"
 #include "demo/EngineDemo.hpp"
+#include "devtools/testscenes/TestScenes.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
@@ -143,6 +144,8 @@ struct GameOptions
     Presentation::Offscreen Offscreen = Presentation::Offscreen::None;
     std::optional<std::string> BackendUrl;
     bool EngineDemo = false;
+    std::optional<std::string> TestScene;
+    bool CaptureMode = false;
     bool BackendFaults = false;
 };
 
@@ -255,7 +258,16 @@ public:
             runtime_->Loading().OnGameInitialized();
             return;
         }
-        App::BuildStartupScenes(project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName));
+        if (options_.TestScene &&
+            DevTools::TestScenes::KindOf(*options_.TestScene) == DevTools::TestSceneKind::Standalone) {
+            // Development: one piece on its own, in place of the game's start-up.
+            DevTools::TestScenes::Build(*options_.TestScene, project_, scenes_);
+            runtime_->Loading().OnGameInitialized();
+            return;
+        }
+        App::BuildStartupScenes(
+            project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
+            {.CaptureMode = options_.CaptureMode, .TestScene = options_.TestScene.value_or(std::string())});
     }
 
     engine::FrameLoop& Loop() { return loop_; }
@@ -329,6 +341,8 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.Headless = !options.Window;
     game.BackendUrl = options.BackendUrl;
     game.BackendFaults = options.BackendFaults;
+    game.TestScene = options.TestScene;
+    game.CaptureMode = options.CaptureMode;
     game.Offscreen = options.DrawOffscreen ? Presentation::Offscreen::EveryFrame
                      : options.Pictures    ? Presentation::Offscreen::Pictures
                                            : Presentation::Offscreen::None;
@@ -441,6 +455,8 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
             options.Screenshot ? Presentation::Offscreen::EveryFrame : Presentation::Offscreen::None;
         gameOptions.BackendUrl = options.BackendUrl;
         gameOptions.EngineDemo = options.EngineDemo;
+        gameOptions.TestScene = options.TestScene;
+        gameOptions.CaptureMode = options.CaptureMode;
         Game game(gameOptions, arguments);
         game.Start();
 

@@ -38,6 +38,10 @@ struct GameSessionOptions
     bool Window = false;
     /// The game's own backend honours scripted faults (a lost reply, say), which Backend() scripts.
     bool BackendFaults = false;
+    /// A developer test scene by name instead of the game, as `--test-scene` shows.
+    std::optional<std::string> TestScene = {};
+    /// The game with the marketing capture mode, as `--capture-mode` runs it.
+    bool CaptureMode = false;
 };
 
 /// One headless run of the real composition inside this process, stepped frame by frame by the caller, on

@@ -270,6 +270,12 @@ void VehicleSystemInstaller::Install(engine::Container& c)
         });
 }
 
+GlobalVehicleSystem* VehicleSystemInstaller::FindGlobalVehicleSystem(engine::Container& c)
+{
+    auto* slot = c.TryGet<GlobalVehicleSlot>(); // a composition without vehicles has none
+    return slot ? slot->Value.get() : nullptr;
+}
+
 GlobalVehicleSystem& VehicleSystemInstaller::BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& c)
 {
     // The world exists now (the adapter attached to it when the world's slot was filled).

@@ -38,6 +38,8 @@ struct VehicleSystemInstaller
     /// The "GlobalVehicleSystem" object of the game scene with the planes' system; bound as the save's
     /// world-level vehicle participant.
     static GlobalVehicleSystem& BuildGlobalVehicleSystem(engine::Scene& scene, engine::Container& container);
+    /// The world-wide system once the scene made it; none before, or in a composition without vehicles.
+    static GlobalVehicleSystem* FindGlobalVehicleSystem(engine::Container& container);
 };
 
 struct MissionsInstaller

@@ -155,7 +155,9 @@ double TransporterVehicle::GetTimeToEndCurrentDelivery() const
 void TransporterVehicle::OnTapBoosted(float duration)
 {
     Vehicle::OnTapBoosted(duration);
-    if (TransportMission* mission = Mission()) mission->SetTapBoostCount(mission->TapBoostCount() + 1);
+    // Taps while filming are not the player's: the mission's count stays as it was.
+    if (TransportMission* mission = Mission(); mission && !MarketingModeEnabled)
+        mission->SetTapBoostCount(mission->TapBoostCount() + 1);
     // Taps count per vehicle kind: a car's in its region's statistics, a plane's in region 0's.
     int32_t regionId = 0;
     switch (VehicleDefinitionData().Type()) {

@@ -32,6 +32,8 @@ class TransporterVehicle final : public Vehicle
 {
 public:
     using StateChangedEvent = engine::Event<TransporterVehicle&, const Core::ValueChangedArgs<TransporterState>&>;
+    /// Process-wide, set by the capture mode for filming: its tap boosts do not count towards the mission's.
+    static inline bool MarketingModeEnabled = false;
 
     explicit TransporterVehicle(const VehicleServices& services) : Vehicle(services) {}
 
