@@ -33,6 +33,7 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
+#include "devtools/panel/DebugPanelInstaller.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -123,10 +124,13 @@ void AudioBinding(engine::Container& context)
 
 /// The HUD's own features with the task board's panel on the map mode after the boosts' strip, so that the
 /// notifications, windows and tooltips after it draw over it.
-std::vector<Hud::HudFeature> HudFeatures()
+/// With the debug panel asked for, it comes last before the tooltips, over the rest of the HUD.
+std::vector<Hud::HudFeature> HudFeatures(bool debugPanel)
 {
     std::vector<Hud::HudFeature> features;
     for (const Hud::HudFeature& feature : Hud::HudTemplates::Features()) {
+        if (debugPanel && std::string_view(feature.Name) == "Tooltips")
+            features.push_back({"DebugPanel", &DevTools::DebugPanelInstaller::Install});
         features.push_back(feature);
         if (std::string_view(feature.Name) == "TimedStatus")
             features.push_back({"TaskBoard", &Guidance::TaskBoardViewsInstaller::Install});
@@ -136,7 +140,7 @@ std::vector<Hud::HudFeature> HudFeatures()
 
 /// `owned` holds the scene's context until its SceneContext object takes it.
 void ComposeMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
-                      std::unique_ptr<engine::Container>& owned)
+                      const StartupSceneOptions& options, std::unique_ptr<engine::Container>& owned)
 {
     owned = project.CreateChild();
     engine::Container& context = *owned;
@@ -166,7 +170,7 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     const Hud::HudSceneObjects hud =
-        Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera, HudFeatures());
+        Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera, HudFeatures(options.DebugPanel));
     // The tutorial's scripts run with the scene's objects, after the HUD and the map they work on exist.
     if (context.IsBound<Guidance::TutorialSystem>())
         Guidance::TutorialSystemInstaller::BuildSceneObject(scene, context);
@@ -236,11 +240,12 @@ void InstallMainSceneServices(engine::Container& context, const GameInstaller& i
     }
 }
 
-void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer)
+void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
+                    const StartupSceneOptions& options)
 {
     std::unique_ptr<engine::Container> context;
     try {
-        ComposeMainScene(project, scene, installer, context);
+        ComposeMainScene(project, scene, installer, options, context);
     } catch (const std::exception& ex) {
         // What was built of the scene goes before the services it was given.
         std::vector<engine::Ref<engine::SceneObject>> made;
@@ -305,7 +310,9 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
 
     scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName,
-                         [&project](engine::Scene& scene) { BuildMainScene(project, scene, GameInstaller{}); });
+                         [&project, options](engine::Scene& scene) {
+                             BuildMainScene(project, scene, GameInstaller{}, options);
+                         });
 }
 
 } // namespace QMX::App

@@ -15,6 +15,8 @@ struct StartupSceneOptions
 {
     /// In the editor only: the login fails as if there were no internet.
     bool DebugNoInternet = false;
+    /// The developer's debug panel on the HUD, with the button that opens it.
+    bool DebugPanel = false;
 };
 
 /// Adds the popup host, the start-up handler, the scene-order guard, the lifecycle handler and the input
@@ -29,6 +31,7 @@ void InstallMainSceneServices(engine::Container& context, const GameInstaller& i
 /// Builds "MainScene" in `scene`: its context from the installer's steps, then its objects. A binding or a
 /// signal declaration missing from the composition stops the start there: the error, naming what is missing
 /// and who asked for it, is logged and the crash screen shows without a restart.
-void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer);
+void BuildMainScene(engine::Container& project, engine::Scene& scene, const GameInstaller& installer,
+                    const StartupSceneOptions& options = {});
 
 } // namespace QMX::App

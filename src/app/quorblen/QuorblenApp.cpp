@@ -144,6 +144,9 @@ struct GameOptions
     std::optional<std::string> BackendUrl;
     bool EngineDemo = false;
     bool BackendFaults = false;
+    bool DebugPanel = false;
+    std::filesystem::path PowerSupplyRoot;
+    std::function<bool(const platform::LaunchCommand&)> Relaunch;
 };
 
 /// The services of one run, composed in the project container, and the frame loop over them.
@@ -242,6 +245,8 @@ public:
         environment.RequestQuit = [this] { loop_.RequestQuit(); };
         environment.AppLifecycle = &lifecycle_;
         environment.HasWindow = presentation_.HasWindow();
+        if (!options_.PowerSupplyRoot.empty()) environment.PowerSupplyRoot = options_.PowerSupplyRoot;
+        environment.Relaunch = options_.Relaunch;
         App::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
 
         runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
@@ -255,7 +260,8 @@ public:
             runtime_->Loading().OnGameInitialized();
             return;
         }
-        App::BuildStartupScenes(project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName));
+        App::BuildStartupScenes(project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
+                                {.DebugPanel = options_.DebugPanel});
     }
 
     engine::FrameLoop& Loop() { return loop_; }
@@ -329,6 +335,9 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.Headless = !options.Window;
     game.BackendUrl = options.BackendUrl;
     game.BackendFaults = options.BackendFaults;
+    game.DebugPanel = options.DebugPanel;
+    game.PowerSupplyRoot = options.PowerSupplyRoot;
+    game.Relaunch = options.Relaunch;
     game.Offscreen = options.DrawOffscreen ? Presentation::Offscreen::EveryFrame
                      : options.Pictures    ? Presentation::Offscreen::Pictures
                                            : Presentation::Offscreen::None;
@@ -441,6 +450,7 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
             options.Screenshot ? Presentation::Offscreen::EveryFrame : Presentation::Offscreen::None;
         gameOptions.BackendUrl = options.BackendUrl;
         gameOptions.EngineDemo = options.EngineDemo;
+        gameOptions.DebugPanel = options.DebugPanel;
         Game game(gameOptions, arguments);
         game.Start();
 
