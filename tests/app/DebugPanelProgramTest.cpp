@@ -55,6 +55,19 @@ struct PanelRun
             return false;
         return apptest::TapUi(*game, *pointer, *target);
     }
+    /// The minigame's close button, once its scene shows it.
+    bool TapClose(const std::string& scene)
+    {
+        engine::SceneObject* close = nullptr;
+        const auto find = [&] {
+            for (engine::RectTransform* rect : game->Scenes().FindObjectsOfType<engine::RectTransform>(false))
+                if (rect->Object().Name() == "CloseButton" && rect->Object().ActiveInHierarchy() &&
+                    rect->Object().Scene().Name() == scene)
+                    close = &rect->Object();
+            return close != nullptr;
+        };
+        return RunUntil(*game, find, 20) && apptest::TapUi(*game, *pointer, *close);
+    }
     bool PanelShows() { return FindActiveUnder(*game, "Header", "DebugPanel") != nullptr; }
     std::string Money()
     {
@@ -116,7 +129,7 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
             ASSERT_TRUE(run.Tap(button, "DebugPanel"));
             ASSERT_TRUE(RunUntil(*run.game, [&] { return run.game->Scenes().GetSceneByName(scene) != nullptr; }, 20))
                 << scene << " did not load";
-            ASSERT_TRUE(run.Tap("CloseButton", scene, 20)) << "no close button in " << scene;
+            ASSERT_TRUE(run.TapClose(scene)) << "no close button in " << scene;
             ASSERT_TRUE(RunUntil(*run.game,
                                  [&] {
                                      return !run.Minigames().IsMinigameInProgress() &&
