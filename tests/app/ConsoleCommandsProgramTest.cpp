@@ -164,7 +164,10 @@ Check Says(std::string text)
 Check Logs(std::string text, double seconds = 10)
 {
     return [text, seconds](Game& g, const engine::ConsoleResult&) {
-        return RunUntil(*g.session, [&] { return g.log->Has(text); }, seconds) ? "" : "nothing logged \"" + text + "\"";
+        return RunUntil(
+                   *g.session, [&] { return g.log->Has(text); }, seconds)
+                   ? ""
+                   : "nothing logged \"" + text + "\"";
     };
 }
 
@@ -265,8 +268,7 @@ std::vector<Command> Commands()
         {"nosuchcommand", {{"", O::Refused, Says("Unknown command")}}},
         // World map.
         OnlyOneIsOn("water"),
-        {"region",
-         {{"99999", O::Runs, Logs("No region with id 99999.")}, {"1591", O::Runs}, {"north", O::Refused}}},
+        {"region", {{"99999", O::Runs, Logs("No region with id 99999.")}, {"1591", O::Runs}, {"north", O::Refused}}},
         Plain("regen_decor",
               [](Game& g, const engine::ConsoleResult&) { return g.decorRebuilds > 0 ? "" : "no decor rebuild"; }),
         OnlyOneIsOn("ground"),
@@ -281,8 +283,7 @@ std::vector<Command> Commands()
         Plain("graph_dump", Copies([](const std::string& t) { return t.rfind("MULTILINESTRING", 0) == 0; }, "WKT")),
         OnlyOneIsOn("roads"),
         Plain("road_decor_regen"),
-        {"road_decor",
-         {Off("0"), {"2", O::Runs, Shows("road_decor")}, {"yes", O::Refused}}},
+        {"road_decor", {Off("0"), {"2", O::Runs, Shows("road_decor")}, {"yes", O::Refused}}},
         OnlyOneIsOn("decor"),
         OnlyOneIsOn("resources"),
         Plain("debug_pointer"),
@@ -298,7 +299,10 @@ std::vector<Command> Commands()
         {"premium_apply_package",
          {{"1767225600.currencies.coins.s", O::Runs,
            [](Game& g, const engine::ConsoleResult&) {
-               return RunUntil(*g.session, [&] { return g.moneyDeposits > 0; }, 20) ? "" : "no coins came";
+               return RunUntil(
+                          *g.session, [&] { return g.moneyDeposits > 0; }, 20)
+                          ? ""
+                          : "no coins came";
            }},
           {"no.such.package", O::Refused, Says("not found in catalog")}}},
         {"premium_apply_stash",
@@ -307,8 +311,8 @@ std::vector<Command> Commands()
         // Persistence.
         // The clipboard holds the road graph, not a save.
         {"loaddump", {{"", O::Runs, Logs("The clipboard does not hold a readable save")}}},
-        Plain("savedump", All({Logs("Done saving in"), Copies([](const std::string& t) { return t.size() > 100; },
-                                                                 "save")})),
+        Plain("savedump",
+              All({Logs("Done saving in"), Copies([](const std::string& t) { return t.size() > 100; }, "save")})),
         // Loading a good dump into the running game registers the region's cities a second time and ends on the
         // crash screen: a fault of the live reload, left out until the reload is mended.
         {"loaddump", {}, "a live reload registers the region's cities twice"},
@@ -323,14 +327,17 @@ std::vector<Command> Commands()
          {{"30", O::Runs,
            [](Game& g, const engine::ConsoleResult&) {
                auto& loading = g.session->Project().Get<QMX::Core::LoadingScreenSystem>();
-               return RunUntil(*g.session, [&] { return loading.ShouldShowLoadingScreen(); }, 5) ? ""
-                                                                                                 : "no loading screen";
+               return RunUntil(
+                          *g.session, [&] { return loading.ShouldShowLoadingScreen(); }, 5)
+                          ? ""
+                          : "no loading screen";
            }},
           {"long", O::Refused}}},
         Plain("finish_loading",
               [](Game& g, const engine::ConsoleResult&) {
                   auto& loading = g.session->Project().Get<QMX::Core::LoadingScreenSystem>();
-                  return RunUntil(*g.session, [&] { return !loading.ShouldShowLoadingScreen(); }, 10)
+                  return RunUntil(
+                             *g.session, [&] { return !loading.ShouldShowLoadingScreen(); }, 10)
                              ? ""
                              : "the loading screen stays";
               }),
@@ -364,16 +371,14 @@ std::vector<Command> Commands()
         Plain("effectlist", Says("copied to clipboard")),
         {"effectremove", {{"no-such-effect", O::Runs}, {"", O::Refused}}},
         Plain("effectclear"),
-        {"effectpreset",
-         {{"TestGroup", O::Runs}, {"Nothing", O::Runs, Says("No available preset with name Nothing")}}},
+        {"effectpreset", {{"TestGroup", O::Runs}, {"Nothing", O::Runs, Says("No available preset with name Nothing")}}},
         Plain("effectgift", Says("Applied the effect using reward system.")),
         Plain("effectbox", Says("Granted a box containing an expirable effect.")),
         // The debug panel's.
         Plain("destroyts", Says("Destroyed soft shadows: ")),
         {"printexptable",
          {{"", O::Runs, Copies(expTable(2, 15), "table of levels 2 to 16")},
-          {"0", O::Runs,
-           All({Logs("Defaulting to level 2."), Copies(expTable(2, 15), "table of levels 2 to 16")})},
+          {"0", O::Runs, All({Logs("Defaulting to level 2."), Copies(expTable(2, 15), "table of levels 2 to 16")})},
           {"5 3", O::Runs, Copies(expTable(5, 3), "table of levels 5 to 7")},
           {"5 0", O::Runs, Copies([](const std::string& t) { return t == "{}"; }, "empty table")},
           {"first", O::Refused},
@@ -382,14 +387,16 @@ std::vector<Command> Commands()
         Plain("lget", Says("Account linked: ")),
         Plain("ldel"),
         // What ends the run.
-        Plain("reboot",
-              All({Says("True"), [](Game& g, const engine::ConsoleResult&) {
-                       return g.relaunches == 1 ? "" : "the game did not start again";
-                   }})),
+        Plain("reboot", All({Says("True"),
+                             [](Game& g, const engine::ConsoleResult&) {
+                                 return g.relaunches == 1 ? "" : "the game did not start again";
+                             }})),
         Plain("reset",
               [](Game& g, const engine::ConsoleResult&) {
-                  return RunUntil(*g.session, [&] { return g.relaunches == 2; }, 20) ? ""
-                                                                                      : "no restart after the reset";
+                  return RunUntil(
+                             *g.session, [&] { return g.relaunches == 2; }, 20)
+                             ? ""
+                             : "no restart after the reset";
               }),
         Plain("quit",
               [](Game& g, const engine::ConsoleResult&) {

@@ -35,8 +35,8 @@ struct PanelRun
 
     explicit PanelRun(const std::filesystem::path& data)
     {
-        game = std::make_unique<QMX::App::GameSession>(
-            QMX::App::GameSessionOptions{.DataDir = data, .DebugPanel = true});
+        game =
+            std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{.DataDir = data, .DebugPanel = true});
         apptest::EnterRegion(*game, 1591);
         game->Project().Get<engine::Input>().SetMousePresent(true);
         pointer = std::make_unique<engine::InputInjector>(game->Project().Get<engine::Input>());
@@ -51,7 +51,8 @@ struct PanelRun
     bool Tap(const std::string& name, const std::string& under, double seconds = 10)
     {
         engine::SceneObject* target = nullptr;
-        if (!RunUntil(*game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
+        if (!RunUntil(
+                *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
             return false;
         return apptest::TapUi(*game, *pointer, *target);
     }
@@ -108,13 +109,17 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
         PanelRun run(data.Path());
         ASSERT_FALSE(run.PanelShows()) << "the panel starts closed";
         ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
-        ASSERT_TRUE(RunUntil(*run.game, [&] { return run.PanelShows(); }, 5)) << "the bug button opens the panel";
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.PanelShows(); }, 5))
+            << "the bug button opens the panel";
 
         // The money block: the counter follows the grant.
-        ASSERT_TRUE(RunUntil(*run.game, [&] { return run.Money() != "<none>" && !run.Money().empty(); }, 10));
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.Money() != "<none>" && !run.Money().empty(); }, 10));
         const std::string before = run.Money();
         ASSERT_TRUE(run.Tap("MoneyPlusMillion", "DebugPanel"));
-        EXPECT_TRUE(RunUntil(*run.game, [&] { return run.Money() != before; }, 10))
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return run.Money() != before; }, 10))
             << "the counter still shows " << before;
 
         // Each minigame test loads its minigame over the map; closing it brings the map back.
@@ -127,23 +132,23 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
                 ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
             }
             ASSERT_TRUE(run.Tap(button, "DebugPanel"));
-            ASSERT_TRUE(RunUntil(*run.game, [&] { return run.game->Scenes().GetSceneByName(scene) != nullptr; }, 20))
+            ASSERT_TRUE(RunUntil(
+                *run.game, [&] { return run.game->Scenes().GetSceneByName(scene) != nullptr; }, 20))
                 << scene << " did not load";
             ASSERT_TRUE(run.TapClose(scene)) << "no close button in " << scene;
-            ASSERT_TRUE(RunUntil(*run.game,
-                                 [&] {
-                                     return !run.Minigames().IsMinigameInProgress() &&
-                                            !run.game->Scenes().GetSceneByName(scene);
-                                 },
-                                 30))
+            ASSERT_TRUE(RunUntil(
+                *run.game,
+                [&] { return !run.Minigames().IsMinigameInProgress() && !run.game->Scenes().GetSceneByName(scene); },
+                30))
                 << scene << " did not end";
         }
 
         // The panel's header moves it, and the place is kept.
         if (!run.PanelShows()) {
-                ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
-            }
-        ASSERT_TRUE(RunUntil(*run.game, [&] { return run.PanelShows(); }, 5));
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.PanelShows(); }, 5));
         const float startY = run.HeaderY();
         run.DragHeader(-120);
         draggedTo = run.HeaderY();
@@ -153,13 +158,15 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
                   0.0f);
         // The button closes it again.
         ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
-        EXPECT_TRUE(RunUntil(*run.game, [&] { return !run.PanelShows(); }, 5));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return !run.PanelShows(); }, 5));
     }
     {
         PanelRun run(data.Path());
         ASSERT_FALSE(run.PanelShows()) << "the panel starts closed after a restart too";
         ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
-        ASSERT_TRUE(RunUntil(*run.game, [&] { return run.PanelShows(); }, 5));
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.PanelShows(); }, 5));
         run.game->RunFrame();
         EXPECT_NEAR(run.HeaderY(), draggedTo, 2) << "the panel is back where it was dragged";
     }

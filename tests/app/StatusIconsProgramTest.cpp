@@ -59,7 +59,8 @@ struct IconsRun
     /// Waits (the HUD checks the battery every half second) until the icon shows or not.
     bool Becomes(const char* icon, bool shown, double seconds = 5)
     {
-        return RunUntil(*game, [&] { return Shows(icon) == shown; }, seconds);
+        return RunUntil(
+            *game, [&] { return Shows(icon) == shown; }, seconds);
     }
     std::string Tooltip(const char* part)
     {
@@ -85,8 +86,8 @@ TEST(StatusIcons, TheBatteryIconFollowsALowBatteryThatIsNotCharging)
         const char* status;
         bool shown;
     } const steps[] = {
-        {"15", "Discharging", true}, {"15", "Charging", false}, {"16", "Discharging", false},
-        {"10", "Not charging", true}, {"10", "Full", true},     {"40", "Discharging", false},
+        {"15", "Discharging", true},  {"15", "Charging", false}, {"16", "Discharging", false},
+        {"10", "Not charging", true}, {"10", "Full", true},      {"40", "Discharging", false},
         {"9", "Discharging", true},
     };
     for (const Step& s : steps) {
@@ -101,9 +102,10 @@ TEST(StatusIcons, TheBatteryIconFollowsALowBatteryThatIsNotCharging)
 TEST(StatusIcons, NoBatteryNoIcon)
 {
     IconsRun run(false);
-    ASSERT_TRUE(RunUntil(*run.game, [&] {
-        return run.game->Scenes().FindObjectOfType<QMX::Hud::LowBatteryStateIconHandler>(true) == nullptr;
-    }, 5)) << "the battery icon stays on a machine without a battery";
+    ASSERT_TRUE(RunUntil(
+        *run.game,
+        [&] { return run.game->Scenes().FindObjectOfType<QMX::Hud::LowBatteryStateIconHandler>(true) == nullptr; }, 5))
+        << "the battery icon stays on a machine without a battery";
     EXPECT_FALSE(run.Shows("LowBatteryIcon"));
 }
 

@@ -485,12 +485,12 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
     const bool hasWindow = environment_.HasWindow;
     platform::LinuxOS::Spawner relaunch =
         environment_.Relaunch ? environment_.Relaunch : platform::LinuxOS::Spawner(&platform::LinuxOS::SpawnDetached);
-    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>([commandLine, quit, hasWindow,
-                                                                 relaunch](engine::Resolver&) {
-        auto os = std::make_unique<platform::LinuxOS>(commandLine, quit, relaunch);
-        os->SetHasWindow(hasWindow);
-        return os;
-    });
+    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>(
+        [commandLine, quit, hasWindow, relaunch](engine::Resolver&) {
+            auto os = std::make_unique<platform::LinuxOS>(commandLine, quit, relaunch);
+            os->SetHasWindow(hasWindow);
+            return os;
+        });
     const std::filesystem::path powerSupplies = environment_.PowerSupplyRoot;
     c.BindSingle<platform::IBatteryStatus, platform::SysfsBatteryStatus>(
         [powerSupplies](engine::Resolver&) { return std::make_unique<platform::SysfsBatteryStatus>(powerSupplies); });

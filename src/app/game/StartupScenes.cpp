@@ -309,10 +309,9 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
     services.DebugNoInternet = options.DebugNoInternet;
     loading.AddComponent<LoadingSceneLoadingHandler>(std::move(services));
 
-    scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName,
-                         [&project, options](engine::Scene& scene) {
-                             BuildMainScene(project, scene, GameInstaller{}, options);
-                         });
+    scenes.RegisterScene(LoadingSceneLoadingHandler::MainSceneName, [&project, options](engine::Scene& scene) {
+        BuildMainScene(project, scene, GameInstaller{}, options);
+    });
 }
 
 } // namespace QMX::App

@@ -20,7 +20,8 @@ void DebugAccountLinking::Start()
     Persistence::IPersistenceSystem* persistence = &services_.Persistence;
     engine::ConsoleRegistry& console = services_.Console;
     // The descriptions are the ones the commands always had, the game-services platform named as it was.
-    console.Add("ladd", "Attempts to link current player to Google Play", [accounts] { accounts->StartLoginProcess(); });
+    console.Add("ladd", "Attempts to link current player to Google Play",
+                [accounts] { accounts->StartLoginProcess(); });
     console.Add("lget", "Check if current account is linked. ", [accounts] {
         kLog.Debug("Account linked: {Linked}", accounts->IsLoggedIn());
         return std::string("Account linked: ") + (accounts->IsLoggedIn() ? "True" : "False");

@@ -25,9 +25,8 @@ int RandomDebugCommands::DestroySoftShadows(engine::SceneManager& scenes)
 void RandomDebugCommands::Start()
 {
     engine::SceneManager* scenes = &scenes_;
-    console_.Add("destroyts", "Destroys every soft-shadow component of the UI.", [scenes] {
-        return "Destroyed soft shadows: " + std::to_string(DestroySoftShadows(*scenes));
-    });
+    console_.Add("destroyts", "Destroys every soft-shadow component of the UI.",
+                 [scenes] { return "Destroyed soft shadows: " + std::to_string(DestroySoftShadows(*scenes)); });
 }
 
 } // namespace QMX::DevTools

@@ -29,8 +29,9 @@ struct GodGrant
     double Amount;
 };
 constexpr GodGrant kGodGrants[] = {
-    {CurrencyType::Money, 1'000'000'000}, {CurrencyType::Medals, 0},           {CurrencyType::BusinessPoints, 1'000'000},
-    {CurrencyType::Lands, 1'000'000},     {CurrencyType::Certificates, 1'000'000}, {CurrencyType::Premium, 0},
+    {CurrencyType::Money, 1'000'000'000},      {CurrencyType::Medals, 0},
+    {CurrencyType::BusinessPoints, 1'000'000}, {CurrencyType::Lands, 1'000'000},
+    {CurrencyType::Certificates, 1'000'000},   {CurrencyType::Premium, 0},
     {CurrencyType::AdTickets, 1'000'000},
 };
 

@@ -145,8 +145,7 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"MoneyMinus1000", "Money -1000", change(&resources, &DebugResources::ChangeMoney, -1000)},
            {"BPPlus100", "BP +100", change(&resources, &DebugResources::ChangeBP, 100)},
            {"LandsPlus100", "Lands +100", change(&resources, &DebugResources::ChangeLand, 100)},
-           {"CertificatesPlus100", "Certificates +100",
-            change(&resources, &DebugResources::ChangeCertificates, 100)}});
+           {"CertificatesPlus100", "Certificates +100", change(&resources, &DebugResources::ChangeCertificates, 100)}});
     Block(content, "Cheats", "Cheats",
           {{"GodMode", "God mode", [&god] { god.GodModeUnlock(); }},
            {"AddFreeBoost", "Free boost +1", [&boosts] { boosts.AddFreeBoost(); }},
@@ -160,11 +159,11 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
 
     // Tests.
     const engine::AssetStore& assets = c.Get<engine::AssetStore>();
-    auto& minigames = content.Add<TestMinigames>(
-        c.Get<Minigames::MinigameSystem>(), c.Get<Economy::IProductLibrary>(),
-        Minigames::CollectionDrops{assets, c.Get<engine::FontLibrary>(), c.TryGet<engine::Localization>(),
-                                   c.Get<Core::ISharedResources>()},
-        [random] { return random->NextFloat(0, 1); });
+    auto& minigames = content.Add<TestMinigames>(c.Get<Minigames::MinigameSystem>(), c.Get<Economy::IProductLibrary>(),
+                                                 Minigames::CollectionDrops{assets, c.Get<engine::FontLibrary>(),
+                                                                            c.TryGet<engine::Localization>(),
+                                                                            c.Get<Core::ISharedResources>()},
+                                                 [random] { return random->NextFloat(0, 1); });
     Block(content, "Minigames", "Minigames",
           {{"TestUnloadMinigame", "Warehouse", [&minigames] { minigames.TestUnloadMinigame(); }},
            {"TestFarmMinigame", "Farm", [&minigames] { minigames.TestFarmMinigame(); }},
@@ -184,8 +183,8 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"EmitScreenSpace", "Burst anywhere", [&icons] { icons.EmitScreenSpace(kIconAmount); }},
            {"EmitMix", "Burst at the bug", [&icons] { icons.EmitMix(kIconAmount); }}});
     engine::UiBuilder marker = content.Child("NoHeadquarters");
-    marker.LayoutSize(kPanelWidth - 40, 60).Label("This region has no headquarters yet.", 32,
-                                                  engine::Color{1, 0.8f, 0.4f, 1});
+    marker.LayoutSize(kPanelWidth - 40, 60)
+        .Label("This region has no headquarters yet.", 32, engine::Color{1, 0.8f, 0.4f, 1});
     marker.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus);
 }
 

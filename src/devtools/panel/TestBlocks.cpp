@@ -77,7 +77,8 @@ engine::Task<> TestAds::AdFlowWithoutHandling()
     co_await ads_.PrepareAd(adCategory_);
     kLog.Debug("Showing ad: {AdCategory}", category);
     const Core::AdResult result = co_await ads_.ShowAd(adCategory_);
-    kLog.Debug("Completed ad: {AdCategory} with reward result: {AdResult}", category, std::string(AdResultName(result)));
+    kLog.Debug("Completed ad: {AdCategory} with reward result: {AdResult}", category,
+               std::string(AdResultName(result)));
 }
 
 // Currency icons
@@ -123,7 +124,8 @@ bool TestPlaceMainBuilding::HasHeadquarters(const World::IStrategicRegion* regio
 {
     auto* regional = region ? dynamic_cast<World::Region*>(region->ChildRegion()) : nullptr;
     if (!regional) return false;
-    for (MapObjects::Building* building : regional->BuildingParent().GetComponentsInChildren<MapObjects::Building>(true))
+    for (MapObjects::Building* building :
+         regional->BuildingParent().GetComponentsInChildren<MapObjects::Building>(true))
         if (dynamic_cast<MapObjects::RegionAccessBuilding*>(building) && !building->IsDestroying()) return true;
     return false;
 }
@@ -133,10 +135,9 @@ void TestPlaceMainBuilding::Start()
     Object().SetActive(!HasHeadquarters(world_.CurrentRegion()));
     onRegion_ = world_.OnCurrentRegionChanged.Subscribe(
         [this](World::IStrategicRegion* region) { Object().SetActive(!HasHeadquarters(region)); });
-    onConstruction_ =
-        bus_.Subscribe<MapObjects::BuildingConstructionStartedSignal>([this](const auto& s) {
-            if (dynamic_cast<MapObjects::RegionAccessBuilding*>(s.ConstructedBuilding)) Object().SetActive(false);
-        });
+    onConstruction_ = bus_.Subscribe<MapObjects::BuildingConstructionStartedSignal>([this](const auto& s) {
+        if (dynamic_cast<MapObjects::RegionAccessBuilding*>(s.ConstructedBuilding)) Object().SetActive(false);
+    });
 }
 
 void TestPlaceMainBuilding::OnDestroy()
@@ -171,7 +172,7 @@ void TestRegionExperience::TierUp()
 }
 
 std::map<int32_t, TestRegionExperience::ExpForLevel> TestRegionExperience::ExpTable(int32_t startingLevel,
-                                                                                     int32_t howManyLevels)
+                                                                                    int32_t howManyLevels)
 {
     std::map<int32_t, ExpForLevel> table;
     for (int64_t level = startingLevel; level < static_cast<int64_t>(startingLevel) + howManyLevels; ++level)

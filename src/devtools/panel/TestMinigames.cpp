@@ -90,7 +90,7 @@ engine::Task<> TestMinigames::RunCollection(const char* scene)
     game->Init(CollectionInput(Minigames::ProductTransfer{"", CollectionTestAmount}));
     onResult_ = game->OnResult.Subscribe([](const Minigames::ResourcelikeMinigameOutput& result) {
         kLog.Information("Resourcelike minigame completed - transferred products: {Amount}",
-                        result.CollectedProduct.Amount);
+                         result.CollectedProduct.Amount);
     });
 }
 
@@ -116,7 +116,7 @@ engine::Task<> TestMinigames::RunWorkshop()
             kLog.Information("Workshop finished with negative result.");
         else
             kLog.Information("Workshop minigame completed - transferred products: {Amount}",
-                            result.CollectedProduct.Amount);
+                             result.CollectedProduct.Amount);
     });
 }
 

@@ -54,9 +54,8 @@ engine::UiBuilder Icon(engine::UiBuilder& row, const char* name, const char* emo
 void OnlineStateIconHandler::Start()
 {
     Object().SetActive(false);
-    subscription_ = bus_.Subscribe<Online::OnlineStateUpdatedSignal>([this](const Online::OnlineStateUpdatedSignal& s) {
-        Object().SetActive(!s.IsOnline || DebugForceOffline);
-    });
+    subscription_ = bus_.Subscribe<Online::OnlineStateUpdatedSignal>(
+        [this](const Online::OnlineStateUpdatedSignal& s) { Object().SetActive(!s.IsOnline || DebugForceOffline); });
     UI::DorVaneTooltip::AddTooltipToButton(
         tooltip_, Object(), [] { return Translator::Get(Translations::WarningVerbatim); },
         [] { return Translator::Get(Translations::NoInternetConnectionMidGameTooltip); });

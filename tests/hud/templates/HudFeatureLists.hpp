@@ -25,7 +25,8 @@ inline std::vector<HudFeature> HudFeaturesWithout(std::initializer_list<std::str
 inline std::vector<HudFeature> TestHudFeatures(bool strategic = true)
 {
     if (!strategic)
-        return HudFeaturesWithout({"StrategicRegionViews", "TimedStatus", "ShellHud", "StatusIcons", "SmartNotifications"});
+        return HudFeaturesWithout(
+            {"StrategicRegionViews", "TimedStatus", "ShellHud", "StatusIcons", "SmartNotifications"});
     return HudFeaturesWithout({"TimedStatus", "ShellHud", "StatusIcons", "SmartNotifications"});
 }
 
