@@ -17,8 +17,10 @@ QMX::App::ParsedCommandLine Parse(std::vector<std::string_view> args)
 
 TEST(CommandLine, GoodFlags)
 {
-    const auto p = Parse({"--headless", "--frames", "120", "--data-dir=/tmp/d", "--assets", "a b", "--console"});
+    const auto p =
+        Parse({"--headless", "--frames", "120", "--data-dir=/tmp/d", "--assets", "a b", "--console", "--debug-panel"});
     ASSERT_TRUE(p.Ok()) << p.Error;
+    EXPECT_TRUE(p.Options.DebugPanel);
     EXPECT_TRUE(p.Options.Headless);
     EXPECT_EQ(p.Options.Frames, 120);
     EXPECT_EQ(p.Options.DataDir, std::filesystem::path("/tmp/d"));
@@ -30,6 +32,7 @@ TEST(CommandLine, GoodFlags)
     ASSERT_TRUE(none.Ok());
     EXPECT_FALSE(none.Options.Headless);
     EXPECT_FALSE(none.Options.Frames);
+    EXPECT_FALSE(none.Options.DebugPanel);
     EXPECT_EQ(Parse({"--frames=0"}).Options.Frames, 0);
 }
 

@@ -63,6 +63,7 @@
 #include "platform/app_store/LocalAppStore.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
+#include "platform/os/BatteryStatus.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "premium/ads/AdPlatform.hpp"
 #include "premium/ads/EmulatedAdNetwork.hpp"
@@ -482,11 +483,17 @@ void ProjectRootInstaller::InstallPlatform(engine::Container& c)
     std::vector<std::string> commandLine = environment_.CommandLine;
     std::function<void()> quit = environment_.RequestQuit;
     const bool hasWindow = environment_.HasWindow;
-    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>([commandLine, quit, hasWindow](engine::Resolver&) {
-        auto os = std::make_unique<platform::LinuxOS>(commandLine, quit);
-        os->SetHasWindow(hasWindow);
-        return os;
-    });
+    platform::LinuxOS::Spawner relaunch =
+        environment_.Relaunch ? environment_.Relaunch : platform::LinuxOS::Spawner(&platform::LinuxOS::SpawnDetached);
+    c.BindSingle<platform::IOperatingSystem, platform::LinuxOS>(
+        [commandLine, quit, hasWindow, relaunch](engine::Resolver&) {
+            auto os = std::make_unique<platform::LinuxOS>(commandLine, quit, relaunch);
+            os->SetHasWindow(hasWindow);
+            return os;
+        });
+    const std::filesystem::path powerSupplies = environment_.PowerSupplyRoot;
+    c.BindSingle<platform::IBatteryStatus, platform::SysfsBatteryStatus>(
+        [powerSupplies](engine::Resolver&) { return std::make_unique<platform::SysfsBatteryStatus>(powerSupplies); });
     if (!environment_.LocalStoreSecret.empty()) {
         // The desktop's emulated app store: its price list is the platform's, packaged beside the game's data.
         const std::string storeSecret = environment_.LocalStoreSecret;

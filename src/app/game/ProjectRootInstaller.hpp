@@ -17,6 +17,9 @@ class Localization;
 namespace QMX::Core {
 class IAppLifecycle;
 } // namespace QMX::Core
+namespace platform {
+struct LaunchCommand;
+}
 
 namespace QMX::App {
 
@@ -43,6 +46,10 @@ struct ProjectEnvironment
     Core::IAppLifecycle* AppLifecycle = nullptr;
     /// With a window the system clipboard is used; headless runs copy into "clipboard.txt" in the data folder.
     bool HasWindow = false;
+    /// Where the operating system lists the power supplies (sysfs); tests hand a folder of their own.
+    std::filesystem::path PowerSupplyRoot = "/sys/class/power_supply";
+    /// How the app starts itself again; none: a detached process of this executable. Tests record it instead.
+    std::function<bool(const platform::LaunchCommand&)> Relaunch;
     /// Called with each step's name as it runs (tests pin the order).
     std::function<void(std::string_view step)> OnStep;
 };

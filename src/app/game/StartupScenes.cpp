@@ -38,6 +38,7 @@
 #include "devtools/marketing/MarketingToolsSystemInstaller.hpp"
 #include "devtools/scenarios/ScenarioSystem.hpp"
 #include "devtools/testscenes/TestScenes.hpp"
+#include "devtools/panel/DebugPanelInstaller.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
@@ -128,10 +129,13 @@ void AudioBinding(engine::Container& context)
 
 /// The HUD's own features with the task board's panel on the map mode after the boosts' strip, so that the
 /// notifications, windows and tooltips after it draw over it.
-std::vector<Hud::HudFeature> HudFeatures()
+/// With the debug panel asked for, it comes last before the tooltips, over the rest of the HUD.
+std::vector<Hud::HudFeature> HudFeatures(bool debugPanel)
 {
     std::vector<Hud::HudFeature> features;
     for (const Hud::HudFeature& feature : Hud::HudTemplates::Features()) {
+        if (debugPanel && std::string_view(feature.Name) == "Tooltips")
+            features.push_back({"DebugPanel", &DevTools::DebugPanelInstaller::Install});
         features.push_back(feature);
         if (std::string_view(feature.Name) == "TimedStatus")
             features.push_back({"TaskBoard", &Guidance::TaskBoardViewsInstaller::Install});
@@ -176,7 +180,7 @@ void ComposeMainScene(engine::Container& project, engine::Scene& scene, const Ga
     World::OceanScene::Build(scene, context);
     World::MapCameraSetup::Build(scene, context, world);
     const Hud::HudSceneObjects hud =
-        Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera, HudFeatures());
+        Hud::HudTemplates::Build(scene, context, world.WorldRoot, world.MainCamera, HudFeatures(options.DebugPanel));
     // The tutorial's scripts run with the scene's objects, after the HUD and the map they work on exist.
     if (context.IsBound<Guidance::TutorialSystem>())
         Guidance::TutorialSystemInstaller::BuildSceneObject(scene, context);

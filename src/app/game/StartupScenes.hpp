@@ -21,6 +21,8 @@ struct StartupSceneOptions
     bool CaptureMode = false;
     /// Development: the in-game test scene whose objects go over the game scene; empty for none.
     std::string TestScene = {};
+    /// The developer's debug panel on the HUD, with the button that opens it.
+    bool DebugPanel = false;
 };
 
 /// Adds the popup host, the start-up handler, the scene-order guard, the lifecycle handler and the input

@@ -57,10 +57,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             return true;
         };
 
-        if (arg == "--headless" || arg == "--console" || arg == "--engine-demo" || arg == "--capture-mode" ||
-            arg == "--help" || arg == "-h") {
+        if (arg == "--headless" || arg == "--console" || arg == "--debug-panel" || arg == "--engine-demo" ||
+            arg == "--capture-mode" || arg == "--help" || arg == "-h") {
             bool& target = arg == "--headless"       ? o.Headless
                            : arg == "--console"      ? o.Console
+                           : arg == "--debug-panel"  ? o.DebugPanel
                            : arg == "--engine-demo"  ? o.EngineDemo
                            : arg == "--capture-mode" ? o.CaptureMode
                                                      : o.Help;
@@ -133,6 +134,7 @@ std::string HelpText()
            "  --screenshot FILE  After the last frame, write what the screen shows to FILE as PNG\n"
            "                     (headless runs draw into memory for it).\n"
            "  --console          Read developer console commands from standard input (headless runs).\n"
+           "  --debug-panel      Put the developer's debug panel and its button on the HUD.\n"
            "  --log-level L      Write log lines of level L and above to the terminal: verbose, debug,\n"
            "                     information (the default), warning, error or fatal.\n"
            "  --engine-demo      Show the engine's demo scene instead of the game (engine work).\n"

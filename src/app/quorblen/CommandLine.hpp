@@ -26,6 +26,8 @@ struct CommandLine
     /// Where to write the frame shown after the run's last frame, as PNG.
     std::optional<std::filesystem::path> Screenshot;
     bool Console = false;
+    /// The developer's debug panel, with its button on the HUD.
+    bool DebugPanel = false;
     /// The lowest level of the lines written to the terminal (none: information).
     std::optional<engine::LogLevel> LogLevel;
     /// Engine work: the engine's demo scene instead of the game.

@@ -147,6 +147,9 @@ struct GameOptions
     std::optional<std::string> TestScene;
     bool CaptureMode = false;
     bool BackendFaults = false;
+    bool DebugPanel = false;
+    std::filesystem::path PowerSupplyRoot;
+    std::function<bool(const platform::LaunchCommand&)> Relaunch;
 };
 
 /// The services of one run, composed in the project container, and the frame loop over them.
@@ -245,6 +248,8 @@ public:
         environment.RequestQuit = [this] { loop_.RequestQuit(); };
         environment.AppLifecycle = &lifecycle_;
         environment.HasWindow = presentation_.HasWindow();
+        if (!options_.PowerSupplyRoot.empty()) environment.PowerSupplyRoot = options_.PowerSupplyRoot;
+        environment.Relaunch = options_.Relaunch;
         App::ProjectRootInstaller(std::move(environment)).InstallBindings(project_);
 
         runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
@@ -267,7 +272,10 @@ public:
         }
         App::BuildStartupScenes(
             project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
-            {.CaptureMode = options_.CaptureMode, .TestScene = options_.TestScene.value_or(std::string())});
+            {.DebugNoInternet = false,
+             .CaptureMode = options_.CaptureMode,
+             .TestScene = options_.TestScene.value_or(std::string()),
+             .DebugPanel = options_.DebugPanel});
     }
 
     engine::FrameLoop& Loop() { return loop_; }
@@ -343,6 +351,9 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.BackendFaults = options.BackendFaults;
     game.TestScene = options.TestScene;
     game.CaptureMode = options.CaptureMode;
+    game.DebugPanel = options.DebugPanel;
+    game.PowerSupplyRoot = options.PowerSupplyRoot;
+    game.Relaunch = options.Relaunch;
     game.Offscreen = options.DrawOffscreen ? Presentation::Offscreen::EveryFrame
                      : options.Pictures    ? Presentation::Offscreen::Pictures
                                            : Presentation::Offscreen::None;
@@ -457,6 +468,7 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         gameOptions.EngineDemo = options.EngineDemo;
         gameOptions.TestScene = options.TestScene;
         gameOptions.CaptureMode = options.CaptureMode;
+        gameOptions.DebugPanel = options.DebugPanel;
         Game game(gameOptions, arguments);
         game.Start();
 

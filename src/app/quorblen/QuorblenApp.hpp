@@ -2,6 +2,7 @@
 /// The game program: its services composed, one empty scene, and the frame loop run by a driver.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@ class SceneManager;
 
 namespace backend {
 class BackendService;
+}
+namespace platform {
+struct LaunchCommand;
 }
 
 namespace QMX::App {
@@ -42,6 +46,13 @@ struct GameSessionOptions
     std::optional<std::string> TestScene = {};
     /// The game with the marketing capture mode, as `--capture-mode` runs it.
     bool CaptureMode = false;
+    /// The developer's debug panel, as `--debug-panel` puts it on the HUD.
+    bool DebugPanel = false;
+    /// Where the power supplies are listed, for a test that hands the game a battery; empty: the system's.
+    std::filesystem::path PowerSupplyRoot = {};
+    /// Stands in for starting the game again (a restart would otherwise start this test program); none: the
+    /// game's own restart.
+    std::function<bool(const platform::LaunchCommand&)> Relaunch = {};
 };
 
 /// One headless run of the real composition inside this process, stepped frame by frame by the caller, on

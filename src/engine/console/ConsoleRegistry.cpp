@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/log/EngineLog.hpp"
@@ -437,6 +438,11 @@ ConsoleResult ConsoleRegistry::Execute(std::string_view line)
     std::exception_ptr failure;
     try {
         returned = command.Handler(values);
+    } catch (const std::invalid_argument& ex) {
+        // A value the command cannot use (an id it does not know) is a typing mistake to answer, not a crash.
+        result = {false, "Command '" + command.Name + "' refused its arguments: " + ex.what()};
+        ConsoleLog().Warning("Console command {Name} refused its arguments: {Reason}", command.Name,
+                             std::string(ex.what()));
     } catch (const std::exception& ex) {
         result = {false, "Command '" + command.Name + "' failed: " + ex.what()};
         failure = std::current_exception();

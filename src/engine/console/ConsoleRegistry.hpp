@@ -102,8 +102,10 @@ public:
     /// Parses one line and runs the matching registration: arguments are split at spaces ("double quotes"
     /// keep spaces), the registration with that many parameters is chosen (a last text parameter takes the
     /// rest of the line), and each argument is converted. Never throws: unknown commands, bad arguments and
-    /// errors of the command come back as a failed result with a clear message; a command's exception is also
-    /// reported to the EngineLog as an exception line. Non-empty lines go to the history.
+    /// errors of the command come back as a failed result with a clear message. A command that rejects its
+    /// arguments (std::invalid_argument) is answered "refused its arguments" and goes no further; any other
+    /// exception of a command is also reported to the EngineLog as an exception line, where crash handling
+    /// listens. Non-empty lines go to the history.
     ConsoleResult Execute(std::string_view line);
 
     /// Lets a running command add a line to the result shown to the user.

@@ -25,6 +25,7 @@
 #include "hud/status/TimedStatusInstaller.hpp"
 #include "hud/strategic/StrategicViewsInstaller.hpp"
 #include "hud/upgrades/UpgradeViewsInstaller.hpp"
+#include "hud/warnings/StatusIcons.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "world/camera/IMapCameraController.hpp"
 
@@ -41,9 +42,9 @@ engine::UiBuilder Host(engine::UiBuilder& canvas, const char* name)
 
 } // namespace
 
-const std::array<HudFeature, 22>& HudTemplates::Features()
+const std::array<HudFeature, 23>& HudTemplates::Features()
 {
-    static const std::array<HudFeature, 22> features = {{
+    static const std::array<HudFeature, 23> features = {{
         // The arrows' layer with its margins, before the views that start arrows.
         {"LeadingArrows", &LeadingPointerSystem::Install},
         // The eight modes, their views under the mode host in this order, then what fills the object details.
@@ -67,6 +68,7 @@ const std::array<HudFeature, 22>& HudTemplates::Features()
         {"TimedStatus", &TimedStatusInstaller::Install},
         {"SmartNotifications", &SmartNotificationsInstaller::Install},
         {"ShellHud", &ShellHudInstaller::Install},
+        {"StatusIcons", &StatusIconsInstaller::Install},
         {"Garage", &GarageInstaller::Install},
         // Over everything the features made.
         {"Tooltips", &TooltipsInstaller::Install},

@@ -28,7 +28,7 @@ struct HudTemplates
 
     /// Every feature of the HUD, in the order it is built: what a feature puts in a host is drawn over what
     /// the features before it put there, and a feature may use what those made. A new feature adds one entry.
-    static const std::array<HudFeature, 22>& Features();
+    static const std::array<HudFeature, 23>& Features();
 
     /// `world` may be null (no map in the scene): the map's features then leave themselves out. Icons that
     /// start at a point of the map are placed on the screen through `mainCamera` (none: they are not flown).

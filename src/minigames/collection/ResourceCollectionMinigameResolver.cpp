@@ -31,6 +31,7 @@
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/StorageBufferUnloader.hpp"
+#include "minigames/collection/CollectionDrops.hpp"
 #include "minigames/collection/CollectionScenes.hpp"
 #include "minigames/collection/CropFarmMinigame.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
@@ -146,18 +147,19 @@ float ResourceCollectionMinigameResolver::Effect(Property property, const std::s
                                                services_.Time.RealTime());
 }
 
+CollectionDrops ResourceCollectionMinigameResolver::Drops() const
+{
+    return CollectionDrops{services_.Assets, services_.Fonts, services_.Texts, services_.Shared};
+}
+
 engine::Color ResourceCollectionMinigameResolver::RarityColor(Core::Rarity rarity) const
 {
-    return services_.Shared.GetSharedColor(Economy::RaritySystem::GetRarityColorKey(rarity)).Color();
+    return Drops().RarityColor(rarity);
 }
 
 std::string ResourceCollectionMinigameResolver::RarityHex(Core::Rarity rarity) const
 {
-    const engine::Color c = RarityColor(rarity);
-    const auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-    return hex;
+    return Drops().RarityHex(rarity);
 }
 
 std::vector<ChancedDropRef>
@@ -173,19 +175,8 @@ ResourceCollectionMinigameResolver::GetChanceDropsForMinigame(int32_t productTie
     } boxes[] = {
         {Core::DropStashType::ResourceCollectionCommonStash, Property::CollectionBasicBoxChance, Core::Rarity::Common},
         {Core::DropStashType::ResourceCollectionRareStash, Property::CollectionRareBoxChance, Core::Rarity::Rare}};
-    for (const auto& box : boxes) {
-        const Economy::HardcodedDropStashData data(box.Type, {}, services_.Texts);
-        std::optional<engine::Sprite> icon;
-        try {
-            icon = UI::SpriteAssets::Load(services_.Assets, services_.Fonts, "Sprites/" + data.StashIconClosed());
-        } catch (const std::exception& e) {
-            kLog.Warning("The icon of {Box} cannot be drawn: {Error}",
-                         std::string(Economy::DropStashKinds::TypeName(box.Type)), std::string(e.what()));
-        }
-        drops.push_back(std::make_shared<ChancedDrop>(std::string(Economy::DropStashKinds::TypeName(box.Type)),
-                                                      data.StashTitle(), Effect(box.Chance, objectId) * tierFactor,
-                                                      std::move(icon), RarityHex(box.Colour)));
-    }
+    for (const auto& box : boxes)
+        drops.push_back(Drops().Box(box.Type, Effect(box.Chance, objectId) * tierFactor, box.Colour));
     return drops;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/signals/Subscription.hpp"
 #include "engine/tasks/Task.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
+#include "minigames/collection/CollectionDrops.hpp"
 #include "minigames/collection/CollectionMinigameBase.hpp"
 #include "minigames/core/WarehouseMinigameTypes.hpp"
 
@@ -110,6 +111,7 @@ private:
     };
 
     float Effect(Core::ApplicableGameProperty property, const std::string& objectId) const;
+    CollectionDrops Drops() const;
     std::string RarityHex(Core::Rarity rarity) const;
     engine::Color RarityColor(Core::Rarity rarity) const;
     void Start(std::shared_ptr<Collection> c);

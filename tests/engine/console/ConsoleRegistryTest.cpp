@@ -265,4 +265,19 @@ TEST_F(ConsoleRegistryTest, CommandErrorsFailTheLineAndReachTheEngineLogAsExcept
     EngineLog::SetEchoToStderr(true);
 }
 
+TEST_F(ConsoleRegistryTest, ACommandRefusingItsArgumentsIsAnsweredWithoutReachingCrashHandling)
+{
+    EngineLog::SetEchoToStderr(false);
+    std::vector<EngineLogEntry> engineLines;
+    auto listening = EngineLog::AddListener([&](const EngineLogEntry& e) { engineLines.push_back(e); });
+    console.RegisterString("apply", "Applies a package by its id", [](const std::string& id) {
+        throw std::invalid_argument("Package with id " + id + " not found in catalog");
+    });
+    const auto result = console.Execute("apply nope");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Message, "Command 'apply' refused its arguments: Package with id nope not found in catalog");
+    EXPECT_TRUE(engineLines.empty());
+    EngineLog::SetEchoToStderr(true);
+}
+
 } // namespace

@@ -18,14 +18,16 @@ inline std::vector<HudFeature> HudFeaturesWithout(std::initializer_list<std::str
     return features;
 }
 
-/// The HUD of the test compositions: no timed statuses (no game effect clock), no shell (no account or platform)
+/// The HUD of the test compositions: no timed statuses (no game effect clock), no shell and no status icons (no
+/// account or platform)
 /// and no smart notifications (no daily boxes or ad stacks); `strategic` false leaves out the strategic map's
 /// region views too (a fake world has no strategic map).
 inline std::vector<HudFeature> TestHudFeatures(bool strategic = true)
 {
     if (!strategic)
-        return HudFeaturesWithout({"StrategicRegionViews", "TimedStatus", "ShellHud", "SmartNotifications"});
-    return HudFeaturesWithout({"TimedStatus", "ShellHud", "SmartNotifications"});
+        return HudFeaturesWithout(
+            {"StrategicRegionViews", "TimedStatus", "ShellHud", "StatusIcons", "SmartNotifications"});
+    return HudFeaturesWithout({"TimedStatus", "ShellHud", "StatusIcons", "SmartNotifications"});
 }
 
 } // namespace QMX::Hud::test

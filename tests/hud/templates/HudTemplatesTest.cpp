@@ -389,6 +389,7 @@ TEST(HudFeatures, AreInstalledInTheirDocumentedOrder)
                                                "TimedStatus",
                                                "SmartNotifications",
                                                "ShellHud",
+                                               "StatusIcons",
                                                "Garage",
                                                "Tooltips"}));
 }

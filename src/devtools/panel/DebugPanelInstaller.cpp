@@ -1,0 +1,200 @@
+#include "devtools/panel/DebugPanelInstaller.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/contracts/Ads.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/random/DefaultRandomnessSource.hpp"
+#include "core/resources/SharedResources.hpp"
+#include "devtools/console/DebugAccountLinking.hpp"
+#include "devtools/console/RandomDebugCommands.hpp"
+#include "devtools/panel/CheatBlocks.hpp"
+#include "devtools/panel/DebugPanelViewModel.hpp"
+#include "devtools/panel/TestBlocks.hpp"
+#include "devtools/panel/TestMinigames.hpp"
+#include "devtools/scenarios/DebugRegionExplorerButton.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/products/ProductLibrary.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "economy/rewards/RewardFactory.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/clipboard/Clipboard.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/font/FontLibrary.hpp"
+#include "engine/l10n/Localization.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "guidance/tutorial/TutorialSystem.hpp"
+#include "hud/context/HudContext.hpp"
+#include "minigames/host/MinigameSystem.hpp"
+#include "online/account/PlatformManagementProcessHandler.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/os/OperatingSystem.hpp"
+#include "transport/vehicles/VehicleLibrary.hpp"
+#include "ui/dialogs/ToastSystem.hpp"
+#include "world/atlas/Atlas.hpp"
+#include "world/strategic/IWorld.hpp"
+
+namespace QMX::DevTools {
+
+namespace {
+
+constexpr engine::Color kPanel{0.07f, 0.08f, 0.12f, 0.94f};
+constexpr engine::Color kHeader{0.16f, 0.2f, 0.3f, 1};
+constexpr engine::Color kButton{0.22f, 0.36f, 0.62f, 1};
+constexpr engine::Color kToggle{0.3f, 0.12f, 0.36f, 0.92f};
+constexpr float kPanelWidth = 1100;
+constexpr engine::Vec2 kCell{255, 80};
+constexpr float kGap = 10;
+constexpr int kColumns = 4;
+constexpr float kTitleHeight = 50;
+/// How many icons each currency-icon test flies.
+constexpr float kIconAmount = 10;
+
+/// One button of a block: its object's name, its label and what it does.
+struct Control
+{
+    const char* Name;
+    std::string Label;
+    std::function<void()> Action;
+};
+
+/// A titled block of buttons in a grid, sized for the panel's vertical layout.
+engine::UiBuilder Block(engine::UiBuilder& blocks, const char* name, const char* title,
+                        const std::vector<Control>& controls)
+{
+    const int rows = static_cast<int>((controls.size() + kColumns - 1) / kColumns);
+    const float height = kTitleHeight + rows * kCell.y + (rows > 0 ? (rows - 1) * kGap : 0);
+    engine::UiBuilder block = blocks.Child(name);
+    block.LayoutSize(kPanelWidth - 40, height);
+    engine::UiBuilder label = block.Child("Title");
+    label.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTitleHeight});
+    label.Label(title, 34, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder grid = block.Child("Controls");
+    grid.Anchors({0, 0}, {1, 1}).Pivot({0.5f, 1}).Position({0, -kTitleHeight}).Size({0, -kTitleHeight});
+    grid.Grid(kCell, {kGap, kGap}, kColumns);
+    for (const Control& control : controls) {
+        engine::UiBuilder button = grid.AddButton(control.Name, control.Label, control.Action, kButton);
+        if (auto* text = button.Object().GetComponentInChildren<engine::Text>(true)) text->SetFontSize(28);
+    }
+    return block;
+}
+
+} // namespace
+
+void DebugPanelInstaller::Install(Hud::HudContext& hud)
+{
+    engine::Container& c = hud.Container;
+    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(hud.Scene, "DebugPanelCanvas", CanvasSortingOrder);
+
+    // What registers the panel's console commands stays active while the panel is closed.
+    engine::UiBuilder commands = canvas.Child("DebugCommands");
+    commands.Add<RandomDebugCommands>(c.Get<engine::ConsoleRegistry>(), c.Get<engine::SceneManager>());
+    commands.Add<DebugAccountLinking>(DebugAccountLinking::Services{
+        .Accounts = c.Get<Online::PlatformManagementProcessHandler>(),
+        .Os = c.Get<platform::IOperatingSystem>(),
+        .Persistence = c.Get<Persistence::IPersistenceSystem>(),
+        .Console = c.Get<engine::ConsoleRegistry>(),
+    });
+    auto& experience = commands.Add<TestRegionExperience>(c.Get<World::IWorld>(), c.Get<engine::ConsoleRegistry>(),
+                                                          c.Get<engine::IClipboard>());
+
+    // The button that opens the panel lies outside it, since closing hides the panel's object.
+    engine::UiBuilder toggle = canvas.AddButton("DebugPanelButton", "🐞", {}, kToggle);
+    toggle.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-20, 0}).Size({120, 120});
+    if (auto* text = toggle.Object().GetComponentInChildren<engine::Text>(true)) text->SetFontSize(72);
+
+    engine::UiBuilder root = canvas.Child("DebugPanel");
+    root.Stretch();
+    engine::UiBuilder content = root.Child("Content");
+    content.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Position({-160, 0}).Size({kPanelWidth, 0}).Image(kPanel);
+    content.Vertical(kGap, {20, 20, 0, 20}, engine::TextAnchor::UpperCenter, true, false);
+    content.Fit(engine::ContentSizeFitter::FitMode::Unconstrained, engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto& panel = root.Add<DebugPanelViewModel>(c.Get<engine::ISettingsStore>(), &c.Get<Guidance::TutorialSystem>(),
+                                                content.Rect());
+    engine::Ref<DebugPanelViewModel> panelRef(&panel);
+    toggle.OnClick([panelRef] {
+        if (panelRef) panelRef->OpenClose();
+    });
+
+    engine::UiBuilder header = content.Child("Header");
+    header.LayoutSize(kPanelWidth, 80).Image(kHeader).Label("Debug panel", 38);
+    header.Add<DebugPanelDragHandle>(panel);
+
+    // Cheats.
+    auto& resources = content.Add<DebugResources>(c.Get<Economy::ICurrencyManipulation>());
+    auto& god = content.Add<DebugGodMode>(c.Get<UI::IToastSystem>(), c.Get<Economy::ICurrencyManipulation>(),
+                                          c.Get<Economy::IProgressSystem>());
+    auto& boosts = content.Add<DebugFreeBoosts>(c.Get<Core::IPremiumShopSystem>());
+    auto random = std::make_shared<Core::DefaultRandomnessSource>();
+    auto& rewards = content.Add<DebugRewards>(c.Get<Economy::RewardFactory>(), c.Get<Transport::VehicleLibrary>(),
+                                              [random](int32_t count) { return random->NextInt(0, count); });
+    const auto change = [](DebugResources* r, void (DebugResources::*op)(int32_t), int32_t amount) {
+        return [r, op, amount] { (r->*op)(amount); };
+    };
+    Block(content, "Resources", "Currencies",
+          {{"MoneyPlus1000", "Money +1000", change(&resources, &DebugResources::ChangeMoney, 1000)},
+           {"MoneyPlusMillion", "Money +1M", change(&resources, &DebugResources::ChangeMoney, 1'000'000)},
+           {"MoneyMinus1000", "Money -1000", change(&resources, &DebugResources::ChangeMoney, -1000)},
+           {"BPPlus100", "BP +100", change(&resources, &DebugResources::ChangeBP, 100)},
+           {"LandsPlus100", "Lands +100", change(&resources, &DebugResources::ChangeLand, 100)},
+           {"CertificatesPlus100", "Certificates +100", change(&resources, &DebugResources::ChangeCertificates, 100)}});
+    Block(content, "Cheats", "Cheats",
+          {{"GodMode", "God mode", [&god] { god.GodModeUnlock(); }},
+           {"AddFreeBoost", "Free boost +1", [&boosts] { boosts.AddFreeBoost(); }},
+           {"GrantCar", "Random car", [&rewards] { rewards.GrantRegionalVehicleReward(); }}});
+    TestRegionExperience* exp = &experience;
+    Block(content, "RegionExperience", "Region experience",
+          {{"AddExperience100", "Experience +100", [exp] { exp->AddExperience(100); }},
+           {"LevelUp", "Level up", [exp] { exp->LevelUp(); }},
+           {"TierUp", "Tier up", [exp] { exp->TierUp(); }},
+           {"PrintExpTable", "Copy exp table", [exp] { exp->PrintExpTable(); }}});
+
+    // Tests.
+    const engine::AssetStore& assets = c.Get<engine::AssetStore>();
+    auto& minigames = content.Add<TestMinigames>(c.Get<Minigames::MinigameSystem>(), c.Get<Economy::IProductLibrary>(),
+                                                 Minigames::CollectionDrops{assets, c.Get<engine::FontLibrary>(),
+                                                                            c.TryGet<engine::Localization>(),
+                                                                            c.Get<Core::ISharedResources>()},
+                                                 [random] { return random->NextFloat(0, 1); });
+    Block(content, "Minigames", "Minigames",
+          {{"TestUnloadMinigame", "Warehouse", [&minigames] { minigames.TestUnloadMinigame(); }},
+           {"TestFarmMinigame", "Farm", [&minigames] { minigames.TestFarmMinigame(); }},
+           {"TestMineMinigame", "Mine", [&minigames] { minigames.TestMineMinigame(); }},
+           {"TestWorkshopMinigame", "Workshop", [&minigames] { minigames.TestWorkshopMinigame(); }}});
+    auto& ads = content.Add<TestAds>(c.Get<Core::IAdPlatform>(), Core::AdCategory::DefaultSelfRewarded);
+    Block(content, "Ads", "Adverts",
+          {{"RunAd", "Advert", [&ads] { ads.RunAd(); }},
+           {"RunAdCallbackFlow", "Advert (chained)", [&ads] { ads.RunAdCallbackFlow(); }}});
+    auto& icons = content.Add<TestCurrencyGathered>(hud.Bus, toggle.Object().Transform(), [random] {
+        return engine::Vec3{static_cast<float>(random->NextInt(0, engine::Screen::Width())),
+                            static_cast<float>(random->NextInt(0, engine::Screen::Height())), 0};
+    });
+    Block(content, "CurrencyIcons", "Currency icons",
+          {{"EmitBPWorldSpace", "Fly from anywhere", [&icons] { icons.EmitBPWorldSpace(kIconAmount); }},
+           {"EmitBPSimpleFly", "Fly from the bug", [&icons] { icons.EmitBPSimpleFly(kIconAmount); }},
+           {"EmitScreenSpace", "Burst anywhere", [&icons] { icons.EmitScreenSpace(kIconAmount); }},
+           {"EmitMix", "Burst at the bug", [&icons] { icons.EmitMix(kIconAmount); }}});
+    // The explorer closes the panel and steps through the atlas regions on a canvas of its own.
+    auto explorer = std::make_shared<DebugRegionExplorerButton>(hud.Scene, hud.Bus, c.Get<World::IAtlas>(),
+                                                                c.Get<World::IWorld>(), [panelRef] {
+                                                                    if (panelRef) panelRef->OpenClose();
+                                                                });
+    Block(content, "Regions", "Regions",
+          {{"RegionExplorer", "Region explorer", [explorer] { explorer->EnterRegionExplorerMode(); }}});
+    engine::UiBuilder marker = content.Child("NoHeadquarters");
+    marker.LayoutSize(kPanelWidth - 40, 60)
+        .Label("This region has no headquarters yet.", 32, engine::Color{1, 0.8f, 0.4f, 1});
+    marker.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus);
+}
+
+} // namespace QMX::DevTools

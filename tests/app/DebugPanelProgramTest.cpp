@@ -1,0 +1,196 @@
+// The developer's debug panel in the real game, driven by the mouse: the bug button opens it, the money block
+// changes the money counter, each minigame test starts its minigame over the map, and the panel keeps the height
+// it was dragged to across a restart.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "SessionSteps.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "devtools/panel/DebugPanelViewModel.hpp"
+#include "devtools/scenarios/DebugRegionExplorer.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "minigames/host/MinigameSystem.hpp"
+#include "support/TestFolder.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
+
+namespace {
+
+using apptest::FindActiveUnder;
+using apptest::RunUntil;
+
+/// One run of the game with the debug panel, in the map of Bavaria.
+struct PanelRun
+{
+    std::unique_ptr<QMX::App::GameSession> game;
+    std::unique_ptr<engine::InputInjector> pointer;
+
+    explicit PanelRun(const std::filesystem::path& data)
+    {
+        game =
+            std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{.DataDir = data, .DebugPanel = true});
+        apptest::EnterRegion(*game, 1591);
+        game->Project().Get<engine::Input>().SetMousePresent(true);
+        pointer = std::make_unique<engine::InputInjector>(game->Project().Get<engine::Input>());
+    }
+    ~PanelRun()
+    {
+        game->Quit();
+        pointer.reset();
+        game.reset();
+    }
+
+    bool Tap(const std::string& name, const std::string& under, double seconds = 10)
+    {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil(
+                *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
+            return false;
+        return apptest::TapUi(*game, *pointer, *target);
+    }
+    /// The minigame's close button, once its scene shows it.
+    bool TapClose(const std::string& scene)
+    {
+        engine::SceneObject* close = nullptr;
+        const auto find = [&] {
+            for (engine::RectTransform* rect : game->Scenes().FindObjectsOfType<engine::RectTransform>(false))
+                if (rect->Object().Name() == "CloseButton" && rect->Object().ActiveInHierarchy() &&
+                    rect->Object().Scene().Name() == scene)
+                    close = &rect->Object();
+            return close != nullptr;
+        };
+        return RunUntil(*game, find, 20) && apptest::TapUi(*game, *pointer, *close);
+    }
+    bool PanelShows() { return FindActiveUnder(*game, "Header", "DebugPanel") != nullptr; }
+    std::string Money()
+    {
+        engine::SceneObject* counter = FindActiveUnder(*game, "MoneyCounter", "Counters");
+        engine::SceneObject* value = counter ? counter->FindChild("Value") : nullptr;
+        return value ? value->GetComponent<engine::Text>()->GetText() : "<none>";
+    }
+    QMX::Minigames::MinigameSystem& Minigames()
+    {
+        return game->Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
+    }
+    /// Drags the panel's header by `points` screen points upwards (down when negative).
+    void DragHeader(float points)
+    {
+        engine::SceneObject* header = FindActiveUnder(*game, "Header", "DebugPanel");
+        ASSERT_NE(header, nullptr);
+        const engine::Rect r = QMX::UI::SeenRect(*header->GetComponent<engine::RectTransform>());
+        const engine::Vec2 from{r.X + r.Width / 2, r.Y + r.Height / 2};
+        pointer->MoveMouse(from);
+        game->RunFrame();
+        pointer->Drag(from, {from.x, from.y + points}, 12);
+        for (int i = 0; i < 20; ++i)
+            game->RunFrame();
+    }
+    float HeaderY()
+    {
+        engine::SceneObject* header = FindActiveUnder(*game, "Header", "DebugPanel");
+        return header ? QMX::UI::SeenRect(*header->GetComponent<engine::RectTransform>()).Y : -1;
+    }
+};
+
+TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
+{
+    qmxtest::TestFolder data{"debug-panel"};
+    apptest::AcceptTerms(data.Path());
+    float draggedTo = 0;
+    {
+        PanelRun run(data.Path());
+        ASSERT_FALSE(run.PanelShows()) << "the panel starts closed";
+        ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.PanelShows(); }, 5))
+            << "the bug button opens the panel";
+
+        // The money block: the counter follows the grant.
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.Money() != "<none>" && !run.Money().empty(); }, 10));
+        const std::string before = run.Money();
+        ASSERT_TRUE(run.Tap("MoneyPlusMillion", "DebugPanel"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return run.Money() != before; }, 10))
+            << "the counter still shows " << before;
+
+        // Each minigame test loads its minigame over the map; closing it brings the map back.
+        for (const auto& [button, scene] : {std::pair{"TestUnloadMinigame", "WarehouseMinigame"},
+                                            std::pair{"TestFarmMinigame", "ResourceGatheringMinigame"},
+                                            std::pair{"TestMineMinigame", "ResourceExtractorMinigame"},
+                                            std::pair{"TestWorkshopMinigame", "WorkshopMinigame"}}) {
+            SCOPED_TRACE(button);
+            if (!run.PanelShows()) {
+                ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+            }
+            ASSERT_TRUE(run.Tap(button, "DebugPanel"));
+            ASSERT_TRUE(RunUntil(
+                *run.game, [&] { return run.game->Scenes().GetSceneByName(scene) != nullptr; }, 20))
+                << scene << " did not load";
+            ASSERT_TRUE(run.TapClose(scene)) << "no close button in " << scene;
+            ASSERT_TRUE(RunUntil(
+                *run.game,
+                [&] { return !run.Minigames().IsMinigameInProgress() && !run.game->Scenes().GetSceneByName(scene); },
+                30))
+                << scene << " did not end";
+        }
+
+        // The panel's header moves it, and the place is kept.
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.PanelShows(); }, 5));
+        const float startY = run.HeaderY();
+        run.DragHeader(-120);
+        draggedTo = run.HeaderY();
+        EXPECT_LT(draggedTo, startY - 60) << "dragging the header did not move the panel";
+        EXPECT_NE(run.game->Project().Get<engine::ISettingsStore>().GetFloat(
+                      QMX::DevTools::DebugPanelViewModel::PositionKey, 0),
+                  0.0f);
+        // The button closes it again.
+        ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return !run.PanelShows(); }, 5));
+    }
+    {
+        PanelRun run(data.Path());
+        ASSERT_FALSE(run.PanelShows()) << "the panel starts closed after a restart too";
+        ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.PanelShows(); }, 5));
+        run.game->RunFrame();
+        EXPECT_NEAR(run.HeaderY(), draggedTo, 2) << "the panel is back where it was dragged";
+
+        // The region explorer closes the panel and takes the screen with its own buttons.
+        ASSERT_TRUE(run.Tap("RegionExplorer", "DebugPanel"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return !run.PanelShows(); }, 5));
+        EXPECT_TRUE(RunUntil(
+            *run.game,
+            [&] { return run.game->Scenes().FindObjectOfType<QMX::DevTools::DebugRegionExplorer>() != nullptr; }, 5))
+            << "the explorer is on screen";
+    }
+}
+
+TEST(DebugPanel, IsNotOnThePlayersHud)
+{
+    qmxtest::TestFolder data{"debug-panel-player"};
+    apptest::AcceptTerms(data.Path());
+    QMX::App::GameSession game(QMX::App::GameSessionOptions{.DataDir = data.Path()});
+    ASSERT_TRUE(apptest::EnterRegion(game, 1591));
+    EXPECT_EQ(game.Scenes().FindObjectOfType<QMX::DevTools::DebugPanelViewModel>(true), nullptr);
+    EXPECT_FALSE(game.Project().Get<engine::ConsoleRegistry>().Has("printexptable"));
+    game.Quit();
+}
+
+} // namespace
