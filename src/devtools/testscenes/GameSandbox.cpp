@@ -1,6 +1,7 @@
 #include "devtools/testscenes/GameSandbox.hpp"
 
 #include "core/contracts/ViewHosts.hpp"
+#include "devtools/console/DebugAccountLinking.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
@@ -39,17 +40,6 @@ void DialogOpenButtonViewModel::OpenTestConfirm()
         });
 }
 
-void DebugAccountLinking::Start()
-{
-    console_.Add("ladd", "Attempts to link current player to Google Play", [this] { accounts_.StartLoginProcess(); });
-    console_.Add("lget", "Check if current account is linked. ",
-                 [this] { kLog.Debug("Account linked: {Linked}", accounts_.IsLoggedIn() ? "True" : "False"); });
-    console_.Add("ldel", "Unlinks platform account. ", [this] { accounts_.StartLogoutProcess(); });
-    console_.Add("reboot", "Reboots game, if possible.", [this] { return os_.TryRestartingApp(); });
-    console_.Add("reset", "Resets save data and reboots game, if possible.",
-                 [this] { return persistence_.ResetSave(); });
-}
-
 void BuildGameSandbox(engine::Scene& scene, engine::Container& context)
 {
     // On the HUD's main layer, which takes the pointer over the map as the HUD's own buttons do.
@@ -70,10 +60,16 @@ void BuildGameSandbox(engine::Scene& scene, engine::Container& context)
     buttons.AddButton("OpenTestConfirm", "\u2705", [model] {
         if (model) model->OpenTestConfirm();
     });
-    scene.CreateObject("DebugAccountLinking")
-        .AddComponent<DebugAccountLinking>(
-            context.Get<engine::ConsoleRegistry>(), context.Get<Online::PlatformManagementProcessHandler>(),
-            context.Get<platform::IOperatingSystem>(), context.Get<Persistence::IPersistenceSystem>());
+    // The debug panel brings the same commands; the sandbox adds them only when it is not there.
+    auto& console = context.Get<engine::ConsoleRegistry>();
+    if (!console.Has("ladd"))
+        scene.CreateObject("DebugAccountLinking")
+            .AddComponent<DebugAccountLinking>(DebugAccountLinking::Services{
+                .Accounts = context.Get<Online::PlatformManagementProcessHandler>(),
+                .Os = context.Get<platform::IOperatingSystem>(),
+                .Persistence = context.Get<Persistence::IPersistenceSystem>(),
+                .Console = console,
+            });
 }
 
 } // namespace QMX::DevTools

@@ -49,25 +49,6 @@ private:
     std::mt19937 random_{std::random_device{}()};
 };
 
-/// Registers "ladd", "lget", "ldel", "reboot" and "reset" when its object starts.
-class DebugAccountLinking final : public engine::Component
-{
-public:
-    DebugAccountLinking(engine::ConsoleRegistry& console, Online::PlatformManagementProcessHandler& accounts,
-                        platform::IOperatingSystem& os, Persistence::IPersistenceSystem& persistence)
-        : console_(console), accounts_(accounts), os_(os), persistence_(persistence)
-    {}
-
-protected:
-    void Start() override;
-
-private:
-    engine::ConsoleRegistry& console_;
-    Online::PlatformManagementProcessHandler& accounts_;
-    platform::IOperatingSystem& os_;
-    Persistence::IPersistenceSystem& persistence_;
-};
-
 /// The "GameSandbox" test scene's objects, over the game scene once it is composed.
 void BuildGameSandbox(engine::Scene& scene, engine::Container& context);
 
