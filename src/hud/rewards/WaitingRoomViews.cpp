@@ -1,7 +1,10 @@
 #include "hud/rewards/WaitingRoomViews.hpp"
 
+#include <memory>
+
 #include "core/contracts/MapView.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
@@ -96,9 +99,11 @@ void RewardWaitingRoomItemUI::Apply()
         const engine::Rect r = rewardIcon->Object().GetComponent<engine::RectTransform>()->ScreenRect();
         rewardIcon->Object().SetActive(false);
         const std::optional<int32_t> region = services_.World.CurrentRegionId();
-        if (ItemCollectionEmitter* emitter = EmitterOf(Object()))
-            emitter->EmitIcons(ReceiverIdFor(*reward, region.value_or(-1)), reward->Amount(), reward->RewardIcon(),
-                               {r.X + r.Width / 2, r.Y + r.Height / 2});
+        services_.Bus.Fire(Core::EmitItemCollectionIconSignal{
+            ReceiverIdFor(*reward, region.value_or(-1)), reward->RewardIcon(), reward->Amount(),
+            std::make_shared<Core::FlyFromTransformAnimation>(engine::Vec3{r.X + r.Width / 2, r.Y + r.Height / 2, 0},
+                                                              false, engine::Vec2{r.Width, r.Height}, 0.0f, 0.025f,
+                                                              0.05f)});
     }
     if (!canvasGroup) {
         Object().Destroy();
