@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDViewController.hpp"
@@ -146,6 +147,11 @@ TEST(SelectionProgram, TappedObjectsLightUpTheirPlatesGiveWayAndOnlyAProcessorsP
     ASSERT_EQ(upgradable->CurrentState(), MapObjects::UpgradableState::Upgrading);
     player.Frames(2);
     EXPECT_TRUE(ring->Shown()) << "the upgrade draws its ring";
+    // The level being worked on darkens its icon under its progress.
+    const engine::SceneObject* working =
+        apptest::FindActiveUnder(game, "Level" + std::to_string(upgradable->Level() + 1), "UpgradeDetailsView");
+    ASSERT_NE(working, nullptr);
+    EXPECT_NEAR(working->FindChild("Background")->GetComponent<engine::Image>()->GetColor().r, 0.3f, 0.01f);
     auto& time = scene.Get<Core::ITimeSystem>();
     time.SetTimeSpeed(std::max(1.0f, upgradable->UpgradeTime() / 10));
     EXPECT_TRUE(RunUntil(

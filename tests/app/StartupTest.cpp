@@ -162,7 +162,7 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
          {"No binding for type 'QMX::Core::ITutorialState'", "bound by PlayerGuidanceInstaller"}},
         {"RegionUnlockProgressSystem", {"No binding for type 'QMX::World::IRegionUnlockProgress'"}},
         // The task board counts the products collected by hand.
-        {"PlayerActionsInstaller", {"undeclared signal 'QMX::Hud::ProductCollectedSignal'"}},
+        {"PlayerActionsInstaller", {"Signals used but declared by nobody: QMX::Hud::ProductCollectedSignal"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LeftOut);

@@ -21,6 +21,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -28,6 +29,8 @@
 #include "ui/shared/RegionLevelStars.hpp"
 #include "ui/shared/RewardVisualizationUI.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
+#include "ui/widgets/ShapeElements.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -200,6 +203,7 @@ RewardWaitingRoomWindowUI& RewardWaitingRoomWindowUI::Create(engine::SceneObject
     root.Stretch().Image(kDim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 1100}).Image(kPanel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     panel.Child("Title")
         .Anchors({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
@@ -219,9 +223,14 @@ RewardWaitingRoomWindowUI& RewardWaitingRoomWindowUI::Create(engine::SceneObject
     stars.Anchors({0.6f, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -170}).Size({-40, 70});
     stars.Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleRight);
     stars.Get<engine::Text>()->SetRichText(true);
-    engine::UiBuilder list = panel.Child("Items");
-    list.Anchors({0, 0}, {1, 1}).Position({0, -120}).Size({-80, -300});
+    // A long wait scrolls, with the kit's scrollbar at the right.
+    engine::UiBuilder list = panel.AddScrollList("Items", 16);
     list.Vertical(16, {}, engine::TextAnchor::UpperCenter, true, false);
+    engine::UiBuilder view(*list.Object().Parent()->Parent());
+    view.Stretch({40, 96, 270, 30}).Image({0, 0, 0, 0});
+    engine::UiBuilder bar = panel.Child("Scrollbar");
+    bar.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Position({-40, -120}).Size({36, -300}).Image({0, 0, 0, 0.3f});
+    UI::MakeDorVaneScrollbar(*view.Get<engine::ScrollRect>(), bar.Object());
     engine::UiBuilder close = panel.AddButton("Close", "✖", {}, kClose);
     close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-20, -20}).Size({100, 100});
     auto& window = root.Add<RewardWaitingRoomWindowUI>(services);

@@ -1,6 +1,8 @@
 #include "hud/shell/ShellHud.hpp"
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -42,6 +44,7 @@
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/SmallComponents.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 
 namespace QMX::Hud {
@@ -53,6 +56,8 @@ const engine::Logger kLog{"Shell"};
 constexpr engine::Color kCornerButton{0.11f, 0.14f, 0.22f, 0.92f};
 constexpr engine::Color kMenuItem{0.18f, 0.22f, 0.32f, 0.96f};
 constexpr engine::Color kMenuPanel{0.08f, 0.1f, 0.16f, 0.94f};
+constexpr engine::Color kSignIn{0.16f, 0.62f, 0.38f, 1};
+constexpr engine::Color kSignOut{0.45f, 0.47f, 0.52f, 1};
 
 using UI::Translations;
 using UI::Translator;
@@ -161,6 +166,19 @@ void BuildAccountMenu(engine::UiBuilder& corner, engine::Container& context)
     item.Add<engine::LayoutElement>().SetPreferredHeight(120);
     auto* label = item.Object().GetComponentInChildren<engine::Text>(true);
     label->SetFontSize(46);
+    // Who the player is, while the games account is signed in.
+    engine::UiBuilder player = menu.Child("PlayerId");
+    player.Size({520, 70}).Label("", 32, engine::Color::White(), engine::TextAnchor::MiddleCenter);
+    player.Add<engine::LayoutElement>().SetPreferredHeight(70);
+    const auto* account = &context.Get<Online::IAccountPlatform>();
+    player.Add<UI::PlayerIdLabelUI>().Bind(
+        *player.Get<engine::Text>(),
+        [account]() -> std::optional<std::string> {
+            if (!account->AccountInfo()) return std::nullopt;
+            return account->AccountInfo()->PlayFabId;
+        },
+        context.Get<engine::Localization>());
+    player.Add<DisableWithoutPlatformLogin>(login, player.Object());
     auto& menuUi = menu.Add<PlatformManagementMenuUI>(tweens, *menu.Get<engine::VerticalLayoutGroup>(), opacity);
     item.Add<PlatformManagementSignInMenuItemUI>(login, clock, *label);
     engine::Ref<PlatformManagementMenuUI> open(&menuUi);
@@ -193,6 +211,20 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
             kLog.Error("The licences text cannot be read: {Reason}", std::string(e.what()));
         }
         CreditsWindowUI::Open(host, licenses);
+    };
+    auto* login = &context.Get<IPlatformLogin>();
+    auto* toasts = &context.Get<UI::IToastSystem>();
+    services.AccountButtons = [login, toasts](engine::SceneObject& panel) {
+        engine::UiBuilder account = engine::UiBuilder(panel).Child("Account");
+        account.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-60, 45}).Size({330, 110});
+        auto button = [&account](const char* name, const UI::TranslationEntry& text, engine::Color colour) {
+            engine::UiBuilder b = account.AddButton(name, UI::Translator::Get(text), {}, colour);
+            b.Stretch();
+            return b.Get<engine::Button>();
+        };
+        engine::Button* in = button("SignIn", UI::Translations::SignInLabel, kSignIn);
+        engine::Button* out = button("SignOut", UI::Translations::SignOutLabel, kSignOut);
+        account.Add<PlatformManagementLoginLogout>(*login, toasts, *in, *out);
     };
     button.OnClick([scene, services] {
         // One settings window at a time.
