@@ -26,7 +26,6 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
-#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDViewController.hpp"
@@ -151,7 +150,9 @@ TEST(SelectionProgram, TappedObjectsLightUpTheirPlatesGiveWayAndOnlyAProcessorsP
     const engine::SceneObject* working =
         apptest::FindActiveUnder(game, "Level" + std::to_string(upgradable->Level() + 1), "UpgradeDetailsView");
     ASSERT_NE(working, nullptr);
-    EXPECT_NEAR(working->FindChild("Background")->GetComponent<engine::Image>()->GetColor().r, 0.3f, 0.01f);
+    const engine::Color icon = working->FindChild("Background/Icon")->GetComponent<engine::Text>()->GetColor();
+    EXPECT_NEAR(icon.r, 0.3f, 0.01f);
+    EXPECT_NEAR(icon.a, 0.3f, 0.01f);
     auto& time = scene.Get<Core::ITimeSystem>();
     time.SetTimeSpeed(std::max(1.0f, upgradable->UpgradeTime() / 10));
     EXPECT_TRUE(RunUntil(

@@ -1,6 +1,6 @@
 // The widget kit's motion and layout in the real game, headless, with the mouse: a window pops in over a
-// background that dims in; the account menu names the player while the games account is signed in, and the
-// settings sign it out and in again; the HUD keeps clear of a screen notch; the construction cards scroll with the
+// background that dims in; the settings name the player while the games account is signed in, and sign it out
+// and in again; the HUD keeps clear of a screen notch; the construction cards scroll with the
 // kit's scrollbar, which fades in once the cards are there; and a waiting reward, applied, flies to the region it
 // goes to.
 
@@ -111,7 +111,7 @@ bool Playable(App::GameSession& game)
 
 } // namespace
 
-TEST(WidgetKitProgram, AWindowPopsInOverADimmingScreenTheAccountNamesItsPlayerAndTheHudKeepsClearOfANotch)
+TEST(WidgetKitProgram, AWindowPopsInOverADimmingScreenTheSettingsNameThePlayerAndTheHudKeepsClearOfANotch)
 {
     TempDir data;
     apptest::AcceptTerms(data.Path());
@@ -144,19 +144,15 @@ TEST(WidgetKitProgram, AWindowPopsInOverADimmingScreenTheAccountNamesItsPlayerAn
     ASSERT_TRUE(player.Tap("CloseButton", "CurrencyWalletWindow")) << "the popped window takes taps";
     EXPECT_TRUE(RunUntil(game, [&] { return !FindActiveUnder(game, "CurrencyWalletWindow", "PopupElements"); }, 5));
 
-    // The account menu names the player while the games account is signed in.
+    // The settings name the player while the games account is signed in, and sign it out and in again.
     auto& account = game.Project().Get<Online::IAccountPlatform>();
     ASSERT_TRUE(account.IsPlatformAccountLinked()) << "the first start signs in with the desktop's account";
     ASSERT_TRUE(account.AccountInfo().has_value());
-    ASSERT_TRUE(player.Tap("AccountButton", "ShellCorner"));
-    engine::SceneObject* playerId = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] { return (playerId = FindActiveUnder(game, "PlayerId", "AccountMenu")); }, 10))
-        << "the menu shows who plays";
-    EXPECT_EQ(playerId->GetComponent<engine::Text>()->GetText(), "Player ID: " + account.AccountInfo()->PlayFabId);
-    ASSERT_TRUE(player.Tap("AccountButton", "ShellCorner")) << "folds the menu";
-
-    // The settings sign the games account out, and in again; the menu stops naming the player meanwhile.
     ASSERT_TRUE(player.Tap("SettingsButton", "ShellCorner"));
+    engine::SceneObject* playerId = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] { return (playerId = FindActiveUnder(game, "PlayerId", "SettingsWindow")); }, 10))
+        << "the settings show who plays";
+    EXPECT_EQ(playerId->GetComponent<engine::Text>()->GetText(), "Player ID: " + account.AccountInfo()->PlayFabId);
     EXPECT_EQ(FindActiveUnder(game, "SignIn", "SettingsWindow"), nullptr) << "signed in: only the sign-out shows";
     ASSERT_TRUE(player.Tap("SignOut", "SettingsWindow"));
     ASSERT_TRUE(RunUntil(game, [&] { return !account.IsPlatformAccountLinked(); }, 30)) << "signed out";

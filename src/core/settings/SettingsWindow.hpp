@@ -109,7 +109,8 @@ struct SettingsWindowServices
     const engine::Localization* Texts = nullptr;
     /// Opens the credits over the window (none: no credits button).
     std::function<void(engine::SceneObject& window)> OpenCredits = {};
-    /// Places the games account's sign-in and sign-out in the panel's lower right corner (none: no account).
+    /// Places the games account's player id, sign-in and sign-out in the panel's lower right corner (none: no
+    /// account).
     std::function<void(engine::SceneObject& panel)> AccountButtons = {};
 };
 
