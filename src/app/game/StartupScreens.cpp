@@ -12,7 +12,6 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "platform/os/OperatingSystem.hpp"
-#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::App {
 
@@ -115,7 +114,6 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
     window.Stretch().Image(kShade);
     engine::UiBuilder panel = window.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 980}).Image(kPanel);
-    UI::AnimatePopupWindow(window.Object(), panel.Object());
     panel.Child("Guide").Anchors({0, 1}, {0, 1}).Position({190, -170}).Size({260, 260}).Label("👩‍💼", 150);
     engine::UiBuilder bubble = panel.Child("SpeechBubble");
     bubble.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Position({360, -70}).Size({-440, 220}).Image({1, 1, 1, 1});

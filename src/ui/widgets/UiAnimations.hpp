@@ -89,6 +89,7 @@ class PopupWindowAnimation final : public TweeningComponent
 public:
     static constexpr float PopDelay = 0.05f;
     static constexpr float PopSeconds = 0.2f;
+    bool IsPopping() const { return popTween_.IsActive(); }
 
 protected:
     void OnEnable() override;
