@@ -107,6 +107,7 @@ struct StrategicScreen
         container.BindInstance<World::IRegionFactory>(regionalMaps);
         container.BindInstance<Core::IMapViewUIConfig>(uiConfig);
         World::WorldInstaller::Install(container);
+        World::WorldInstaller::InstallRegionUnlockProgress(container);
         Hud::HUDInstaller::InstallBindings(container);
         container.Initialize();
         scene.SetContainer(&container);

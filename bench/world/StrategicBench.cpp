@@ -232,6 +232,7 @@ struct MapWorld
         container.BindInstance(loading);
         container.BindInstance<Core::ICameraConfig>(camera);
         World::WorldInstaller::Install(container);
+        World::WorldInstaller::InstallRegionUnlockProgress(container);
         container.Initialize();
         scene.SetContainer(&container);
         scenes.SetActiveScene(scene);

@@ -37,17 +37,6 @@ namespace P = QMX::Persistence;
 
 namespace {
 
-/// Writes the edited save as the data folder's current one, signed as the game signs it.
-void WriteCurrentSave(const std::filesystem::path& dataDir, P::SaveWrapper& save, const std::string& key)
-{
-    P::SaveWrapperPacked packed(save, key);
-    const auto blob = packed.Blob();
-    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READWRITE);
-    SQLite::Statement update(db, "UPDATE SaveRecords SET SaveWrapperPackedBytes = ? WHERE Key = 'Current'");
-    update.bind(1, blob.data(), static_cast<int>(blob.size()));
-    ASSERT_EQ(update.exec(), 1);
-}
-
 int CountKeys(const std::filesystem::path& dataDir, const std::string& prefix)
 {
     SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
@@ -227,7 +216,7 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
                                   std::filesystem::copy_options::overwrite_existing);
         P::SaveWrapper save = apptest::ReadCurrentSave(data.Path());
         c.edit(*save.Model());
-        WriteCurrentSave(data.Path(), save, key);
+        ASSERT_NO_THROW(apptest::WriteCurrentSave(data.Path(), save, key));
 
         {
             QMX::App::GameSession game({.DataDir = data.Path()});

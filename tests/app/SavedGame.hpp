@@ -1,10 +1,11 @@
 #pragma once
 /// What the save on disk holds, read as the game reads it: the current record of the data folder's save store,
-/// and the edits a hand makes to a save.
+/// and the edits a hand makes to a save, written back in its place.
 
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -60,6 +61,18 @@ inline void SetBalance(QMX::Persistence::SaveModel& model, QMX::Core::CurrencyTy
 inline void SetMoney(QMX::Persistence::SaveModel& model, double value)
 {
     SetBalance(model, QMX::Core::CurrencyType::Money, value);
+}
+
+/// Writes an edited save as the data folder's current one, signed with the game's key as the game signs it.
+inline void WriteCurrentSave(const std::filesystem::path& dataDir, QMX::Persistence::SaveWrapper& save,
+                             const std::string& key)
+{
+    QMX::Persistence::SaveWrapperPacked packed(save, key);
+    const auto blob = packed.Blob();
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READWRITE);
+    SQLite::Statement update(db, "UPDATE SaveRecords SET SaveWrapperPackedBytes = ? WHERE Key = 'Current'");
+    update.bind(1, blob.data(), static_cast<int>(blob.size()));
+    if (update.exec() != 1) throw std::runtime_error("no current save to replace");
 }
 
 } // namespace apptest

@@ -146,6 +146,13 @@ TEST(SelectionProgram, TappedObjectsLightUpTheirPlatesGiveWayAndOnlyAProcessorsP
     ASSERT_EQ(upgradable->CurrentState(), MapObjects::UpgradableState::Upgrading);
     player.Frames(2);
     EXPECT_TRUE(ring->Shown()) << "the upgrade draws its ring";
+    // The level being worked on darkens its icon under its progress.
+    const engine::SceneObject* working =
+        apptest::FindActiveUnder(game, "Level" + std::to_string(upgradable->Level() + 1), "UpgradeDetailsView");
+    ASSERT_NE(working, nullptr);
+    const engine::Color icon = working->FindChild("Background/Icon")->GetComponent<engine::Text>()->GetColor();
+    EXPECT_NEAR(icon.r, 0.3f, 0.01f);
+    EXPECT_NEAR(icon.a, 0.3f, 0.01f);
     auto& time = scene.Get<Core::ITimeSystem>();
     time.SetTimeSpeed(std::max(1.0f, upgradable->UpgradeTime() / 10));
     EXPECT_TRUE(RunUntil(

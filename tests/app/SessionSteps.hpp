@@ -106,8 +106,8 @@ inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const s
     return nullptr;
 }
 
-/// Once the element has stopped moving (windows and modes slide in), the mouse comes to rest on its middle and
-/// clicks it, as a player's would; false when the element went away first.
+/// Once the element shows and has stopped moving (windows pop and modes slide in), the mouse comes to rest on its
+/// middle and clicks it, as a player's would; false when the element went away first.
 inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
 {
     const engine::Ref<engine::SceneObject> alive(&target);
@@ -117,7 +117,8 @@ inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, e
         game.RunFrame();
         if (!alive) return false;
         const engine::Rect now = QMX::UI::SeenRect(*rect);
-        const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height;
+        const bool still = now.X == r.X && now.Y == r.Y && now.Width == r.Width && now.Height == r.Height &&
+                           now.Width > 0 && now.Height > 0;
         r = now;
         if (still) break;
     }

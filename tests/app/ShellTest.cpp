@@ -51,14 +51,13 @@ struct ShellGame
         engine::Scene* scene = game->Scenes().GetSceneByName("MainScene");
         return scene ? scene->Find(path) : nullptr;
     }
-    /// A click where the player sees the object, through the event system.
+    /// A click where the player sees the object once it shows and has come to rest (windows pop in), through the
+    /// event system.
     void Click(engine::SceneObject& target)
     {
         game->Project().Get<engine::Input>().SetMousePresent(true);
-        const engine::Rect r = target.GetComponent<engine::RectTransform>()->ScreenRect();
-        engine::InputInjector(game->Project().Get<engine::Input>()).Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
-        for (int i = 0; i < 4; ++i)
-            game->RunFrame();
+        engine::InputInjector pointer(game->Project().Get<engine::Input>());
+        ASSERT_TRUE(apptest::TapUi(*game, pointer, target));
     }
     bool Ready()
     {

@@ -160,6 +160,9 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
         // The task board is the first to ask whether a lesson runs.
         {"TutorialSystemInstaller",
          {"No binding for type 'QMX::Core::ITutorialState'", "bound by PlayerGuidanceInstaller"}},
+        {"RegionUnlockProgressSystem", {"No binding for type 'QMX::World::IRegionUnlockProgress'"}},
+        // The task board counts the products collected by hand.
+        {"PlayerActionsInstaller", {"Signals used but declared by nobody: QMX::Hud::ProductCollectedSignal"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LeftOut);

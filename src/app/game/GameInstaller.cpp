@@ -34,6 +34,7 @@
 #include "guidance/tutorial/TutorialOverlayInstaller.hpp"
 #include "guidance/tutorial/TutorialScriptsInstaller.hpp"
 #include "guidance/tutorial/TutorialSystemInstaller.hpp"
+#include "hud/actions/PlayerActionsInstaller.hpp"
 #include "hud/construction/BuildingSelectionCard.hpp"
 #include "hud/modes/HUDInstaller.hpp"
 #include "mapobjects/components/FunctionalComponentsInstaller.hpp"
@@ -215,9 +216,6 @@ void WorldBinding(engine::Container& c)
     World::MapCameraSetup::Install(c);
 }
 
-/// A feature whose installer does not exist yet: its place in the order is kept.
-void NotBuiltYet(engine::Container&) {}
-
 /// The user mode is a scene object, bound with the main scene's objects (StartupScenes).
 void UserModeInTheScene(engine::Container&) {}
 
@@ -250,7 +248,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"MapObjectSystemInstaller", &MapObjectSystemInstaller},
         {"WorldInstaller", &WorldBinding},
         {"HUDInstaller", &Hud::HUDInstaller::InstallBindings},
-        {"RegionUnlockProgressSystem", &NotBuiltYet},
+        {"RegionUnlockProgressSystem", &World::WorldInstaller::InstallRegionUnlockProgress},
         {"ExpShareEffectEmitRequestSignal", &ExpShareEffectEmitRequestSignalDeclaration},
         {"ProductSalesInstaller", &MapObjects::ProductSalesInstaller::Install},
         {"VehicleSystemInstaller", &Transport::VehicleSystemInstaller::Install},
@@ -263,7 +261,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"PremiumFeatureTimingsInstaller", &Premium::PremiumFeatureTimingsInstaller::Install},
         {"MinigameInstaller", &MinigamesBinding},
         {"PlayerGuidanceInstaller", &Guidance::PlayerGuidanceInstaller::InstallBindings},
-        {"PlayerActionsInstaller", &NotBuiltYet},
+        {"PlayerActionsInstaller", &Hud::PlayerActionsInstaller::Install},
     }};
     return steps;
 }

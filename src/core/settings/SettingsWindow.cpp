@@ -319,6 +319,7 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
             .Position({60, 45})
             .Size({330, 110});
     }
+    if (s.AccountButtons) s.AccountButtons(panel.Object());
     return canvas.Object();
 }
 

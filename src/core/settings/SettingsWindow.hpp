@@ -109,6 +109,9 @@ struct SettingsWindowServices
     const engine::Localization* Texts = nullptr;
     /// Opens the credits over the window (none: no credits button).
     std::function<void(engine::SceneObject& window)> OpenCredits = {};
+    /// Places the games account's player id, sign-in and sign-out in the panel's lower right corner (none: no
+    /// account).
+    std::function<void(engine::SceneObject& panel)> AccountButtons = {};
 };
 
 /// Opens the window on its own canvas in the scene; closing it destroys it.

@@ -60,4 +60,13 @@ struct EmitExperienceCollectionSignal
     std::shared_ptr<const EmissionAnimationSetting> AnimationSettings;
 };
 
+/// Icons of any picture fly to the receiver of that id (the waiting room's rewards).
+struct EmitItemCollectionIconSignal
+{
+    std::string ReceiverId;
+    std::string ItemIcon;
+    float Amount = 0;
+    std::shared_ptr<const EmissionAnimationSetting> AnimationSettings;
+};
+
 } // namespace QMX::Core

@@ -13,6 +13,7 @@ void RewardCollectionGUIUtility::DeclareSignals(engine::SignalBus& bus)
 {
     bus.Declare<EmitCurrencyIconsSignal>(true);
     bus.Declare<EmitExperienceCollectionSignal>(true);
+    bus.Declare<Core::EmitItemCollectionIconSignal>(true);
     bus.Declare<EmitSimpleItemDropSignal>(true);
 }
 

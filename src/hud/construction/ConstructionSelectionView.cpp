@@ -23,8 +23,10 @@
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/ShapeElements.hpp"
 #include "ui/widgets/Tabs.hpp"
 #include "ui/widgets/TutorialMark.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -433,7 +435,9 @@ void ConstructionSelectionMode::Build()
     engine::UiBuilder scrollView(*content.Object().Parent()->Parent());
     scrollView.Stretch();
     engine::UiBuilder fadeIn = list.Child("ScrollBar");
-    fadeIn.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, -14}).Size({0, 8}).Image({0.1f, 0.13f, 0.2f, 0.4f});
+    fadeIn.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, -44}).Size({0, 34}).Image({0.1f, 0.13f, 0.2f, 0.4f});
+    UI::MakeDorVaneScrollbar(*scrollView.Get<engine::ScrollRect>(), fadeIn.Object());
+    fadeIn.Add<UI::EnabledFadeInAnimation>(); // the bar fades in once the cards are there
 
     engine::UiBuilder details = panel.Child("Details");
     details.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Position({-30, -40}).Size({800, -260});

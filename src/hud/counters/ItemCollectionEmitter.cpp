@@ -200,6 +200,13 @@ void ItemCollectionEmitter::Start()
             if (from) EmitIcons(s.ReceiverId, s.Amount, "⭐", *from);
         }));
     subscriptions_.push_back(
+        bus_.Subscribe<Core::EmitItemCollectionIconSignal>([this](const Core::EmitItemCollectionIconSignal& s) {
+            if (!s.AnimationSettings) return;
+            const std::optional<engine::Vec2> from =
+                ScreenStart(s.AnimationSettings->StartPoint, s.AnimationSettings->IsStartPointInWorldSpace);
+            if (from) EmitIcons(s.ReceiverId, s.Amount, s.ItemIcon, *from);
+        }));
+    subscriptions_.push_back(
         bus_.Subscribe<Economy::EmitSimpleItemDropSignal>([this](const Economy::EmitSimpleItemDropSignal& s) {
             const std::optional<engine::Vec2> from = ScreenStart(s.Position, s.IsPositionInWorldSpace);
             if (from) EnqueueDrop(s.ItemSprite.empty() ? s.ItemText : s.ItemSprite, *from, s.Scale);

@@ -20,6 +20,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/Switches.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -151,6 +152,7 @@ GarageWindowUI& GarageWindowUI::Create(engine::SceneObject& parent, const IGarag
     root.Stretch().Image(kDim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1200, 1000}).Image(kPanel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     engine::UiBuilder close = panel.AddButton("Close", "✖", {}, kClose);
     close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-20, -20}).Size({100, 100});
     // The switch between the two lists: the cars' word on the left, the planes' on the right.

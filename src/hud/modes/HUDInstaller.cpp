@@ -34,7 +34,6 @@ void HUDInstaller::DeclareSignals(engine::SignalBus& bus)
     bus.Declare<Core::StartObjectDetailsViewSignal>(true);
     bus.Declare<Core::StartPremiumStoreViewSignal>(true);
     bus.Declare<PremiumStoreSelectionChangedSignal>(true);
-    bus.Declare<ProductCollectedSignal>(true);
     // The flying icons' signals.
     Economy::RewardCollectionGUIUtility::DeclareSignals(bus);
 }

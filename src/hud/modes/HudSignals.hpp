@@ -89,4 +89,11 @@ struct ProductCollectedSignal
     MapObjects::ProductTransfer Product;
 };
 
+/// An unlock to show; declared with the unlock window, which is told of unlocks through `IUnlockDisplayWindow`.
+struct DisplayUnlockSignal
+{
+    std::string UnlockImage;
+    std::string UnlockName;
+};
+
 } // namespace QMX::Hud

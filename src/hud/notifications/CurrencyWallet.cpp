@@ -15,6 +15,7 @@
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -160,6 +161,7 @@ CurrencyWalletWindowUI& CurrencyWalletWindowUI::Open(engine::SceneObject& host, 
     engine::UiBuilder panel = window.Child("Panel");
     const float listHeight = kRowHeight * Order.size() + 16 * (Order.size() - 1);
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1700, listHeight + 360}).Image(kPanel);
+    UI::AnimatePopupWindow(window.Object(), panel.Object());
     panel.Child("Title")
         .Anchors({0.5f, 1}, {0.5f, 1})
         .Position({0, -80})

@@ -20,6 +20,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "hud/adgate/AdDisplayGuiHandler.hpp"
 #include "hud/adgate/AdStackingWindowUI.hpp"
+#include "hud/modes/HudSignals.hpp"
 #include "hud/notifications/LocalNotificationToasts.hpp"
 #include "hud/notifications/SaveRepairToast.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
@@ -156,7 +157,8 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                     return &**services;
                 });
         });
-    if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<Core::IViewHosts>())
+    if (!c.IsBound<Economy::IUnlockDisplayWindow>() && c.IsBound<Core::IViewHosts>()) {
+        c.Get<engine::SignalBus>().Declare<DisplayUnlockSignal>(true);
         c.BindSingle<Economy::IUnlockDisplayWindow, UnlockDisplayWindowSpawner>([](engine::Resolver& r) {
             World::WorldSlot* slot = &r.Get<World::WorldSlot>();
             return std::make_unique<UnlockDisplayWindowSpawner>(
@@ -173,6 +175,7 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                         return UnlockTooltipPayload(tooltip, &r.Get<MapObjects::BuildingLibrary>());
                     }});
         });
+    }
 }
 
 } // namespace QMX::Hud

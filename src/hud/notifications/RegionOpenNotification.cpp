@@ -11,6 +11,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 
 namespace QMX::Hud {
@@ -82,6 +83,7 @@ RegionOpenNotificationWindowUI& RegionOpenNotificationWindowUI::Create(engine::S
     window.Stretch().Image(kShade);
     engine::UiBuilder panel = window.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1300, 900}).Image(kPanel);
+    UI::AnimatePopupWindow(window.Object(), panel.Object());
     engine::UiBuilder decor = panel.Child("Decor");
     decor.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({700, 110}).Image(kDecor);
     decor.Child("Title").Stretch().Label(UI::Translator::Get(UI::Translations::RegionOpenDialogTitle), 56, kInk);

@@ -13,6 +13,7 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/TutorialMark.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -128,6 +129,7 @@ UnlockDisplayWindow& UnlockDisplayWindowSpawner::CreateWindow(engine::SceneObjec
     root.Stretch().Image(kDim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1300, 640}).Image(kPanel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     panel.Child("Title")
         .Anchors({0, 1}, {1, 1})
         .Pivot({0.5f, 1})

@@ -7,6 +7,7 @@
 #include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/shared/SharedWidgets.hpp"
 #include "ui/widgets/ProgressBars.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud::ViewParts {
 
@@ -53,8 +54,13 @@ ProgressParts ProgressRow(engine::UiBuilder& parent, const char* name, float bar
     fill.Get<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
     engine::UiBuilder barLabel = track.Child("Label");
     barLabel.Stretch().Label("", 28, Ink);
+    // A finished job's bar glows and says so.
+    auto& glow = track.Add<UI::UIHighlight>();
+    glow.EffectColor = Glow;
+    glow.SetEnabled(false);
     auto& bar = track.Add<UI::DorVaneProgressBar>();
-    bar.SetParts(fill.Get<engine::Image>(), barLabel.Get<engine::Text>());
+    bar.HighlightWhenFull = true;
+    bar.SetParts(fill.Get<engine::Image>(), barLabel.Get<engine::Text>(), &glow);
     engine::UiBuilder time = host.Child("Time");
     time.Anchors({barShare + 0.02f, 0.5f}, {1, 1}).Size({0, 0}).Label("", 32, Ink, engine::TextAnchor::MiddleLeft);
     ProgressParts parts;

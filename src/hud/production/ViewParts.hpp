@@ -26,6 +26,7 @@ inline const engine::Color Cancel{0.75f, 0.25f, 0.22f, 1};
 inline const engine::Color Send{0.2f, 0.45f, 0.85f, 1};
 inline const engine::Color Premium{0.55f, 0.3f, 0.85f, 1};
 inline const engine::Color Track{0.82f, 0.82f, 0.8f, 1};
+inline const engine::Color Glow{1, 0.84f, 0.2f, 0.8f};
 inline const engine::Color Card{1, 1, 1, 0.7f};
 
 /// A stretched vertical column under `host`.

@@ -16,6 +16,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -225,6 +226,7 @@ DailyBoxesWindowUI& DailyBoxesWindowOpener::Create(engine::SceneObject& parent, 
     root.Stretch().Image(kDim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 760}).Image(kPanel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     panel.Child("Title")
         .Anchors({0, 1}, {1, 1})
         .Pivot({0.5f, 1})

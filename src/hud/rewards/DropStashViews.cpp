@@ -30,6 +30,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/TutorialMark.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -407,6 +408,7 @@ DropStashOpenWindowUI& DropStashOpenWindowUI::Create(engine::SceneObject& parent
     root.Stretch().Image(kDim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({MinWidth, 1000}).Image(kPanel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     engine::UiBuilder title = panel.Child("Title");
     title.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -24}).Size({-40, 90}).Label("", 58, kText);
     engine::UiBuilder positioner = panel.Child("BoxPlace");

@@ -1,7 +1,10 @@
 #include "hud/rewards/WaitingRoomViews.hpp"
 
+#include <memory>
+
 #include "core/contracts/MapView.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "core/tweens/TweenLibrary.hpp"
 #include "core/util/NumbersFormat.hpp"
@@ -18,6 +21,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "ui/localisation/Translations.hpp"
@@ -25,6 +29,8 @@
 #include "ui/shared/RegionLevelStars.hpp"
 #include "ui/shared/RewardVisualizationUI.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
+#include "ui/widgets/ShapeElements.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -96,9 +102,11 @@ void RewardWaitingRoomItemUI::Apply()
         const engine::Rect r = rewardIcon->Object().GetComponent<engine::RectTransform>()->ScreenRect();
         rewardIcon->Object().SetActive(false);
         const std::optional<int32_t> region = services_.World.CurrentRegionId();
-        if (ItemCollectionEmitter* emitter = EmitterOf(Object()))
-            emitter->EmitIcons(ReceiverIdFor(*reward, region.value_or(-1)), reward->Amount(), reward->RewardIcon(),
-                               {r.X + r.Width / 2, r.Y + r.Height / 2});
+        services_.Bus.Fire(Core::EmitItemCollectionIconSignal{
+            ReceiverIdFor(*reward, region.value_or(-1)), reward->RewardIcon(), reward->Amount(),
+            std::make_shared<Core::FlyFromTransformAnimation>(engine::Vec3{r.X + r.Width / 2, r.Y + r.Height / 2, 0},
+                                                              false, engine::Vec2{r.Width, r.Height}, 0.0f, 0.025f,
+                                                              0.05f)});
     }
     if (!canvasGroup) {
         Object().Destroy();
@@ -195,6 +203,7 @@ RewardWaitingRoomWindowUI& RewardWaitingRoomWindowUI::Create(engine::SceneObject
     root.Stretch().Image(kDim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 1100}).Image(kPanel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     panel.Child("Title")
         .Anchors({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
@@ -214,9 +223,14 @@ RewardWaitingRoomWindowUI& RewardWaitingRoomWindowUI::Create(engine::SceneObject
     stars.Anchors({0.6f, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -170}).Size({-40, 70});
     stars.Label("", 44, engine::Color::White(), engine::TextAnchor::MiddleRight);
     stars.Get<engine::Text>()->SetRichText(true);
-    engine::UiBuilder list = panel.Child("Items");
-    list.Anchors({0, 0}, {1, 1}).Position({0, -120}).Size({-80, -300});
+    // A long wait scrolls, with the kit's scrollbar at the right.
+    engine::UiBuilder list = panel.AddScrollList("Items", 16);
     list.Vertical(16, {}, engine::TextAnchor::UpperCenter, true, false);
+    engine::UiBuilder view(*list.Object().Parent()->Parent());
+    view.Stretch({40, 96, 270, 30}).Image({0, 0, 0, 0});
+    engine::UiBuilder bar = panel.Child("Scrollbar");
+    bar.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Position({-40, -120}).Size({36, -300}).Image({0, 0, 0, 0.3f});
+    UI::MakeDorVaneScrollbar(*view.Get<engine::ScrollRect>(), bar.Object());
     engine::UiBuilder close = panel.AddButton("Close", "✖", {}, kClose);
     close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-20, -20}).Size({100, 100});
     auto& window = root.Add<RewardWaitingRoomWindowUI>(services);

@@ -15,6 +15,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/HoldButton.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -89,9 +90,11 @@ ProductSaleConfigWindowUI& ProductSaleConfigWindowTemplate(engine::SceneObject& 
 {
     engine::UiBuilder window = engine::UiBuilder(popups).Child("ProductSaleConfigWindow");
     window.Stretch();
-    window.Child("Dimming").Stretch().Image({0, 0, 0, 0.5f});
+    engine::UiBuilder dimming = window.Child("Dimming");
+    dimming.Stretch().Image({0, 0, 0, 0.5f});
     engine::UiBuilder panel = window.Child("Panel");
     panel.Anchors({0.25f, 0.2f}, {0.75f, 0.8f}).Size({0, 0}).Image({0.96f, 0.95f, 0.92f, 1});
+    UI::AnimatePopupWindow(dimming.Object(), panel.Object());
     engine::UiBuilder column = panel.Child("Column");
     column.Stretch().Vertical(16, {24, 24, 24, 24}, engine::TextAnchor::UpperCenter, true, false);
     engine::UiBuilder products = Row(column, "Products", 150, 12);

@@ -219,6 +219,8 @@ PlatformManagementLoginLogout::PlatformManagementLoginLogout(IPlatformLogin& log
 void PlatformManagementLoginLogout::Start()
 {
     changed_ = login_.LoginStateChanged().Subscribe([this](bool) { Refresh(); });
+    if (loginButton_) onLogin_ = loginButton_->OnClick.Subscribe([this] { Login(); });
+    if (logoutButton_) onLogout_ = logoutButton_->OnClick.Subscribe([this] { Logout(); });
     Refresh();
 }
 
@@ -254,6 +256,8 @@ void PlatformManagementLoginLogout::Logout()
 void PlatformManagementLoginLogout::OnDestroy()
 {
     changed_ = {};
+    onLogin_ = {};
+    onLogout_ = {};
 }
 
 // ---- status ----

@@ -138,7 +138,7 @@ private:
     IPlatformLogin& login_;
     UI::IToastSystem* toasts_;
     engine::Ref<engine::Button> loginButton_, logoutButton_;
-    engine::Subscription changed_;
+    engine::Subscription changed_, onLogin_, onLogout_;
 };
 
 /// While a sign-in or sign-out runs: the busy indicator instead of the platform icon, the button off.

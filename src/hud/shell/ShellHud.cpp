@@ -1,6 +1,8 @@
 #include "hud/shell/ShellHud.hpp"
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -42,6 +44,7 @@
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/SmallComponents.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 
 namespace QMX::Hud {
@@ -53,6 +56,9 @@ const engine::Logger kLog{"Shell"};
 constexpr engine::Color kCornerButton{0.11f, 0.14f, 0.22f, 0.92f};
 constexpr engine::Color kMenuItem{0.18f, 0.22f, 0.32f, 0.96f};
 constexpr engine::Color kMenuPanel{0.08f, 0.1f, 0.16f, 0.94f};
+constexpr engine::Color kSignIn{0.16f, 0.62f, 0.38f, 1};
+constexpr engine::Color kSignOut{0.45f, 0.47f, 0.52f, 1};
+constexpr engine::Color kPlayerId{0.88f, 0.9f, 0.95f, 1};
 
 using UI::Translations;
 using UI::Translator;
@@ -193,6 +199,34 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
             kLog.Error("The licences text cannot be read: {Reason}", std::string(e.what()));
         }
         CreditsWindowUI::Open(host, licenses);
+    };
+    auto* login = &context.Get<IPlatformLogin>();
+    auto* toasts = &context.Get<UI::IToastSystem>();
+    const auto* account = &context.Get<Online::IAccountPlatform>();
+    auto* texts = &context.Get<engine::Localization>();
+    services.AccountButtons = [login, toasts, account, texts](engine::SceneObject& panel) {
+        // Who plays, above the buttons, while the games account is signed in.
+        engine::UiBuilder player = engine::UiBuilder(panel).Child("PlayerId");
+        player.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-60, 165}).Size({700, 50});
+        player.Label("", 30, kPlayerId, engine::TextAnchor::MiddleRight);
+        player.Add<UI::PlayerIdLabelUI>().Bind(
+            *player.Get<engine::Text>(),
+            [account]() -> std::optional<std::string> {
+                if (!account->AccountInfo()) return std::nullopt;
+                return account->AccountInfo()->PlayFabId;
+            },
+            *texts);
+        player.Add<DisableWithoutPlatformLogin>(*login, player.Object());
+        engine::UiBuilder buttons = engine::UiBuilder(panel).Child("Account");
+        buttons.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-60, 45}).Size({330, 110});
+        auto button = [&buttons](const char* name, const UI::TranslationEntry& text, engine::Color colour) {
+            engine::UiBuilder b = buttons.AddButton(name, UI::Translator::Get(text), {}, colour);
+            b.Stretch();
+            return b.Get<engine::Button>();
+        };
+        engine::Button* in = button("SignIn", UI::Translations::SignInLabel, kSignIn);
+        engine::Button* out = button("SignOut", UI::Translations::SignOutLabel, kSignOut);
+        buttons.Add<PlatformManagementLoginLogout>(*login, toasts, *in, *out);
     };
     button.OnClick([scene, services] {
         // One settings window at a time.

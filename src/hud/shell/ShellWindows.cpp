@@ -19,6 +19,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/Switches.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -44,6 +45,7 @@ engine::UiBuilder Window(engine::SceneObject& host, const char* name, engine::Ve
     window.Stretch().Image(kShade);
     engine::UiBuilder panel = window.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size(size).Image(kPanel);
+    UI::AnimatePopupWindow(window.Object(), panel.Object());
     return window;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "ui/widgets/TutorialMark.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::Hud {
 
@@ -147,6 +148,7 @@ StrategicRegionDetailsTemplates::LevelUnlockWindow(engine::SceneObject& parent, 
     root.Stretch().Image(engine::Color{0, 0, 0, 0.6f});
     engine::UiBuilder panel = root.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 900}).Image(engine::Color{0.97f, 0.96f, 0.93f, 1});
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     engine::UiBuilder close = panel.AddButton("Close", "✖", {}, engine::Color{0.75f, 0.25f, 0.22f, 1});
     close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-20, -20}).Size({100, 100});
     engine::UiBuilder unlocks = panel.Child("LevelUnlocks");

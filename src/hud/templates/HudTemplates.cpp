@@ -27,6 +27,7 @@
 #include "hud/upgrades/UpgradeViewsInstaller.hpp"
 #include "hud/warnings/StatusIcons.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 #include "world/camera/IMapCameraController.hpp"
 
 namespace QMX::Hud {
@@ -88,6 +89,8 @@ HudSceneObjects HudTemplates::Build(engine::Scene& scene, engine::Container& con
     engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD", CanvasSortingOrder);
     engine::UiBuilder ground = Host(canvas, "GroundViews");
     engine::UiBuilder modes = Host(canvas, "ModeViews");
+    // Every mode's HUD keeps clear of a screen notch at either side.
+    modes.Add<UI::NotchAwareRectTransform>().Rect = &modes.Rect();
     engine::UiBuilder main = Host(canvas, "MainHUD");
     engine::UiBuilder pointers = Host(canvas, "Pointers");
     engine::UiBuilder arrows = Host(canvas, "LeadingArrows");

@@ -14,6 +14,7 @@
 #include "mapobjects/production/Upgradable.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/SmallComponents.hpp"
 #include "ui/widgets/TutorialMark.hpp"
 
 namespace QMX::Hud {
@@ -31,6 +32,9 @@ UpgradeLevelIconUI& UpgradeLevelIconTemplate(engine::SceneObject& host, const Fe
     background.Anchors({0, 0.25f}, {1, 1}).Size({0, 0}).Image(Card);
     engine::UiBuilder main = background.Child("Icon");
     main.Stretch().Label("", 60);
+    // Both darken while the level's upgrade runs.
+    background.Add<UI::ColorDarkener>().Target = background.Get<engine::Image>();
+    main.Add<UI::ColorDarkener>().Target = main.Get<engine::Text>();
     engine::UiBuilder locked = background.Child("Locked");
     locked.Anchors({0.6f, 0.6f}, {1, 1}).Size({0, 0}).Label("🔒", 30);
     engine::UiBuilder done = background.Child("Completed");

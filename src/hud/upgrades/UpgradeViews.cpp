@@ -11,6 +11,7 @@
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectLevelScaling.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -27,6 +28,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/SharedWidgets.hpp"
+#include "ui/widgets/SmallComponents.hpp"
 
 namespace QMX::Hud {
 
@@ -143,6 +145,8 @@ void UpgradeLevelIconUI::TryShowProgress()
     progress.Initialize(*watched_, [this] { return parent_ && parent_->SelectedIcon() == this; });
     progress_ = engine::Ref<UpgradeProgressUI>(&progress);
     if (parts_.LevelDisplayLabel) parts_.LevelDisplayLabel->SetColor({1, 1, 1, 0.4f});
+    for (UI::ColorDarkener* darkener : Object().GetComponentsInChildren<UI::ColorDarkener>(true))
+        darkener->LightOrDarken(DarkenedShare);
 }
 
 void UpgradeLevelIconUI::RemoveProgress()
@@ -151,6 +155,8 @@ void UpgradeLevelIconUI::RemoveProgress()
     progress_->Object().Destroy();
     progress_ = {};
     if (parts_.LevelDisplayLabel) parts_.LevelDisplayLabel->SetColor(ViewParts::Ink);
+    for (UI::ColorDarkener* darkener : Object().GetComponentsInChildren<UI::ColorDarkener>(true))
+        darkener->Restore();
 }
 
 void UpgradeLevelIconUI::OnDestroy()
@@ -278,6 +284,7 @@ void UpgradeActionsUI::OnDestroy()
 void UpgradeStateNotificationUI::Initialize(MapObjects::Upgradable& upgradable)
 {
     watched_ = engine::Ref<MapObjects::Upgradable>(&upgradable);
+    Show(true, false);
     previous_ = upgradable.CurrentState();
     DrawState(*previous_);
 }
@@ -338,6 +345,7 @@ UpgradeStateNotificationUI& UpgradeStateNotificationUI::Build(engine::SceneObjec
         g->RaycastTarget = false;
     auto& badge = root.Add<UpgradeStateNotificationUI>(
         tweens, Parts{&background.Object(), fillImage, &particles.Object(), &glow.Object()});
+    badge.SetGroup(&root.Add<engine::CanvasGroup>());
     badge.Initialize(upgradable);
     return badge;
 }

@@ -16,6 +16,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "hud/production/FeatureViewServices.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 
 namespace engine {
 class Button;
@@ -65,6 +66,8 @@ private:
 class UpgradeLevelIconUI final : public engine::Component
 {
 public:
+    /// What the icon keeps of its colours while its level's upgrade runs.
+    static constexpr float DarkenedShare = 0.3f;
     struct Parts
     {
         engine::Text* LevelDisplayLabel = nullptr;
@@ -196,7 +199,7 @@ private:
 
 /// The badge on the way to the upgrade tab: a glow while an upgrade runs or waits, its fill following the
 /// running upgrade, sparkles once it can be claimed, and a double kick every so often while one can start.
-class UpgradeStateNotificationUI final : public engine::Component
+class UpgradeStateNotificationUI final : public UI::FadeVisibilityUI
 {
 public:
     static constexpr const char* KickTweenId = "UpgradeStateNotification.DoubleKickAnim";
@@ -207,7 +210,7 @@ public:
         engine::SceneObject* Particles = nullptr;
         engine::SceneObject* Glow = nullptr;
     };
-    UpgradeStateNotificationUI(engine::TweenManager* tweens, Parts parts) : tweens_(tweens), parts_(parts) {}
+    UpgradeStateNotificationUI(engine::TweenManager* tweens, Parts parts) : parts_(parts) { SetTweens(tweens); }
     void Initialize(MapObjects::Upgradable& upgradable);
     MapObjects::Upgradable* WatchedUpgradable() const { return watched_.Get(); }
     bool Kicking() const { return kick_.IsActive(); }
@@ -219,12 +222,15 @@ public:
                                              MapObjects::Upgradable& upgradable);
 
 protected:
-    void OnDestroy() override { kick_.Kill(); }
+    void OnDestroy() override
+    {
+        FadeVisibilityUI::OnDestroy();
+        kick_.Kill();
+    }
 
 private:
     void DrawState(Core::UpgradableState state);
 
-    engine::TweenManager* tweens_;
     Parts parts_;
     engine::Ref<MapObjects::Upgradable> watched_;
     std::optional<Core::UpgradableState> previous_;

@@ -21,7 +21,6 @@
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/text/NetFormat.hpp"
-#include "engine/tween/TransformTweens.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -38,6 +37,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::Hud {
@@ -404,10 +404,7 @@ bool VehicleSelectorCardUI::IsTransporterAvailable() const
 void VehicleSelectorCardUI::SetTakenAmount(int amount)
 {
     takenAmount_ = amount;
-    punch_.Kill(true);
-    if (services_.Tweens && parts_.AvailableLabel)
-        punch_ = engine::TransformTweens(*services_.Tweens)
-                     .PunchScale(parts_.AvailableLabel->Object().Transform(), {0.2f, 0.2f, 0.2f}, 0.25f, 10, 1);
+    if (parts_.AvailableLabelCounterPunchAnimation) parts_.AvailableLabelCounterPunchAnimation->Punch();
 }
 
 const MapObjects::TransporterDefinition* VehicleSelectorCardUI::Take()
@@ -468,7 +465,6 @@ void VehicleSelectorCardUI::Dispose()
 void VehicleSelectorCardUI::OnDestroy()
 {
     onReadiness_ = {};
-    punch_.Kill();
 }
 
 } // namespace QMX::Hud
@@ -560,6 +556,7 @@ VehicleSelectorCardUI& VehicleCards::MakeCard(engine::SceneObject& parent, const
     engine::UiBuilder count = available.Child("AvailableLabel");
     count.Stretch({16, 72, 0, 0}).Label("", 36);
     parts.AvailableLabel = count.Get<engine::Text>();
+    parts.AvailableLabelCounterPunchAnimation = &count.Add<UI::StandardDoPunchScaleAnimation>();
     engine::UiBuilder drag = available.Child("DragIndicator");
     drag.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Size({56, 0}).Position({-12, 0}).Label(DragHint, 36);
     parts.DragIndicator = &drag.Object();

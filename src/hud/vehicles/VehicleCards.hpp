@@ -42,6 +42,7 @@ class ITransporterVehicleSystem;
 }
 namespace QMX::UI {
 class IAudioEmission;
+class StandardDoPunchScaleAnimation;
 class IDialogSystem;
 class TooltipHandle;
 } // namespace QMX::UI
@@ -175,6 +176,7 @@ public:
         engine::Text* VehicleIcon = nullptr;
         engine::Image* Backlight = nullptr;
         engine::Text* AvailableLabel = nullptr;
+        UI::StandardDoPunchScaleAnimation* AvailableLabelCounterPunchAnimation = nullptr;
         engine::SceneObject* AvailableLabelContainer = nullptr;
         engine::SceneObject* DragIndicator = nullptr;
         engine::SceneObject* BuyButtonContainer = nullptr;
@@ -217,7 +219,6 @@ private:
     Transport::ITransporterVehicleSystem* usedVehicleSystem_ = nullptr;
     int takenAmount_ = 0;
     bool isInitialized_ = false, isDisposed_ = false, isLocked_ = false;
-    engine::TweenHandle punch_;
     engine::Subscription onReadiness_;
 };
 

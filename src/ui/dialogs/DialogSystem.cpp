@@ -9,6 +9,7 @@
 #include "ui/dialogs/PackageSelectionUI.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::UI {
 
@@ -25,6 +26,7 @@ engine::UiBuilder Window(engine::SceneObject& parent, const std::string& name, e
     root.Stretch().Image(Dim);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Size({1100, height}).Image(Panel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     engine::UiBuilder t = panel.Child("Title");
     t.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -30}).Size({-80, 90}).Label("", 60);
     engine::UiBuilder m = panel.Child("Text");

@@ -13,6 +13,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -184,6 +185,7 @@ PackageSelectionUI& PackageSelectionUI::Create(engine::SceneObject& parent, engi
     parts.Group = &root.Add<engine::CanvasGroup>();
     engine::UiBuilder panel = root.Child("Panel");
     panel.Size({1500, 1150}).Image(DialogStyle::Panel);
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     engine::UiBuilder title = panel.Child("Title");
     title.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -30}).Size({-80, 90}).Label("", 60);
     parts.TitleLabel = title.Get<engine::Text>();

@@ -19,7 +19,9 @@
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "ui/widgets/ProgressBars.hpp"
+#include "ui/widgets/ShapeElements.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::UI {
 
@@ -227,10 +229,15 @@ GenericItemsListingWindowUI& GenericItemsListingWindowUI::Create(engine::SceneOb
     engine::UiBuilder root(parent.AddChild("ListingWindow"));
     root.Stretch().Image({0, 0, 0, 0.55f});
     engine::UiBuilder panel = root.Child("Panel").Size({1100, 900}).Image({0.12f, 0.15f, 0.24f, 1});
+    UI::AnimatePopupWindow(root.Object(), panel.Object());
     engine::UiBuilder title = panel.Child("Title");
     title.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -30}).Size({-80, 90}).Label("", 56);
     engine::UiBuilder items = panel.AddScrollList("Items", 12);
-    items.Object().Parent()->Parent()->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    engine::UiBuilder view(*items.Object().Parent()->Parent());
+    view.Stretch({40, 90, 140, 170});
+    engine::UiBuilder bar = panel.Child("Scrollbar");
+    bar.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Position({-40, 15}).Size({36, -310}).Image({0, 0, 0, 0.3f});
+    MakeDorVaneScrollbar(*view.Get<engine::ScrollRect>(), bar.Object());
     engine::UiBuilder close = panel.AddButton("Close", Translator::GetTranslation(Translations::CloseLabel), {});
     close.Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Position({0, 30});
     auto& window = root.Add<GenericItemsListingWindowUI>();

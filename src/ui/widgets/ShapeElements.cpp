@@ -1,13 +1,18 @@
 #include "ui/widgets/ShapeElements.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "engine/ui/controls/ScrollSnap.hpp"
+#include "engine/ui/controls/Slider.hpp"
+#include "ui/widgets/EmojiSprites.hpp"
 
 namespace QMX::UI {
 
@@ -108,6 +113,47 @@ void DorVaneScrollbar::Update()
     Arrow1->Transform().SetLocalScale(first);
     Arrow2->Transform().SetLocalScale(second);
     previousDirection_ = direction;
+}
+
+engine::Scrollbar& MakeDorVaneScrollbar(engine::ScrollRect& scroll, engine::SceneObject& bar)
+{
+    if (!scroll.Object().GetComponent<DorVaneScrollView>()) scroll.Object().AddComponent<DorVaneScrollView>();
+    const bool vertical = scroll.Vertical && !scroll.Horizontal;
+    engine::UiBuilder track(bar);
+    const engine::Rect r = track.Rect().GetRect();
+    const float arrow = vertical ? r.Width : r.Height; // square arrows as thick as the bar
+    const std::optional<engine::Sprite> picture = EmojiSprites::Get("◀️");
+    // The first arrow sits where the bar's direction starts: the left end, or the bottom of a vertical bar.
+    auto end = [&](const char* name, bool first) {
+        engine::UiBuilder a = track.Child(name);
+        const float side = first ? 0.0f : 1.0f;
+        const engine::Vec2 at = vertical ? engine::Vec2{0.5f, side} : engine::Vec2{side, 0.5f};
+        const float inward = first ? arrow / 2 : -arrow / 2;
+        a.Anchors(at, at).Pivot({0.5f, 0.5f}).Size({arrow, arrow}).Image(engine::Color::White(), picture);
+        a.Position(vertical ? engine::Vec2{0, inward} : engine::Vec2{inward, 0});
+        return a.Get<engine::Image>();
+    };
+    engine::UiBuilder area = track.Child("SlidingArea");
+    area.Stretch(vertical ? engine::RectOffset{0, 0, arrow, arrow} : engine::RectOffset{arrow, arrow, 0, 0});
+    engine::UiBuilder handle = area.Child("Handle");
+    handle.Stretch().Image({1, 1, 1, 0.85f});
+    auto& scrollbar = track.Add<engine::Scrollbar>();
+    // A vertical list's position 1 is its top, where the handle then stands.
+    scrollbar.Direction = vertical ? engine::SliderDirection::BottomToTop : engine::SliderDirection::LeftToRight;
+    scrollbar.SetHandleRect(&handle.Rect());
+    auto& arrows = track.Add<DorVaneScrollbar>();
+    arrows.Arrow1 = end("Arrow1", true);
+    arrows.Arrow2 = end("Arrow2", false);
+    // The template draws both arrows pointing left: the second is turned to point right, as for left to right.
+    arrows.Arrow2->Transform().SetLocalScale({-1, 1, 1});
+    arrows.Direction = [bar = engine::Ref<engine::Scrollbar>(scrollbar)] {
+        return bar ? static_cast<ScrollbarDirection>(bar->Direction) : ScrollbarDirection::LeftToRight;
+    };
+    if (vertical)
+        scroll.SetVerticalScrollbar(&scrollbar);
+    else
+        scroll.SetHorizontalScrollbar(&scrollbar);
+    return scrollbar;
 }
 
 void ModalPanelViewModel::SetIsOpened(bool open)

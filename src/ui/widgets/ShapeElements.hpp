@@ -15,6 +15,7 @@ namespace engine {
 class Animator;
 class Image;
 class RectTransform;
+class ScrollRect;
 class ScrollSnap;
 class Scrollbar;
 class Text;
@@ -83,6 +84,15 @@ protected:
 private:
     ScrollbarDirection previousDirection_ = ScrollbarDirection::LeftToRight;
 };
+
+/// Marks the kit's scroll view: a scroll rect whose scrollbar carries the kit's arrows.
+class DorVaneScrollView final : public engine::Component
+{};
+
+/// Fills `bar`, which the template has placed along the scroll view's edge, with the kit's scrollbar: a handle
+/// that shows and moves the list's position and the two arrows at its ends, turned to its direction (along the
+/// list's axis: left to right, or bottom to top for a list that scrolls only vertically).
+engine::Scrollbar& MakeDorVaneScrollbar(engine::ScrollRect& scroll, engine::SceneObject& bar);
 
 class ModalPanelViewModel final : public engine::Component
 {

@@ -103,6 +103,13 @@ void PopupWindowAnimation::OnDestroy()
     popTween_.Kill();
 }
 
+void AnimatePopupWindow(engine::SceneObject& dimmer, engine::SceneObject& panel)
+{
+    if (auto* image = dimmer.GetComponent<engine::Image>())
+        dimmer.AddComponent<BackgroundDimmingAnimation>(*image, image->GetColor());
+    panel.AddComponent<PopupWindowAnimation>();
+}
+
 // ---- staggered fade in ----
 
 void SpawnFadeInAnimation::Awake()

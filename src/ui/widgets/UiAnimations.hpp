@@ -34,6 +34,10 @@ protected:
 class BackgroundDimmingAnimation final : public TweeningComponent
 {
 public:
+    BackgroundDimmingAnimation() = default;
+    BackgroundDimmingAnimation(engine::Image& image, engine::Color colour)
+        : BackgroundDimming(&image), DimmingColor(colour)
+    {}
     static constexpr float AnimTime = 0.25f;
     engine::Image* BackgroundDimming = nullptr;
     engine::Color DimmingColor{0, 0, 0, 0.6f};
@@ -85,6 +89,7 @@ class PopupWindowAnimation final : public TweeningComponent
 public:
     static constexpr float PopDelay = 0.05f;
     static constexpr float PopSeconds = 0.2f;
+    bool IsPopping() const { return popTween_.IsActive(); }
 
 protected:
     void OnEnable() override;
@@ -123,6 +128,10 @@ protected:
 private:
     engine::TweenHandle punchTween_;
 };
+
+/// A popup window's entrance, each time it is shown: its full-screen background dims in to the colour it was
+/// given and its panel scales in.
+void AnimatePopupWindow(engine::SceneObject& dimmer, engine::SceneObject& panel);
 
 /// A breathing outline: four copies of the graphic around it at a distance that pulses between two values.
 class UIHighlight final : public engine::Shadow

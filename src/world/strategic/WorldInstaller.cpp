@@ -327,17 +327,21 @@ void WorldInstaller::Install(engine::Container& c)
         c.BindSingle<IRegionFactory, AtlasRegionFactory>(
             [](engine::Resolver& r) { return std::make_unique<AtlasRegionFactory>(r.Get<IAtlas>()); });
     c.BindSingle<IStrategicAnalytics, QueueStrategicAnalytics>();
+}
+
+void WorldInstaller::InstallRegionUnlockProgress(engine::Container& c)
+{
     c.BindSingle<RegionUnlockProgressSystem>([](engine::Resolver& r) {
-         World** world = &r.Get<WorldSlot>().Value;
-         return std::make_unique<RegionUnlockProgressSystem>(
-             &r.Get<Economy::IProductionChainLibrary>(), &r.Get<engine::SignalBus>(), [world] {
-                 std::vector<const IStrategicRegion*> out;
-                 if (*world)
-                     for (IStrategicRegion* region : (*world)->StrategicMap().StrategicRegions())
-                         out.push_back(region);
-                 return out;
-             });
-     }).NonLazy();
+        World** world = &r.Get<WorldSlot>().Value;
+        return std::make_unique<RegionUnlockProgressSystem>(
+            &r.Get<Economy::IProductionChainLibrary>(), &r.Get<engine::SignalBus>(), [world] {
+                std::vector<const IStrategicRegion*> out;
+                if (*world)
+                    for (IStrategicRegion* region : (*world)->StrategicMap().StrategicRegions())
+                        out.push_back(region);
+                return out;
+            });
+    }).NonLazy();
     c.BindSingle<IRegionUnlockProgress, RegionUnlockProgressSystem>();
 }
 

@@ -115,6 +115,8 @@ struct WorldInstaller
     /// The map view's, the strategic regions' and the regional map's signals (Install declares them).
     static void DeclareSignals(engine::SignalBus& bus);
     static void Install(engine::Container& container);
+    /// The rules of expansion, bound at start; its own step of the game scene, after the HUD.
+    static void InstallRegionUnlockProgress(engine::Container& container);
 };
 
 /// What BuildWorldScene made.

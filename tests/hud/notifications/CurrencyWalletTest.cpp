@@ -80,6 +80,7 @@ struct CurrencyWalletTest : UI::test::UiTest
         wallet = &CurrencyWalletWindowUI::Open(
             *canvasObject, WalletServices{clock, texts, &bus, &balances, &definitions, &shop, &offers});
         Step();
+        WaitForPop(*Find(wallet->Object(), "Panel")); // as the player sees it once it has popped in
     }
     engine::SceneObject& Row(CurrencyType type)
     {

@@ -84,7 +84,7 @@ struct WaitingRoomViewsTest : UI::test::UiTest
     std::vector<RewardWaitingRoomItemUI*> Items()
     {
         std::vector<RewardWaitingRoomItemUI*> out;
-        for (engine::SceneObject& row : Find(*Window(), "Panel/Items")->Children())
+        for (engine::SceneObject& row : Find(*Window(), "Panel/Items/Viewport/Content")->Children())
             if (!row.IsDestroying()) out.push_back(row.GetComponent<RewardWaitingRoomItemUI>());
         return out;
     }

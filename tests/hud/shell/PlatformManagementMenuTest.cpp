@@ -185,10 +185,8 @@ struct LoginButtonsTest : UI::test::UiTest
         loginButton.Position({-300, 0});
         engine::UiBuilder logoutButton = root.AddButton("Logout", "out", {});
         logoutButton.Position({300, 0});
-        auto& buttons = root.Add<PlatformManagementLoginLogout>(login, &toasts, *loginButton.Get<engine::Button>(),
-                                                                *logoutButton.Get<engine::Button>());
-        loginButton.OnClick([&buttons] { buttons.Login(); });
-        logoutButton.OnClick([&buttons] { buttons.Logout(); });
+        root.Add<PlatformManagementLoginLogout>(login, &toasts, *loginButton.Get<engine::Button>(),
+                                                *logoutButton.Get<engine::Button>());
         in = &loginButton.Object();
         out = &logoutButton.Object();
         engine::UiBuilder badge = root.Child("Badge");

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFixture.hpp"
 #include "engine/ui/events/EventSystem.hpp"
+#include "ui/widgets/UiAnimations.hpp"
 
 namespace QMX::UI::test {
 
@@ -67,8 +68,21 @@ struct UiTest : engine::test::UiFixture
         e.Position = at;
         input.Queue(e, 0);
     }
+    /// A window pops in when it opens: frames run until the one holding the object stands at its size, as a
+    /// player waits to see what to press.
+    void WaitForPop(const engine::SceneObject& target)
+    {
+        const auto popping = [&target] {
+            for (const engine::SceneObject* o = &target; o; o = o->Parent())
+                if (const auto* pop = o->GetComponent<PopupWindowAnimation>(); pop && pop->IsPopping()) return true;
+            return false;
+        };
+        for (int i = 0; i < 120 && popping(); ++i)
+            Step();
+    }
     void PointerDown(engine::SceneObject& target)
     {
+        WaitForPop(target);
         const engine::Vec2 at = Centre(*target.GetComponent<engine::RectTransform>());
         Pointer(engine::InputEvent::Kind::MouseMove, at);
         Pointer(engine::InputEvent::Kind::MouseDown, at);
@@ -79,9 +93,10 @@ struct UiTest : engine::test::UiFixture
         Pointer(engine::InputEvent::Kind::MouseUp, Centre(*target.GetComponent<engine::RectTransform>()));
         Step();
     }
-    /// Taps the centre of an object's rectangle and runs the frames the tap takes.
+    /// Taps the centre of an object's rectangle (once its window has popped in) and runs the frames the tap takes.
     void Tap(engine::SceneObject& target)
     {
+        WaitForPop(target);
         inject.Tap(Centre(*target.GetComponent<engine::RectTransform>()));
         Step(3);
     }

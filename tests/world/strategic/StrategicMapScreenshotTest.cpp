@@ -86,6 +86,7 @@ protected:
         container.BindInstance(loading);
         container.BindInstance<Core::ICameraConfig>(camera);
         WorldInstaller::Install(container);
+        WorldInstaller::InstallRegionUnlockProgress(container);
         container.Initialize();
         scene.SetContainer(&container);
         scenes.SetActiveScene(scene);
