@@ -20,6 +20,7 @@
 #include "engine/time/Clocks.hpp"
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/components/MapObjectsTestKit.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -129,6 +130,7 @@ struct HudStandIns
     MapObjects::BuildingLibrary buildings{std::vector<const MapObjects::BuildingDefinition*>{}};
     NoAdverts adverts;
     CollectAtOnce collection;
+    MapObjects::MapPropsLibrary props; // no plates or level parts beyond the defaults
 
     /// Call after the fixture's own bindings, before the container initializes.
     void BindMissing(engine::Container& c)
@@ -146,6 +148,7 @@ struct HudStandIns
         Fill<MapObjects::BuildingLibrary>(c, buildings);
         Fill<Core::IAdPlatform>(c, adverts);
         Fill<IResourceCollectionLauncher>(c, collection);
+        Fill<MapObjects::MapPropsLibrary>(c, props);
     }
 
 private:

@@ -31,6 +31,7 @@
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/buildings/BuildingVisualizer.hpp"
+#include "mapobjects/buildings/ITapBoostableVehicle.hpp"
 #include "mapobjects/cities/CityArea.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
 #include "mapobjects/cities/CityVisualizer.hpp"
@@ -101,6 +102,14 @@ struct SilentSounds final : MapObjects::IBuildingSounds
     void PlayBuildingUpgradeSfx() override {}
 };
 
+/// The fuel station's boost, neither drawn nor heard here.
+struct QuietFuelStation final : MapObjects::IFuelStationPresentation
+{
+    void SendTapBoostProjectile(engine::SceneObject&, engine::Vec3, float) override {}
+    void PlayChargingSound() override {}
+    void PlayHitSound() override {}
+};
+
 /// No road between any two points: the decor draws no path.
 struct NoRoads final : MapObjects::IRoadPathSearch
 {
@@ -130,6 +139,7 @@ protected:
     Testing::FakeWorld world{kit.bus};
     qmxtest::FakeProgress flags;
     SilentSounds sounds;
+    QuietFuelStation station;
     NoRoads roads;
     Economy::EffectLevelScalingLibrary scaling;
     MapObjects::ProductionServices production;
@@ -163,6 +173,7 @@ protected:
         container.BindInstance(data.store);
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<MapObjects::IBuildingSounds>(sounds);
+        container.BindInstance<MapObjects::IFuelStationPresentation>(station);
         container.BindInstance<MapObjects::IRoadPathSearch>(roads);
         container.BindInstance(scaling);
         RegionalSystemInstaller::Install(container);
