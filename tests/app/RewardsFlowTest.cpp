@@ -79,18 +79,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
     auto tapUnder = [&](const std::string& name, const std::string& under, double seconds = 10) {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                game, [&] { return (target = FindActiveUnder(game, name, under)) != nullptr; }, seconds))
-            return false;
-        // A window or mode fades in before it takes taps.
-        const auto found = std::chrono::steady_clock::now();
-        RunUntil(game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
-        if (!(target = FindActiveUnder(game, name, under))) return false;
-        TapUi(game, pointer, *target);
-        for (int i = 0; i < 3; ++i)
-            game.RunFrame();
-        return true;
+        return apptest::TapWhenShown(game, pointer, name, under, seconds);
     };
 
     // 1. The region levels up three times; each level brings its box, and the unlock window's confirm tells the
