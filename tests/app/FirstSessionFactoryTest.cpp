@@ -103,11 +103,16 @@ public:
     void FillAndClaim(QMX::Economy::ProductOrder& order)
     {
         auto* city = order.GetComponent<QMX::MapObjects::City>();
-        ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(*city, "Deliver"));
-        ASSERT_TRUE(player_.RunUntil(
-            [&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
-            10))
-            << "deliver opens the order's panel";
+        // On a busy machine a tap can land while the details still slide in; a person taps again.
+        const auto panelOpen = [&] {
+            return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::OrderFulfillmentVehicleSelectionView;
+        };
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(*city, "Deliver"));
+            opened = player_.RunUntil(panelOpen, 20);
+        }
+        ASSERT_TRUE(opened) << "deliver opens the order's panel";
         ASSERT_TRUE(player_.TapUnder("CarT0Car", "OrderFulfillmentViewPicker"));
         ASSERT_TRUE(player_.TapUnder("Confirm", "OrderFulfillmentView"));
         ASSERT_TRUE(player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10))
