@@ -73,7 +73,7 @@ struct ScriptedPurchases final : QMX::Core::IPremiumPackagePurchase
 {
     std::vector<std::string> bought;
     std::optional<engine::CompletionSource<bool>> pending;
-    engine::Task<bool> PurchasePackageAsync(const QMX::Core::IPremiumPackage& package) override
+    engine::Task<bool> PurchasePackageAsync(const QMX::Core::IPremiumPackage& package, engine::SceneObject&) override
     {
         bought.push_back(package.PackageId());
         pending.emplace();
@@ -82,9 +82,9 @@ struct ScriptedPurchases final : QMX::Core::IPremiumPackagePurchase
 };
 
 qmxtest::FakePremiumPackage Package(std::string id, std::string price, std::string oldPrice = {},
-                                  std::string sticker = {},
-                                  QMX::Core::PaymentCurrencyType currency = QMX::Core::PaymentCurrencyType::Diamonds,
-                                  int32_t value = 50)
+                                    std::string sticker = {},
+                                    QMX::Core::PaymentCurrencyType currency = QMX::Core::PaymentCurrencyType::Diamonds,
+                                    int32_t value = 50)
 {
     qmxtest::FakePremiumPackage p;
     p.Id = id;
