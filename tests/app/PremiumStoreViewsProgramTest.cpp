@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtractorPlacement.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -27,14 +28,12 @@
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
-#include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
-#include "hud/construction/ConstructionShadow.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -55,8 +54,6 @@
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 #include "ui/widgets/Tabs.hpp"
-#include "world/region/ResourcePatch.hpp"
-#include "world/region/ResourceSystem.hpp"
 
 using apptest::FindActiveUnder;
 using apptest::RunUntil;
@@ -110,8 +107,9 @@ struct Session
     }
     bool Tap(engine::SceneObject& target)
     {
+        const engine::Ref<engine::SceneObject> alive(&target);
         Wait(400); // windows and modes fade in before they take taps
-        return apptest::TapUi(*game, *pointer, target);
+        return alive && apptest::TapUi(*game, *pointer, target);
     }
     bool TapUnder(const std::string& name, const std::string& under, double seconds = 20)
     {
@@ -158,12 +156,14 @@ struct Session
         return RunUntil(
             *game, [&] { return Hud().CurrentHUDViewState() == state; }, seconds);
     }
-    /// Taps a product's card in the store's list.
+    /// Taps a product's card in the store's list, found once the list has settled (a refresh after a purchase
+    /// makes the cards anew).
     bool TapCard(const std::string& productId)
     {
+        Wait(400);
         for (Premium::PremiumProductDisplayUI* card : Store().Cards())
             if (card->DisplayedPremiumProduct() && card->DisplayedPremiumProduct()->ProductId() == productId)
-                return Tap(card->Object());
+                return apptest::TapUi(*game, *pointer, card->Object());
         return false;
     }
     /// The n-th package card of the open package selection.
@@ -193,36 +193,8 @@ MapObjects::Building* BuyAnExtractor(Session& s)
             return placement && placement->Pointer() && placement->Pointer()->Shadow();
         }))
         return nullptr;
-    std::vector<World::ResourcePatch*> patches;
-    for (World::ResourcePatch* patch : s.game->Scenes().FindObjectOfType<World::ResourceSystem>()->ResourcePatches())
-        if (patch->ExtractableProduct() &&
-            patch->ExtractableProduct()->ProductId() == beetroot->ProducedProduct()->ProductId())
-            patches.push_back(patch);
-    const engine::Vec3 hqAt = s.hq->Object().Transform().Position();
-    const auto away = [&](World::ResourcePatch* p) {
-        const engine::Vec3 d = p->Object().Transform().Position() - hqAt;
-        return d.x * d.x + d.y * d.y;
-    };
-    std::sort(patches.begin(), patches.end(), [&](auto* a, auto* b) { return away(a) < away(b); });
-    bool valid = false;
-    for (std::size_t p = 0; p < std::min<std::size_t>(patches.size(), 4) && !valid; ++p) {
-        const auto* collider = patches[p]->Object().GetComponent<engine::PolygonCollider2D>();
-        if (!collider) continue;
-        const engine::Vec3 at = patches[p]->Object().Transform().Position();
-        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const engine::Vec2 q : collider->GetPath(0)) {
-            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-        }
-        for (int i = 1; i < 6 && !valid; ++i)
-            for (int j = 1; j < 6 && !valid; ++j) {
-                placement->Pointer()->MovePointer(
-                    {at.x + lo.x + (hi.x - lo.x) * float(i) / 6, at.y + lo.y + (hi.y - lo.y) * float(j) / 6, 0});
-                s.game->RunFrame();
-                s.game->RunFrame();
-                valid = placement->Pointer()->Shadow()->IsInValidPosition();
-            }
-    }
+    const bool valid = apptest::MoveShadowOntoAPatch(*s.game, *placement, beetroot->ProducedProduct()->ProductId(),
+                                                     s.hq->Object().Transform().Position());
     if (!valid) return nullptr;
     auto* buildings = s.game->Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
     const std::size_t before = buildings->SpawnedBuildings().size();
@@ -291,7 +263,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     EXPECT_EQ(s.SelectedTab(), DiamondsCategory);
     EXPECT_EQ(s.SelectedProduct(), DiamondPacks) << "on the page the counter asked for";
     s.Wait(1000); // the mode and its cards fade in
-    EXPECT_EQ(s.Picture("premium-store"), std::vector<std::string>{}) << "texts cut short in the store";
+    EXPECT_EQ(s.Picture("premium-store-diamonds"), std::vector<std::string>{}) << "texts cut short in the store";
 
     // Another tab: the currencies, their first product selected.
     ASSERT_TRUE(s.TapUnder("currenciesTab", "PremiumStoreView"));
@@ -299,6 +271,8 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         *s.game, [&] { return s.SelectedTab() == CurrenciesCategory; }, 5));
     EXPECT_EQ(s.SelectedProduct(), Coins);
     EXPECT_GT(s.Store().Cards().size(), 1u);
+    s.Wait(1000);
+    EXPECT_EQ(s.Picture("premium-store"), std::vector<std::string>{}) << "texts cut short in the store";
 
     // Coins come in several packages: the buy button opens their selection.
     ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));

@@ -25,11 +25,11 @@ namespace QMX::Premium {
 PremiumVehicleBoostButtonUI& PremiumVehicleBoostButtonUI::Create(engine::SceneObject& parent, Services services)
 {
     engine::UiBuilder root(parent.AddChild("PremiumVehicleBoostButton"));
-    root.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 420}).Size({180, 220});
+    root.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-210, 210}).Size({150, 200});
     engine::UiBuilder content = root.Child("Content");
     content.Stretch();
     engine::UiBuilder button = content.AddButton("Boost", "🚀", {}, ViewStyle::Hot);
-    button.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size({170, 170});
+    button.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size({150, 150});
     engine::UiBuilder ring = button.Child("CooldownRing");
     ring.Stretch({-6, -6, -6, -6}).Image({1, 1, 1, 0.35f});
     engine::Image& image = *ring.Get<engine::Image>();

@@ -81,7 +81,8 @@ void PremiumViewsInstaller::InstallMapViews(Hud::HudContext& hud)
     engine::UiBuilder map(*hud.Made.MapView);
 
     engine::UiBuilder storeButton = map.AddButton("PremiumStoreButton", "🛒", {}, ViewStyle::Diamond);
-    storeButton.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-40, 200}).Size({180, 180});
+    // Beside the map buttons' column in the bottom-right corner.
+    storeButton.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-210, 40}).Size({150, 150});
     engine::UiBuilder busy = storeButton.Child("Busy");
     busy.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size({70, 70}).Label("⏳", 50);
     auto& button = storeButton.Add<PremiumStoreButtonUI>();

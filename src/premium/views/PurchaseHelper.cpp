@@ -62,8 +62,9 @@ std::string ErrorTypeName(PremiumServiceErrorType type)
 
 PremiumPurchaseProcessingIndicator& PremiumPurchaseProcessingIndicator::Create(engine::SceneObject& parent)
 {
+    // It only tells: the player may close the view behind it while it counts down.
     engine::UiBuilder root(parent.AddChild("PremiumPurchaseProcessingIndicator"));
-    root.Stretch().Image(ViewStyle::Dim);
+    root.Stretch().Group(1, false, false);
     engine::UiBuilder panel = root.Child("Panel");
     panel.Size({900, 560}).Image(ViewStyle::Panel);
     Parts parts;

@@ -90,6 +90,13 @@ void SpecialOfferShowcaseWindowUI::Initialize(std::shared_ptr<const PremiumSpeci
         parts_.ContentHost->Child(parts_.ContentHost->ChildCount() - 1).DestroyImmediate();
     retired_.push_back(startingOffer);
     RespawnAllValidOffers(*startingOffer, true);
+    if (shown_.empty()) {
+        // Nothing on sale any more: a window without pages would have no close button.
+        kLog.Warning("No special offer can be bought now; the showcase for {OfferId} does not open",
+                     startingOffer->Product().ProductId());
+        Object().Destroy();
+        return;
+    }
     EvaluateLeftRightButtons();
     storeOpened_ = bus_->Subscribe<Core::StartPremiumStoreViewSignal>(
         [this](const Core::StartPremiumStoreViewSignal&) { Object().Destroy(); });
@@ -187,6 +194,7 @@ void SpecialOfferShowcaseWindowUI::OnStoreRefreshed()
         if (offer && offer->Product().ProductId() == hovered_) start = offer;
     RespawnAllValidOffers(*start, false);
     EvaluateLeftRightButtons();
+    if (shown_.empty()) Object().Destroy();
 }
 
 void SpecialOfferShowcaseWindowUI::OnDestroy()
@@ -262,7 +270,28 @@ void SpecialOfferPopupDecider::ResetPopCooldown()
 
 StoreSpecialOffers::StoreSpecialOffers(IPremiumStore& store) : store_(store)
 {
-    refreshed_ = store_.OnStoreRefreshed().Subscribe([this] { OnOffersChanged.Invoke(); });
+    // The strip waits for the store's first readiness, then follows the refreshes that change what it shows (it
+    // rebuilds its badges on each, so a refresh that changed nothing leaves them be).
+    refreshed_ = store_.OnStoreRefreshed().Subscribe([this] {
+        std::string shown = Shown();
+        if (shown == shown_) return;
+        shown_ = std::move(shown);
+        OnOffersChanged.Invoke();
+    });
+    ready_ = store_.OnReadinessChanged().Subscribe([this](bool) {
+        shown_ = Shown();
+        OnOffersChanged.Invoke();
+    });
+}
+
+std::string StoreSpecialOffers::Shown() const
+{
+    std::string shown;
+    for (const Hud::PremiumSpecialOffer& o : SpecialOffers())
+        shown += o.ProductId + (o.HasHotExtras ? "+" : "") + (o.IsExpired ? "x" : "") + ":" +
+                 std::to_string(o.Remaining.value_or(-1)) + ":" +
+                 std::to_string(o.ExpirationDateServerUtc.value_or(0)) + ";";
+    return shown;
 }
 
 StoreSpecialOffers::~StoreSpecialOffers() = default;

@@ -142,8 +142,12 @@ public:
 
 private:
     IPremiumStore& store_;
+    /// What the strip shows of the offers, one line each, as last told.
+    std::string Shown() const;
+
     ISpecialOfferPop* pop_ = nullptr;
-    engine::Subscription refreshed_;
+    std::string shown_;
+    engine::Subscription refreshed_, ready_;
 };
 
 } // namespace QMX::Premium
