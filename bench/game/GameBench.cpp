@@ -1,4 +1,5 @@
-// The whole game in this process: start-up to the strategic map (headless), one frame of a built region with
+// The whole game in this process: start-up to the strategic map (headless), one frame of the strategic map of a
+// new game in a window (the committed regions, or a synthetic world of 1,000), one frame of a built region with
 // ten buildings, five cars on the road and a processor's details open at 1280x720 (drawn in memory by the
 // software renderer, or in a window by OpenGL), the same frame with the camera where the woods show each of
 // their three levels of detail, and an autosave of that game.
@@ -20,15 +21,18 @@
 #include <benchmark/benchmark.h>
 
 #include "../persistence/AutosaveTiming.hpp"
+#include "SyntheticWorld.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/HudRequestSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/tasks/Scheduler.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -225,6 +229,85 @@ private:
     QMX::Transport::VehicleSystem* vehicles_ = nullptr;
 };
 
+/// The window on SDL's offscreen display, drawn by Mesa's OpenGL (llvmpipe on a machine without a GPU).
+void UseOpenGlWindow()
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+}
+
+bool DrawsWithOpenGl()
+{
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_RendererInfo info{};
+    return window && SDL_GetRenderer(window) && SDL_GetRendererInfo(SDL_GetRenderer(window), &info) == 0 &&
+           std::string(info.name) == "opengl";
+}
+
+/// Per-frame times as the frame-time percentiles a player feels.
+void FramePercentiles(benchmark::State& state, std::vector<double> ms)
+{
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&ms](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+}
+
+std::unique_ptr<BusyRegion>& Busy();
+
+/// One frame of a new game's strategic map in the window while the camera pans (every plate is placed again),
+/// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions.
+void StrategicMapFrame(benchmark::State& state, int cols, int rows)
+{
+    Busy().reset();
+    UseOpenGlWindow();
+    DataFolder data;
+    const std::filesystem::path assets = data.Path() / "assets";
+    if (cols > 0) benchgame::WriteSyntheticAssets(assets, cols, rows);
+    QMX::App::GameSession game(
+        {.DataDir = data.Path(), .AssetsDir = cols > 0 ? assets : std::filesystem::path(), .Window = true});
+    game.Start();
+    RunUntil(game, [&] { return OnTheMap(game); });
+    for (int i = 0; i < 120; ++i) // the loading screen's linger, the camera settling
+        game.RunFrame();
+    if (!DrawsWithOpenGl()) {
+        state.SkipWithError("no OpenGL renderer here");
+        game.Quit();
+        return;
+    }
+    auto* camera = Find<QMX::World::IMapCameraController>(game);
+    if (!camera) {
+        state.SkipWithError("the map has no camera controller");
+        game.Quit();
+        return;
+    }
+    const engine::Vec3 at = camera->CameraPosition();
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        // A pan as a drag makes it: a little further each frame, then back.
+        const float shift = 0.4f * static_cast<float>(frame % 60);
+        ++frame;
+        camera->CenterCameraOn({at.x + shift, at.y + 0.5f * shift}, false);
+        const auto start = std::chrono::steady_clock::now();
+        game.RunFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    FramePercentiles(state, std::move(ms));
+    state.counters["regions"] = cols > 0 ? cols * rows : 114;
+    state.counters["ui_draw_calls"] = game.Project().Get<engine::UiSystem>().Stats().DrawCalls;
+    state.counters["map_draw_calls"] = game.Project().Get<engine::RenderSystem>().Stats().DrawCalls;
+    game.Quit();
+}
+BENCHMARK_CAPTURE(StrategicMapFrame, committed, 0, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK_CAPTURE(StrategicMapFrame, synthetic1000, 40, 25)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+
 /// One game at a time in a process: the software cases share theirs, the OpenGL case opens its own after it.
 /// main() ends it before the program exits, as the game may not be torn down by the exit handlers.
 std::unique_ptr<BusyRegion>& Busy()
@@ -244,11 +327,7 @@ BusyRegion& BusyGame(bool window)
 {
     if (Busy() && BusyInWindow() == window) return *Busy();
     Busy().reset();
-    if (window) {
-        // The window on SDL's offscreen display, drawn by Mesa's OpenGL (llvmpipe on a machine without a GPU).
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    }
+    if (window) UseOpenGlWindow();
     Busy() = std::make_unique<BusyRegion>(window);
     BusyInWindow() = window;
     return *Busy();
@@ -258,15 +337,10 @@ BusyRegion& BusyGame(bool window)
 BusyRegion* BusyGameOrSkip(benchmark::State& state, bool opengl)
 {
     BusyRegion& busy = BusyGame(opengl);
-    if (opengl) {
-        SDL_Window* window = SDL_GetWindowFromID(1);
-        SDL_RendererInfo info{};
-        if (!window || !SDL_GetRenderer(window) || SDL_GetRendererInfo(SDL_GetRenderer(window), &info) != 0 ||
-            std::string(info.name) != "opengl") {
-            state.SkipWithError("no OpenGL renderer here");
-            Busy().reset();
-            return nullptr;
-        }
+    if (opengl && !DrawsWithOpenGl()) {
+        state.SkipWithError("no OpenGL renderer here");
+        Busy().reset();
+        return nullptr;
     }
     return &busy;
 }
@@ -335,14 +409,16 @@ void Autosave(benchmark::State& state)
     QMX::App::GameSession& game = (Busy() ? *Busy() : BusyGame(false)).Game();
     auto& store = *Find<QMX::Persistence::IPersistenceSystem>(game);
     auto& scheduler = game.Project().Get<engine::MainThreadScheduler>();
-    double mainMs = 0, totalMs = 0;
+    double mainMs = 0, beforeMs = 0, totalMs = 0;
     for (auto _ : state) {
         const QMX::Persistence::Bench::AutosaveTiming timing = QMX::Persistence::Bench::TimeAutosave(store, scheduler);
         mainMs += timing.MainThreadMs;
+        beforeMs += timing.BeforePoolMs;
         totalMs += timing.WholeMs;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_thread_ms"] = mainMs / n;
+    state.counters["before_pool_ms"] = beforeMs / n;
     state.counters["whole_save_ms"] = totalMs / n;
 }
 BENCHMARK(Autosave)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -22,9 +22,11 @@
 #include "hud/planning/TargetSelectionMode.hpp"
 #include "hud/planning/TargetSelectionPanel.hpp"
 #include "hud/planning/VehicleSelector.hpp"
+#include "hud/vehicles/VehicleCardBindings.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/widgets/CardPicker.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 using namespace QMX;
 
@@ -44,6 +46,8 @@ public:
     Core::DefinitionLibrary<MapObjects::VehicleDefinition> kinds;
     Hud::Testing::PlanningRegion planning;
     engine::Container container;
+    World::WorldSlot worldSlot; // no world: the cards count no current region
+    std::unique_ptr<Hud::Testing::VehicleCardBindings> cardBindings;
     Hud::TargetSelectionMode* mode = nullptr;
     Hud::TargetSelectionPanel* panel = nullptr;
     Hud::Testing::ListedEnd* extractor = nullptr;
@@ -88,6 +92,10 @@ public:
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<engine::TweenManager>(tweens);
+        container.BindInstance(worldSlot);
+        // The services the game always binds for the cards, as the HUD tests fill them in.
+        cardBindings = std::make_unique<Hud::Testing::VehicleCardBindings>(bus);
+        cardBindings->BindMissing(container);
         scene.SetContainer(&container);
         engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "HUD");
         engine::UiBuilder child = canvas.Child("TargetSelectionView");

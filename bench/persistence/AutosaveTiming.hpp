@@ -1,6 +1,8 @@
 #pragma once
-// One autosave as the timer starts it, timed on the main thread: the save's own steps (the save signal, the hop
-// back, the write to the database) and each pump of the main-thread scheduler while the pool packs the save.
+// One autosave as the timer starts it, timed on the main thread: the save's own steps before the pool takes over
+// (the save signal and its handlers, the record's description), and the pump in which the save comes back from
+// the pool (its completion). The pumps while the pool packs find nothing of the save to run: a game's frames pump
+// as often whether a save is under way or not, so they are counted apart.
 
 #include <chrono>
 #include <thread>
@@ -12,9 +14,12 @@ namespace QMX::Persistence::Bench {
 
 struct AutosaveTiming
 {
+    /// Before the pool takes over, and the completion back on the main thread.
     double MainThreadMs = 0;
     /// The part before the pool takes over.
     double BeforePoolMs = 0;
+    /// The pumps that found nothing of the save to run.
+    double IdlePumpsMs = 0;
     double WholeMs = 0;
 };
 
@@ -31,12 +36,12 @@ inline AutosaveTiming TimeAutosave(QMX::Persistence::IPersistenceSystem& store, 
                                      QMX::Persistence::SaveSyncBlockingMode::NonBlocking);
     timing.BeforePoolMs = timing.MainThreadMs = since(start);
     while (!save.IsCompleted()) {
+        // Pumped about as often as frames run, not in a tight loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto pumpStart = Clock::now();
         scheduler.Pump();
-        timing.MainThreadMs += since(pumpStart);
-        // Pumped about as often as frames run, not in a tight loop: a loop's idle pumps and the time the busy
-        // machine takes the thread away inside them would count as the save's work.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The save hops back to the main thread once, and ends in the pump that runs it.
+        (save.IsCompleted() ? timing.MainThreadMs : timing.IdlePumpsMs) += since(pumpStart);
     }
     save.Result();
     timing.WholeMs = since(start);

@@ -93,8 +93,9 @@ public:
     engine::Task<> SetWriteOnceHiddenProperty(std::string, std::string) override { co_return; }
 };
 
-/// One autosave as the timer starts it: the time its steps take on the main thread (SaveSignal, the hop, the
-/// write to the database) against the whole save, packing on the pool included.
+/// One autosave as the timer starts it: the time its steps take on the main thread (the save signal, the record's
+/// description, the completion after the hop back) against the whole save, packing and the database write on the
+/// pool included.
 void AutosaveMainThreadShare(benchmark::State& state)
 {
     TempDir dir;
@@ -121,16 +122,18 @@ void AutosaveMainThreadShare(benchmark::State& state)
         packedBytes = ToPackedSave(probe, kKey, QMX::Core::AppVersionInfo::Dev()).Blob().size();
     }
 
-    double mainMs = 0, beforeMs = 0, totalMs = 0;
+    double mainMs = 0, beforeMs = 0, idleMs = 0, totalMs = 0;
     for (auto _ : state) {
         const Bench::AutosaveTiming timing = Bench::TimeAutosave(store, scheduler);
         mainMs += timing.MainThreadMs;
         beforeMs += timing.BeforePoolMs;
+        idleMs += timing.IdlePumpsMs;
         totalMs += timing.WholeMs;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_thread_ms"] = mainMs / n;
     state.counters["before_pool_ms"] = beforeMs / n;
+    state.counters["idle_pumps_ms"] = idleMs / n;
     state.counters["whole_save_ms"] = totalMs / n;
     state.counters["main_share_pct"] = 100.0 * mainMs / totalMs;
     state.counters["packed_KB"] = static_cast<double>(packedBytes) / 1024.0;

@@ -104,7 +104,8 @@ struct Session
         engine::SceneObject* counter = FindActiveUnder(*game, "PremiumCounter", "Counters");
         ASSERT_NE(counter, nullptr);
         ASSERT_TRUE(apptest::TapUi(*game, *pointer, *counter->FindChild("TopUp")));
-        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "the store offers the diamond packs";
+        ASSERT_TRUE(TapUnder("Buy", "PremiumStoreView")) << "the store opens on the diamond packs";
+        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "which come in several packages";
         ASSERT_TRUE(TapUnder(buy ? "Confirm" : "Cancel", "ConfirmDialog")) << "the app store asks";
         ASSERT_TRUE(TapUnder("Close", "PackageSelection"));
         ASSERT_TRUE(TapUnder("Back", "PremiumStoreView")) << "back to the map";
@@ -150,7 +151,8 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         // Its open-store button offers the diamond packs; one bought in the app store raises the balance once.
         ASSERT_TRUE(s.TapUnder("Boost", "UpgradeDetailsView"));
         ASSERT_TRUE(s.TapUnder("OpenStore", "TopUpDialog"));
-        ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection")) << "the store offers the diamond packs";
+        ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView")) << "the store opens on the diamond packs";
+        ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection")) << "which come in several packages";
         ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
         balance += SmallestPack;
         ASSERT_TRUE(RunUntil(

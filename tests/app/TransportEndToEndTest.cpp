@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtractorPlacement.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -165,36 +166,7 @@ TEST(TransportEndToEnd, AnExtractorsGoodsReachTheHeadquartersAndFillTheMainCitys
         placement = game.Scenes().FindObjectOfType<Hud::ConstructionPlacementMode>();
         return placement && placement->Pointer() && placement->Pointer()->Shadow();
     }));
-    std::vector<World::ResourcePatch*> patches;
-    for (World::ResourcePatch* patch : game.Scenes().FindObjectOfType<World::ResourceSystem>()->ResourcePatches())
-        if (patch->ExtractableProduct() && patch->ExtractableProduct()->ProductId() == product)
-            patches.push_back(patch);
-    const engine::Vec3 hqAt = hq->Object().Transform().Position();
-    const auto away = [&](World::ResourcePatch* p) {
-        const engine::Vec3 d = p->Object().Transform().Position() - hqAt;
-        return d.x * d.x + d.y * d.y;
-    };
-    std::sort(patches.begin(), patches.end(), [&](auto* a, auto* b) { return away(a) < away(b); });
-    ASSERT_FALSE(patches.empty()) << "Bavaria has beetroot patches";
-    bool valid = false;
-    for (std::size_t p = 0; p < std::min<std::size_t>(patches.size(), 4) && !valid; ++p) {
-        const auto* collider = patches[p]->Object().GetComponent<engine::PolygonCollider2D>();
-        if (!collider) continue;
-        const engine::Vec3 at = patches[p]->Object().Transform().Position();
-        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const engine::Vec2 q : collider->GetPath(0)) {
-            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-        }
-        for (int i = 1; i < 6 && !valid; ++i)
-            for (int j = 1; j < 6 && !valid; ++j) {
-                placement->Pointer()->MovePointer(
-                    {at.x + lo.x + (hi.x - lo.x) * float(i) / 6, at.y + lo.y + (hi.y - lo.y) * float(j) / 6, 0});
-                game.RunFrame();
-                game.RunFrame();
-                valid = placement->Pointer()->Shadow()->IsInValidPosition();
-            }
-    }
+    const bool valid = apptest::MoveShadowOntoAPatch(game, *placement, product, hq->Object().Transform().Position());
     ASSERT_TRUE(valid) << "a place where a road reaches a beetroot patch";
     const std::size_t buildingsBefore = region.Buildings->SpawnedBuildings().size();
     placement->ConfirmConstruction();

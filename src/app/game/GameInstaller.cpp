@@ -49,6 +49,7 @@
 #include "minigames/workshop/WorkshopMinigameInstaller.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "premium/store/PremiumShopInstaller.hpp"
+#include "premium/views/PremiumViewsInstaller.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "world/mapcamera/MapCameraSetup.hpp"
@@ -227,6 +228,13 @@ void TutorialBinding(engine::Container& c)
     Guidance::TutorialScriptsInstaller::Install(c);
 }
 
+/// The shop, and what its views need bound before the HUD is built.
+void PremiumShopBinding(engine::Container& c)
+{
+    Premium::PremiumShopInstaller::Install(c);
+    Premium::PremiumViewsInstaller::InstallBindings(c);
+}
+
 } // namespace
 
 const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
@@ -257,7 +265,7 @@ const std::array<GameInstaller::Step, 30>& GameInstaller::Steps()
         {"RegionalSystemInstaller", &World::RegionalSystemInstaller::Install},
         {"MissionsInstaller", &Transport::MissionsInstaller::Install},
         {"ProgressSystemInstaller", &Economy::ProgressSystemInstaller::Install},
-        {"PremiumShopInstaller", &Premium::PremiumShopInstaller::Install},
+        {"PremiumShopInstaller", &PremiumShopBinding},
         {"PremiumFeatureTimingsInstaller", &Premium::PremiumFeatureTimingsInstaller::Install},
         {"MinigameInstaller", &MinigamesBinding},
         {"PlayerGuidanceInstaller", &Guidance::PlayerGuidanceInstaller::InstallBindings},

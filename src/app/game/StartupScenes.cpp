@@ -64,6 +64,7 @@
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "premium/ads/AdPlatform.hpp"
+#include "premium/views/PremiumViewsInstaller.hpp"
 #include "transport/installers/TransportInstallers.hpp"
 #include "ui/audio/AudioInstaller.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
@@ -128,17 +129,24 @@ void AudioBinding(engine::Container& context)
 }
 
 /// The HUD's own features with the task board's panel on the map mode after the boosts' strip, so that the
-/// notifications, windows and tooltips after it draw over it.
+/// notifications, windows and tooltips after it draw over it; the premium shop's store in the store's slot, and
+/// its map buttons and offer popups after the notifications.
 /// With the debug panel asked for, it comes last before the tooltips, over the rest of the HUD.
 std::vector<Hud::HudFeature> HudFeatures(bool debugPanel)
 {
     std::vector<Hud::HudFeature> features;
     for (const Hud::HudFeature& feature : Hud::HudTemplates::Features()) {
-        if (debugPanel && std::string_view(feature.Name) == "Tooltips")
+        const std::string_view name = feature.Name;
+        if (name == "PremiumStoreView") {
+            features.push_back({"PremiumStoreView", &Premium::PremiumViewsInstaller::InstallStoreView});
+            continue;
+        }
+        if (debugPanel && name == "Tooltips")
             features.push_back({"DebugPanel", &DevTools::DebugPanelInstaller::Install});
         features.push_back(feature);
-        if (std::string_view(feature.Name) == "TimedStatus")
-            features.push_back({"TaskBoard", &Guidance::TaskBoardViewsInstaller::Install});
+        if (name == "TimedStatus") features.push_back({"TaskBoard", &Guidance::TaskBoardViewsInstaller::Install});
+        if (name == "SmartNotifications")
+            features.push_back({"PremiumMapViews", &Premium::PremiumViewsInstaller::InstallMapViews});
     }
     return features;
 }

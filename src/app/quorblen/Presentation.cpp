@@ -103,7 +103,12 @@ void Presentation::Tick()
 {
     tweens_.Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
     audio_->Update(clock_.UnscaledDeltaTime());
-    uiSystem_.Update(clock_.UnscaledDeltaTime());
+    // Drawn every frame, the lists the last picture was drawn from are what the player sees and touches, gathered
+    // once a frame just before drawing; without pictures they are gathered here for the touches.
+    if (Device() && drawEveryFrame_)
+        engine::UiSystem::SetDeltaTime(clock_.UnscaledDeltaTime());
+    else
+        uiSystem_.Update(clock_.UnscaledDeltaTime());
     // While the console has the keyboard and pointer, the game's UI does not see them.
     if (!consoleOverlay_->WantsInput()) events_.Process(clock_.UnscaledTime());
 }

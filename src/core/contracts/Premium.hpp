@@ -14,6 +14,10 @@
 #include "core/shared/SharedEnums.hpp"
 #include "engine/tasks/Task.hpp"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace QMX::Core {
 
 /// A running job that diamonds can finish at once.
@@ -212,13 +216,15 @@ public:
     bool CanPurchase() const { return GetPurchaseLimits().HasPurchasesLeft() && !Product().IsExpired(); }
 };
 
-/// Runs the purchase of one package through the store; callers start it and do not wait.
+/// Runs the purchase of one package through the store, its progress shown in an indicator under
+/// `indicatorHost`; callers start it and do not wait.
 class IPremiumPackagePurchase
 {
 public:
     virtual ~IPremiumPackagePurchase() = default;
     /// True once the package was bought and granted.
-    virtual engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package) = 0;
+    virtual engine::Task<bool> PurchasePackageAsync(const IPremiumPackage& package,
+                                                    engine::SceneObject& indicatorHost) = 0;
 };
 
 enum class PremiumShopOpenIntentType : int32_t

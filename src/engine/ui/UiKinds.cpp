@@ -1,7 +1,9 @@
 #include "engine/ui/UiKinds.hpp"
 
+#include <cstdint>
+#include <deque>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -33,19 +35,74 @@ struct UiKindCache
     }
 };
 
+namespace {
+
+/// Kinds by type, open-addressed: a probe or two per component a frame, where a node-based map took a
+/// division and a pointer chase. The kinds themselves stay where they were first put.
+class KindTable
+{
+public:
+    const UiKind* Find(const std::type_info* type) const
+    {
+        for (std::size_t i = Home(type);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (s.Type == type) return s.Kind;
+            if (!s.Type) return nullptr;
+        }
+    }
+
+    const UiKind& Add(const std::type_info* type, const UiKind& kind)
+    {
+        kinds_.push_back(kind);
+        if (2 * (kinds_.size() + 1) > slots_.size()) Grow();
+        Put(type, &kinds_.back());
+        return kinds_.back();
+    }
+
+private:
+    struct Slot
+    {
+        const std::type_info* Type = nullptr;
+        const UiKind* Kind = nullptr;
+    };
+
+    std::size_t Home(const std::type_info* type) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+        return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> shift_);
+    }
+
+    void Put(const std::type_info* type, const UiKind* kind)
+    {
+        std::size_t i = Home(type);
+        while (slots_[i].Type)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {type, kind};
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        --shift_;
+        for (const Slot& s : old)
+            if (s.Type) Put(s.Type, s.Kind);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    int shift_ = 64 - 6;
+    std::deque<UiKind> kinds_;
+};
+
+} // namespace
+
 const UiKind& UiKind::Of(const Component& c)
 {
     // Keyed by the type's identity: a type seen through two libraries may take two entries, both right.
-    thread_local std::unordered_map<const std::type_info*, UiKind> kinds;
-    thread_local const std::type_info* lastType = nullptr;
-    thread_local const UiKind* last = nullptr;
+    thread_local KindTable kinds;
     const std::type_info* type = &typeid(c);
-    if (type == lastType) return *last;
-    auto it = kinds.find(type);
-    if (it == kinds.end()) it = kinds.emplace(type, UiKindCache::Find(const_cast<Component&>(c))).first;
-    lastType = type;
-    last = &it->second;
-    return *last;
+    if (const UiKind* known = kinds.Find(type)) return *known;
+    return kinds.Add(type, UiKindCache::Find(const_cast<Component&>(c)));
 }
 
 } // namespace engine

@@ -122,6 +122,11 @@ float UiSystem::DeltaTime()
     return g_delta;
 }
 
+void UiSystem::SetDeltaTime(float unscaledDeltaSeconds)
+{
+    g_delta = unscaledDeltaSeconds;
+}
+
 bool UiSystem::InLayoutPass()
 {
     return g_layoutDepth > 0;
@@ -320,15 +325,11 @@ UiPlacement UiSystem::PlacementOf(int node)
 
 void UiSystem::Flush(SDL_Renderer* sdl)
 {
-    if (indices_.empty()) return;
-    SDL_Texture* tex = batchTexture_ ? batchTexture_->DeviceTexture(sdl) : nullptr;
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    ++stats_.DrawCalls;
-    stats_.Triangles += indices_.size() / 3;
-    vertices_.clear();
-    indices_.clear();
+    if (!piece_.empty()) {
+        batcher_.Add(pieceTexture_, piece_);
+        piece_.clear();
+    }
+    if (!batcher_.Empty()) stats_.DrawCalls += batcher_.Flush(sdl, stats_.Triangles);
 }
 
 void UiSystem::SignShown(SDL_Renderer* sdl)
@@ -414,7 +415,7 @@ void UiSystem::Render(RenderDevice& device)
     for (const UiDrawList& list : lists_) {
         const bool world = list.Root->Mode() == RenderMode::WorldSpace && list.Root->WorldCamera();
         // A camera canvas whose camera renders into a texture draws into that texture (shown elsewhere).
-        float deviceH = screenH;
+        float deviceW = static_cast<float>(device.Width()), deviceH = screenH;
         SDL_Texture* wanted = nullptr;
         const Camera* clearing = nullptr;
         if (list.Root->Mode() != RenderMode::ScreenSpaceOverlay)
@@ -427,6 +428,7 @@ void UiSystem::Render(RenderDevice& device)
                         clearing = cam;
                 }
                 wanted = cam->TargetTexture->DeviceTexture(sdl);
+                deviceW = static_cast<float>(cam->TargetTexture->Width());
                 deviceH = static_cast<float>(cam->TargetTexture->Height());
             }
         if (wanted != target) {
@@ -442,7 +444,7 @@ void UiSystem::Render(RenderDevice& device)
             SDL_RenderClear(sdl);
         }
         int currentClip = -2;
-        batchTexture_ = nullptr;
+        batcher_.Begin(deviceW, deviceH);
         for (const UiDrawItem& item : list.Items) {
             Graphic* alive = item.Item.Get();
             if (!alive) continue;
@@ -493,6 +495,8 @@ void UiSystem::Render(RenderDevice& device)
                 continue;
             for (const UiMesh::Run& run : mesh.Runs) {
                 if (run.IndexCount == 0) continue;
+                // Each run is one piece for the batches (a quad drawn on its own below flushes what came before).
+                pieceTexture_ = run.Image;
                 const int lo = run.FirstIndex, hi = run.FirstIndex + run.IndexCount;
                 for (int k = lo; k < hi;) {
                     const int* ix = &mesh.Indices[static_cast<std::size_t>(k)];
@@ -500,17 +504,14 @@ void UiSystem::Render(RenderDevice& device)
                         k += 6;
                         continue;
                     }
-                    if (run.Image != batchTexture_) {
-                        Flush(sdl);
-                        batchTexture_ = run.Image;
-                    }
                     for (int j = 0; j < 3; ++j) {
                         const UiVertex& src = mesh.Vertices[static_cast<std::size_t>(ix[j])];
-                        indices_.push_back(static_cast<int>(vertices_.size()));
-                        vertices_.push_back({toScreen(src.Position), colourOf(src.Colour), {src.Uv.x, src.Uv.y}});
+                        piece_.push_back({toScreen(src.Position), colourOf(src.Colour), {src.Uv.x, src.Uv.y}});
                     }
                     k += 3;
                 }
+                batcher_.Add(pieceTexture_, piece_);
+                piece_.clear();
             }
         }
         Flush(sdl);
@@ -534,7 +535,6 @@ bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, fl
     SDL_Texture* tex = e->Image->DeviceTexture(sdl);
     if (!tex) return false;
     Flush(sdl);
-    batchTexture_ = nullptr;
     const SDL_FPoint topLeft = toScreen({e->LocalMin.x, e->LocalMax.y});
     const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(e->Image->Width()),
                         static_cast<float>(e->Image->Height())};
@@ -565,7 +565,6 @@ bool UiSystem::DrawLeaned(SDL_Renderer* sdl, RawImage& image, float scaleX, floa
         return !s.Redraw && s.Viewer->TargetTexture.get() == source;
     });
     Flush(sdl);
-    batchTexture_ = nullptr;
     const Texture* picture = leaned_.Get(sdl, image, width, height, !kept, current, renderFrame_);
     if (!picture) return false;
     SDL_Texture* tex = const_cast<Texture*>(picture)->DeviceTexture(sdl);
@@ -609,7 +608,6 @@ bool UiSystem::DrawRect(SDL_Renderer* sdl, Texture* texture, const UiMesh& mesh,
     const SDL_FRect dst{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
     if (texture && dst.w * dst.h < SmallQuadPixels) return false;
     Flush(sdl);
-    batchTexture_ = nullptr;
     if (!texture) {
         SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);

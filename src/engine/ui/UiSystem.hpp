@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LabelCache.hpp"
 #include "engine/ui/LeanedPictures.hpp"
+#include "engine/ui/UiBatcher.hpp"
 
 namespace engine {
 
@@ -92,6 +93,8 @@ public:
     static UiSystem* Current();
     /// The delta the last Update was given, for controls that move on their own (scroll inertia).
     static float DeltaTime();
+    /// Gives this frame's delta to those controls where the lists of the last Update stand for the frame.
+    static void SetDeltaTime(float unscaledDeltaSeconds);
     /// Runs the layout pass of the canvas tree holding `rt` now.
     static void RebuildLayout(RectTransform& rt);
     /// True while a layout pass runs: its own changes do not mark anything dirty again.
@@ -148,9 +151,9 @@ private:
     std::vector<const Camera*> cleared_; // in this frame
     void SignShown(SDL_Renderer* sdl);
     const Shown* ShownBy(const Camera* camera) const;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    Texture* batchTexture_ = nullptr;
+    UiBatcher batcher_;
+    std::vector<SDL_Vertex> piece_; // the run being gathered, not yet in a batch
+    Texture* pieceTexture_ = nullptr;
     std::vector<SDL_Texture*> modded_;
     LabelCache labels_;
     std::int64_t renderFrame_ = 0;

@@ -21,6 +21,7 @@
 #include "hud/modes/HudSignals.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/production/ExtractorViews.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ProductionTemplates.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/sales/SaleViews.hpp"
@@ -94,6 +95,8 @@ void PurchaseActionDeciderUI::Initialize(MapObjects::Purchasable& purchasable)
         purchasable.OnStateChanged().Subscribe([this](MapObjects::Purchasable&, PurchasableState) { UpdateDisplay(); });
     if (parts_.ClaimButton) onClaim_ = parts_.ClaimButton->OnClick.Subscribe([this] { OnClaim(); });
     if (parts_.CancelButton) onCancel_ = parts_.CancelButton->OnClick.Subscribe([this] { OnCancel(); });
+    if (parts_.BoostButton)
+        parts_.BoostButton->Initialize(purchasable, Text(Translations::ConstructionBoostDialogMessage)).SetTimeBased();
     UpdateDisplay();
 }
 
@@ -109,6 +112,9 @@ void PurchaseActionDeciderUI::UpdateDisplay()
         parts_.CancelButton->Object().SetActive(state == PurchasableState::PurchaseInProgress ||
                                                 state == PurchasableState::SellInProgress);
     if (parts_.ClaimButton) parts_.ClaimButton->Object().SetActive(state == PurchasableState::PurchaseClaim);
+    if (parts_.BoostButton)
+        parts_.BoostButton->Object().SetActive(state == PurchasableState::PurchaseInProgress ||
+                                               state == PurchasableState::SellInProgress);
 }
 
 void PurchaseActionDeciderUI::OnClaim()
@@ -253,8 +259,9 @@ PurchaseActionDeciderUI& PurchaseDecider(engine::UiBuilder& column, const Buildi
     UI::MarkForTutorial(claim.Object(), Core::PointableObjectId::ClaimButton, Core::PointablePointerType::Tap,
                         services.Bus);
     UI::KeepUsableForTutorial(claim, Core::TutorialTrigger::AnyClaim);
-    return row.Add<PurchaseActionDeciderUI>(services,
-                                            PurchaseActionDeciderUI::Parts{&cancel, &claim, info.Get<engine::Text>()});
+    PremiumPurchaseButton& boost = PremiumPurchaseButton::Build(row, "Boost", services, 300, 100);
+    return row.Add<PurchaseActionDeciderUI>(
+        services, PurchaseActionDeciderUI::Parts{&cancel, &claim, info.Get<engine::Text>(), &boost});
 }
 
 void ConstructionDetails(MapObjects::Building& building, engine::SceneObject& host,

@@ -34,6 +34,8 @@ class IDialogSystem;
 
 namespace QMX::Hud {
 
+class PremiumPurchaseButton;
+
 /// Runs the collection of a buffer; calls `done` once the products left the buffer.
 class IResourceCollectionLauncher
 {
@@ -71,6 +73,8 @@ public:
         engine::Button* CancelButton = nullptr;
         engine::Button* ClaimButton = nullptr;
         engine::Text* InfoLabel = nullptr;
+        /// Finishes the construction (or sale) for diamonds while it runs.
+        PremiumPurchaseButton* BoostButton = nullptr;
     };
     PurchaseActionDeciderUI(const BuildingViewServices& services, Parts parts) : services_(services), parts_(parts) {}
     void Initialize(MapObjects::Purchasable& purchasable);

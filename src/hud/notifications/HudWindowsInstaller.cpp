@@ -81,14 +81,14 @@ std::shared_ptr<const UI::ITooltipPayload> UnlockTooltipPayload(const Economy::U
 
 namespace {
 
-/// Offers open the store view of the HUD.
-class StoreViewOfferOpener final : public Core::IPremiumOfferOpener
+/// Offers open the store view of the HUD on the page the intent asks for.
+class PremiumOfferOpener final : public Core::IPremiumOfferOpener
 {
 public:
-    explicit StoreViewOfferOpener(engine::SignalBus& bus) : bus_(bus) {}
-    void OpenPremiumOffer(const Core::PremiumShopOpenIntent&) override
+    explicit PremiumOfferOpener(engine::SignalBus& bus) : bus_(bus) {}
+    void OpenPremiumOffer(const Core::PremiumShopOpenIntent& intent) override
     {
-        bus_.Fire(Core::StartPremiumStoreViewSignal{});
+        bus_.Fire(Core::StartPremiumStoreViewSignal{intent});
     }
 
 private:
@@ -100,8 +100,9 @@ private:
 void HudWindowsInstaller::InstallBindings(engine::Container& c)
 {
     if (!c.IsBound<Core::IPremiumOfferOpener>())
-        c.BindSingle<Core::IPremiumOfferOpener, StoreViewOfferOpener>(
-            [](engine::Resolver& r) { return std::make_unique<StoreViewOfferOpener>(r.Get<engine::SignalBus>()); });
+        c.BindSingle<Core::IPremiumOfferOpener, PremiumOfferOpener>([](engine::Resolver& r) {
+             return std::make_unique<PremiumOfferOpener>(r.Get<engine::SignalBus>());
+         }).NonLazy();
     if (!c.IsBound<UI::IToastSystem>() && c.IsBound<engine::SceneManager>() && c.IsBound<engine::TweenManager>() &&
         c.IsBound<engine::IFrameClock>())
         c.BindSingle<UI::IToastSystem, UI::ToastSystem>([](engine::Resolver& r) {

@@ -22,7 +22,7 @@ void SmartNotificationsInstaller::Install(HudContext& hud)
     SmartNotifications::Services services = SmartNotifications::Services::From(&boxes, &stacks);
     services.Bus = &hud.Bus;
     services.Progress = &c.Get<Economy::IProgressSystem>();
-    services.Offers = c.TryGet<ISpecialOffers>(); // none until the premium shop's special offers exist
+    services.Offers = c.TryGet<ISpecialOffers>(); // none in a HUD composed without the premium shop
     services.ServerNowUnixSeconds = [] {
         return std::chrono::duration<double>(Core::ServerTime::UtcNow().time_since_epoch()).count();
     };

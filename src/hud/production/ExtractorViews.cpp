@@ -7,7 +7,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"

@@ -30,7 +30,7 @@ class TimeableDisplayUI;
 
 namespace QMX::Hud {
 
-class PremiumBoostButton;
+class PremiumPurchaseButton;
 
 /// "12 every 1m 30s", refreshed twice a second.
 class ProductExtractorProductionInfoUI final : public engine::Component
@@ -59,7 +59,7 @@ public:
         engine::SceneObject* ExtractionProgressContainer = nullptr;
         UI::ProgressableDisplayUI* ExtractionProgress = nullptr;
         UI::TimeableDisplayUI* ExtractionTimeDisplay = nullptr;
-        PremiumBoostButton* BoostProductionButton = nullptr;
+        PremiumPurchaseButton* BoostProductionButton = nullptr;
     };
     explicit ProductExtractorProgressUI(Parts parts) : parts_(parts) {}
     void Initialize(MapObjects::ProductExtractor& extractor);

@@ -11,7 +11,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ProductionTemplates.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/WorkUnit.hpp"

@@ -36,7 +36,7 @@ class TimeableDisplayUI;
 
 namespace QMX::Hud {
 
-class PremiumBoostButton;
+class PremiumPurchaseButton;
 
 /// An input or the output of a recipe: its icon and its amount, whose label kicks red when it falls short.
 class CraftingRecipeItemUI final : public engine::Component
@@ -215,7 +215,7 @@ public:
         engine::SceneObject* ProductionProgressContainer = nullptr;
         UI::ProgressableDisplayUI* ProductionProgress = nullptr;
         UI::TimeableDisplayUI* ProductionTimeDisplay = nullptr;
-        PremiumBoostButton* BoostProductionButton = nullptr;
+        PremiumPurchaseButton* BoostProductionButton = nullptr;
     };
     ProductProcessorProductionProgressUI(const FeatureViewServices& services, Parts parts)
         : services_(services), parts_(parts)

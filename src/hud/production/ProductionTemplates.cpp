@@ -6,7 +6,7 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/layout/LayoutElement.hpp"
 #include "hud/production/ExtractorViews.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ProcessorViews.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "mapobjects/production/ProductProcessor.hpp"
@@ -35,22 +35,19 @@ CraftingRecipeItemUI& RecipeItem(engine::UiBuilder& row, const char* name, const
         services.Tweens, CraftingRecipeItemUI::Parts{icon.Get<engine::Text>(), label.Get<engine::Text>()});
 }
 
-PremiumBoostButton& BoostButton(engine::UiBuilder& row, const FeatureViewServices& services, float width = 220)
+PremiumPurchaseButton& BoostButton(engine::UiBuilder& row, const FeatureViewServices& services, float width = 220)
 {
-    engine::UiBuilder b = row.AddButton("Boost", "", {}, Premium);
-    b.LayoutSize(width, 70);
-    UI::MarkForTutorial(b.Object(), Core::PointableObjectId::PremiumTimeBoostButton, Core::PointablePointerType::Tap,
-                        services.Bus);
-    return b.Add<PremiumBoostButton>(
-        services,
-        PremiumBoostButton::Parts{b.Get<engine::Button>(), b.Object().GetComponentInChildren<engine::Text>()});
+    PremiumPurchaseButton& button = PremiumPurchaseButton::Build(row, "Boost", services, width, 70);
+    UI::MarkForTutorial(button.Object(), Core::PointableObjectId::PremiumTimeBoostButton,
+                        Core::PointablePointerType::Tap, services.Bus);
+    return button;
 }
 
 struct BoostedProgress
 {
     engine::SceneObject* Row = nullptr;
     ProgressParts Bar;
-    PremiumBoostButton* Boost = nullptr;
+    PremiumPurchaseButton* Boost = nullptr;
 };
 
 /// A bar with its time label and the diamond boost beside it, in a row that fills `parent`.

@@ -8,7 +8,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/sales/SaleViews.hpp"
 #include "ui/localisation/LocalizedTextBinding.hpp"
@@ -25,14 +25,10 @@ using UI::Translations;
 using UI::Translator;
 using namespace ViewParts;
 
-PremiumBoostButton& PremiumButton(engine::UiBuilder& row, const char* name, const FeatureViewServices& services,
-                                  float width)
+PremiumPurchaseButton& PremiumButton(engine::UiBuilder& row, const char* name, const FeatureViewServices& services,
+                                     float width)
 {
-    engine::UiBuilder b = row.AddButton(name, "", {}, Premium);
-    b.LayoutSize(width, 90);
-    return b.Add<PremiumBoostButton>(
-        services,
-        PremiumBoostButton::Parts{b.Get<engine::Button>(), b.Object().GetComponentInChildren<engine::Text>()});
+    return PremiumPurchaseButton::Build(row, name, services, width, 90);
 }
 
 } // namespace
@@ -50,7 +46,7 @@ ProductSaleSlotUI& ProductSaleSlotTemplate(engine::SceneObject& host, const Feat
     actions.Anchors({0.05f, 0.05f}, {0.95f, 0.38f})
         .Size({0, 0})
         .Horizontal(10, {}, engine::TextAnchor::MiddleCenter, false, false);
-    PremiumBoostButton& unlock = PremiumButton(actions, "Unlock", services, 320);
+    PremiumPurchaseButton& unlock = PremiumButton(actions, "Unlock", services, 320);
     engine::Button& newSale =
         ButtonIn(actions, "NewSale", Translator::GetTranslation(Translations::SellLabel), Action, 320);
     engine::UiBuilder saleHost = card.Child("SaleHost");
@@ -72,7 +68,7 @@ ProductSaleUI& SaleCardTemplate(engine::SceneObject& host, const FeatureViewServ
     value.LayoutSize(170, 80).Label("", 32, Ink, engine::TextAnchor::MiddleRight);
     ProgressParts progress = ProgressRow(card, "Progress", 0.55f);
     engine::UiBuilder buttons = Row(card, "Buttons", 90, 10);
-    PremiumBoostButton& boost = PremiumButton(buttons, "Boost", services, 190);
+    PremiumPurchaseButton& boost = PremiumButton(buttons, "Boost", services, 190);
     engine::Button& claim =
         ButtonIn(buttons, "Claim", Translator::GetTranslation(Translations::ClaimLabel), Action, 190);
     engine::UiBuilder cancel = buttons.Child("Cancel");

@@ -16,7 +16,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/sales/SaleTemplates.hpp"
 #include "mapobjects/components/Storage.hpp"
@@ -224,9 +224,8 @@ void ProductSaleSlotUI::Initialize(MapObjects::ProductSaleSlot& slot, MapObjects
     if (slot.Sale()) SpawnSaleCard();
     if (parts_.NewSaleButton) onNewSale_ = parts_.NewSaleButton->OnClick.Subscribe([this] { OpenNewSale(); });
     if (parts_.UnlockButton)
-        parts_.UnlockButton->Initialize(slot,
-                                        Translator::GetTranslation(Translations::WholesalerNewSaleSlotDialogMessage),
-                                        &Translations::UnlockLabelWithPrice);
+        parts_.UnlockButton->OverrideDefaultButtonLabel(&Translations::UnlockLabelWithPrice)
+            .Initialize(slot, Translator::GetTranslation(Translations::WholesalerNewSaleSlotDialogMessage));
     UpdateVisuals();
 }
 

@@ -35,7 +35,7 @@ class HoldButton;
 
 namespace QMX::Hud {
 
-class PremiumBoostButton;
+class PremiumPurchaseButton;
 
 /// The card of a running sale: what goes for how much, its progress, and finish-now, cancel (held) or claim.
 class ProductSaleUI final : public engine::Component
@@ -47,7 +47,7 @@ public:
         engine::Text* AmountLabel = nullptr;
         engine::Text* ValueLabel = nullptr;
         engine::SceneObject* Progress = nullptr;
-        PremiumBoostButton* BoostButton = nullptr;
+        PremiumPurchaseButton* BoostButton = nullptr;
         engine::Button* ClaimButton = nullptr;
         UI::HoldButton* CancelButton = nullptr;
     };
@@ -124,7 +124,7 @@ public:
     {
         engine::Text* SlotLabel = nullptr;
         engine::SceneObject* LockIcon = nullptr;
-        PremiumBoostButton* UnlockButton = nullptr;
+        PremiumPurchaseButton* UnlockButton = nullptr;
         engine::Button* NewSaleButton = nullptr;
         engine::SceneObject* ProductSaleHost = nullptr;
     };

@@ -6,7 +6,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Toggle.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/upgrades/UpgradeViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -125,11 +125,8 @@ UpgradeDetailsUI* UpgradeTab::Build(engine::SceneObject& detailed, engine::Scene
     engine::UiBuilder actions = Row(view, "Actions", 90);
     engine::UiBuilder start = actions.AddButton("Upgrade", "", {}, Action);
     start.LayoutSize(420, 90);
-    engine::UiBuilder boost = actions.AddButton("Boost", "", {}, Premium);
-    boost.LayoutSize(300, 90);
-    auto& boostButton = boost.Add<PremiumBoostButton>(
-        services,
-        PremiumBoostButton::Parts{boost.Get<engine::Button>(), boost.Object().GetComponentInChildren<engine::Text>()});
+    auto& boostButton = PremiumPurchaseButton::Build(actions, "Boost", services, 300, 90);
+    engine::UiBuilder boost(boostButton.Object());
     engine::Button& claim =
         ButtonIn(actions, "Claim", Translator::GetTranslation(Translations::ClaimLabel), Action, 300);
     // The details open after the lesson's step began, so each mark tells a running step it is there.

@@ -18,7 +18,7 @@
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Toggle.hpp"
-#include "hud/production/PremiumBoostButton.hpp"
+#include "hud/production/PremiumPurchaseButton.hpp"
 #include "hud/production/ViewParts.hpp"
 #include "hud/upgrades/UpgradeTemplates.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
@@ -173,8 +173,8 @@ void UpgradeActionsUI::Initialize(MapObjects::Upgradable& upgradable, const std:
     entityName_ = upgradedEntityName;
     if (parts_.UpgradeButton) onStart_ = parts_.UpgradeButton->OnClick.Subscribe([this] { OnStartPressed(); });
     if (parts_.BoostButton) {
-        parts_.BoostButton->Initialize(upgradable, Translator::GetTranslation(Translations::UpgradeBoostDialogMessage));
-        parts_.BoostButton->SwitchToTimeBased();
+        parts_.BoostButton->Initialize(upgradable, Translator::GetTranslation(Translations::UpgradeBoostDialogMessage))
+            .SetTimeBased();
     }
     if (parts_.ClaimButton) onClaim_ = parts_.ClaimButton->OnClick.Subscribe([this] { OnClaimPressed(); });
     isInitialized_ = true;

@@ -34,7 +34,7 @@ class Upgradable;
 
 namespace QMX::Hud {
 
-class PremiumBoostButton;
+class PremiumPurchaseButton;
 class UpgradeDetailsUI;
 
 /// The running upgrade on its level icon: its progress, and a cancel that works only on the selected icon.
@@ -108,7 +108,7 @@ public:
     {
         engine::Button* UpgradeButton = nullptr;
         engine::Text* UpgradeCostLabel = nullptr;
-        PremiumBoostButton* BoostButton = nullptr;
+        PremiumPurchaseButton* BoostButton = nullptr;
         engine::Button* ClaimButton = nullptr;
     };
     UpgradeActionsUI(const FeatureViewServices& services, Parts parts) : services_(services), parts_(parts) {}

@@ -9,12 +9,11 @@
 
 namespace QMX::Persistence {
 
-SaveReader::DepthScope::DepthScope(SaveReader& reader) : reader_(reader)
+void SaveReader::FailTooDeep() const
 {
-    if (++reader_.depth_ > reader_.maxDepth_) {
-        --reader_.depth_;
-        reader_.Fail("values nested deeper than " + std::to_string(reader_.maxDepth_) + " levels");
-    }
+    // The scope that failed is not made, so its level is not held.
+    const_cast<SaveReader*>(this)->depth_--;
+    Fail("values nested deeper than " + std::to_string(maxDepth_) + " levels");
 }
 
 void SaveReader::Fail(std::string_view what) const
@@ -36,6 +35,11 @@ void SaveReader::FailTooLarge() const
 std::uint64_t SaveReader::TakeBigEndian(std::size_t count)
 {
     const std::uint8_t* at = Take(count);
+    if (count == 8) {
+        std::uint64_t raw;
+        std::memcpy(&raw, at, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(raw) : raw;
+    }
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < count; ++i)
         value = (value << 8) | at[i];
@@ -112,7 +116,7 @@ SaveReader::Integer SaveReader::ReadInteger()
     }
 }
 
-std::int64_t SaveReader::ReadInt64()
+std::int64_t SaveReader::ReadInt64Full()
 {
     const Integer v = ReadInteger();
     if (!v.Negative && v.Bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
@@ -127,7 +131,7 @@ std::uint64_t SaveReader::ReadUInt64()
     return v.Bits;
 }
 
-std::int32_t SaveReader::ReadInt32()
+std::int32_t SaveReader::ReadInt32Full()
 {
     const std::int64_t v = ReadInt64();
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
@@ -175,7 +179,7 @@ float SaveReader::ReadFloat32()
     return static_cast<float>(ReadFloat64());
 }
 
-bool SaveReader::ReadBool()
+bool SaveReader::ReadBoolFull()
 {
     const std::uint8_t b = PeekByte();
     if (b != 0xc2 && b != 0xc3) Fail("true or false was expected");
@@ -183,7 +187,7 @@ bool SaveReader::ReadBool()
     return b == 0xc3;
 }
 
-std::string_view SaveReader::ReadStringBytes()
+std::string_view SaveReader::ReadStringBytesFull()
 {
     const std::uint8_t b = PeekByte();
     std::size_t length = 0;
@@ -206,7 +210,7 @@ std::string_view SaveReader::ReadStringBytes()
     return {reinterpret_cast<const char*>(at), length};
 }
 
-std::uint32_t SaveReader::ReadMapHeader()
+std::uint32_t SaveReader::ReadMapHeaderFull()
 {
     const std::uint8_t b = PeekByte();
     std::uint64_t count = 0;
@@ -227,7 +231,7 @@ std::uint32_t SaveReader::ReadMapHeader()
     return static_cast<std::uint32_t>(count);
 }
 
-std::uint32_t SaveReader::ReadArrayHeader()
+std::uint32_t SaveReader::ReadArrayHeaderFull()
 {
     const std::uint8_t b = PeekByte();
     std::uint64_t count = 0;

@@ -55,7 +55,10 @@ public:
     class DepthScope
     {
     public:
-        explicit DepthScope(SaveReader& reader);
+        explicit DepthScope(SaveReader& reader) : reader_(reader)
+        {
+            if (++reader_.depth_ > reader_.maxDepth_) reader_.FailTooDeep();
+        }
         ~DepthScope() { --reader_.depth_; }
         DepthScope(const DepthScope&) = delete;
         DepthScope& operator=(const DepthScope&) = delete;
@@ -86,22 +89,60 @@ public:
     bool PeekIsMap() const;
     bool PeekIsInteger() const;
 
+    // The short forms most values take (small integers, short strings, small maps and arrays) are read here
+    // inline; every other form, and every error, goes through the full readers below.
     Integer ReadInteger();
-    std::int64_t ReadInt64();
+    std::int64_t ReadInt64()
+    {
+        // A positive or negative fixint is its byte read as a signed one.
+        if (pos_ < size_ && (data_[pos_] <= 0x7f || data_[pos_] >= 0xe0))
+            return static_cast<std::int8_t>(data_[pos_++]);
+        return ReadInt64Full();
+    }
     std::uint64_t ReadUInt64();
-    std::int32_t ReadInt32();
+    std::int32_t ReadInt32()
+    {
+        if (pos_ < size_ && (data_[pos_] <= 0x7f || data_[pos_] >= 0xe0)) return static_cast<std::int32_t>(ReadInt64());
+        return ReadInt32Full();
+    }
     std::uint32_t ReadUInt32();
     std::int16_t ReadInt16();
     /// Any integer or floating form.
     double ReadFloat64();
     float ReadFloat32();
-    bool ReadBool();
+    bool ReadBool()
+    {
+        if (pos_ < size_ && (data_[pos_] | 1) == 0xc3) return data_[pos_++] == 0xc3;
+        return ReadBoolFull();
+    }
     /// The bytes of a string value; nil is not a string here.
-    std::string_view ReadStringBytes();
+    std::string_view ReadStringBytes()
+    {
+        if (pos_ < size_ && (data_[pos_] & 0xe0) == 0xa0) {
+            const std::size_t length = data_[pos_] & 0x1f;
+            if (length < size_ - pos_) {
+                const char* at = reinterpret_cast<const char*>(data_ + pos_ + 1);
+                pos_ += 1 + length;
+                return {at, length};
+            }
+        }
+        return ReadStringBytesFull();
+    }
     /// A map header; the count is checked against the bytes that remain.
-    std::uint32_t ReadMapHeader();
+    std::uint32_t ReadMapHeader()
+    {
+        // Every entry takes at least two bytes, so a count larger than that is a lie about the data.
+        if (pos_ < size_ && (data_[pos_] & 0xf0) == 0x80 && 2u * (data_[pos_] & 0x0f) <= size_ - pos_ - 1)
+            return data_[pos_++] & 0x0f;
+        return ReadMapHeaderFull();
+    }
     /// An array header; the count is checked against the bytes that remain.
-    std::uint32_t ReadArrayHeader();
+    std::uint32_t ReadArrayHeader()
+    {
+        if (pos_ < size_ && (data_[pos_] & 0xf0) == 0x90 && std::size_t{data_[pos_] & 0x0fu} <= size_ - pos_ - 1)
+            return data_[pos_++] & 0x0f;
+        return ReadArrayHeaderFull();
+    }
     Extension ReadExtension();
     /// Skips one whole value, everything nested in it included.
     void Skip();
@@ -111,6 +152,14 @@ public:
     [[noreturn]] void FailTooLarge() const;
 
 private:
+    [[noreturn]] void FailTooDeep() const;
+    std::int64_t ReadInt64Full();
+    std::int32_t ReadInt32Full();
+    bool ReadBoolFull();
+    std::string_view ReadStringBytesFull();
+    std::uint32_t ReadMapHeaderFull();
+    std::uint32_t ReadArrayHeaderFull();
+
     const std::uint8_t* Take(std::size_t count)
     {
         if (count > size_ - pos_) FailTruncated();

@@ -213,8 +213,11 @@ std::string ResolvePriceLabel(const Core::IPremiumProduct& product)
     std::stable_sort(packages.begin(), packages.end(), [](const auto* a, const auto* b) {
         return a->PackagePrice().Price() > b->PackagePrice().Price();
     });
+    // A real-money price is counted in cents: its plain number would read a hundred times too dear.
+    const Core::IPackagePrice& dearest = packages.front()->PackagePrice();
     return packages.back()->PackagePrice().DisplayPrice() + " - " +
-           std::to_string(packages.front()->PackagePrice().Price());
+           (dearest.GetPaymentCurrencyType() == Core::PaymentCurrencyType::RealMoney ? dearest.DisplayPrice()
+                                                                                     : std::to_string(dearest.Price()));
 }
 
 PremiumCategory::PremiumCategory(const PremiumCategoryDefinition& definition, const PremiumModelContext& context)

@@ -175,7 +175,8 @@ private:
     std::function<TimePoint()> now_;
 };
 
-/// The price a product card shows: its one package's, or "cheapest - dearest" over several.
+/// The price a product card shows: its one package's, or "cheapest - dearest" over several (the dearest as a plain
+/// number of diamonds, or as its price text for real money).
 std::string ResolvePriceLabel(const Core::IPremiumProduct& product);
 
 class PremiumCategory final : public Core::IPremiumCategory

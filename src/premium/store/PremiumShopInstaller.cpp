@@ -41,7 +41,6 @@
 #include "premium/store/PlayfabPremiumStore.hpp"
 #include "premium/store/PremiumShopServiceException.hpp"
 #include "premium/store/PremiumShopSignals.hpp"
-#include "premium/store/StoreIntentPackages.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -70,31 +69,6 @@ public:
 
 private:
     Core::IPremiumShopSystem& shop_;
-};
-
-/// The package-selection window buys through the store.
-class StorePackagePurchase final : public Core::IPremiumPackagePurchase
-{
-public:
-    explicit StorePackagePurchase(IPremiumStore& store) : store_(store) {}
-    /// False for a purchase that did not complete: refused, cancelled at the app store, or still under way.
-    engine::Task<bool> PurchasePackageAsync(const Core::IPremiumPackage& package) override
-    {
-        try {
-            engine::Task<PurchaseResult> bought = store_.StartPurchase(package.PackageId());
-            PurchaseResult result = co_await bought;
-            co_return result.GetPaymentResult() == PaymentResult::Completed;
-        } catch (const PremiumShopServiceException& e) {
-            kLog.Warning("Purchase of {PackageId} failed: {ErrorCode} {Type} {Diagnostic}", package.PackageId(),
-                         e.ErrorCode(), static_cast<int>(e.Type()), e.DiagnosticError());
-        } catch (const Online::TemporarilyUnavailableException&) {
-            kLog.Warning("Purchase of {PackageId} failed: the backend is not available", package.PackageId());
-        }
-        co_return false;
-    }
-
-private:
-    IPremiumStore& store_;
 };
 
 /// The catalog's premium boxes, by id, for boxes that saves hold.
@@ -181,8 +155,6 @@ void PremiumShopInstaller::Install(engine::Container& c)
     c.BindSingle<IPackageDiamondGrants, PlayfabPremiumStore>();
     c.BindSingle<Economy::IPremiumCurrencyGrants, StoreDiamondGrants>(
         [](engine::Resolver& r) { return std::make_unique<StoreDiamondGrants>(r.Get<Core::IPremiumShopSystem>()); });
-    c.BindSingle<Core::IPremiumPackagePurchase, StorePackagePurchase>(
-        [](engine::Resolver& r) { return std::make_unique<StorePackagePurchase>(r.Get<IPremiumStore>()); });
     c.BindSingle<Economy::IPremiumDropStashCatalog, CatalogDropStashes>(
         [](engine::Resolver& r) { return std::make_unique<CatalogDropStashes>(r.Get<PremiumCatalogDefinition>()); });
     c.BindSingle<SpecialOfferProcessor>([](engine::Resolver& r) {
@@ -200,9 +172,6 @@ void PremiumShopInstaller::Install(engine::Container& c)
              return std::make_unique<AppStoreDialogHook>(
                  r.Get<platform::LocalAppStore>(), r, r.Get<PremiumCatalogDefinition>(), r.Get<engine::Localization>());
          }).NonLazy();
-    c.BindSingle<StoreIntentPackages>([](engine::Resolver& r) {
-         return std::make_unique<StoreIntentPackages>(r.Get<engine::SignalBus>(), r.Get<IPremiumStore>(), r);
-     }).NonLazy();
     auto& bus = c.Get<engine::SignalBus>();
     bus.Declare<RealMoneyPurchaseCompletedSignal>(true);
     bus.Declare<UI::SpecialOfferHotTriggerSignal>(false);

@@ -149,7 +149,7 @@ void DialogSystem::ShowStorePurchaseDialog(const std::string& title, const std::
 
 void DialogSystem::ShowPremiumPackageSelectionDialog(const Core::IPremiumProduct& product)
 {
-    PackageSelectionConfirmButtonUI::Services buy{&services_.PremiumShop, this, services_.Purchases, &services_.Toasts};
+    PackageSelectionConfirmButtonUI::Services buy{&services_.PremiumShop, this, services_.Purchases};
     PackageSelectionUI::Create(uiRoot_, &services_.Tweens, buy).Initialize(product);
 }
 

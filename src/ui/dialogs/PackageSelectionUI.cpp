@@ -9,7 +9,6 @@
 #include "engine/ui/controls/Button.hpp"
 #include "ui/dialogs/DialogStyle.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
-#include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
@@ -124,13 +123,13 @@ engine::Task<> PackageSelectionConfirmButtonUI::Purchase(const Core::IPremiumPac
     // One purchase at a time: a second press while the store answers would buy twice.
     purchasing_ = true;
     button_->SetInteractable(false);
-    const bool bought = co_await services_.Purchases->PurchasePackageAsync(package);
+    // The indicator follows the purchase over the view, and says how it ended.
+    engine::SceneObject& host = indicatorHost_ ? *indicatorHost_ : Object();
+    engine::Task<bool> running = services_.Purchases->PurchasePackageAsync(package, host);
+    co_await running;
     if (!self) co_return;
     purchasing_ = false;
     button_->SetInteractable(true);
-    if (!bought && services_.Toasts)
-        services_.Toasts->ShowToast(Translator::GetTranslation(Translations::PremiumPurchaseFailedNotice),
-                                    PremiumPurchaseConfirmDialogUI::RefusedToastSeconds);
 }
 
 void PackageSelectionConfirmButtonUI::OnDestroy()
@@ -220,7 +219,9 @@ PackageSelectionUI& PackageSelectionUI::Create(engine::SceneObject& parent, engi
     view.parts_ = parts;
     view.tweens_ = tweens;
     view.close_ = parts.CloseButton->OnClick.Subscribe([&view] { view.CloseView(); });
-    buy.Add<PackageSelectionConfirmButtonUI>().Bind(*parts.BuyButton, *parts.SelectionGroup, services);
+    auto& confirm = buy.Add<PackageSelectionConfirmButtonUI>();
+    confirm.Bind(*parts.BuyButton, *parts.SelectionGroup, services);
+    confirm.SetIndicatorHost(root.Object());
     return view;
 }
 

@@ -22,7 +22,6 @@ class Text;
 namespace QMX::UI {
 
 class IDialogSystem;
-class IToastSystem;
 
 /// A package's card; its selection frame shows while it is the picked one.
 class PackageItemDisplayUI final : public engine::Component, public IToggleableSelection
@@ -60,9 +59,10 @@ public:
         Core::IPremiumShopSystem* Shop = nullptr;
         IDialogSystem* Dialogs = nullptr;
         Core::IPremiumPackagePurchase* Purchases = nullptr;
-        IToastSystem* Toasts = nullptr;
     };
     void Bind(engine::Button& purchaseButton, SelectableItemsGroupUI& group, Services services);
+    /// Where a purchase's indicator shows (the view itself).
+    void SetIndicatorHost(engine::SceneObject& host) { indicatorHost_ = &host; }
     void PurchasePackage();
     const Core::IPremiumPackage* PickedPackage() const { return picked_; }
     bool IsPurchasing() const { return purchasing_; }
@@ -75,6 +75,7 @@ private:
     engine::Task<> Purchase(const Core::IPremiumPackage& package);
 
     engine::Button* button_ = nullptr;
+    engine::SceneObject* indicatorHost_ = nullptr;
     Services services_;
     const Core::IPremiumPackage* picked_ = nullptr;
     bool purchasing_ = false;

@@ -13,6 +13,7 @@
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionComponentData.hpp"
+#include "world/strategic/RegionUnlockProgressSystem.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -160,6 +161,7 @@ void RegionLevelingData::SetLevel(int32_t level)
         tier_ = tier;
         OnTierChanged.Invoke();
     }
+    if (services_.UnlockProgress) services_.UnlockProgress->RegionsChanged();
     OnLevelChanged.Invoke({previous, level});
     if (services_.Bus) services_.Bus->Fire(OnRegionLevelChanged{region_});
 }
@@ -193,6 +195,7 @@ void RegionLevelingData::OnLoadSignal(const Persistence::TieredExperienceLevelSa
         level_ = earned;
     }
     tier_ = level_ / LevelsInTier;
+    if (services_.UnlockProgress) services_.UnlockProgress->RegionsChanged();
 }
 
 } // namespace QMX::World

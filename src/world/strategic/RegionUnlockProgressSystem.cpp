@@ -37,13 +37,22 @@ void RegionUnlockProgressSystem::Initialize()
     });
 }
 
+const RegionUnlockProgressSystem::Counts& RegionUnlockProgressSystem::Counted() const
+{
+    if (counted_) return counts_;
+    counts_ = {};
+    if (regions_)
+        for (const IStrategicRegion* r : regions_()) {
+            counts_.Owned += r->State() != RegionState::Inactive;
+            counts_.Highest = std::max(counts_.Highest, r->LevelInformation().Level());
+        }
+    counted_ = true;
+    return counts_;
+}
+
 int32_t RegionUnlockProgressSystem::PlayerRegionCount() const
 {
-    int32_t owned = 0;
-    if (regions_)
-        for (const IStrategicRegion* r : regions_())
-            owned += r->State() != RegionState::Inactive;
-    return owned;
+    return Counted().Owned;
 }
 
 int32_t RegionUnlockProgressSystem::UnlockedRegionCountForLevel(int32_t highestLevel)
@@ -54,11 +63,7 @@ int32_t RegionUnlockProgressSystem::UnlockedRegionCountForLevel(int32_t highestL
 
 int32_t RegionUnlockProgressSystem::UnlockedRegionCount() const
 {
-    int32_t highest = 0;
-    if (regions_)
-        for (const IStrategicRegion* r : regions_())
-            highest = std::max(highest, r->LevelInformation().Level());
-    return UnlockedRegionCountForLevel(highest);
+    return UnlockedRegionCountForLevel(Counted().Highest);
 }
 
 int32_t RegionUnlockProgressSystem::RequiredLevelForOwning(int32_t regionCount)
@@ -70,16 +75,10 @@ int32_t RegionUnlockProgressSystem::RequiredLevelForOwning(int32_t regionCount)
 
 bool RegionUnlockProgressSystem::IsAllowedToUnlockRegion() const
 {
-    // One walk for both counts: the HUD asks every frame.
-    int32_t owned = 0, highest = 0;
-    if (regions_)
-        for (const IStrategicRegion* r : regions_()) {
-            owned += r->State() != RegionState::Inactive;
-            highest = std::max(highest, r->LevelInformation().Level());
-        }
-    if (owned == 0) return true;
-    if (owned == maxLoadedRegions_) return false;
-    return UnlockedRegionCountForLevel(highest) > owned;
+    const Counts& c = Counted();
+    if (c.Owned == 0) return true;
+    if (c.Owned == maxLoadedRegions_) return false;
+    return UnlockedRegionCountForLevel(c.Highest) > c.Owned;
 }
 
 const Economy::IProductionChainDefinition*

@@ -35,6 +35,9 @@ public:
     virtual int32_t LevelToUnlockRegion(int32_t regionTier) const = 0;
     virtual int32_t RequiredLevelForNextRegionUnlock() const = 0;
     virtual bool IsMaxRegionLimitReached() const = 0;
+    /// A region was made, destroyed, loaded, or changed its state or level: the counts are taken again when
+    /// next asked, so the HUD's every-frame questions walk no regions.
+    virtual void RegionsChanged() = 0;
 };
 
 class RegionUnlockProgressSystem final : public IRegionUnlockProgress, public engine::IInitializable
@@ -57,6 +60,7 @@ public:
     int32_t LevelToUnlockRegion(int32_t regionTier) const override { return RequiredLevelForOwning(regionTier + 1); }
     int32_t RequiredLevelForNextRegionUnlock() const override;
     bool IsMaxRegionLimitReached() const override;
+    void RegionsChanged() override { counted_ = false; }
 
     int32_t MaxLoadedRegions() const { return maxLoadedRegions_; }
     int32_t PlayerRegionCount() const;
@@ -69,12 +73,21 @@ public:
     static inline bool DebugRegionExplorerEnabled = false;
 
 private:
+    struct Counts
+    {
+        int32_t Owned = 0;   // regions past Inactive
+        int32_t Highest = 0; // the highest level of any region
+    };
+    const Counts& Counted() const;
+
     const Economy::IProductionChainLibrary* chains_;
     engine::SignalBus* bus_;
     std::function<std::vector<const IStrategicRegion*>()> regions_;
     int32_t lastUnlockedRegionIndex_ = -1;
     int32_t maxLoadedRegions_ = 0;
     engine::Subscription onLoad_, onSave_;
+    mutable Counts counts_;
+    mutable bool counted_ = false;
 };
 
 } // namespace QMX::World

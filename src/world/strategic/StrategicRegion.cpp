@@ -76,10 +76,8 @@ void StrategicRegion::Initialize()
 {
     id_ = Core::IdGenerator::GenerateRegionId(info_.RegionId());
     hqId_ = Core::IdGenerator::GenerateNewUniqueId(16);
-    if (services_.Identifiables) {
-        services_.Identifiables->RegisterIdentifiable(id_, *this);
-        registered_ = true;
-    }
+    Register();
+    if (services_.UnlockProgress) services_.UnlockProgress->RegionsChanged();
     if (!Object().GetComponent<RegionLevelingData>())
         throw Core::InvalidOperationError("StrategicRegion has no RegionLevelingData.");
     LevelInformation().Initialize(*this, services_);
@@ -94,6 +92,27 @@ void StrategicRegion::Initialize()
         visualizer_ = visual->GetComponent<StrategicRegionVisualizer>();
         visual->SetActive(false);
     }
+}
+
+void StrategicRegion::Register()
+{
+    if (!services_.Identifiables) return;
+    services_.Identifiables->RegisterIdentifiable(id_, *this);
+    registered_ = services_.Identifiables->TryGetIdentifiableById(id_) == this;
+}
+
+void StrategicRegion::Unregister()
+{
+    // Only this region's own entry: a world built again registers its regions under the same ids.
+    if (registered_ && services_.Identifiables && services_.Identifiables->TryGetIdentifiableById(id_) == this)
+        services_.Identifiables->UnregisterIdentifiable(id_);
+    registered_ = false;
+}
+
+void StrategicRegion::OnDestroy()
+{
+    Unregister();
+    if (services_.UnlockProgress) services_.UnlockProgress->RegionsChanged();
 }
 
 int32_t StrategicRegion::RegionId() const
@@ -113,12 +132,15 @@ std::string StrategicRegion::AnalyticalType() const
 
 RegionComponentData& StrategicRegion::Components() const
 {
-    return *Object().GetComponent<RegionComponentData>();
+    // Found once: the HUD asks every frame, and a region's components stay with it.
+    if (!components_) components_ = Object().GetComponent<RegionComponentData>();
+    return *components_;
 }
 
 RegionLevelingData& StrategicRegion::LevelInformation() const
 {
-    return *Object().GetComponent<RegionLevelingData>();
+    if (!levels_) levels_ = Object().GetComponent<RegionLevelingData>();
+    return *levels_;
 }
 
 StrategicRegionTargetable& StrategicRegion::Targetable() const
@@ -143,6 +165,7 @@ void StrategicRegion::SetRegionState(RegionState state)
     if (state == state_) return;
     const RegionState previous = state_;
     state_ = state;
+    if (services_.UnlockProgress) services_.UnlockProgress->RegionsChanged();
     OnStateChanged.Invoke(*this, {previous, state});
 }
 
@@ -341,13 +364,10 @@ void StrategicRegion::LoadSignal(const Persistence::StrategicRegionSaveModel& sa
         if (services_.UnlockProgress) chain = services_.UnlockProgress->GetRegionProductionChain(*index);
     }
 
-    if (registered_ && services_.Identifiables) services_.Identifiables->UnregisterIdentifiable(id_);
+    Unregister();
     if (save.Id) id_ = *save.Id;
     if (save.MainRegionAccessBuildingId) hqId_ = *save.MainRegionAccessBuildingId;
-    if (services_.Identifiables) {
-        services_.Identifiables->RegisterIdentifiable(id_, *this);
-        registered_ = true;
-    }
+    Register();
     Targetable().Initialize(save);
     SetRegionState(state);
     activationIndex_ = index;

@@ -78,6 +78,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     using Machine = Core::StateMachine<RegionState, RegionStateAction>;
@@ -89,6 +90,9 @@ private:
     void AddPointable(Core::PointableObjectId id);
     void CountMapStat(bool opened) const;
     void FireStateChanged();
+    /// Under `id_` in the id registry; a region that found its id taken keeps out of it.
+    void Register();
+    void Unregister();
 
     const IRegionInformation& info_;
     StrategicServices services_;
@@ -103,6 +107,8 @@ private:
     std::unique_ptr<Machine> machine_;
     StrategicRegionVisualizer* visualizer_ = nullptr;
     bool registered_ = false;
+    mutable RegionComponentData* components_ = nullptr;
+    mutable RegionLevelingData* levels_ = nullptr;
 };
 
 } // namespace QMX::World

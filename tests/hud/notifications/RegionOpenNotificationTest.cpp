@@ -38,6 +38,7 @@ struct Progress final : World::IRegionUnlockProgress
     int32_t LevelToUnlockRegion(int32_t) const override { return 0; }
     int32_t RequiredLevelForNextRegionUnlock() const override { return 0; }
     bool IsMaxRegionLimitReached() const override { return false; }
+    void RegionsChanged() override {}
 };
 
 struct Hosts final : Core::IViewHosts

@@ -72,6 +72,7 @@ struct NoRegionUnlocks final : World::IRegionUnlockProgress
     int32_t LevelToUnlockRegion(int32_t) const override { return -1; }
     int32_t RequiredLevelForNextRegionUnlock() const override { return -1; }
     bool IsMaxRegionLimitReached() const override { return true; }
+    void RegionsChanged() override {}
 };
 
 /// A collection that moves the whole buffer into its storage at once, and remembers what it was asked.

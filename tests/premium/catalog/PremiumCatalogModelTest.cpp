@@ -70,6 +70,9 @@ TEST_F(ModelTest, APriceLabelReadsOnePackageOrCheapestToDearest)
     EXPECT_EQ(ResolvePriceLabel(several), PremiumPackagePrice::DiamondTag() + " 50 - 200");
     product->Packages.resize(1);
     EXPECT_EQ(ResolvePriceLabel(PremiumProduct(*product, context)), PremiumPackagePrice::DiamondTag() + " 200");
+    product->Packages = {Priced("small", "RM", 99, 99, "0,99 €"), Priced("big", "RM", 4999, 4999, "49,99 €")};
+    EXPECT_EQ(ResolvePriceLabel(PremiumProduct(*product, context)), "0,99 € - 49,99 €")
+        << "real money reads in its own prices, not in cents";
 }
 
 TEST_F(ModelTest, ABoxListsItsShownChancesAndRolls)

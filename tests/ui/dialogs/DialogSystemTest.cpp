@@ -73,18 +73,21 @@ struct ScriptedPurchases final : QMX::Core::IPremiumPackagePurchase
 {
     std::vector<std::string> bought;
     std::optional<engine::CompletionSource<bool>> pending;
-    engine::Task<bool> PurchasePackageAsync(const QMX::Core::IPremiumPackage& package) override
+    engine::SceneObject* indicatorHost = nullptr;
+    engine::Task<bool> PurchasePackageAsync(const QMX::Core::IPremiumPackage& package,
+                                            engine::SceneObject& host) override
     {
         bought.push_back(package.PackageId());
+        indicatorHost = &host;
         pending.emplace();
         co_return co_await pending->Task();
     }
 };
 
 qmxtest::FakePremiumPackage Package(std::string id, std::string price, std::string oldPrice = {},
-                                  std::string sticker = {},
-                                  QMX::Core::PaymentCurrencyType currency = QMX::Core::PaymentCurrencyType::Diamonds,
-                                  int32_t value = 50)
+                                    std::string sticker = {},
+                                    QMX::Core::PaymentCurrencyType currency = QMX::Core::PaymentCurrencyType::Diamonds,
+                                    int32_t value = 50)
 {
     qmxtest::FakePremiumPackage p;
     p.Id = id;
@@ -447,11 +450,11 @@ TEST_F(DialogTest, PackageSelectionPaysByCurrencyAndKeepsTheViewOpen)
     EXPECT_FALSE(buy.Interactable());
     Tap(buy.Object());
     EXPECT_EQ(purchases.bought.size(), 1u);
+    EXPECT_EQ(purchases.indicatorHost, second) << "the purchase's indicator shows over the view";
     purchases.pending->SetResult(false);
     Step();
     EXPECT_TRUE(buy.Interactable());
-    ASSERT_EQ(toasts.shown.size(), 1u);
-    EXPECT_EQ(toasts.shown[0].second, 3.5f);
+    EXPECT_TRUE(toasts.shown.empty()) << "the indicator, not a toast, tells how the purchase ended";
 }
 
 TEST_F(DialogTest, PackageSelectionClosesWithAFadeAndAnEmptyProductShowsNoDetails)

@@ -194,6 +194,27 @@ TEST_F(WorldLoad, LoadingEntersThePlayableRegionAndRestoresTheSavedView)
     EXPECT_EQ(regions.log, (std::vector<std::string>{"snapshot 2 gen2"})) << "only the playable map is rebuilt";
 }
 
+TEST_F(WorldLoad, ARebuiltWorldsRegionsAreTheOnesItsIdsFind)
+{
+    Persistence::SaveModel save;
+    world->OnSaveSignal(Persistence::SaveSignal{&save});
+    const size_t registered = identifiables.Count();
+    std::vector<std::string> ids;
+    for (int32_t id : {1, 2, 3, 4})
+        ids.push_back(Region(id).Id());
+    scene.Find("World")->DestroyImmediate();
+    world = nullptr;
+    for (const std::string& id : ids)
+        EXPECT_EQ(identifiables.TryGetIdentifiableById(id), nullptr)
+            << "a destroyed region is no longer found by " << id;
+    MakeWorld();
+    EXPECT_FALSE(log->Contains("Object is already registered"));
+    world->OnLoadSignal(Persistence::LoadSignal{&save});
+    for (int32_t id : {1, 2, 3, 4})
+        EXPECT_EQ(&identifiables.GetIdentifiableById(Region(id).Id()), static_cast<Core::IIdentifiable*>(&Region(id)));
+    EXPECT_EQ(identifiables.Count(), registered);
+}
+
 TEST_F(WorldLoad, WithoutAWorldBranchOrAPlayableRegionNothingIsEntered)
 {
     Persistence::SaveModel empty;

@@ -1,0 +1,390 @@
+// The premium store's views in the real program with its own backend, headless, with the mouse: a "finish now"
+// the diamonds do not pay, its top-up window closed, reveals the hot diamond flash sale, which pops up on the map in
+// the showcase and is bought there in the app store's own window; the diamond counter's "+" opens the store on the
+// diamond packs, a tab switch shows the currencies, a product of several packages opens their selection, a diamond
+// pack bought there raises the balance on screen, a vehicle is bought for diamonds with the buy button; a new
+// extractor's construction is finished with its speed-up button, and the HUD's vehicle boost button, shown once its
+// premium item is bought, boosts the region's cars. No text of these screens is cut short.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExtractorPlacement.hpp"
+#include "ProgramRunner.hpp"
+#include "SessionSteps.hpp"
+#include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Text.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/modes/ObjectDetailsView.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/Targetable.hpp"
+#include "mapobjects/definitions/BuildingDefinitions.hpp"
+#include "mapobjects/production/Purchasable.hpp"
+#include "mapobjects/production/Upgradable.hpp"
+#include "premium/catalog/PremiumCatalogModel.hpp"
+#include "premium/store/PlayfabPremiumStore.hpp"
+#include "premium/views/PremiumProductDisplays.hpp"
+#include "premium/views/PremiumStoreView.hpp"
+#include "transport/missions/TransportManager.hpp"
+#include "transport/missions/TransportMission.hpp"
+#include "transport/vehicles/TransporterVehicle.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/widgets/SelectableItems.hpp"
+#include "ui/widgets/Tabs.hpp"
+
+using apptest::FindActiveUnder;
+using apptest::RunUntil;
+using apptest::TempDir;
+
+namespace {
+
+using namespace QMX;
+
+constexpr int32_t Bavaria = 1591;
+constexpr const char* DiamondsCategory = "1767225600.diamonds";
+constexpr const char* DiamondPacks = "1767225600.diamonds.packs";
+constexpr const char* CurrenciesCategory = "1767225600.currencies";
+constexpr const char* Coins = "1767225600.currencies.coins";
+constexpr const char* FirstPremiumCar = "1767225600.vehicles.t2car";
+constexpr const char* VehicleBooster = "1767225600.boosters.vehiclebooster";
+/// The shop's screens, whose texts must all fit.
+const std::vector<std::string> ShopScreens = {"PremiumStoreView", "PackageSelection", "SpecialOfferShowcaseWindow",
+                                              "PremiumPurchaseProcessingIndicator", "PremiumContentWindow"};
+
+struct Session
+{
+    std::unique_ptr<App::GameSession> game;
+    MapObjects::Building* hq = nullptr;
+    std::unique_ptr<engine::InputInjector> pointer;
+    std::filesystem::path pictures;
+
+    engine::Container& Scene() { return *game->Scenes().GetSceneByName("MainScene")->GetContainer(); }
+    Premium::IPremiumStore& Shop() { return Scene().Get<Premium::IPremiumStore>(); }
+    Hud::HUDViewController& Hud() { return *game->Scenes().FindObjectOfType<Hud::HUDViewController>(); }
+    Premium::PremiumStoreViewUI& Store() { return *game->Scenes().FindObjectOfType<Premium::PremiumStoreViewUI>(true); }
+
+    /// What the diamond counter shows: the map's, or the store's while the store is open.
+    std::string Counter()
+    {
+        engine::SceneObject* counter = FindActiveUnder(*game, "PremiumCounter", "Counters");
+        if (!counter) counter = FindActiveUnder(*game, "StoreBalance", "PremiumStoreView");
+        engine::SceneObject* value = counter ? counter->FindChild("Value") : nullptr;
+        return value ? value->GetComponent<engine::Text>()->GetText() : "<none>";
+    }
+    bool Shows(int64_t balance, double seconds = 30)
+    {
+        return RunUntil(
+            *game, [&] { return Shop().Diamonds() == balance && Counter() == std::to_string(balance); }, seconds);
+    }
+
+    void Wait(int ms)
+    {
+        const auto from = std::chrono::steady_clock::now();
+        RunUntil(*game, [&] { return std::chrono::steady_clock::now() - from > std::chrono::milliseconds(ms); });
+    }
+    bool Tap(engine::SceneObject& target)
+    {
+        const engine::Ref<engine::SceneObject> alive(&target);
+        Wait(400); // windows and modes fade in before they take taps
+        return alive && apptest::TapUi(*game, *pointer, target);
+    }
+    bool TapUnder(const std::string& name, const std::string& under, double seconds = 20)
+    {
+        engine::SceneObject* target = nullptr;
+        if (!RunUntil(
+                *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
+            return false;
+        Wait(400);
+        if (!(target = FindActiveUnder(*game, name, under))) return false;
+        return apptest::TapUi(*game, *pointer, *target);
+    }
+    /// The purchase indicators have closed themselves.
+    bool IndicatorsGone(double seconds = 20)
+    {
+        return RunUntil(
+            *game, [&] { return !FindActiveUnder(*game, "PremiumPurchaseProcessingIndicator", "HUD"); }, seconds);
+    }
+
+    /// Draws the frame (for the README when QMX_FIRST_HOUR_PICTURES names a folder) and lists the shop's texts it
+    /// cut short.
+    std::vector<std::string> Picture(const std::string& name)
+    {
+        const std::filesystem::path file = pictures / (name + ".png");
+        game->SaveScreenshot(file);
+        if (const char* keep = std::getenv("QMX_FIRST_HOUR_PICTURES"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::vector<std::string> cut;
+        for (const std::string& text : apptest::CutTexts(*game))
+            for (const std::string& screen : ShopScreens)
+                if (text.find("/" + screen + "/") != std::string::npos) cut.push_back(text);
+        return cut;
+    }
+
+    std::string SelectedTab() { return Store().GetParts().Tabs->SelectedHeader()->TabValue(); }
+    std::string SelectedProduct()
+    {
+        UI::SelectableItemUI* item = Store().GetParts().SelectionGroup->SelectedItem();
+        const auto* card = item ? item->GetComponent<Premium::PremiumProductDisplayUI>() : nullptr;
+        return card && card->DisplayedPremiumProduct() ? card->DisplayedPremiumProduct()->ProductId() : "<none>";
+    }
+    bool InState(Hud::HUDViewState state, double seconds = 10)
+    {
+        return RunUntil(
+            *game, [&] { return Hud().CurrentHUDViewState() == state; }, seconds);
+    }
+    /// Taps a product's card in the store's list, found once the list has settled (a refresh after a purchase
+    /// makes the cards anew).
+    bool TapCard(const std::string& productId)
+    {
+        Wait(400);
+        for (Premium::PremiumProductDisplayUI* card : Store().Cards())
+            if (card->DisplayedPremiumProduct() && card->DisplayedPremiumProduct()->ProductId() == productId)
+                return apptest::TapUi(*game, *pointer, card->Object());
+        return false;
+    }
+    /// The n-th package card of the open package selection.
+    engine::SceneObject* PackageCard(std::size_t n)
+    {
+        engine::SceneObject* cards = FindActiveUnder(*game, "Cards", "PackageSelection");
+        if (!cards || cards->ChildCount() <= n) return nullptr;
+        return &cards->Child(n);
+    }
+    std::size_t PackageCards()
+    {
+        engine::SceneObject* cards = FindActiveUnder(*game, "Cards", "PackageSelection");
+        return cards ? cards->ChildCount() : 0;
+    }
+};
+
+/// A beetroot extractor placed where its shadow may stand, next to the headquarters, and bought.
+MapObjects::Building* BuyAnExtractor(Session& s)
+{
+    const auto* beetroot = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(
+        s.Scene().Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId("BeetrootExtractor"));
+    if (!beetroot || !beetroot->ProducedProduct()) return nullptr;
+    s.Scene().Get<engine::SignalBus>().Fire(Core::StartConstructionPlacementViewSignal{beetroot});
+    Hud::ConstructionPlacementMode* placement = nullptr;
+    if (!RunUntil(*s.game, [&] {
+            placement = s.game->Scenes().FindObjectOfType<Hud::ConstructionPlacementMode>();
+            return placement && placement->Pointer() && placement->Pointer()->Shadow();
+        }))
+        return nullptr;
+    const bool valid = apptest::MoveShadowOntoAPatch(*s.game, *placement, beetroot->ProducedProduct()->ProductId(),
+                                                     s.hq->Object().Transform().Position());
+    if (!valid) return nullptr;
+    auto* buildings = s.game->Scenes().FindObjectOfType<MapObjects::BuildingSystem>();
+    const std::size_t before = buildings->SpawnedBuildings().size();
+    placement->ConfirmConstruction();
+    if (buildings->SpawnedBuildings().size() != before + 1) return nullptr;
+    return buildings->SpawnedBuildings().back()->GetComponent<MapObjects::Building>();
+}
+
+} // namespace
+
+TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
+{
+    TempDir data, pictures;
+    apptest::AcceptTerms(data.Path());
+    Session s;
+    s.pictures = pictures.Path();
+    s.game = std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true});
+    s.hq = apptest::EnterRegion(*s.game, Bavaria);
+    ASSERT_NE(s.hq, nullptr);
+    s.game->Project().Get<engine::Input>().SetMousePresent(true);
+    s.pointer = std::make_unique<engine::InputInjector>(s.game->Project().Get<engine::Input>());
+    ASSERT_TRUE(s.Shows(0)) << s.Counter();
+    auto& progress = s.Scene().Get<Economy::IProgressSystem>();
+
+    // The store is open to this player; the headquarters' upgrade runs, and its "finish now" costs more diamonds
+    // than a new game has: the top-up window, closed, reveals the hot diamond flash sale.
+    progress.SetUnlocked(Core::ProgressUnlockType::PremiumShop, 0, true);
+    progress.SetUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0, true);
+    auto* upgradable = s.hq->Object().GetComponentInChildren<MapObjects::Upgradable>(true);
+    for (const auto& [currency, amount] : upgradable->CurrencyToUpgrade())
+        s.Scene().Get<Economy::ICurrencyManipulation>().Deposit(currency, amount,
+                                                                Core::CurrencyDepositReason::GameEvent, -1);
+    s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{Core::ObjectDetailViewOpenIntent{
+        engine::Ref<engine::SceneObject>(&s.hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
+    ASSERT_TRUE(s.TapUnder("Upgrade", "UpgradeDetailsView"));
+    ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog"));
+    ASSERT_TRUE(s.TapUnder("Boost", "UpgradeDetailsView"));
+    ASSERT_TRUE(s.TapUnder("Close", "TopUpDialog")) << "too few diamonds: the top-up window";
+    ASSERT_TRUE(s.TapUnder("Close", "BasicDetailsPanel")) << "back to the map";
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
+
+    // On the map the showcase pops up by itself with the hot flash sale; bought there, in the app store's window.
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "SpecialOfferPanel", "SpecialOfferShowcaseWindow"); }, 30))
+        << "the hot offer pops up on the map";
+    std::shared_ptr<const Premium::PremiumSpecialOffer> sale = s.Shop().SpecialOffers().front();
+    ASSERT_TRUE(sale->HotExtras()) << "the flash sale revealed hot, with its bonus";
+    EXPECT_TRUE(FindActiveUnder(*s.game, "HotBonus", "SpecialOfferShowcaseWindow")) << "its bonus shows";
+    EXPECT_TRUE(FindActiveUnder(*s.game, "Effectiveness", "SpecialOfferShowcaseWindow"));
+    s.Wait(600);
+    EXPECT_EQ(s.Picture("premium-special-offer"), std::vector<std::string>{}) << "texts cut short in the showcase";
+    ASSERT_TRUE(s.TapUnder("Buy", "SpecialOfferShowcaseWindow"));
+    ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
+    int64_t balance = 1000;
+    ASSERT_TRUE(s.Shows(balance)) << "the flash sale's diamonds: " << s.Counter();
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return !FindActiveUnder(*s.game, "SpecialOfferPanel", "SpecialOfferShowcaseWindow"); }, 20))
+        << "bought up to its limit, the offer leaves the showcase, which closes";
+    ASSERT_TRUE(s.IndicatorsGone());
+
+    // The diamond counter's "+" opens the store on the diamond packs.
+    engine::SceneObject* counter = FindActiveUnder(*s.game, "PremiumCounter", "Counters");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(s.Tap(*counter->FindChild("TopUp")));
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::PremiumStoreView)) << "the store opens";
+    EXPECT_EQ(s.SelectedTab(), DiamondsCategory);
+    EXPECT_EQ(s.SelectedProduct(), DiamondPacks) << "on the page the counter asked for";
+    s.Wait(1000); // the mode and its cards fade in
+    EXPECT_EQ(s.Picture("premium-store-diamonds"), std::vector<std::string>{}) << "texts cut short in the store";
+
+    // Another tab: the currencies, their first product selected.
+    ASSERT_TRUE(s.TapUnder("currenciesTab", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.SelectedTab() == CurrenciesCategory; }, 5));
+    EXPECT_EQ(s.SelectedProduct(), Coins);
+    EXPECT_GT(s.Store().Cards().size(), 1u);
+    s.Wait(1000);
+    EXPECT_EQ(s.Picture("premium-store"), std::vector<std::string>{}) << "texts cut short in the store";
+
+    // Coins come in several packages: the buy button opens their selection.
+    ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.PackageCards() == 4; }, 5))
+        << "the coins' four packages";
+    EXPECT_EQ(s.Picture("premium-package-selection"), std::vector<std::string>{});
+    ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.PackageCards() == 0; }, 5));
+
+    // A diamond pack bought in the app store: the balance rises on screen.
+    ASSERT_TRUE(s.TapUnder("diamondsTab", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.SelectedProduct() == DiamondPacks; }, 5));
+    ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.PackageCards() == 5; }, 5));
+    ASSERT_TRUE(s.Tap(*s.PackageCard(1))) << "the pack of 500";
+    ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection"));
+    ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "PremiumPurchaseProcessingIndicator", "PackageSelection"); }, 5))
+        << "the purchase's indicator";
+    balance += 500;
+    ASSERT_TRUE(s.Shows(balance)) << s.Counter();
+    ASSERT_TRUE(s.IndicatorsGone());
+    ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
+
+    // A car for diamonds: one package, bought at once by the buy button.
+    ASSERT_TRUE(s.TapUnder("vehiclesTab", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.SelectedProduct() == FirstPremiumCar; }, 5));
+    Transport::VehicleSystem* regionCars = nullptr;
+    for (Transport::VehicleSystem* system : s.game->Scenes().FindObjectsOfType<Transport::VehicleSystem>(false))
+        if (system->Object().Name() != "GlobalVehicleSystem") regionCars = system;
+    const std::size_t carsBefore = regionCars ? regionCars->SpawnedTransporterVehicles().size() : 0;
+    ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
+    balance -= 250;
+    ASSERT_TRUE(s.Shows(balance)) << "the car's 250 diamonds: " << s.Counter();
+    ASSERT_TRUE(s.IndicatorsGone());
+
+    // The vehicle boost for a day, from its package selection.
+    ASSERT_TRUE(s.TapUnder("boostersTab", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.SelectedTab() == "1767225600.boosters"; }, 5));
+    ASSERT_TRUE(s.TapCard(VehicleBooster));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.SelectedProduct() == VehicleBooster; }, 5));
+    ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.PackageCards() == 2; }, 5));
+    ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection")) << "the first package is picked";
+    balance -= 60;
+    ASSERT_TRUE(s.Shows(balance)) << s.Counter();
+    ASSERT_TRUE(s.IndicatorsGone());
+    ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
+    ASSERT_TRUE(s.TapUnder("Back", "PremiumStoreView"));
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
+    ASSERT_NE(regionCars, nullptr) << "the region has its cars' system";
+    EXPECT_GT(regionCars->SpawnedTransporterVehicles().size(), carsBefore) << "the car came";
+
+    // A new extractor's construction, finished with its speed-up button.
+    MapObjects::Building* extractor = BuyAnExtractor(s);
+    ASSERT_NE(extractor, nullptr) << "an extractor is placed and bought";
+    MapObjects::Purchasable* purchase = extractor->PurchasableComponent();
+    ASSERT_EQ(purchase->State(), Core::PurchasableState::PurchaseInProgress);
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
+    s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{
+        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&extractor->Object()),
+                                         std::string(Hud::ObjectDetailViewTabs::GeneralTabKey)}});
+    ASSERT_TRUE(s.TapUnder("Boost", "BuildingConstructionDetailsView")) << "the construction's speed-up button";
+    ASSERT_TRUE(s.TapUnder("Confirm", "PremiumPurchaseDialog"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return purchase->State() == Core::PurchasableState::PurchaseClaim; }, 20))
+        << "finished at once";
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.Shop().Diamonds() && *s.Shop().Diamonds() < balance; }, 20))
+        << "for diamonds";
+
+    // Claimed, the extractor works; a car carries a load of its beetroots to the headquarters. The vehicle boost
+    // button shows on the map, and a tap boosts the cars on the road.
+    ASSERT_TRUE(s.TapUnder("Claim", "BuildingConstructionDetailsView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return extractor->CurrentState() == MapObjects::BuildingState::Operating; }, 20));
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
+    const std::string beetroot =
+        dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(
+            s.Scene().Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId("BeetrootExtractor"))
+            ->ProducedProduct()
+            ->ProductId();
+    extractor->GetComponent<MapObjects::Storage>()->Deposit(beetroot, 5);
+    auto* pick = extractor->Object().GetComponentInChildren<MapObjects::Targetable>(true);
+    auto* hqEnd = s.hq->Object().GetComponentInChildren<MapObjects::Targetable>(true);
+    auto mission = s.Scene().Get<Transport::MissionFactory>().CreateNew(Bavaria, pick->RelatedObjectId(),
+                                                                        {{beetroot, 5}}, *pick, *hqEnd);
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(s.Scene().Get<Transport::TransportManager>().SendTransportMission(
+        std::move(mission), regionCars->GetAvailableTransporterClosestToPickup(pick->EntrancePosition(), "", 1)));
+    const auto onTheRoad = [&] {
+        std::vector<Transport::TransporterVehicle*> cars;
+        for (Transport::TransporterVehicle* car : regionCars->SpawnedTransporterVehicles())
+            if (car->CurrentWorldPresenceState() == Core::WorldPresenceState::InTheGameWorld) cars.push_back(car);
+        return cars;
+    };
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return !onTheRoad().empty(); }, 30))
+        << "the car drives out";
+    ASSERT_TRUE(s.TapUnder("Boost", "PremiumVehicleBoostButton")) << "the boost button shows with its item";
+    for (Transport::TransporterVehicle* car : onTheRoad())
+        EXPECT_TRUE(car->IsShortBoosted()) << "every car on the road is boosted";
+
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    s.game->Quit();
+}
