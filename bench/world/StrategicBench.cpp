@@ -168,6 +168,8 @@ struct MapWorld
         objects = World::BuildWorldScene(scene, container);
         Frame();
     }
+    // The regions leave the id registry as they go, so they go before it does.
+    ~MapWorld() { scenes.UnloadAll(); }
     void Frame()
     {
         clock.Advance(std::chrono::milliseconds(16));

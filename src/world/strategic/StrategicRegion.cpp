@@ -112,7 +112,6 @@ void StrategicRegion::Unregister()
 void StrategicRegion::OnDestroy()
 {
     Unregister();
-    if (services_.UnlockProgress) services_.UnlockProgress->RegionsChanged();
 }
 
 int32_t StrategicRegion::RegionId() const

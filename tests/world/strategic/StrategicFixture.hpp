@@ -315,7 +315,12 @@ protected:
         log = std::make_shared<CapturedLog>();
         engine::Log::AddSink(log, engine::LogLevel::Verbose);
     }
-    ~StrategicFixture() override { engine::Log::RemoveSink(log); }
+    ~StrategicFixture() override
+    {
+        // The regions leave the id registry as they go, so they go before it does.
+        scenes.UnloadAll();
+        engine::Log::RemoveSink(log);
+    }
 
     /// Regions 1-2-3 in a row, 4 apart from them.
     void MakeAtlas()

@@ -52,6 +52,9 @@ class StrategicMapPicture : public ::testing::Test
 protected:
     static constexpr int W = 1280, H = 720;
 
+    // The regions leave the id registry as they go, so they go before it does.
+    void TearDown() override { scenes.UnloadAll(); }
+
     void SetUp() override
     {
         store = std::make_unique<engine::AssetStore>(std::filesystem::path(QMX_SOURCE_DIR) / "assets");
