@@ -100,7 +100,8 @@ struct Game
         engine::SceneObject* counter = FindActiveUnder(*game, "PremiumCounter", "Counters");
         ASSERT_NE(counter, nullptr);
         ASSERT_TRUE(apptest::TapUi(*game, *pointer, *counter->FindChild("TopUp")));
-        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "the store offers the diamond packs";
+        ASSERT_TRUE(TapUnder("Buy", "PremiumStoreView")) << "the store opens on the diamond packs";
+        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "the first pack is picked";
         ASSERT_TRUE(TapUnder("Confirm", "ConfirmDialog")) << "the app store asks";
         ASSERT_TRUE(TapUnder("Close", "PackageSelection"));
         ASSERT_TRUE(TapUnder("Back", "PremiumStoreView")) << "back to the map";

@@ -279,6 +279,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.PackageCards() == 4; }, 5))
         << "the coins' four packages";
+    s.Wait(1000); // the window pops in
     EXPECT_EQ(s.Picture("premium-package-selection"), std::vector<std::string>{});
     ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
     ASSERT_TRUE(RunUntil(

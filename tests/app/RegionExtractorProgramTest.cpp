@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <SQLiteCpp/SQLiteCpp.h>
-
 #include "CollectionMinigameHands.hpp"
 #include "FirstLessons.hpp"
 #include "MousePlayer.hpp"
 #include "PhysicsMinigameHands.hpp"
 #include "ProgramRunner.hpp"
+#include "SavedGame.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
@@ -45,7 +44,6 @@
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "minigames/core/MinigameSceneController.hpp"
 #include "minigames/host/MinigameSystem.hpp"
-#include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "world/atlas/RegionInformation.hpp"
@@ -96,25 +94,6 @@ bool ShowsText(App::GameSession& game, const std::string& under, const std::stri
             for (const engine::SceneObject* o = &text->Object(); o; o = o->Parent())
                 if (o->Name() == under) return true;
     return false;
-}
-
-/// The saves of "Current": read, changed by `edit`, signed with the game's key and written back.
-template <class Edit> void EditCurrentSave(const std::filesystem::path& dataDir, const std::string& key, Edit edit)
-{
-    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READWRITE);
-    std::vector<std::uint8_t> bytes;
-    {
-        SQLite::Statement row(db, "SELECT SaveWrapperPackedBytes FROM SaveRecords WHERE Key = 'Current'");
-        if (!row.executeStep()) throw std::runtime_error("no current save");
-        const auto* data = static_cast<const std::uint8_t*>(row.getColumn(0).getBlob());
-        bytes.assign(data, data + row.getColumn(0).getBytes());
-    }
-    Persistence::SaveWrapper save = Persistence::SaveWrapperPacked(std::move(bytes)).Unpack();
-    edit(*save.Model());
-    const Persistence::SaveWrapperPacked packed(save, key);
-    SQLite::Statement update(db, "UPDATE SaveRecords SET SaveWrapperPackedBytes = ? WHERE Key = 'Current'");
-    update.bind(1, packed.Blob().data(), static_cast<int>(packed.Blob().size()));
-    update.exec();
 }
 
 /// Starts the session on its save and waits until nothing covers the map.
@@ -203,14 +182,17 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
     }
 
     // The game stays closed for four hours: the save says it was last played that long ago.
-    EditCurrentSave(data.Path(), signingKey, [](auto& save) {
+    {
+        Persistence::SaveWrapper saved = apptest::ReadCurrentSave(data.Path());
+        Persistence::SaveModel& save = *saved.Model();
         auto* strategic = save.World->StrategicRegions->Find(Bavaria);
         ASSERT_TRUE(strategic && *strategic && (*strategic)->ProductExtractor);
         EXPECT_TRUE((*strategic)->ProductExtractor->TurnOnSwitch) << "the switch was saved";
         ASSERT_TRUE(save.Time);
         save.Time->LastUpdatedServerUTC.Ticks -=
             static_cast<int64_t>(Cycle + 60) * Persistence::DateTimeOffset::TicksPerSecond;
-    });
+        apptest::WriteCurrentSave(data.Path(), saved, signingKey);
+    }
 
     App::GameSession game({.DataDir = data.Path(), .Pictures = true});
     ASSERT_TRUE(StartOnTheSave(game));
