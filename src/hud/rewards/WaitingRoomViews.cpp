@@ -28,6 +28,7 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/RegionLevelStars.hpp"
 #include "ui/shared/RewardVisualizationUI.hpp"
+#include "ui/tooltips/GamePayloads.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/ShapeElements.hpp"
 #include "ui/widgets/UiAnimations.hpp"
@@ -85,7 +86,7 @@ void RewardWaitingRoomItemUI::Initialize(std::shared_ptr<Economy::IRegionalRewar
     if (amountLabel) amountLabel->SetText(Core::NumbersFormat::FormatNumber(reward_->Amount()));
     if (descriptionLabel) descriptionLabel->SetText(FirstLine(reward_->Description()));
     if (auto* tooltip = rewardIcon ? rewardIcon->Object().GetComponent<UI::TooltipHandle>() : nullptr)
-        tooltip->SetPayload(std::make_shared<UI::RewardTileTooltipPayload>(reward_));
+        tooltip->SetPayload(std::make_shared<UI::GameRewardTooltipPayload>(reward_));
     if (applyButton) onApply_ = applyButton->OnClick.Subscribe([this] { Apply(); });
 }
 

@@ -12,6 +12,7 @@
 #include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 #include "ui/shared/TierDefinitions.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
 #include "ui/widgets/TutorialMark.hpp"
@@ -161,6 +162,9 @@ StrategicRegionDetailsTemplates::LevelUnlockWindow(engine::SceneObject& parent, 
 
 namespace {
 
+/// Level 10, where the region-wide extractor starts, is the first of tier 2.
+constexpr int ProductionTabTier = 2;
+
 StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const StrategicViewServices& services)
 {
     engine::UiBuilder content = Content(parent, "OpenedRegionDetails");
@@ -176,8 +180,12 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
     engine::UiBuilder send = content.Child("PlaneTransfer");
     send.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({10, 10}).Size({1000, 110});
     view.sendAction = &SetDestinationActionViewUI::Build(send, kAction, "SendByPlane");
-    // The way to the region's production, in the title bar beside the close button.
-    engine::UiBuilder tab = content.AddButton(
+    // The way to the region's production, in the title bar beside the close button, from the tier whose first
+    // level starts the region-wide extractor.
+    engine::UiBuilder gate = content.Child("ProductionTabGate");
+    gate.Stretch();
+    gate.Add<UI::ShowWithTierUI>().TierToShow = ProductionTabTier;
+    engine::UiBuilder tab = gate.AddButton(
         "ProductionTab", UI::Translator::Get(UI::Translations::RegionProductionTabTitle), {}, kAction);
     tab.Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Position({-120, 100}).Size({420, 90});
     view.productionTabButton = tab.Get<engine::Button>();

@@ -98,6 +98,22 @@ void Enter(World::IWorld* world, World::IStrategicRegion& region)
 
 } // namespace
 
+class StrategicRegionStateDetailsView::RegionTier final : public UI::ITieredLevel
+{
+public:
+    explicit RegionTier(World::RegionLevelingData& levels)
+        : levels_(levels), onTier_(levels.OnTierChanged.Subscribe([this] { changed_.Invoke(levels_.Tier()); }))
+    {
+    }
+    int32_t Tier() const override { return levels_.Tier(); }
+    engine::Event<int32_t>& OnTierChanged() override { return changed_; }
+
+private:
+    World::RegionLevelingData& levels_;
+    engine::Event<int32_t> changed_;
+    engine::Subscription onTier_;
+};
+
 void StrategicRegionStateDetailsView::Initialize(World::StrategicRegion& region,
                                                  World::StrategicRegionTargetable& targetable)
 {
@@ -105,6 +121,9 @@ void StrategicRegionStateDetailsView::Initialize(World::StrategicRegion& region,
     watchedRegionTargetable_ = &targetable;
     for (RegionStarsUI* stars : Object().GetComponentsInChildren<RegionStarsUI>(true))
         stars->Initialize(region);
+    tier_ = std::make_shared<RegionTier>(region.LevelInformation());
+    for (UI::ShowWithTierUI* gated : Object().GetComponentsInChildren<UI::ShowWithTierUI>(true))
+        gated->Initialize(*tier_);
 }
 
 bool StrategicRegionInactiveDetailsView::ActivationOffered() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 /// A region's details on the strategic map, by its state: an inactive region offers its activation, a region
 /// being opened lists what it still needs, an opened one lists what each level unlocks and lets the player in.
 
@@ -40,6 +42,11 @@ protected:
     StrategicViewServices services_;
     World::StrategicRegion* watchedRegion_ = nullptr;
     World::StrategicRegionTargetable* watchedRegionTargetable_ = nullptr;
+
+private:
+    /// The region's tier as the tier-gated parts of the content watch it.
+    class RegionTier;
+    std::shared_ptr<RegionTier> tier_;
 };
 
 class StrategicRegionInactiveDetailsView final : public StrategicRegionStateDetailsView

@@ -20,6 +20,7 @@
 #include "ui/audio/IAudioSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/tooltips/GamePayloads.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 
 namespace QMX::UI {
@@ -69,12 +70,6 @@ void RewardIcons::Show(const std::string& icon, engine::Image* picture, engine::
         if (!shownEmoji.empty()) picture->SetSprite(std::nullopt);
     }
     if (emoji) emoji->SetText(shownEmoji);
-}
-
-std::string RewardTileTooltipPayload::Icon() const
-{
-    const std::string icon = reward_->RewardIcon();
-    return RewardIcons::IsPicturePath(icon) ? std::string(kFallbackEmoji) : icon;
 }
 
 // ---- rarity effects ----
@@ -250,7 +245,7 @@ void RewardVisualizationUI::Initialize(Economy::RewardPtr reward, bool playRarit
         const float s = box ? BoxScale : 1.0f;
         rewardImage->Transform().SetLocalScale({s, s, s});
     }
-    if (tooltipHandle) tooltipHandle->SetPayload(std::make_shared<RewardTileTooltipPayload>(reward_));
+    if (tooltipHandle) tooltipHandle->SetPayload(std::make_shared<GameRewardTooltipPayload>(reward_));
     if (amountLabel) {
         std::string label = reward_->DisplayValue();
         if (displayShortName) label += "\n<size=60%>" + reward_->DisplayShortName() + "</size>";

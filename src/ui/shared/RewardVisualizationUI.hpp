@@ -44,20 +44,6 @@ struct RewardIcons
     static bool IsPicturePath(const std::string& icon);
 };
 
-/// The press-and-hold tooltip of a reward tile: its emoji (a picture's stand-in), short name and description.
-/// Not the tooltips' own reward payload, which shows the amount too: two classes of one name broke the link.
-class RewardTileTooltipPayload final : public ITooltipPayload
-{
-public:
-    explicit RewardTileTooltipPayload(Economy::RewardPtr reward) : reward_(std::move(reward)) {}
-    std::string Icon() const override;
-    std::string Header() const override { return reward_->DisplayShortName(); }
-    std::string Text() const override { return reward_->Description(); }
-
-private:
-    Economy::RewardPtr reward_;
-};
-
 /// Sparkles for rare rewards, rays and outward stars for epic ones, a burst for both.
 class RewardVisualizationRarityEffectsUI final : public engine::Component
 {

@@ -33,7 +33,10 @@ std::string CurrencyTooltipPayload::Text() const
 
 std::string GameRewardTooltipPayload::Icon() const
 {
-    return Reward ? Reward->RewardIcon() : std::string();
+    if (!Reward) return {};
+    // A box's icon is a drawing's path; the tooltip draws emoji only, so a gift stands in.
+    std::string icon = Reward->RewardIcon();
+    return icon.find('/') != std::string::npos ? std::string("🎁") : icon;
 }
 
 std::string GameRewardTooltipPayload::Header() const

@@ -17,6 +17,7 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/shared/RegionLevelStars.hpp"
 #include "ui/shared/SharedWidgets.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::Hud::testing {
 namespace {
@@ -287,6 +288,25 @@ TEST_F(StrategicViewsTest, AnOpenedRegionSendsByPlaneFromItsDetails)
     Tap(*Find(*Details(), send));
     Step(4);
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::StrategicRegionTargetSelectionView);
+}
+
+TEST_F(StrategicViewsTest, TheWayToTheRegionsProductionShowsFromTheTierWhereItsExtractorStarts)
+{
+    Region(1).UnlockRegion(false);
+    Step();
+    TapRegion(1);
+    engine::SceneObject* gate = Find(*Details(), "OpenedRegionDetails/ProductionTabGate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->ActiveSelf()) << "below level 10";
+    World::RegionLevelingData& levels = Region(1).LevelInformation();
+    levels.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(9) -
+                         levels.CurrentExperience());
+    Step();
+    EXPECT_FALSE(gate->ActiveSelf()) << "level 9 is still tier 1";
+    levels.AddExperience(World::RegionLevelingData::GetRequiredAccumulatedExperienceForLevel(10) -
+                         levels.CurrentExperience());
+    Step();
+    EXPECT_TRUE(gate->ActiveSelf()) << "level 10 opens tier 2 while the details are open";
 }
 
 TEST_F(StrategicViewsTest, PlatesShowOnlyOnTheStrategicMap)

@@ -9,6 +9,7 @@
 
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/Errors.hpp"
+#include "core/util/NumbersFormat.hpp"
 #include "economy/products/RaritySystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -153,7 +154,8 @@ TEST_F(RewardTileTest, BoxesShowLargerPicturesAndEveryTileHasItsTooltip)
     RewardVisualizationUI& coins = Tile(Rarity::Common);
     EXPECT_FLOAT_EQ(coins.RewardImageNode().Transform().LocalScale().x, 1);
     ASSERT_NE(coins.tooltipHandle->Payload(), nullptr);
-    EXPECT_EQ(coins.tooltipHandle->Payload()->Header(), "Coins");
+    EXPECT_EQ(coins.tooltipHandle->Payload()->Header(), "Coins (" + Core::NumbersFormat::FormatNumber(1250) + ")")
+        << "the short name with the amount";
     EXPECT_EQ(coins.tooltipHandle->Payload()->Text(), "Money for the region.");
     // A box's picture is a drawing under the sprites; the emoji label stays empty.
     RewardVisualizationUI& picture = Tile(Rarity::Common, "Graphics/Icons/DropStashes/Closed/RareBox");
