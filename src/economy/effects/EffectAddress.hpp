@@ -3,7 +3,6 @@
 /// The key of an effect: which game property it modifies, as a percentage or a flat amount, for everyone or
 /// for one object.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,11 +35,6 @@ private:
     Core::EffectValueType valueType_ = Core::EffectValueType::Percentage;
     Core::EffectTargetType targetType_ = Core::EffectTargetType::Global;
     std::string targetId_;
-};
-
-struct EffectAddressHash
-{
-    std::size_t operator()(const EffectAddress& address) const noexcept;
 };
 
 } // namespace QMX::Economy

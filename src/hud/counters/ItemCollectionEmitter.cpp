@@ -70,17 +70,23 @@ ItemCollectionReceiver* ItemCollectionEmitter::FirstActive(const std::string& re
     return nullptr;
 }
 
+engine::UiTemplatePool& ItemCollectionEmitter::Pool()
+{
+    if (!pool_)
+        pool_.emplace(
+            host_->Manager(), "FlyingIcon",
+            [](engine::SceneObject& root) {
+                engine::UiBuilder icon(root);
+                icon.Anchors({0, 0}, {0, 0}).Size({kIconSize, kIconSize}).Label("", 70);
+                if (auto* text = icon.Get<engine::Text>()) text->RaycastTarget = false;
+            },
+            host_.Get(), std::size_t{0}, MaxParticlePoolSize);
+    return *pool_;
+}
+
 engine::SceneObject& ItemCollectionEmitter::TakeIcon()
 {
-    while (!pool_.empty()) {
-        engine::Ref<engine::SceneObject> icon = pool_.back();
-        pool_.pop_back();
-        if (icon && !icon->IsDestroying()) return *icon;
-    }
-    engine::UiBuilder icon = engine::UiBuilder(*host_).Child("FlyingIcon");
-    icon.Anchors({0, 0}, {0, 0}).Size({kIconSize, kIconSize}).Label("", 70);
-    if (auto* text = icon.Get<engine::Text>()) text->RaycastTarget = false;
-    return icon.Object();
+    return Pool().Get();
 }
 
 int ItemCollectionEmitter::EmitIcons(const std::string& receiverId, float amount, const std::string& icon,
@@ -139,10 +145,7 @@ void ItemCollectionEmitter::Land(const std::string& guid)
     // would stay and its counter show too little for good.
     if (flight.RegisteredOn) flight.RegisteredOn->UnregisterIncomingParticle(flight.Guid);
     if (ItemCollectionReceiver* punched = FirstActive(flight.ReceiverId)) punched->PunchReceiverIcon(tweens_);
-    if (flight.Icon) {
-        flight.Icon->SetActive(false);
-        pool_.push_back(flight.Icon);
-    }
+    if (flight.Icon) Pool().Release(*flight.Icon);
 }
 
 void ItemCollectionEmitter::CancelAll()
@@ -152,10 +155,7 @@ void ItemCollectionEmitter::CancelAll()
     for (Flight& flight : flights) {
         flight.Tween.Kill();
         if (flight.RegisteredOn) flight.RegisteredOn->UnregisterIncomingParticle(flight.Guid);
-        if (flight.Icon) {
-            flight.Icon->SetActive(false);
-            pool_.push_back(flight.Icon);
-        }
+        if (flight.Icon) Pool().Release(*flight.Icon);
     }
 }
 

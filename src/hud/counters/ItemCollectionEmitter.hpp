@@ -16,6 +16,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/ObjectPool.hpp"
 
 namespace engine {
 class SceneObject;
@@ -37,6 +38,7 @@ class ItemCollectionEmitter final : public engine::Component
 {
 public:
     static constexpr int MaxParticlesInSingleEmissionBaseline = 20;
+    static constexpr std::size_t MaxParticlePoolSize = 1000;
     static constexpr float FlightSeconds = 0.8f;
 
     using WorldToScreen = std::function<std::optional<engine::Vec2>(engine::Vec3)>;
@@ -107,7 +109,9 @@ private:
     bool dropSpacing_ = false;
     engine::TweenHandle dropPump_;
     std::vector<engine::TweenHandle> dropTweens_;
-    std::vector<engine::Ref<engine::SceneObject>> pool_;
+    /// Flying icons are reused; the pool keeps at most `MaxParticlePoolSize` waiting.
+    std::optional<engine::UiTemplatePool> pool_;
+    engine::UiTemplatePool& Pool();
     std::vector<engine::Subscription> subscriptions_;
     int cap_ = MaxParticlesInSingleEmissionBaseline;
     const Economy::CurrencyDefinitions* currencies_ = nullptr;

@@ -1,6 +1,5 @@
 #include "economy/effects/EffectAddress.hpp"
 
-#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@ TEST(EffectAddress, GlobalAddressesIgnoreTheIdGiven)
     const EffectAddress b(P::CarVehiclesSpeedIncrease, V::Percentage, T::Global, "");
     EXPECT_EQ(a.TargetId(), "Global");
     EXPECT_EQ(a, b);
-    EXPECT_EQ(EffectAddressHash{}(a), EffectAddressHash{}(b));
 }
 
 TEST(EffectAddress, EqualityComparesAllFourFields)
@@ -28,8 +26,6 @@ TEST(EffectAddress, EqualityComparesAllFourFields)
     EXPECT_NE(base, EffectAddress(P::ExtractionSpeedIncrease, V::Flat, T::SpecificObjectId, "Obj"));
     EXPECT_NE(base, EffectAddress(P::ProductionSpeedIncrease, V::Percentage, T::SpecificObjectId, "Obj"));
     EXPECT_NE(base, EffectAddress(P::ExtractionSpeedIncrease, V::Percentage, T::Global, "Obj"));
-    std::unordered_set<EffectAddress, EffectAddressHash> set{base, base};
-    EXPECT_EQ(set.size(), 1u);
 }
 
 TEST(EffectAddress, TextFormNamesIdPropertyValueTypeAndTarget)

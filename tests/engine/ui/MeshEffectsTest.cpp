@@ -46,21 +46,6 @@ TEST_F(MeshEffectsTest, GradientBlendsFromBottomToTop)
     }
 }
 
-TEST_F(MeshEffectsTest, GlowDrawsRingsBehindTheGraphic)
-{
-    Image& image = Quad();
-    const size_t plain = image.GetMesh().Indices.size();
-    auto& glow = image.Object().AddComponent<GlowMeshModifier>();
-    glow.Rings = 2;
-    image.SetVerticesDirty();
-    const UiMesh& mesh = image.GetMesh();
-    EXPECT_EQ(mesh.Indices.size(), plain * (1 + 8 * 2));
-    // The graphic itself is drawn last, in its own colour.
-    const UiVertex& last = mesh.Vertices[static_cast<size_t>(mesh.Indices.back())];
-    EXPECT_EQ(last.Colour, Color::White());
-    EXPECT_LT(mesh.Vertices.front().Colour.a, glow.GlowColor.a);
-}
-
 TEST_F(MeshEffectsTest, ShineBandStaysInsideTheRectangleAndOnlyWhileSweeping)
 {
     Image& image = Quad();
@@ -78,22 +63,6 @@ TEST_F(MeshEffectsTest, ShineBandStaysInsideTheRectangleAndOnlyWhileSweeping)
         EXPECT_LE(mesh.Vertices[i].Position.x, 100.01f);
         EXPECT_GE(mesh.Vertices[i].Position.y, -50.01f);
         EXPECT_LE(mesh.Vertices[i].Position.y, 50.01f);
-    }
-}
-
-TEST_F(MeshEffectsTest, LineIsOneQuadPerSegmentOfItsThickness)
-{
-    RectTransform& rt = Rect(*canvasObject, "Line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
-    auto& line = rt.Object().AddComponent<UiLine>();
-    line.SetThickness(10);
-    line.SetPoints({{0, 0}, {100, 0}, {100, 50}, {100, 50}});
-    ui.Update(0);
-    const UiMesh& mesh = line.GetMesh();
-    EXPECT_EQ(mesh.Vertices.size(), 8u); // the repeated point adds nothing
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(std::abs(mesh.Vertices[i].Position.y), 5, 1e-4f);
-        EXPECT_GE(mesh.Vertices[i].Position.x, -5.001f);
-        EXPECT_LE(mesh.Vertices[i].Position.x, 105.001f);
     }
 }
 

@@ -100,6 +100,24 @@ TEST_F(EmitterTest, TheReceiverCountsUpAsIconsLandAndPunches)
     EXPECT_TRUE(emitter->AmountsInFlight().empty());
 }
 
+TEST_F(EmitterTest, LandedIconsWaitHiddenAndFlyAgain)
+{
+    Receiver("Money", "MoneyCounter", {1000, 1300});
+    engine::SceneObject& layer = *root.Object().FindChild("Icons");
+    emitter->EmitIcons("MoneyCounter", 3, "💰", {100, 100});
+    ASSERT_EQ(layer.ChildCount(), 3u);
+    Seconds(2);
+    ASSERT_TRUE(emitter->AmountsInFlight().empty());
+    for (engine::SceneObject& icon : layer.Children())
+        EXPECT_FALSE(icon.ActiveSelf()) << "a landed icon waits hidden";
+    emitter->EmitIcons("MoneyCounter", 2, "💎", {100, 100});
+    EXPECT_EQ(layer.ChildCount(), 3u) << "the waiting icons fly again, none is made";
+    int active = 0;
+    for (engine::SceneObject& icon : layer.Children())
+        active += icon.ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(active, 2);
+}
+
 TEST_F(EmitterTest, AnIconUnregistersFromTheReceiverItLeftForEvenWhenItWasHidden)
 {
     auto& first = Receiver("MapCounter", "MoneyCounter", {1000, 1300});

@@ -75,40 +75,6 @@ void GradientMeshModifier::ModifyMesh(UiMesh& mesh)
     }
 }
 
-void GlowMeshModifier::ModifyMesh(UiMesh& mesh)
-{
-    const UiMesh original = mesh;
-    mesh.Clear();
-    // Outer rings first, fainter, so the nearer ones and the graphic draw over them.
-    for (int ring = Rings; ring >= 1; --ring) {
-        const float d = Size * static_cast<float>(ring) / static_cast<float>(std::max(1, Rings));
-        const float alpha = GlowColor.a / static_cast<float>(ring + 1);
-        for (int k = 0; k < 8; ++k) {
-            const float a = static_cast<float>(k) * 0.785398163f;
-            const Vec2 offset{std::cos(a) * d, std::sin(a) * d};
-            for (const UiMesh::Run& run : original.Runs) {
-                mesh.UseTexture(run.Image);
-                for (int i = run.FirstIndex; i < run.FirstIndex + run.IndexCount; i += 3) {
-                    UiVertex tri[3];
-                    for (int j = 0; j < 3; ++j) {
-                        tri[j] = original.Vertices[static_cast<size_t>(original.Indices[static_cast<size_t>(i + j)])];
-                        tri[j].Position = tri[j].Position + offset;
-                        tri[j].Colour = {GlowColor.r, GlowColor.g, GlowColor.b, alpha * tri[j].Colour.a};
-                    }
-                    mesh.AddTriangle(tri[0], tri[1], tri[2]);
-                }
-            }
-        }
-    }
-    for (const UiMesh::Run& run : original.Runs) {
-        mesh.UseTexture(run.Image);
-        for (int i = run.FirstIndex; i < run.FirstIndex + run.IndexCount; i += 3)
-            mesh.AddTriangle(original.Vertices[static_cast<size_t>(original.Indices[static_cast<size_t>(i)])],
-                             original.Vertices[static_cast<size_t>(original.Indices[static_cast<size_t>(i + 1)])],
-                             original.Vertices[static_cast<size_t>(original.Indices[static_cast<size_t>(i + 2)])]);
-    }
-}
-
 void ShineMeshModifier::Update()
 {
     const float cycle = SweepSeconds + PauseSeconds;
@@ -135,39 +101,6 @@ void ShineMeshModifier::ModifyMesh(UiMesh& mesh)
     const UiVertex first{poly[0], {0, 0}, ShineColor};
     for (size_t i = 1; i + 1 < poly.size(); ++i)
         mesh.AddTriangle(first, UiVertex{poly[i], {0, 0}, ShineColor}, UiVertex{poly[i + 1], {0, 0}, ShineColor});
-}
-
-void UiLine::SetPoints(std::vector<Vec2> points)
-{
-    points_ = std::move(points);
-    SetVerticesDirty();
-}
-
-void UiLine::SetThickness(float t)
-{
-    thickness_ = t;
-    SetVerticesDirty();
-}
-
-void UiLine::PopulateMesh(UiMesh& mesh)
-{
-    mesh.UseTexture(nullptr);
-    const float half = thickness_ / 2;
-    for (size_t i = 0; i + 1 < points_.size(); ++i) {
-        const Vec2 a = points_[i], b = points_[i + 1];
-        const Vec2 d{b.x - a.x, b.y - a.y};
-        const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        if (len <= 0) continue;
-        // Each segment runs half a thickness past its ends, so joints close without gaps.
-        const Vec2 u{d.x / len * half, d.y / len * half};
-        const Vec2 n{-u.y, u.x};
-        const Vec2 a0{a.x - u.x, a.y - u.y}, b0{b.x + u.x, b.y + u.y};
-        const UiVertex q[4] = {{{a0.x - n.x, a0.y - n.y}, {0, 0}, color_},
-                               {{a0.x + n.x, a0.y + n.y}, {0, 0}, color_},
-                               {{b0.x + n.x, b0.y + n.y}, {0, 0}, color_},
-                               {{b0.x - n.x, b0.y - n.y}, {0, 0}, color_}};
-        mesh.AddQuad(q);
-    }
 }
 
 } // namespace engine

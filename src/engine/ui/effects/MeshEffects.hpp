@@ -32,16 +32,6 @@ public:
     void ModifyMesh(UiMesh& mesh) override;
 };
 
-/// A soft halo: rings of copies behind the mesh, fading with distance.
-class GlowMeshModifier final : public Component, public IMeshModifier
-{
-public:
-    Color GlowColor{1, 0.9f, 0.4f, 0.6f};
-    float Size = 8;
-    int Rings = 3;
-    void ModifyMesh(UiMesh& mesh) override;
-};
-
 /// A bright slanted band that sweeps across the rectangle, then waits, in a loop; drawn over the mesh and cut
 /// to the rectangle.
 class ShineMeshModifier final : public Component, public IMeshModifier
@@ -62,23 +52,6 @@ protected:
 
 private:
     float time_ = 0;
-};
-
-/// A polyline of a given thickness in the rectangle's space.
-class UiLine final : public Graphic
-{
-public:
-    void SetPoints(std::vector<Vec2> points);
-    const std::vector<Vec2>& Points() const { return points_; }
-    void SetThickness(float t);
-    float Thickness() const { return thickness_; }
-
-protected:
-    void PopulateMesh(UiMesh& mesh) override;
-
-private:
-    std::vector<Vec2> points_;
-    float thickness_ = 4;
 };
 
 } // namespace engine
