@@ -1,6 +1,8 @@
 #include "devtools/testscenes/DebugBuildingSpawn.hpp"
 
 #include "core/shared/Errors.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Transform.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/IBuildingFactory.hpp"
@@ -19,6 +21,7 @@ MapObjects::Building& DebugBuildingSpawn::Spawn()
     if (library_.ProcessorBuildings().empty())
         throw Core::InvalidOperationError("The building library holds no processor building.");
     spawned_ = &factory_.Create(*library_.ProcessorBuildings().front(), *mapObjectsHost);
+    spawned_->Object().Transform().SetPosition(spawnPosition);
     spawned_->ConstructBuilding(true, true);
     return *spawned_;
 }

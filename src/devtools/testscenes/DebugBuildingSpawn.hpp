@@ -2,6 +2,7 @@
 /// Puts a building of the first processor kind under its host and starts building it, without a claim or a
 /// cost, to try a building's construction on its own.
 
+#include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
 
 namespace QMX::MapObjects {
@@ -19,7 +20,10 @@ public:
         : library_(library), factory_(factory)
     {}
 
+    /// The region's building parent: a building joins the region whose parent it is made under.
     engine::SceneObject* mapObjectsHost = nullptr;
+    /// Where on the map the building stands.
+    engine::Vec3 spawnPosition{};
 
     /// Once: throws InvalidOperationError without a host or without a processor kind in the library.
     MapObjects::Building& Spawn();

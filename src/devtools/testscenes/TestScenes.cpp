@@ -178,9 +178,11 @@ void BuildBuildingSpawn(engine::Scene& scene, engine::Container& context)
     auto& factory = context.Get<MapObjects::IBuildingFactory>();
     scene.CreateObject("DebugBuildingSpawnStarter")
         .AddComponent<OnRegionMap>(context.Get<World::IWorld>(), [&library, &factory](World::Region& region) {
-            engine::SceneObject& host = region.BuildingParent().AddChild("DebugBuildingSpawn");
-            if (region.CentroidTransform) host.Transform().SetPosition(region.CentroidTransform->Position());
-            host.AddComponent<DebugBuildingSpawn>(library, factory).mapObjectsHost = &host;
+            engine::SceneObject& host = region.BuildingParent();
+            auto& spawn =
+                host.Scene().CreateObject("DebugBuildingSpawn").AddComponent<DebugBuildingSpawn>(library, factory);
+            spawn.mapObjectsHost = &host;
+            if (region.CentroidTransform) spawn.spawnPosition = region.CentroidTransform->Position();
         });
 }
 
