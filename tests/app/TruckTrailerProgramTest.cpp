@@ -97,17 +97,9 @@ TEST(TruckTrailerProgram, ATrucksTrailerLagsBehindTheCabInATurnAndFollowsItAfter
     ASSERT_NE(truck, nullptr) << "the saved truck is there";
 
     // A city's order, its products waiting at the headquarters.
-    Economy::ProductOrder* order = nullptr;
-    MapObjects::City* city = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        for (auto* o : game.Scenes().FindObjectsOfType<Economy::ProductOrder>(true))
-            if (!o->IsDiscarded() && o->GetComponent<MapObjects::City>() &&
-                o->CurrentOrderState() != Core::ProductOrderState::ReadyToClaim) {
-                order = o;
-                city = o->GetComponent<MapObjects::City>();
-            }
-        return order != nullptr;
-    }));
+    Economy::ProductOrder* order = apptest::OpenCityOrder(game);
+    ASSERT_NE(order, nullptr);
+    MapObjects::City* city = order->GetComponent<MapObjects::City>();
     auto* hqEnd = hq->Object().GetComponentInChildren<MapObjects::Targetable>(true);
     ASSERT_TRUE(hqEnd && hqEnd->AttachedStorage());
     for (const auto& need : order->NeededProducts())
