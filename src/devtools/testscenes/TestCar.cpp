@@ -46,10 +46,12 @@ void TestCar::RouteToRandomCity(const World::Region& region, float minDistance)
     if (agent_->PathPending()) return;
     MapObjects::City* city = RandomCity(region, minDistance);
     if (!city) {
-        // A small region: the car waits where it is until the next frame's draw finds a city.
-        kLog.Warning("No city farther than {0} from the test car.", minDistance);
+        // A small region: the car waits where it is, drawing again each frame; said once per wait.
+        if (!waiting_) kLog.Warning("No city farther than {0} from the test car.", minDistance);
+        waiting_ = true;
         return;
     }
+    waiting_ = false;
     const engine::Vec3 at = Object().Transform().Position();
     const MapObjects::City* closest = nullptr;
     float best = std::numeric_limits<float>::max();

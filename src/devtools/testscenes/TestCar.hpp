@@ -50,6 +50,7 @@ private:
     const World::Region* region_ = nullptr;
     int64_t regionFrames_ = 0;
     const MapObjects::City* destination_ = nullptr;
+    bool waiting_ = false;
     std::mt19937 random_{std::random_device{}()};
 };
 
