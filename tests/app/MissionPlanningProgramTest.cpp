@@ -283,17 +283,9 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
         << "a car loads and its plate turns to its cargo";
 
     // A city's order, filled from its deliver button through the order-fulfilment mode.
-    Economy::ProductOrder* order = nullptr;
-    MapObjects::City* city = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        for (auto* o : game.Scenes().FindObjectsOfType<Economy::ProductOrder>(true))
-            if (!o->IsDiscarded() && o->GetComponent<MapObjects::City>() &&
-                o->CurrentOrderState() != Core::ProductOrderState::ReadyToClaim) {
-                order = o;
-                city = o->GetComponent<MapObjects::City>();
-            }
-        return order != nullptr;
-    }));
+    Economy::ProductOrder* order = apptest::OpenCityOrder(game);
+    ASSERT_NE(order, nullptr);
+    MapObjects::City* city = order->GetComponent<MapObjects::City>();
     if (MapObjects::Storage* stock = hqEnd->AttachedStorage())
         for (const auto& need : order->NeededProducts())
             stock->Deposit(need->ProductDefinition().ProductId(), need->Amount());

@@ -204,3 +204,24 @@ inline QMX::MapObjects::Building* EnterRegion(QMX::App::GameSession& game, int32
 }
 
 } // namespace apptest
+
+#include "economy/orders/ProductOrder.hpp"
+#include "mapobjects/cities/City.hpp"
+
+namespace apptest {
+
+/// A city's order not yet ready to claim, once one shows (the last the scene lists); null when none came.
+inline QMX::Economy::ProductOrder* OpenCityOrder(QMX::App::GameSession& game)
+{
+    QMX::Economy::ProductOrder* order = nullptr;
+    RunUntil(game, [&] {
+        for (auto* o : game.Scenes().FindObjectsOfType<QMX::Economy::ProductOrder>(true))
+            if (!o->IsDiscarded() && o->GetComponent<QMX::MapObjects::City>() &&
+                o->CurrentOrderState() != QMX::Core::ProductOrderState::ReadyToClaim)
+                order = o;
+        return order != nullptr;
+    });
+    return order;
+}
+
+} // namespace apptest

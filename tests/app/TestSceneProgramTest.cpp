@@ -1,8 +1,11 @@
-// A developer test scene in the real program, as `--test-scene` starts it: it draws its product rows, its
-// in-text icon sheet and its debug shapes, and its free camera flies with the keys.
+// Developer test scenes in the real program, as `--test-scene` starts them: the product rows, the in-text icon
+// sheet, the debug shapes and the free camera; the rounded images and their buttons; and, over the game, the
+// sample dialogs, the self-driving test car, the resource-patch preview and the building spawner.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -10,19 +13,36 @@
 #include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
+#include "core/loading/LoadingScreenSystem.hpp"
+#include "devtools/testscenes/DebugBuildingSpawn.hpp"
 #include "devtools/testscenes/DebugCamera.hpp"
+#include "devtools/testscenes/DebugDrawing.hpp"
+#include "devtools/testscenes/DebugRadomResourceGenerator.hpp"
 #include "devtools/testscenes/ProductListing.hpp"
+#include "devtools/testscenes/RoundedImageScenePerformanceTest.hpp"
+#include "devtools/testscenes/TestCar.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/pathfinding/NavAgent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Png.hpp"
+#include "engine/render/Renderers.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/Text.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/cities/City.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
+#include "ui/widgets/UiAnimations.hpp"
+#include "world/atlas/AtlasRegion.hpp"
+#include "world/region/Region.hpp"
 
 using apptest::RunProgram;
 using apptest::TempDir;
@@ -30,6 +50,20 @@ using apptest::TempDir;
 namespace {
 
 const std::filesystem::path kProgram = QUORBLEN_EXE;
+
+/// The one component of that type in the running game, or null.
+template <class T> T* Only(QMX::App::GameSession& game)
+{
+    const auto all = game.Scenes().FindObjectsOfType<T>(true);
+    return all.size() == 1 ? all.front() : nullptr;
+}
+
+/// The game with an in-game test scene, in the region with the most cities the first regions offer.
+QMX::World::Region* EnterWithTestScene(QMX::App::GameSession& game)
+{
+    if (!apptest::EnterRegion(game, 1591)) return nullptr;
+    return Only<QMX::World::Region>(game);
+}
 
 } // namespace
 
@@ -139,4 +173,204 @@ TEST(TestSceneProgram, TheSandboxConfirmDialogCanOnlyBeLeftByCancellingAndItsAcc
     for (const char* command : {"ladd", "lget", "ldel", "reboot", "reset"})
         EXPECT_TRUE(console.Has(command)) << command;
     EXPECT_TRUE(console.Execute("lget").Ok);
+}
+
+TEST(TestSceneProgram, TheRoundedImagesSwingTheirCornersAndTheButtonsReshapeAndPunch)
+{
+    TempDir data, pictures;
+    apptest::AcceptTermsAtHighQuality(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path(), .Pictures = true, .TestScene = std::string("RoundedImages")});
+    game.Start();
+    apptest::MousePlayer player(game);
+    player.Frames(3);
+    // The loading screen fades out over the scene first and takes the pointer until then.
+    ASSERT_TRUE(apptest::RunUntil(game, [&] {
+        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
+               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
+    }));
+    auto* test = Only<QMX::DevTools::RoundedImageScenePerformanceTest>(game);
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(test->cornerConstant && test->cornerClick && test->standardPunchAnim);
+
+    // The constant one swings towards (65, 5, 65, 5) and back, for good.
+    auto constant = [&] { return test->cornerConstant->CornerRadii(); };
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return constant().x > 40; }, 10))
+        << "out";
+    EXPECT_GT(constant().y, 0);
+    EXPECT_LE(constant().y, 5);
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return constant().x < 20; }, 10))
+        << "and back";
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return constant().x > 40; }, 10))
+        << "and out again";
+    EXPECT_TRUE(test->ConstantTween().IsPlaying());
+
+    // The primary button bounces the other one's corners to (0, 0, 0, 5), then eases them to (0, 0, 0, 55).
+    auto click = [&] { return test->cornerClick->CornerRadii(); };
+    ASSERT_TRUE(player.Tap("ButtonPrimary", "RoundedImages"));
+    bool passedFive = false;
+    ASSERT_TRUE(apptest::RunUntil(
+        game,
+        [&] {
+            passedFive = passedFive || std::abs(click().w - 5) < 1;
+            return click().w >= 55;
+        },
+        10));
+    EXPECT_TRUE(passedFive) << "by way of 5";
+    EXPECT_FLOAT_EQ(click().x, 0);
+    EXPECT_FLOAT_EQ(click().w, 55);
+
+    // Drawn so: its bottom-left corner is cut round, its top-left one square.
+    const auto shot = pictures.Path() / "rounded.png";
+    game.SaveScreenshot(shot);
+    const engine::PngImage image = engine::ReadPng(shot);
+    const engine::Rect r = QMX::UI::SeenRect(*test->cornerClick->Object().GetComponent<engine::RectTransform>());
+    // Screen points count from the bottom, the picture's rows from the top.
+    auto pixel = [&](float x, float y) {
+        return image.At(static_cast<int>(x), image.Height - 1 - static_cast<int>(y));
+    };
+    const std::uint32_t fill = pixel(r.X + r.Width / 2, r.Y + r.Height / 2);
+    EXPECT_EQ(pixel(r.X + 4, r.Y + r.Height - 4), fill) << "the square corner";
+    EXPECT_NE(pixel(r.X + 4, r.Y + 4), fill) << "the round corner shows the background";
+
+    // The accent button punches its scale.
+    ASSERT_TRUE(player.Tap("ButtonAccent", "RoundedImages"));
+    EXPECT_TRUE(test->standardPunchAnim->IsPunching() ||
+                test->standardPunchAnim->Object().Transform().LocalScale().x != 1.0f ||
+                apptest::RunUntil(
+                    game, [&] { return test->standardPunchAnim->IsPunching(); }, 0.1))
+        << "punching";
+}
+
+TEST(TestSceneProgram, TheTestCarStartsAtACityAndDrivesItselfFromCityToCity)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path(), .TestScene = std::string("TestCar")});
+    game.Start();
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return !loading.ShouldShowLoadingScreen() && game.Scenes().GetSceneByName("MainScene"); }));
+    game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+    QMX::World::Region* region = nullptr;
+    QMX::DevTools::TestCar* car = nullptr;
+    auto at = [&] { return car->Object().Transform().Position(); };
+    auto cityAt = [&](engine::Vec3 p) -> const QMX::MapObjects::City* {
+        for (const QMX::World::SpawnedCity& city : region->Cities())
+            if (city.Object &&
+                engine::Vec2::Distance(city.Object->Object().Transform().Position().xy(), p.xy()) < 1e-3f)
+                return city.Object;
+        return nullptr;
+    };
+
+    // On the region's 30th frame the car is put at a city and sent to one farther than 50: seen on that frame.
+    ASSERT_TRUE(apptest::RunUntil(game, [&] {
+        region = nullptr;
+        for (auto* r : game.Scenes().FindObjectsOfType<QMX::World::Region>(true))
+            if (r->IsBuilt() && r->RegionId() == 1591) region = r;
+        car = Only<QMX::DevTools::TestCar>(game);
+        if (!region || !car || !car->DestinationCity()) return false;
+        for (const QMX::World::SpawnedCity& city : region->Cities())
+            if (city.Object == car->DestinationCity()) return true;
+        return false;
+    }));
+    auto* agent = car->Object().GetComponent<engine::NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    const engine::Vec3 start = at();
+    const QMX::MapObjects::City* from = cityAt(start);
+    ASSERT_NE(from, nullptr) << "the car starts at a city";
+    const QMX::MapObjects::City* first = car->DestinationCity();
+    EXPECT_GT(engine::Vec2::Distance(first->Object().Transform().Position().xy(), start.xy()),
+              QMX::DevTools::TestCar::FirstTripMinDistance);
+
+    // It drives along the roads there, then on to a city farther than 100.
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return agent->HasPath(); }, 10))
+        << "the search finds a way";
+    const float whole = agent->RemainingDistance();
+    game.RunFrame();
+    game.RunFrame();
+    EXPECT_LT(agent->RemainingDistance(), whole) << "it moves";
+    EXPECT_NE(at(), start);
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return car->DestinationCity() != first; }, 60))
+        << "it arrives and sets off again";
+    EXPECT_LT(engine::Vec2::Distance(first->Object().Transform().Position().xy(), at().xy()), 1.0f)
+        << "from the first destination";
+    EXPECT_GT(engine::Vec2::Distance(car->DestinationCity()->Object().Transform().Position().xy(), at().xy()),
+              QMX::DevTools::TestCar::NextTripMinDistance);
+    game.Quit();
+}
+
+TEST(TestSceneProgram, TheResourcePreviewDrawsItsPolesInsideTheRegionAndDrawsThemAfresh)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path(), .TestScene = std::string("ResourcePatches")});
+    QMX::World::Region* region = EnterWithTestScene(game);
+    ASSERT_NE(region, nullptr);
+    auto* preview = Only<QMX::DevTools::DebugRadomResourceGenerator>(game);
+    ASSERT_NE(preview, nullptr);
+    auto poles = [&] {
+        std::vector<engine::LineRenderer*> lines;
+        for (auto* line : game.Scenes().FindObjectsOfType<QMX::DevTools::DebugLine>(false))
+            if (!line->Object().IsDestroying()) lines.push_back(line->Object().GetComponent<engine::LineRenderer>());
+        return lines;
+    };
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return poles().size() >= std::size_t(preview->PatchCount); }, 10));
+    const auto drawn = poles();
+    const QMX::Core::Envelope bounds = region->Bounds();
+    std::set<std::pair<int, int>> places;
+    for (engine::LineRenderer* pole : drawn) {
+        ASSERT_NE(pole, nullptr);
+        ASSERT_EQ(pole->Positions().size(), 2U);
+        const engine::Vec3 top = pole->Positions()[0], foot = pole->Positions()[1];
+        EXPECT_EQ(top.xy(), foot.xy()) << "upright";
+        EXPECT_FLOAT_EQ(top.z, -100);
+        EXPECT_FLOAT_EQ(foot.z, 0);
+        EXPECT_TRUE(foot.x >= bounds.minX && foot.x <= bounds.maxX && foot.y >= bounds.minY && foot.y <= bounds.maxY)
+            << "inside the region";
+        places.insert({static_cast<int>(foot.x), static_cast<int>(foot.y)});
+    }
+    EXPECT_GE(places.size(), drawn.size() - 1) << "spread apart";
+
+    // Half a second later the poles are new ones.
+    std::set<engine::LineRenderer*> before(drawn.begin(), drawn.end());
+    ASSERT_TRUE(apptest::RunUntil(
+        game,
+        [&] {
+            const auto now = poles();
+            return std::none_of(now.begin(), now.end(), [&](engine::LineRenderer* p) { return before.count(p); }) &&
+                   now.size() >= std::size_t(preview->PatchCount);
+        },
+        10));
+    game.Quit();
+}
+
+TEST(TestSceneProgram, TheBuildingSpawnPutsUpAProcessorWithoutAClaimOrACost)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path(), .TestScene = std::string("BuildingSpawn")});
+    QMX::World::Region* region = EnterWithTestScene(game);
+    ASSERT_NE(region, nullptr);
+    auto& money = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Economy::ICurrencyManipulation>();
+    QMX::DevTools::DebugBuildingSpawn* spawn = nullptr;
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return (spawn = Only<QMX::DevTools::DebugBuildingSpawn>(game)) && spawn->Spawned(); }, 10));
+    const double balance = money.GetAbsoluteValue(QMX::Core::CurrencyType::Money, -1);
+    QMX::MapObjects::Building& building = *spawn->Spawned();
+    const auto& library =
+        game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::MapObjects::BuildingLibrary>();
+    EXPECT_EQ(&building.BuildingDefinitionData(), library.ProcessorBuildings().front()) << "the first processor";
+    EXPECT_EQ(building.Object().Transform().Parent(), &region->BuildingParent().Transform()) << "in the region";
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return building.CurrentState() != QMX::Core::BuildingState::Init; }, 10))
+        << "its construction starts";
+    game.RunFrame();
+    EXPECT_DOUBLE_EQ(money.GetAbsoluteValue(QMX::Core::CurrencyType::Money, -1), balance) << "at no cost";
+    game.Quit();
 }

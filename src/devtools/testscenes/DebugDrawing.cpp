@@ -98,15 +98,20 @@ DebugSphere& DebugSphere::Spawn(engine::Scene& scene, const engine::IFrameClock&
 {
     engine::SceneObject& object = scene.CreateObject("DebugSphere");
     object.Transform().SetPosition(location);
+    AddLook(object, diameter, {1, 0.3f, 0.2f, 1});
+    auto& sphere = object.AddComponent<DebugSphere>(clock);
+    sphere.hideTime_ = clock.Time() + lifetimeSec;
+    return sphere;
+}
+
+void DebugSphere::AddLook(engine::SceneObject& object, float diameter, engine::Color colour)
+{
     object.Transform().SetLocalScale({diameter, diameter, diameter});
     object.AddComponent<engine::MeshFilter>().Mesh = SphereMesh();
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.SharedMaterial = std::make_shared<engine::Material>();
-    renderer.SharedMaterial->MainColor = {1, 0.3f, 0.2f, 1};
+    renderer.SharedMaterial->MainColor = colour;
     renderer.SortingOrder = 5;
-    auto& sphere = object.AddComponent<DebugSphere>(clock);
-    sphere.hideTime_ = clock.Time() + lifetimeSec;
-    return sphere;
 }
 
 void DebugSphere::Update()

@@ -10,6 +10,7 @@
 namespace engine {
 class IFrameClock;
 class Scene;
+class SceneObject;
 } // namespace engine
 
 namespace QMX::DevTools {
@@ -57,6 +58,8 @@ public:
 
     static DebugSphere& Spawn(engine::Scene& scene, const engine::IFrameClock& clock, engine::Vec3 location,
                               float diameter, float lifetimeSec);
+    /// A sphere's look on an object of its own: the mesh at the diameter, in one colour.
+    static void AddLook(engine::SceneObject& object, float diameter, engine::Color colour);
     double HideTime() const { return hideTime_; }
 
 protected:

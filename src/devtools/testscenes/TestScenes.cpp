@@ -1,24 +1,41 @@
 #include "devtools/testscenes/TestScenes.hpp"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
+#include "devtools/testscenes/DebugBuildingSpawn.hpp"
 #include "devtools/testscenes/DebugCamera.hpp"
 #include "devtools/testscenes/DebugDrawing.hpp"
+#include "devtools/testscenes/DebugRadomResourceGenerator.hpp"
 #include "devtools/testscenes/GameSandbox.hpp"
 #include "devtools/testscenes/ProductListing.hpp"
+#include "devtools/testscenes/RegionMap.hpp"
+#include "devtools/testscenes/RoundedImageScenePerformanceTest.hpp"
+#include "devtools/testscenes/TestCar.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/pathfinding/NavAgent.hpp"
+#include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
+#include "mapobjects/buildings/IBuildingFactory.hpp"
 #include "ui/widgets/SpriteAssets.hpp"
+#include "ui/widgets/UiAnimations.hpp"
+#include "world/region/Region.hpp"
+#include "world/strategic/IWorld.hpp"
 
 namespace QMX::DevTools {
 
@@ -84,6 +101,91 @@ BuiltTestScene BuildProductListing(engine::Scene& scene, engine::Container& c)
     return built;
 }
 
+/// Two rounded images, one swinging its corners for good, one a button reshapes, and the two buttons.
+BuiltTestScene BuildRoundedImages(engine::Scene& scene, engine::Container& c)
+{
+    BuiltTestScene built;
+    built.MainCamera = &MainCamera(scene, c);
+    engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "RoundedImages");
+    auto rounded = [&canvas](const char* name, engine::Vec2 anchor, engine::Color colour) -> engine::RoundedImage& {
+        engine::UiBuilder b = canvas.Child(name).Anchors(anchor, anchor).Size({420, 260});
+        auto& image = b.Add<engine::RoundedImage>();
+        image.SetColor(colour);
+        return image;
+    };
+    auto& test = canvas.Add<RoundedImageScenePerformanceTest>(c.Get<engine::TweenManager>());
+    test.cornerConstant = &rounded("CornerConstant", {0.3f, 0.6f}, {0.95f, 0.55f, 0.2f, 1});
+    test.cornerClick = &rounded("CornerClick", {0.7f, 0.6f}, {0.3f, 0.75f, 0.95f, 1});
+    engine::UiBuilder buttons = canvas.Child("Buttons")
+                                    .Anchors({0.5f, 0.2f}, {0.5f, 0.2f})
+                                    .Size({600, 140})
+                                    .Horizontal(40, {}, engine::TextAnchor::MiddleCenter, true, true);
+    engine::Ref<RoundedImageScenePerformanceTest> model(&test);
+    buttons.AddButton("ButtonPrimary", "\U0001F535", [model] {
+        if (model) model->ButtonPrimary();
+    });
+    engine::UiBuilder accent = buttons.AddButton("ButtonAccent", "\u2728", [model] {
+        if (model) model->ButtonAccent();
+    });
+    auto& punch = accent.Add<UI::StandardDoPunchScaleAnimation>();
+    punch.SetTweens(&c.Get<engine::TweenManager>());
+    test.standardPunchAnim = &punch;
+    return built;
+}
+
+/// Calls its work once, on the first frame a region's map is shown.
+class OnRegionMap final : public engine::Component
+{
+public:
+    OnRegionMap(const World::IWorld& world, std::function<void(World::Region&)> work)
+        : world_(world), work_(std::move(work))
+    {}
+
+protected:
+    void Update() override
+    {
+        World::Region* region = work_ ? CurrentRegionMap(world_) : nullptr;
+        if (!region) return;
+        std::exchange(work_, nullptr)(*region);
+    }
+
+private:
+    const World::IWorld& world_;
+    std::function<void(World::Region&)> work_;
+};
+
+/// A self-driving car on the region's roads, shown as a marker sphere.
+void BuildTestCar(engine::Scene& scene, engine::Container& context)
+{
+    engine::SceneObject& car = scene.CreateObject("TestCar");
+    const auto& clock = context.Get<engine::IFrameClock>();
+    car.AddComponent<engine::NavAgent>(context.Get<engine::Pathfinder>(), clock);
+    car.AddComponent<TestCar>(context.Get<World::IWorld>(), clock);
+    DebugSphere::AddLook(car, 2.5f, {1, 0.3f, 0.2f, 1});
+}
+
+/// Where resource patches could go on the region shown, drawn afresh every half second.
+void BuildResourcePatches(engine::Scene& scene, engine::Container& context)
+{
+    scene.CreateObject("DebugRadomResourceGenerator")
+        .AddComponent<DebugRadomResourceGenerator>(context.Get<World::IWorld>(), context.Get<engine::IFrameClock>());
+}
+
+/// A processor building put up at the region's centre, once the region is shown.
+void BuildBuildingSpawn(engine::Scene& scene, engine::Container& context)
+{
+    auto& library = context.Get<MapObjects::BuildingLibrary>();
+    auto& factory = context.Get<MapObjects::IBuildingFactory>();
+    scene.CreateObject("DebugBuildingSpawnStarter")
+        .AddComponent<OnRegionMap>(context.Get<World::IWorld>(), [&library, &factory](World::Region& region) {
+            engine::SceneObject& host = region.BuildingParent();
+            auto& spawn =
+                host.Scene().CreateObject("DebugBuildingSpawn").AddComponent<DebugBuildingSpawn>(library, factory);
+            spawn.mapObjectsHost = &host;
+            if (region.CentroidTransform) spawn.spawnPosition = region.CentroidTransform->Position();
+        });
+}
+
 struct Entry
 {
     const char* Name;
@@ -97,7 +199,11 @@ struct Entry
 constexpr Entry kScenes[] = {
     {"ProductListing", TestSceneKind::Standalone, &ProductListingSceneInstaller::Install, &BuildProductListing,
      nullptr},
+    {"RoundedImages", TestSceneKind::Standalone, nullptr, &BuildRoundedImages, nullptr},
     {"GameSandbox", TestSceneKind::InGame, nullptr, nullptr, &BuildGameSandbox},
+    {"TestCar", TestSceneKind::InGame, nullptr, nullptr, &BuildTestCar},
+    {"ResourcePatches", TestSceneKind::InGame, nullptr, nullptr, &BuildResourcePatches},
+    {"BuildingSpawn", TestSceneKind::InGame, nullptr, nullptr, &BuildBuildingSpawn},
 };
 
 const Entry& Find(std::string_view name)
@@ -138,7 +244,7 @@ BuiltTestScene TestScenes::Build(std::string_view name, engine::Container& proje
     scenes.SetActiveScene(scene);
     std::unique_ptr<engine::Container> owned = project.CreateChild();
     engine::Container& container = *owned;
-    entry.Install(container);
+    if (entry.Install) entry.Install(container);
     container.Initialize();
     scene.SetContainer(&container);
     scene.CreateObject("SceneContext").AddComponent<TestSceneContext>(std::move(owned));

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "UiFixture.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/RoundedImage.hpp"
 
 using namespace engine;
 using engine::test::UiFixture;
@@ -332,3 +334,34 @@ TEST_F(LeaningDisplayTest, ATranslucentPartBlendsOnceAndTheTargetIsDrawnOnlyWhen
 }
 
 } // namespace
+
+TEST_F(ImageTest, RoundedCornersCutTheirQuarterCirclesAndStayInsideTheRectangle)
+{
+    RectTransform& rt = Rect(*canvasObject, "Rounded", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+    UiSystem::RebuildLayout(rt);
+    auto& image = rt.Object().AddComponent<RoundedImage>();
+    const float cut = 1 - std::numbers::pi_v<float> / 4; // of r² at one corner
+    struct Case
+    {
+        Vec4 Radii;
+        float Area;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 200 * 100},
+        {{65, 5, 65, 5}, 200 * 100 - cut * (50 * 50 * 2 + 5 * 5 * 2)}, // 65 is more than half the height
+        {{0, 0, 0, 55}, 200 * 100 - cut * 50 * 50},
+        {{-10, 0, 0, 0}, 200 * 100}, // below 0 draws square
+    };
+    for (const Case& c : cases) {
+        image.SetCornerRadii(c.Radii);
+        const UiMesh& mesh = image.GetMesh();
+        EXPECT_NEAR(Area(mesh), c.Area, c.Area * 0.004f) << c.Radii.x << " " << c.Radii.w;
+        const engine::Rect r = rt.GetRect();
+        for (const UiVertex& v : mesh.Vertices) {
+            EXPECT_GE(v.Position.x, r.X - 1e-3f);
+            EXPECT_LE(v.Position.x, r.X + r.Width + 1e-3f);
+            EXPECT_GE(v.Position.y, r.Y - 1e-3f);
+            EXPECT_LE(v.Position.y, r.Y + r.Height + 1e-3f);
+        }
+    }
+}
