@@ -109,13 +109,8 @@ struct Farm
         const auto* kind = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(
             scene.Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId(kindId));
         if (!buildings || !kind) return;
-        const engine::Vec3 at = hq->Object().Transform().Position();
-        engine::SceneObject* placed = nullptr;
-        for (float d : {3.0f, 5.0f, 8.0f})
-            for (engine::Vec2 dir : {engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, 0}, engine::Vec2{0, -1}})
-                if (const engine::Vec3 near{at.x + dir.x * d, at.y + dir.y * d, 0};
-                    !placed && Player::InTheOpen(player->OnScreen(near)))
-                    placed = buildings->TrySpawnBuildingNear(*kind, {near.x, near.y}, 1).Value;
+        engine::SceneObject* placed =
+            apptest::SpawnInView(*player, *buildings, *kind, hq->Object().Transform().Position(), Player::InTheOpen);
         if (!placed) return;
         building = placed->GetComponent<MapObjects::Building>();
         buffer = placed->GetComponentInChildren<MapObjects::StorageBuffer>(true);

@@ -79,13 +79,8 @@ struct Wholesale
         const MapObjects::BuildingDefinition* kind =
             Scene().Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId("WholesalerBuilding");
         if (!buildings || !kind) return;
-        const engine::Vec3 at = hq->Object().Transform().Position();
-        engine::SceneObject* placed = nullptr;
-        for (float d : {3.0f, 5.0f, 8.0f})
-            for (engine::Vec2 dir : {engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, 0}, engine::Vec2{0, -1}})
-                if (const engine::Vec3 near{at.x + dir.x * d, at.y + dir.y * d, 0};
-                    !placed && InTheOpen(player->OnScreen(near)))
-                    placed = buildings->TrySpawnBuildingNear(*kind, {near.x, near.y}, 1).Value;
+        engine::SceneObject* placed =
+            apptest::SpawnInView(*player, *buildings, *kind, hq->Object().Transform().Position(), InTheOpen);
         if (!placed) return;
         wholesaler = placed->GetComponent<MapObjects::Building>();
         seller = placed->GetComponentInChildren<MapObjects::ProductSeller>(true);
