@@ -24,6 +24,7 @@
 #include "backend/Store.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "core/time/ServerTime.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "engine/di/Container.hpp"
@@ -171,7 +172,8 @@ int64_t DeviceMs()
 TEST(OrderRerollProgram, NewOrdersAreFreeThenPaidAndAnHourAheadOnTheServerFreesTheNext)
 {
     TempDir data, backendData;
-    apptest::AcceptTerms(data.Path());
+    // A player who chose the quality in the settings: no device check covers the first start.
+    apptest::AcceptTermsAtHighQuality(data.Path());
     std::atomic<int64_t> serverAheadMs{0};
     backend::BackendOptions options = backend::EmbeddedOptions(backendData.Path());
     options.NowMs = [&] { return DeviceMs() + serverAheadMs.load(); };
@@ -202,8 +204,12 @@ TEST(OrderRerollProgram, NewOrdersAreFreeThenPaidAndAnHourAheadOnTheServerFreesT
         ASSERT_TRUE(run.Entered());
         ASSERT_TRUE(run.Player().HasWindow());
         Economy::ProductOrder* order = nullptr;
+        // The cities post their orders over a while, shortened here.
+        auto& clock = run.Scene().Get<Core::ITimeSystem>();
+        clock.SetTimeSpeed(20);
         ASSERT_TRUE(RunUntil(run.Game(), [&] { return (order = run.RerollableOrder()) != nullptr; }, 30))
             << "a city posts an order that may be replaced";
+        clock.SetTimeSpeed(1);
         run.Remember(order);
         EXPECT_EQ(run.OpenOrder(*order), CityOrders::Free()) << "a new game's first new order is free";
         Economy::ProductOrder* replacement = run.Reroll(*order, "ConfirmDialog");
