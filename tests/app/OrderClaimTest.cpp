@@ -2,7 +2,7 @@
 // details show the order, the deliver button opens the order panel, and once the order is filled the claim
 // button returns to the map while the coins fly: the money counter rises as they land and ends at the balance,
 // the claim's drop progress drops a utility currency unit onto its counter, and the order's experience fills the
-// map's region stars and moves its experience bar.
+// map's region stars and moves its experience bar and the player's level plate.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,13 @@ std::string BarLabel(QMX::App::GameSession& game)
     engine::SceneObject* bar = apptest::FindActiveUnder(game, "ExperienceBar", "RegionLevelingProgress");
     engine::SceneObject* label = bar ? bar->FindChild("Label") : nullptr;
     return label ? label->GetComponent<engine::Text>()->GetText() : std::string();
+}
+
+/// The experience the player's level plate shows.
+std::string PlateExperience(QMX::App::GameSession& game)
+{
+    engine::SceneObject* text = apptest::FindActiveUnder(game, "Experience", "PlayerLevel");
+    return text ? text->GetComponent<engine::Text>()->GetText() : std::string();
 }
 
 } // namespace
@@ -185,9 +192,13 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     ASSERT_TRUE(display && display->Region()) << "the map shows the region's levels";
     World::RegionLevelingData& level = display->Region()->LevelInformation();
     const int64_t experienceBefore = level.CurrentExperience();
+    ASSERT_NE(apptest::FindActiveUnder(game, "LevelingStars", "RegionLevelingProgress"), nullptr);
     ASSERT_NEAR(StarsFill(game), level.TierProgress() * 5, 1e-3) << "the stars show the region's progress";
+    const float starsBefore = StarsFill(game);
     const std::string barBefore = BarLabel(game);
     ASSERT_FALSE(barBefore.empty());
+    const std::string plateBefore = PlateExperience(game);
+    ASSERT_FALSE(plateBefore.empty()) << "the player's plate shows the region's experience";
     ASSERT_TRUE(openDetails());
     for (int i = 0; i < 5; ++i)
         game.RunFrame();
@@ -233,8 +244,11 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     EXPECT_GT(level.CurrentExperience(), experienceBefore) << "the claim paid experience";
     EXPECT_TRUE(RunUntil(game, [&] { return std::abs(StarsFill(game) - level.TierProgress() * 5) < 1e-3; }, 20))
         << "the stars end at the region's progress: " << StarsFill(game) << " of " << level.TierProgress() * 5;
+    EXPECT_GT(StarsFill(game), starsBefore) << "they filled up";
     EXPECT_TRUE(RunUntil(game, [&] { return BarLabel(game) != barBefore; }, 10))
         << "the experience bar moved on from " << barBefore;
+    EXPECT_TRUE(RunUntil(game, [&] { return PlateExperience(game) != plateBefore; }, 10))
+        << "and so did the player's plate, from " << plateBefore;
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
