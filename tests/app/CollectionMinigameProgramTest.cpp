@@ -1,11 +1,13 @@
 // The collection minigames in the real program, headless, with the mouse: an extractor's collect button plays its
 // minigame over the blurred map, every item swiped arrives in the storage as the minigame returns it, with the
-// reward boxes and lucky units its seeded rolls say; a crop farm's field is harvested by dragging over it; closing
-// early keeps what was swiped; and a certain skip chance moves everything at once without a minigame.
+// reward boxes and lucky units its seeded rolls say; a crop farm's field is harvested by dragging over it; left
+// alone, the minigame shows a swiping hand over glowing items until the next touch; closing early keeps what was
+// swiped; and a certain skip chance moves everything at once without a minigame.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/time/Clocks.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "hud/modes/HUDViewController.hpp"
@@ -32,6 +35,8 @@
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "minigames/collection/CollectionScenes.hpp"
+#include "minigames/collection/SwipeGestureExplainer.hpp"
 #include "minigames/host/MinigameSystem.hpp"
 
 using apptest::RunUntil;
@@ -64,6 +69,16 @@ public:
         };
     }
     void Click(engine::Vec2 at) { TapAt(at); }
+    /// A finger put down at `at` and held there for a few frames, then lifted.
+    void Press(engine::Vec2 at, const std::function<void()>& whileDown)
+    {
+        pointer_.MoveMouse(at);
+        Frames(2);
+        pointer_.Drag(at, at + engine::Vec2{1, 0}, 6);
+        Frames(3);
+        whileDown();
+        Frames(8);
+    }
 };
 
 using apptest::MinigamePicture;
@@ -94,13 +109,8 @@ struct Farm
         const auto* kind = dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(
             scene.Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId(kindId));
         if (!buildings || !kind) return;
-        const engine::Vec3 at = hq->Object().Transform().Position();
-        engine::SceneObject* placed = nullptr;
-        for (float d : {3.0f, 5.0f, 8.0f})
-            for (engine::Vec2 dir : {engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, 0}, engine::Vec2{0, -1}})
-                if (const engine::Vec3 near{at.x + dir.x * d, at.y + dir.y * d, 0};
-                    !placed && Player::InTheOpen(player->OnScreen(near)))
-                    placed = buildings->TrySpawnBuildingNear(*kind, {near.x, near.y}, 1).Value;
+        engine::SceneObject* placed =
+            apptest::SpawnInView(*player, *buildings, *kind, hq->Object().Transform().Position(), Player::InTheOpen);
         if (!placed) return;
         building = placed->GetComponent<MapObjects::Building>();
         buffer = placed->GetComponentInChildren<MapObjects::StorageBuffer>(true);
@@ -240,10 +250,46 @@ TEST(CollectionMinigameProgram, ClosingEarlyKeepsWhatWasSwipedAndACertainSkipNee
     ASSERT_TRUE(farm.PressCollect());
     auto* minigame = dynamic_cast<Minigames::ResourcelikeMinigame*>(farm.Shown());
     ASSERT_NE(minigame, nullptr);
+
+    // Left alone, the minigame shows a hand swiping over the items, which glow; a touch takes both away, and
+    // the hand comes back after the same while without one.
+    auto* hint = farm.game->Scenes().FindObjectOfType<Minigames::SwipeGestureExplainer>();
+    auto* glow = farm.game->Scenes().FindObjectOfType<Minigames::ChildHighlighter>();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(hint->IsGestureShown()) << "no hand while the player has just tapped";
+    const auto hintShown = [&] {
+        return RunUntil(
+            *farm.game, [&] { return hint->IsGestureShown(); }, 3 * Minigames::CollectionScenes::HintDelaySec);
+    };
+    ASSERT_TRUE(hintShown()) << "the hand shows after a while without a touch";
+    engine::SceneObject* hand = apptest::FindActiveUnder(*farm.game, "Gesture", "SwipeGestureExplainer");
+    ASSERT_NE(hand, nullptr) << "the hand is on screen";
+    const engine::Rect from = UI::SeenRect(*hand->GetComponent<engine::RectTransform>());
+    farm.player->Frames(20);
+    const engine::Rect later = UI::SeenRect(*hand->GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(from.X != later.X || from.Y != later.Y) << "the hand moves along its swipe";
+    EXPECT_TRUE(glow->IsHighlighted()) << "the items glow while the hand shows";
+    const engine::Vec2 item =
+        apptest::OnMinigameScreen(*minigame, apptest::ItemsLeft(*minigame).front()->Object().Transform().Position());
+    const engine::IFrameClock& clock = farm.Scene().Get<engine::IFrameClock>();
+    double touched = 0;
+    farm.player->Press(item + engine::Vec2{0, 60}, [&] {
+        EXPECT_FALSE(hint->IsGestureShown()) << "a touch takes the hand away";
+        EXPECT_EQ(apptest::FindActiveUnder(*farm.game, "Gesture", "SwipeGestureExplainer"), nullptr);
+        touched = clock.Time();
+    });
+    EXPECT_TRUE(RunUntil(
+        *farm.game, [&] { return !glow->IsHighlighted(); }, 2))
+        << "and the glow fades";
+    EXPECT_TRUE(hintShown()) << "the hand comes back after another while alone";
+    EXPECT_GE(clock.Time() - touched, Minigames::CollectionScenes::HintDelaySec * 0.9)
+        << "and not before the while is over";
     int64_t swiped = 0;
     ASSERT_TRUE(apptest::SwipeTheItems(
         *minigame, farm.player->Finger(), [&](int64_t units) { swiped += units; }, 5));
     EXPECT_EQ(swiped, 5);
+    EXPECT_FALSE(hint->IsGestureShown()) << "the swipes took the hand away";
     farm.player->Click(apptest::MinigameCloseButton(*minigame));
     ASSERT_TRUE(RunUntil(
         *farm.game, [&] { return !farm.Host().IsMinigameInProgress(); }, 5))

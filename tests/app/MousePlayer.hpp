@@ -3,6 +3,7 @@
 /// something, and the main camera to aim with.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "ProgramRunner.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "hud/planning/StrategicTargetSelectionMode.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
@@ -65,6 +67,20 @@ protected:
     QMX::App::GameSession& game_;
     engine::InputInjector pointer_;
 };
+
+/// A building of `kind` put up a few steps from `near` where the screen shows it in the open (the test's set-up,
+/// as a save would bring it); null when no such spot took it.
+inline engine::SceneObject* SpawnInView(const MousePlayer& player, QMX::MapObjects::BuildingSystem& buildings,
+                                        const QMX::MapObjects::BuildingDefinition& kind, engine::Vec3 near,
+                                        const std::function<bool(engine::Vec2)>& inTheOpen)
+{
+    for (float d : {3.0f, 5.0f, 8.0f})
+        for (engine::Vec2 dir : {engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, 0}, engine::Vec2{0, -1}})
+            if (const engine::Vec3 at{near.x + dir.x * d, near.y + dir.y * d, 0}; inTheOpen(player.OnScreen(at)))
+                if (engine::SceneObject* placed = buildings.TrySpawnBuildingNear(kind, {at.x, at.y}, 1).Value)
+                    return placed;
+    return nullptr;
+}
 
 /// The strategic region whose collider lies under the screen point, or null.
 inline QMX::World::StrategicRegion* RegionUnder(const engine::Camera& camera, engine::Vec2 screen)

@@ -1,10 +1,15 @@
 // Bavaria's main city in the real program, headless, driven by taps: its plate carries its order's card, its
 // details show the order, the deliver button opens the order panel, and once the order is filled the claim
-// button returns to the map while the coins fly: the money counter rises as they land and ends at the balance.
+// button returns to the map while the coins fly: the money counter rises as they land and ends at the balance,
+// the claim's drop progress drops a utility currency unit onto its counter, and the order's experience fills the
+// map's region stars and moves its experience bar and the player's level plate.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +21,8 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/currencies/UtilityCurrencyDrops.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "economy/orders/IProductOrderRegion.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/Product.hpp"
@@ -36,6 +43,8 @@
 #include "hud/buildingviews/BuildingViews.hpp"
 #include "hud/counters/ItemCollectionEmitter.hpp"
 #include "hud/counters/ResourceCounters.hpp"
+#include "hud/leveling/ExperienceViews.hpp"
+#include "hud/leveling/LevelingStars.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/orders/CityOrderViews.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -43,11 +52,56 @@
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/Targetable.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 using apptest::TempDir;
 
 using apptest::RunUntil;
 using apptest::TapUi;
+
+namespace {
+
+constexpr QMX::Core::CurrencyType UtilityCurrencies[] = {
+    QMX::Core::CurrencyType::BusinessPoints, QMX::Core::CurrencyType::Lands, QMX::Core::CurrencyType::Certificates};
+
+std::string CounterOf(QMX::Core::CurrencyType type)
+{
+    switch (type) {
+    case QMX::Core::CurrencyType::BusinessPoints: return "BusinessPointsCounter";
+    case QMX::Core::CurrencyType::Lands: return "LandsCounter";
+    default: return "CertificatesCounter";
+    }
+}
+
+/// How far the map's row of region stars is filled, in stars.
+float StarsFill(QMX::App::GameSession& game)
+{
+    engine::SceneObject* row = apptest::FindActiveUnder(game, "LevelingStars", "RegionLevelingProgress");
+    auto* stars = row ? row->GetComponent<QMX::Hud::LevelingStarsUI>() : nullptr;
+    float fill = 0;
+    if (stars)
+        for (const auto& star : stars->Stars())
+            if (star) fill += star->Progress();
+    return fill;
+}
+
+/// The numbers on the map's experience bar.
+std::string BarLabel(QMX::App::GameSession& game)
+{
+    engine::SceneObject* bar = apptest::FindActiveUnder(game, "ExperienceBar", "RegionLevelingProgress");
+    engine::SceneObject* label = bar ? bar->FindChild("Label") : nullptr;
+    return label ? label->GetComponent<engine::Text>()->GetText() : std::string();
+}
+
+/// The experience the player's level plate shows.
+std::string PlateExperience(QMX::App::GameSession& game)
+{
+    engine::SceneObject* text = apptest::FindActiveUnder(game, "Experience", "PlayerLevel");
+    return text ? text->GetComponent<engine::Text>()->GetText() : std::string();
+}
+
+} // namespace
 
 TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToTheCounter)
 {
@@ -119,9 +173,32 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
         cityStorage->Deposit(need->ProductDefinition().ProductId(), need->Amount());
     ASSERT_TRUE(RunUntil(game, [&] { return order->CurrentOrderState() == Core::ProductOrderState::ReadyToClaim; }));
 
-    auto& currencies = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<Economy::ICurrencyInformation>();
+    engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto& currencies = scene.Get<Economy::ICurrencyInformation>();
     const double before = currencies.GetAbsoluteValue(Core::CurrencyType::Money, -1);
     const float reward = order->Rewards().StandardCurrencyReward()->Amount();
+
+    // Upgrades are open and earlier work has nearly filled the drop progress, so this claim drops one utility
+    // currency unit.
+    scene.Get<Economy::IProgressSystem>().SetUnlocked(Core::ProgressUnlockType::BuildingUpgrades, 0, true);
+    auto& drops = scene.Get<Economy::IUtilityCurrencyDropProgress>();
+    ASSERT_TRUE(drops.PushProgress(0.5f).empty());
+    std::map<Core::CurrencyType, double> utility;
+    for (Core::CurrencyType type : UtilityCurrencies)
+        utility[type] = currencies.GetAbsoluteValue(type, -1);
+
+    // The map's stars and experience bar show the region's experience as it stands.
+    auto* display = game.Scenes().FindObjectOfType<Hud::RegionLevelingProgressUI>();
+    ASSERT_TRUE(display && display->Region()) << "the map shows the region's levels";
+    World::RegionLevelingData& level = display->Region()->LevelInformation();
+    const int64_t experienceBefore = level.CurrentExperience();
+    ASSERT_NE(apptest::FindActiveUnder(game, "LevelingStars", "RegionLevelingProgress"), nullptr);
+    ASSERT_NEAR(StarsFill(game), level.TierProgress() * 5, 1e-3) << "the stars show the region's progress";
+    const float starsBefore = StarsFill(game);
+    const std::string barBefore = BarLabel(game);
+    ASSERT_FALSE(barBefore.empty());
+    const std::string plateBefore = PlateExperience(game);
+    ASSERT_FALSE(plateBefore.empty()) << "the player's plate shows the region's experience";
     ASSERT_TRUE(openDetails());
     for (int i = 0; i < 5; ++i)
         game.RunFrame();
@@ -144,6 +221,34 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
         return shown == balance;
     })) << "the counter ends at the full balance";
     EXPECT_TRUE(rose) << "the counter rises as the coins land";
+
+    // One unit of one utility currency dropped, and its counter ends at the new balance.
+    double dropped = 0;
+    for (Core::CurrencyType type : UtilityCurrencies) {
+        const double now = currencies.GetAbsoluteValue(type, -1);
+        dropped += now - utility[type];
+        if (now == utility[type]) continue;
+        EXPECT_EQ(now, utility[type] + 1) << "one unit drops";
+        engine::SceneObject* counter = apptest::FindActiveUnder(game, CounterOf(type), "MapView");
+        ASSERT_NE(counter, nullptr) << CounterOf(type);
+        auto* shown = counter->GetComponentInChildren<Hud::ResourceCounterUIBase>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(RunUntil(game, [&] { return shown->NumericDisplayedValue() == now; }, 20))
+            << CounterOf(type) << " shows the dropped unit";
+    }
+    EXPECT_EQ(dropped, 1) << "the claim's push carried the progress past a whole unit";
+    EXPECT_LT(drops.CurrentProgress(), 1);
+
+    // The order's experience flies to the stars: they fill as it lands, to the region's new progress, and the
+    // bar's numbers follow.
+    EXPECT_GT(level.CurrentExperience(), experienceBefore) << "the claim paid experience";
+    EXPECT_TRUE(RunUntil(game, [&] { return std::abs(StarsFill(game) - level.TierProgress() * 5) < 1e-3; }, 20))
+        << "the stars end at the region's progress: " << StarsFill(game) << " of " << level.TierProgress() * 5;
+    EXPECT_GT(StarsFill(game), starsBefore) << "they filled up";
+    EXPECT_TRUE(RunUntil(game, [&] { return BarLabel(game) != barBefore; }, 10))
+        << "the experience bar moved on from " << barBefore;
+    EXPECT_TRUE(RunUntil(game, [&] { return PlateExperience(game) != plateBefore; }, 10))
+        << "and so did the player's plate, from " << plateBefore;
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
