@@ -7,6 +7,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/effects/MeshEffects.hpp"
 
 using namespace engine;
 using engine::test::UiFixture;
@@ -203,6 +204,42 @@ TEST_F(ImageTest, ScaledSpritesDrawTheSameThroughTheSoftwarePictureCache)
         EXPECT_EQ(at(125, 45)[1], 0);
     }
     EXPECT_EQ(ui.Stats().CachedLabels, 1);
+}
+
+// A horizontal flip mirrors the quad's corners: the picture cache cannot picture it, and the plain path draws it
+// mirrored instead of nothing.
+TEST_F(ImageTest, AFlippedSpriteDrawsMirroredOnEveryPath)
+{
+    Screen::SetSize(200, 100);
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>(y * 64 + x) * 4];
+            p[0] = x < 32 ? 255 : 0;
+            p[1] = x < 32 ? 0 : 255;
+            p[3] = 255;
+        }
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& rt = Rect(*canvasObject, "Icon", {0, 0}, {0, 0}, {0, 0}, {20, 20}, {100, 50});
+    auto& img = rt.Object().AddComponent<Image>();
+    img.SetSprite(Sprite::Whole(Texture::FromPixels(64, 32, std::move(px))));
+    rt.Object().AddComponent<FlipMeshModifier>();
+    for (auto mode : {UiSystem::FastRectMode::Never, UiSystem::FastRectMode::Always}) {
+        ui.FastRects = mode;
+        img.SetVerticesDirty();
+        ui.Update();
+        device->Clear(Color::Black());
+        ui.Render(*device);
+        const auto rgb = device->ReadPixelsRgb();
+        auto at = [&](int x, int y) {
+            return &rgb[(static_cast<std::size_t>(99 - y) * 200 + static_cast<std::size_t>(x)) * 3];
+        };
+        EXPECT_GT(at(30, 45)[1], 200) << "green on the left, " << static_cast<int>(mode);
+        EXPECT_LT(at(30, 45)[0], 20);
+        EXPECT_GT(at(110, 45)[0], 200) << "red on the right, " << static_cast<int>(mode);
+        EXPECT_LT(at(110, 45)[1], 20);
+    }
 }
 
 TEST_F(ImageTest, RawImageShowsWhatACameraRenderedIntoItsTarget)
