@@ -152,6 +152,28 @@ void Store::RecordGrant(const std::string& playFabId, const std::string& reason,
     q.exec();
 }
 
+std::optional<int64_t> Store::LastHotBonusMs(const std::string& playFabId, const std::string& offerId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT MAX(GrantedMs) FROM HotBonuses WHERE PlayFabId = ? AND OfferId = ?");
+    q.bind(1, playFabId);
+    q.bind(2, offerId);
+    if (!q.executeStep() || q.getColumn(0).isNull()) return std::nullopt;
+    return q.getColumn(0).getInt64();
+}
+
+void Store::RecordHotBonus(const std::string& playFabId, const std::string& offerId, const std::string& instanceId,
+                           int64_t nowMs)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "INSERT INTO HotBonuses (PlayFabId, OfferId, InstanceId, GrantedMs) VALUES (?, ?, ?, ?)");
+    q.bind(1, playFabId);
+    q.bind(2, offerId);
+    q.bind(3, instanceId);
+    q.bind(4, nowMs);
+    q.exec();
+}
+
 void Store::RecordSpend(const std::string& playFabId, const SpendRecord& spend, int64_t nowMs)
 {
     std::lock_guard lock(mutex_);
