@@ -21,11 +21,23 @@
 
 namespace backend {
 
-/// One item of a store as the server keeps it: what the game sees, and the diamonds it grants once bought.
+/// The bonus diamonds of a special offer's hot variant, bought while that trigger made the offer hot; once per
+/// offer within the variant's hot cooldown, since the offer cannot be hot again sooner.
+struct ServerHotBonus
+{
+    std::string OfferId;
+    std::string Trigger;
+    int64_t ExtraDiamonds = 0;
+    int64_t CooldownHours = 0;
+};
+
+/// One item of a store as the server keeps it: what the game sees, the diamonds it grants once bought, and the
+/// hot bonuses of the special offer it belongs to.
 struct ServerStoreItem
 {
     wire::StoreItem Item;
     int64_t DiamondGrant = 0;
+    std::vector<ServerHotBonus> HotBonuses;
 };
 
 struct BackendOptions

@@ -66,6 +66,23 @@ void AddPackagesOf(const json& product, const std::filesystem::path& catalogDir,
         out.push_back(ItemOf(package, catalogDir, where + " product " + product.value("id", std::string{})));
 }
 
+/// The bonus diamonds of an offer's hot variants that give any.
+std::vector<ServerHotBonus> HotBonusesOf(const json& special, const std::string& where)
+{
+    std::vector<ServerHotBonus> bonuses;
+    const std::string offer = special.value("id", std::string{});
+    for (const json& variant : special.value("hotVariants", json::array())) {
+        ServerHotBonus bonus{offer, variant.value("hotTrigger", std::string{}),
+                             variant.value("extraDiamonds", int64_t{0}), variant.value("hotCooldownHours", int64_t{0})};
+        if (bonus.ExtraDiamonds <= 0) continue;
+        if (offer.empty() || bonus.Trigger.empty())
+            throw std::runtime_error(where + ": a hot variant with bonus diamonds needs its offer's \"id\" and its "
+                                             "\"hotTrigger\"");
+        bonuses.push_back(std::move(bonus));
+    }
+    return bonuses;
+}
+
 } // namespace
 
 std::vector<ServerStoreItem> ReadCatalogStore(const std::filesystem::path& catalogDir)
@@ -78,8 +95,13 @@ std::vector<ServerStoreItem> ReadCatalogStore(const std::filesystem::path& catal
         for (const json& category : catalog.value("categories", json::array()))
             for (const json& product : category.value("products", json::array()))
                 AddPackagesOf(product, catalogDir, where, items);
-        for (const json& special : catalog.value("specials", json::array()))
+        for (const json& special : catalog.value("specials", json::array())) {
+            const std::size_t first = items.size();
             AddPackagesOf(special.value("product", json::object()), catalogDir, where, items);
+            const std::vector<ServerHotBonus> bonuses = HotBonusesOf(special, where);
+            for (std::size_t i = first; i < items.size(); ++i)
+                items[i].HotBonuses = bonuses;
+        }
     } catch (const json::exception& e) {
         throw std::runtime_error("The premium catalog " + where + " holds a malformed entry: " + e.what());
     }

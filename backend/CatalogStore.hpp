@@ -1,7 +1,8 @@
 #pragma once
 
 /// The store "FullStore" as the designers' premium catalog defines it: one item per package, priced as the
-/// package is, with the diamonds its grant holds when real money buys it.
+/// package is, with the diamonds its grant holds when real money buys it and the bonus diamonds of its special
+/// offer's hot variants.
 
 #include <filesystem>
 #include <vector>

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int64_t MaxAmount = 1'000'000;
 constexpr int64_t MaxBalance = INT32_MAX;
-constexpr int64_t DayMs = 24LL * 3600 * 1000;
+constexpr int64_t HourMs = 3600LL * 1000;
+constexpr int64_t DayMs = 24 * HourMs;
 constexpr std::size_t MaxIdLength = 64;
 
 /// What the server checks before it grants diamonds for a reason.
@@ -106,6 +107,34 @@ wire::ItemInstance ToWire(const InventoryItem& item)
             item.UnitCurrency, IsoTime(item.PurchasedMs), item.Consumed ? 0 : 1};
 }
 
+/// The hot trigger the game names for a purchase, empty when the offer was not hot.
+std::string HotTriggerOf(const json& body)
+{
+    const json& value = Field(body, "HotTrigger");
+    if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
+    std::string trigger = RequireText(body, "HotTrigger", MaxIdLength);
+    if (!PlainName(trigger, MaxIdLength, false)) throw InvalidParams("HotTrigger is letters, digits, '_' or '-'");
+    return trigger;
+}
+
+/// Adds the bonus of the item's hot offer to what consuming it may grant: the server's own amount for that trigger,
+/// once per offer within the variant's hot cooldown (the offer cannot be hot again sooner). A claim the catalog or
+/// the cooldown does not back adds nothing; the purchase itself stands.
+void AddHotBonus(BackendService& service, const Caller& caller, const ServerStoreItem& item, const std::string& trigger,
+                 InventoryItem& bought)
+{
+    if (trigger.empty()) return;
+    for (const ServerHotBonus& bonus : item.HotBonuses) {
+        if (bonus.Trigger != trigger) continue;
+        Store& data = service.Data();
+        const auto last = data.LastHotBonusMs(caller.PlayFabId, bonus.OfferId);
+        if (last && service.NowMs() - *last < bonus.CooldownHours * HourMs) return;
+        data.RecordHotBonus(caller.PlayFabId, bonus.OfferId, bought.InstanceId, service.NowMs());
+        bought.DiamondCredit += bonus.ExtraDiamonds;
+        return;
+    }
+}
+
 InventoryItem NewItem(BackendService& service, const Caller& caller, const ServerStoreItem& item,
                       const std::string& currency)
 {
@@ -162,6 +191,7 @@ json PurchaseItem(BackendService& service, const Caller& caller, const json& bod
     const json& price = Field(body, "Price");
     if (!price.is_number_integer()) throw InvalidParams("Price must be a whole number");
     RequireDiamonds(body);
+    const std::string hotTrigger = HotTriggerOf(body);
     return Once(service, caller, "PurchaseItem", requestId, [&] {
         const ServerStoreItem* item = FindItem(items, itemId);
         if (!item) throw BackendError(400, ErrorCode::ItemNotFound, "The store does not sell " + itemId);
@@ -177,6 +207,7 @@ json PurchaseItem(BackendService& service, const Caller& caller, const json& bod
             throw BackendError(400, ErrorCode::InsufficientFunds, "Not enough DI for " + itemId);
         data.SetBalance(caller.PlayFabId, wire::DiamondCurrencyCode, balance - cost->second);
         InventoryItem bought = NewItem(service, caller, *item, wire::DiamondCurrencyCode);
+        AddHotBonus(service, caller, *item, hotTrigger, bought);
         data.AddItem(bought);
         return json(wire::PurchaseItemResult{{ToWire(bought)}});
     });
@@ -292,6 +323,7 @@ json ConfirmLocalStorePurchase(BackendService& service, const Caller& caller, co
     std::string productId = RequireText(body, "ProductId", MaxIdLength);
     std::string transactionId = RequireText(body, "TransactionId", MaxIdLength);
     std::string signature = RequireText(body, "Signature", 128);
+    const std::string hotTrigger = HotTriggerOf(body);
     const std::string& secret = service.Options().LocalStoreSecret;
     if (secret.empty() ||
         !ConstantTimeEquals(wire::LocalStoreReceiptSignature(secret, productId, transactionId), signature))
@@ -309,6 +341,7 @@ json ConfirmLocalStorePurchase(BackendService& service, const Caller& caller, co
     if (data.ReceiptItem(transactionId))
         throw BackendError(400, ErrorCode::ReceiptAlreadyUsed, "The receipt was used before");
     InventoryItem bought = NewItem(service, caller, *item, wire::RealMoneyCurrencyCode);
+    AddHotBonus(service, caller, *item, hotTrigger, bought);
     data.AddItem(bought);
     data.RememberReceipt(transactionId, caller.PlayFabId, bought.InstanceId);
     json answer = wire::ConfirmLocalStorePurchaseResult{{ToWire(bought)}};

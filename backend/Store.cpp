@@ -48,6 +48,9 @@ CREATE TABLE IF NOT EXISTS Spends (PlayFabId TEXT NOT NULL, RequestId TEXT NOT N
     Amount INTEGER NOT NULL, Refunded INTEGER NOT NULL, SpentMs INTEGER NOT NULL, PRIMARY KEY (PlayFabId, RequestId));
 CREATE TABLE IF NOT EXISTS Receipts (TransactionId TEXT PRIMARY KEY, PlayFabId TEXT NOT NULL,
     InstanceId TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS HotBonuses (PlayFabId TEXT NOT NULL, OfferId TEXT NOT NULL, InstanceId TEXT NOT NULL,
+    GrantedMs INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS HotBonusesByOffer ON HotBonuses (PlayFabId, OfferId, GrantedMs);
 )sql";
 
 } // namespace

@@ -77,7 +77,7 @@ struct CloudSaveRecord
 };
 
 /// One item in a player's inventory. `DiamondCredit` is what consuming it lets the player be granted
-/// (the diamonds of a bought diamond package), taken once.
+/// (the diamonds of a bought diamond package, and a hot offer's bonus), taken once.
 struct InventoryItem
 {
     std::string InstanceId;
@@ -232,6 +232,10 @@ public:
     /// Sum of the grants of a reason since a moment.
     int64_t GrantedSince(const std::string& playFabId, const std::string& reason, int64_t sinceMs);
     void RecordGrant(const std::string& playFabId, const std::string& reason, int64_t amount, int64_t nowMs);
+    /// When the player's item of a special offer last carried a hot bonus, none before the first.
+    std::optional<int64_t> LastHotBonusMs(const std::string& playFabId, const std::string& offerId);
+    void RecordHotBonus(const std::string& playFabId, const std::string& offerId, const std::string& instanceId,
+                        int64_t nowMs);
 
     void RecordSpend(const std::string& playFabId, const SpendRecord& spend, int64_t nowMs);
     std::optional<SpendRecord> Spend(const std::string& playFabId, const std::string& requestId);

@@ -1,6 +1,7 @@
 // The store's virtual-currency and inventory tables.
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <SQLiteCpp/VariadicBind.h>
 
 #include "backend/Store.hpp"
 
@@ -13,6 +14,14 @@ InventoryItem ReadItem(SQLite::Statement& q)
     return InventoryItem{q.getColumn(0).getString(),   q.getColumn(1).getString(), q.getColumn(2).getString(),
                          q.getColumn(3).getInt64(),    q.getColumn(4).getString(), q.getColumn(5).getInt64(),
                          q.getColumn(6).getInt() != 0, q.getColumn(7).getInt64()};
+}
+
+/// Runs one statement with its values bound in order.
+template <class... Values> void Run(SQLite::Database& db, const char* sql, const Values&... values)
+{
+    SQLite::Statement q(db, sql);
+    SQLite::bind(q, values...);
+    q.exec();
 }
 
 constexpr const char* ItemColumns =
@@ -144,12 +153,26 @@ int64_t Store::GrantedSince(const std::string& playFabId, const std::string& rea
 void Store::RecordGrant(const std::string& playFabId, const std::string& reason, int64_t amount, int64_t nowMs)
 {
     std::lock_guard lock(mutex_);
-    SQLite::Statement q(*db_, "INSERT INTO Grants (PlayFabId, Reason, Amount, GrantedMs) VALUES (?, ?, ?, ?)");
+    Run(*db_, "INSERT INTO Grants (PlayFabId, Reason, Amount, GrantedMs) VALUES (?, ?, ?, ?)", playFabId, reason,
+        amount, nowMs);
+}
+
+std::optional<int64_t> Store::LastHotBonusMs(const std::string& playFabId, const std::string& offerId)
+{
+    std::lock_guard lock(mutex_);
+    SQLite::Statement q(*db_, "SELECT MAX(GrantedMs) FROM HotBonuses WHERE PlayFabId = ? AND OfferId = ?");
     q.bind(1, playFabId);
-    q.bind(2, reason);
-    q.bind(3, amount);
-    q.bind(4, nowMs);
-    q.exec();
+    q.bind(2, offerId);
+    if (!q.executeStep() || q.getColumn(0).isNull()) return std::nullopt;
+    return q.getColumn(0).getInt64();
+}
+
+void Store::RecordHotBonus(const std::string& playFabId, const std::string& offerId, const std::string& instanceId,
+                           int64_t nowMs)
+{
+    std::lock_guard lock(mutex_);
+    Run(*db_, "INSERT INTO HotBonuses (PlayFabId, OfferId, InstanceId, GrantedMs) VALUES (?, ?, ?, ?)", playFabId,
+        offerId, instanceId, nowMs);
 }
 
 void Store::RecordSpend(const std::string& playFabId, const SpendRecord& spend, int64_t nowMs)

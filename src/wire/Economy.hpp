@@ -34,6 +34,8 @@ struct ItemInstance
     bool operator==(const ItemInstance&) const = default;
 };
 
+/// `HotTrigger`: for a special offer's package bought while the offer is hot, the trigger that made it hot (empty
+/// otherwise); the backend adds that hot variant's bonus diamonds, as its own catalog has them, to the item.
 struct PurchaseItemRequest
 {
     std::string ItemId;
@@ -42,6 +44,7 @@ struct PurchaseItemRequest
     std::string StoreId;
     std::string CatalogVersion;
     std::string ClientRequestId;
+    std::string HotTrigger;
     std::map<std::string, std::string> CustomTags;
 };
 
@@ -107,7 +110,7 @@ struct ConsumeItemResult
 };
 
 /// A purchase the desktop's emulated app store completed, with its signed receipt; the backend puts the
-/// package into the inventory once per transaction.
+/// package into the inventory once per transaction. `HotTrigger` as for a purchase for diamonds.
 struct ConfirmLocalStorePurchaseRequest
 {
     std::string ProductId;
@@ -115,6 +118,7 @@ struct ConfirmLocalStorePurchaseRequest
     std::string Signature;
     std::string CurrencyCode;
     double LocalPrice = 0;
+    std::string HotTrigger;
     std::map<std::string, std::string> CustomTags;
 };
 
@@ -125,7 +129,8 @@ struct ConfirmLocalStorePurchaseResult
 
 #define QMX_WIRE_JSON(Type, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
 QMX_WIRE_JSON(ItemInstance, ItemId, ItemInstanceId, UnitPrice, UnitCurrency, PurchaseDate, RemainingUses)
-QMX_WIRE_JSON(PurchaseItemRequest, ItemId, Price, VirtualCurrency, StoreId, CatalogVersion, ClientRequestId, CustomTags)
+QMX_WIRE_JSON(PurchaseItemRequest, ItemId, Price, VirtualCurrency, StoreId, CatalogVersion, ClientRequestId, HotTrigger,
+              CustomTags)
 QMX_WIRE_JSON(PurchaseItemResult, Items)
 QMX_WIRE_JSON(AddUserVirtualCurrencyRequest, VirtualCurrency, Amount, Reason, ItemInstanceId, RefundOf, ClientRequestId,
               CustomTags)
@@ -136,7 +141,7 @@ QMX_WIRE_JSON(GetUserInventoryResult, Inventory, VirtualCurrency)
 QMX_WIRE_JSON(ConsumeItemRequest, ItemInstanceId, ConsumeCount, ClientRequestId, CustomTags)
 QMX_WIRE_JSON(ConsumeItemResult, ItemInstanceId, RemainingUses)
 QMX_WIRE_JSON(ConfirmLocalStorePurchaseRequest, ProductId, TransactionId, Signature, CurrencyCode, LocalPrice,
-              CustomTags)
+              HotTrigger, CustomTags)
 QMX_WIRE_JSON(ConfirmLocalStorePurchaseResult, Items)
 #undef QMX_WIRE_JSON
 

@@ -1,7 +1,7 @@
 // The premium shop across a restart and a language change, in the real program with its own backend: diamonds
-// bought in the app store and a car-speed booster bought with them; the game is left by its quit question and
-// started again on the same data folder, and shows the same balance, the same inventory and the booster's timer
-// going on from where it was. A language chosen in the settings processes the store again.
+// bought in the app store and a car-speed booster bought with them from its card in the store; the game is left by its
+// quit question and started again on the same data folder, and shows the same balance, the same inventory and the
+// booster's timer going on from where it was. A language chosen in the settings processes the store again.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,9 @@
 #include "premium/inventory/PremiumItemData.hpp"
 #include "premium/offers/PurchaseHistory.hpp"
 #include "premium/store/PlayfabPremiumStore.hpp"
+#include "premium/views/PremiumProductDisplays.hpp"
+#include "premium/views/PremiumStoreView.hpp"
+#include "ui/widgets/SelectableItems.hpp"
 
 using apptest::FindActiveUnder;
 using apptest::RunUntil;
@@ -43,8 +46,9 @@ namespace {
 
 using namespace QMX;
 
-constexpr int32_t SmallestPack = 80;                                       // qmx_diamonds_80
-constexpr const char* CarSpeedForADay = "1767225600.boosters.carspeed.1d"; // 80 diamonds, 24 h
+constexpr int32_t SmallestPack = 80;                                    // qmx_diamonds_80
+constexpr const char* CarSpeedBooster = "1767225600.boosters.carspeed"; // its first package: 80 diamonds, 24 h
+constexpr const char* CarSpeedForADay = "1767225600.boosters.carspeed.1d";
 constexpr double ADay = 24 * 3600.0;
 
 struct Game
@@ -94,17 +98,48 @@ struct Game
         return apptest::TapWhenShown(*game, *pointer, name, under, seconds);
     }
 
-    /// The diamond counter's plus, the first diamond pack, and Buy in the app store's own window.
+    /// The diamond counter's plus, the diamond packs' Buy, the first pack, and Buy in the app store's own window.
     void BuySmallestPack()
     {
         engine::SceneObject* counter = FindActiveUnder(*game, "PremiumCounter", "Counters");
         ASSERT_NE(counter, nullptr);
         ASSERT_TRUE(apptest::TapUi(*game, *pointer, *counter->FindChild("TopUp")));
         ASSERT_TRUE(TapUnder("Buy", "PremiumStoreView")) << "the store opens on the diamond packs";
-        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "the first pack is picked";
+        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "their selection, the first picked";
         ASSERT_TRUE(TapUnder("Confirm", "ConfirmDialog")) << "the app store asks";
         ASSERT_TRUE(TapUnder("Close", "PackageSelection"));
         ASSERT_TRUE(TapUnder("Back", "PremiumStoreView")) << "back to the map";
+    }
+
+    /// The map's 🛒, the boosters' tab, the car-speed booster's card and Buy; its package selection opens with the
+    /// day's package picked, and its Buy pays it with diamonds.
+    void BuyCarSpeedForADay()
+    {
+        ASSERT_TRUE(TapUnder("PremiumStoreButton", "HUD")) << "the store button on the map";
+        ASSERT_TRUE(TapUnder("boostersTab", "PremiumStoreView"));
+        auto* view = game->Scenes().FindObjectOfType<Premium::PremiumStoreViewUI>(true);
+        ASSERT_NE(view, nullptr);
+        Premium::PremiumProductDisplayUI* card = nullptr;
+        ASSERT_TRUE(RunUntil(*game, [&] {
+            for (Premium::PremiumProductDisplayUI* shown : view->Cards())
+                if (shown->DisplayedPremiumProduct() &&
+                    shown->DisplayedPremiumProduct()->ProductId() == CarSpeedBooster)
+                    card = shown;
+            return card != nullptr;
+        })) << "the boosters' cards";
+        ASSERT_TRUE(apptest::TapUi(*game, *pointer, card->Object())) << "the car-speed booster's card";
+        UI::SelectableItemUI* selected = nullptr;
+        ASSERT_TRUE(RunUntil(*game, [&] {
+            selected = view->GetParts().SelectionGroup->SelectedItem();
+            return selected && selected == card->GetComponent<UI::SelectableItemUI>();
+        })) << "its card is selected";
+        ASSERT_TRUE(TapUnder("Buy", "PremiumStoreView"));
+        engine::SceneObject* cards = nullptr;
+        ASSERT_TRUE(RunUntil(*game, [&] {
+            cards = FindActiveUnder(*game, "Cards", "PackageSelection");
+            return cards && cards->ChildCount() == 3;
+        })) << "its three packages";
+        ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "the first, a day's, is picked";
     }
 
     /// The car-speed booster's effect, once the booster was applied.
@@ -172,12 +207,18 @@ TEST(PremiumShopProgram, ARestartShowsTheSameBalanceInventoryAndABoostersTimerGo
             ASSERT_NO_FATAL_FAILURE(g.BuySmallestPack());
             ASSERT_TRUE(g.Shows(pack * SmallestPack)) << g.Counter();
         }
-        // No view of the store sells boosters yet: the booster is bought as its Buy button would buy it.
         ASSERT_EQ(g.CarSpeed(), nullptr);
-        engine::Task<Premium::PurchaseResult> bought = g.Store().StartPurchase(CarSpeedForADay);
+        ASSERT_NO_FATAL_FAILURE(g.BuyCarSpeedForADay());
         ASSERT_TRUE(RunUntil(
-            *g.game, [&] { return bought.IsCompleted(); }, 30));
-        ASSERT_TRUE(bought.IsCompletedSuccessfully());
+            *g.game,
+            [&] {
+                const auto& records = g.Scene().Get<Premium::PurchaseHistory>().Records();
+                return !records.empty() && records.back().PackageId == CarSpeedForADay;
+            },
+            30))
+            << "the day's package was bought";
+        ASSERT_TRUE(g.TapUnder("Close", "PackageSelection"));
+        ASSERT_TRUE(g.TapUnder("Back", "PremiumStoreView")) << "back to the map";
         ASSERT_TRUE(g.Shows(SmallestPack)) << "the booster's 80 diamonds were taken: " << g.Counter();
         Economy::EffectPtr boost;
         ASSERT_TRUE(RunUntil(

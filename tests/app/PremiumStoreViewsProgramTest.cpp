@@ -1,10 +1,12 @@
 // The premium store's views in the real program with its own backend, headless, with the mouse: a "finish now"
 // the diamonds do not pay, its top-up window closed, reveals the hot diamond flash sale, which pops up on the map in
-// the showcase and is bought there in the app store's own window; the diamond counter's "+" opens the store on the
-// diamond packs, a tab switch shows the currencies, a product of several packages opens their selection, a diamond
-// pack bought there raises the balance on screen, a vehicle is bought for diamonds with the buy button; a new
-// extractor's construction is finished with its speed-up button, and the HUD's vehicle boost button, shown once its
-// premium item is bought, boosts the region's cars. No text of these screens is cut short.
+// the showcase and is bought there in the app store's own window, with its hot bonus; the diamond counter's "+"
+// opens the store on the diamond packs, a tab switch shows the currencies, a product of several packages opens
+// their selection, a diamond pack bought there raises the balance on screen, a vehicle is bought for diamonds with
+// the buy button, a reward box's contents open in their window; a new extractor's construction is finished with its
+// speed-up button, and the HUD's vehicle boost button, shown once its premium item is bought, boosts the region's
+// cars. A player of some hours sees the active manager's offer from its notification in the showcase. No text of
+// any of these screens is cut short.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 
 #include "ExtractorPlacement.hpp"
 #include "ProgramRunner.hpp"
+#include "SavedGame.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/HudSignals.hpp"
@@ -25,6 +28,7 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
+#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -36,6 +40,7 @@
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
+#include "hud/notifications/SmartNotifications.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -44,14 +49,18 @@
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "premium/catalog/PremiumCatalogModel.hpp"
 #include "premium/store/PlayfabPremiumStore.hpp"
 #include "premium/views/PremiumProductDisplays.hpp"
 #include "premium/views/PremiumStoreView.hpp"
+#include "premium/views/SpecialOfferPanels.hpp"
+#include "premium/views/SpecialOfferShowcase.hpp"
 #include "transport/missions/TransportManager.hpp"
 #include "transport/missions/TransportMission.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 #include "ui/widgets/Tabs.hpp"
 
@@ -70,9 +79,8 @@ constexpr const char* CurrenciesCategory = "1767225600.currencies";
 constexpr const char* Coins = "1767225600.currencies.coins";
 constexpr const char* FirstPremiumCar = "1767225600.vehicles.t2car";
 constexpr const char* VehicleBooster = "1767225600.boosters.vehiclebooster";
-/// The shop's screens, whose texts must all fit.
-const std::vector<std::string> ShopScreens = {"PremiumStoreView", "PackageSelection", "SpecialOfferShowcaseWindow",
-                                              "PremiumPurchaseProcessingIndicator", "PremiumContentWindow"};
+constexpr const char* ActiveManagerPack = "1767225600.special.activemanager";
+const std::vector<std::string> NothingCut;
 
 struct Session
 {
@@ -128,19 +136,21 @@ struct Session
             *game, [&] { return !FindActiveUnder(*game, "PremiumPurchaseProcessingIndicator", "HUD"); }, seconds);
     }
 
-    /// Draws the frame (for the README when QMX_FIRST_HOUR_PICTURES names a folder) and lists the shop's texts it
-    /// cut short.
+    /// The texts on screen cut short, once the screen has faded in and been drawn.
+    std::vector<std::string> CutTexts()
+    {
+        Wait(800);
+        return apptest::CutTexts(*game);
+    }
+    /// The same, with the frame drawn for the README when QMX_FIRST_HOUR_PICTURES names a folder.
     std::vector<std::string> Picture(const std::string& name)
     {
+        std::vector<std::string> cut = CutTexts();
         const std::filesystem::path file = pictures / (name + ".png");
         game->SaveScreenshot(file);
         if (const char* keep = std::getenv("QMX_FIRST_HOUR_PICTURES"))
             std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
-        std::vector<std::string> cut;
-        for (const std::string& text : apptest::CutTexts(*game))
-            for (const std::string& screen : ShopScreens)
-                if (text.find("/" + screen + "/") != std::string::npos) cut.push_back(text);
         return cut;
     }
 
@@ -232,7 +242,11 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Upgrade", "UpgradeDetailsView"));
     ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog"));
     ASSERT_TRUE(s.TapUnder("Boost", "UpgradeDetailsView"));
-    ASSERT_TRUE(s.TapUnder("Close", "TopUpDialog")) << "too few diamonds: the top-up window";
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "Close", "TopUpDialog"); }, 10))
+        << "too few diamonds: the top-up window";
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the top-up window";
+    ASSERT_TRUE(s.TapUnder("Close", "TopUpDialog"));
     ASSERT_TRUE(s.TapUnder("Close", "BasicDetailsPanel")) << "back to the map";
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
 
@@ -244,12 +258,19 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(sale->HotExtras()) << "the flash sale revealed hot, with its bonus";
     EXPECT_TRUE(FindActiveUnder(*s.game, "HotBonus", "SpecialOfferShowcaseWindow")) << "its bonus shows";
     EXPECT_TRUE(FindActiveUnder(*s.game, "Effectiveness", "SpecialOfferShowcaseWindow"));
-    s.Wait(600);
-    EXPECT_EQ(s.Picture("premium-special-offer"), std::vector<std::string>{}) << "texts cut short in the showcase";
+    EXPECT_EQ(s.Picture("premium-special-offer"), NothingCut) << "texts cut short in the showcase";
     ASSERT_TRUE(s.TapUnder("Buy", "SpecialOfferShowcaseWindow"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "Confirm", "ConfirmDialog"); }, 10));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the app store's window";
     ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
-    int64_t balance = 1000;
-    ASSERT_TRUE(s.Shows(balance)) << "the flash sale's diamonds: " << s.Counter();
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "PremiumPurchaseProcessingIndicator", "HUD"); }, 10))
+        << "the purchase's indicator";
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the purchase's indicator";
+    ASSERT_EQ(sale->HotExtras()->ExtraDiamonds, 100);
+    int64_t balance = 1000 + 100;
+    ASSERT_TRUE(s.Shows(balance)) << "the flash sale's diamonds and its hot bonus: " << s.Counter();
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return !FindActiveUnder(*s.game, "SpecialOfferPanel", "SpecialOfferShowcaseWindow"); }, 20))
         << "bought up to its limit, the offer leaves the showcase, which closes";
@@ -262,8 +283,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.InState(Hud::HUDViewState::PremiumStoreView)) << "the store opens";
     EXPECT_EQ(s.SelectedTab(), DiamondsCategory);
     EXPECT_EQ(s.SelectedProduct(), DiamondPacks) << "on the page the counter asked for";
-    s.Wait(1000); // the mode and its cards fade in
-    EXPECT_EQ(s.Picture("premium-store-diamonds"), std::vector<std::string>{}) << "texts cut short in the store";
+    EXPECT_EQ(s.Picture("premium-store-diamonds"), NothingCut) << "texts cut short in the store";
 
     // Another tab: the currencies, their first product selected.
     ASSERT_TRUE(s.TapUnder("currenciesTab", "PremiumStoreView"));
@@ -271,16 +291,14 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         *s.game, [&] { return s.SelectedTab() == CurrenciesCategory; }, 5));
     EXPECT_EQ(s.SelectedProduct(), Coins);
     EXPECT_GT(s.Store().Cards().size(), 1u);
-    s.Wait(1000);
-    EXPECT_EQ(s.Picture("premium-store"), std::vector<std::string>{}) << "texts cut short in the store";
+    EXPECT_EQ(s.Picture("premium-store"), NothingCut) << "texts cut short in the store";
 
     // Coins come in several packages: the buy button opens their selection.
     ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.PackageCards() == 4; }, 5))
         << "the coins' four packages";
-    s.Wait(1000); // the window pops in
-    EXPECT_EQ(s.Picture("premium-package-selection"), std::vector<std::string>{});
+    EXPECT_EQ(s.Picture("premium-package-selection"), NothingCut) << "texts cut short in the package selection";
     ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.PackageCards() == 0; }, 5));
@@ -292,6 +310,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.PackageCards() == 5; }, 5));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the diamond packs";
     ASSERT_TRUE(s.Tap(*s.PackageCard(1))) << "the pack of 500";
     ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection"));
     ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
@@ -307,6 +326,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("vehiclesTab", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.SelectedProduct() == FirstPremiumCar; }, 5));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the vehicles";
     Transport::VehicleSystem* regionCars = nullptr;
     for (Transport::VehicleSystem* system : s.game->Scenes().FindObjectsOfType<Transport::VehicleSystem>(false))
         if (system->Object().Name() != "GlobalVehicleSystem") regionCars = system;
@@ -320,17 +340,33 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("boostersTab", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.SelectedTab() == "1767225600.boosters"; }, 5));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the boosters";
     ASSERT_TRUE(s.TapCard(VehicleBooster));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.SelectedProduct() == VehicleBooster; }, 5));
     ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.PackageCards() == 2; }, 5));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the booster's packages";
     ASSERT_TRUE(s.TapUnder("Buy", "PackageSelection")) << "the first package is picked";
     balance -= 60;
     ASSERT_TRUE(s.Shows(balance)) << s.Counter();
     ASSERT_TRUE(s.IndicatorsGone());
     ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
+
+    // A reward box's contents, in their own window.
+    ASSERT_TRUE(s.TapUnder("boxesTab", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return s.SelectedTab() == "1767225600.boxes"; }, 5));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the reward boxes";
+    ASSERT_TRUE(s.TapUnder("OpenContent", "PremiumStoreView"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "ContentItem", "PremiumContentWindow"); }, 5))
+        << "the box's contents";
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the contents' window";
+    ASSERT_TRUE(s.TapUnder("Close", "PremiumContentWindow"));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return !FindActiveUnder(*s.game, "Panel", "PremiumContentWindow"); }, 5));
     ASSERT_TRUE(s.TapUnder("Back", "PremiumStoreView"));
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
     ASSERT_NE(regionCars, nullptr) << "the region has its cars' system";
@@ -346,6 +382,9 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&extractor->Object()),
                                          std::string(Hud::ObjectDetailViewTabs::GeneralTabKey)}});
     ASSERT_TRUE(s.TapUnder("Boost", "BuildingConstructionDetailsView")) << "the construction's speed-up button";
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "Confirm", "PremiumPurchaseDialog"); }, 10));
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the speed-up's question";
     ASSERT_TRUE(s.TapUnder("Confirm", "PremiumPurchaseDialog"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return purchase->State() == Core::PurchasableState::PurchaseClaim; }, 20))
@@ -382,10 +421,119 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return !onTheRoad().empty(); }, 30))
         << "the car drives out";
-    ASSERT_TRUE(s.TapUnder("Boost", "PremiumVehicleBoostButton")) << "the boost button shows with its item";
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return FindActiveUnder(*s.game, "Boost", "PremiumVehicleBoostButton"); }, 10))
+        << "the boost button shows with its item";
+    EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short by the boost button";
+    ASSERT_TRUE(s.TapUnder("Boost", "PremiumVehicleBoostButton"));
     for (Transport::TransporterVehicle* car : onTheRoad())
         EXPECT_TRUE(car->IsShortBoosted()) << "every car on the road is boosted";
 
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    s.game->Quit();
+}
+
+// Some hours into the game the active manager's offer is on sale beside the starter pack: the showcase pops up on
+// the starter pack by itself, and once it is closed, the active manager's own notification opens the showcase on
+// its page, with its two boosts.
+TEST(PremiumStoreViewsProgram, TheActiveManagersOfferOpensFromItsNotification)
+{
+    TempDir data;
+    apptest::AcceptTerms(data.Path());
+    std::string key;
+    {
+        App::GameSession first({.DataDir = data.Path()});
+        ASSERT_TRUE(apptest::StartAndWaitUntilPlayable(first));
+        first.Project().Get<engine::ConsoleRegistry>().Execute("tutskip");
+        first.Scenes()
+            .GetSceneByName("MainScene")
+            ->GetContainer()
+            ->Get<Economy::IProgressSystem>()
+            .SetUnlocked(Core::ProgressUnlockType::PremiumShop, 0, true);
+        key = first.Project().Get<Persistence::SqlitePersistenceSystem>().SigningKey();
+        first.Quit();
+    }
+    {
+        // Four hours played, as the save of such a player says.
+        Persistence::SaveWrapper save = apptest::ReadCurrentSave(data.Path());
+        ASSERT_TRUE(save.Model() && save.Model()->Time);
+        save.Model()->Time->PlayTime = 4 * 3600.0;
+        save.Model()->Time->RealTime = 4 * 3600.0;
+        ASSERT_NO_THROW(apptest::WriteCurrentSave(data.Path(), save, key));
+    }
+
+    TempDir pictures;
+    Session s;
+    s.pictures = pictures.Path();
+    s.game = std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true});
+    ASSERT_TRUE(apptest::StartAndWaitUntilPlayable(*s.game));
+    ASSERT_TRUE(RunUntil(*s.game, [&] {
+        return !FindActiveUnder(*s.game, "LoadingScreen", "LoadingScreenCanvas") &&
+               !FindActiveUnder(*s.game, "BenchmarkCover", "BenchmarkCanvas");
+    })) << "nothing covers the map";
+    s.game->Project().Get<engine::Input>().SetMousePresent(true);
+    s.pointer = std::make_unique<engine::InputInjector>(s.game->Project().Get<engine::Input>());
+    const auto onSale = [&](const std::string& productId) {
+        for (const auto& offer : s.Shop().SpecialOffers())
+            if (offer->Product().ProductId() == productId && offer->CanPurchase()) return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return onSale(ActiveManagerPack); }, 30))
+        << "revealed after three hours of play";
+
+    // The first offer pops up by itself; closed, it leaves the map to the notifications.
+    auto* window = static_cast<Premium::SpecialOfferShowcaseWindowUI*>(nullptr);
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return (window = s.game->Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>()); },
+        30))
+        << "a showcase pops up on the map";
+    ASSERT_NE(window->HoveredOfferId(), ActiveManagerPack) << "on the first offer, not this one";
+    const auto pageOf = [&](const std::string& offerId) -> engine::SceneObject* {
+        for (engine::SceneObject& panel : window->GetParts().ContentHost->Children())
+            if (auto* id = panel.GetComponent<Premium::SpecialOfferIdUI>(); id && id->OfferId == offerId) return &panel;
+        return nullptr;
+    };
+    engine::SceneObject* page = pageOf(window->HoveredOfferId());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(pageOf(ActiveManagerPack), nullptr) << "the showcase pages to the active manager's offer too";
+    ASSERT_TRUE(s.Tap(*page->FindChild("Close"))) << "the close button of the page in the middle";
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return !s.game->Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 10));
+
+    // The active manager's notification, in its own look, opens the showcase on its page.
+    Hud::SmartNotificationItemUI* notification = nullptr;
+    ASSERT_TRUE(RunUntil(
+        *s.game,
+        [&] {
+            for (auto* item : s.game->Scenes().FindObjectsOfType<Hud::SmartNotificationItemUI>())
+                if (!item->IsDisposed() && item->Variant() == Core::NotificationVariant::ActiveManagerPack)
+                    notification = item;
+            return notification != nullptr;
+        },
+        10))
+        << "the offer's notification shows on the map";
+    ASSERT_TRUE(s.Tap(notification->Object()));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return (window = s.game->Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>()); },
+        10))
+        << "the notification opens the showcase";
+    EXPECT_EQ(window->HoveredOfferId(), ActiveManagerPack);
+    page = pageOf(ActiveManagerPack);
+    ASSERT_NE(page, nullptr) << "the showcase has the active manager's page";
+    EXPECT_EQ(s.Picture("premium-active-manager"), NothingCut) << "texts cut short in the showcase";
+    const engine::Rect seen = UI::SeenRect(*page->GetComponent<engine::RectTransform>());
+    const engine::Rect whole = UI::SeenRect(*window->Object().GetComponent<engine::RectTransform>());
+    EXPECT_NEAR(seen.X + seen.Width / 2, whole.X + whole.Width / 2, whole.Width / 10)
+        << "its page is the one in the middle";
+    EXPECT_EQ(page->FindChild("Name")->GetComponent<engine::Text>()->GetText(), "Active Manager Pack");
+    EXPECT_FALSE(page->FindChild("Sticker")->ActiveSelf()) << "an offer without a sticker shows no empty one";
+    EXPECT_EQ(page->GetComponentsInChildren<Premium::PremiumContentItemDisplayUI>().size(), 2u)
+        << "the boost button and the stronger tap boost";
+    ASSERT_TRUE(s.Tap(*page->FindChild("Close")));
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return !s.game->Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 10))
+        << "closed";
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     s.game->Quit();
 }

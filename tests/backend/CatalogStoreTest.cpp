@@ -70,6 +70,20 @@ TEST(CatalogStore, TheStoreSellsEveryPackageOfTheCatalogAsTheCatalogPricesIt)
         EXPECT_EQ(it->Item.VirtualCurrencyPrices, (std::map<std::string, uint32_t>{{c.currency, c.price}}));
         EXPECT_EQ(it->DiamondGrant, c.diamonds);
     }
+    // A hot variant's bonus diamonds go with its offer's package only.
+    for (const ServerStoreItem& item : store) {
+        const std::string& id = item.Item.ItemId;
+        const bool hotOffer = id == "qmx_flash_diamonds_1000" || id == "qmx_fleet_pro" || id == "qmx_logistics_master";
+        EXPECT_EQ(item.HotBonuses.empty(), !hotOffer) << id;
+    }
+    auto flash = std::find_if(store.begin(), store.end(),
+                              [](const auto& item) { return item.Item.ItemId == "qmx_flash_diamonds_1000"; });
+    ASSERT_NE(flash, store.end());
+    ASSERT_EQ(flash->HotBonuses.size(), 1u);
+    EXPECT_EQ(flash->HotBonuses[0].OfferId, "DiamondFlashSale");
+    EXPECT_EQ(flash->HotBonuses[0].Trigger, "LowDiamonds");
+    EXPECT_EQ(flash->HotBonuses[0].ExtraDiamonds, 100);
+    EXPECT_EQ(flash->HotBonuses[0].CooldownHours, 72);
 }
 
 TEST(CatalogStore, ACatalogTheStoreCannotUseIsNamedWithWhatIsWrong)

@@ -28,15 +28,15 @@ protected:
     std::string NextId() { return "req-" + std::to_string(++requestCounter); }
 
     Reply Confirm(const std::string& ticket, const std::string& product, const std::string& transaction,
-                  const std::string& secret = "test-store-secret")
+                  const std::string& secret = "test-store-secret", const json& hotTrigger = nullptr)
     {
-        return Post("/Client/ConfirmLocalStorePurchase",
-                    {{"ProductId", product},
-                     {"TransactionId", transaction},
-                     {"Signature", wire::LocalStoreReceiptSignature(secret, product, transaction)},
-                     {"CurrencyCode", "EUR"},
-                     {"LocalPrice", 19.99}},
-                    ticket);
+        json body{{"ProductId", product},
+                  {"TransactionId", transaction},
+                  {"Signature", wire::LocalStoreReceiptSignature(secret, product, transaction)},
+                  {"CurrencyCode", "EUR"},
+                  {"LocalPrice", 19.99}};
+        if (!hotTrigger.is_null()) body["HotTrigger"] = hotTrigger;
+        return Post("/Client/ConfirmLocalStorePurchase", body, ticket);
     }
 
     Reply Consume(const std::string& ticket, const std::string& instance, const std::string& requestId)
@@ -221,6 +221,63 @@ TEST_F(Economy, ABoughtPackGrantsItsDiamondsOnceAfterItIsConsumed)
               403)
         << "the pack's diamonds are used up";
     EXPECT_EQ(Balance(ticket), 2600);
+}
+
+// The flash sale made hot by few diamonds carries 100 bonus diamonds: the server's amount, on the bought item, once
+// per its 72 hours of hot cooldown; a trigger the offer has no bonus for, or a package of no offer, adds nothing.
+TEST_F(Economy, AHotOffersBonusIsTheServersOncePerHotCooldown)
+{
+    constexpr const char* FlashSale = "qmx_flash_diamonds_1000"; // 1000 diamonds; hot on LowDiamonds: +100
+    std::string ticket = Login("hot-buyer").second;
+    // What consuming a bought item lets the player be granted, taken in two grants as the game takes them.
+    auto buy = [&](const std::string& product, const std::string& transaction, const json& trigger) {
+        auto bought = Confirm(ticket, product, transaction, "test-store-secret", trigger);
+        EXPECT_EQ(bought.Status, 200) << bought.Body.dump();
+        const std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
+        EXPECT_EQ(Consume(ticket, instance, NextId()).Status, 200);
+        return instance;
+    };
+    auto grant = [&](const std::string& instance, int amount) {
+        return Grant(ticket, {{"Amount", amount}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
+            .Status;
+    };
+    struct Case
+    {
+        const char* what;
+        const char* product;
+        json trigger;
+        int64_t hoursLater;
+        bool bonus;
+    } const cases[] = {
+        {"hot", FlashSale, "LowDiamonds", 0, true},
+        {"hot again within the cooldown", FlashSale, "LowDiamonds", 71, false},
+        {"a trigger without a bonus", FlashSale, "NoVehicles", 0, false},
+        {"not hot", FlashSale, "", 0, false},
+        {"a pack of no offer", DiamondPack, "LowDiamonds", 0, false},
+        {"hot once the cooldown is over", FlashSale, "LowDiamonds", 2, true},
+    };
+    int64_t balance = 0;
+    int transaction = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hoursLater > 0) {
+            *now += c.hoursLater * 3600 * 1000;
+            ticket = Login("hot-buyer").second; // the old ticket has run out
+        }
+        const std::string instance = buy(c.product, "tx-hot-" + std::to_string(++transaction), c.trigger);
+        const int pack = std::string(c.product) == FlashSale ? 1000 : 2600;
+        EXPECT_EQ(grant(instance, pack + (c.bonus ? 100 : 0) + 1), 403) << "never more than the server vouches for";
+        EXPECT_EQ(grant(instance, pack), 200);
+        EXPECT_EQ(grant(instance, 100), c.bonus ? 200 : 403);
+        balance += pack + (c.bonus ? 100 : 0);
+        EXPECT_EQ(Balance(ticket), balance);
+    }
+    auto repeat = Confirm(ticket, FlashSale, "tx-hot-1", "test-store-secret", "LowDiamonds");
+    EXPECT_EQ(repeat.Status, 200) << "a lost reply's repeat";
+    EXPECT_EQ(Inventory(ticket)["Inventory"].size(), 0u) << "adds no second item";
+    EXPECT_EQ(Confirm(ticket, FlashSale, "tx-bad", "test-store-secret", "../Low").Body["errorCode"], 1000);
+    EXPECT_EQ(Confirm(ticket, FlashSale, "tx-bad", "test-store-secret", 7).Body["errorCode"], 1000);
+    EXPECT_EQ(Balance(ticket), balance);
 }
 
 TEST_F(Economy, ReceiptsMustBeSignedAndCountOncePerTransaction)

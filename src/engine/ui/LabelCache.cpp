@@ -93,7 +93,8 @@ bool LabelCache::Compose(const UiMesh& mesh, Entry& e)
             const int x1 = static_cast<int>(std::lround((v[2].Position.x - mn.x) * e.ScaleX));
             const int y0 = static_cast<int>(std::lround((mx.y - v[1].Position.y) * e.ScaleY));
             const int y1 = static_cast<int>(std::lround((mx.y - v[0].Position.y) * e.ScaleY));
-            if (x1 <= x0 || y1 <= y0) continue;
+            if (x1 < x0 || y1 < y0) return false; // mirrored (a flip of the mesh): the plain path draws it
+            if (x1 == x0 || y1 == y0) continue;
             const float su0 = v[1].Uv.x * static_cast<float>(tw), su1 = v[2].Uv.x * static_cast<float>(tw);
             const float sv0 = v[1].Uv.y * static_cast<float>(th), sv1 = v[0].Uv.y * static_cast<float>(th);
             const float stepX = (su1 - su0) / static_cast<float>(x1 - x0);

@@ -347,6 +347,14 @@ private:
         o.NotificationType =
             OptionalNamedEnum(r, "notificationType", Core::NotificationVariant::Regular, "a notification look");
         if (r.Has("product") && !r.Json().at("product").is_null()) o.Product = ReadProduct(r.Object("product"));
+        // The flash sale's window counts the diamonds of the offer's first package: without them it cannot show it.
+        if (o.ShowcaseWindowType == Core::SpecialOfferWindowVariant::FlashSale && o.Product &&
+            !o.Product->Packages.empty()) {
+            const std::shared_ptr<PremiumPackageDefinition>& first = o.Product->Packages.front();
+            if (!first || !first->PurchaseResult || first->PurchaseResult->Currencies.empty())
+                r.Fail("showcaseWindowType", "is FlashSale, whose window shows the currency the offer's first "
+                                             "package grants, but that package grants none");
+        }
         if (r.Has("hotVariants"))
             for (const DefinitionReader& v : r.Array("hotVariants"))
                 o.HotVariants.push_back(ReadHotVariant(v));

@@ -287,6 +287,8 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::ExecuteVirtualPurchase(const P
     request.VirtualCurrency = package.PriceCurrency;
     request.StoreId = StoreId;
     request.CatalogVersion = services_.Catalog.Id;
+    std::optional<Core::PremiumSpecialOfferHotExtras> hot = HotExtrasOf(package.PackageId);
+    if (hot) request.HotTrigger = hot->TriggerType;
     engine::Task<wire::PurchaseItemResult> call = services_.Backend.PurchaseItem(std::move(request));
     wire::PurchaseItemResult answer = co_await call;
     if (!answer.Items.empty()) ++services_.Stats.Global().Premium->VirtualPurchaseCount;
@@ -295,7 +297,8 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::ExecuteVirtualPurchase(const P
     if (services_.Analytics)
         services_.Analytics->PushActionableEvent(
             "store_purchase_virtual", {{"diamonds_spent", package.PriceAmt}, {"package_id", package.PackageId}});
-    engine::Task<PurchaseResult> finished = FinalizePurchaseAndApplyResults(std::move(answer.Items));
+    engine::Task<PurchaseResult> finished =
+        FinalizePurchaseAndApplyResults(std::move(answer.Items), std::move(hot), true);
     co_return co_await finished;
 }
 
@@ -308,10 +311,14 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::CompleteRealMoneyPurchase(plat
     request.Signature = purchase.Signature;
     request.CurrencyCode = purchase.Product.IsoCurrencyCode;
     request.LocalPrice = purchase.Product.LocalizedPrice;
+    // The offer as it is when the app store answers: an orphaned purchase of an offer no longer hot gets no bonus.
+    std::optional<Core::PremiumSpecialOfferHotExtras> hot = HotExtrasOf(purchase.Product.Id);
+    if (hot) request.HotTrigger = hot->TriggerType;
     engine::Task<wire::ConfirmLocalStorePurchaseResult> confirm =
         services_.Backend.ConfirmLocalStorePurchase(std::move(request));
     wire::ConfirmLocalStorePurchaseResult confirmed = co_await confirm;
-    engine::Task<PurchaseResult> finished = FinalizePurchaseAndApplyResults(std::move(confirmed.Items));
+    engine::Task<PurchaseResult> finished =
+        FinalizePurchaseAndApplyResults(std::move(confirmed.Items), std::move(hot), false);
     PurchaseResult result = co_await finished;
     // Only now is the app store told: until then it delivers the purchase again at the next start.
     if (platformStore_) platformStore_->FinalizePurchase(purchase.Product);
@@ -333,7 +340,18 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::CompleteRealMoneyPurchase(plat
     co_return result;
 }
 
-engine::Task<PurchaseResult> PlayfabPremiumStore::FinalizePurchaseAndApplyResults(std::vector<wire::ItemInstance> items)
+std::optional<Core::PremiumSpecialOfferHotExtras> PlayfabPremiumStore::HotExtrasOf(const std::string& packageId) const
+{
+    for (const auto& offer : specialOffers_) {
+        if (!offer || !offer->HotExtras() || offer->HotExtras()->ExtraDiamonds <= 0) continue;
+        for (const Core::IPremiumPackage* package : offer->Product().Packages())
+            if (package && package->PackageId() == packageId) return offer->HotExtras();
+    }
+    return std::nullopt;
+}
+
+engine::Task<PurchaseResult> PlayfabPremiumStore::FinalizePurchaseAndApplyResults(
+    std::vector<wire::ItemInstance> items, std::optional<Core::PremiumSpecialOfferHotExtras> hot, bool diamondLockHeld)
 {
     using Code = PremiumShopExceptionCode;
     if (items.empty())
@@ -350,6 +368,11 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::FinalizePurchaseAndApplyResult
     engine::Task<PlayfabPremiumInventoryEntitlement> consume =
         services_.Inventory.ConsumeItem(items.front().ItemInstanceId, true);
     PlayfabPremiumInventoryEntitlement entitlement = co_await consume;
+    if (hot) {
+        // On top of the package's content; the backend grants it only for the item it credited the bonus to.
+        engine::Task<bool> bonus = GrantItemDiamonds(hot->ExtraDiamonds, entitlement.InstanceId, diamondLockHeld);
+        co_await bonus;
+    }
     services_.Persistence
         .Save(Persistence::CloudSyncMode::SendAccordingToPeriodicTimer,
               Persistence::SerializationThreadMode::MainThread, Persistence::SaveSyncBlockingMode::NonBlocking)
@@ -373,13 +396,15 @@ void PlayfabPremiumStore::HandleOrphanedPurchase(const platform::AppStorePurchas
 engine::Task<bool> PlayfabPremiumStore::TransferDiamonds(int32_t amount, bool grant, std::string reasonName,
                                                          std::string lockText, std::string failureText,
                                                          wire::AddUserVirtualCurrencyRequest grantRequest,
-                                                         std::string spendRequestId)
+                                                         std::string spendRequestId, bool lockHeld)
 {
     Permit permit{diamondBalanceChangeLock_};
     try {
-        engine::Task<bool> locked = diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout);
-        permit.Acquired = co_await locked;
-        if (!permit.Acquired) throw std::runtime_error(lockText);
+        if (!lockHeld) {
+            engine::Task<bool> locked = diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout);
+            permit.Acquired = co_await locked;
+            if (!permit.Acquired) throw std::runtime_error(lockText);
+        }
         int32_t balance = 0;
         if (grant) {
             grantRequest.VirtualCurrency = wire::DiamondCurrencyCode;
@@ -429,12 +454,18 @@ engine::Task<bool> PlayfabPremiumStore::GrantDiamonds(int32_t amount, Core::Diam
 
 engine::Task<bool> PlayfabPremiumStore::GrantPackageDiamonds(int32_t amount, std::string itemInstanceId)
 {
+    engine::Task<bool> granted = GrantItemDiamonds(amount, std::move(itemInstanceId), false);
+    co_return co_await granted;
+}
+
+engine::Task<bool> PlayfabPremiumStore::GrantItemDiamonds(int32_t amount, std::string itemInstanceId, bool lockHeld)
+{
     wire::AddUserVirtualCurrencyRequest request;
     request.ItemInstanceId = std::move(itemInstanceId);
-    engine::Task<bool> granted =
-        TransferDiamonds(amount, true, ReasonName(Core::DiamondGrantReason::PurchasedDiamondPack),
-                         "Failed to acquired diamond-transfer lock for diamond grant.",
-                         "Failed to grant {Amount} of diamonds for {Reason}: {Error}", std::move(request), {});
+    engine::Task<bool> granted = TransferDiamonds(
+        amount, true, ReasonName(Core::DiamondGrantReason::PurchasedDiamondPack),
+        "Failed to acquired diamond-transfer lock for diamond grant.",
+        "Failed to grant {Amount} of diamonds for {Reason}: {Error}", std::move(request), {}, lockHeld);
     co_return co_await granted;
 }
 

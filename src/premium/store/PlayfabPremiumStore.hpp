@@ -146,10 +146,18 @@ private:
     engine::Task<std::vector<wire::StoreItem>> GetPlayfabStore();
     engine::Task<PurchaseResult> ExecuteVirtualPurchase(const PremiumPackageDefinition& package);
     engine::Task<PurchaseResult> CompleteRealMoneyPurchase(platform::AppStorePurchase purchase);
-    engine::Task<PurchaseResult> FinalizePurchaseAndApplyResults(std::vector<wire::ItemInstance> items);
+    /// `hot`: the bonus of the hot offer the package was bought from, granted on top of its content; the diamond
+    /// purchase holds the diamond-transfer lock already (`diamondLockHeld`).
+    engine::Task<PurchaseResult> FinalizePurchaseAndApplyResults(std::vector<wire::ItemInstance> items,
+                                                                 std::optional<Core::PremiumSpecialOfferHotExtras> hot,
+                                                                 bool diamondLockHeld);
+    /// Diamonds the consumed item credits on the backend (its pack's, a hot offer's bonus).
+    engine::Task<bool> GrantItemDiamonds(int32_t amount, std::string itemInstanceId, bool lockHeld);
+    /// The bonus of the hot special offer that sells the package now, none when it is not hot.
+    std::optional<Core::PremiumSpecialOfferHotExtras> HotExtrasOf(const std::string& packageId) const;
     engine::Task<bool> TransferDiamonds(int32_t amount, bool grant, std::string reasonName, std::string lockText,
                                         std::string failureText, wire::AddUserVirtualCurrencyRequest grantRequest,
-                                        std::string spendRequestId);
+                                        std::string spendRequestId, bool lockHeld = false);
     void HandleOrphanedPurchase(const platform::AppStorePurchase& purchase);
     void ApplyProcessed(ProcessedCatalog processed);
 

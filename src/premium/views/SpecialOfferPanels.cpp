@@ -71,7 +71,9 @@ void SpecialOfferBasicDataUI::Initialize(const Core::IPremiumSpecialOffer& offer
 
 void SpecialOfferStickerUI::Initialize(const Core::IPremiumSpecialOffer& offer)
 {
-    if (StickerLabel) StickerLabel->SetText(offer.StickerText().value_or(std::string()));
+    const std::string text = offer.StickerText().value_or(std::string());
+    if (StickerLabel) StickerLabel->SetText(text);
+    if (Container) Container->SetActive(!text.empty());
 }
 
 void SpecialOfferContentUI::Inject(engine::Container& container)
@@ -283,7 +285,9 @@ engine::SceneObject& SpecialOfferPanelTemplate(engine::SceneObject& parent, Core
     sticker.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -40}).Size({340, 80}).Image(ViewStyle::Sticker);
     engine::UiBuilder stickerText = sticker.Child("Label");
     stickerText.Stretch({10, 10, 6, 6});
-    panel.Add<SpecialOfferStickerUI>().StickerLabel = &ViewStyle::FitLabel(stickerText, 36);
+    auto& stickerUi = panel.Add<SpecialOfferStickerUI>();
+    stickerUi.StickerLabel = &ViewStyle::FitLabel(stickerText, 36);
+    stickerUi.Container = &sticker.Object();
 
     auto& expiration = panel.Add<SpecialOfferExpirationUI>();
     engine::UiBuilder counter = panel.Child("Expiration");

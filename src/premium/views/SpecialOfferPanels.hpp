@@ -62,6 +62,8 @@ class SpecialOfferStickerUI final : public engine::Component, public ISpecialOff
 {
 public:
     engine::Text* StickerLabel = nullptr;
+    /// Hidden for an offer without a sticker text, rather than an empty sticker.
+    engine::SceneObject* Container = nullptr;
     void Initialize(const Core::IPremiumSpecialOffer& offer) override;
 };
 

@@ -198,17 +198,15 @@ void DorVaneTabHeaderVisualsUI::Update()
 void DorVaneTabHeaderVisualsUI::UpdateBackgroundShapes(int siblingIndex, int childrenCount)
 {
     if (!BackgroundImage) return;
-    if (childrenCount == 1) {
-        if (DoubleCornerSprite) BackgroundImage->SetSprite(*DoubleCornerSprite);
-    } else if (siblingIndex == 0) {
+    // Only the last header mirrors its corner; one that was last before more headers came is not mirrored any more.
+    const bool last = childrenCount > 1 && siblingIndex == childrenCount - 1;
+    if (childrenCount == 1 && DoubleCornerSprite)
+        BackgroundImage->SetSprite(*DoubleCornerSprite);
+    else if (siblingIndex == 0 || last)
         BackgroundImage->SetSprite(*CornerSprite);
-        BackgroundFlippable->SetEnabled(false);
-    } else if (siblingIndex == childrenCount - 1) {
-        BackgroundImage->SetSprite(*CornerSprite);
-        BackgroundFlippable->SetEnabled(true);
-    } else {
+    else
         BackgroundImage->SetSprite(*NormalSprite);
-    }
+    if (BackgroundFlippable) BackgroundFlippable->SetEnabled(last);
     BackgroundImage->SetVerticesDirty();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/RoundedImage.hpp"
+#include "engine/ui/effects/MeshEffects.hpp"
 
 using namespace engine;
 using engine::test::UiFixture;
@@ -168,7 +169,9 @@ TEST_F(ImageTest, RawImageShowsATextureThroughItsUvRect)
     EXPECT_GT(rgb[mid + 1], 200);
 }
 
-TEST_F(ImageTest, ScaledSpritesDrawTheSameThroughTheSoftwarePictureCache)
+// The software picture cache draws a scaled sprite as the plain path does; a horizontal flip mirrors the quad's
+// corners, which the cache cannot picture: the plain path draws it mirrored instead of nothing.
+TEST_F(ImageTest, ScaledSpritesDrawTheSameThroughTheSoftwarePictureCacheAlsoFlipped)
 {
     Screen::SetSize(200, 100);
     auto device = RenderDevice::CreateOffscreen(200, 100);
@@ -187,24 +190,32 @@ TEST_F(ImageTest, ScaledSpritesDrawTheSameThroughTheSoftwarePictureCache)
     auto& img = rt.Object().AddComponent<Image>();
     img.SetSprite(Sprite::Whole(texture));
     img.SetColor({1, 1, 1, 0.5f});
-    for (auto mode : {UiSystem::FastRectMode::Never, UiSystem::FastRectMode::Always}) {
-        ui.FastRects = mode;
-        ui.Update();
-        device->Clear(Color::Black());
-        ui.Render(*device);
-        const auto rgb = device->ReadPixelsRgb();
-        auto at = [&](int x, int y) {
-            return &rgb[(static_cast<std::size_t>(99 - y) * 200 + static_cast<std::size_t>(x)) * 3];
-        };
-        // Half-transparent over black: about half brightness, red on the left, green on the right.
-        EXPECT_NEAR(at(30, 45)[0], 128, 20) << static_cast<int>(mode);
-        EXPECT_LT(at(30, 45)[1], 20);
-        EXPECT_NEAR(at(110, 45)[1], 128, 20) << static_cast<int>(mode);
-        EXPECT_LT(at(110, 45)[0], 20);
-        EXPECT_EQ(at(10, 45)[0], 0); // outside stays clear
-        EXPECT_EQ(at(125, 45)[1], 0);
-    }
-    EXPECT_EQ(ui.Stats().CachedLabels, 1);
+    auto& flip = rt.Object().AddComponent<FlipMeshModifier>();
+    for (const bool flipped : {false, true})
+        for (auto mode : {UiSystem::FastRectMode::Never, UiSystem::FastRectMode::Always}) {
+            SCOPED_TRACE(std::string(flipped ? "flipped, " : "") + "mode " + std::to_string(static_cast<int>(mode)));
+            flip.SetEnabled(flipped);
+            img.SetVerticesDirty();
+            ui.FastRects = mode;
+            ui.Update();
+            device->Clear(Color::Black());
+            ui.Render(*device);
+            const auto rgb = device->ReadPixelsRgb();
+            auto at = [&](int x, int y) {
+                return &rgb[(static_cast<std::size_t>(99 - y) * 200 + static_cast<std::size_t>(x)) * 3];
+            };
+            // Half-transparent over black: about half brightness, red on the left, green on the right (or the
+            // other way round, flipped).
+            const int left = flipped ? 1 : 0, right = flipped ? 0 : 1;
+            EXPECT_NEAR(at(30, 45)[left], 128, 20);
+            EXPECT_LT(at(30, 45)[right], 20);
+            EXPECT_NEAR(at(110, 45)[right], 128, 20);
+            EXPECT_LT(at(110, 45)[left], 20);
+            EXPECT_EQ(at(10, 45)[0], 0); // outside stays clear
+            EXPECT_EQ(at(125, 45)[1], 0);
+            const int pictured = !flipped && mode == UiSystem::FastRectMode::Always ? 1 : 0;
+            EXPECT_EQ(ui.Stats().CachedLabels, pictured) << "only an unflipped sprite through the cache";
+        }
 }
 
 TEST_F(ImageTest, RawImageShowsWhatACameraRenderedIntoItsTarget)

@@ -373,6 +373,17 @@ TEST(PremiumCatalogLoader, DamagedFilesGiveMessagesNamingTheAsset)
                  json::array({{{"id", "x"}, {"categoryParent", "shop.special"}, {"showcaseWindowType", "Huge"}}});
          },
          catalogFile, "\"Huge\" is not a showcase window"},
+        {"flash sale granting no currency",
+         [](CatalogFiles& f) {
+             f.Grant["currencies"] = json::array();
+             json product = f.Catalog["categories"][0]["products"][0];
+             product["id"] = "flash";
+             f.Catalog["specials"] = json::array({{{"id", "Flash"},
+                                                   {"categoryParent", "shop.special"},
+                                                   {"showcaseWindowType", "FlashSale"},
+                                                   {"product", product}}});
+         },
+         catalogFile, "is FlashSale, whose window shows the currency"},
         {"grant without lists", [](CatalogFiles& f) { f.Grant.erase("items"); }, "Definitions/Premium/Grants/Gems.json",
          "items"},
         {"unknown currency", [](CatalogFiles& f) { f.Grant["currencies"][0]["currencyType"] = "Gold"; },

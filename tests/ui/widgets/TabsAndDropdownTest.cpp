@@ -85,6 +85,7 @@ TEST_F(TabsTest, HeaderShapesFollowTheirPlaces)
     EXPECT_EQ(sprite(0), "tabcorner");
     EXPECT_FALSE(flipped(0));
     EXPECT_EQ(sprite(1), "tab");
+    EXPECT_FALSE(flipped(1)) << "the last header when it came, a middle one now";
     EXPECT_EQ(sprite(2), "tabcorner");
     EXPECT_TRUE(flipped(2));
     headers.Object().Child(1).Destroy();
