@@ -423,7 +423,17 @@ void SceneManager::Update()
         if (c->started_ || !c->enabledState_ || c->destroying_ || c->dying_) continue; // requeued on OnEnable
         c->started_ = true;
         RefreshLive(*c);
-        Call("Start", [c] { c->Start(); });
+        bool failed = false;
+        Call("Start", [c, &failed] {
+            try {
+                c->Start();
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        // Its Update would run on a half-made state; switched off, it waits for its owner to retry or go.
+        if (failed && startQueue_[i]) startQueue_[i]->SetEnabled(false);
     }
     startQueue_.clear();
 

@@ -268,6 +268,23 @@ TEST(ComponentLifecycle, ExceptionsGoToTheHandlerAndTheFrameGoesOn)
               (Calls{"bad.Start", "good.Start", "bad.Update", "good.Update", "bad.LateUpdate", "good.LateUpdate"}));
 }
 
+TEST(ComponentLifecycle, AComponentWhoseStartFailedIsSwitchedOffAndNeverUpdatesOnItsHalfMadeState)
+{
+    SceneFixture f;
+    std::vector<std::string> faults;
+    f.scenes.SetExceptionHandler([&](std::exception_ptr, std::string_view where) { faults.emplace_back(where); });
+    auto& bad = f.Record(f.scene.CreateObject("bad"), "bad");
+    bad.onStart = [](Recorder&) { throw std::runtime_error("no storage"); };
+    f.Record(f.scene.CreateObject("good"), "good");
+    f.Take();
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(faults, (std::vector<std::string>{"Start"}));
+    EXPECT_FALSE(bad.Enabled());
+    EXPECT_EQ(f.Take(), (Calls{"bad.Start", "bad.OnDisable", "good.Start", "good.Update", "good.LateUpdate",
+                               "good.Update", "good.LateUpdate"}));
+}
+
 TEST(ComponentLifecycle, WithoutHandlerExceptionsPropagate)
 {
     SceneFixture f;
