@@ -32,6 +32,10 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "persistence/container/SaveBase64.hpp"
+#include "persistence/container/SaveWrapperPacked.hpp"
+#include "persistence/store/SaveDatabase.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "support/TestFolder.hpp"
 
@@ -228,6 +232,29 @@ Check All(std::vector<Check> checks)
     };
 }
 
+/// The save on the clipboard is the current one in the save file, the one it replaced kept beside it, and the game
+/// starts again on it.
+std::string StartsAgainOnTheDump(Game& g, const engine::ConsoleResult&)
+{
+    using QMX::Persistence::SaveWrapperPacked;
+    if (!RunUntil(
+            *g.session, [&] { return g.relaunches == 1; }, 20))
+        return "the game did not start again";
+    const SaveWrapperPacked dump(QMX::Persistence::FromBase64(g.Clipboard()));
+    QMX::Persistence::SaveDatabase file(g.data.Path() / QMX::Persistence::SqlitePersistenceSystem::SaveFileName);
+    const auto current = file.Find(QMX::Persistence::SqlitePersistenceSystem::SaveNameCurrent);
+    if (!current) return "no current save";
+    const SaveWrapperPacked now(current->SaveWrapperPackedBytes);
+    if (now.MetaData().GameId != dump.MetaData().GameId || now.MetaData().Revision != dump.MetaData().Revision)
+        return "the current save is not the dump";
+    for (const std::string& key : file.AllKeys())
+        if (key.rfind(QMX::Persistence::SqlitePersistenceSystem::SavePrefixReplacedBackup, 0) == 0 &&
+            SaveWrapperPacked(file.Find(key)->SaveWrapperPackedBytes).MetaData().Revision >
+                dump.MetaData().Revision)
+            return "";
+    return "the save played since the dump was not kept";
+}
+
 /// A switch on or off where only 1 means on: 0 and 2 hide, 1 shows, a word is refused.
 Command OnlyOneIsOn(std::string name)
 {
@@ -292,7 +319,7 @@ std::vector<Command> Commands()
         OnlyOneIsOn("buildings"),
         Plain("graph_dump", Copies([](const std::string& t) { return t.rfind("MULTILINESTRING", 0) == 0; }, "WKT")),
         OnlyOneIsOn("roads"),
-        Plain("road_decor_regen"),
+        Plain("road_decor_regen", Logs("Clearing old billboards...")),
         {"road_decor", {Off("0"), {"2", O::Runs, Shows("road_decor")}, {"yes", O::Refused}}},
         OnlyOneIsOn("decor"),
         OnlyOneIsOn("resources"),
@@ -316,17 +343,17 @@ std::vector<Command> Commands()
            }},
           {"no.such.package", O::Refused, Says("not found in catalog")}}},
         {"premium_apply_stash",
-         {{"premium.starter_box", O::Runs}, {"no.such.stash", O::Refused, Says("not found in catalog")}}},
-        Plain("adtest"),
+         {{"premium.starter_box", O::Runs, Logs("action=grant,rarity=Common,type=premium.starter_box")},
+          {"no.such.stash", O::Refused, Says("not found in catalog")}}},
+        Plain("adtest", Logs("Emulated ad network: fill")),
         // Persistence.
         // The clipboard holds the road graph, not a save.
         {"loaddump", {{"", O::Runs, Logs("The clipboard does not hold a readable save")}}},
         Plain("savedump",
               All({Logs("Done saving in"), Copies([](const std::string& t) { return t.size() > 100; }, "save")})),
-        // Loading a good dump into the running game registers the region's cities a second time and ends on the
-        // crash screen: a fault of the live reload, left out until the reload is mended.
-        {"loaddump", {}, "a live reload registers the region's cities twice"},
         Plain("saveonline"),
+        // The dump taken before the save above: it becomes the current save and the game starts again on it.
+        {"loaddump", {{"", O::Runs, StartsAgainOnTheDump}}},
         // Online services.
         Plain("review"),
         Plain("sessioncheck", Logs("session valid: ", 20)),
@@ -414,12 +441,12 @@ std::vector<Command> Commands()
         // What ends the run.
         Plain("reboot", All({Says("True"),
                              [](Game& g, const engine::ConsoleResult&) {
-                                 return g.relaunches == 1 ? "" : "the game did not start again";
+                                 return g.relaunches == 2 ? "" : "the game did not start again";
                              }})),
         Plain("reset",
               [](Game& g, const engine::ConsoleResult&) {
                   return RunUntil(
-                             *g.session, [&] { return g.relaunches == 2; }, 20)
+                             *g.session, [&] { return g.relaunches == 3; }, 20)
                              ? ""
                              : "no restart after the reset";
               }),
