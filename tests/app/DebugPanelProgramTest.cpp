@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,13 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/shared/CollectionSignals.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "minigames/host/MinigameSystem.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
 #include "support/TestFolder.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
@@ -271,6 +278,75 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
             [&] { return run.game->Scenes().FindObjectOfType<QMX::DevTools::DebugRegionExplorer>() != nullptr; }, 5))
             << "the explorer is on screen";
     }
+}
+
+// Every other cheat and test block, a button each, in a region of a new game: what the button is for happens.
+TEST(DebugPanel, EveryCheatAndTestBlockDoesWhatItSays)
+{
+    using QMX::Core::CurrencyType;
+    qmxtest::TestFolder data{"debug-panel-blocks"};
+    apptest::AcceptTerms(data.Path());
+    PanelRun run(data.Path());
+    engine::Container& scene = *run.game->Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto& currencies = scene.Get<QMX::Economy::ICurrencyInformation>();
+    auto& premium = scene.Get<QMX::Core::IPremiumShopSystem>();
+    std::map<CurrencyType, int> emitted;
+    engine::Subscription onIcons = scene.Get<engine::SignalBus>().Subscribe<QMX::Core::EmitCurrencyIconsSignal>(
+        [&](const QMX::Core::EmitCurrencyIconsSignal& s) { ++emitted[s.CurrencyType]; });
+    const auto balance = [&](CurrencyType type) {
+        return [&currencies, type](PanelRun&) { return currencies.GetAbsoluteValue(type, -1); };
+    };
+    const auto flown = [&](CurrencyType type) { return [&emitted, type](PanelRun&) { return 1.0 * emitted[type]; }; };
+    const auto cars = [](PanelRun& r) {
+        double n = 0;
+        for (auto* system : r.game->Scenes().FindObjectsOfType<QMX::Transport::VehicleSystem>(true))
+            n += static_cast<double>(system->SpawnedTransporterVehicles().size());
+        return n;
+    };
+    struct Case
+    {
+        const char* Button;
+        std::function<double(PanelRun&)> Measure;
+        double Change; // what the measure moves by
+    };
+    const std::vector<Case> cases = {
+        {"MoneyMinus1000", balance(CurrencyType::Money), -1000},
+        {"BPPlus100", balance(CurrencyType::BusinessPoints), 100},
+        {"LandsPlus100", balance(CurrencyType::Lands), 100},
+        {"CertificatesPlus100", balance(CurrencyType::Certificates), 100},
+        {"AddFreeBoost", [&premium](PanelRun&) { return 1.0 * premium.FreeBoosts(); }, 1},
+        {"GrantCar", cars, 1},
+        {"AddExperience100", [](PanelRun& r) { return 1.0 * r.RegionLevel().CurrentExperience(); }, 100},
+        {"LevelUp", [](PanelRun& r) { return 1.0 * r.RegionLevel().Level(); }, 1},
+        {"TierUp", [](PanelRun& r) { return 1.0 * r.RegionLevel().Tier(); }, 1},
+        // The certificates fly on their own, all three currencies burst together.
+        {"EmitBPWorldSpace", flown(CurrencyType::Certificates), 1},
+        {"EmitBPSimpleFly", flown(CurrencyType::Certificates), 1},
+        {"EmitScreenSpace", flown(CurrencyType::BusinessPoints), 1},
+        {"EmitMix", flown(CurrencyType::Lands), 1},
+        {"GodMode", balance(CurrencyType::Money), 1'000'000'000},
+        {"GodMode", balance(CurrencyType::Money), 0}, // already a God: nothing more
+    };
+    // The headquarters stand, so the marker that asks for them is away.
+    if (!run.PanelShows()) {
+        ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+    }
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return run.PanelShows(); }, 5));
+    EXPECT_EQ(FindActiveUnder(*run.game, "NoHeadquarters", "DebugPanel"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        const double before = c.Measure(run);
+        ASSERT_TRUE(run.Tap(c.Button, "DebugPanel"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return c.Measure(run) - before == c.Change; }, 5))
+            << "moved by " << c.Measure(run) - before << ", not " << c.Change;
+        run.ConfirmUnlocks();
+    }
+    EXPECT_TRUE(scene.Get<QMX::Economy::IProgressSystem>().IsUnlocked(QMX::Core::ProgressUnlockType::DebugGodUnlock, 0));
 }
 
 TEST(DebugPanel, IsNotOnThePlayersHud)

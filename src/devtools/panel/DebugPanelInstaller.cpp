@@ -170,8 +170,11 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
     auto& panel = root.Add<DebugPanelViewModel>(c.Get<engine::ISettingsStore>(), &c.Get<Guidance::TutorialSystem>(),
                                                 content.Rect());
     engine::Ref<DebugPanelViewModel> panelRef(&panel);
-    toggle.OnClick([panelRef] {
-        if (panelRef) panelRef->OpenClose();
+    auto marker = std::make_shared<engine::Ref<TestPlaceMainBuilding>>();
+    toggle.OnClick([panelRef, marker] {
+        if (!panelRef) return;
+        panelRef->OpenClose();
+        if (panelRef->IsOpen() && *marker) (*marker)->Refresh();
     });
 
     engine::UiBuilder header = content.Child("Header");
@@ -271,10 +274,11 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"RunAdCallbackFlow", "Advert (chained)", [&ads] { ads.RunAdCallbackFlow(); }},
            {"RegionExplorer", "Region explorer", [explorer] { explorer->EnterRegionExplorerMode(); }},
            {"DebugProductIcons", "1000 icons", iconTest}});
-    engine::UiBuilder marker = content.Child("NoHeadquarters");
-    marker.LayoutSize(kPanelWidth - 40, 44)
+    engine::UiBuilder noHeadquarters = content.Child("NoHeadquarters");
+    noHeadquarters.LayoutSize(kPanelWidth - 40, 44)
         .Label("This region has no headquarters yet.", 28, engine::Color{1, 0.8f, 0.4f, 1});
-    marker.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus);
+    *marker = engine::Ref<TestPlaceMainBuilding>(
+        &noHeadquarters.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus));
 }
 
 } // namespace QMX::DevTools
