@@ -27,11 +27,11 @@
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/loop/FrameLoop.hpp"
-#include "minigames/fortuneteller/FortuneTellerSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "minigames/fortuneteller/FortuneTellerSystem.hpp"
 #include "persistence/container/SaveBase64.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/store/SaveDatabase.hpp"
@@ -249,8 +249,7 @@ std::string StartsAgainOnTheDump(Game& g, const engine::ConsoleResult&)
         return "the current save is not the dump";
     for (const std::string& key : file.AllKeys())
         if (key.rfind(QMX::Persistence::SqlitePersistenceSystem::SavePrefixReplacedBackup, 0) == 0 &&
-            SaveWrapperPacked(file.Find(key)->SaveWrapperPackedBytes).MetaData().Revision >
-                dump.MetaData().Revision)
+            SaveWrapperPacked(file.Find(key)->SaveWrapperPackedBytes).MetaData().Revision > dump.MetaData().Revision)
             return "";
     return "the save played since the dump was not kept";
 }
@@ -422,9 +421,11 @@ std::vector<Command> Commands()
           {"1 2 3", O::Refused}}},
         // The strategic map's clouds: a region's map shows none, so only the answers are checked here.
         {"clouds", {{"0", O::Runs}, {"1", O::Runs}, {"many", O::Refused}, {"", O::Refused}}},
-        Plain("spawn_fortuneteller", [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 1 ? "" : "no teller"; }),
+        Plain("spawn_fortuneteller",
+              [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 1 ? "" : "no teller"; }),
         {"spawn_fortunetellers",
-         {{"3", O::Runs, [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 3 ? "" : "fewer than 3 tellers"; }},
+         {{"3", O::Runs,
+           [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 3 ? "" : "fewer than 3 tellers"; }},
           {"0", O::Refused, Says("from 1 to 100")},
           {"101", O::Refused},
           {"some", O::Refused}}},

@@ -12,8 +12,13 @@
 
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "devtools/panel/DebugPanelViewModel.hpp"
 #include "devtools/scenarios/DebugRegionExplorer.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -21,16 +26,12 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "core/contracts/Premium.hpp"
-#include "core/shared/CollectionSignals.hpp"
-#include "economy/currencies/CurrencySystem.hpp"
-#include "economy/progress/IProgressSystem.hpp"
-#include "engine/signals/SignalBus.hpp"
 #include "minigames/host/MinigameSystem.hpp"
-#include "transport/vehicles/VehicleSystem.hpp"
 #include "support/TestFolder.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/producticon/ProductIcon.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
@@ -280,7 +281,8 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
     }
 }
 
-// Every other cheat and test block, a button each, in a region of a new game: what the button is for happens.
+// Every other cheat and test block, a button each, in a region of a new game: what the button is for happens, and
+// the advert tests show the house advert.
 TEST(DebugPanel, EveryCheatAndTestBlockDoesWhatItSays)
 {
     using QMX::Core::CurrencyType;
@@ -346,7 +348,25 @@ TEST(DebugPanel, EveryCheatAndTestBlockDoesWhatItSays)
             << "moved by " << c.Measure(run) - before << ", not " << c.Change;
         run.ConfirmUnlocks();
     }
-    EXPECT_TRUE(scene.Get<QMX::Economy::IProgressSystem>().IsUnlocked(QMX::Core::ProgressUnlockType::DebugGodUnlock, 0));
+    EXPECT_TRUE(
+        scene.Get<QMX::Economy::IProgressSystem>().IsUnlocked(QMX::Core::ProgressUnlockType::DebugGodUnlock, 0));
+
+    // The advert tests: the house advert fills the window, counts down to its reward and is closed.
+    const auto advert = [&] { return FindActiveUnder(*run.game, "Close", "HouseAdvert") != nullptr; };
+    for (const char* button : {"RunAd", "RunAdCallbackFlow"}) {
+        SCOPED_TRACE(button);
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        ASSERT_TRUE(run.Tap(button, "DebugPanel"));
+        ASSERT_TRUE(RunUntil(*run.game, advert, 15)) << "no advert";
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.TextOf("Countdown", "HouseAdvert").find("Reward earned") == 0; }, 15));
+        ASSERT_TRUE(run.Tap("Close", "HouseAdvert"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return !advert(); }, 5));
+    }
+    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 }
 
 TEST(DebugPanel, IsNotOnThePlayersHud)

@@ -14,12 +14,12 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "WindowPlayer.hpp"
+#include "app/quorblen/Presentation.hpp"
 #include "core/behaviours/VehicleProps.hpp"
-#include "core/time/ITimeSystem.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
-#include "app/quorblen/Presentation.hpp"
 #include "engine/console_overlay/ConsoleOverlay.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -115,7 +115,8 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
                                                             -1);
     auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
     ASSERT_TRUE(player.TapWorld(hq->Object().Transform().Position()));
-    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10));
     ASSERT_TRUE(player.TapUnder("UpgradableTab", "ExtendedDetailsPanel"));
     ASSERT_TRUE(player.TapUnder("Upgrade", "UpgradeDetailsView"));
     ASSERT_TRUE(player.TapUnder("Confirm", "ConfirmDialog"));
@@ -163,7 +164,8 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     ASSERT_TRUE(player.RunUntil([&] { return FireworksOverCities(game) == 0; }, 30)) << "and clear away";
 
     // 4. The cars: highlight boxes under each part (drawn when the part is), the body shaking as it drives.
-    std::vector<Core::CarHighlightSpawner*> highlighted = game.Scenes().FindObjectsOfType<Core::CarHighlightSpawner>(false);
+    std::vector<Core::CarHighlightSpawner*> highlighted =
+        game.Scenes().FindObjectsOfType<Core::CarHighlightSpawner>(false);
     ASSERT_FALSE(highlighted.empty()) << "the traffic is on the road";
     for (Core::CarHighlightSpawner* car : highlighted) {
         ASSERT_FALSE(car->HighlightObjects().empty());

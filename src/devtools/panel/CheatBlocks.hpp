@@ -95,7 +95,10 @@ private:
 class DebugCityLevel final : public engine::Component
 {
 public:
-    void Initialize(World::RegionLevelingData& level) { watchedLevel_ = engine::Ref<World::RegionLevelingData>(&level); }
+    void Initialize(World::RegionLevelingData& level)
+    {
+        watchedLevel_ = engine::Ref<World::RegionLevelingData>(&level);
+    }
     /// Nothing without a level handed over first, or once that level is gone.
     void AddExperience(int32_t amount);
 

@@ -33,9 +33,9 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/tween/TweenManager.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
 #include "hud/context/HudContext.hpp"
@@ -45,8 +45,8 @@
 #include "platform/os/OperatingSystem.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
-#include "world/atlas/Atlas.hpp"
 #include "ui/widgets/ProgressBars.hpp"
+#include "world/atlas/Atlas.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -115,11 +115,13 @@ void VisualTests(engine::UiBuilder& content, const std::function<float()>& rando
     engine::UiBuilder item = block.Child("DebugListItem");
     item.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -kTitleHeight}).Size({0, kCell.y}).Image(kTrack);
     engine::UiBuilder itemTitle = item.Child("Title");
-    itemTitle.Anchors({0, 0}, {0.6f, 1}).Size({0, 0}).Label("", 30, engine::Color::White(),
-                                                            engine::TextAnchor::MiddleLeft);
+    itemTitle.Anchors({0, 0}, {0.6f, 1})
+        .Size({0, 0})
+        .Label("", 30, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     engine::UiBuilder itemValue = item.Child("Value");
-    itemValue.Anchors({0.6f, 0}, {1, 1}).Size({0, 0}).Label("", 30, engine::Color{1, 0.85f, 0.4f, 1},
-                                                            engine::TextAnchor::MiddleRight);
+    itemValue.Anchors({0.6f, 0}, {1, 1})
+        .Size({0, 0})
+        .Label("", 30, engine::Color{1, 0.85f, 0.4f, 1}, engine::TextAnchor::MiddleRight);
     item.Add<DebugListItem>(*itemTitle.Get<engine::Text>(), *itemValue.Get<engine::Text>(),
                             DebugListItem::Texts{"Car", "A car of the player's on its way", "12", "1,234,567"}, random);
 
@@ -215,7 +217,8 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"CityExperience", "City XP +100",
             [&city, world] {
                 // A city shows its region's level: the block watches the current region's.
-                if (World::IStrategicRegion* region = world->CurrentRegion()) city.Initialize(region->LevelInformation());
+                if (World::IStrategicRegion* region = world->CurrentRegion())
+                    city.Initialize(region->LevelInformation());
                 city.AddExperience(kCityExperience);
             }},
            {"PlayerExperience", "Player XP +1000", [&player] { player.AddExperience(kPlayerExperience); }}});
@@ -277,8 +280,8 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
     engine::UiBuilder noHeadquarters = content.Child("NoHeadquarters");
     noHeadquarters.LayoutSize(kPanelWidth - 40, 44)
         .Label("This region has no headquarters yet.", 28, engine::Color{1, 0.8f, 0.4f, 1});
-    *marker = engine::Ref<TestPlaceMainBuilding>(
-        &noHeadquarters.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus));
+    *marker =
+        engine::Ref<TestPlaceMainBuilding>(&noHeadquarters.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus));
 }
 
 } // namespace QMX::DevTools

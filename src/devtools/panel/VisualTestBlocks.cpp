@@ -42,8 +42,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start)
 
 DebugListItem::DebugListItem(engine::Text& titleLabel, engine::Text& valueLabel, Texts texts,
                              std::function<float()> random)
-    : title_{&titleLabel, std::move(texts.titleShort), std::move(texts.titleLong)},
-      value_{&valueLabel, std::move(texts.valueShort), std::move(texts.valueLong)}, random_(std::move(random))
+    : title_{&titleLabel, std::move(texts.titleShort), std::move(texts.titleLong)}, value_{&valueLabel,
+                                                                                           std::move(texts.valueShort),
+                                                                                           std::move(texts.valueLong)},
+      random_(std::move(random))
 {}
 
 void DebugListItem::Awake()
@@ -97,8 +99,7 @@ void DebugProgressBar::Show()
     const float progress = std::min(1.0f, elapsed_ / FillSeconds);
     progressBar_.SetProgress(progress);
     const double remaining = (1.0 - progress) * CountdownSeconds;
-    progressBar_.SetLabel(remaining > 0 ? Core::TimeFormatter::SecondsToShortTimeString(remaining)
-                                        : onCompleteString_);
+    progressBar_.SetLabel(remaining > 0 ? Core::TimeFormatter::SecondsToShortTimeString(remaining) : onCompleteString_);
 }
 
 // Product icon stress test
