@@ -22,6 +22,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -83,6 +84,8 @@ struct Game
     int decorRebuilds = 0;
     /// Money deposits since the line ran.
     int moneyDeposits = 0;
+    /// Boxes waiting to be opened before the line ran.
+    std::size_t stashesBefore = 0;
     engine::Subscription onDecor;
 
     Game()
@@ -111,6 +114,8 @@ struct Game
         for (int i = 0; i < n; ++i)
             session->RunFrame();
     }
+
+    std::size_t Stashes() { return Scene().Get<QMX::Economy::DropStashSystem>().UnopenedDropStashes().size(); }
 
     /// The fortune tellers standing in the region.
     std::size_t Tellers()
@@ -342,7 +347,13 @@ std::vector<Command> Commands()
            }},
           {"no.such.package", O::Refused, Says("not found in catalog")}}},
         {"premium_apply_stash",
-         {{"premium.starter_box", O::Runs, Logs("action=grant,rarity=Common,type=premium.starter_box")},
+         {{"premium.starter_box", O::Runs,
+           [](Game& g, const engine::ConsoleResult&) {
+               return RunUntil(
+                          *g.session, [&] { return g.Stashes() > g.stashesBefore; }, 10)
+                          ? ""
+                          : "no box waits to be opened";
+           }},
           {"no.such.stash", O::Refused, Says("not found in catalog")}}},
         Plain("adtest", Logs("Emulated ad network: fill")),
         // Persistence.
@@ -496,6 +507,7 @@ TEST(ConsoleCommands, EveryCommandDoesItsEffectOrAnswersClearly)
             for (engine::SceneObject* o : g.ActiveObjects())
                 before.emplace_back(o);
             g.moneyDeposits = 0;
+            g.stashesBefore = g.Stashes();
             const engine::ConsoleResult result = g.Console().Execute(line);
             const bool refused = !result.Ok && result.Message.find("failed") == std::string::npos;
             const Outcome got = result.Ok ? Outcome::Runs : refused ? Outcome::Refused : Outcome::Fails;

@@ -75,6 +75,12 @@ engine::Task<> SqlitePersistenceSystem::LoadDump()
     // dump is not loaded into them: it becomes the current save (the one it replaces kept as a backup) and the game
     // starts again on it. Until then nothing of the running game is saved over it.
     try {
+        // The game played since the last save is kept too, in the backup of the save the dump replaces.
+        if (saveData_) {
+            engine::Task<> saved = Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                                        SaveSyncBlockingMode::NonBlocking);
+            co_await saved;
+        }
         engine::Task<> replace = OverrideCurrentSave(std::move(save), true);
         co_await replace;
     } catch (const std::exception& ex) {

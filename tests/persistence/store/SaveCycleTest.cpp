@@ -629,8 +629,8 @@ TEST_F(SaveCycle, LoadDumpMakesTheDumpCurrentAndStartsTheGameAgainOnIt)
         EXPECT_TRUE(store->IsAutoSaveEnabled());
     }
 
-    // A good dump is the current save, the one it replaced kept; the running game is not loaded a second time
-    // and saves nothing over it before the game starts again on it.
+    // A good dump is the current save, the one it replaced kept with what was played since its last save; the
+    // running game is not loaded a second time and saves nothing over it before the game starts again on it.
     clipboard.SetText(dump);
     ASSERT_TRUE(console.Execute("loaddump").Ok);
     for (int i = 0; i < 100 && os.Restarts == 0; ++i)
@@ -641,7 +641,7 @@ TEST_F(SaveCycle, LoadDumpMakesTheDumpCurrentAndStartsTheGameAgainOnIt)
     EXPECT_EQ(loadSignals, 1);
     const std::vector<std::string> keys = Keys();
     ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
-        return k.rfind("Replaced/", 0) == 0 && SaveWrapperPacked(*Row(k)).MetaData().Revision == played;
+        return k.rfind("Replaced/", 0) == 0 && SaveWrapperPacked(*Row(k)).MetaData().Revision > played;
     }));
     EXPECT_FALSE(store->IsAutoSaveEnabled());
     Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
