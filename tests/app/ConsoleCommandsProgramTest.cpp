@@ -22,16 +22,21 @@
 #include "core/shared/SharedSignals.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/loop/FrameLoop.hpp"
-#include "minigames/fortuneteller/FortuneTellerSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "minigames/fortuneteller/FortuneTellerSystem.hpp"
+#include "persistence/container/SaveBase64.hpp"
+#include "persistence/container/SaveWrapperPacked.hpp"
+#include "persistence/store/SaveDatabase.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "support/TestFolder.hpp"
 
@@ -79,6 +84,8 @@ struct Game
     int decorRebuilds = 0;
     /// Money deposits since the line ran.
     int moneyDeposits = 0;
+    /// Boxes waiting to be opened before the line ran.
+    std::size_t stashesBefore = 0;
     engine::Subscription onDecor;
 
     Game()
@@ -107,6 +114,8 @@ struct Game
         for (int i = 0; i < n; ++i)
             session->RunFrame();
     }
+
+    std::size_t Stashes() { return Scene().Get<QMX::Economy::DropStashSystem>().UnopenedDropStashes().size(); }
 
     /// The fortune tellers standing in the region.
     std::size_t Tellers()
@@ -228,6 +237,28 @@ Check All(std::vector<Check> checks)
     };
 }
 
+/// The save on the clipboard is the current one in the save file, the one it replaced kept beside it, and the game
+/// starts again on it.
+std::string StartsAgainOnTheDump(Game& g, const engine::ConsoleResult&)
+{
+    using QMX::Persistence::SaveWrapperPacked;
+    if (!RunUntil(
+            *g.session, [&] { return g.relaunches == 1; }, 20))
+        return "the game did not start again";
+    const SaveWrapperPacked dump(QMX::Persistence::FromBase64(g.Clipboard()));
+    QMX::Persistence::SaveDatabase file(g.data.Path() / QMX::Persistence::SqlitePersistenceSystem::SaveFileName);
+    const auto current = file.Find(QMX::Persistence::SqlitePersistenceSystem::SaveNameCurrent);
+    if (!current) return "no current save";
+    const SaveWrapperPacked now(current->SaveWrapperPackedBytes);
+    if (now.MetaData().GameId != dump.MetaData().GameId || now.MetaData().Revision != dump.MetaData().Revision)
+        return "the current save is not the dump";
+    for (const std::string& key : file.AllKeys())
+        if (key.rfind(QMX::Persistence::SqlitePersistenceSystem::SavePrefixReplacedBackup, 0) == 0 &&
+            SaveWrapperPacked(file.Find(key)->SaveWrapperPackedBytes).MetaData().Revision > dump.MetaData().Revision)
+            return "";
+    return "the save played since the dump was not kept";
+}
+
 /// A switch on or off where only 1 means on: 0 and 2 hide, 1 shows, a word is refused.
 Command OnlyOneIsOn(std::string name)
 {
@@ -292,7 +323,7 @@ std::vector<Command> Commands()
         OnlyOneIsOn("buildings"),
         Plain("graph_dump", Copies([](const std::string& t) { return t.rfind("MULTILINESTRING", 0) == 0; }, "WKT")),
         OnlyOneIsOn("roads"),
-        Plain("road_decor_regen"),
+        Plain("road_decor_regen", Logs("Clearing old billboards...")),
         {"road_decor", {Off("0"), {"2", O::Runs, Shows("road_decor")}, {"yes", O::Refused}}},
         OnlyOneIsOn("decor"),
         OnlyOneIsOn("resources"),
@@ -316,17 +347,23 @@ std::vector<Command> Commands()
            }},
           {"no.such.package", O::Refused, Says("not found in catalog")}}},
         {"premium_apply_stash",
-         {{"premium.starter_box", O::Runs}, {"no.such.stash", O::Refused, Says("not found in catalog")}}},
-        Plain("adtest"),
+         {{"premium.starter_box", O::Runs,
+           [](Game& g, const engine::ConsoleResult&) {
+               return RunUntil(
+                          *g.session, [&] { return g.Stashes() > g.stashesBefore; }, 10)
+                          ? ""
+                          : "no box waits to be opened";
+           }},
+          {"no.such.stash", O::Refused, Says("not found in catalog")}}},
+        Plain("adtest", Logs("Emulated ad network: fill")),
         // Persistence.
         // The clipboard holds the road graph, not a save.
         {"loaddump", {{"", O::Runs, Logs("The clipboard does not hold a readable save")}}},
         Plain("savedump",
               All({Logs("Done saving in"), Copies([](const std::string& t) { return t.size() > 100; }, "save")})),
-        // Loading a good dump into the running game registers the region's cities a second time and ends on the
-        // crash screen: a fault of the live reload, left out until the reload is mended.
-        {"loaddump", {}, "a live reload registers the region's cities twice"},
         Plain("saveonline"),
+        // The dump taken before the save above: it becomes the current save and the game starts again on it.
+        {"loaddump", {{"", O::Runs, StartsAgainOnTheDump}}},
         // Online services.
         Plain("review"),
         Plain("sessioncheck", Logs("session valid: ", 20)),
@@ -395,9 +432,11 @@ std::vector<Command> Commands()
           {"1 2 3", O::Refused}}},
         // The strategic map's clouds: a region's map shows none, so only the answers are checked here.
         {"clouds", {{"0", O::Runs}, {"1", O::Runs}, {"many", O::Refused}, {"", O::Refused}}},
-        Plain("spawn_fortuneteller", [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 1 ? "" : "no teller"; }),
+        Plain("spawn_fortuneteller",
+              [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 1 ? "" : "no teller"; }),
         {"spawn_fortunetellers",
-         {{"3", O::Runs, [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 3 ? "" : "fewer than 3 tellers"; }},
+         {{"3", O::Runs,
+           [](Game& g, const engine::ConsoleResult&) { return g.Tellers() >= 3 ? "" : "fewer than 3 tellers"; }},
           {"0", O::Refused, Says("from 1 to 100")},
           {"101", O::Refused},
           {"some", O::Refused}}},
@@ -414,12 +453,12 @@ std::vector<Command> Commands()
         // What ends the run.
         Plain("reboot", All({Says("True"),
                              [](Game& g, const engine::ConsoleResult&) {
-                                 return g.relaunches == 1 ? "" : "the game did not start again";
+                                 return g.relaunches == 2 ? "" : "the game did not start again";
                              }})),
         Plain("reset",
               [](Game& g, const engine::ConsoleResult&) {
                   return RunUntil(
-                             *g.session, [&] { return g.relaunches == 2; }, 20)
+                             *g.session, [&] { return g.relaunches == 3; }, 20)
                              ? ""
                              : "no restart after the reset";
               }),
@@ -468,6 +507,7 @@ TEST(ConsoleCommands, EveryCommandDoesItsEffectOrAnswersClearly)
             for (engine::SceneObject* o : g.ActiveObjects())
                 before.emplace_back(o);
             g.moneyDeposits = 0;
+            g.stashesBefore = g.Stashes();
             const engine::ConsoleResult result = g.Console().Execute(line);
             const bool refused = !result.Ok && result.Message.find("failed") == std::string::npos;
             const Outcome got = result.Ok ? Outcome::Runs : refused ? Outcome::Refused : Outcome::Fails;

@@ -1,27 +1,42 @@
 // The developer's debug panel in the real game, driven by the mouse: the bug button opens it, the money block
-// changes the money counter, each minigame test starts its minigame over the map, and the panel keeps the height
-// it was dragged to across a restart.
+// changes the money counter, the level blocks raise the city's and the player's level, the visual tests type,
+// count down and spawn their icons, each minigame test starts its minigame over the map, and the panel keeps the
+// height it was dragged to across a restart.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/shared/CollectionSignals.hpp"
 #include "devtools/panel/DebugPanelViewModel.hpp"
 #include "devtools/scenarios/DebugRegionExplorer.hpp"
+#include "economy/currencies/CurrencySystem.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "minigames/host/MinigameSystem.hpp"
 #include "support/TestFolder.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/producticon/ProductIcon.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace {
 
@@ -55,7 +70,41 @@ struct PanelRun
         if (!RunUntil(
                 *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
             return false;
+        // A person aims only at what the screen shows.
+        const engine::Rect r = QMX::UI::SeenRect(*target->GetComponent<engine::RectTransform>());
+        EXPECT_TRUE(r.X >= 0 && r.Y >= 0 && r.X + r.Width <= engine::Screen::Width() &&
+                    r.Y + r.Height <= engine::Screen::Height())
+            << name << " lies off the screen at " << r.X << "," << r.Y;
         return apptest::TapUi(*game, *pointer, *target);
+    }
+    /// The window that announces a level's unlocks, confirmed when it shows.
+    void ConfirmUnlocks()
+    {
+        for (int i = 0; i < 10; ++i)
+            game->RunFrame();
+        while (FindActiveUnder(*game, "UnlockDisplayWindow", "PopupElements"))
+            if (!Tap("Confirm", "UnlockDisplayWindow", 5)) break;
+    }
+    std::string TextOf(const std::string& name, const std::string& under)
+    {
+        engine::SceneObject* o = FindActiveUnder(*game, name, under);
+        engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "<" + name + " not shown>";
+    }
+    QMX::World::RegionLevelingData& RegionLevel()
+    {
+        auto& world = game->Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::World::IWorld>();
+        return world.CurrentRegion()->LevelInformation();
+    }
+    /// Live icons of the icon stress test.
+    int StressIcons()
+    {
+        engine::SceneObject* sheet = FindActiveUnder(*game, "ProductIconSheet", "DebugPanel");
+        if (!sheet || sheet->IsDestroying()) return -1;
+        int n = 0;
+        for (auto* icon : sheet->GetComponentsInChildren<QMX::UI::ProductIconUI>(true))
+            if (!icon->Object().IsDestroying()) ++n;
+        return n;
     }
     /// The minigame's close button, once its scene shows it.
     bool TapClose(const std::string& scene)
@@ -123,6 +172,56 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
             *run.game, [&] { return run.Money() != before; }, 10))
             << "the counter still shows " << before;
 
+        // The city's level: the city shows its region's, and the region levels up.
+        const int32_t regionLevel = run.RegionLevel().Level();
+        const std::string regionShown = run.TextOf("Level", "RegionLevelingProgress");
+        ASSERT_TRUE(run.Tap("CityExperience", "DebugPanel"));
+        EXPECT_GT(run.RegionLevel().Level(), regionLevel) << "100 experience from level " << regionLevel;
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return run.TextOf("Level", "RegionLevelingProgress") != regionShown; }, 5))
+            << "the region's level still reads " << regionShown;
+        run.ConfirmUnlocks();
+
+        // The player's level, the plate in the corner.
+        const std::string playerShown = run.TextOf("Level", "PlayerLevel");
+        const int32_t levelBefore = run.RegionLevel().Level();
+        ASSERT_TRUE(run.Tap("PlayerExperience", "DebugPanel"));
+        EXPECT_GT(run.RegionLevel().Level(), levelBefore) << "the region holding the player's level rose";
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return run.TextOf("Level", "PlayerLevel") != playerShown; }, 5))
+            << "the player's level still reads " << playerShown;
+        run.ConfirmUnlocks();
+
+        // The visual tests: the list item types its short and its long texts, the bar counts an hour down to its
+        // end and starts again.
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        const auto itemSays = [&](const std::string& text) {
+            return RunUntil(
+                *run.game, [&] { return run.TextOf("Title", "DebugListItem") == text; }, 8);
+        };
+        EXPECT_TRUE(itemSays("Car")) << run.TextOf("Title", "DebugListItem");
+        EXPECT_TRUE(itemSays("A car of the player's on its way")) << run.TextOf("Title", "DebugListItem");
+        EXPECT_TRUE(itemSays("")) << "it empties before typing again";
+        const auto barSays = [&](const std::function<bool(const std::string&)>& ok) {
+            return RunUntil(
+                *run.game, [&] { return ok(run.TextOf("Label", "DebugProgressBar")); }, 12);
+        };
+        EXPECT_TRUE(barSays([](const std::string& t) { return t == "Done!"; })) << "the bar never ended";
+        EXPECT_TRUE(barSays([](const std::string& t) { return t != "Done!" && !t.empty(); }))
+            << "the countdown did not start again";
+
+        // The icon stress test: a thousand icons on its sheet, not two thousand; the button takes them away.
+        ASSERT_TRUE(run.Tap("DebugProductIcons", "IconTests"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return run.StressIcons() == 1000; }, 10))
+            << run.StressIcons() << " icons";
+        ASSERT_TRUE(run.Tap("DebugProductIcons", "IconTests"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return run.StressIcons() == -1; }, 5))
+            << "the sheet stays";
+
         // Each minigame test loads its minigame over the map; closing it brings the map back.
         for (const auto& [button, scene] : {std::pair{"TestUnloadMinigame", "WarehouseMinigame"},
                                             std::pair{"TestFarmMinigame", "ResourceGatheringMinigame"},
@@ -180,6 +279,94 @@ TEST(DebugPanel, OpensGrantsMoneyStartsEveryMinigameAndKeepsItsPlace)
             [&] { return run.game->Scenes().FindObjectOfType<QMX::DevTools::DebugRegionExplorer>() != nullptr; }, 5))
             << "the explorer is on screen";
     }
+}
+
+// Every other cheat and test block, a button each, in a region of a new game: what the button is for happens, and
+// the advert tests show the house advert.
+TEST(DebugPanel, EveryCheatAndTestBlockDoesWhatItSays)
+{
+    using QMX::Core::CurrencyType;
+    qmxtest::TestFolder data{"debug-panel-blocks"};
+    apptest::AcceptTerms(data.Path());
+    PanelRun run(data.Path());
+    engine::Container& scene = *run.game->Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto& currencies = scene.Get<QMX::Economy::ICurrencyInformation>();
+    auto& premium = scene.Get<QMX::Core::IPremiumShopSystem>();
+    std::map<CurrencyType, int> emitted;
+    engine::Subscription onIcons = scene.Get<engine::SignalBus>().Subscribe<QMX::Core::EmitCurrencyIconsSignal>(
+        [&](const QMX::Core::EmitCurrencyIconsSignal& s) { ++emitted[s.CurrencyType]; });
+    const auto balance = [&](CurrencyType type) {
+        return [&currencies, type](PanelRun&) { return currencies.GetAbsoluteValue(type, -1); };
+    };
+    const auto flown = [&](CurrencyType type) { return [&emitted, type](PanelRun&) { return 1.0 * emitted[type]; }; };
+    const auto cars = [](PanelRun& r) {
+        double n = 0;
+        for (auto* system : r.game->Scenes().FindObjectsOfType<QMX::Transport::VehicleSystem>(true))
+            n += static_cast<double>(system->SpawnedTransporterVehicles().size());
+        return n;
+    };
+    struct Case
+    {
+        const char* Button;
+        std::function<double(PanelRun&)> Measure;
+        double Change; // what the measure moves by
+    };
+    const std::vector<Case> cases = {
+        {"MoneyMinus1000", balance(CurrencyType::Money), -1000},
+        {"BPPlus100", balance(CurrencyType::BusinessPoints), 100},
+        {"LandsPlus100", balance(CurrencyType::Lands), 100},
+        {"CertificatesPlus100", balance(CurrencyType::Certificates), 100},
+        {"AddFreeBoost", [&premium](PanelRun&) { return 1.0 * premium.FreeBoosts(); }, 1},
+        {"GrantCar", cars, 1},
+        {"AddExperience100", [](PanelRun& r) { return 1.0 * r.RegionLevel().CurrentExperience(); }, 100},
+        {"LevelUp", [](PanelRun& r) { return 1.0 * r.RegionLevel().Level(); }, 1},
+        {"TierUp", [](PanelRun& r) { return 1.0 * r.RegionLevel().Tier(); }, 1},
+        // The certificates fly on their own, all three currencies burst together.
+        {"EmitBPWorldSpace", flown(CurrencyType::Certificates), 1},
+        {"EmitBPSimpleFly", flown(CurrencyType::Certificates), 1},
+        {"EmitScreenSpace", flown(CurrencyType::BusinessPoints), 1},
+        {"EmitMix", flown(CurrencyType::Lands), 1},
+        {"GodMode", balance(CurrencyType::Money), 1'000'000'000},
+        {"GodMode", balance(CurrencyType::Money), 0}, // already a God: nothing more
+    };
+    // The headquarters stand, so the marker that asks for them is away.
+    if (!run.PanelShows()) {
+        ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+    }
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return run.PanelShows(); }, 5));
+    EXPECT_EQ(FindActiveUnder(*run.game, "NoHeadquarters", "DebugPanel"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        const double before = c.Measure(run);
+        ASSERT_TRUE(run.Tap(c.Button, "DebugPanel"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return c.Measure(run) - before == c.Change; }, 5))
+            << "moved by " << c.Measure(run) - before << ", not " << c.Change;
+        run.ConfirmUnlocks();
+    }
+    EXPECT_TRUE(
+        scene.Get<QMX::Economy::IProgressSystem>().IsUnlocked(QMX::Core::ProgressUnlockType::DebugGodUnlock, 0));
+
+    // The advert tests: the house advert fills the window, counts down to its reward and is closed.
+    const auto advert = [&] { return FindActiveUnder(*run.game, "Close", "HouseAdvert") != nullptr; };
+    for (const char* button : {"RunAd", "RunAdCallbackFlow"}) {
+        SCOPED_TRACE(button);
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        ASSERT_TRUE(run.Tap(button, "DebugPanel"));
+        ASSERT_TRUE(RunUntil(*run.game, advert, 15)) << "no advert";
+        ASSERT_TRUE(RunUntil(
+            *run.game, [&] { return run.TextOf("Countdown", "HouseAdvert").find("Reward earned") == 0; }, 15));
+        ASSERT_TRUE(run.Tap("Close", "HouseAdvert"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return !advert(); }, 5));
+    }
+    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 }
 
 TEST(DebugPanel, IsNotOnThePlayersHud)

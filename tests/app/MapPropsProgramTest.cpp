@@ -1,6 +1,7 @@
 // The map's props in the real program, in its window: the headquarters stand on their concrete plate and grow a
 // part with their first upgrade, a level-up sets off fireworks over the region's cities, the cars carry their
-// highlight boxes and shake, and over the strategic map clouds drift that the console's "clouds" turns off and on.
+// highlight boxes and shake, and over the strategic map clouds drift that "clouds", typed into the console, turns off
+// and on.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,13 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "WindowPlayer.hpp"
+#include "app/quorblen/Presentation.hpp"
 #include "core/behaviours/VehicleProps.hpp"
-#include "core/time/ITimeSystem.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
-#include "engine/console/ConsoleRegistry.hpp"
+#include "engine/console_overlay/ConsoleOverlay.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Png.hpp"
@@ -60,14 +62,6 @@ std::size_t SparksOverCities(App::GameSession& game)
         for (engine::ParticleSystem* p : city->Object().GetComponentsInChildren<engine::ParticleSystem>(false))
             if (p->Object().Name() == "Sparks") sparks += p->Count();
     return sparks;
-}
-
-/// Runs a line on the game's console, as its overlay and `--console` do with what a developer types.
-bool TypeInConsole(App::GameSession& game, const std::string& line)
-{
-    const engine::ConsoleResult result = game.Project().Get<engine::ConsoleRegistry>().Execute(line);
-    if (!result.Ok) ADD_FAILURE() << line << ": " << result.Message;
-    return result.Ok;
 }
 
 /// The picture's mean brightness, 0 to 255.
@@ -121,7 +115,8 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
                                                             -1);
     auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
     ASSERT_TRUE(player.TapWorld(hq->Object().Transform().Position()));
-    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10));
     ASSERT_TRUE(player.TapUnder("UpgradableTab", "ExtendedDetailsPanel"));
     ASSERT_TRUE(player.TapUnder("Upgrade", "UpgradeDetailsView"));
     ASSERT_TRUE(player.TapUnder("Confirm", "ConfirmDialog"));
@@ -169,7 +164,8 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     ASSERT_TRUE(player.RunUntil([&] { return FireworksOverCities(game) == 0; }, 30)) << "and clear away";
 
     // 4. The cars: highlight boxes under each part (drawn when the part is), the body shaking as it drives.
-    std::vector<Core::CarHighlightSpawner*> highlighted = game.Scenes().FindObjectsOfType<Core::CarHighlightSpawner>(false);
+    std::vector<Core::CarHighlightSpawner*> highlighted =
+        game.Scenes().FindObjectsOfType<Core::CarHighlightSpawner>(false);
     ASSERT_FALSE(highlighted.empty()) << "the traffic is on the road";
     for (Core::CarHighlightSpawner* car : highlighted) {
         ASSERT_FALSE(car->HighlightObjects().empty());
@@ -184,7 +180,7 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     const auto decorated = player.Picture(pictures.Path(), "decorated-region-props");
     ASSERT_TRUE(apptest::Pictured(decorated));
 
-    // 5. The strategic map: clouds drift over it; the console's "clouds 0" takes them away, "clouds 1" back.
+    // 5. The strategic map: clouds drift over it; "clouds 0" typed into the console takes them away, "clouds 1" back.
     auto* clouds = game.Scenes().FindObjectOfType<World::CloudSpawner>(true);
     ASSERT_NE(clouds, nullptr);
     EXPECT_FALSE(clouds->Object().ActiveSelf()) << "no clouds over a region";
@@ -198,14 +194,16 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     player.Frames(60);
     EXPECT_NE(clouds->Clouds().front()->Transform().Position(), drifting) << "they drift";
     const auto cloudy = player.Picture(pictures.Path(), "strategic-clouds");
-    ASSERT_TRUE(TypeInConsole(game, "clouds 0"));
-    player.Frames(2);
+    auto& overlay = game.Project().Get<App::Presentation>().Console();
+    player.TypeInConsole("clouds 0");
+    ASSERT_FALSE(overlay.IsOpen()) << "the backquote closes the console again";
+    ASSERT_FALSE(overlay.Output().empty()) << "the console ran no line";
+    EXPECT_EQ(overlay.Output().front(), "> clouds 0");
     EXPECT_FALSE(clouds->Object().ActiveSelf()) << "clouds 0 hides them";
     player.Frames(5);
     const auto clear = player.Picture(pictures.Path(), "strategic-no-clouds");
     EXPECT_GT(Brightness(cloudy), Brightness(clear) + 0.5) << "the picture shows the clouds, and then not";
-    ASSERT_TRUE(TypeInConsole(game, "clouds 1"));
-    player.Frames(2);
+    player.TypeInConsole("clouds 1");
     EXPECT_TRUE(clouds->Object().ActiveSelf()) << "clouds 1 brings them back";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
 }

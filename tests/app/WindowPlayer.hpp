@@ -1,10 +1,12 @@
 #pragma once
-/// A player at the game's window: looks at what the screen shows and uses the mouse and the Escape key, as SDL
-/// events in the window's queue, for the program tests that play the game from its window.
+/// A player at the game's window: looks at what the screen shows and uses the mouse and the Escape key (a developer
+/// the console's keys too), as SDL events in the window's queue, for the program tests that play the game from its
+/// window.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -104,6 +106,20 @@ public:
         Frames(1);
         Key(SDL_KEYUP, SDLK_ESCAPE);
         Frames(3);
+    }
+    /// A developer at the keyboard: the backquote opens the console, the line is typed and entered, and the
+    /// backquote closes the console again.
+    void TypeInConsole(const std::string& line)
+    {
+        Press(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = WindowId();
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", line.c_str());
+        Push(text);
+        Frames(3);
+        Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        Press(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
     }
 
     // The mouse, at screen points (pixels from the bottom-left, as the game counts them).
@@ -384,13 +400,21 @@ private:
         return {static_cast<int>(std::lround(screen.x * sx)),
                 static_cast<int>(std::lround((engine::Screen::Height() - screen.y) * sy))};
     }
-    void Key(Uint32 type, SDL_Keycode key)
+    void Press(SDL_Keycode key, SDL_Scancode code)
+    {
+        Key(SDL_KEYDOWN, key, code);
+        Frames(2);
+        Key(SDL_KEYUP, key, code);
+        Frames(2);
+    }
+    void Key(Uint32 type, SDL_Keycode key, SDL_Scancode code = SDL_SCANCODE_UNKNOWN)
     {
         SDL_Event e{};
         e.type = type;
         e.key.windowID = WindowId();
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = key;
+        e.key.keysym.scancode = code;
         Push(e);
     }
     static void Push(SDL_Event& e)

@@ -105,10 +105,13 @@ void Presentation::Tick()
     audio_->Update(clock_.UnscaledDeltaTime());
     // Drawn every frame, the lists the last picture was drawn from are what the player sees and touches, gathered
     // once a frame just before drawing; without pictures they are gathered here for the touches.
-    if (Device() && drawEveryFrame_)
+    if (Device() && drawEveryFrame_) {
         engine::UiSystem::SetDeltaTime(clock_.UnscaledDeltaTime());
-    else
+    } else {
         uiSystem_.Update(clock_.UnscaledDeltaTime());
+        // Nothing is drawn this frame, yet the console takes its keys: the backquote opens it in every run.
+        consoleOverlay_->Update(input_, clock_.UnscaledDeltaTime(), engine::Screen::Width(), engine::Screen::Height());
+    }
     // While the console has the keyboard and pointer, the game's UI does not see them.
     if (!consoleOverlay_->WantsInput()) events_.Process(clock_.UnscaledTime());
 }

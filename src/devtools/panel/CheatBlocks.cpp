@@ -13,6 +13,10 @@
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
+#include "world/strategic/StrategicMap.hpp"
 
 namespace QMX::DevTools {
 
@@ -80,6 +84,28 @@ void DebugRewards::GrantRegionalVehicleReward()
     const MapObjects::VehicleDefinition* car = cars[static_cast<size_t>(pick_(static_cast<int32_t>(cars.size())))];
     kLog.Debug("Granting the car {Vehicle}", car->VehicleTypeId());
     rewards_.CreateVehicleReward(car->VehicleTypeId())->ApplyReward();
+}
+
+void DebugCityLevel::AddExperience(int32_t amount)
+{
+    if (!watchedLevel_) {
+        kLog.Warning("The city level block has no level to add experience to.");
+        return;
+    }
+    watchedLevel_->AddExperience(amount);
+}
+
+void DebugPlayerLevel::AddExperience(int32_t exp)
+{
+    World::IStrategicRegion* holder = world_.CurrentRegion();
+    if (world_.HasStrategicMap())
+        for (World::IStrategicRegion* region : world_.StrategicMap().StrategicRegions())
+            if (!holder || region->LevelInformation().Level() > holder->LevelInformation().Level()) holder = region;
+    if (!holder) {
+        kLog.Warning("There is no region to hold the player's level.");
+        return;
+    }
+    holder->LevelInformation().AddExperience(exp);
 }
 
 } // namespace QMX::DevTools

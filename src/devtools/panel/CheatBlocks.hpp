@@ -1,12 +1,15 @@
 #pragma once
 
-/// The debug panel's cheat blocks: god mode, currencies up and down, a free boost, a random car.
+/// The debug panel's cheat blocks: god mode, currencies up and down, a free boost, a random car, experience for a
+/// city's level and for the player's.
 
 #include <cstdint>
 #include <functional>
 
 #include "core/shared/SharedEnums.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::Core {
 class IPremiumShopSystem;
@@ -21,6 +24,9 @@ class VehicleLibrary;
 }
 namespace QMX::UI {
 class IToastSystem;
+}
+namespace QMX::World {
+class IWorld;
 }
 
 namespace QMX::DevTools {
@@ -83,6 +89,33 @@ private:
     Economy::RewardFactory& rewards_;
     const Transport::VehicleLibrary& vehicles_;
     std::function<int32_t(int32_t)> pick_;
+};
+
+/// Experience for the level a city shows, which is its region's.
+class DebugCityLevel final : public engine::Component
+{
+public:
+    void Initialize(World::RegionLevelingData& level)
+    {
+        watchedLevel_ = engine::Ref<World::RegionLevelingData>(&level);
+    }
+    /// Nothing without a level handed over first, or once that level is gone.
+    void AddExperience(int32_t amount);
+
+private:
+    engine::Ref<World::RegionLevelingData> watchedLevel_;
+};
+
+/// Experience for the player's level, the highest level of a region: it goes to the region that holds it (the
+/// current one when several do).
+class DebugPlayerLevel final : public engine::Component
+{
+public:
+    explicit DebugPlayerLevel(World::IWorld& world) : world_(world) {}
+    void AddExperience(int32_t exp);
+
+private:
+    World::IWorld& world_;
 };
 
 } // namespace QMX::DevTools

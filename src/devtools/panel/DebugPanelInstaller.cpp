@@ -15,8 +15,10 @@
 #include "devtools/panel/DebugPanelViewModel.hpp"
 #include "devtools/panel/TestBlocks.hpp"
 #include "devtools/panel/TestMinigames.hpp"
+#include "devtools/panel/VisualTestBlocks.hpp"
 #include "devtools/scenarios/DebugRegionExplorerButton.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/products/ProductFactory.hpp"
 #include "economy/products/ProductLibrary.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "economy/rewards/RewardFactory.hpp"
@@ -31,6 +33,8 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
@@ -41,8 +45,11 @@
 #include "platform/os/OperatingSystem.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
+#include "ui/widgets/ProgressBars.hpp"
 #include "world/atlas/Atlas.hpp"
+#include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
+#include "world/strategic/RegionLevelingData.hpp"
 
 namespace QMX::DevTools {
 
@@ -53,12 +60,19 @@ constexpr engine::Color kHeader{0.16f, 0.2f, 0.3f, 1};
 constexpr engine::Color kButton{0.22f, 0.36f, 0.62f, 1};
 constexpr engine::Color kToggle{0.3f, 0.12f, 0.36f, 0.92f};
 constexpr float kPanelWidth = 1100;
-constexpr engine::Vec2 kCell{255, 80};
+constexpr engine::Vec2 kCell{170, 60};
 constexpr float kGap = 10;
-constexpr int kColumns = 4;
-constexpr float kTitleHeight = 50;
+constexpr int kColumns = 6;
+constexpr float kTitleHeight = 40;
 /// How many icons each currency-icon test flies.
 constexpr float kIconAmount = 10;
+constexpr int32_t kCityExperience = 100;
+constexpr int32_t kPlayerExperience = 1000;
+constexpr engine::Color kTrack{0.12f, 0.14f, 0.2f, 1};
+constexpr engine::Color kFill{0.36f, 0.75f, 0.42f, 1};
+/// The icon stress test's sheet: a thousand small cells beside the panel.
+constexpr engine::Vec2 kIconCell{14, 16};
+constexpr int kIconColumns = 40;
 
 /// One button of a block: its object's name, its label and what it does.
 struct Control
@@ -78,15 +92,51 @@ engine::UiBuilder Block(engine::UiBuilder& blocks, const char* name, const char*
     block.LayoutSize(kPanelWidth - 40, height);
     engine::UiBuilder label = block.Child("Title");
     label.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTitleHeight});
-    label.Label(title, 34, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    label.Label(title, 28, engine::Color::White(), engine::TextAnchor::MiddleLeft);
     engine::UiBuilder grid = block.Child("Controls");
     grid.Anchors({0, 0}, {1, 1}).Pivot({0.5f, 1}).Position({0, -kTitleHeight}).Size({0, -kTitleHeight});
     grid.Grid(kCell, {kGap, kGap}, kColumns);
     for (const Control& control : controls) {
         engine::UiBuilder button = grid.AddButton(control.Name, control.Label, control.Action, kButton);
-        if (auto* text = button.Object().GetComponentInChildren<engine::Text>(true)) text->SetFontSize(28);
+        if (auto* text = button.Object().GetComponentInChildren<engine::Text>(true)) text->SetFontSize(22);
     }
     return block;
+}
+
+/// The list item and the progress bar, always running while the panel shows them.
+void VisualTests(engine::UiBuilder& content, const std::function<float()>& random)
+{
+    engine::UiBuilder block = content.Child("VisualTests");
+    block.LayoutSize(kPanelWidth - 40, kTitleHeight + 2 * kCell.y + kGap);
+    engine::UiBuilder title = block.Child("Title");
+    title.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTitleHeight});
+    title.Label("Visual tests", 28, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+
+    engine::UiBuilder item = block.Child("DebugListItem");
+    item.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -kTitleHeight}).Size({0, kCell.y}).Image(kTrack);
+    engine::UiBuilder itemTitle = item.Child("Title");
+    itemTitle.Anchors({0, 0}, {0.6f, 1})
+        .Size({0, 0})
+        .Label("", 30, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder itemValue = item.Child("Value");
+    itemValue.Anchors({0.6f, 0}, {1, 1})
+        .Size({0, 0})
+        .Label("", 30, engine::Color{1, 0.85f, 0.4f, 1}, engine::TextAnchor::MiddleRight);
+    item.Add<DebugListItem>(*itemTitle.Get<engine::Text>(), *itemValue.Get<engine::Text>(),
+                            DebugListItem::Texts{"Car", "A car of the player's on its way", "12", "1,234,567"}, random);
+
+    engine::UiBuilder track = block.Child("DebugProgressBar");
+    track.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -kTitleHeight - kCell.y - kGap}).Size({0, kCell.y});
+    track.Image(kTrack);
+    engine::UiBuilder fill = track.Child("Fill");
+    fill.Stretch().Image(kFill);
+    fill.Get<engine::Image>()->SetType(engine::ImageType::Filled);
+    fill.Get<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
+    engine::UiBuilder label = track.Child("Label");
+    label.Stretch().Label("", 30, engine::Color::White());
+    auto& bar = track.Add<UI::DorVaneProgressBar>();
+    bar.SetParts(fill.Get<engine::Image>(), label.Get<engine::Text>());
+    track.Add<DebugProgressBar>(bar, "Done!");
 }
 
 } // namespace
@@ -122,12 +172,15 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
     auto& panel = root.Add<DebugPanelViewModel>(c.Get<engine::ISettingsStore>(), &c.Get<Guidance::TutorialSystem>(),
                                                 content.Rect());
     engine::Ref<DebugPanelViewModel> panelRef(&panel);
-    toggle.OnClick([panelRef] {
-        if (panelRef) panelRef->OpenClose();
+    auto marker = std::make_shared<engine::Ref<TestPlaceMainBuilding>>();
+    toggle.OnClick([panelRef, marker] {
+        if (!panelRef) return;
+        panelRef->OpenClose();
+        if (panelRef->IsOpen() && *marker) (*marker)->Refresh();
     });
 
     engine::UiBuilder header = content.Child("Header");
-    header.LayoutSize(kPanelWidth, 80).Image(kHeader).Label("Debug panel", 38);
+    header.LayoutSize(kPanelWidth, 64).Image(kHeader).Label("Debug panel", 34);
     header.Add<DebugPanelDragHandle>(panel);
 
     // Cheats.
@@ -147,19 +200,52 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"MoneyMinus1000", "Money -1000", change(&resources, &DebugResources::ChangeMoney, -1000)},
            {"BPPlus100", "BP +100", change(&resources, &DebugResources::ChangeBP, 100)},
            {"LandsPlus100", "Lands +100", change(&resources, &DebugResources::ChangeLand, 100)},
-           {"CertificatesPlus100", "Certificates +100", change(&resources, &DebugResources::ChangeCertificates, 100)}});
+           {"CertificatesPlus100", "Certif. +100", change(&resources, &DebugResources::ChangeCertificates, 100)}});
     Block(content, "Cheats", "Cheats",
           {{"GodMode", "God mode", [&god] { god.GodModeUnlock(); }},
            {"AddFreeBoost", "Free boost +1", [&boosts] { boosts.AddFreeBoost(); }},
            {"GrantCar", "Random car", [&rewards] { rewards.GrantRegionalVehicleReward(); }}});
     TestRegionExperience* exp = &experience;
-    Block(content, "RegionExperience", "Region experience",
-          {{"AddExperience100", "Experience +100", [exp] { exp->AddExperience(100); }},
+    auto& city = content.Add<DebugCityLevel>();
+    auto& player = content.Add<DebugPlayerLevel>(c.Get<World::IWorld>());
+    World::IWorld* world = &c.Get<World::IWorld>();
+    Block(content, "RegionExperience", "Levels",
+          {{"AddExperience100", "Region XP +100", [exp] { exp->AddExperience(100); }},
            {"LevelUp", "Level up", [exp] { exp->LevelUp(); }},
            {"TierUp", "Tier up", [exp] { exp->TierUp(); }},
-           {"PrintExpTable", "Copy exp table", [exp] { exp->PrintExpTable(); }}});
+           {"PrintExpTable", "Copy XP table", [exp] { exp->PrintExpTable(); }},
+           {"CityExperience", "City XP +100",
+            [&city, world] {
+                // A city shows its region's level: the block watches the current region's.
+                if (World::IStrategicRegion* region = world->CurrentRegion())
+                    city.Initialize(region->LevelInformation());
+                city.AddExperience(kCityExperience);
+            }},
+           {"PlayerExperience", "Player XP +1000", [&player] { player.AddExperience(kPlayerExperience); }}});
 
     // Tests.
+    VisualTests(content, [random] { return random->NextFloat(0, 1); });
+    // The icon stress test runs when its sheet is made, beside the panel; the button takes the sheet away again.
+    const Economy::IProductLibrary* products = &c.Get<Economy::IProductLibrary>();
+    Economy::IProductFactory* factory = &c.Get<Economy::IProductFactory>();
+    engine::TweenManager* tweens = &c.Get<engine::TweenManager>();
+    engine::Ref<engine::SceneObject> panelRoot(&root.Object());
+    auto sheet = std::make_shared<engine::Ref<engine::SceneObject>>();
+    const auto iconTest = [panelRoot, sheet, products, factory, tweens] {
+        if (*sheet) {
+            (*sheet)->Destroy();
+            *sheet = {};
+            return;
+        }
+        if (!panelRoot) return;
+        engine::UiBuilder icons = engine::UiBuilder(*panelRoot).Child("ProductIconSheet");
+        const float rows = static_cast<float>(DebugProductIcons::IconCount / kIconColumns);
+        icons.Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).Position({20, 0});
+        icons.Size({kIconColumns * (kIconCell.x + 1), rows * (kIconCell.y + 1)}).Image(kPanel);
+        icons.Grid(kIconCell, {1, 1}, kIconColumns);
+        icons.Add<DebugProductIcons>(*products, *factory, tweens);
+        *sheet = engine::Ref<engine::SceneObject>(&icons.Object());
+    };
     const engine::AssetStore& assets = c.Get<engine::AssetStore>();
     auto& minigames = content.Add<TestMinigames>(c.Get<Minigames::MinigameSystem>(), c.Get<Economy::IProductLibrary>(),
                                                  Minigames::CollectionDrops{assets, c.Get<engine::FontLibrary>(),
@@ -172,29 +258,30 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"TestMineMinigame", "Mine", [&minigames] { minigames.TestMineMinigame(); }},
            {"TestWorkshopMinigame", "Workshop", [&minigames] { minigames.TestWorkshopMinigame(); }}});
     auto& ads = content.Add<TestAds>(c.Get<Core::IAdPlatform>(), Core::AdCategory::DefaultSelfRewarded);
-    Block(content, "Ads", "Adverts",
-          {{"RunAd", "Advert", [&ads] { ads.RunAd(); }},
-           {"RunAdCallbackFlow", "Advert (chained)", [&ads] { ads.RunAdCallbackFlow(); }}});
     auto& icons = content.Add<TestCurrencyGathered>(hud.Bus, toggle.Object().Transform(), [random] {
         return engine::Vec3{static_cast<float>(random->NextInt(0, engine::Screen::Width())),
                             static_cast<float>(random->NextInt(0, engine::Screen::Height())), 0};
     });
     Block(content, "CurrencyIcons", "Currency icons",
-          {{"EmitBPWorldSpace", "Fly from anywhere", [&icons] { icons.EmitBPWorldSpace(kIconAmount); }},
-           {"EmitBPSimpleFly", "Fly from the bug", [&icons] { icons.EmitBPSimpleFly(kIconAmount); }},
-           {"EmitScreenSpace", "Burst anywhere", [&icons] { icons.EmitScreenSpace(kIconAmount); }},
-           {"EmitMix", "Burst at the bug", [&icons] { icons.EmitMix(kIconAmount); }}});
+          {{"EmitBPWorldSpace", "Fly, anywhere", [&icons] { icons.EmitBPWorldSpace(kIconAmount); }},
+           {"EmitBPSimpleFly", "Fly, the bug", [&icons] { icons.EmitBPSimpleFly(kIconAmount); }},
+           {"EmitScreenSpace", "Burst, anywhere", [&icons] { icons.EmitScreenSpace(kIconAmount); }},
+           {"EmitMix", "Burst, the bug", [&icons] { icons.EmitMix(kIconAmount); }}});
     // The explorer closes the panel and steps through the atlas regions on a canvas of its own.
     auto explorer = std::make_shared<DebugRegionExplorerButton>(hud.Scene, hud.Bus, c.Get<World::IAtlas>(),
                                                                 c.Get<World::IWorld>(), [panelRef] {
                                                                     if (panelRef) panelRef->OpenClose();
                                                                 });
-    Block(content, "Regions", "Regions",
-          {{"RegionExplorer", "Region explorer", [explorer] { explorer->EnterRegionExplorerMode(); }}});
-    engine::UiBuilder marker = content.Child("NoHeadquarters");
-    marker.LayoutSize(kPanelWidth - 40, 60)
-        .Label("This region has no headquarters yet.", 32, engine::Color{1, 0.8f, 0.4f, 1});
-    marker.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus);
+    Block(content, "IconTests", "Adverts, regions, icons",
+          {{"RunAd", "Advert", [&ads] { ads.RunAd(); }},
+           {"RunAdCallbackFlow", "Advert (chained)", [&ads] { ads.RunAdCallbackFlow(); }},
+           {"RegionExplorer", "Region explorer", [explorer] { explorer->EnterRegionExplorerMode(); }},
+           {"DebugProductIcons", "1000 icons", iconTest}});
+    engine::UiBuilder noHeadquarters = content.Child("NoHeadquarters");
+    noHeadquarters.LayoutSize(kPanelWidth - 40, 44)
+        .Label("This region has no headquarters yet.", 28, engine::Color{1, 0.8f, 0.4f, 1});
+    *marker =
+        engine::Ref<TestPlaceMainBuilding>(&noHeadquarters.Add<TestPlaceMainBuilding>(c.Get<World::IWorld>(), hud.Bus));
 }
 
 } // namespace QMX::DevTools

@@ -9,12 +9,12 @@
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/BuildingKinds.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
-#include "world/region/Region.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -120,19 +120,25 @@ void TestCurrencyGathered::EmitMix(float amount)
 
 // Headquarters marker
 
-bool TestPlaceMainBuilding::HasHeadquarters(const World::IStrategicRegion* region)
+bool TestPlaceMainBuilding::HasHeadquarters(const World::IStrategicRegion* region) const
 {
-    auto* regional = region ? dynamic_cast<World::Region*>(region->ChildRegion()) : nullptr;
-    if (!regional) return false;
-    for (MapObjects::Building* building :
-         regional->BuildingParent().GetComponentsInChildren<MapObjects::Building>(true))
-        if (dynamic_cast<MapObjects::RegionAccessBuilding*>(building) && !building->IsDestroying()) return true;
+    if (!region || !region->ChildRegion()) return false;
+    const int32_t id = region->ChildRegion()->RegionId();
+    // A built region's buildings are the scene's buildings of its id.
+    for (MapObjects::RegionAccessBuilding* building :
+         Object().Manager().FindObjectsOfType<MapObjects::RegionAccessBuilding>(true))
+        if (!building->IsDestroying() && building->RegionId() == id) return true;
     return false;
+}
+
+void TestPlaceMainBuilding::Refresh()
+{
+    Object().SetActive(!HasHeadquarters(world_.CurrentRegion()));
 }
 
 void TestPlaceMainBuilding::Start()
 {
-    Object().SetActive(!HasHeadquarters(world_.CurrentRegion()));
+    Refresh();
     onRegion_ = world_.OnCurrentRegionChanged.Subscribe(
         [this](World::IStrategicRegion* region) { Object().SetActive(!HasHeadquarters(region)); });
     onConstruction_ = bus_.Subscribe<MapObjects::BuildingConstructionStartedSignal>([this](const auto& s) {

@@ -74,7 +74,9 @@ class TestPlaceMainBuilding final : public engine::Component
 {
 public:
     TestPlaceMainBuilding(World::IWorld& world, engine::SignalBus& bus) : world_(world), bus_(bus) {}
-    static bool HasHeadquarters(const World::IStrategicRegion* region);
+    bool HasHeadquarters(const World::IStrategicRegion* region) const;
+    /// Asks again: a region becomes current before its buildings stand, so the panel asks whenever it opens.
+    void Refresh();
 
 protected:
     void Start() override;

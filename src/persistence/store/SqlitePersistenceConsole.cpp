@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.hpp"
 #include "persistence/container/SaveBase64.hpp"
-#include "persistence/store/PersistenceSignals.hpp"
 
 /// The developer console's save commands: dumps to and from the clipboard, and a save sent to the cloud.
 
@@ -68,9 +67,32 @@ engine::Task<> SqlitePersistenceSystem::LoadDump()
         kLog.Warning(ex, "The clipboard does not hold a readable save");
         co_return;
     }
-    engine::Task<> replace = OverrideCurrentSave(std::move(save), false);
-    co_await replace;
-    services_.Bus.Fire(LoadSignal{saveData_->GameData.Get()});
+    if (!save->Model()) {
+        kLog.Warning("The clipboard does not hold a readable save: it carries no game");
+        co_return;
+    }
+    // The running scene's systems add what a load hands them to what they hold (regions, cities, vehicles), so the
+    // dump is not loaded into them: it becomes the current save (the one it replaces kept as a backup) and the game
+    // starts again on it. Until then nothing of the running game is saved over it.
+    try {
+        // The game played since the last save is kept too, in the backup of the save the dump replaces.
+        if (saveData_) {
+            engine::Task<> saved = Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                                        SaveSyncBlockingMode::NonBlocking);
+            co_await saved;
+        }
+        engine::Task<> replace = OverrideCurrentSave(std::move(save), true);
+        co_await replace;
+    } catch (const std::exception& ex) {
+        kLog.Error(ex, "The save from the clipboard could not be stored; the game goes on as it was");
+        co_return;
+    }
+    isForceDisabled_ = true;
+    if (services_.OperatingSystem && services_.OperatingSystem->TryRestartingApp()) {
+        kLog.Information("The save from the clipboard is the current save; the game starts again on it");
+        co_return;
+    }
+    kLog.Warning("The save from the clipboard is the current save; start the game again to play it");
 }
 
 } // namespace QMX::Persistence

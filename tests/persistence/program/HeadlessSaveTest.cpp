@@ -7,6 +7,7 @@
 
 #include "app/ProgramRunner.hpp"
 #include "core/diagnostics/BuildInfo.hpp"
+#include "persistence/container/SaveBase64.hpp"
 #include "persistence/container/SaveConstants.hpp"
 #include "persistence/container/SavePacking.hpp"
 #include "persistence/encoding/SaveReader.hpp"
@@ -205,22 +206,25 @@ TEST(HeadlessSave, ASaveFileThatIsNoDatabaseIsKeptAsideAndTheCloudSaveIsFetched)
     EXPECT_EQ(SaveWrapperPacked(*Row(data.Path(), "Current")).MetaData().GameId, gameId) << "the cloud save is back";
 }
 
-TEST(HeadlessSave, SaveDumpThenLoadDumpRoundTripsThroughTheHeadlessClipboard)
+TEST(HeadlessSave, SaveDumpPutsTheSaveOnTheHeadlessClipboard)
 {
     TempDir data;
     AcceptPrivacy(data.Path());
-    // The commands go in once the game is loaded and has a save to dump.
+    // The commands go in once the game is loaded and has a save to dump. Loading a dump starts the game again,
+    // which a program run here cannot follow: the console table of the app's tests runs "loaddump".
     const auto run = RunProgram(kProgram, {.args = {"--headless", "--console", "--data-dir", data.Path().string()},
-                                           .input = "savedump\nloaddump\nquit\n",
+                                           .input = "savedump\nquit\n",
                                            .inputWhen = "Loading complete @ "});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Saving current save to clipboard..."), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Done saving in "), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("clipboard holds no save"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("does not hold a readable save"), std::string::npos) << run.output;
-    const auto keys = Keys(data.Path());
-    // loaddump made the dumped save current, backing up what was there.
-    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](auto& k) { return k.rfind("Replaced/", 0) == 0; }), 1);
+    std::ifstream clipboard(data.Path() / "clipboard.txt");
+    const std::string text{std::istreambuf_iterator<char>(clipboard), {}};
+    ASSERT_FALSE(text.empty()) << "nothing on the clipboard";
+    SaveWrapperPacked dumped(FromBase64(text));
+    EXPECT_EQ(dumped.MetaData().GameId, SaveWrapperPacked(*Row(data.Path(), "Current")).MetaData().GameId)
+        << "the clipboard holds the game's save";
+    EXPECT_NE(dumped.Unpack().Model(), nullptr);
 }
 
 } // namespace

@@ -601,7 +601,7 @@ TEST_F(SaveCycle, CloudFailuresAreLoggedExceptWhereTheCallerAskedToHearOfThem)
     EXPECT_EQ(crash.SessionErrors, 1);
 }
 
-TEST_F(SaveCycle, SaveDumpAndLoadDumpRoundTripThroughTheClipboard)
+TEST_F(SaveCycle, LoadDumpMakesTheDumpCurrentAndStartsTheGameAgainOnIt)
 {
     Running();
     ASSERT_TRUE(console.Execute("savedump").Ok);
@@ -611,19 +611,57 @@ TEST_F(SaveCycle, SaveDumpAndLoadDumpRoundTripThroughTheClipboard)
     EXPECT_TRUE(log->Contains("Saving current save to clipboard..."));
     EXPECT_TRUE(log->Contains("Done saving in "));
     const std::int64_t dumped = store->SaveData()->MetaData->Revision;
+    const std::string dump = clipboard.GetText();
 
+    // What cannot be read replaces nothing and restarts nothing.
     Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
                     SaveSyncBlockingMode::NonBlocking));
-    ASSERT_TRUE(console.Execute("loaddump").Ok);
-    EXPECT_EQ(store->SaveData()->MetaData->Revision, dumped);
-    EXPECT_EQ(CurrentRevision(), dumped);
-    EXPECT_EQ(loadSignals, 2);
+    const std::int64_t played = CurrentRevision();
+    ASSERT_GT(played, dumped);
+    for (const std::string& bad : {std::string("not a save at all"), dump.substr(0, dump.size() / 2)}) {
+        clipboard.SetText(bad);
+        ASSERT_TRUE(console.Execute("loaddump").Ok);
+        for (int i = 0; i < 10; ++i)
+            scheduler.Pump();
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "The clipboard does not hold a readable save"));
+        EXPECT_EQ(CurrentRevision(), played);
+        EXPECT_EQ(os.Restarts, 0);
+        EXPECT_TRUE(store->IsAutoSaveEnabled());
+    }
 
-    clipboard.SetText("not a save at all");
+    // A good dump is the current save, the one it replaced kept with what was played since its last save; the
+    // running game is not loaded a second time and saves nothing over it before the game starts again on it.
+    clipboard.SetText(dump);
     ASSERT_TRUE(console.Execute("loaddump").Ok);
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "The clipboard does not hold a readable save"));
+    for (int i = 0; i < 100 && os.Restarts == 0; ++i)
+        scheduler.Pump();
+    EXPECT_EQ(os.Restarts, 1);
     EXPECT_EQ(CurrentRevision(), dumped);
-    EXPECT_EQ(loadSignals, 2);
+    EXPECT_EQ(store->SaveData()->MetaData->Revision, dumped);
+    EXPECT_EQ(loadSignals, 1);
+    const std::vector<std::string> keys = Keys();
+    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+        return k.rfind("Replaced/", 0) == 0 && SaveWrapperPacked(*Row(k)).MetaData().Revision > played;
+    }));
+    EXPECT_FALSE(store->IsAutoSaveEnabled());
+    Run(store->Save(CloudSyncMode::DontSendNow, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
+    store->OnApplicationQuit();
+    EXPECT_EQ(CurrentRevision(), dumped);
+}
+
+TEST_F(SaveCycle, LoadDumpWithoutARestartAsksForOne)
+{
+    Running();
+    Run(store->GetSaveBase64(SerializationThreadMode::MainThread));
+    clipboard.SetText(ToBase64(*Row("Current")));
+    os.CanRestart = false;
+    ASSERT_TRUE(console.Execute("loaddump").Ok);
+    for (int i = 0; i < 100 && os.Restarts == 0; ++i)
+        scheduler.Pump();
+    EXPECT_EQ(os.Restarts, 1);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "start the game again to play it"));
+    EXPECT_EQ(loadSignals, 1);
 }
 
 TEST_F(SaveCycle, SaveOnlineSendsNow)
@@ -637,24 +675,8 @@ TEST_F(SaveCycle, SaveOnlineSendsNow)
 
 TEST_F(SaveCycle, ResetDeletesBothSavesAndAsksForARestart)
 {
-    class FakeOs final : public platform::IOperatingSystem
-    {
-    public:
-        int Restarts = 0;
-        bool TryRestartingApp() override { return ++Restarts, true; }
-        void Quit() override {}
-        [[noreturn]] void SignalFatalError(std::exception_ptr e) override { std::rethrow_exception(e); }
-        std::string GetLaunchArgument(std::string_view) override { return {}; }
-        float GetAudioVolume() override { return -1; }
-        bool OpenUrl(const std::string&) override { return false; }
-    } os;
     PutRow("Current", PackedSave("local", At(0)));
-    auto services = Services();
-    services.OperatingSystem = &os;
-    PersistenceOptions options;
-    options.DataDir = folder.Path();
-    store = std::make_unique<SqlitePersistenceSystem>(services, options);
-    Run(store->PrepareLoad());
+    Run(Store().PrepareLoad());
     store->ExecuteLoad();
     Run(store->ResetSave());
     EXPECT_FALSE(Row("Current"));

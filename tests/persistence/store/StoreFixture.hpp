@@ -150,6 +150,20 @@ public:
     void FinishSavePrepareJob() override { ++Finished; }
 };
 
+/// Counts restarts; one that cannot start the game again answers false.
+class FakeOs final : public platform::IOperatingSystem
+{
+public:
+    int Restarts = 0;
+    bool CanRestart = true;
+    bool TryRestartingApp() override { return ++Restarts, CanRestart; }
+    void Quit() override {}
+    [[noreturn]] void SignalFatalError(std::exception_ptr e) override { std::rethrow_exception(e); }
+    std::string GetLaunchArgument(std::string_view) override { return {}; }
+    float GetAudioVolume() override { return -1; }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
 /// A store on a temporary folder with fakes around it and hand-driven clocks. Systems of the game are stood
 /// in for by one subscriber that writes the world and clock branches, as theirs would.
 class StoreFixture : public ::testing::Test
@@ -191,6 +205,7 @@ protected:
         s.Loading = &loading;
         s.RecentInput = &input;
         s.Clipboard = &clipboard;
+        s.OperatingSystem = &os;
         return s;
     }
 
@@ -287,6 +302,7 @@ protected:
     FakeInput input;
     FakeLoading loading;
     engine::MemoryClipboard clipboard;
+    FakeOs os;
     engine::Subscription onSave, onLoad;
     int saveSignals = 0, loadSignals = 0;
     std::vector<std::thread::id> saveSignalThreads;
