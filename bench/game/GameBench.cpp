@@ -244,6 +244,14 @@ bool DrawsWithOpenGl()
            std::string(info.name) == "opengl";
 }
 
+/// What the last frame drew of the world: its draw calls and triangles, so a figure shows what it cost for.
+void WorldDrawCounters(benchmark::State& state, QMX::App::GameSession& game)
+{
+    const engine::RenderStats& drawn = game.Project().Get<engine::RenderSystem>().Stats();
+    state.counters["map_draw_calls"] = drawn.DrawCalls;
+    state.counters["map_triangles"] = static_cast<double>(drawn.Triangles);
+}
+
 /// Per-frame times as the frame-time percentiles a player feels.
 void FramePercentiles(benchmark::State& state, std::vector<double> ms)
 {
@@ -299,7 +307,7 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
     FramePercentiles(state, std::move(ms));
     state.counters["regions"] = cols > 0 ? cols * rows : 114;
     state.counters["ui_draw_calls"] = game.Project().Get<engine::UiSystem>().Stats().DrawCalls;
-    state.counters["map_draw_calls"] = game.Project().Get<engine::RenderSystem>().Stats().DrawCalls;
+    WorldDrawCounters(state, game);
     game.Quit();
 }
 BENCHMARK_CAPTURE(StrategicMapFrame, committed, 0, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
@@ -352,6 +360,7 @@ void RegionFrame(benchmark::State& state, bool opengl)
     for (auto _ : state)
         busy->Game().RunFrame();
     state.counters["cars_on_road"] = busy->CarsOnTheRoad();
+    WorldDrawCounters(state, busy->Game());
 }
 BENCHMARK_CAPTURE(RegionFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -396,6 +405,7 @@ void DecoratedRegionFrame(benchmark::State& state, bool opengl)
     state.counters["zoom"] = zoom;
     state.counters["layers_at_lod"] = LayersAt(game, lod);
     state.counters["layers_shown"] = LayersAt(game, 0) + LayersAt(game, 1) + LayersAt(game, 2);
+    WorldDrawCounters(state, game);
 }
 BENCHMARK_CAPTURE(DecoratedRegionFrame, software, false)
     ->DenseRange(0, 2)
