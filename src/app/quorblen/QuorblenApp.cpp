@@ -169,7 +169,13 @@ public:
         texts_.LoadFromAssets(assets_);
         UI::Translator::SetStringDatabase(&texts_);
         // The check only reads the loaded texts and the files, and only logs: it need not hold up the start.
-        textsCheck_ = std::async(std::launch::async, [this] { UI::TranslationsCheck::RunAndLog(assets_, texts_); });
+        textsCheck_ = std::async(std::launch::async, [this] {
+            try {
+                UI::TranslationsCheck::RunAndLog(assets_, texts_);
+            } catch (const std::exception& ex) {
+                kLog.Error("The texts could not be checked: {Reason}", ex.what());
+            }
+        });
         if (engine::UiResources* ui = engine::UiResources::Current()) {
             try {
                 UI::SpriteAssets::LoadTextIcons(assets_, ui->Fonts(), ui->Sheets());
