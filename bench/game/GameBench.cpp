@@ -24,6 +24,7 @@
 #include "SyntheticWorld.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/HudRequestSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -267,7 +268,8 @@ void FramePercentiles(benchmark::State& state, std::vector<double> ms)
 std::unique_ptr<BusyRegion>& Busy();
 
 /// One frame of a new game's strategic map in the window while the camera pans (every plate is placed again),
-/// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions.
+/// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions, once the first start's
+/// device timing has put its cover away.
 void StrategicMapFrame(benchmark::State& state, int cols, int rows)
 {
     Busy().reset();
@@ -280,6 +282,10 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
     game.Start();
     RunUntil(game, [&] { return OnTheMap(game); });
     for (int i = 0; i < 120; ++i) // the loading screen's linger, the camera settling
+        game.RunFrame();
+    // A first start times the device once, under its own cover: those frames are not the map's.
+    auto* device = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+    for (int i = 0; device && i < 1200 && (device->IsCoverShown() || device->RunsStarted() == 0); ++i)
         game.RunFrame();
     if (!DrawsWithOpenGl()) {
         state.SkipWithError("no OpenGL renderer here");
