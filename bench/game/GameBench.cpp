@@ -24,6 +24,7 @@
 #include "SyntheticWorld.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/HudRequestSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -244,6 +245,14 @@ bool DrawsWithOpenGl()
            std::string(info.name) == "opengl";
 }
 
+/// What the last frame drew of the world: its draw calls and triangles, so a figure shows what it cost for.
+void WorldDrawCounters(benchmark::State& state, QMX::App::GameSession& game)
+{
+    const engine::RenderStats& drawn = game.Project().Get<engine::RenderSystem>().Stats();
+    state.counters["map_draw_calls"] = drawn.DrawCalls;
+    state.counters["map_triangles"] = static_cast<double>(drawn.Triangles);
+}
+
 /// Per-frame times as the frame-time percentiles a player feels.
 void FramePercentiles(benchmark::State& state, std::vector<double> ms)
 {
@@ -259,7 +268,8 @@ void FramePercentiles(benchmark::State& state, std::vector<double> ms)
 std::unique_ptr<BusyRegion>& Busy();
 
 /// One frame of a new game's strategic map in the window while the camera pans (every plate is placed again),
-/// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions.
+/// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions, once the first start's
+/// device timing has put its cover away.
 void StrategicMapFrame(benchmark::State& state, int cols, int rows)
 {
     Busy().reset();
@@ -272,6 +282,10 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
     game.Start();
     RunUntil(game, [&] { return OnTheMap(game); });
     for (int i = 0; i < 120; ++i) // the loading screen's linger, the camera settling
+        game.RunFrame();
+    // A first start times the device once, under its own cover: those frames are not the map's.
+    auto* device = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+    for (int i = 0; device && i < 1200 && (device->IsCoverShown() || device->RunsStarted() == 0); ++i)
         game.RunFrame();
     if (!DrawsWithOpenGl()) {
         state.SkipWithError("no OpenGL renderer here");
@@ -299,7 +313,7 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
     FramePercentiles(state, std::move(ms));
     state.counters["regions"] = cols > 0 ? cols * rows : 114;
     state.counters["ui_draw_calls"] = game.Project().Get<engine::UiSystem>().Stats().DrawCalls;
-    state.counters["map_draw_calls"] = game.Project().Get<engine::RenderSystem>().Stats().DrawCalls;
+    WorldDrawCounters(state, game);
     game.Quit();
 }
 BENCHMARK_CAPTURE(StrategicMapFrame, committed, 0, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
@@ -352,6 +366,7 @@ void RegionFrame(benchmark::State& state, bool opengl)
     for (auto _ : state)
         busy->Game().RunFrame();
     state.counters["cars_on_road"] = busy->CarsOnTheRoad();
+    WorldDrawCounters(state, busy->Game());
 }
 BENCHMARK_CAPTURE(RegionFrame, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -396,6 +411,7 @@ void DecoratedRegionFrame(benchmark::State& state, bool opengl)
     state.counters["zoom"] = zoom;
     state.counters["layers_at_lod"] = LayersAt(game, lod);
     state.counters["layers_shown"] = LayersAt(game, 0) + LayersAt(game, 1) + LayersAt(game, 2);
+    WorldDrawCounters(state, game);
 }
 BENCHMARK_CAPTURE(DecoratedRegionFrame, software, false)
     ->DenseRange(0, 2)

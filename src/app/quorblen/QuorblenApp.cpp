@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -167,7 +168,14 @@ public:
     {
         texts_.LoadFromAssets(assets_);
         UI::Translator::SetStringDatabase(&texts_);
-        UI::TranslationsCheck::RunAndLog(assets_, texts_);
+        // The check only reads the loaded texts and the files, and only logs: it need not hold up the start.
+        textsCheck_ = std::async(std::launch::async, [this] {
+            try {
+                UI::TranslationsCheck::RunAndLog(assets_, texts_);
+            } catch (const std::exception& ex) {
+                kLog.Error("The texts could not be checked: {Reason}", ex.what());
+            }
+        });
         if (engine::UiResources* ui = engine::UiResources::Current()) {
             try {
                 UI::SpriteAssets::LoadTextIcons(assets_, ui->Fonts(), ui->Sheets());
@@ -339,6 +347,7 @@ private:
     std::vector<std::string> arguments_;
     engine::Container project_;
     std::unique_ptr<QMX::Core::FoundationRuntime> runtime_;
+    std::future<void> textsCheck_; // after the texts and the assets it reads: it ends before they go
 };
 
 GameSession::GameSession(const GameSessionOptions& options)

@@ -14,23 +14,36 @@ std::vector<PostProcessVolume*>& Volumes()
 
 } // namespace
 
-Vec2 LensDistortion::DistortScreenPoint(Vec2 p, Vec2 screenSize) const
+LensDistortion::Prepared LensDistortion::Prepare() const
 {
-    if (screenSize.x <= 0 || screenSize.y <= 0) return p;
     const float i = Intensity;
     const float k = -100.0f * i;
     const float theta = std::min(1.6f * std::max(std::fabs(k), 1.0f), 160.0f) * 0.017453292f;
     const float sigma = 2.0f * std::tan(theta * 0.5f);
     const float thetaPrime = i > 0 ? 1.0f / theta : theta;
-    const Vec2 c{2 * Center.x - 1, 2 * Center.y - 1};
-    const Vec2 a{std::max(XMultiplier, 0.0001f), std::max(YMultiplier, 0.0001f)};
+    return {k,
+            sigma,
+            thetaPrime,
+            Scale,
+            {2 * Center.x - 1, 2 * Center.y - 1},
+            {std::max(XMultiplier, 0.0001f), std::max(YMultiplier, 0.0001f)}};
+}
+
+Vec2 LensDistortion::Prepared::Distort(Vec2 p, Vec2 screenSize) const
+{
+    if (screenSize.x <= 0 || screenSize.y <= 0) return p;
     const Vec2 uv{(p.x / screenSize.x - 0.5f) * Scale + 0.5f, (p.y / screenSize.y - 0.5f) * Scale + 0.5f};
-    const Vec2 r{a.x * (uv.x - 0.5f - c.x), a.y * (uv.y - 0.5f - c.y)};
+    const Vec2 r{A.x * (uv.x - 0.5f - C.x), A.y * (uv.y - 0.5f - C.y)};
     const float rho = std::sqrt(r.x * r.x + r.y * r.y);
     // The formula divides by the distance from the centre: the centre itself does not move.
     if (rho == 0) return p;
-    const float f = k > 0 ? std::tan(thetaPrime * rho) / (sigma * rho) : thetaPrime / rho * std::atan(sigma * rho);
+    const float f = K > 0 ? std::tan(ThetaPrime * rho) / (Sigma * rho) : ThetaPrime / rho * std::atan(Sigma * rho);
     return {(uv.x + r.x * (f - 1)) * screenSize.x, (uv.y + r.y * (f - 1)) * screenSize.y};
+}
+
+Vec2 LensDistortion::DistortScreenPoint(Vec2 p, Vec2 screenSize) const
+{
+    return Prepare().Distort(p, screenSize);
 }
 
 PostProcessVolume* PostProcessVolume::Active()

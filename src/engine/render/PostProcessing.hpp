@@ -26,6 +26,16 @@ struct LensDistortion
     /// `Center` is given in): the effect's formula with the intensity's sign reversed and the scale inverted.
     /// At the centre itself the point stays where it is.
     Vec2 DistortScreenPoint(Vec2 p, Vec2 screenSize) const;
+
+    /// The formula's terms that hang on the parameters alone, worked out once for many points of one picture.
+    struct Prepared
+    {
+        float K, Sigma, ThetaPrime, Scale;
+        Vec2 C, A;
+        /// The same point as DistortScreenPoint gives, to the bit.
+        Vec2 Distort(Vec2 p, Vec2 screenSize) const;
+    };
+    Prepared Prepare() const;
 };
 
 struct PostProcessProfile

@@ -259,9 +259,9 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     if (distortion) {
         // Bent in the camera's own pixels, counted from its bottom-left corner as screen points are.
         const Vec2 size{px.Width, px.Height};
+        const LensDistortion::Prepared bend = distortion->Prepare();
         for (SDL_Vertex& v : cache.Vertices) {
-            const Vec2 bent =
-                distortion->DistortScreenPoint({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
+            const Vec2 bent = bend.Distort({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
             v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
         }
     }

@@ -1,6 +1,8 @@
 #include "ui/widgets/SpriteAssets.hpp"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -31,7 +33,7 @@ bool Inside(const Polygon& poly, float x, float y)
 }
 
 /// White, anti-aliased by 4 x 4 samples a pixel.
-std::shared_ptr<engine::Texture> Fill(const std::vector<Polygon>& polygons, int size)
+std::vector<std::uint8_t> Fill(const std::vector<Polygon>& polygons, int size)
 {
     std::vector<std::uint8_t> rgba(static_cast<size_t>(size * size) * 4, 255);
     for (int py = 0; py < size; ++py)
@@ -49,7 +51,7 @@ std::shared_ptr<engine::Texture> Fill(const std::vector<Polygon>& polygons, int 
                 }
             rgba[(static_cast<size_t>(py) * size + px) * 4 + 3] = static_cast<std::uint8_t>(hits * 255 / 16);
         }
-    return engine::Texture::FromPixels(size, size, std::move(rgba));
+    return rgba;
 }
 
 Polygon Star()
@@ -118,19 +120,32 @@ std::optional<engine::Sprite> FromNode(const nlohmann::json& node, engine::FontL
 
 std::optional<engine::Sprite> SpriteAssets::Shape(std::string_view name, int pixels)
 {
-    if (name == "star") return Named(Fill({Star()}, pixels), name);
-    if (name == "uparrow") return Named(Fill({UpArrow()}, pixels), name);
-    if (name == "arrow") return Named(Fill({Rotate90(UpArrow())}, pixels), name);
+    std::vector<Polygon> polygons;
+    if (name == "star") polygons = {Star()};
+    else if (name == "uparrow") polygons = {UpArrow()};
+    else if (name == "arrow") polygons = {Rotate90(UpArrow())};
     // Tab backgrounds: square, rounded on the outer (left) side, rounded on both sides.
-    if (name == "tab") return Named(Fill({RoundedRect(0, 0, 0, 0)}, pixels), name);
-    if (name == "tabcorner") return Named(Fill({RoundedRect(0.3f, 0, 0, 0.3f)}, pixels), name);
-    if (name == "tabdoublecorner") return Named(Fill({RoundedRect(0.3f, 0.3f, 0.3f, 0.3f)}, pixels), name);
-    if (name == "plus")
-        return Named(Fill({{{0.38f, 0.08f}, {0.62f, 0.08f}, {0.62f, 0.92f}, {0.38f, 0.92f}},
-                           {{0.08f, 0.38f}, {0.92f, 0.38f}, {0.92f, 0.62f}, {0.08f, 0.62f}}},
-                          pixels),
-                     name);
-    return std::nullopt;
+    else if (name == "tab") polygons = {RoundedRect(0, 0, 0, 0)};
+    else if (name == "tabcorner") polygons = {RoundedRect(0.3f, 0, 0, 0.3f)};
+    else if (name == "tabdoublecorner") polygons = {RoundedRect(0.3f, 0.3f, 0.3f, 0.3f)};
+    else if (name == "plus")
+        polygons = {{{0.38f, 0.08f}, {0.62f, 0.08f}, {0.62f, 0.92f}, {0.38f, 0.92f}},
+                    {{0.08f, 0.38f}, {0.92f, 0.38f}, {0.92f, 0.62f}, {0.08f, 0.62f}}};
+    else
+        return std::nullopt;
+    // Drawn once a size: the HUD asks for the same tab backgrounds for every tab it builds. Each sprite still
+    // gets a texture of its own.
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::vector<std::uint8_t>, std::less<>> drawn;
+    std::vector<std::uint8_t> rgba;
+    {
+        const std::lock_guard lock(mutex);
+        auto key = std::pair{std::string(name), pixels};
+        auto it = drawn.find(key);
+        if (it == drawn.end()) it = drawn.emplace(std::move(key), Fill(polygons, pixels)).first;
+        rgba = it->second;
+    }
+    return Named(engine::Texture::FromPixels(pixels, pixels, std::move(rgba)), name);
 }
 
 std::optional<engine::Sprite> SpriteAssets::Emoji(engine::FontLibrary& fonts, const std::string& emoji, int pixels)

@@ -27,7 +27,8 @@ struct SpriteAssets
     static constexpr int PixelSize = 128;
 
     /// A white shape: "star", "uparrow", "arrow" (pointing right), "plus", or the tab backgrounds "tab",
-    /// "tabcorner" (rounded on the left) and "tabdoublecorner"; none for another name.
+    /// "tabcorner" (rounded on the left) and "tabdoublecorner"; none for another name. Each shape is drawn once a
+    /// size in a run; every call gets a texture of its own.
     static std::optional<engine::Sprite> Shape(std::string_view name, int pixels = PixelSize);
     /// An emoji drawn by the font; none when the font lacks it.
     static std::optional<engine::Sprite> Emoji(engine::FontLibrary& fonts, const std::string& emoji,
