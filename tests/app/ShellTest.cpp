@@ -78,6 +78,7 @@ TEST(Shell, TheSettingsButtonOpensTheSettingsAndTheirCreditsButtonTheCreditsWith
     ShellGame s;
     ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
     s.game->RunFrame();
+    EXPECT_TRUE(s.Find(ShellGame::kCorner)->ActiveInHierarchy()) << "the player's own buttons show to the player";
     s.Click(*s.Find(std::string(ShellGame::kCorner) + "/SettingsButton"));
     ASSERT_NE(s.Find("SettingsWindow"), nullptr) << "the settings window opened";
     s.Click(*s.Find("SettingsWindow/Panel/Credits"));
@@ -86,6 +87,13 @@ TEST(Shell, TheSettingsButtonOpensTheSettingsAndTheirCreditsButtonTheCreditsWith
     const std::string text = credits->FindChild("Panel/MainText")->GetComponent<engine::Text>()->GetText();
     EXPECT_NE(text.find("Noto Color Emoji"), std::string::npos) << text;
     EXPECT_NE(text.find("<size=80%>"), std::string::npos) << text;
+    // The band behind the title takes the title's size, which is that of its text.
+    const engine::Rect title = credits->FindChild("Panel/Title")->GetComponent<engine::RectTransform>()->GetRect();
+    const engine::Rect band = credits->FindChild("Panel/TitleBand")->GetComponent<engine::RectTransform>()->GetRect();
+    EXPECT_GT(title.Width, 100) << "the title is as wide as its text";
+    EXPECT_LT(title.Width, 1600);
+    EXPECT_FLOAT_EQ(band.Width, title.Width);
+    EXPECT_FLOAT_EQ(band.Height, title.Height);
     s.Click(*credits->FindChild("Panel/CloseButton"));
     EXPECT_EQ(s.Find("SettingsWindow/CreditsWindow"), nullptr);
     EXPECT_NE(s.Find("SettingsWindow"), nullptr) << "the settings stay open under the credits";

@@ -13,6 +13,7 @@
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/SettingsWindow.hpp"
 #include "core/settings/VideoSettings.hpp"
+#include "core/shared/UserMode.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
@@ -247,12 +248,13 @@ void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
                             &context.Get<Economy::CurrencyDefinitions>(),
                             &context.Get<Core::IPremiumShopSystem>(),
                             &context.Get<Core::IPremiumOfferOpener>()};
-    button.OnClick([hosts, services] {
-        engine::SceneObject& popups = hosts->PopupElementsTransform();
+    auto& spawner = button.Add<UI::ButtonUITemplateSpawner>();
+    spawner.Template = [services](engine::SceneObject& popups) {
         for (engine::SceneObject& open : popups.Children())
             if (open.Name() == "CurrencyWalletWindow" && !open.IsDestroying()) return;
         CurrencyWalletWindowUI::Open(popups, services);
-    });
+    };
+    spawner.Bind(*button.Get<engine::Button>(), *hosts);
 }
 
 } // namespace
@@ -262,6 +264,8 @@ void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
     engine::UiBuilder corner = engine::UiBuilder(mapView).Child("ShellCorner");
     // Above the player level plate and the region's stars, which hold the corner itself.
     corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 340}).Size({490, 150});
+    // The account, the settings and the wallet are the player's: an observer watches the map without them.
+    corner.Add<Core::UserModeDisplay>(Core::UserMode::Player, &context.Get<Core::IUserModeSystem>());
     BuildAccountMenu(corner, context);
     BuildSettingsButton(corner, context);
     BuildWalletButton(corner, context);
