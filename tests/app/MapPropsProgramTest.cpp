@@ -132,6 +132,14 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     time.SetTimeSpeed(1);
     ASSERT_TRUE(player.TapUnder("Claim", "UpgradeDetailsView"));
     EXPECT_TRUE(parts->activationOrder[1]->ActiveSelf()) << "the part of level 1";
+    // Its wheel turns by itself.
+    engine::SceneObject* wheel = parts->activationOrder[1]->FindChild("Emoji");
+    ASSERT_NE(wheel, nullptr);
+    const engine::Vec3 before = wheel->Transform().LocalEulerAngles();
+    player.Frames(20);
+    const engine::Vec3 after = wheel->Transform().LocalEulerAngles();
+    EXPECT_NE(before.z, after.z) << "the wheel beside the headquarters turns";
+    EXPECT_FLOAT_EQ(before.x, after.x) << "about the map's up axis only";
     auto* visual = hq->Object().GetComponent<MapObjects::BuildingVisualizer>();
     ASSERT_TRUE(visual && visual->SpawnedLevelUpEffect());
     engine::SceneObject* dust = visual->SpawnedLevelUpEffect()->FindChild("EndBuildingEffect");

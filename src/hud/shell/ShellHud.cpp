@@ -46,6 +46,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/SmallComponents.hpp"
+#include "ui/widgets/Switches.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 
 namespace QMX::Hud {
@@ -60,6 +61,7 @@ constexpr engine::Color kMenuPanel{0.08f, 0.1f, 0.16f, 0.94f};
 constexpr engine::Color kSignIn{0.16f, 0.62f, 0.38f, 1};
 constexpr engine::Color kSignOut{0.45f, 0.47f, 0.52f, 1};
 constexpr engine::Color kPlayerId{0.88f, 0.9f, 0.95f, 1};
+constexpr engine::Color kCheckBox{0.92f, 0.93f, 0.95f, 1};
 
 using UI::Translations;
 using UI::Translator;
@@ -228,6 +230,23 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
         engine::Button* in = button("SignIn", UI::Translations::SignInLabel, kSignIn);
         engine::Button* out = button("SignOut", UI::Translations::SignOutLabel, kSignOut);
         buttons.Add<PlatformManagementLoginLogout>(*login, toasts, *in, *out);
+    };
+    // The sound's on and off read as a tick in a box.
+    services.OnOff = [](engine::SceneObject& row) {
+        engine::UiBuilder box = engine::UiBuilder(row).AddButton("Checkbox", {}, {}, kCheckBox);
+        engine::UiBuilder mark = box.Child("CheckMark");
+        mark.Stretch().Label("✔️", 52);
+        auto& checkbox = box.Add<UI::DorVaneCheckbox>();
+        checkbox.SetCheckMark(&mark.Object());
+        engine::Ref<UI::DorVaneCheckbox> ref(&checkbox);
+        box.OnClick([ref] {
+            if (ref) ref->Toggle();
+        });
+        return Core::OnOffControl{&box.Object(),
+                                  [ref](bool on) {
+                                      if (ref) ref->SetIsCheckedWithoutNotify(on);
+                                  },
+                                  &checkbox.OnValueChanged};
     };
     button.OnClick([scene, services] {
         // One settings window at a time.

@@ -33,6 +33,7 @@
 #include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
@@ -267,6 +268,8 @@ void AddLevelParts(engine::SceneObject& holder, engine::SceneObject& base, const
         engine::SceneObject& made =
             WorldViews::MakeModel(holder, look, {footprint.x * part.Size, footprint.y * part.Size}, false);
         made.SetName("LevelPart");
+        if (engine::SceneObject* emoji = made.FindChild("Emoji"); emoji && part.Spin != 0)
+            emoji->AddComponent<MapObjects::SimpleConstantRotation>().RotationSpeed = part.Spin;
         made.Transform().SetLocalPosition({part.Offset.x * footprint.x, part.Offset.y * footprint.y, 0});
         auto& variants = made.AddComponent<MapObjects::MeshRandomizer>();
         for (const int32_t shape : part.Shapes)
