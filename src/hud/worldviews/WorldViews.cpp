@@ -25,6 +25,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingProps.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -282,7 +284,7 @@ void AddLevelParts(engine::SceneObject& holder, engine::SceneObject& base, const
 /// The building's model while it operates, or the construction site while it is built or sold. An operating
 /// building stands on its ground plate, with the parts of its levels around it.
 engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site,
-                                   const MapObjects::MapPropsLibrary* props)
+                                   const MapObjects::MapPropsLibrary* props, Core::ISharedResources* shared = nullptr)
 {
     engine::SceneObject& host = parent ? *parent : building.Object();
     GameModelDefinition model = building.BuildingDefinitionData().GameModel();
@@ -298,6 +300,12 @@ engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Buil
     if (site || !props) {
         engine::SceneObject& made = WorldViews::MakeModel(host, model, footprint.Scale);
         made.SetName(site ? "ConstructionSite" : "GameModel");
+        if (site && shared) {
+            // The site's base in the shared construction colour, and again whenever that colour is edited.
+            Core::ColorReference& colour = shared->GetSharedColor(WorldViews::ConstructionColourKey);
+            made.AddComponent<Core::RendererColorAssigner>().SetReference(&colour);
+            made.GetComponent<engine::MeshRenderer>()->SharedMaterial->MainColor = colour.Color();
+        }
         if (!site) AddProductPile(made, building);
         return &made;
     }
@@ -488,14 +496,15 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
 
 MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
                                                       StrategicMapShown strategic,
-                                                      const MapObjects::MapPropsLibrary* props)
+                                                      const MapObjects::MapPropsLibrary* props,
+                                                      Core::ISharedResources* shared)
 {
     MapObjects::BuildingViewLibrary views;
     views.GameModel = [props](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, false, props);
     };
-    views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
-        return BuildingModel(parent, building, true, nullptr);
+    views.ConstructionSiteTemplate = [shared](engine::SceneObject* parent, MapObjects::Building& building) {
+        return BuildingModel(parent, building, true, nullptr, shared);
     };
     auto plate = [config, detail, strategic](engine::SceneObject*,
                                              MapObjects::Building& building) -> engine::SceneObject* {
@@ -575,7 +584,8 @@ void WorldViews::InstallBindings(engine::Container& container)
     };
     container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(
-            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic, &r.Get<MapObjects::MapPropsLibrary>()));
+            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic, &r.Get<MapObjects::MapPropsLibrary>(),
+                      &r.Get<Core::ISharedResources>()));
     });
     container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::CityViewLibrary>(
