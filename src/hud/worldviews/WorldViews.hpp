@@ -32,7 +32,7 @@ class TweenManager;
 namespace QMX::Core {
 class IMapViewUIConfig;
 class ISharedResources;
-}
+} // namespace QMX::Core
 
 namespace QMX::MapObjects {
 struct MapPropsLibrary;
