@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FirstLessons.hpp"
 #include "ProgramRunner.hpp"
@@ -24,6 +26,8 @@
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
 #include "guidance/tasks/PlayerGuidanceSystem.hpp"
 #include "guidance/taskviews/PlayerTaskViews.hpp"
 #include "hud/modes/HUDViewController.hpp"
@@ -198,7 +202,20 @@ TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByW
     ASSERT_TRUE(player.RunUntil([&] { return guide.Current().has_value(); }, 10));
     EXPECT_EQ(guide.Current()->Tutorial, "ProcessorConstructionTutorial");
 
+    // While the factory's job runs, the arrow of its recipe fills with the job's share of its time.
+    std::vector<float> arrow;
+    guide.WhileWaiting([&](const QMX::Guidance::TutorialPart& part) {
+        if (part.Trigger != QMX::Core::TutorialTrigger::ProcessorProductionFinished) return;
+        if (engine::SceneObject* fill = player.ShownUnder("Fill", "Recipe"))
+            if (fill->Parent() && fill->Parent()->Name() == "Track")
+                if (const float amount = fill->GetComponent<engine::Image>()->FillAmount(); amount > 0)
+                    arrow.push_back(amount);
+    });
     ASSERT_TRUE(guide.PlayThrough("ProcessorProductionTutorial"));
+    guide.WhileWaiting({});
+    ASSERT_FALSE(arrow.empty()) << "the factory's view shows its recipe filling while the job runs";
+    EXPECT_TRUE(std::is_sorted(arrow.begin(), arrow.end())) << "the arrow only fills on";
+    EXPECT_GT(arrow.back(), arrow.front()) << "from " << arrow.front() << " to " << arrow.back();
     QMX::MapObjects::Building* factory = nullptr;
     for (engine::SceneObject* o : buildings->SpawnedBuildings())
         if (auto* b = o->GetComponent<QMX::MapObjects::Building>();

@@ -17,6 +17,7 @@
 #include "app/quorblen/Presentation.hpp"
 #include "core/behaviours/VehicleProps.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
@@ -127,8 +128,26 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     time.SetTimeSpeed(1);
     ASSERT_TRUE(player.TapUnder("Claim", "UpgradeDetailsView"));
     EXPECT_TRUE(parts->activationOrder[1]->ActiveSelf()) << "the part of level 1";
+    // Its wheel turns by itself.
+    engine::SceneObject* wheel = parts->activationOrder[1]->FindChild("Emoji");
+    ASSERT_NE(wheel, nullptr);
+    const engine::Vec3 turnedFrom = wheel->Transform().LocalEulerAngles();
+    player.Frames(20);
+    const engine::Vec3 turnedTo = wheel->Transform().LocalEulerAngles();
+    EXPECT_NE(turnedFrom.z, turnedTo.z) << "the wheel beside the headquarters turns";
+    EXPECT_FLOAT_EQ(turnedFrom.x, turnedTo.x) << "about the map's up axis only";
     auto* visual = hq->Object().GetComponent<MapObjects::BuildingVisualizer>();
     ASSERT_TRUE(visual && visual->SpawnedLevelUpEffect());
+    // The sparkles fly in the shared upgrade colour, and a designer's edit of it recolours them at once.
+    Core::ColorReference& upgrades = scene.Get<Core::ISharedResources>().GetSharedColor("UpgradableColor");
+    auto* sparkles = visual->SpawnedLevelUpEffect()->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_EQ(sparkles->StartColor, upgrades.Color());
+    const engine::Color designed = upgrades.Color();
+    const engine::Color teal{0.1f, 0.7f, 0.65f, 1};
+    upgrades.Set(teal);
+    EXPECT_EQ(sparkles->StartColor, teal);
+    upgrades.Set(designed);
     engine::SceneObject* dust = visual->SpawnedLevelUpEffect()->FindChild("EndBuildingEffect");
     ASSERT_NE(dust, nullptr);
     EXPECT_TRUE(dust->ActiveSelf()) << "a model whose parts come with levels throws up dust";

@@ -26,16 +26,22 @@
 #include "core/contracts/HudSignals.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/modes/HUDViewController.hpp"
@@ -292,6 +298,13 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     EXPECT_EQ(s.SelectedProduct(), Coins);
     EXPECT_GT(s.Store().Cards().size(), 1u);
     EXPECT_EQ(s.Picture("premium-store"), NothingCut) << "texts cut short in the store";
+    // The cards stand as tall as their list inside its margins, each in its own proportions.
+    const engine::Rect list = s.Store().GetParts().Scroll->GetComponent<engine::RectTransform>()->GetRect();
+    for (Premium::PremiumProductDisplayUI* card : s.Store().Cards()) {
+        const engine::Rect seen = card->GetComponent<engine::RectTransform>()->GetRect();
+        EXPECT_FLOAT_EQ(seen.Height, list.Height - 60);
+        EXPECT_NEAR(seen.Width / seen.Height, 380.0f / 560.0f, 1e-3f);
+    }
 
     // Coins come in several packages: the buy button opens their selection.
     ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
@@ -378,6 +391,18 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     MapObjects::Purchasable* purchase = extractor->PurchasableComponent();
     ASSERT_EQ(purchase->State(), Core::PurchasableState::PurchaseInProgress);
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
+    // Its site stands in the shared construction colour, and follows a designer's edit of it.
+    auto* siteColour = extractor->Object().GetComponentInChildren<Core::RendererColorAssigner>(true);
+    ASSERT_NE(siteColour, nullptr) << "the construction site";
+    EXPECT_EQ(siteColour->Object().Name(), "ConstructionSite");
+    Core::ColorReference& construction = s.Scene().Get<Core::ISharedResources>().GetSharedColor("ConstructionColor");
+    engine::Material& siteLook = *siteColour->GetComponent<engine::MeshRenderer>()->SharedMaterial;
+    EXPECT_EQ(siteLook.MainColor, construction.Color());
+    const engine::Color designed = construction.Color();
+    construction.Set({0.9f, 0.35f, 0.6f, 1});
+    EXPECT_EQ(siteLook.MainColor, (engine::Color{0.9f, 0.35f, 0.6f, 1}));
+    construction.Set(designed);
+    EXPECT_EQ(siteLook.MainColor, designed);
     s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{
         Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&extractor->Object()),
                                          std::string(Hud::ObjectDetailViewTabs::GeneralTabKey)}});

@@ -14,6 +14,7 @@
 #include "SessionSteps.hpp"
 #include "app/game/BackButtonHandler.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/settings/AudioSettings.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
@@ -78,14 +79,38 @@ TEST(Shell, TheSettingsButtonOpensTheSettingsAndTheirCreditsButtonTheCreditsWith
     ShellGame s;
     ASSERT_TRUE(RunUntil(*s.game, [&] { return s.Ready(); }));
     s.game->RunFrame();
+    EXPECT_TRUE(s.Find(ShellGame::kCorner)->ActiveInHierarchy()) << "the player's own buttons show to the player";
     s.Click(*s.Find(std::string(ShellGame::kCorner) + "/SettingsButton"));
     ASSERT_NE(s.Find("SettingsWindow"), nullptr) << "the settings window opened";
+
+    // The sound's box: a tap takes the tick and the sound away, another brings both back.
+    auto& audio = s.game->Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Core::IAudioSettings>();
+    engine::SceneObject* box = s.Find("SettingsWindow/Panel/Sound/Checkbox");
+    ASSERT_NE(box, nullptr);
+    engine::SceneObject& tick = *box->FindChild("CheckMark");
+    ASSERT_TRUE(audio.SfxToggle());
+    EXPECT_TRUE(tick.ActiveSelf()) << "the sound is on: the box is ticked";
+    for (const bool on : {false, true}) {
+        s.Click(*box);
+        EXPECT_TRUE(RunUntil(*s.game, [&] { return audio.SfxToggle() == on; }, 5)) << "the tap turned the sound " << on;
+        s.game->RunFrame();
+        EXPECT_EQ(tick.ActiveSelf(), on);
+    }
+    EXPECT_TRUE(audio.MusicToggle()) << "the music's box is another";
+
     s.Click(*s.Find("SettingsWindow/Panel/Credits"));
     engine::SceneObject* credits = s.Find("SettingsWindow/CreditsWindow");
     ASSERT_NE(credits, nullptr);
     const std::string text = credits->FindChild("Panel/MainText")->GetComponent<engine::Text>()->GetText();
     EXPECT_NE(text.find("Noto Color Emoji"), std::string::npos) << text;
     EXPECT_NE(text.find("<size=80%>"), std::string::npos) << text;
+    // The band behind the title takes the title's size, which is that of its text.
+    const engine::Rect title = credits->FindChild("Panel/Title")->GetComponent<engine::RectTransform>()->GetRect();
+    const engine::Rect band = credits->FindChild("Panel/TitleBand")->GetComponent<engine::RectTransform>()->GetRect();
+    EXPECT_GT(title.Width, 100) << "the title is as wide as its text";
+    EXPECT_LT(title.Width, 1600);
+    EXPECT_FLOAT_EQ(band.Width, title.Width);
+    EXPECT_FLOAT_EQ(band.Height, title.Height);
     s.Click(*credits->FindChild("Panel/CloseButton"));
     EXPECT_EQ(s.Find("SettingsWindow/CreditsWindow"), nullptr);
     EXPECT_NE(s.Find("SettingsWindow"), nullptr) << "the settings stay open under the credits";

@@ -76,6 +76,8 @@ public:
     std::string Instruction() const { return player_.TextOf("TutorialOverlay/Window/TapToContinueText"); }
 
     void OnSpecial(Special special) { special_ = std::move(special); }
+    /// Looks at the screen on every frame of a part that waits for something to happen by itself.
+    void WhileWaiting(std::function<void(const QMX::Guidance::TutorialPart& part)> watch) { watch_ = std::move(watch); }
     /// The region the player picks where a lesson leaves the choice to them.
     void ChooseRegion(int32_t regionId) { region_ = regionId; }
 
@@ -200,7 +202,15 @@ private:
                                        T::ProcessorProductionFinished,
                                        T::UpgradableUpgradeReadyToClaim,
                                        T::VehicleProductsPick};
-        if (waits.contains(trigger)) return Expect(MovedOn(step, 300), step, "waiting");
+        if (waits.contains(trigger)) {
+            const bool moved = player_.RunUntil(
+                [&] {
+                    if (watch_) watch_(*part);
+                    return Current() != step;
+                },
+                300);
+            return Expect(moved, step, "waiting");
+        }
         // The rest: tap what the part shows, the interface's pointers before those on the map, then the cut-out.
         for (int attempt = 0; attempt < 6; ++attempt) {
             if (!Act(*part, attempt)) {
@@ -315,6 +325,7 @@ private:
     WindowPlayer& player_;
     std::filesystem::path pictures_;
     Special special_;
+    std::function<void(const QMX::Guidance::TutorialPart& part)> watch_;
     std::optional<int32_t> region_;
     std::set<std::string> pictured_;
 };

@@ -1,6 +1,7 @@
 #include "core/settings/SettingsWindow.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "core/config/GameConfig.hpp"
 #include "core/config/LocaleConfig.hpp"
@@ -76,13 +77,13 @@ std::string SystemLanguageName(int32_t language)
 
 // ---- audio ----
 
-void GameSettingsController::SetParts(engine::Slider& music, engine::Toggle& musicOn, engine::Slider& sfx,
-                                      engine::Toggle& sfxOn)
+void GameSettingsController::SetParts(engine::Slider& music, OnOffControl musicOn, engine::Slider& sfx,
+                                      OnOffControl sfxOn)
 {
     music_ = engine::Ref<engine::Slider>(&music);
-    musicOn_ = engine::Ref<engine::Toggle>(&musicOn);
+    musicOn_ = std::move(musicOn);
     sfx_ = engine::Ref<engine::Slider>(&sfx);
-    sfxOn_ = engine::Ref<engine::Toggle>(&sfxOn);
+    sfxOn_ = std::move(sfxOn);
 }
 
 void GameSettingsController::Start()
@@ -92,12 +93,12 @@ void GameSettingsController::Start()
     // The values first, so setting them writes nothing back.
     music_->SetValueWithoutNotify(audio_->MusicVolume());
     sfx_->SetValueWithoutNotify(audio_->SfxVolume());
-    musicOn_->SetIsOnWithoutNotify(audio_->MusicToggle());
-    sfxOn_->SetIsOnWithoutNotify(audio_->SfxToggle());
+    musicOn_.SetIsOnWithoutNotify(audio_->MusicToggle());
+    sfxOn_.SetIsOnWithoutNotify(audio_->SfxToggle());
     subs_[0] = music_->OnValueChanged.Subscribe([this](float v) { audio_->SetMusicVolume(v); });
     subs_[1] = sfx_->OnValueChanged.Subscribe([this](float v) { audio_->SetSfxVolume(v); });
-    subs_[2] = musicOn_->OnValueChanged.Subscribe([this](bool on) { audio_->SetMusicToggle(on); });
-    subs_[3] = sfxOn_->OnValueChanged.Subscribe([this](bool on) { audio_->SetSfxToggle(on); });
+    subs_[2] = musicOn_.OnValueChanged->Subscribe([this](bool on) { audio_->SetMusicToggle(on); });
+    subs_[3] = sfxOn_.OnValueChanged->Subscribe([this](bool on) { audio_->SetSfxToggle(on); });
 }
 
 void GameSettingsController::Close()
@@ -253,12 +254,26 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
 
     engine::UiBuilder musicRow = row("Music", "🎵 " + Text(texts, "SettingsMusic"));
     engine::UiBuilder music = place(musicRow.AddSlider("Slider", 0, 1, 0.5f), 0.42f, 0.85f);
-    engine::UiBuilder musicOn = musicRow.AddToggle("Toggle", true);
-    musicOn.Anchors({0.93f, 0.5f}, {0.93f, 0.5f}).Size({72, 72});
+    auto onOff = [&s](engine::UiBuilder& r) {
+        OnOffControl control;
+        if (s.OnOff) {
+            control = s.OnOff(r.Object());
+        } else {
+            auto& toggle = *r.AddToggle("Toggle", true).Get<engine::Toggle>();
+            engine::Ref<engine::Toggle> ref(&toggle);
+            control = {&toggle.Object(),
+                       [ref](bool on) {
+                           if (ref) ref->SetIsOnWithoutNotify(on);
+                       },
+                       &toggle.OnValueChanged};
+        }
+        engine::UiBuilder(*control.Object).Anchors({0.93f, 0.5f}, {0.93f, 0.5f}).Size({72, 72});
+        return control;
+    };
+    OnOffControl musicOn = onOff(musicRow);
     engine::UiBuilder sfxRow = row("Sound", "🔊 " + Text(texts, "SettingsSound"));
     engine::UiBuilder sfx = place(sfxRow.AddSlider("Slider", 0, 1, 0.5f), 0.42f, 0.85f);
-    engine::UiBuilder sfxOn = sfxRow.AddToggle("Toggle", true);
-    sfxOn.Anchors({0.93f, 0.5f}, {0.93f, 0.5f}).Size({72, 72});
+    OnOffControl sfxOn = onOff(sfxRow);
 
     engine::UiBuilder qualityRow = row("Quality", "🖼️ " + Text(texts, "SettingsQuality"));
     engine::UiBuilder quality = place(qualityRow.AddSlider("Slider", 0, 4, 0), 0.42f, 0.72f);
@@ -278,8 +293,7 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
     languageAt.Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
 
     auto& game = canvas.Add<GameSettingsController>(s.Audio, s.Video);
-    game.SetParts(*music.Get<engine::Slider>(), *musicOn.Get<engine::Toggle>(), *sfx.Get<engine::Slider>(),
-                  *sfxOn.Get<engine::Toggle>());
+    game.SetParts(*music.Get<engine::Slider>(), std::move(musicOn), *sfx.Get<engine::Slider>(), std::move(sfxOn));
     if (s.Video && s.Clock) {
         auto& video = canvas.Add<VideoSettingsController>(*s.Video, *s.Clock, texts);
         video.SetParts(*quality.Get<engine::Slider>(), *qualityLabel.Get<engine::Text>(), *smooth.Get<engine::Slider>(),

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 
 namespace engine {
@@ -16,12 +17,19 @@ class Localization;
 class Scene;
 class Slider;
 class Text;
-class Toggle;
 } // namespace engine
 
 namespace QMX::Core {
 
 class GameUnitsConfig;
+
+/// The on/off control of a settings row: shows a state without telling of it, and tells of the player's changes.
+struct OnOffControl
+{
+    engine::SceneObject* Object = nullptr;
+    std::function<void(bool on)> SetIsOnWithoutNotify;
+    engine::Event<bool>* OnValueChanged = nullptr;
+};
 class IAudioSettings;
 class IVideoSettings;
 class LocaleConfig;
@@ -33,7 +41,7 @@ class GameSettingsController final : public engine::Component
 {
 public:
     GameSettingsController(IAudioSettings* audio, IVideoSettings* video) : audio_(audio), video_(video) {}
-    void SetParts(engine::Slider& music, engine::Toggle& musicOn, engine::Slider& sfx, engine::Toggle& sfxOn);
+    void SetParts(engine::Slider& music, OnOffControl musicOn, engine::Slider& sfx, OnOffControl sfxOn);
     void Start() override;
     void Close();
 
@@ -41,7 +49,7 @@ private:
     IAudioSettings* audio_;
     IVideoSettings* video_;
     engine::Ref<engine::Slider> music_, sfx_;
-    engine::Ref<engine::Toggle> musicOn_, sfxOn_;
+    OnOffControl musicOn_, sfxOn_;
     engine::Subscription subs_[4];
 };
 
@@ -112,6 +120,8 @@ struct SettingsWindowServices
     /// Places the games account's player id, sign-in and sign-out in the panel's lower right corner (none: no
     /// account).
     std::function<void(engine::SceneObject& panel)> AccountButtons = {};
+    /// Makes the on/off control of a row under it (none: the engine's toggle).
+    std::function<OnOffControl(engine::SceneObject& row)> OnOff = {};
 };
 
 /// Opens the window on its own canvas in the scene; closing it destroys it.

@@ -163,6 +163,7 @@ void CraftingRecipeUI::KickInputLabel(int inputIndex)
 void CraftingRecipeUI::Update()
 {
     if (!processor_) return;
+    if (parts_.Arrow) parts_.Arrow->SetProgress(processor_->Work() ? processor_->Work()->Progress() : 0.0f);
     auto refresh = [this] {
         UpdateProductionTime();
         if (sourcingStorage_) UpdateInputs();

@@ -30,6 +30,7 @@ class Storage;
 } // namespace QMX::MapObjects
 namespace QMX::UI {
 class PopableErrorLabel;
+class ProgressArrow;
 class ProgressableDisplayUI;
 class TimeableDisplayUI;
 } // namespace QMX::UI
@@ -81,6 +82,7 @@ public:
         engine::SceneObject* TimeIcon = nullptr;
         engine::Text* ProductionTimeLabel = nullptr;
         engine::SceneObject* ArrowContainer = nullptr;
+        UI::ProgressArrow* Arrow = nullptr;
     };
     CraftingRecipeUI(const FeatureViewServices& services, Parts parts) : services_(services), parts_(parts) {}
     void Initialize(MapObjects::ProductProcessor& processor);

@@ -1,6 +1,7 @@
 #include "hud/production/ProductionTemplates.hpp"
 
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
@@ -22,6 +23,9 @@ namespace {
 using UI::Translations;
 using UI::Translator;
 using namespace ViewParts;
+
+constexpr engine::Color ArrowTrack{0.82f, 0.84f, 0.88f, 1};
+constexpr engine::Color ArrowFill{0.16f, 0.62f, 0.38f, 1};
 
 CraftingRecipeItemUI& RecipeItem(engine::UiBuilder& row, const char* name, const FeatureViewServices& services)
 {
@@ -78,10 +82,20 @@ CraftingRecipeUI& Recipe(engine::UiBuilder& column, const FeatureViewServices& s
     time.LayoutSize(-1, 40).Label("", 26, Ink);
     engine::UiBuilder sign = arrow.Child("Sign");
     sign.LayoutSize(-1, 40).Label("➡️", 32);
+    // Under the arrow, the running job's share of its time fills in from the inputs' side.
+    engine::UiBuilder track = arrow.Child("Track");
+    track.LayoutSize(-1, 12).Image(ArrowTrack);
+    engine::UiBuilder fill = track.Child("Fill");
+    fill.Stretch().Image(ArrowFill);
+    fill.Get<engine::Image>()->SetType(engine::ImageType::Filled);
+    fill.Get<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
+    fill.Get<engine::Image>()->SetFillAmount(0);
+    auto& progress = track.Add<UI::ProgressArrow>();
+    progress.SetFill(fill.Get<engine::Image>());
     CraftingRecipeItemUI& output = RecipeItem(row, "Output", services);
     return row.Add<CraftingRecipeUI>(services, CraftingRecipeUI::Parts{&first, &second, &output, &plus.Object(),
                                                                        &timeIcon.Object(), time.Get<engine::Text>(),
-                                                                       &arrow.Object()});
+                                                                       &arrow.Object(), &progress});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/SettingsWindow.hpp"
 #include "core/settings/VideoSettings.hpp"
+#include "core/shared/UserMode.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "economy/levels/LevelProgressionServices.hpp"
@@ -45,6 +46,7 @@
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/SmallComponents.hpp"
+#include "ui/widgets/Switches.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
 
 namespace QMX::Hud {
@@ -59,6 +61,7 @@ constexpr engine::Color kMenuPanel{0.08f, 0.1f, 0.16f, 0.94f};
 constexpr engine::Color kSignIn{0.16f, 0.62f, 0.38f, 1};
 constexpr engine::Color kSignOut{0.45f, 0.47f, 0.52f, 1};
 constexpr engine::Color kPlayerId{0.88f, 0.9f, 0.95f, 1};
+constexpr engine::Color kCheckBox{0.92f, 0.93f, 0.95f, 1};
 
 using UI::Translations;
 using UI::Translator;
@@ -228,6 +231,23 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
         engine::Button* out = button("SignOut", UI::Translations::SignOutLabel, kSignOut);
         buttons.Add<PlatformManagementLoginLogout>(*login, toasts, *in, *out);
     };
+    // The sound's on and off read as a tick in a box.
+    services.OnOff = [](engine::SceneObject& row) {
+        engine::UiBuilder box = engine::UiBuilder(row).AddButton("Checkbox", {}, {}, kCheckBox);
+        engine::UiBuilder mark = box.Child("CheckMark");
+        mark.Stretch().Label("✔️", 52);
+        auto& checkbox = box.Add<UI::DorVaneCheckbox>();
+        checkbox.SetCheckMark(&mark.Object());
+        engine::Ref<UI::DorVaneCheckbox> ref(&checkbox);
+        box.OnClick([ref] {
+            if (ref) ref->Toggle();
+        });
+        return Core::OnOffControl{&box.Object(),
+                                  [ref](bool on) {
+                                      if (ref) ref->SetIsCheckedWithoutNotify(on);
+                                  },
+                                  &checkbox.OnValueChanged};
+    };
     button.OnClick([scene, services] {
         // One settings window at a time.
         for (engine::SceneObject& root : scene->RootObjects())
@@ -247,12 +267,13 @@ void BuildWalletButton(engine::UiBuilder& corner, engine::Container& context)
                             &context.Get<Economy::CurrencyDefinitions>(),
                             &context.Get<Core::IPremiumShopSystem>(),
                             &context.Get<Core::IPremiumOfferOpener>()};
-    button.OnClick([hosts, services] {
-        engine::SceneObject& popups = hosts->PopupElementsTransform();
+    auto& spawner = button.Add<UI::ButtonUITemplateSpawner>();
+    spawner.Template = [services](engine::SceneObject& popups) {
         for (engine::SceneObject& open : popups.Children())
             if (open.Name() == "CurrencyWalletWindow" && !open.IsDestroying()) return;
         CurrencyWalletWindowUI::Open(popups, services);
-    });
+    };
+    spawner.Bind(*button.Get<engine::Button>(), *hosts);
 }
 
 } // namespace
@@ -262,6 +283,8 @@ void ShellHud::Build(engine::SceneObject& mapView, engine::Container& context)
     engine::UiBuilder corner = engine::UiBuilder(mapView).Child("ShellCorner");
     // Above the player level plate and the region's stars, which hold the corner itself.
     corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 340}).Size({490, 150});
+    // The account, the settings and the wallet are the player's: an observer watches the map without them.
+    corner.Add<Core::UserModeDisplay>(Core::UserMode::Player, &context.Get<Core::IUserModeSystem>());
     BuildAccountMenu(corner, context);
     BuildSettingsButton(corner, context);
     BuildWalletButton(corner, context);

@@ -10,14 +10,17 @@
 #include "engine/log/Log.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
+#include "engine/ui/layout/LayoutGroup.hpp"
 #include "persistence/records/RootRecords.hpp"
 #include "persistence/records/WorldRecords.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/SmallComponents.hpp"
 #include "ui/widgets/Switches.hpp"
 #include "ui/widgets/UiAnimations.hpp"
 
@@ -34,6 +37,7 @@ constexpr engine::Color kInk{0.12f, 0.14f, 0.2f, 1};
 constexpr engine::Color kSoftInk{0.32f, 0.35f, 0.42f, 1};
 constexpr engine::Color kClose{0.85f, 0.3f, 0.25f, 1};
 constexpr engine::Color kPick{0.16f, 0.62f, 0.38f, 1};
+constexpr engine::Color kTitleBand{0.9f, 0.86f, 0.76f, 1};
 
 using UI::Translations;
 using UI::Translator;
@@ -72,26 +76,23 @@ CreditsWindowUI& CreditsWindowUI::Open(engine::SceneObject& host, const std::str
     if (licenses.empty()) kLog.Error("The licences text {File} is missing or empty", std::string(LicensesFile));
     engine::UiBuilder window = Window(host, "CreditsWindow", {2100, 1320});
     engine::UiBuilder panel(*window.Object().FindChild("Panel"));
-    panel.Child("Title")
-        .Anchors({0.5f, 1}, {0.5f, 1})
+    // A band behind the title as wide as the title's text, whatever the language makes of it.
+    engine::UiBuilder band = panel.Child("TitleBand");
+    band.Anchors({0.5f, 1}, {0.5f, 1}).Position({0, -80}).Size({0, 110}).Image(kTitleBand);
+    engine::UiBuilder title = panel.Child("Title");
+    title.Anchors({0.5f, 1}, {0.5f, 1})
         .Position({0, -80})
         .Size({1600, 110})
-        .Label("📜 " + Translator::Get(Translations::CreditsWindowTitle), 64, kInk);
+        .Label("📜 " + Translator::Get(Translations::CreditsWindowTitle), 64, kInk)
+        .Fit(engine::ContentSizeFitter::FitMode::PreferredSize, engine::ContentSizeFitter::FitMode::Unconstrained);
+    band.Add<UI::MimicRectTransformSize>().RectTransformToMimic = &title.Rect();
     engine::UiBuilder text = panel.Child("MainText");
     text.Stretch({70, 70, 170, 200}).Label({}, 34, kSoftInk, engine::TextAnchor::UpperLeft);
     auto& ui = window.Add<CreditsWindowUI>(*text.Get<engine::Text>(), licenses);
     window.Add<Core::BackButtonTarget>();
-    engine::Ref<engine::SceneObject> self(&window.Object());
-    panel
-        .AddButton(
-            "CloseButton", Translator::Get(Translations::CloseLabel),
-            [self] {
-                if (self) self->Destroy();
-            },
-            kClose)
-        .Anchors({0.5f, 0}, {0.5f, 0})
-        .Position({0, 100})
-        .Size({420, 110});
+    engine::UiBuilder close = panel.AddButton("CloseButton", Translator::Get(Translations::CloseLabel), {}, kClose);
+    close.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 100}).Size({420, 110});
+    window.Add<UI::DestroySceneObjectOnClick>().Bind(*close.Get<engine::Button>());
     return ui;
 }
 

@@ -10,6 +10,8 @@
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/MapView.hpp"
 #include "core/contracts/Minigames.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/IIdentifiable.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
@@ -33,6 +35,7 @@
 #include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/cities/CityArea.hpp"
+#include "mapobjects/components/SpawnPoint.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/components/WorkUnit.hpp"
@@ -267,6 +270,8 @@ void AddLevelParts(engine::SceneObject& holder, engine::SceneObject& base, const
         engine::SceneObject& made =
             WorldViews::MakeModel(holder, look, {footprint.x * part.Size, footprint.y * part.Size}, false);
         made.SetName("LevelPart");
+        if (engine::SceneObject* emoji = made.FindChild("Emoji"); emoji && part.Spin != 0)
+            emoji->AddComponent<MapObjects::SimpleConstantRotation>().RotationSpeed = part.Spin;
         made.Transform().SetLocalPosition({part.Offset.x * footprint.x, part.Offset.y * footprint.y, 0});
         auto& variants = made.AddComponent<MapObjects::MeshRandomizer>();
         for (const int32_t shape : part.Shapes)
@@ -279,7 +284,7 @@ void AddLevelParts(engine::SceneObject& holder, engine::SceneObject& base, const
 /// The building's model while it operates, or the construction site while it is built or sold. An operating
 /// building stands on its ground plate, with the parts of its levels around it.
 engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site,
-                                   const MapObjects::MapPropsLibrary* props)
+                                   const MapObjects::MapPropsLibrary* props, Core::ISharedResources* shared = nullptr)
 {
     engine::SceneObject& host = parent ? *parent : building.Object();
     GameModelDefinition model = building.BuildingDefinitionData().GameModel();
@@ -295,6 +300,12 @@ engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Buil
     if (site || !props) {
         engine::SceneObject& made = WorldViews::MakeModel(host, model, footprint.Scale);
         made.SetName(site ? "ConstructionSite" : "GameModel");
+        if (site && shared) {
+            // The site's base in the shared construction colour, and again whenever that colour is edited.
+            Core::ColorReference& colour = shared->GetSharedColor(WorldViews::ConstructionColourKey);
+            made.AddComponent<Core::RendererColorAssigner>().SetReference(&colour);
+            made.GetComponent<engine::MeshRenderer>()->SharedMaterial->MainColor = colour.Color();
+        }
         if (!site) AddProductPile(made, building);
         return &made;
     }
@@ -485,14 +496,15 @@ float WorldViews::CityPlateFontSize(World::CityRank rank)
 
 MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConfig* config, const PlateDetail& detail,
                                                       StrategicMapShown strategic,
-                                                      const MapObjects::MapPropsLibrary* props)
+                                                      const MapObjects::MapPropsLibrary* props,
+                                                      Core::ISharedResources* shared)
 {
     MapObjects::BuildingViewLibrary views;
     views.GameModel = [props](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, false, props);
     };
-    views.ConstructionSiteTemplate = [](engine::SceneObject* parent, MapObjects::Building& building) {
-        return BuildingModel(parent, building, true, nullptr);
+    views.ConstructionSiteTemplate = [shared](engine::SceneObject* parent, MapObjects::Building& building) {
+        return BuildingModel(parent, building, true, nullptr, shared);
     };
     auto plate = [config, detail, strategic](engine::SceneObject*,
                                              MapObjects::Building& building) -> engine::SceneObject* {
@@ -572,7 +584,8 @@ void WorldViews::InstallBindings(engine::Container& container)
     };
     container.BindSingle<MapObjects::BuildingViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::BuildingViewLibrary>(
-            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic, &r.Get<MapObjects::MapPropsLibrary>()));
+            Buildings(&r.Get<Core::IMapViewUIConfig>(), Detail(r), strategic, &r.Get<MapObjects::MapPropsLibrary>(),
+                      &r.Get<Core::ISharedResources>()));
     });
     container.BindSingle<MapObjects::CityViewLibrary>([strategic](engine::Resolver& r) {
         return std::make_unique<MapObjects::CityViewLibrary>(

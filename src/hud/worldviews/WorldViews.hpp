@@ -31,7 +31,8 @@ class TweenManager;
 
 namespace QMX::Core {
 class IMapViewUIConfig;
-}
+class ISharedResources;
+} // namespace QMX::Core
 
 namespace QMX::MapObjects {
 struct MapPropsLibrary;
@@ -102,6 +103,7 @@ struct WorldViews
     static constexpr int TapLayer = 18;
     static constexpr int ModelSortingOrder = 40;
     static constexpr const char* ConstructionSiteEmoji = "\xF0\x9F\x9A\xA7"; // construction barrier
+    static constexpr const char* ConstructionColourKey = "ConstructionColor";
     /// The plates' canvas in the scene, made on first use.
     static constexpr const char* PlatesHostName = "RegionalMapViews";
     static constexpr int PlatesSortingOrder = 40;
@@ -132,10 +134,12 @@ struct WorldViews
     /// The plate's font size by city rank: the main city's largest.
     static float CityPlateFontSize(World::CityRank rank);
 
-    /// Without props a building shows its model alone (no ground plate, no parts by level).
+    /// Without props a building shows its model alone (no ground plate, no parts by level); without the shared
+    /// resources a construction site keeps its own base colour.
     static MapObjects::BuildingViewLibrary Buildings(const Core::IMapViewUIConfig* config,
                                                      const PlateDetail& detail = {}, StrategicMapShown strategic = {},
-                                                     const MapObjects::MapPropsLibrary* props = nullptr);
+                                                     const MapObjects::MapPropsLibrary* props = nullptr,
+                                                     Core::ISharedResources* shared = nullptr);
     static MapObjects::CityViewLibrary Cities(const Core::IMapViewUIConfig* config, const PlateDetail& detail = {},
                                               StrategicMapShown strategic = {});
 

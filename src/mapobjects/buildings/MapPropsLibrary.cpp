@@ -70,6 +70,7 @@ LevelModels ReadLevelModels(const Json& j, const std::string& where)
             part.Shapes.push_back(shape);
         }
         if (part.Shapes.empty()) Fail(at + ".shapes", "is empty");
+        if (p.contains("spin")) part.Spin = p.at("spin").get<float>();
         models.Parts.push_back(std::move(part));
     }
     return models;

@@ -26,6 +26,8 @@ struct LevelModelPart
     engine::Color BaseColour = engine::Color::White();
     /// The base's mesh variants, one picked at random per building (GameModelDefinition shapes).
     std::vector<int32_t> Shapes;
+    /// Degrees a second the emoji turns about the model's up axis (a wheel, a fan); 0 stands still.
+    float Spin = 0;
 };
 
 struct LevelModels

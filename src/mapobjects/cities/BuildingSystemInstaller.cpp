@@ -5,6 +5,7 @@
 
 #include "core/contracts/ViewHosts.hpp"
 #include "core/random/DefaultRandomnessSource.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -201,7 +202,8 @@ void BuildingSystemInstaller::Install(engine::Container& c)
         c.BindSingle<MapObjectDecorSlot>([](engine::Resolver& r) {
             return std::make_unique<MapObjectDecorSlot>(LoadDecorLibrary(r.Get<engine::AssetStore>()),
                                                         &r.Get<engine::SignalBus>(), &r.Get<IRoadPathSearch>(),
-                                                        &r.Get<engine::IFrameClock>());
+                                                        &r.Get<engine::IFrameClock>(),
+                                                        &r.Get<Core::ISharedResources>());
         });
         if (!c.IsBound<ICityFireworks>())
             c.BindSingle<ICityFireworks, DecorCityFireworks>(

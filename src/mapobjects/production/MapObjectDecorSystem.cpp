@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/behaviours/MovementAnimators.hpp"
+#include "core/resources/ReferenceAssigners.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
@@ -210,6 +212,11 @@ engine::SceneObject& MapObjectDecorSystem::SpawnBuildingLevelupEffect(engine::Sc
     effect.Transform().SetPosition(parent.Transform().Position());
     auto& main = effect.AddComponent<engine::ParticleSystem>();
     Sparkles(main);
+    if (shared_) {
+        Core::ColorReference& colour = shared_->GetSharedColor(LevelUpColourKey);
+        effect.AddComponent<Core::ParticleSystemColorAssigner>().SetReference(&colour);
+        main.StartColor = colour.Color(); // now: the first sparkles fly before the assigner starts
+    }
     main.Shape.Size = {scale.x, scale.y, main.Shape.Size.z};
     main.SetClock(frames_);
     engine::SceneObject& end = effect.AddChild("EndBuildingEffect");
@@ -234,7 +241,7 @@ MapObjectDecorSystem& MapObjectDecorSlot::In(engine::Scene& scene)
     MapObjectDecorSystem* system = system_.Get();
     if (!system || &system->Object().Scene() != &scene)
         system_ = system = &scene.CreateObject("MapObjectDecorSystem")
-                                .AddComponent<MapObjectDecorSystem>(library_, bus_, roads_, frames_);
+                                .AddComponent<MapObjectDecorSystem>(library_, bus_, roads_, frames_, shared_);
     return *system;
 }
 

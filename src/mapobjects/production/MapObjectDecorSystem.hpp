@@ -22,6 +22,10 @@ class SceneObject;
 class Scene;
 } // namespace engine
 
+namespace QMX::Core {
+class ISharedResources;
+} // namespace QMX::Core
+
 namespace QMX::MapObjects {
 
 /// Asks to fly a shared-experience glob from one point to another.
@@ -82,9 +86,12 @@ public:
     static constexpr float ExpShareSpeed = 300;
     static constexpr int ParabolaPoints = 51;
 
+    /// The sparkles of a level-up take this shared colour when the shared resources are given.
+    static constexpr const char* LevelUpColourKey = "UpgradableColor";
+
     MapObjectDecorSystem(MapObjectDecorLibrary library, engine::SignalBus* bus, IRoadPathSearch* roads,
-                         const engine::IFrameClock* frames)
-        : library_(std::move(library)), bus_(bus), roads_(roads), frames_(frames)
+                         const engine::IFrameClock* frames, Core::ISharedResources* shared = nullptr)
+        : library_(std::move(library)), bus_(bus), roads_(roads), frames_(frames), shared_(shared)
     {}
 
     engine::SceneObject& SpawnObjectSelectionHighlight(engine::SceneObject& parent, float scaleFactor);
@@ -119,6 +126,7 @@ private:
     engine::SignalBus* bus_;
     IRoadPathSearch* roads_;
     const engine::IFrameClock* frames_;
+    Core::ISharedResources* shared_;
     engine::Subscription onRequest_;
     Fireworks* fireworks_ = nullptr;
 };
@@ -129,8 +137,8 @@ class MapObjectDecorSlot
 {
 public:
     MapObjectDecorSlot(MapObjectDecorLibrary library, engine::SignalBus* bus, IRoadPathSearch* roads,
-                       const engine::IFrameClock* frames)
-        : library_(std::move(library)), bus_(bus), roads_(roads), frames_(frames)
+                       const engine::IFrameClock* frames, Core::ISharedResources* shared = nullptr)
+        : library_(std::move(library)), bus_(bus), roads_(roads), frames_(frames), shared_(shared)
     {}
     MapObjectDecorSystem& In(engine::Scene& scene);
     /// None until a regional map was composed in the current scene.
@@ -141,6 +149,7 @@ private:
     engine::SignalBus* bus_;
     IRoadPathSearch* roads_;
     const engine::IFrameClock* frames_;
+    Core::ISharedResources* shared_;
     engine::Ref<MapObjectDecorSystem> system_;
 };
 

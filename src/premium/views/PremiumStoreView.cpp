@@ -19,6 +19,7 @@
 #include "premium/views/PremiumProductDisplays.hpp"
 #include "premium/views/PremiumProductPurchaseActionButton.hpp"
 #include "premium/views/PremiumViewStyle.hpp"
+#include "ui/shared/SharedWidgets.hpp"
 #include "ui/widgets/BusyIndicators.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 #include "ui/widgets/Tabs.hpp"
@@ -31,6 +32,8 @@ namespace {
 const engine::Logger kLog{"PremiumStore"};
 /// Categories a refresh replaced that the views may still read, newest last.
 constexpr std::size_t RetiredCategoriesKept = 8;
+/// Around the cards, in the list's units; the cards take the list's height inside it.
+constexpr float CardListPadding = 30;
 
 /// "1767225600.currencies" → "currencies": the header's name, by which a player's test finds it.
 std::string LastSegment(const std::string& id)
@@ -82,8 +85,12 @@ void PremiumStoreViewUI::Build()
     engine::UiBuilder list(scroll);
     list.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, -330}).Size({-80, 620}).Image({0, 0, 0, 0.25f});
     cards.Rect().SetPivot({0, 0.5f});
-    if (auto* layout = cards.Object().GetComponent<engine::HorizontalLayoutGroup>())
-        layout->SetPadding({30, 30, 30, 30});
+    if (auto* layout = cards.Object().GetComponent<engine::HorizontalLayoutGroup>()) {
+        layout->SetPadding({CardListPadding, CardListPadding, CardListPadding, CardListPadding});
+        // The cards size themselves to the list's height, so the group only places them.
+        layout->SetChildControlWidth(false);
+        layout->SetChildControlHeight(false);
+    }
     parts_.CardHost = &cards.Object();
     parts_.Scroll = scroll.GetComponent<engine::ScrollRect>();
     // The group on the list, so that every card under the host finds it.
@@ -185,6 +192,7 @@ void PremiumStoreViewUI::RespawnContent(const std::string& categoryId, bool disa
         for (const Core::IPremiumProduct* product : category->Products()) {
             if (!product || product->IsExpired()) continue;
             PremiumProductDisplayUI& card = PremiumProductDisplayUI::Create(*parts_.CardHost);
+            card.Object().AddComponent<UI::FitTileToScrollViewHeight>().VerticalMargin = CardListPadding;
             card.Initialize(*product);
             if (!disableSpawnAnimation) card.Object().AddComponent<UI::SpawnFadeInAnimation>();
             card.GetParts().Expiration->Initialize(*product, false);

@@ -55,6 +55,12 @@ void DorVaneToggle::OnDestroy()
     toggleTween_.Kill();
 }
 
+void DorVaneCheckbox::SetIsCheckedWithoutNotify(bool checked)
+{
+    IsChecked = previousState_ = checked;
+    UpdateVisuals(checked);
+}
+
 void DorVaneCheckbox::UpdateVisuals(bool checked)
 {
     if (checkMark_) checkMark_->SetActive(checked);

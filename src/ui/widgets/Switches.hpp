@@ -50,6 +50,8 @@ public:
     engine::Event<bool> OnValueChanged;
     void SetCheckMark(engine::SceneObject* checkMark) { checkMark_ = checkMark; }
     void Toggle() { IsChecked = !IsChecked; }
+    /// Shows the state as the one already announced, so the next frame tells nobody of it.
+    void SetIsCheckedWithoutNotify(bool checked);
     void UpdateVisuals(bool checked);
 
 protected:

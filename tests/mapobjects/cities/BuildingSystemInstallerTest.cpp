@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/resources/SharedResources.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
@@ -75,6 +76,7 @@ struct InstallerFixture : ::testing::Test
     NoRoads roads;
     QMX::Economy::EffectLevelScalingLibrary scaling;
     std::unique_ptr<ProductionDefinitions> definitions;
+    QMX::Core::SharedResources shared{store};
 
     InstallerFixture()
     {
@@ -92,6 +94,7 @@ struct InstallerFixture : ::testing::Test
         container.BindInstance(services);
         container.BindInstance(store);
         container.BindInstance(l10n);
+        container.BindInstance<QMX::Core::ISharedResources>(shared);
         container.BindInstance<QMX::Economy::IProductLibrary>(kit.world.products);
         container.BindInstance<QMX::Economy::ICurrencyInformation>(kit.currencies);
         BuildingSystemInstaller::Install(container);

@@ -8,6 +8,7 @@
 
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectSignals.hpp"
@@ -81,6 +82,7 @@ struct CommittedData
     std::unique_ptr<MapObjects::ProductionDefinitions> production;
     FolderWorldDataSource source{root};
     Atlas atlas{source};
+    Core::SharedResources shared{store};
     CommittedData()
     {
         texts.LoadFromAssets(store);
@@ -171,6 +173,7 @@ protected:
         production.Products = &kit.world.factory;
         container.BindInstance(production);
         container.BindInstance(data.store);
+        container.BindInstance<Core::ISharedResources>(data.shared);
         container.BindInstance<engine::IFrameClock>(frames);
         container.BindInstance<MapObjects::IBuildingSounds>(sounds);
         container.BindInstance<MapObjects::IFuelStationPresentation>(station);
