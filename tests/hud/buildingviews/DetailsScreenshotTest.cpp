@@ -80,11 +80,12 @@ TEST_F(DetailsScreenshots, AProcessorsDetailsAndItsUpgradeTabAreDrawn)
     Step(30); // past the fade-in
     Shoot("ProcessorDetails");
     const std::string base = "ProcessorBuildingDetailsView/";
-    for (const char* part : {"Recipe/Input1/Icon", "Recipe/Input1/Label", "Recipe/Output/Icon", "Actions/Make",
-                             "Actions/JobQueue/AddSlot"}) {
+    for (const char* part : {"Recipe/Input1/Icon", "Recipe/Input1/Label", "Recipe/Output/Icon", "Actions/Make"}) {
         SCOPED_TRACE(part);
         EXPECT_GT(Colours(Content(base + part)), 8u);
     }
+    // The add-slot button's ➕ is a two-tone glyph: its grey, the button's purple and their edge shades.
+    EXPECT_GT(Colours(Content(base + "Actions/JobQueue/AddSlot")), 4u);
 
     Tap(Content("UpgradeTab"));
     Step(30);
