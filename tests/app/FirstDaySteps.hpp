@@ -25,6 +25,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "guidance/tasks/PlayerGuidanceSystem.hpp"
 #include "guidance/tasks/TaskIds.hpp"
@@ -46,6 +47,19 @@ namespace apptest {
 inline engine::Container& MainScene(WindowPlayer& player)
 {
     return *player.Game().Scenes().GetSceneByName("MainScene")->GetContainer();
+}
+
+/// Back on the map with nothing over it: the shop's showcase, which pops up by itself once the shop is open, is
+/// closed as a person closes it.
+inline void ClearTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+{
+    ASSERT_TRUE(ToTheMap(player, hud));
+    player.Frames(10);
+    if (player.ShownUnder("Close", "SpecialOfferShowcaseWindow")) {
+        ASSERT_TRUE(player.TapSettledUnder("Close", "SpecialOfferShowcaseWindow"));
+        ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("Close", "SpecialOfferShowcaseWindow"); }, 10))
+            << "the showcase closes";
+    }
 }
 
 /// A picture of a milestone (for the README when QMX_FIRST_HOUR_PICTURES names a folder), on which no text may
@@ -159,7 +173,7 @@ inline void OpenARewardBox(WindowPlayer& player, QMX::Hud::HUDViewController& hu
                            const std::filesystem::path& pictures)
 {
     auto& stashes = MainScene(player).Get<QMX::Economy::DropStashSystem>();
-    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     if (stashes.UnopenedDropStashes().empty()) {
         ASSERT_TRUE(TapNotification(player, "🎁")) << "the daily boxes' notification";
         ASSERT_TRUE(player.TapSettledUnder("Claim", "FreeBox")) << "the daily boxes' window offers the free box";
@@ -175,9 +189,25 @@ inline void OpenARewardBox(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         player.Wait(600);
+        ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
         ASSERT_TRUE(display->CurrentlyDisplayedStash() && display->CurrentlyDisplayedStash()->displayItemButton);
         ASSERT_TRUE(player.TapUi(display->CurrentlyDisplayedStash()->displayItemButton->Object()));
         opened = player.RunUntil([&] { return player.ShownUnder("Confirm", "DropStashOpenWindow") != nullptr; }, 5);
+    }
+    if (!opened) { // what lies under the box, for the failure's message
+        player.Picture(pictures, "stuck-reward-box");
+        const engine::Vec2 at = WindowPlayer::Middle(display->CurrentlyDisplayedStash()->displayItemButton->Object());
+        std::string over;
+        for (engine::Graphic* g : player.All<engine::Graphic>()) {
+            if (!g->RaycastTarget || !g->Object().ActiveInHierarchy()) continue;
+            const engine::Rect r = QMX::UI::SeenRect(*g->Object().GetComponent<engine::RectTransform>());
+            if (at.x < r.X || at.y < r.Y || at.x > r.X + r.Width || at.y > r.Y + r.Height) continue;
+            std::string path = g->Object().Name();
+            for (const engine::SceneObject* o = g->Object().Parent(); o; o = o->Parent())
+                path = o->Name() + "/" + path;
+            over += " " + path;
+        }
+        ADD_FAILURE() << "at " << at.x << "," << at.y << " lie:" << over;
     }
     ASSERT_TRUE(opened) << "the box's window opens";
     player.Wait(1500); // the box flies in and lays its rewards out
@@ -203,13 +233,29 @@ inline bool ShowsDiamonds(WindowPlayer& player, int64_t balance)
         [&] { return shop.Diamonds() == balance && DiamondsShown(player) == std::to_string(balance); }, 30);
 }
 
+/// The diamond counter's "+" opens the shop; its back button returns to the map.
+inline void OpenTheShopFromTheDiamondCounter(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                                             const std::filesystem::path& pictures)
+{
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; }, 10))
+        << "the shop opens";
+    player.Wait(1000); // the mode and its cards fade in
+    Milestone(player, pictures, "first-day-shop");
+    ASSERT_TRUE(player.TapSettledUnder("Back", "PremiumStoreView"));
+    ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10))
+        << "the back button returns to the map";
+}
+
 /// The diamond counter's "+" opens the shop on the diamond packs; a pack of 500 bought in the app store's own
 /// window raises the balance on screen; then a car bought for 250 diamonds lowers it and joins the region's cars.
 inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
                                     const std::filesystem::path& pictures)
 {
     auto& shop = MainScene(player).Get<QMX::Core::IPremiumShopSystem>();
-    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     ASSERT_TRUE(player.RunUntil([&] { return shop.Diamonds().has_value(); }, 20)) << "the account's balance";
     int64_t balance = *shop.Diamonds();
     ASSERT_TRUE(ShowsDiamonds(player, balance)) << DiamondsShown(player);
@@ -259,7 +305,7 @@ inline void WatchAnAdvertForTheSpeedBoost(WindowPlayer& player, QMX::Hud::HUDVie
                                           const std::filesystem::path& pictures)
 {
     auto& boosts = MainScene(player).Get<QMX::Economy::AdStackBuffSystem>();
-    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     const int32_t before = boosts.GetCurrentlyWorkingAdStacks();
     ASSERT_TRUE(TapNotification(player, boosts.AdStackingNotificationIcon())) << "the speed boost's notification";
     ASSERT_TRUE(player.TapSettledUnder("AddStack", "AdStackingWindow"));
@@ -286,7 +332,7 @@ inline void DrawAtAFortuneTeller(WindowPlayer& player, QMX::Hud::HUDViewControll
 {
     auto* tellers = player.Find<QMX::Minigames::FortuneTellerSystem>();
     ASSERT_NE(tellers, nullptr) << "the region has its fortune tellers";
-    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
     clock.SetTimeSpeed(100);
     const bool came = player.RunUntil([&] { return !tellers->SpawnedFortuneTellers().empty(); }, 60);
@@ -335,7 +381,7 @@ inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewControll
         return n;
     };
     const int64_t storedBefore = stored();
-    ASSERT_TRUE(ToTheMap(player, hud));
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(hq.Object().Transform().Position()));
     ASSERT_TRUE(player.TapSettledUnder("Collect", "ResourceCollection")) << "the headquarters' unload button";
     QMX::Minigames::WarehouseSystem* warehouse = nullptr;

@@ -11,6 +11,7 @@
 #include "FirstLessons.hpp"
 #include "TutorialGuide.hpp"
 #include "WindowPlayer.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
@@ -156,9 +157,15 @@ inline void FillOrdersUntilLevel(WindowPlayer& player, QMX::Hud::HUDViewControll
     const auto level = [&] { return first.LevelInformation().Level(); };
     const auto held = [&] { return HeldAtTheHeadquarters(first.Components().Storage(), *built.Headquarters, beetroot); };
     for (int orders = 0; orders < most && level() < target; ++orders) {
-        QMX::Economy::ProductOrder* order = nullptr;
-        ASSERT_TRUE(player.RunUntil([&] { return (order = OrderFor(player, beetroot)) != nullptr; }, 60))
-            << "a city asks for beetroots";
+        // The cities' next orders come by the clock, which runs fast while the player waits for them.
+        auto& clock = player.Game().Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Core::ITimeSystem>();
+        QMX::Economy::ProductOrder* order = OrderFor(player, beetroot);
+        if (!order) {
+            clock.SetTimeSpeed(10);
+            player.RunUntil([&] { return (order = OrderFor(player, beetroot)) != nullptr; }, 60);
+            clock.SetTimeSpeed(1);
+        }
+        ASSERT_NE(order, nullptr) << "a city asks for beetroots";
         const int64_t asked = AskedFor(*order, beetroot);
         for (int trips = 0; trips < 6 && held() < asked; ++trips) {
             const int64_t before = held();
