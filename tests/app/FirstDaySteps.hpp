@@ -233,9 +233,8 @@ inline bool ShowsDiamonds(WindowPlayer& player, int64_t balance)
         [&] { return shop.Diamonds() == balance && DiamondsShown(player) == std::to_string(balance); }, 30);
 }
 
-/// The diamond counter's "+" opens the shop; its back button returns to the map.
-inline void OpenTheShopFromTheDiamondCounter(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
-                                             const std::filesystem::path& pictures)
+/// The diamond counter's "+" opens the shop.
+inline void EnterTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud, const std::filesystem::path& pictures)
 {
     ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
@@ -244,6 +243,11 @@ inline void OpenTheShopFromTheDiamondCounter(WindowPlayer& player, QMX::Hud::HUD
         << "the shop opens";
     player.Wait(1000); // the mode and its cards fade in
     Milestone(player, pictures, "first-day-shop");
+}
+
+/// The shop's back button returns to the map.
+inline void LeaveTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+{
     ASSERT_TRUE(player.TapSettledUnder("Back", "PremiumStoreView"));
     ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10))
         << "the back button returns to the map";
@@ -259,12 +263,7 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.RunUntil([&] { return shop.Diamonds().has_value(); }, 20)) << "the account's balance";
     int64_t balance = *shop.Diamonds();
     ASSERT_TRUE(ShowsDiamonds(player, balance)) << DiamondsShown(player);
-    ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
-    ASSERT_TRUE(
-        player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; }, 10))
-        << "the shop opens";
-    player.Wait(1000); // the mode and its cards fade in
-    Milestone(player, pictures, "first-day-shop");
+    ASSERT_NO_FATAL_FAILURE(EnterTheShop(player, hud, pictures));
     const auto packages = [&] {
         engine::SceneObject* cards = player.ShownUnder("Cards", "PackageSelection");
         return cards ? cards->ChildCount() : std::size_t{0};
@@ -293,8 +292,7 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the car's 250 diamonds: " << DiamondsShown(player);
     ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
     Milestone(player, pictures, "first-day-shop-car");
-    ASSERT_TRUE(player.TapSettledUnder("Back", "PremiumStoreView"));
-    ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShop(player, hud));
     EXPECT_TRUE(player.RunUntil([&] { return cars->SpawnedTransporterVehicles().size() > carsBefore; }, 20))
         << "the car joined the region's cars";
 }
