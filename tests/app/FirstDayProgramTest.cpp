@@ -116,9 +116,9 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     const auto run = apptest::StartAgainAndQuit(QUORBLEN_EXE, data.Path(), {"--backend", service->BaseUrl()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string region = "Region " + std::to_string(FirstRegion);
-    EXPECT_NE(run.output.find(region + " built from its snapshot: 24 cities, " + std::to_string(buildings) +
-                              " buildings, "),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(region + " built from its snapshot: 24 cities, " + std::to_string(buildings) + " buildings, "),
+        std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(region + " restored " + std::to_string(cars) + " vehicles"), std::string::npos);
     EXPECT_EQ(run.output.find(region + " starts with"), std::string::npos) << "no second grant of cars";
@@ -132,7 +132,8 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     EXPECT_EQ((*saved)->LevelData->Level, level) << "the region's level came back";
     EXPECT_EQ((*saved)->LevelData->CurrentExperience, experience);
     std::vector<QMX::Guidance::TaskId> savedBoard;
-    ASSERT_TRUE(save.Model()->PlayerGuidanceSystemSaveModel && save.Model()->PlayerGuidanceSystemSaveModel->ActiveTasks);
+    ASSERT_TRUE(save.Model()->PlayerGuidanceSystemSaveModel &&
+                save.Model()->PlayerGuidanceSystemSaveModel->ActiveTasks);
     for (const auto& task : *save.Model()->PlayerGuidanceSystemSaveModel->ActiveTasks)
         savedBoard.push_back(task->TaskId);
     EXPECT_EQ(savedBoard, board) << "and the task board in its order";

@@ -112,13 +112,16 @@ inline void ClaimTheFirstFinishedTask(WindowPlayer& player, QMX::Hud::HUDViewCon
 {
     auto& board = MainScene(player).Get<QMX::Guidance::IPlayerGuidanceSystem>();
     ASSERT_TRUE(ToTheMap(player, hud));
-    const auto full = [&] { return TaskCards(player).size() == static_cast<std::size_t>(board.MaxSimultaneousTasks()); };
+    const auto full = [&] {
+        return TaskCards(player).size() == static_cast<std::size_t>(board.MaxSimultaneousTasks());
+    };
     ASSERT_TRUE(player.RunUntil(full, 20)) << "a card for each of the board's " << board.MaxSimultaneousTasks()
                                            << " tasks; the board holds " << board.CurrentTasks().size();
     std::vector<QMX::Guidance::TaskId> seen;
     const auto look = [&] {
         for (QMX::Guidance::PlayerTaskUI* card : TaskCards(player))
-            if (card->Task() && std::find(seen.begin(), seen.end(), card->Task()->TaskDefinition().TaskId()) == seen.end())
+            if (card->Task() &&
+                std::find(seen.begin(), seen.end(), card->Task()->TaskDefinition().TaskId()) == seen.end())
                 seen.push_back(card->Task()->TaskDefinition().TaskId());
     };
     look();
@@ -358,8 +361,8 @@ inline void DrawAtAFortuneTeller(WindowPlayer& player, QMX::Hud::HUDViewControll
 
 /// The headquarters tapped on the map, their unload button plays the warehouse: the crates dragged over the arch
 /// into the drop zone until none is left, and what they held moves into the region's storage.
-inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
-                                 QMX::MapObjects::Building& hq, const std::filesystem::path& pictures)
+inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& hq,
+                                 const std::filesystem::path& pictures)
 {
     QMX::MapObjects::StorageBuffer* buffer = nullptr;
     for (engine::SceneObject* o = hq.Object().Parent(); o && !buffer; o = o->Parent())

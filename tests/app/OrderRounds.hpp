@@ -139,8 +139,7 @@ inline FirstBuildings FindFirstBuildings(WindowPlayer& player)
     if (!buildings) return found;
     found.Headquarters = buildings->MainRegionAccessBuilding();
     for (engine::SceneObject* o : buildings->SpawnedBuildings())
-        if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != found.Headquarters)
-            found.Extractor = b;
+        if (auto* b = o->GetComponent<QMX::MapObjects::Building>(); b && b != found.Headquarters) found.Extractor = b;
     return found;
 }
 
@@ -155,7 +154,9 @@ inline void FillOrdersUntilLevel(WindowPlayer& player, QMX::Hud::HUDViewControll
     ASSERT_TRUE(built.Headquarters && built.Extractor);
     OrderDesk desk(player, hud);
     const auto level = [&] { return first.LevelInformation().Level(); };
-    const auto held = [&] { return HeldAtTheHeadquarters(first.Components().Storage(), *built.Headquarters, beetroot); };
+    const auto held = [&] {
+        return HeldAtTheHeadquarters(first.Components().Storage(), *built.Headquarters, beetroot);
+    };
     for (int orders = 0; orders < most && level() < target; ++orders) {
         // The cities' next orders come by the clock, which runs fast while the player waits for them.
         auto& clock = player.Game().Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Core::ITimeSystem>();

@@ -95,7 +95,7 @@ struct SavedRegion
 };
 
 inline SavedRegion ReadSavedRegion(const std::filesystem::path& dataDir, const std::string& extractorId,
-                            const std::string& product)
+                                   const std::string& product)
 {
     const QMX::Persistence::SaveWrapper save = ReadCurrentSave(dataDir);
     SavedRegion out;
