@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "MovableBackend.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -184,13 +185,7 @@ TEST(AdvertsProgram, AnAdvertPaysOnceWatchedTheCapHoldsAcrossARestartAndResetsAn
     auto offsetMs = std::make_shared<std::atomic<int64_t>>(0);
     backend::BackendOptions options = backend::EmbeddedOptions(backendData.Path());
     options.AdPlacementsPath = placements;
-    options.NowMs = [offsetMs] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count() +
-               offsetMs->load();
-    };
-    std::unique_ptr<backend::BackendService> service = backend::StartEmbeddedBackend(options);
+    std::unique_ptr<backend::BackendService> service = apptest::StartBackendAhead(options, offsetMs);
 
     {
         AdvertRun run(data.Path(), service->BaseUrl());

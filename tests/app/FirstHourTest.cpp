@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 
+#include "FirstDaySteps.hpp"
 #include "FirstLessons.hpp"
 #include "ProgramRunner.hpp"
 #include "SavedGame.hpp"
@@ -91,44 +92,6 @@ namespace {
 using Player = apptest::WindowPlayer;
 
 constexpr int32_t FirstRegion = 1572;
-
-/// Units of `product` (every product when empty) in a saved storage or buffer.
-int64_t Units(const QMX::Persistence::ProductStacks& stacks, const std::string& product = {})
-{
-    int64_t n = 0;
-    if (stacks)
-        for (const auto& [id, stack] : *stacks)
-            if (stack && (product.empty() || id == product)) n += stack->ProductAmount;
-    return n;
-}
-
-/// What the current save on disk holds of the region: the extractor's buffer, and what the headquarters hold of
-/// a product (the region's storage and the local buffer deliveries unload into).
-struct SavedRegion
-{
-    int64_t ExtractorBuffered = -1;
-    int64_t HeldAtTheHeadquarters = 0;
-};
-
-SavedRegion ReadSavedRegion(const std::filesystem::path& dataDir, const std::string& extractorId,
-                            const std::string& product)
-{
-    const QMX::Persistence::SaveWrapper save = apptest::ReadCurrentSave(dataDir);
-    SavedRegion out;
-    const auto* strategic = save.Model()->World->StrategicRegions->Find(FirstRegion);
-    if (!strategic || !*strategic) throw std::runtime_error("the save has no first region");
-    if ((*strategic)->RegionStorage)
-        out.HeldAtTheHeadquarters += Units((*strategic)->RegionStorage->ProductsStorage, product);
-    const auto& frozen = (*strategic)->FrozenRegionSaveModel;
-    if (!frozen || !frozen->RegionSaveModel) throw std::runtime_error("the save has no map of the first region");
-    const auto& region = *frozen->RegionSaveModel;
-    if (region.LocalRegionStorageBuffer)
-        out.HeldAtTheHeadquarters += Units(region.LocalRegionStorageBuffer->BufferedProducts, product);
-    for (const auto& extractor : *region.RegionalSystemsSaveModel->Buildings->ExtractorBuildings)
-        if (extractor && extractor->Id == extractorId && extractor->StorageBufferComponent)
-            out.ExtractorBuffered = Units(extractor->StorageBufferComponent->BufferedProducts);
-    return out;
-}
 
 /// The map moves with the mouse: dragged both ways, zoomed in and out by the wheel and by ➕ and ➖.
 void ExerciseTheMap(Player& player, const std::string& where)
@@ -315,15 +278,10 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     const double cycle = extraction.Work()->FullProgressTime(); // at the running boosts' speed
     const int64_t perCycle = extraction.ProductionData()->ProductionAmount();
     const std::string extractorId = extractor->Id();
-    ASSERT_TRUE(toTheMap());
-    player.Back();
-    ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm", 10)) << "Escape on the map asks whether to quit";
-    player.Frames(10);
-    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
-    game.Quit();
+    ASSERT_NO_FATAL_FAILURE(apptest::QuitByTheQuestion(player, *hud));
     const auto leftAt = std::chrono::steady_clock::now();
     session.reset(); // one game per process
-    const SavedRegion whenLeaving = ReadSavedRegion(data.Path(), extractorId, product);
+    const apptest::SavedRegion whenLeaving = apptest::ReadSavedRegion(data.Path(), extractorId, product);
     ASSERT_GE(whenLeaving.ExtractorBuffered, 0) << "the quit save holds the extractor";
 
     // Away for longer than the trip and a production cycle: the player is not there, so there is nothing to wait
@@ -338,18 +296,14 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     // extractor beside the headquarters and the three cars, grants no cars again, and catches up the time away:
     // the extractor's buffer filled and the car's load arrived. It quits at once, so what its save holds comes
     // from the catch-up, not from playing on.
-    const auto run = apptest::RunProgram(
-        QUORBLEN_EXE, {.args = {"--headless", "--console", "--data-dir", data.Path().string(), "--log-level", "debug"},
-                       .input = "quit\n",
-                       .inputWhen = "finished processing in",
-                       .deadline = std::chrono::milliseconds(120000)});
+    const auto run = apptest::StartAgainAndQuit(QUORBLEN_EXE, data.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string region = "Region " + std::to_string(FirstRegion);
     EXPECT_NE(run.output.find(region + " built from its snapshot: 24 cities, 2 buildings, "), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(region + " restored 3 vehicles"), std::string::npos);
     EXPECT_EQ(run.output.find(region + " starts with"), std::string::npos) << "no second grant of cars";
-    const SavedRegion back = ReadSavedRegion(data.Path(), extractorId, product);
+    const apptest::SavedRegion back = apptest::ReadSavedRegion(data.Path(), extractorId, product);
     EXPECT_GE(back.ExtractorBuffered, whenLeaving.ExtractorBuffered + perCycle)
         << "the extractor worked on while the player was away (cycle " << cycle << " s)";
     // The first load of `collected` took `tripTime` on the same road with the same kind of car.

@@ -12,6 +12,7 @@
 
 #include "core/shared/SharedEnums.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
+#include "persistence/records/RootRecords.hpp"
 
 namespace apptest {
 
@@ -73,6 +74,44 @@ inline void WriteCurrentSave(const std::filesystem::path& dataDir, QMX::Persiste
     SQLite::Statement update(db, "UPDATE SaveRecords SET SaveWrapperPackedBytes = ? WHERE Key = 'Current'");
     update.bind(1, blob.data(), static_cast<int>(blob.size()));
     if (update.exec() != 1) throw std::runtime_error("no current save to replace");
+}
+
+/// Units of `product` (every product when empty) in a saved storage or buffer.
+inline int64_t Units(const QMX::Persistence::ProductStacks& stacks, const std::string& product = {})
+{
+    int64_t n = 0;
+    if (stacks)
+        for (const auto& [id, stack] : *stacks)
+            if (stack && (product.empty() || id == product)) n += stack->ProductAmount;
+    return n;
+}
+
+/// What the current save on disk holds of the region: the extractor's buffer, and what the headquarters hold of
+/// a product (the region's storage and the local buffer deliveries unload into).
+struct SavedRegion
+{
+    int64_t ExtractorBuffered = -1;
+    int64_t HeldAtTheHeadquarters = 0;
+};
+
+inline SavedRegion ReadSavedRegion(const std::filesystem::path& dataDir, const std::string& extractorId,
+                                   const std::string& product)
+{
+    const QMX::Persistence::SaveWrapper save = ReadCurrentSave(dataDir);
+    SavedRegion out;
+    const auto* strategic = save.Model()->World->StrategicRegions->Find(1572);
+    if (!strategic || !*strategic) throw std::runtime_error("the save has no first region");
+    if ((*strategic)->RegionStorage)
+        out.HeldAtTheHeadquarters += Units((*strategic)->RegionStorage->ProductsStorage, product);
+    const auto& frozen = (*strategic)->FrozenRegionSaveModel;
+    if (!frozen || !frozen->RegionSaveModel) throw std::runtime_error("the save has no map of the first region");
+    const auto& region = *frozen->RegionSaveModel;
+    if (region.LocalRegionStorageBuffer)
+        out.HeldAtTheHeadquarters += Units(region.LocalRegionStorageBuffer->BufferedProducts, product);
+    for (const auto& extractor : *region.RegionalSystemsSaveModel->Buildings->ExtractorBuildings)
+        if (extractor && extractor->Id == extractorId && extractor->StorageBufferComponent)
+            out.ExtractorBuffered = Units(extractor->StorageBufferComponent->BufferedProducts);
+    return out;
 }
 
 } // namespace apptest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,20 @@ public:
         Click({r.X + r.Width / 2, r.Y + r.Height / 2});
         return true;
     }
+    /// Real time going by while the game runs, as a person waits for a window to come in.
+    void Wait(int ms)
+    {
+        const auto from = std::chrono::steady_clock::now();
+        RunUntil([&] { return std::chrono::steady_clock::now() - from > std::chrono::milliseconds(ms); }, 30);
+    }
+    /// Taps `name` below `ancestor` once it has shown for a moment: windows fade in before they take taps.
+    bool TapSettledUnder(const std::string& name, const std::string& ancestor, double seconds = 20)
+    {
+        if (!RunUntil([&] { return ShownUnder(name, ancestor) != nullptr; }, seconds)) return false;
+        Wait(600);
+        engine::SceneObject* target = ShownUnder(name, ancestor);
+        return target && TapUi(*target);
+    }
     /// Taps what `name` shows once it is on screen; false when it never shows.
     bool Tap(const std::string& name, double seconds = 30)
     {
@@ -156,21 +171,22 @@ public:
         Button(false, at);
         Frames(4);
     }
-    /// Presses at `from`, moves in equal steps over `frames` frames to `to`, holds still there for a moment (so
-    /// that the map does not glide on) and lets go.
-    void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 20)
+    /// Presses at `from` (for `pressed` frames before moving), moves in equal steps over `frames` frames to
+    /// `to`, holds still there for `held` frames (so that the map does not glide on, or the crates follow) and lets
+    /// go, then looks on for `after` frames.
+    void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 20, int pressed = 1, int held = 8, int after = 2)
     {
         MoveTo(from);
         Frames(2);
         Button(true, from);
-        Frames(1);
+        Frames(pressed);
         for (int i = 1; i <= frames; ++i) {
             MoveTo(engine::Vec2::Lerp(from, to, static_cast<float>(i) / frames), true);
             Frames(1);
         }
-        Frames(8);
+        Frames(held);
         Button(false, to);
-        Frames(2);
+        Frames(after);
     }
     /// Turns the wheel by whole notches, away from the player for positive ones.
     void Wheel(int notches)

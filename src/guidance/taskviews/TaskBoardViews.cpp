@@ -79,6 +79,9 @@ UI::RewardVisualizationUI& TaskBoardViews::CreateRewardTile(engine::SceneObject&
     picture.Label("", 38);
     engine::UiBuilder amount = root.Child("Amount");
     amount.Stretch({58, 4, 4, 4}).Label("", 27, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    // A boost's "8h (+50%)" takes two lines: written smaller rather than cut at the tile's edge.
+    amount.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    amount.Get<engine::Text>()->SetResizeTextRange(16, 27);
     auto& tile = root.Add<UI::RewardVisualizationUI>(services);
     tile.rewardEmoji = picture.Get<engine::Text>();
     tile.amountLabel = amount.Get<engine::Text>();

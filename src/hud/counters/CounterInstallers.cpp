@@ -8,6 +8,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/shared/SharedEnums.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
@@ -103,6 +104,7 @@ void FlyingIconsInstaller::Install(HudContext& hud)
             return engine::Vec2{screen.x, screen.y};
         });
     hud.Made.Emitter->SetCurrencyDefinitions(&hud.Container.Get<Economy::CurrencyDefinitions>());
+    hud.Made.Emitter->SetAssets(&hud.Container.Get<engine::AssetStore>());
     for (ItemCollectionReceiver* receiver : hud.Made.Receivers)
         hud.Made.Emitter->RegisterItemCollectionReceiver(*receiver);
 }

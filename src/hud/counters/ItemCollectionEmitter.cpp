@@ -10,12 +10,14 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/UiTweens.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/modes/HudSignals.hpp"
+#include "ui/shared/RewardVisualizationUI.hpp"
 
 namespace QMX::Hud {
 
@@ -232,9 +234,17 @@ void ItemCollectionEmitter::SpawnNextDrop()
     engine::UiBuilder made = engine::UiBuilder(*host_).Child("SimpleItemDrop");
     made.Anchors({0, 0}, {0, 0})
         .Size({kIconSize * drop.Scale, kIconSize * drop.Scale})
-        .Position({drop.Screen.x / scale, drop.Screen.y / scale})
-        .Label(drop.Picture, 70 * drop.Scale);
-    if (auto* text = made.Get<engine::Text>()) text->RaycastTarget = false;
+        .Position({drop.Screen.x / scale, drop.Screen.y / scale});
+    // A box names its picture by its path; written out as a label, the path would show in its place.
+    if (UI::RewardIcons::IsPicturePath(drop.Picture)) {
+        made.Image({1, 1, 1, 1});
+        engine::Image* picture = made.Get<engine::Image>();
+        picture->RaycastTarget = false;
+        UI::RewardIcons::Show(drop.Picture, picture, nullptr, assets_);
+    } else {
+        made.Label(drop.Picture, 70 * drop.Scale);
+        if (auto* text = made.Get<engine::Text>()) text->RaycastTarget = false;
+    }
     auto& rect = *made.Get<engine::RectTransform>();
     // It rises by a twentieth of the screen and goes.
     const float rise = (host_->GetComponent<engine::RectTransform>()

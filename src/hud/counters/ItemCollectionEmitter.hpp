@@ -19,6 +19,7 @@
 #include "engine/ui/ObjectPool.hpp"
 
 namespace engine {
+class AssetStore;
 class SceneObject;
 class SignalBus;
 } // namespace engine
@@ -55,6 +56,8 @@ public:
     void SetQuality(int qualityLevel, int levelCount) { cap_ = CapForQuality(qualityLevel, levelCount); }
     /// Where currency icons take their pictures from.
     void SetCurrencyDefinitions(const Economy::CurrencyDefinitions* definitions) { currencies_ = definitions; }
+    /// Where the drops' pictures (a box's, named by its path) are read from.
+    void SetAssets(const engine::AssetStore* assets) { assets_ = assets; }
     int MaxParticlesInSingleEmission() const { return cap_; }
 
     /// Flies `amount` to the first active receiver of `receiverId` from a screen point; returns the icons
@@ -115,6 +118,7 @@ private:
     std::vector<engine::Subscription> subscriptions_;
     int cap_ = MaxParticlesInSingleEmissionBaseline;
     const Economy::CurrencyDefinitions* currencies_ = nullptr;
+    const engine::AssetStore* assets_ = nullptr;
     std::uint64_t nextGuid_ = 1;
 };
 

@@ -13,6 +13,7 @@
 #include "economy/effects/IEffectFactory.hpp"
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "economy/rewards/GameReward.hpp"
+#include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -174,7 +175,8 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
                             return VehicleUnlockPayload(tooltip, r.Get<Transport::VehicleLibrary>(),
                                                         r.Get<Economy::IEffectFactory>());
                         return UnlockTooltipPayload(tooltip, &r.Get<MapObjects::BuildingLibrary>());
-                    }});
+                    },
+                    &r.Get<engine::AssetStore>()});
         });
     }
 }

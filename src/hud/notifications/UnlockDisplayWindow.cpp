@@ -5,12 +5,14 @@
 #include "economy/levels/StrategicRegionLevelProgressionSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/shared/RewardVisualizationUI.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 #include "ui/widgets/TutorialMark.hpp"
 #include "ui/widgets/UiAnimations.hpp"
@@ -41,9 +43,11 @@ constexpr FollowUp kFollowUps[] = {
 
 } // namespace
 
-void SingleUnlockDisplay::Initialize(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip)
+void SingleUnlockDisplay::Initialize(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip,
+                                     const engine::AssetStore* assets)
 {
-    if (unlockImage) unlockImage->SetText(image);
+    // A box's picture is named by its path: shown as a picture, not as its path in words.
+    UI::RewardIcons::Show(image, unlockPicture, unlockImage, assets);
     if (unlockNameLabel) unlockNameLabel->SetText(name);
     tooltip_ = std::move(tooltip);
 }
@@ -60,13 +64,17 @@ void UnlockDisplayWindow::AddUnlock(const std::string& image, const std::string&
     entry.LayoutSize(220, 240).Image({0, 0, 0, 0});
     engine::UiBuilder icon = entry.Child("Image");
     icon.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Label("", 110);
+    engine::UiBuilder picture = entry.Child("Picture");
+    picture.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size({150, 150}).Image({1, 1, 1, 1});
+    picture.Get<engine::Image>()->RaycastTarget = false;
     engine::UiBuilder label = entry.Child("Name");
     label.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 90}).Label("", 30, kText);
     auto& single = entry.Add<SingleUnlockDisplay>();
     single.unlockImage = icon.Get<engine::Text>();
+    single.unlockPicture = picture.Get<engine::Image>();
     single.unlockNameLabel = label.Get<engine::Text>();
     single.tooltipHandle = &entry.Add<UI::TooltipHandle>();
-    single.Initialize(image, name, std::move(tooltip));
+    single.Initialize(image, name, std::move(tooltip), services_.Assets);
     if (services_.Payload)
         if (std::shared_ptr<const UI::ITooltipPayload> payload = services_.Payload(single.TooltipPayload()))
             single.tooltipHandle->SetPayload(std::move(payload));

@@ -13,7 +13,9 @@
 #include "engine/signals/Subscription.hpp"
 
 namespace engine {
+class AssetStore;
 class Button;
+class Image;
 class SceneObject;
 class SignalBus;
 class Text;
@@ -46,10 +48,13 @@ class SingleUnlockDisplay final : public engine::Component
 {
 public:
     engine::Text* unlockImage = nullptr;
+    /// Where an unlock whose picture is named by its path (a box) shows it.
+    engine::Image* unlockPicture = nullptr;
     engine::Text* unlockNameLabel = nullptr;
     /// Held, it shows the unlock's tooltip.
     UI::TooltipHandle* tooltipHandle = nullptr;
-    void Initialize(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip);
+    void Initialize(const std::string& image, const std::string& name, Economy::UnlockTooltip tooltip,
+                    const engine::AssetStore* assets = nullptr);
     const Economy::UnlockTooltip& TooltipPayload() const { return tooltip_; }
 
 private:
@@ -68,6 +73,8 @@ public:
         std::function<const Economy::IStrategicRegionLevelProgressionSystem*()> Levels;
         /// What an entry's tooltip shows; none leaves the entries without one.
         std::function<std::shared_ptr<const UI::ITooltipPayload>(const Economy::UnlockTooltip&)> Payload;
+        /// Where the pictures named by their path are read from.
+        const engine::AssetStore* Assets = nullptr;
     };
     engine::Button* confirmButton = nullptr;
     engine::SceneObject* unlocksHost = nullptr;

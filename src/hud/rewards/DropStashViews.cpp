@@ -277,8 +277,9 @@ void DropStashDisplayUI::OnDestroy()
 DropStashDisplayUI& DropStashDisplayUI::Build(engine::SceneObject& mapView, DropStashViewServices services)
 {
     engine::UiBuilder root = engine::UiBuilder(mapView).Child(ObjectName);
-    // Right edge, below the counters and the badges.
-    root.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -560}).Size({170, 170});
+    // Right edge, between the notifications' strip (down to 300) and the map buttons' column (from 550): lower,
+    // the build button lay over it and took its taps.
+    root.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-40, -350}).Size({170, 170});
     engine::UiBuilder host = root.Child("Items");
     host.Stretch();
     auto& display = root.Add<DropStashDisplayUI>(services);

@@ -11,6 +11,7 @@
 #include "economy/rewardcollection/RewardCollectionGUIUtility.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/UiBuilder.hpp"
 #include "hud/counters/ItemCollectionReceiver.hpp"
 #include "hud/modes/HUDInstaller.hpp"
@@ -187,6 +188,19 @@ TEST_F(EmitterTest, DropsPopUpOneAfterAnotherAndGo)
     for (engine::Text* text : root.Object().GetComponentsInChildren<engine::Text>())
         ticket |= text->GetText() == currencies.Get(QMX::Core::CurrencyType::AdTickets).CurrencyIcon;
     EXPECT_TRUE(ticket) << "the ticket's picture is its definition's, as the wallet shows it";
+
+    // A box names its picture by its path: the drop shows the picture, never the path as words.
+    emitter->SetAssets(&assets);
+    Seconds(1.5);
+    const std::string box = "Graphics/Icons/DropStashes/Closed/TutorialStash";
+    bus.Fire(QMX::Economy::EmitSimpleItemDropSignal{box, {}, std::nullopt, {600, 600, 0}, false, 1.0f});
+    ASSERT_EQ(emitter->DropsShown(), 1);
+    for (engine::Text* text : root.Object().GetComponentsInChildren<engine::Text>())
+        EXPECT_NE(text->GetText(), box);
+    bool pictured = false;
+    for (engine::Image* image : root.Object().GetComponentsInChildren<engine::Image>())
+        pictured |= image->Object().Name() == "SimpleItemDrop" && image->GetSprite().has_value();
+    EXPECT_TRUE(pictured) << "the box's picture is drawn";
 }
 
 TEST(DefinedReceiverIds, NameTheCurrencyCounters)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "hud/strategic/StrategicViewsFixture.hpp"
 
 namespace QMX::Hud::testing {
@@ -30,6 +32,21 @@ TEST_F(UnlockWindowTest, UnlocksReportedBackToBackShareOneWindow)
     EXPECT_EQ(Open()->Object().Parent(), Find(*hud.Canvas, "PopupElements"));
     EXPECT_EQ(TextOf(Open()->Object(), "Panel/Unlocks/SingleUnlock/Name"), "Truck");
     EXPECT_EQ(TextOf(Open()->Object(), "Panel/Title"), "Unlocked!");
+}
+
+TEST_F(UnlockWindowTest, ABoxNamedByItsPicturesPathShowsThePictureNotThePath)
+{
+    const std::string box = "Graphics/Icons/DropStashes/Closed/LevelUpStash";
+    window.SpawnUnlock(box, "Level-up box", {});
+    window.SpawnUnlock("🪚", "Sawmill", {});
+    Step();
+    ASSERT_NE(Open(), nullptr);
+    std::vector<SingleUnlockDisplay*> entries = Open()->Object().GetComponentsInChildren<SingleUnlockDisplay>();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->unlockImage->GetText(), "") << "no path in words";
+    EXPECT_TRUE(entries[0]->unlockPicture->GetSprite().has_value()) << "the box's picture";
+    EXPECT_EQ(entries[1]->unlockImage->GetText(), "🪚");
+    EXPECT_FALSE(entries[1]->unlockPicture->GetSprite().has_value());
 }
 
 TEST_F(UnlockWindowTest, AnUnlockDuringATutorialIsDropped)

@@ -1,0 +1,427 @@
+#pragma once
+/// What a new player does on the map once the first lessons are over, in the window with the mouse and Escape:
+/// reads the task board and claims a finished task, opens a reward box, buys diamonds in the shop the diamond
+/// counter opens and spends them, watches an advert for the speed boost, draws a card at a fortune teller, unloads
+/// the headquarters in the warehouse, and quits by the quit question. Every input is checked for its effect.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FirstLessons.hpp"
+#include "PhysicsMinigameHands.hpp"
+#include "ProgramRunner.hpp"
+#include "WindowPlayer.hpp"
+#include "core/contracts/Premium.hpp"
+#include "core/crash/ExceptionHandler.hpp"
+#include "core/time/ITimeSystem.hpp"
+#include "economy/adstack/AdStackBuffSystem.hpp"
+#include "economy/dropstashes/DropStash.hpp"
+#include "economy/dropstashes/DropStashSystem.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "guidance/tasks/PlayerGuidanceSystem.hpp"
+#include "guidance/tasks/TaskIds.hpp"
+#include "guidance/taskviews/PlayerGuidancePanel.hpp"
+#include "guidance/taskviews/PlayerTaskViews.hpp"
+#include "hud/modes/HUDViewController.hpp"
+#include "hud/rewards/DropStashViews.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "minigames/fortuneteller/FortuneTellerCard.hpp"
+#include "minigames/fortuneteller/FortuneTellerMinigame.hpp"
+#include "minigames/fortuneteller/FortuneTellerSystem.hpp"
+#include "minigames/host/MinigameSystem.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+
+namespace apptest {
+
+inline engine::Container& MainScene(WindowPlayer& player)
+{
+    return *player.Game().Scenes().GetSceneByName("MainScene")->GetContainer();
+}
+
+/// Back on the map with nothing over it: the shop's showcase, which pops up by itself once the shop is open, is
+/// closed as a person closes it.
+inline void ClearTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+{
+    ASSERT_TRUE(ToTheMap(player, hud));
+    player.Frames(10);
+    if (player.ShownUnder("Close", "SpecialOfferShowcaseWindow")) {
+        ASSERT_TRUE(player.TapSettledUnder("Close", "SpecialOfferShowcaseWindow"));
+        ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("Close", "SpecialOfferShowcaseWindow"); }, 10))
+            << "the showcase closes";
+    }
+}
+
+/// A picture of a milestone (for the README when QMX_FIRST_HOUR_PICTURES names a folder), on which no text may
+/// be cut short.
+inline void Milestone(WindowPlayer& player, const std::filesystem::path& pictures, const std::string& name)
+{
+    player.Frames(20);
+    EXPECT_TRUE(Pictured(player.Picture(pictures, name))) << name << " shows more than a blank screen";
+    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in " << name;
+}
+
+/// The task cards the map's panel shows, in list order.
+inline std::vector<QMX::Guidance::PlayerTaskUI*> TaskCards(WindowPlayer& player)
+{
+    std::vector<QMX::Guidance::PlayerTaskUI*> cards;
+    if (auto* list = player.Find<QMX::Guidance::PlayerTaskListUI>())
+        for (const auto& card : list->SpawnedTaskUIs())
+            if (card && card->Object().ActiveInHierarchy() && !card->Object().IsDestroying())
+                cards.push_back(card.Get());
+    return cards;
+}
+
+inline bool OnTheBoard(WindowPlayer& player, QMX::Guidance::TaskId id)
+{
+    for (const auto& task : MainScene(player).Get<QMX::Guidance::IPlayerGuidanceSystem>().CurrentTasks())
+        if (task->TaskDefinition().TaskId() == id) return true;
+    return false;
+}
+
+/// The claim button of a finished task's card, unfolding the panel first if it is folded; null when no card
+/// offers one.
+inline engine::SceneObject* ClaimOnTheBoard(WindowPlayer& player)
+{
+    auto* panel = player.Find<QMX::Guidance::PlayerGuidanceExpandButtonUI>();
+    if (panel && !panel->IsExpanded()) {
+        player.TapSettledUnder("ExpandButton", "ExpandButtonContainer", 5);
+        player.RunUntil([&] { return panel->IsExpanded(); }, 5);
+    }
+    for (QMX::Guidance::PlayerTaskUI* card : TaskCards(player))
+        if (engine::SceneObject* claim = card->Object().FindChild("Buttons/Claim"); claim && claim->ActiveInHierarchy())
+            return claim;
+    return nullptr;
+}
+
+/// The board's first tasks, each card saying what to do; the player works on (collecting the extractor's goods
+/// and sending them to the headquarters, the clock running fast while they wait for its cycles) until one is
+/// finished, and claims it: it leaves the board and the next task takes its slot, the third the player has seen.
+inline void ClaimTheFirstFinishedTask(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                                      QMX::MapObjects::Building& extractor, const std::string& product)
+{
+    auto& board = MainScene(player).Get<QMX::Guidance::IPlayerGuidanceSystem>();
+    ASSERT_TRUE(ToTheMap(player, hud));
+    const auto full = [&] {
+        return TaskCards(player).size() == static_cast<std::size_t>(board.MaxSimultaneousTasks());
+    };
+    ASSERT_TRUE(player.RunUntil(full, 20)) << "a card for each of the board's " << board.MaxSimultaneousTasks()
+                                           << " tasks; the board holds " << board.CurrentTasks().size();
+    std::vector<QMX::Guidance::TaskId> seen;
+    const auto look = [&] {
+        for (QMX::Guidance::PlayerTaskUI* card : TaskCards(player))
+            if (card->Task() &&
+                std::find(seen.begin(), seen.end(), card->Task()->TaskDefinition().TaskId()) == seen.end())
+                seen.push_back(card->Task()->TaskDefinition().TaskId());
+    };
+    look();
+    for (QMX::Guidance::PlayerTaskUI* card : TaskCards(player)) {
+        engine::SceneObject* instruction = card->Object().FindChild("Instruction");
+        ASSERT_NE(instruction, nullptr);
+        EXPECT_FALSE(instruction->GetComponent<engine::Text>()->GetText().empty()) << "each card says what to do";
+    }
+    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
+    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
+    engine::SceneObject* claim = nullptr;
+    for (int round = 0; round < 6 && !(claim = ClaimOnTheBoard(player)); ++round) {
+        clock.SetTimeSpeed(20);
+        player.RunUntil([&] { return !buffer->IsEmpty(); }, 30);
+        clock.SetTimeSpeed(1);
+        int64_t sent = 0;
+        ASSERT_NO_FATAL_FAILURE(CollectAndSend(player, hud, extractor, product, sent));
+    }
+    ASSERT_NE(claim, nullptr) << "a task of the first three is finished";
+    QMX::Guidance::PlayerTaskUI* card = nullptr;
+    for (QMX::Guidance::PlayerTaskUI* c : TaskCards(player))
+        if (claim->Parent() && claim->Parent()->Parent() == &c->Object()) card = c;
+    ASSERT_TRUE(card && card->Task());
+    const QMX::Guidance::TaskId claimed = card->Task()->TaskDefinition().TaskId();
+    ASSERT_TRUE(player.TapUi(*claim));
+    ASSERT_TRUE(player.RunUntil([&] { return !OnTheBoard(player, claimed) && full(); }, 20))
+        << "the claimed task leaves the board and a new one takes its slot";
+    look();
+    EXPECT_GE(seen.size(), 3u) << "the board showed the first three tasks";
+}
+
+/// The smart notification that shows `icon`, tapped; false when none shows.
+inline bool TapNotification(WindowPlayer& player, const std::string& icon)
+{
+    engine::SceneObject* found = nullptr;
+    player.RunUntil(
+        [&] {
+            for (engine::Text* text : player.All<engine::Text>())
+                if (engine::SceneObject* parent = text->Object().Parent();
+                    text->GetText() == icon && text->Object().Name() == "Icon" && parent &&
+                    parent->Name() == "SmartNotification" && parent->ActiveInHierarchy())
+                    found = parent;
+            return found != nullptr;
+        },
+        20);
+    return found && player.TapUi(*found);
+}
+
+/// The box the HUD shows first is tapped; its window lays out its rewards, and its claim opens it. With no box
+/// waiting, the free daily box is claimed first from its notification.
+inline void OpenARewardBox(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                           const std::filesystem::path& pictures)
+{
+    auto& stashes = MainScene(player).Get<QMX::Economy::DropStashSystem>();
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    if (stashes.UnopenedDropStashes().empty()) {
+        ASSERT_TRUE(TapNotification(player, "🎁")) << "the daily boxes' notification";
+        ASSERT_TRUE(player.TapSettledUnder("Claim", "FreeBox")) << "the daily boxes' window offers the free box";
+        ASSERT_TRUE(player.RunUntil([&] { return !stashes.UnopenedDropStashes().empty(); }, 10));
+        ASSERT_TRUE(player.TapSettledUnder("Close", "DailyBoxesWindow"));
+    }
+    auto* display = player.Find<QMX::Hud::DropStashDisplayUI>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(player.RunUntil([&] { return display->CurrentlyDisplayedStash() != nullptr; }, 10))
+        << "the HUD shows the waiting box";
+    const std::shared_ptr<QMX::Economy::DropStash> box = display->CurrentlyDisplayedStash()->DropStash();
+    // A box still sliding in may miss the tap: a person taps again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        player.Wait(600);
+        ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+        ASSERT_TRUE(display->CurrentlyDisplayedStash() && display->CurrentlyDisplayedStash()->displayItemButton);
+        ASSERT_TRUE(player.TapUi(display->CurrentlyDisplayedStash()->displayItemButton->Object()));
+        opened = player.RunUntil([&] { return player.ShownUnder("Confirm", "DropStashOpenWindow") != nullptr; }, 5);
+    }
+    if (!opened) { // what lies under the box, for the failure's message
+        player.Picture(pictures, "stuck-reward-box");
+        const engine::Vec2 at = WindowPlayer::Middle(display->CurrentlyDisplayedStash()->displayItemButton->Object());
+        std::string over;
+        for (engine::Graphic* g : player.All<engine::Graphic>()) {
+            if (!g->RaycastTarget || !g->Object().ActiveInHierarchy()) continue;
+            const engine::Rect r = QMX::UI::SeenRect(*g->Object().GetComponent<engine::RectTransform>());
+            if (at.x < r.X || at.y < r.Y || at.x > r.X + r.Width || at.y > r.Y + r.Height) continue;
+            std::string path = g->Object().Name();
+            for (const engine::SceneObject* o = g->Object().Parent(); o; o = o->Parent())
+                path = o->Name() + "/" + path;
+            over += " " + path;
+        }
+        ADD_FAILURE() << "at " << at.x << "," << at.y << " lie:" << over;
+    }
+    ASSERT_TRUE(opened) << "the box's window opens";
+    player.Wait(1500); // the box flies in and lays its rewards out
+    Milestone(player, pictures, "first-day-5-reward-box");
+    ASSERT_TRUE(player.TapSettledUnder("Confirm", "DropStashOpenWindow"));
+    EXPECT_TRUE(player.RunUntil([&] { return box->IsOpened(); }, 10)) << "its claim opens the box";
+    EXPECT_TRUE(player.RunUntil([&] { return !player.ShownUnder("Confirm", "DropStashOpenWindow"); }, 10));
+}
+
+/// What the diamond counter shows: the map's, or the shop's while the shop is open.
+inline std::string DiamondsShown(WindowPlayer& player)
+{
+    engine::SceneObject* counter = player.ShownUnder("PremiumCounter", "Counters");
+    if (!counter) counter = player.ShownUnder("StoreBalance", "PremiumStoreView");
+    engine::SceneObject* value = counter ? counter->FindChild("Value") : nullptr;
+    return value ? value->GetComponent<engine::Text>()->GetText() : "<none>";
+}
+
+inline bool ShowsDiamonds(WindowPlayer& player, int64_t balance)
+{
+    auto& shop = MainScene(player).Get<QMX::Core::IPremiumShopSystem>();
+    return player.RunUntil(
+        [&] { return shop.Diamonds() == balance && DiamondsShown(player) == std::to_string(balance); }, 30);
+}
+
+/// The diamond counter's "+" opens the shop.
+inline void EnterTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud, const std::filesystem::path& pictures)
+{
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
+    ASSERT_TRUE(
+        player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; }, 10))
+        << "the shop opens";
+    player.Wait(1000); // the mode and its cards fade in
+    Milestone(player, pictures, "first-day-shop");
+}
+
+/// The shop's back button returns to the map.
+inline void LeaveTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+{
+    ASSERT_TRUE(player.TapSettledUnder("Back", "PremiumStoreView"));
+    ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10))
+        << "the back button returns to the map";
+}
+
+/// The diamond counter's "+" opens the shop on the diamond packs; a pack of 500 bought in the app store's own
+/// window raises the balance on screen; then a car bought for 250 diamonds lowers it and joins the region's cars.
+inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                                    const std::filesystem::path& pictures)
+{
+    auto& shop = MainScene(player).Get<QMX::Core::IPremiumShopSystem>();
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    ASSERT_TRUE(player.RunUntil([&] { return shop.Diamonds().has_value(); }, 20)) << "the account's balance";
+    int64_t balance = *shop.Diamonds();
+    ASSERT_TRUE(ShowsDiamonds(player, balance)) << DiamondsShown(player);
+    ASSERT_NO_FATAL_FAILURE(EnterTheShop(player, hud, pictures));
+    const auto packages = [&] {
+        engine::SceneObject* cards = player.ShownUnder("Cards", "PackageSelection");
+        return cards ? cards->ChildCount() : std::size_t{0};
+    };
+    ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView"));
+    ASSERT_TRUE(player.RunUntil([&] { return packages() == 5; }, 10)) << "the diamond packs' five packages";
+    player.Wait(400);
+    ASSERT_TRUE(player.TapUi(player.ShownUnder("Cards", "PackageSelection")->Child(1))) << "the pack of 500";
+    ASSERT_TRUE(player.TapSettledUnder("Buy", "PackageSelection"));
+    ASSERT_TRUE(player.TapSettledUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
+    balance += 500;
+    ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the bought diamonds: " << DiamondsShown(player);
+    ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
+    ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
+    ASSERT_TRUE(player.RunUntil([&] { return packages() == 0; }, 10));
+
+    QMX::Transport::VehicleSystem* cars = nullptr;
+    for (auto* system : player.All<QMX::Transport::VehicleSystem>())
+        if (system->Object().Name() != "GlobalVehicleSystem") cars = system;
+    ASSERT_NE(cars, nullptr) << "the region has its cars";
+    const std::size_t carsBefore = cars->SpawnedTransporterVehicles().size();
+    ASSERT_TRUE(player.TapSettledUnder("vehiclesTab", "PremiumStoreView"));
+    player.Wait(600);
+    ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView")) << "the first car's buy button";
+    balance -= 250;
+    ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the car's 250 diamonds: " << DiamondsShown(player);
+    ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
+    Milestone(player, pictures, "first-day-shop-car");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShop(player, hud));
+    EXPECT_TRUE(player.RunUntil([&] { return cars->SpawnedTransporterVehicles().size() > carsBefore; }, 20))
+        << "the car joined the region's cars";
+}
+
+/// The speed boost's notification opens its window; its advert, watched to the end of its countdown and closed,
+/// adds a boost.
+inline void WatchAnAdvertForTheSpeedBoost(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                                          const std::filesystem::path& pictures)
+{
+    auto& boosts = MainScene(player).Get<QMX::Economy::AdStackBuffSystem>();
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    const int32_t before = boosts.GetCurrentlyWorkingAdStacks();
+    ASSERT_TRUE(TapNotification(player, boosts.AdStackingNotificationIcon())) << "the speed boost's notification";
+    ASSERT_TRUE(player.TapSettledUnder("AddStack", "AdStackingWindow"));
+    ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Close", "HouseAdvert") != nullptr; }, 15))
+        << "the advert fills the window";
+    const auto countdown = [&] {
+        engine::SceneObject* o = player.ShownUnder("Countdown", "HouseAdvert");
+        return o ? o->GetComponent<engine::Text>()->GetText() : std::string();
+    };
+    ASSERT_TRUE(player.RunUntil([&] { return countdown() == "Reward earned! Close the advert to collect it."; }, 20))
+        << "the advert counts down to its reward: " << countdown();
+    Milestone(player, pictures, "first-day-advert");
+    ASSERT_TRUE(player.TapSettledUnder("Close", "HouseAdvert", 5));
+    ASSERT_TRUE(player.RunUntil([&] { return boosts.GetCurrentlyWorkingAdStacks() == before + 1; }, 15))
+        << "the watched advert adds a boost";
+    ASSERT_TRUE(player.TapSettledUnder("Close", "AdStackingWindow"));
+    ASSERT_TRUE(ToTheMap(player, hud));
+}
+
+/// With the clock running fast a fortune teller comes beside a road; the map dragged to it and the teller tapped,
+/// its free draw turns a card, and confirming grants it and sends the teller away.
+inline void DrawAtAFortuneTeller(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                                 const std::filesystem::path& pictures)
+{
+    auto* tellers = player.Find<QMX::Minigames::FortuneTellerSystem>();
+    ASSERT_NE(tellers, nullptr) << "the region has its fortune tellers";
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
+    clock.SetTimeSpeed(100);
+    const bool came = player.RunUntil([&] { return !tellers->SpawnedFortuneTellers().empty(); }, 60);
+    clock.SetTimeSpeed(1);
+    ASSERT_TRUE(came) << "a teller once its timer has run";
+    QMX::Minigames::FortuneTellerObject* teller = tellers->SpawnedFortuneTellers().front();
+    const auto draw = [&]() -> QMX::Minigames::FortuneTellerMinigame* {
+        for (auto* m : player.All<QMX::Minigames::FortuneTellerMinigame>())
+            if (m->Object().ActiveInHierarchy() && !m->HasExited()) return m;
+        return nullptr;
+    };
+    ASSERT_TRUE(player.TapWorld(teller->Object().Transform().Position()));
+    ASSERT_TRUE(player.RunUntil([&] { return draw() && draw()->SpawnedCards().size() == 4; }, 20))
+        << "the tap on the teller opens the card draw";
+    player.Wait(600);
+    QMX::Minigames::FortuneTellerCard* card = draw()->SpawnedCards().front();
+    ASSERT_TRUE(player.TapUi(card->Object()));
+    ASSERT_TRUE(player.RunUntil([&] { return card->IsUnwinded(); }, 5)) << "the free draw turns the card";
+    player.Frames(40);
+    Milestone(player, pictures, "first-day-fortune-teller");
+    ASSERT_TRUE(player.TapSettledUnder("ConfirmButton", "FortuneTellerMinigame"));
+    ASSERT_TRUE(player.RunUntil([&] { return !draw() && tellers->SpawnedFortuneTellers().empty(); }, 20))
+        << "confirming closes the draw and the teller leaves";
+}
+
+/// The headquarters tapped on the map, their unload button plays the warehouse: the crates dragged over the arch
+/// into the drop zone until none is left, and what they held moves into the region's storage.
+inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& hq,
+                                 const std::filesystem::path& pictures)
+{
+    QMX::MapObjects::StorageBuffer* buffer = nullptr;
+    for (engine::SceneObject* o = hq.Object().Parent(); o && !buffer; o = o->Parent())
+        buffer = o->GetComponent<QMX::MapObjects::StorageBuffer>();
+    ASSERT_NE(buffer, nullptr) << "the headquarters unload into their buffer";
+    ASSERT_FALSE(buffer->IsEmpty()) << "cars unloaded there";
+    int64_t waiting = 0;
+    std::vector<std::string> products;
+    for (const auto& stack : buffer->CollectedProducts()) {
+        waiting += stack->Amount();
+        products.push_back(stack->ProductDefinition().ProductId());
+    }
+    const auto stored = [&] {
+        int64_t n = 0;
+        for (const std::string& id : products)
+            n += buffer->AttachedStorage()->GetStoredProductAmount(id);
+        return n;
+    };
+    const int64_t storedBefore = stored();
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    ASSERT_TRUE(player.TapWorld(hq.Object().Transform().Position()));
+    ASSERT_TRUE(player.TapSettledUnder("Collect", "ResourceCollection")) << "the headquarters' unload button";
+    QMX::Minigames::WarehouseSystem* warehouse = nullptr;
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return (warehouse = ShownMinigame<QMX::Minigames::WarehouseSystem>(player.Game())) != nullptr; }, 10))
+        << "the unload button opens the warehouse";
+    player.Frames(120); // the stack settles while the player looks at it
+    Milestone(player, pictures, "first-day-warehouse");
+    const Haul hand = [&](engine::Vec2 from, engine::Vec2 to) { player.Drag(from, to, 40, 20, 60, 90); };
+    ASSERT_TRUE(HaulCrates(*warehouse, hand, warehouse->CratesToDeliver())) << "a haul delivered nothing";
+    auto& host = MainScene(player).Get<QMX::Minigames::MinigameSystem>();
+    ASSERT_TRUE(player.RunUntil([&] { return !host.IsMinigameInProgress(); }, 10)) << "it ends after the last crate";
+    EXPECT_EQ(stored() - storedBefore, waiting) << "every crate's goods are in the region's storage";
+    EXPECT_TRUE(buffer->IsEmpty());
+    ASSERT_TRUE(ToTheMap(player, hud));
+}
+
+/// Escape on the map asks whether to quit; confirming saves and ends the run.
+inline void QuitByTheQuestion(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+{
+    ASSERT_TRUE(ToTheMap(player, hud));
+    player.Back();
+    ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm", 10)) << "Escape on the map asks whether to quit";
+    player.Frames(10);
+    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+    player.Game().Quit();
+}
+
+/// The real program started again headless on the data folder, quitting once it has caught up.
+inline ProgramRun StartAgainAndQuit(const std::filesystem::path& program, const std::filesystem::path& dataDir,
+                                    std::vector<std::string> more = {})
+{
+    std::vector<std::string> args{"--headless", "--console", "--data-dir", dataDir.string(), "--log-level", "debug"};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunProgram(program, {.args = args,
+                                .input = "quit\n",
+                                .inputWhen = "finished processing in",
+                                .deadline = std::chrono::milliseconds(120000),
+                                .keepLessons = true});
+}
+
+} // namespace apptest
