@@ -22,7 +22,6 @@
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "engine/scene/SceneObject.hpp"
 #include "guidance/tasks/PlayerGuidanceSystem.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
