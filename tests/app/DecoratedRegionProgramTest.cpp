@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "FirstLessons.hpp"
+#include "PictureSums.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "WindowPlayer.hpp"
 #include "engine/physics2d/Collider2D.hpp"
-#include "engine/render/Png.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "world/decor/DecorLayers.hpp"
 #include "world/decor/GroundDecorSystem.hpp"
@@ -72,16 +72,8 @@ Decorated Survey(const World::GroundDecorSystem& decor, const World::RoadNetwork
 /// The share of the picture's pixels in the woods' colours: darker and greener than the bare ground.
 double WoodedShare(const std::filesystem::path& picture)
 {
-    const engine::PngImage image = engine::ReadPng(picture);
-    int64_t wooded = 0;
-    for (int y = 0; y < image.Height; ++y)
-        for (int x = 0; x < image.Width; ++x) {
-            const uint32_t p = image.At(x, y);
-            const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xFF),
-                      b = static_cast<int>((p >> 8) & 0xFF);
-            if (g > r + 20 && g > b + 20 && g < 150) ++wooded;
-        }
-    return static_cast<double>(wooded) / (static_cast<double>(image.Width) * image.Height);
+    return apptest::MeanOverPixels(picture,
+                                   [](apptest::Rgb c) { return c.G > c.R + 20 && c.G > c.B + 20 && c.G < 150 ? 1.0 : 0.0; });
 }
 
 } // namespace

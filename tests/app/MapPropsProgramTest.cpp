@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FirstLessons.hpp"
+#include "PictureSums.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "WindowPlayer.hpp"
@@ -24,7 +25,6 @@
 #include "engine/console_overlay/ConsoleOverlay.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/render/Png.hpp"
 #include "engine/render/Renderers.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -68,14 +68,7 @@ std::size_t SparksOverCities(App::GameSession& game)
 /// The picture's mean brightness, 0 to 255.
 double Brightness(const std::filesystem::path& picture)
 {
-    const engine::PngImage image = engine::ReadPng(picture);
-    double sum = 0;
-    for (int y = 0; y < image.Height; ++y)
-        for (int x = 0; x < image.Width; ++x) {
-            const uint32_t p = image.At(x, y);
-            sum += ((p >> 24) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF)) / 3.0;
-        }
-    return sum / (static_cast<double>(image.Width) * image.Height);
+    return apptest::MeanOverPixels(picture, [](apptest::Rgb c) { return (c.R + c.G + c.B) / 3.0; });
 }
 
 } // namespace

@@ -26,6 +26,7 @@ std::string ReadAttribute(const std::filesystem::path& file)
 std::filesystem::path SysfsBatteryStatus::Battery() const
 {
     std::error_code error;
+    if (!battery_.empty() && std::filesystem::exists(battery_ / "capacity", error)) return battery_;
     std::filesystem::directory_iterator it(root_, error);
     if (error) return {};
     // The folder lists supplies in no fixed order: the first battery by name, so the answer does not change.
@@ -34,6 +35,7 @@ std::filesystem::path SysfsBatteryStatus::Battery() const
         if (ReadAttribute(entry.path() / "type") != "Battery") continue;
         if (found.empty() || entry.path().filename() < found.filename()) found = entry.path();
     }
+    battery_ = found;
     return found;
 }
 

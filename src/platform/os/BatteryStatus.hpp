@@ -37,10 +37,12 @@ public:
     BatteryState Status() const override;
 
 private:
-    /// The battery's folder; empty when there is none.
+    /// The battery's folder; empty when there is none. Found once and kept while it stays: the HUD asks twice a
+    /// second, and the supplies' folder does not change while a battery is in.
     std::filesystem::path Battery() const;
 
     std::filesystem::path root_;
+    mutable std::filesystem::path battery_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/os/BatteryStatus.hpp"
 #include "support/TestFolder.hpp"
 
@@ -35,6 +37,20 @@ TEST(SysfsBatteryStatus, ReadsTheBatteryAmongThePowerSupplies)
         EXPECT_FLOAT_EQ(battery.BatteryLevel(), c.level) << c.capacity;
         EXPECT_EQ(battery.Status(), c.state) << c.status;
     }
+}
+
+TEST(SysfsBatteryStatus, ABatteryTakenOutIsNoLongerReadAndOnePutInIsFound)
+{
+    qmxtest::TestFolder root;
+    root.Write("BAT1/type", "Battery\n");
+    root.Write("BAT1/capacity", "40\n");
+    const SysfsBatteryStatus battery(root.Path());
+    EXPECT_FLOAT_EQ(battery.BatteryLevel(), 0.4f);
+    std::filesystem::remove_all(root.Path() / "BAT1");
+    EXPECT_EQ(battery.BatteryLevel(), -1.0f) << "the battery's folder went";
+    root.Write("BAT2/type", "Battery\n");
+    root.Write("BAT2/capacity", "70\n");
+    EXPECT_FLOAT_EQ(battery.BatteryLevel(), 0.7f) << "another one came";
 }
 
 TEST(SysfsBatteryStatus, NoBatteryReportsNone)
