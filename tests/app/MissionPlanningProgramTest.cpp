@@ -161,7 +161,6 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
                !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
     }));
     engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
-    auto& bus = game.Project().Get<engine::SignalBus>();
     auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
     // The mode views are inactive until their mode opens.
     const auto first = [&game]<class T>(T*) {
@@ -203,8 +202,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
 
     // Its send button opens the regional mode with the headquarters chosen as the other end.
     Player player(game);
-    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{
-        QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(placed), std::nullopt}});
+    ASSERT_TRUE(player.TapOnTheMap(*placed)) << "a tap on the extractor opens its details";
     ASSERT_TRUE(player.Tap("Send", "SetDestination"));
     ASSERT_TRUE(RunUntil(game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::TargetSelectionView; }));
     EXPECT_EQ(regional->Sender(), extractor);
@@ -289,8 +287,7 @@ TEST(MissionPlanningProgram, AnExtractorSendsByTwoCarsACarIsBoughtFromItsCardAnd
     if (MapObjects::Storage* stock = hqEnd->AttachedStorage())
         for (const auto& need : order->NeededProducts())
             stock->Deposit(need->ProductDefinition().ProductId(), need->Amount());
-    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{
-        QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+    ASSERT_TRUE(player.TapOnTheMap(city->Object())) << "a tap on the city opens its order";
     ASSERT_TRUE(player.Tap("Deliver", "ProductOrderDetailsView"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },

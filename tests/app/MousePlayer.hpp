@@ -3,23 +3,119 @@
 /// something, and the main camera to aim with.
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "core/settings/DeviceBenchmark.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "hud/modes/HUDViewController.hpp"
 #include "hud/planning/StrategicTargetSelectionMode.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
+
+inline engine::Camera* MainCamera(QMX::App::GameSession& game)
+{
+    for (engine::Camera* camera : game.Scenes().FindObjectsOfType<engine::Camera>(false))
+        if (camera->Object().Tag() == "MainCamera") return camera;
+    return nullptr;
+}
+
+/// Escape, the desktop's back button, until the map shows again; false when it does not.
+inline bool BackToTheMap(QMX::App::GameSession& game, engine::InputInjector& pointer)
+{
+    auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
+    const auto onTheMap = [&] { return hud && hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; };
+    for (int press = 0; press < 4 && hud && !onTheMap(); ++press) {
+        pointer.Key(engine::KeyCode::Escape);
+        RunUntil(game, onTheMap, 5);
+    }
+    return onTheMap();
+}
+
+/// Opens what stands on the map at `object` (a city's order, a building's details) as a person does: the map is
+/// dragged until the place is well on screen, and tapped where the camera draws it; a tap that opened nothing (the
+/// map still gliding) is made again. True once the map has given way to the details.
+inline bool TapOnTheMap(QMX::App::GameSession& game, engine::InputInjector& pointer, const engine::SceneObject& object)
+{
+    auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
+    if (!hud || !MainCamera(game)) return false;
+    // The first start's device check covers the screen for a few seconds.
+    RunUntil(game, [&] {
+        auto* check = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+        return !check || !check->IsCoverShown();
+    });
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            game.RunFrame();
+    };
+    const auto seen = [&] {
+        const engine::Vec3 at = MainCamera(game)->WorldToScreenPoint(object.Transform().Position());
+        return engine::Vec2{at.x, at.y};
+    };
+    const float margin = 140;
+    const auto wellOnScreen = [&](engine::Vec2 at) {
+        return at.x > margin && at.y > margin && at.x < engine::Screen::Width() - margin &&
+               at.y < engine::Screen::Height() - margin;
+    };
+    const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
+    // Where the camera still glides (a placement's or a centring's end), the place would move under the mouse.
+    const auto settle = [&] {
+        engine::Vec3 last = MainCamera(game)->Object().Transform().Position();
+        int still = 0;
+        RunUntil(
+            game,
+            [&] {
+                const engine::Vec3 now = MainCamera(game)->Object().Transform().Position();
+                still = now == last ? still + 1 : 0;
+                last = now;
+                return still >= 5;
+            },
+            5);
+    };
+    if (!BackToTheMap(game, pointer)) return false;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        settle();
+        engine::Vec2 at = seen();
+        for (int drag = 0; drag < 8 && !wellOnScreen(at); ++drag) {
+            engine::Vec2 toward = centre - at;
+            const float length = std::sqrt(toward.SqrLength());
+            if (length > 300) toward = toward * (300 / length);
+            pointer.Drag(centre - toward * 0.5f, centre + toward * 0.5f, 20);
+            frames(24);
+            settle();
+            at = seen();
+        }
+        if (!wellOnScreen(at)) return false;
+        pointer.MoveMouse(at);
+        frames(2);
+        pointer.Tap(at);
+        frames(4);
+        if (RunUntil(game, [&] { return hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView; }, 3))
+            return true;
+        std::cout << "[player] the tap at " << at.x << "," << at.y << " on " << object.Name() << " opened nothing\n";
+    }
+    return false;
+}
+
+/// A building's upgrades, as a person opens them: a tap on the building, then on the details' upgrade tab.
+inline bool OpenUpgradesByTap(QMX::App::GameSession& game, engine::InputInjector& pointer,
+                              const engine::SceneObject& building)
+{
+    return TapOnTheMap(game, pointer, building) && TapWhenShown(game, pointer, "UpgradableTab", "DetailsPanel", 10);
+}
 
 class MousePlayer
 {
@@ -33,12 +129,7 @@ public:
         for (int i = 0; i < n; ++i)
             game_.RunFrame();
     }
-    engine::Camera* Camera() const
-    {
-        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
-            if (camera->Object().Tag() == "MainCamera") return camera;
-        return nullptr;
-    }
+    engine::Camera* Camera() const { return MainCamera(game_); }
     /// Where the main camera draws a point of the map.
     engine::Vec2 OnScreen(engine::Vec3 world) const
     {
@@ -53,6 +144,7 @@ public:
         pointer_.Tap(at);
         Frames(4);
     }
+    bool TapOnTheMap(const engine::SceneObject& object) { return apptest::TapOnTheMap(game_, pointer_, object); }
     /// Taps the middle of `name` below `under` once it shows and has stopped moving; false when it never shows.
     bool Tap(const std::string& name, const std::string& under, double seconds = 20)
     {

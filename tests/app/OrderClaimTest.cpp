@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -143,11 +144,8 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
     engine::InputInjector pointer(game.Project().Get<engine::Input>());
     auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
-    auto& bus = game.Project().Get<engine::SignalBus>();
     auto openDetails = [&] {
-        bus.Fire(QMX::Core::StartObjectDetailsViewSignal{
-            QMX::Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
-        return RunUntil(game, [&] {
+        return apptest::TapOnTheMap(game, pointer, city->Object()) && RunUntil(game, [&] {
             return apptest::FindActiveUnder(game, "Deliver", "ProductOrderDetailsView") ||
                    apptest::FindActiveUnder(game, "Claim", "ProductOrderDetailsView");
         });
@@ -164,7 +162,7 @@ TEST(OrderClaim, TheMainCitysOrderIsDeliveredFilledAndClaimedWhileTheCoinsFlyToT
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },
         10))
         << "deliver opens the order panel";
-    bus.Fire(QMX::Core::StartMapViewSignal{});
+    ASSERT_TRUE(apptest::BackToTheMap(game, pointer));
 
     // Filled as if the delivery had arrived.
     MapObjects::Storage* cityStorage = city->CityStorage();

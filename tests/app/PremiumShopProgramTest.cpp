@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -135,8 +136,7 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         for (const auto& [currency, amount] : upgradable->CurrencyToUpgrade())
             s.Scene().Get<Economy::ICurrencyManipulation>().Deposit(currency, amount,
                                                                     Core::CurrencyDepositReason::GameEvent, -1);
-        s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{Core::ObjectDetailViewOpenIntent{
-            engine::Ref<engine::SceneObject>(&hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
+        ASSERT_TRUE(apptest::OpenUpgradesByTap(*s.game, *s.pointer, hq->Object()));
         ASSERT_TRUE(s.TapUnder("Upgrade", "UpgradeDetailsView"));
         ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog"));
         ASSERT_EQ(upgradable->CurrentState(), MapObjects::UpgradableState::Upgrading);
@@ -213,8 +213,7 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         }
 
         // "Finish now" for diamonds finishes the upgrade and takes its price.
-        s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{Core::ObjectDetailViewOpenIntent{
-            engine::Ref<engine::SceneObject>(&hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
+        ASSERT_TRUE(apptest::OpenUpgradesByTap(*s.game, *s.pointer, hq->Object()));
         ASSERT_EQ(upgradable->CurrentState(), MapObjects::UpgradableState::Upgrading);
         ASSERT_TRUE(s.TapUnder("Boost", "UpgradeDetailsView"));
         ASSERT_FALSE(FindActiveUnder(*s.game, "Panel", "TopUpDialog")) << "the diamonds pay now";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ExtractorPlacement.hpp"
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SavedGame.hpp"
 #include "SessionSteps.hpp"
@@ -243,8 +244,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     for (const auto& [currency, amount] : upgradable->CurrencyToUpgrade())
         s.Scene().Get<Economy::ICurrencyManipulation>().Deposit(currency, amount,
                                                                 Core::CurrencyDepositReason::GameEvent, -1);
-    s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{Core::ObjectDetailViewOpenIntent{
-        engine::Ref<engine::SceneObject>(&s.hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
+    ASSERT_TRUE(apptest::OpenUpgradesByTap(*s.game, *s.pointer, s.hq->Object()));
     ASSERT_TRUE(s.TapUnder("Upgrade", "UpgradeDetailsView"));
     ASSERT_TRUE(s.TapUnder("Confirm", "ConfirmDialog"));
     ASSERT_TRUE(s.TapUnder("Boost", "UpgradeDetailsView"));
@@ -403,9 +403,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     EXPECT_EQ(siteLook.MainColor, (engine::Color{0.9f, 0.35f, 0.6f, 1}));
     construction.Set(designed);
     EXPECT_EQ(siteLook.MainColor, designed);
-    s.Scene().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{
-        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&extractor->Object()),
-                                         std::string(Hud::ObjectDetailViewTabs::GeneralTabKey)}});
+    ASSERT_TRUE(apptest::TapOnTheMap(*s.game, *s.pointer, extractor->Object())) << "a tap on the site opens it";
     ASSERT_TRUE(s.TapUnder("Boost", "BuildingConstructionDetailsView")) << "the construction's speed-up button";
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return FindActiveUnder(*s.game, "Confirm", "PremiumPurchaseDialog"); }, 10));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "MousePlayer.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -150,8 +151,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     for (const auto& [currency, amount] : upgradable->CurrencyToUpgrade())
         scene.Get<Economy::ICurrencyManipulation>().Deposit(currency, amount, Core::CurrencyDepositReason::GameEvent,
                                                             -1);
-    bus.Fire(QMX::Core::StartObjectDetailsViewSignal{QMX::Core::ObjectDetailViewOpenIntent{
-        engine::Ref<engine::SceneObject>(&hq->Object()), std::string(Hud::ObjectDetailViewTabs::UpgradeTabkey)}});
+    ASSERT_TRUE(apptest::OpenUpgradesByTap(game, pointer, hq->Object()));
     ASSERT_TRUE(tapUnder("Upgrade", "UpgradeDetailsView")) << "the upgrade tab shows the next level's start";
     ASSERT_TRUE(tapUnder("Confirm", "ConfirmDialog"));
     ASSERT_EQ(upgradable->CurrentState(), MapObjects::UpgradableState::Upgrading);
@@ -163,9 +163,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     time.SetTimeSpeed(1);
     ASSERT_TRUE(tapUnder("Claim", "UpgradeDetailsView"));
     EXPECT_EQ(upgradable->Level(), hqLevel + 1);
-    bus.Fire(QMX::Core::StartMapViewSignal{});
-    ASSERT_TRUE(RunUntil(
-        game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 10));
+    ASSERT_TRUE(apptest::BackToTheMap(game, pointer));
 
     // 5. Eight boosts bring the strip's arrow: folding it and switching the garage to planes are kept.
     for (const char* property :

@@ -153,7 +153,7 @@ inline bool TapWhenShown(QMX::App::GameSession& game, engine::InputInjector& poi
 
 /// Texts on screen that lost lines to their rectangle when the frame was last drawn (a name cut short, an
 /// icon not drawn at all), by path.
-inline std::vector<std::string> CutTexts(QMX::App::GameSession& game)
+inline std::vector<std::string> CutTextsNow(QMX::App::GameSession& game)
 {
     std::vector<std::string> cut;
     for (engine::Text* text : game.Scenes().FindObjectsOfType<engine::Text>())
@@ -164,6 +164,18 @@ inline std::vector<std::string> CutTexts(QMX::App::GameSession& game)
                 path = o->Name() + "/" + path;
             cut.push_back(path + " \"" + text->GetText() + "\"");
         }
+    return cut;
+}
+
+/// The texts still cut short once the screen has settled: a window that is still growing in lays its texts out
+/// in a smaller rectangle for a frame or two, and on a busy machine those frames are the ones looked at.
+inline std::vector<std::string> CutTexts(QMX::App::GameSession& game)
+{
+    std::vector<std::string> cut = CutTextsNow(game);
+    for (int frame = 0; frame < 60 && !cut.empty(); ++frame) {
+        game.RunFrame();
+        cut = CutTextsNow(game);
+    }
     return cut;
 }
 

@@ -12,15 +12,12 @@
 #include "SavedGame.hpp"
 #include "SessionSteps.hpp"
 #include "core/behaviours/VehicleProps.hpp"
-#include "core/contracts/HudSignals.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/di/Container.hpp"
-#include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
-#include "engine/signals/SignalBus.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/cities/City.hpp"
@@ -109,8 +106,7 @@ TEST(TruckTrailerProgram, ATrucksTrailerLagsBehindTheCabInATurnAndFollowsItAfter
     apptest::MousePlayer player(game);
     auto* hud = game.Scenes().FindObjectOfType<Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
-    game.Project().Get<engine::SignalBus>().Fire(Core::StartObjectDetailsViewSignal{
-        Core::ObjectDetailViewOpenIntent{engine::Ref<engine::SceneObject>(&city->Object()), std::nullopt}});
+    ASSERT_TRUE(player.TapOnTheMap(city->Object())) << "a tap on the city opens its order";
     ASSERT_TRUE(player.Tap("Deliver", "ProductOrderDetailsView"));
     ASSERT_TRUE(RunUntil(
         game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::OrderFulfillmentVehicleSelectionView; },

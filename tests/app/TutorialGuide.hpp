@@ -203,10 +203,12 @@ private:
                                        T::UpgradableUpgradeReadyToClaim,
                                        T::VehicleProductsPick};
         if (waits.contains(trigger)) {
+            // The watch sees only the frames of this part: the frame it ends on may already show what comes next.
             const bool moved = player_.RunUntil(
                 [&] {
+                    if (Current() != step) return true;
                     if (watch_) watch_(*part);
-                    return Current() != step;
+                    return false;
                 },
                 300);
             return Expect(moved, step, "waiting");
