@@ -63,8 +63,8 @@ TEST_F(RouteFinderFixture, RouteKeysRoundToTenMetres)
               RouteFinder::KeyOf({-nan, 0, 0}, {0, 0, 0}, DistanceCalculationMode::Driving));
     // The key's numbers are the hundredths the two-decimal text shows, halves and large values included.
     std::mt19937 rng(7);
-    std::vector<float> values = {2.005f,      -2.005f, 0.125f, 1.005f, 0.015f,   0.004999999f, 0.0049999f, 0.001f,
-                                 99999.995f, 99999.996f, 9.999999f, 123456.7f, 3e38f, -1e-9f, -0.006f};
+    std::vector<float> values = {2.005f,     -2.005f,    0.125f,    1.005f,    0.015f, 0.004999999f, 0.0049999f, 0.001f,
+                                 99999.995f, 99999.996f, 9.999999f, 123456.7f, 3e38f,  -1e-9f,       -0.006f};
     for (int i = 0; i < 2000; ++i) {
         const float half = static_cast<float>(static_cast<int>(rng() % 2000000) - 1000000) / 100.0f + 0.005f;
         const float magnitude = std::pow(10.0f, static_cast<float>(static_cast<int>(rng() % 9) - 3));
@@ -74,8 +74,7 @@ TEST_F(RouteFinderFixture, RouteKeysRoundToTenMetres)
     for (const float v : values) {
         const std::string text = engine::FormatFloat(v, "F2");
         if (std::abs(v) < 1e6f)
-            EXPECT_EQ(RouteFinder::Hundredths(v), static_cast<double>(std::llround(std::stod(text) * 100)))
-                << text;
+            EXPECT_EQ(RouteFinder::Hundredths(v), static_cast<double>(std::llround(std::stod(text) * 100))) << text;
         else
             EXPECT_DOUBLE_EQ(RouteFinder::Hundredths(v), std::stod(text) * 100) << text;
     }

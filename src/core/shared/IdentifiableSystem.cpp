@@ -29,7 +29,7 @@ void IdentifiableSystem::UnregisterIdentifiable(const std::string& id)
     registeredObjects_.erase(it);
     if (engine::Log::IsEnabled(engine::LogLevel::Verbose))
         engine::Log::Verbose("IdentifiableSystem: Entity unregistered: {Type} ({Id})",
-                         engine::DemangledName(typeid(*object)), object->Id());
+                             engine::DemangledName(typeid(*object)), object->Id());
 }
 
 IIdentifiable& IdentifiableSystem::GetIdentifiableById(const std::string& id) const
