@@ -1,8 +1,13 @@
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "economy/effects/EffectSignals.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/text/NetFormat.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "transport/routes/RoadRoute.hpp"
 #include "transport/routes/RouteFinder.hpp"
@@ -49,8 +54,30 @@ protected:
 TEST_F(RouteFinderFixture, RouteKeysRoundToTenMetres)
 {
     Build("LINESTRING (0 0, 400 0)");
-    EXPECT_EQ(RouteFinder::RouteKey({1, 2.005f, -3}, {0, 0, 0}, DistanceCalculationMode::Flying),
-              "1|(1.00, 2.01, -3.00)->(0.00, 0.00, 0.00)");
+    EXPECT_EQ(RouteFinder::KeyOf({1, 2.005f, -3}, {0, 0, -0.001f}, DistanceCalculationMode::Flying),
+              RouteFinder::KeyOf({1.004f, 2.01f, -2.995f}, {0.004f, -0.004f, 0}, DistanceCalculationMode::Flying));
+    EXPECT_NE(RouteFinder::KeyOf({1, 2.005f, -3}, {0, 0, 0}, DistanceCalculationMode::Flying),
+              RouteFinder::KeyOf({1, 2.004f, -3}, {0, 0, 0}, DistanceCalculationMode::Flying));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(RouteFinder::KeyOf({nan, 0, 0}, {0, 0, 0}, DistanceCalculationMode::Driving),
+              RouteFinder::KeyOf({-nan, 0, 0}, {0, 0, 0}, DistanceCalculationMode::Driving));
+    // The key's numbers are the hundredths the two-decimal text shows, halves and large values included.
+    std::mt19937 rng(7);
+    std::vector<float> values = {2.005f,     -2.005f,    0.125f,    1.005f,    0.015f, 0.004999999f, 0.0049999f, 0.001f,
+                                 99999.995f, 99999.996f, 9.999999f, 123456.7f, 3e38f,  -1e-9f,       -0.006f};
+    for (int i = 0; i < 2000; ++i) {
+        const float half = static_cast<float>(static_cast<int>(rng() % 2000000) - 1000000) / 100.0f + 0.005f;
+        const float magnitude = std::pow(10.0f, static_cast<float>(static_cast<int>(rng() % 9) - 3));
+        values.insert(values.end(), {half, std::nextafter(half, 0.0f), std::nextafter(half, 1e9f),
+                                     std::uniform_real_distribution<float>(-magnitude, magnitude)(rng)});
+    }
+    for (const float v : values) {
+        const std::string text = engine::FormatFloat(v, "F2");
+        if (std::abs(v) < 1e6f)
+            EXPECT_EQ(RouteFinder::Hundredths(v), static_cast<double>(std::llround(std::stod(text) * 100))) << text;
+        else
+            EXPECT_DOUBLE_EQ(RouteFinder::Hundredths(v), std::stod(text) * 100) << text;
+    }
     const RoutePtr a = finder.GetFullRoute({12.344f, 0, 0}, {300, 0, 0}, DistanceCalculationMode::Flying);
     EXPECT_EQ(finder.GetFullRoute({12.341f, 0, 0}, {300, 0, 0}, DistanceCalculationMode::Flying), a);
     EXPECT_NE(finder.GetFullRoute({12.346f, 0, 0}, {300, 0, 0}, DistanceCalculationMode::Flying), a);

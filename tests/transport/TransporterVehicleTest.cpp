@@ -299,9 +299,8 @@ TEST_F(TransporterFixture, ATapCountsForItsKindAndPlaysTheSpeedParticleWhileTheB
     Send({{"A", 10}}, {&car});
     Frame(0.5);
     ASSERT_EQ(car.CurrentWorldPresenceState(), Core::WorldPresenceState::InTheGameWorld);
-    engine::ParticleSystem* effect = car.SpeedBoostEffect();
-    ASSERT_NE(effect, nullptr);
-    EXPECT_FALSE(effect->IsEmitting());
+    EXPECT_EQ(car.SpeedBoostEffect(), nullptr) << "made at the first tap";
+    engine::ParticleSystem* effect = nullptr;
     // A tap plays it for the boost's 1.5 s; a second tap 1 s later starts its time over.
     struct Step
     {
@@ -312,6 +311,8 @@ TEST_F(TransporterFixture, ATapCountsForItsKindAndPlaysTheSpeedParticleWhileTheB
     int i = 0;
     for (const Step& step : steps) {
         if (step.tap) car.TapBoost(1.5f);
+        effect = car.SpeedBoostEffect();
+        ASSERT_NE(effect, nullptr);
         frames.Advance(step.seconds);
         Frame(step.seconds);
         EXPECT_EQ(effect->IsEmitting(), step.emitting) << "step " << i++;

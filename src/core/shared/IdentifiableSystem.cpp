@@ -10,12 +10,15 @@ namespace QMX::Core {
 
 void IdentifiableSystem::RegisterIdentifiable(const std::string& id, IIdentifiable& identifiable)
 {
-    const std::string type = engine::DemangledName(typeid(identifiable));
+    // The type's name only for a line that is written: a big order registers thousands at once.
     if (!registeredObjects_.try_emplace(id, &identifiable).second) {
-        engine::Log::Warning("IdentifiableSystem: Object is already registered: {Type} ({id}).", type, id);
+        engine::Log::Warning("IdentifiableSystem: Object is already registered: {Type} ({id}).",
+                             engine::DemangledName(typeid(identifiable)), id);
         return;
     }
-    engine::Log::Verbose("IdentifiableSystem: Entity registered: {Type} ({Id})", type, identifiable.Id());
+    if (engine::Log::IsEnabled(engine::LogLevel::Verbose))
+        engine::Log::Verbose("IdentifiableSystem: Entity registered: {Type} ({Id})",
+                             engine::DemangledName(typeid(identifiable)), identifiable.Id());
 }
 
 void IdentifiableSystem::UnregisterIdentifiable(const std::string& id)
@@ -24,8 +27,9 @@ void IdentifiableSystem::UnregisterIdentifiable(const std::string& id)
     if (it == registeredObjects_.end()) return;
     IIdentifiable* object = it->second;
     registeredObjects_.erase(it);
-    engine::Log::Verbose("IdentifiableSystem: Entity unregistered: {Type} ({Id})",
-                         engine::DemangledName(typeid(*object)), object->Id());
+    if (engine::Log::IsEnabled(engine::LogLevel::Verbose))
+        engine::Log::Verbose("IdentifiableSystem: Entity unregistered: {Type} ({Id})",
+                             engine::DemangledName(typeid(*object)), object->Id());
 }
 
 IIdentifiable& IdentifiableSystem::GetIdentifiableById(const std::string& id) const

@@ -5,8 +5,8 @@
 /// written through two functions, so a load can restore it by setting the owner's field.
 
 #include <any>
-#include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -145,6 +145,9 @@ private:
     {
         std::function<bool(const Arguments&)> Condition;
         std::string Description;
+        std::function<bool()> Plain; // in place of Condition for a guard that takes no argument
+
+        bool Met(const Arguments& args) const { return Plain ? Plain() : Condition(args); }
     };
 
     struct Rule
@@ -160,17 +163,21 @@ private:
         std::optional<TTrigger> From;
         std::function<void(const Transition&)> Action;
         std::string Description;
+        std::function<void()> Plain; // in place of Action for one that needs no transition
+
+        void Run(const Transition& t) const { Plain ? Plain() : Action(t); }
     };
 
     struct StateRepresentation
     {
         TState State{};
         std::optional<TState> Superstate;
-        // Deques: an action may configure more of its own state while it runs, and must not move meanwhile.
-        std::map<TTrigger, std::deque<Rule>> Rules;
-        std::deque<EntryAction> Entry;
-        std::deque<std::pair<std::function<void()>, std::string>> Exit;
-        std::deque<std::pair<std::function<void()>, std::string>> Updates;
+        // Lists: an action may configure more of its own state while it runs, and must not move meanwhile; an
+        // empty one takes no memory, and a machine has dozens of them, mostly empty or holding one.
+        std::list<std::pair<TTrigger, Rule>> Rules; // in the order configured
+        std::list<EntryAction> Entry;
+        std::list<std::pair<std::function<void()>, std::string>> Exit;
+        std::list<std::pair<std::function<void()>, std::string>> Updates;
     };
 
 public:
@@ -189,9 +196,9 @@ public:
             CheckNotSelf(trigger, destination);
             Rule rule{RuleKind::Transition, destination, {}, {}};
             if (guard)
-                rule.Guards.push_back({[g = std::move(guard)](const Arguments&) { return g(); },
-                                       guardDescription.empty() ? "Function" : std::move(guardDescription)});
-            rep_->Rules[trigger].push_back(std::move(rule));
+                rule.Guards.push_back(
+                    {{}, guardDescription.empty() ? "Function" : std::move(guardDescription), std::move(guard)});
+            rep_->Rules.emplace_back(trigger, std::move(rule));
             return *this;
         }
 
@@ -202,42 +209,41 @@ public:
             CheckNotSelf(trigger.Trigger(), destination);
             Rule rule{RuleKind::Transition, destination, {}, {}};
             rule.Guards.push_back({[g = std::move(guard)](const Arguments& args) { return g(ArgOf<TArg>(args)); },
-                                   guardDescription.empty() ? "Function" : std::move(guardDescription)});
-            rep_->Rules[trigger.Trigger()].push_back(std::move(rule));
+                                   guardDescription.empty() ? "Function" : std::move(guardDescription),
+                                   {}});
+            rep_->Rules.emplace_back(trigger.Trigger(), std::move(rule));
             return *this;
         }
 
         /// Leaves and re-enters this state on the trigger.
         StateConfiguration& PermitReentry(TTrigger trigger)
         {
-            rep_->Rules[trigger].push_back(Rule{RuleKind::Reentry, rep_->State, {}, {}});
+            rep_->Rules.emplace_back(trigger, Rule{RuleKind::Reentry, rep_->State, {}, {}});
             return *this;
         }
 
         /// Runs the action on the trigger without leaving the state.
         StateConfiguration& InternalTransition(TTrigger trigger, std::function<void(const Transition&)> action)
         {
-            rep_->Rules[trigger].push_back(Rule{RuleKind::Internal, rep_->State, {}, std::move(action)});
+            rep_->Rules.emplace_back(trigger, Rule{RuleKind::Internal, rep_->State, {}, std::move(action)});
             return *this;
         }
 
         StateConfiguration& Ignore(TTrigger trigger)
         {
-            rep_->Rules[trigger].push_back(Rule{RuleKind::Ignore, rep_->State, {}, {}});
+            rep_->Rules.emplace_back(trigger, Rule{RuleKind::Ignore, rep_->State, {}, {}});
             return *this;
         }
 
         StateConfiguration& OnEntry(std::function<void()> action, std::string description = {})
         {
-            rep_->Entry.push_back(
-                {std::nullopt, [a = std::move(action)](const Transition&) { a(); }, std::move(description)});
+            rep_->Entry.push_back({std::nullopt, {}, std::move(description), std::move(action)});
             return *this;
         }
 
         StateConfiguration& OnEntryFrom(TTrigger trigger, std::function<void()> action, std::string description = {})
         {
-            rep_->Entry.push_back(
-                {trigger, [a = std::move(action)](const Transition&) { a(); }, std::move(description)});
+            rep_->Entry.push_back({trigger, {}, std::move(description), std::move(action)});
             return *this;
         }
 
@@ -247,7 +253,8 @@ public:
         {
             rep_->Entry.push_back({trigger.Trigger(),
                                    [a = std::move(action)](const Transition& t) { a(ArgOf<TArg>(t.Parameters)); },
-                                   std::move(description)});
+                                   std::move(description),
+                                   {}});
             return *this;
         }
 
@@ -372,12 +379,11 @@ private:
         for (std::optional<TState> s = source; s && !found; s = SuperstateOf(*s)) {
             const auto* rep = Find(*s);
             if (!rep) continue;
-            auto it = rep->Rules.find(trigger);
-            if (it == rep->Rules.end()) continue;
-            for (const Rule& rule : it->second) {
+            for (const auto& [on, rule] : rep->Rules) {
+                if (!(on == trigger)) continue;
                 bool ok = true;
                 for (const Guard& g : rule.Guards)
-                    if (!g.Condition(args)) {
+                    if (!g.Met(args)) {
                         ok = false;
                         unmet.push_back(g.Description);
                     }
@@ -416,15 +422,15 @@ private:
         }
         Exit(source, transition);
         mutator_(transition.Destination);
-        for (size_t i = 0; i < transitioned_.size(); ++i) // by index: an observer may add more
-            transitioned_[i](transition);
+        for (auto it = transitioned_.begin(); it != transitioned_.end(); ++it) // an observer may add more
+            (*it)(transition);
         Enter(transition.Destination, transition);
         const TState final = accessor_();
         if (!(final == transition.Destination)) mutator_(final);
         Transition completed = transition;
         completed.Destination = final;
-        for (size_t i = 0; i < completed_.size(); ++i)
-            completed_[i](completed);
+        for (auto it = completed_.begin(); it != completed_.end(); ++it)
+            (*it)(completed);
     }
 
     void Exit(TState state, const Transition& t)
@@ -453,14 +459,14 @@ private:
 
     static void RunExit(const StateRepresentation& rep)
     {
-        for (size_t i = 0; i < rep.Exit.size(); ++i)
-            rep.Exit[i].first(); // by index: an action may add more
+        for (auto it = rep.Exit.begin(); it != rep.Exit.end(); ++it)
+            it->first(); // an action may add more
     }
 
     static void RunEntry(const StateRepresentation& rep, const Transition& t)
     {
-        for (size_t i = 0; i < rep.Entry.size(); ++i)
-            if (!rep.Entry[i].From || *rep.Entry[i].From == t.Trigger) rep.Entry[i].Action(t);
+        for (auto it = rep.Entry.begin(); it != rep.Entry.end(); ++it)
+            if (!it->From || *it->From == t.Trigger) it->Run(t);
     }
 
     void ForwardPass(TState state, const std::string* owner)
@@ -483,8 +489,8 @@ private:
     {
         const auto* rep = Find(state);
         if (!rep) return;
-        for (size_t i = 0; i < rep->Updates.size(); ++i)
-            rep->Updates[i].first();
+        for (auto it = rep->Updates.begin(); it != rep->Updates.end(); ++it)
+            it->first();
     }
 
     std::function<TState()> accessor_;
@@ -492,11 +498,11 @@ private:
     FiringMode mode_;
     std::map<TState, StateRepresentation> states_;
     std::map<TTrigger, const std::type_info*> triggerParameters_;
-    std::deque<std::pair<TTrigger, Arguments>> queue_;
+    std::list<std::pair<TTrigger, Arguments>> queue_; // no memory while nothing waits
     bool firing_ = false;
     UnhandledTriggerAction unhandled_;
-    std::deque<std::function<void(const Transition&)>> transitioned_;
-    std::deque<std::function<void(const Transition&)>> completed_;
+    std::list<std::function<void(const Transition&)>> transitioned_;
+    std::list<std::function<void(const Transition&)>> completed_;
 };
 
 } // namespace QMX::Core

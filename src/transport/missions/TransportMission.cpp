@@ -194,7 +194,7 @@ std::string TransportMission::TeamText() const
 
 void TransportMission::RegisterForMission(TransporterVehicle& vehicle)
 {
-    if (std::find(team_.begin(), team_.end(), &vehicle) != team_.end())
+    if (!members_.insert(&vehicle).second)
         throw Core::InvalidOperationError("Transporter (" + vehicle.Id() + " is already registered as mission doer.");
     team_.push_back(&vehicle);
     teamIds_.push_back(vehicle.Id());
@@ -218,6 +218,7 @@ void TransportMission::TryUnregisterFromMission(TransporterVehicle& vehicle)
     }
     teamIds_.erase(teamIds_.begin() + (it - team_.begin()));
     team_.erase(it);
+    members_.erase(&vehicle);
     if (services_.Bus) services_.Bus->Fire(OnTransportMissionVehicleUnregisteredSignal{&vehicle, this});
     // The team's text grows with the team: only made when someone reads it.
     if (engine::Log::IsEnabled(engine::LogLevel::Debug))
@@ -361,6 +362,7 @@ DropPlaceKind TransportMission::DropKind() const
 void TransportMission::Freeze()
 {
     team_.clear();
+    members_.clear();
     pickPlace_ = dropPlace_ = nullptr;
     frozen_ = true;
     engine::Log::Debug("TransportMission ({Id}) - {MissionStatus}: Became frozen for RegionId: {RegionId}", missionId_,
@@ -451,6 +453,7 @@ void TransportMission::EndAsDamaged(MapObjects::Targetable* pick, MapObjects::Ta
     dropPlace_ = drop;
     CancelMission();
     team_.clear();
+    members_.clear();
     teamIds_.clear();
     inTransport_ = 0;
     pickPlace_ = dropPlace_ = nullptr;
@@ -471,6 +474,7 @@ void TransportMission::Unfreeze()
     MapObjects::Targetable* pick = TargetableOf(*services_.Ids, pickPlaceId_);
     MapObjects::Targetable* drop = TargetableOf(*services_.Ids, dropPlaceId_);
     team_ = std::move(team);
+    members_ = {team_.begin(), team_.end()};
     pickPlace_ = pick;
     dropPlace_ = drop;
     frozen_ = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,7 @@ private:
     int64_t reserved_ = 0;
     float inTransport_ = 0;
     std::vector<TransporterVehicle*> team_;
+    std::unordered_set<const TransporterVehicle*> members_; // team_'s cars, so a big team joins in linear time
     std::vector<std::string> teamIds_;
     int32_t tapBoosts_ = 0;
     engine::Subscription onRegionChanged_;

@@ -1,7 +1,10 @@
 #include "transport/routes/RouteFinder.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "core/shared/Errors.hpp"
 #include "core/util/Ensure.hpp"
@@ -11,6 +14,7 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/text/NetFormat.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "transport/routes/RoadRoute.hpp"
 #include "transport/routes/Route.hpp"
@@ -168,17 +172,60 @@ void RouteFinder::Initialize()
             [this](const Economy::MapSpeedModifiedSignal&) { dirty_ = true; });
 }
 
-std::string RouteFinder::RouteKey(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
+double RouteFinder::Hundredths(float value)
 {
-    return std::to_string(static_cast<int>(mode)) + "|" + RouteLogging::FormatVector(start, "F2") + "->" +
-           RouteLogging::FormatVector(end, "F2");
+    if (!std::isfinite(value)) return value;
+    const double a = std::abs(static_cast<double>(value));
+    if (a * 1000 < 1) return 0; // its seven digits show no hundredth
+    if (a >= 1e5) {
+        // Seven digits round above the hundredths: no map lies this far, so the text itself is read.
+        std::string digits = engine::FormatFloat(value, "F2");
+        std::erase(digits, '.');
+        double hundredths = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), hundredths);
+        return hundredths;
+    }
+    // The text is the value's seven significant digits (correctly rounded, to even at a tie, as printf does)
+    // rounded half away from zero to two decimals. Every product below is exact in a double.
+    static constexpr double Powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    int digits = 5; // 10^(digits - 1) <= a < 10^digits
+    while (digits > -2 && (digits >= 1 ? a < Powers[digits - 1] : a * Powers[1 - digits] < 1))
+        --digits;
+    const double seven = std::nearbyint(a * Powers[7 - digits]);
+    const double unit = Powers[5 - digits];
+    double hundredths = std::floor(seven / unit);
+    if (2 * (seven - hundredths * unit) >= unit) hundredths += 1;
+    return value < 0 && hundredths != 0 ? -hundredths : hundredths;
+}
+
+RouteFinder::RouteKey RouteFinder::KeyOf(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
+{
+    RouteKey key;
+    key.Mode = static_cast<int32_t>(mode);
+    const float values[] = {start.x, start.y, start.z, end.x, end.y, end.z};
+    for (std::size_t i = 0; i < key.Coordinates.size(); ++i) {
+        const double h = Hundredths(values[i]);
+        // Every NaN reads "NaN": one pattern, so that such a key equals itself.
+        key.Coordinates[i] = std::isnan(h) ? 0x7ff8000000000000ull : std::bit_cast<uint64_t>(h);
+    }
+    return key;
+}
+
+std::size_t RouteFinder::RouteKeyHash::operator()(const RouteKey& key) const
+{
+    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(key.Mode);
+    for (const uint64_t c : key.Coordinates) {
+        h ^= c + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 RoutePtr RouteFinder::GetFullRoute(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode)
 {
     if (mode != DistanceCalculationMode::Driving && mode != DistanceCalculationMode::Flying)
         throw Core::ArgumentOutOfRangeError("type");
-    const std::string key = RouteKey(start, end, mode);
+    const RouteKey key = KeyOf(start, end, mode);
     RoutePtr route;
     // A pair without a road is cached as none, so a repeat neither searches nor logs again.
     if (routes_.TryGet(key, route)) return route;

@@ -5,6 +5,8 @@
 /// fuel-station zones' speed at a point.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,8 +69,21 @@ public:
     void Tick() override;
     void MarkSpeedZonesDirty() { dirty_ = true; }
 
-    /// "0|(x, y, z)->(x, y, z)" with two decimals: points within 10 m share a route.
-    static std::string RouteKey(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode);
+    /// The mode and both ends' coordinates as their two-decimal texts would read ("F2"): points within 10 m
+    /// share a route. Held as numbers, so a lookup makes no text.
+    struct RouteKey
+    {
+        int32_t Mode = 0;
+        std::array<uint64_t, 6> Coordinates{};
+        bool operator==(const RouteKey&) const = default;
+    };
+    struct RouteKeyHash
+    {
+        std::size_t operator()(const RouteKey& key) const;
+    };
+    static RouteKey KeyOf(engine::Vec3 start, engine::Vec3 end, DistanceCalculationMode mode);
+    /// The value's "F2" text as a count of hundredths (NaN and the infinities as themselves).
+    static double Hundredths(float value);
     /// What the last `DrawRoutesInEditor` collected.
     const std::vector<RouteDebugLine>& DebugLines() const { return debugLines_; }
     std::size_t CachedRouteCount() const { return routes_.Count(); }
@@ -77,7 +92,7 @@ private:
     engine::Pathfinder& pathfinder_;
     engine::SignalBus* bus_;
     engine::Subscription onSpeedModified_;
-    Core::LRUCache<std::string, RoutePtr> routes_{RouteCacheCapacity};
+    Core::LRUCache<RouteKey, RoutePtr, RouteKeyHash> routes_{RouteCacheCapacity};
     Core::LRUCache<const engine::Collider2D*, float> zoneValues_{SpeedZoneCapacity};
     std::array<engine::Collider2D*, SpeedZoneCapacity> zoneBuffer_{};
     std::vector<RouteDebugLine> debugLines_;

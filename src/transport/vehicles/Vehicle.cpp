@@ -33,8 +33,6 @@ void Vehicle::CommonInitialize(const MapObjects::IMapObjectDefinition& definitio
     if (!movable_) throw Core::InvalidOperationError("Assertion failed: a vehicle needs its movement component.");
     IVehicleRegion* region = movable_->ParentRegion();
     system_ = region ? &region->Vehicles() : services_.GlobalVehicles;
-    if (!speedBoost_)
-        speedBoost_ = &VehicleSpeedBoostEffect::Build(Object(), definition_->Type(), services_.EngineTime);
 }
 
 void Vehicle::Initialize(const std::string& id, const MapObjects::IMapObjectDefinition& definition)
@@ -135,6 +133,9 @@ void Vehicle::TapBoost(float duration)
 
 void Vehicle::OnTapBoosted(float duration)
 {
+    // Made at the first tap: most cars are never tapped, and a big order grants thousands at once.
+    if (!speedBoost_ && definition_)
+        speedBoost_ = &VehicleSpeedBoostEffect::Build(Object(), definition_->Type(), services_.EngineTime);
     if (speedBoost_) VehicleSpeedBoostEffect::Play(*speedBoost_, duration);
 }
 

@@ -56,7 +56,7 @@ public:
     }
     Core::MapViewState TapableAtViewState() const override;
     WorldPresenceState GetWorldPresenceState() const override { return presence_; }
-    /// The particle a tap boost plays; none before the vehicle is initialised.
+    /// The particle a tap boost plays; none before the first tap boost.
     engine::ParticleSystem* SpeedBoostEffect() const { return speedBoost_.Get(); }
 
     engine::Event<Vehicle&, WorldPresenceState>& OnWorldPresenceChanged() { return onPresenceChanged_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -139,16 +140,19 @@ int VehicleSystem::GetAvailableTransportersCount(const std::string& vehicleTypeI
 std::vector<TransporterVehicle*>
 VehicleSystem::GetAvailableTransporterClosestToPickup(engine::Vec3 pickup, const std::string& typeId, int amount) const
 {
-    std::vector<TransporterVehicle*> found;
+    // Each one's distance once, not once a comparison.
+    std::vector<std::pair<float, TransporterVehicle*>> ready;
     for (TransporterVehicle* t : transporters_)
         if (t->CurrentState() == Core::TransporterState::Ready &&
             (typeId.empty() || t->VehicleDefinitionData().VehicleTypeId() == typeId))
-            found.push_back(t);
+            ready.emplace_back(engine::Vec3::Distance(pickup, t->Position()), t);
     // Farthest first: every transporter drives out from the entrance spot, so which one goes changes nothing.
-    std::stable_sort(found.begin(), found.end(), [pickup](const TransporterVehicle* a, const TransporterVehicle* b) {
-        return engine::Vec3::Distance(pickup, a->Position()) > engine::Vec3::Distance(pickup, b->Position());
-    });
-    if (amount >= 0 && found.size() > static_cast<std::size_t>(amount)) found.resize(static_cast<std::size_t>(amount));
+    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (amount >= 0 && ready.size() > static_cast<std::size_t>(amount)) ready.resize(static_cast<std::size_t>(amount));
+    std::vector<TransporterVehicle*> found;
+    found.reserve(ready.size());
+    for (const auto& [distance, t] : ready)
+        found.push_back(t);
     return found;
 }
 
