@@ -158,10 +158,7 @@ TEST(TestSceneProgram, TheSandboxConfirmDialogCanOnlyBeLeftByCancellingAndItsAcc
     apptest::MousePlayer player(game);
     auto dialogOpen = [&] { return apptest::FindActiveUnder(game, "Cancel", "ConfirmDialog") != nullptr; };
     // The loading screen fades out over the map first, and a first start checks the device under a cover.
-    ASSERT_TRUE(apptest::RunUntil(game, [&] {
-        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    }));
+    ASSERT_TRUE(apptest::RunUntil(game, [&] { return apptest::CoversGone(game); }));
     ASSERT_TRUE(player.Tap("OpenTestConfirm", "GameSandbox"));
     ASSERT_TRUE(apptest::RunUntil(game, dialogOpen, 10)) << "the terms are asked";
     ASSERT_TRUE(player.Tap("Confirm", "ConfirmDialog"));
@@ -195,10 +192,7 @@ TEST(TestSceneProgram, TheRoundedImagesSwingTheirCornersAndTheButtonsReshapeAndP
     apptest::MousePlayer player(game);
     player.Frames(3);
     // The loading screen fades out over the scene first and takes the pointer until then.
-    ASSERT_TRUE(apptest::RunUntil(game, [&] {
-        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    }));
+    ASSERT_TRUE(apptest::RunUntil(game, [&] { return apptest::CoversGone(game); }));
     auto* test = Only<QMX::DevTools::RoundedImageScenePerformanceTest>(game);
     ASSERT_NE(test, nullptr);
     ASSERT_TRUE(test->cornerConstant && test->cornerClick && test->standardPunchAnim);
@@ -410,11 +404,8 @@ TEST(TestSceneProgram, TheMapTestSceneDrawsTheStrategicMapFromTheWorldsInstaller
         return !regions.empty() &&
                game.Scenes().FindObjectsOfType<QMX::World::StrategicRegionVisualizer>(false).size() == regions.size();
     };
-    ASSERT_TRUE(apptest::RunUntil(game, [&] {
-        return pictured() && !loading.ShouldShowLoadingScreen() &&
-               !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    }));
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return pictured() && !loading.ShouldShowLoadingScreen() && apptest::CoversGone(game); }));
     const auto shot = pictures.Path() / "map.png";
     game.SaveScreenshot(shot);
     const engine::PngImage image = engine::ReadPng(shot);
@@ -468,10 +459,7 @@ TEST(TestSceneProgram, ThePersistenceSceneKeepsASaveOfItsOwnAndLeavesThePlayersS
         player.Frames(3);
         auto* test = Only<QMX::DevTools::PersistenceTestScene>(game);
         ASSERT_NE(test, nullptr);
-        ASSERT_TRUE(apptest::RunUntil(game, [&] {
-            return test->IsReady() && !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-                   !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-        }));
+        ASSERT_TRUE(apptest::RunUntil(game, [&] { return test->IsReady() && apptest::CoversGone(game); }));
         auto& store = game.Scenes()
                           .GetSceneByName("PersistenceScene")
                           ->GetContainer()
