@@ -37,6 +37,7 @@
 #include "engine/render/Screen.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/Text.hpp"
@@ -443,6 +444,13 @@ TEST(TestSceneProgram, ThePersistenceSceneKeepsASaveOfItsOwnAndLeavesThePlayersS
         ASSERT_TRUE(apptest::StartAndWaitUntilPlayable(game));
         game.Quit();
     }
+    // The player asked for a fresh game on the next start: that request is the player's store's, not the scene's.
+    const auto deleteOnStart = QMX::Persistence::SqlitePersistenceSystem::DeleteSaveOnStartupKey;
+    {
+        engine::FileSettingsStore settings(engine::FileSettingsStore::DefaultFile(data.Path()));
+        settings.SetInt(deleteOnStart, 1);
+        settings.Save();
+    }
     const auto playersSave = data.Path() / QMX::Persistence::SqlitePersistenceSystem::SaveFileName;
     ASSERT_TRUE(std::filesystem::exists(playersSave));
     const std::string playersBytes = bytes(playersSave);
@@ -483,4 +491,6 @@ TEST(TestSceneProgram, ThePersistenceSceneKeepsASaveOfItsOwnAndLeavesThePlayersS
         game.Quit();
     }
     EXPECT_EQ(bytes(playersSave), playersBytes) << "the player's save, byte for byte as it was";
+    EXPECT_EQ(engine::FileSettingsStore(engine::FileSettingsStore::DefaultFile(data.Path())).GetInt(deleteOnStart), 1)
+        << "the player's request still waits for the player's game";
 }
