@@ -30,7 +30,7 @@ BuiltTestScene BuildMapTest(engine::Scene& scene, engine::Container& container)
     if (atlas.Regions().empty()) atlas.Load(World::IAtlas::WorldFilePath);
     // None of the game's services: the regions neither open nor hold goods, and the camera is never locked.
     const World::WorldSceneObjects world = World::BuildWorldScene(scene, container, World::WorldGameServices{});
-    World::MapCameraSetup::BuildCamera(scene, container, world, nullptr);
+    World::MapCameraSetup::BuildCamera(container, world, nullptr);
     World::World* root = world.WorldRoot;
     // After the world's own start, which makes the regions.
     scene.CreateObject("StrategicMapPictures").AddComponent<SceneTask>([root] {

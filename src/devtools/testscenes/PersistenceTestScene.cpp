@@ -38,6 +38,7 @@ PersistenceTestScene::PersistenceTestScene(Persistence::IPersistenceSystem& pers
                                            Online::IAccountPlatform& account, engine::SignalBus& bus)
     : persistence_(persistence), account_(account)
 {
+    // The store refuses a save without the world's branch; with no world in this scene a new save gets an empty one.
     onSave_ = bus.Subscribe<Persistence::SaveSignal>([](const Persistence::SaveSignal& signal) {
         Persistence::SaveModel* model = signal.Model();
         if (model && !model->World) model->World.Emplace();
@@ -47,6 +48,7 @@ PersistenceTestScene::PersistenceTestScene(Persistence::IPersistenceSystem& pers
 engine::Task<> PersistenceTestScene::LoadOrCreate()
 {
     const std::shared_ptr<bool> alive = alive_;
+    // As the game's start-up: the save is signed with the account's key and stamped with the server's time.
     engine::Task<platform::LoginResult> login = account_.DoInitialLogin();
     co_await login;
     if (!*alive) co_return;

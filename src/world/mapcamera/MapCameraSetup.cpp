@@ -152,7 +152,7 @@ MapCameraServices CameraServices(engine::Container& c, const Economy::IProgressS
 
 } // namespace
 
-MapCameraSceneObjects MapCameraSetup::BuildCamera(engine::Scene&, engine::Container& c, const WorldSceneObjects& world,
+MapCameraSceneObjects MapCameraSetup::BuildCamera(engine::Container& c, const WorldSceneObjects& world,
                                                   const Economy::IProgressSystem* progress)
 {
     MapCameraSceneObjects made;
@@ -203,12 +203,13 @@ MapCameraSceneObjects MapCameraSetup::BuildCamera(engine::Scene&, engine::Contai
 
 MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Container& c, const WorldSceneObjects& world)
 {
-    MapCameraSceneObjects made = BuildCamera(scene, c, world, &c.Get<Economy::IProgressSystem>());
+    const Economy::IProgressSystem* progress = &c.Get<Economy::IProgressSystem>();
+    MapCameraSceneObjects made = BuildCamera(c, world, progress);
     engine::Camera* camera = world.MainCamera;
     const auto& assets = c.Get<engine::AssetStore>();
     auto* bus = &c.Get<engine::SignalBus>();
     auto& holder = scene.CreateObject("MapCameraServices").AddComponent<MapCameraServicesHolder>();
-    const MapCameraServices services = CameraServices(c, &c.Get<Economy::IProgressSystem>());
+    const MapCameraServices services = CameraServices(c, progress);
     c.Get<MapCameraHandle>().Attach(*made.Controller);
     auto* video = &c.Get<Core::VideoSettings>();
 

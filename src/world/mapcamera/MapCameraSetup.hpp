@@ -72,8 +72,8 @@ struct MapCameraSetup
                                        const WorldSceneObjects& world);
     /// Only the camera's controllers on the world's main camera: no handles, tap inputs or inset. Without a
     /// progress system (a map on its own) dragging and zooming are never locked.
-    static MapCameraSceneObjects BuildCamera(engine::Scene& scene, engine::Container& container,
-                                             const WorldSceneObjects& world, const Economy::IProgressSystem* progress);
+    static MapCameraSceneObjects BuildCamera(engine::Container& container, const WorldSceneObjects& world,
+                                             const Economy::IProgressSystem* progress);
 };
 
 } // namespace QMX::World
