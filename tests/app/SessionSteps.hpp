@@ -106,6 +106,13 @@ inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const s
     return nullptr;
 }
 
+/// Neither the loading screen nor the cover of a first start's device check is over the picture any more.
+inline bool CoversGone(QMX::App::GameSession& game)
+{
+    return !FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
+           !FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
+}
+
 /// Once the element shows and has stopped moving (windows pop and modes slide in), the mouse comes to rest on its
 /// middle and clicks it, as a player's would; false when the element went away first.
 inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)
@@ -207,11 +214,7 @@ inline QMX::MapObjects::Building* EnterRegion(QMX::App::GameSession& game, int32
         }))
         return nullptr;
     // The loading screen lingers a moment after the region is built, and a first start checks the device.
-    if (!RunUntil(game, [&] {
-            return !FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-                   !FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-        }))
-        return nullptr;
+    if (!RunUntil(game, [&] { return CoversGone(game); })) return nullptr;
     return hq;
 }
 

@@ -18,31 +18,43 @@
 #include "devtools/testscenes/DebugCamera.hpp"
 #include "devtools/testscenes/DebugDrawing.hpp"
 #include "devtools/testscenes/DebugRadomResourceGenerator.hpp"
+#include "devtools/testscenes/PersistenceTestScene.hpp"
 #include "devtools/testscenes/ProductListing.hpp"
 #include "devtools/testscenes/RoundedImageScenePerformanceTest.hpp"
 #include "devtools/testscenes/TestCar.hpp"
 #include "economy/currencies/CurrencyDefinitions.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
+#include "economy/products/ProductLibrary.hpp"
+#include "economy/progress/IProgressSystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
 #include "engine/pathfinding/NavAgent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/Renderers.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/time/Clocks.hpp"
 #include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/Text.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/cities/City.hpp"
+#include "persistence/records/RootRecords.hpp"
+#include "persistence/store/IPersistenceSystem.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "ui/widgets/UiAnimations.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/region/Region.hpp"
+#include "world/strategic/IWorld.hpp"
+#include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/StrategicRegionVisualizer.hpp"
 
 using apptest::RunProgram;
 using apptest::TempDir;
@@ -147,10 +159,7 @@ TEST(TestSceneProgram, TheSandboxConfirmDialogCanOnlyBeLeftByCancellingAndItsAcc
     apptest::MousePlayer player(game);
     auto dialogOpen = [&] { return apptest::FindActiveUnder(game, "Cancel", "ConfirmDialog") != nullptr; };
     // The loading screen fades out over the map first, and a first start checks the device under a cover.
-    ASSERT_TRUE(apptest::RunUntil(game, [&] {
-        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    }));
+    ASSERT_TRUE(apptest::RunUntil(game, [&] { return apptest::CoversGone(game); }));
     ASSERT_TRUE(player.Tap("OpenTestConfirm", "GameSandbox"));
     ASSERT_TRUE(apptest::RunUntil(game, dialogOpen, 10)) << "the terms are asked";
     ASSERT_TRUE(player.Tap("Confirm", "ConfirmDialog"));
@@ -184,10 +193,7 @@ TEST(TestSceneProgram, TheRoundedImagesSwingTheirCornersAndTheButtonsReshapeAndP
     apptest::MousePlayer player(game);
     player.Frames(3);
     // The loading screen fades out over the scene first and takes the pointer until then.
-    ASSERT_TRUE(apptest::RunUntil(game, [&] {
-        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               !apptest::FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
-    }));
+    ASSERT_TRUE(apptest::RunUntil(game, [&] { return apptest::CoversGone(game); }));
     auto* test = Only<QMX::DevTools::RoundedImageScenePerformanceTest>(game);
     ASSERT_NE(test, nullptr);
     ASSERT_TRUE(test->cornerConstant && test->cornerClick && test->standardPunchAnim);
@@ -373,4 +379,118 @@ TEST(TestSceneProgram, TheBuildingSpawnPutsUpAProcessorWithoutAClaimOrACost)
     game.RunFrame();
     EXPECT_DOUBLE_EQ(money.GetAbsoluteValue(QMX::Core::CurrencyType::Money, -1), balance) << "at no cost";
     game.Quit();
+}
+
+TEST(TestSceneProgram, TheMapTestSceneDrawsTheStrategicMapFromTheWorldsInstallerAloneAndADragMovesItsCamera)
+{
+    TempDir data, pictures;
+    apptest::AcceptTermsAtHighQuality(data.Path());
+    QMX::App::GameSession game({.DataDir = data.Path(), .Pictures = true, .TestScene = std::string("MapTest")});
+    game.Start();
+    apptest::MousePlayer player(game);
+    player.Frames(3);
+    engine::Scene* scene = game.Scenes().GetSceneByName("MapTestScene");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetContainer(), nullptr);
+    // The scene holds the world's bindings and none of the game scene's other ones.
+    engine::Container& container = *scene->GetContainer();
+    EXPECT_TRUE(container.IsBound<QMX::World::IWorld>());
+    EXPECT_FALSE(container.IsBound<QMX::Economy::IProductLibrary>());
+    EXPECT_FALSE(container.IsBound<QMX::Economy::IProgressSystem>());
+
+    // Every region's picture is made, as the game's loading makes them, and the loading screen goes.
+    auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
+    const auto pictured = [&] {
+        const auto regions = game.Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false);
+        return !regions.empty() &&
+               game.Scenes().FindObjectsOfType<QMX::World::StrategicRegionVisualizer>(false).size() == regions.size();
+    };
+    ASSERT_TRUE(apptest::RunUntil(
+        game, [&] { return pictured() && !loading.ShouldShowLoadingScreen() && apptest::CoversGone(game); }));
+    const auto shot = pictures.Path() / "map.png";
+    game.SaveScreenshot(shot);
+    const engine::PngImage image = engine::ReadPng(shot);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.Height; y += 2)
+        for (int x = 0; x < image.Width; x += 2)
+            colours.insert(image.At(x, y) & 0xF8F8F800u);
+    EXPECT_GT(colours.size(), 20u) << "the regions in their colours, their borders and pins: not one background";
+
+    // A drag across the middle of the map moves the camera the other way, as a hand moves a map.
+    engine::Camera* camera = player.Camera();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 before = camera->Object().Transform().Position();
+    const engine::Vec2 middle{static_cast<float>(engine::Screen::Width()) / 2,
+                              static_cast<float>(engine::Screen::Height()) / 2};
+    engine::InputInjector pointer(game.Project().Get<engine::Input>());
+    pointer.Drag(middle - engine::Vec2{150, 0}, middle + engine::Vec2{150, 0}, 20);
+    player.Frames(60);
+    const engine::Vec3 after = camera->Object().Transform().Position();
+    EXPECT_LT(after.x, before.x - 1) << "dragged to the right, the camera went left";
+    game.Quit();
+}
+
+TEST(TestSceneProgram, ThePersistenceSceneKeepsASaveOfItsOwnAndLeavesThePlayersSaveAsItWas)
+{
+    TempDir data;
+    apptest::AcceptTermsAtHighQuality(data.Path());
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The player's game, started and saved as it quits.
+    {
+        QMX::App::GameSession game({.DataDir = data.Path()});
+        ASSERT_TRUE(apptest::StartAndWaitUntilPlayable(game));
+        game.Quit();
+    }
+    // The player asked for a fresh game on the next start: that request is the player's store's, not the scene's.
+    const auto deleteOnStart = QMX::Persistence::SqlitePersistenceSystem::DeleteSaveOnStartupKey;
+    {
+        engine::FileSettingsStore settings(engine::FileSettingsStore::DefaultFile(data.Path()));
+        settings.SetInt(deleteOnStart, 1);
+        settings.Save();
+    }
+    const auto playersSave = data.Path() / QMX::Persistence::SqlitePersistenceSystem::SaveFileName;
+    ASSERT_TRUE(std::filesystem::exists(playersSave));
+    const std::string playersBytes = bytes(playersSave);
+    const auto ownSave = data.Path() / QMX::DevTools::TestInstaller::SaveFolderName /
+                         QMX::Persistence::SqlitePersistenceSystem::SaveFileName;
+
+    // The first start makes the scene's own save; the second loads it. Each time the button saves it again.
+    std::int64_t saved = 0;
+    QMX::Persistence::NullableString gameId;
+    for (int start = 0; start < 2; ++start) {
+        QMX::App::GameSession game({.DataDir = data.Path(), .Pictures = true, .TestScene = std::string("Persistence")});
+        game.Start();
+        apptest::MousePlayer player(game);
+        player.Frames(3);
+        auto* test = Only<QMX::DevTools::PersistenceTestScene>(game);
+        ASSERT_NE(test, nullptr);
+        ASSERT_TRUE(apptest::RunUntil(game, [&] { return test->IsReady() && apptest::CoversGone(game); }));
+        auto& store = game.Scenes()
+                          .GetSceneByName("PersistenceScene")
+                          ->GetContainer()
+                          ->Get<QMX::Persistence::IPersistenceSystem>();
+        EXPECT_NE(&store, &game.Project().Get<QMX::Persistence::IPersistenceSystem>()) << "a store of its own";
+        const QMX::Persistence::SaveMetaData& meta = *store.SaveData()->MetaData;
+        if (start == 0) {
+            EXPECT_EQ(meta.Revision, 1) << "a new save, written at once";
+            gameId = meta.GameId;
+        } else {
+            EXPECT_EQ(meta.Revision, saved) << "the save the last start wrote, loaded";
+            EXPECT_EQ(meta.GameId, gameId);
+        }
+        EXPECT_TRUE(std::filesystem::exists(ownSave));
+        const std::int64_t before = meta.Revision;
+        ASSERT_TRUE(player.Tap("SaveNow", "PersistenceTest"));
+        ASSERT_TRUE(apptest::RunUntil(
+            game, [&] { return store.SaveData()->MetaData->Revision == before + 1; }, 20))
+            << "the button saves";
+        saved = store.SaveData()->MetaData->Revision;
+        game.Quit();
+    }
+    EXPECT_EQ(bytes(playersSave), playersBytes) << "the player's save, byte for byte as it was";
+    EXPECT_EQ(engine::FileSettingsStore(engine::FileSettingsStore::DefaultFile(data.Path())).GetInt(deleteOnStart), 1)
+        << "the player's request still waits for the player's game";
 }

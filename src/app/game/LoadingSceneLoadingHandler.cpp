@@ -31,8 +31,6 @@ namespace {
 
 const engine::Logger kLog{"Loading"};
 
-constexpr const char* WorldFilePath = "WorldData/_world.json";
-
 engine::Task<> Completed()
 {
     co_return;
@@ -116,7 +114,7 @@ engine::Task<> LoadingSceneLoadingHandler::LoadGame()
     std::vector<engine::Task<>> online;
     online.push_back(Login());
     online.push_back(services_.InitializeOnlineServices ? services_.InitializeOnlineServices() : Completed());
-    engine::Task<> world = services_.Atlas.LoadAsync(WorldFilePath);
+    engine::Task<> world = services_.Atlas.LoadAsync(World::IAtlas::WorldFilePath);
     engine::Task<> loggedIn = engine::WhenAll(std::move(online));
     co_await loggedIn;
 

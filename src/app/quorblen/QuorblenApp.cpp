@@ -274,16 +274,15 @@ public:
         if (options_.TestScene &&
             DevTools::TestScenes::KindOf(*options_.TestScene) == DevTools::TestSceneKind::Standalone) {
             // Development: one piece on its own, in place of the game's start-up.
-            DevTools::TestScenes::Build(*options_.TestScene, project_, scenes_);
+            DevTools::TestScenes::Build(*options_.TestScene, project_, scenes_, {.DataDir = dataDir_});
             runtime_->Loading().OnGameInitialized();
             return;
         }
-        App::BuildStartupScenes(
-            project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
-            {.DebugNoInternet = false,
-             .CaptureMode = options_.CaptureMode,
-             .TestScene = options_.TestScene.value_or(std::string()),
-             .DebugPanel = options_.DebugPanel});
+        App::BuildStartupScenes(project_, *scenes_.GetSceneByName(App::SceneOrderGuard::BootstrapSceneName),
+                                {.DebugNoInternet = false,
+                                 .CaptureMode = options_.CaptureMode,
+                                 .TestScene = options_.TestScene.value_or(std::string()),
+                                 .DebugPanel = options_.DebugPanel});
     }
 
     engine::FrameLoop& Loop() { return loop_; }

@@ -10,6 +10,8 @@
 #include "devtools/testscenes/DebugDrawing.hpp"
 #include "devtools/testscenes/DebugRadomResourceGenerator.hpp"
 #include "devtools/testscenes/GameSandbox.hpp"
+#include "devtools/testscenes/MapTestScene.hpp"
+#include "devtools/testscenes/PersistenceTestScene.hpp"
 #include "devtools/testscenes/ProductListing.hpp"
 #include "devtools/testscenes/RegionMap.hpp"
 #include "devtools/testscenes/RoundedImageScenePerformanceTest.hpp"
@@ -17,6 +19,7 @@
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/loop/FrameLoop.hpp"
 #include "engine/pathfinding/NavAgent.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/render/Camera.hpp"
@@ -41,20 +44,31 @@ namespace QMX::DevTools {
 
 namespace {
 
-/// Owns the test scene's container for as long as the scene lives.
+/// Owns the test scene's container for as long as the scene lives, ticked with the frame.
 class TestSceneContext final : public engine::Component
 {
 public:
-    explicit TestSceneContext(std::unique_ptr<engine::Container> container) : container_(std::move(container)) {}
-    void OnDestroy() override { container_->Dispose(); }
+    TestSceneContext(std::unique_ptr<engine::Container> container, engine::FrameLoop& loop)
+        : container_(std::move(container)), loop_(loop)
+    {
+        loop_.AddContainer(*container_);
+    }
+    void OnDestroy() override
+    {
+        loop_.RemoveContainer(*container_);
+        container_->Dispose();
+    }
 
 private:
     std::unique_ptr<engine::Container> container_;
+    engine::FrameLoop& loop_;
 };
 
 constexpr engine::Color kBackground{0.12f, 0.14f, 0.2f, 1};
 
-engine::Camera& MainCamera(engine::Scene& scene, engine::Container& c)
+} // namespace
+
+engine::Camera& TestSceneCamera(engine::Scene& scene, engine::Container& c)
 {
     engine::SceneObject& object = scene.CreateObject("Main Camera");
     object.SetTag("MainCamera");
@@ -67,11 +81,13 @@ engine::Camera& MainCamera(engine::Scene& scene, engine::Container& c)
     return camera;
 }
 
+namespace {
+
 /// Every product in a row, the in-text icon sheet in three columns, a box's edges and a marker sphere.
 BuiltTestScene BuildProductListing(engine::Scene& scene, engine::Container& c)
 {
     BuiltTestScene built;
-    built.MainCamera = &MainCamera(scene, c);
+    built.MainCamera = &TestSceneCamera(scene, c);
     const auto& clock = c.Get<engine::IFrameClock>();
     DebugBounds::Draw(scene, clock, {{-7, -4, -1}, {-3, 0, 1}}, engine::Color{1, 0.92f, 0.016f, 1});
     DebugBounds::Draw(scene, clock, {{3, -4, -1}, {7, 0, 1}}, 3600.0f);
@@ -105,7 +121,7 @@ BuiltTestScene BuildProductListing(engine::Scene& scene, engine::Container& c)
 BuiltTestScene BuildRoundedImages(engine::Scene& scene, engine::Container& c)
 {
     BuiltTestScene built;
-    built.MainCamera = &MainCamera(scene, c);
+    built.MainCamera = &TestSceneCamera(scene, c);
     engine::UiBuilder canvas = engine::UiBuilder::NewCanvas(scene, "RoundedImages");
     auto rounded = [&canvas](const char* name, engine::Vec2 anchor, engine::Color colour) -> engine::RoundedImage& {
         engine::UiBuilder b = canvas.Child(name).Anchors(anchor, anchor).Size({420, 260});
@@ -186,20 +202,36 @@ void BuildBuildingSpawn(engine::Scene& scene, engine::Container& context)
         });
 }
 
+void InstallProductListing(engine::Container& container, const TestSceneEnvironment&)
+{
+    ProductListingSceneInstaller::Install(container);
+}
+
+void InstallMapTest(engine::Container& container, const TestSceneEnvironment&)
+{
+    MapTestSceneInstaller::Install(container);
+}
+
+void InstallPersistence(engine::Container& container, const TestSceneEnvironment& environment)
+{
+    container.Install(TestInstaller{.DataDir = environment.DataDir});
+}
+
 struct Entry
 {
     const char* Name;
     TestSceneKind Kind;
     /// A standalone scene's installer and build; an in-game scene's objects over the game scene.
-    void (*Install)(engine::Container&);
+    void (*Install)(engine::Container&, const TestSceneEnvironment&);
     BuiltTestScene (*Build)(engine::Scene&, engine::Container&);
     void (*AddToGame)(engine::Scene&, engine::Container&);
 };
 
 constexpr Entry kScenes[] = {
-    {"ProductListing", TestSceneKind::Standalone, &ProductListingSceneInstaller::Install, &BuildProductListing,
-     nullptr},
+    {"ProductListing", TestSceneKind::Standalone, &InstallProductListing, &BuildProductListing, nullptr},
     {"RoundedImages", TestSceneKind::Standalone, nullptr, &BuildRoundedImages, nullptr},
+    {"MapTest", TestSceneKind::Standalone, &InstallMapTest, &BuildMapTest, nullptr},
+    {"Persistence", TestSceneKind::Standalone, &InstallPersistence, &BuildPersistenceTest, nullptr},
     {"GameSandbox", TestSceneKind::InGame, nullptr, nullptr, &BuildGameSandbox},
     {"TestCar", TestSceneKind::InGame, nullptr, nullptr, &BuildTestCar},
     {"ResourcePatches", TestSceneKind::InGame, nullptr, nullptr, &BuildResourcePatches},
@@ -235,7 +267,8 @@ TestSceneKind TestScenes::KindOf(std::string_view name)
     return Find(name).Kind;
 }
 
-BuiltTestScene TestScenes::Build(std::string_view name, engine::Container& project, engine::SceneManager& scenes)
+BuiltTestScene TestScenes::Build(std::string_view name, engine::Container& project, engine::SceneManager& scenes,
+                                 const TestSceneEnvironment& environment)
 {
     const Entry& entry = Find(name);
     if (entry.Kind != TestSceneKind::Standalone)
@@ -244,10 +277,11 @@ BuiltTestScene TestScenes::Build(std::string_view name, engine::Container& proje
     scenes.SetActiveScene(scene);
     std::unique_ptr<engine::Container> owned = project.CreateChild();
     engine::Container& container = *owned;
-    if (entry.Install) entry.Install(container);
+    if (entry.Install) entry.Install(container, environment);
     container.Initialize();
     scene.SetContainer(&container);
-    scene.CreateObject("SceneContext").AddComponent<TestSceneContext>(std::move(owned));
+    scene.CreateObject("SceneContext")
+        .AddComponent<TestSceneContext>(std::move(owned), project.Get<engine::FrameLoop>());
     return entry.Build(scene, container);
 }
 

@@ -11,8 +11,11 @@ void PersistenceInstaller::Install(engine::Container& container) const
             PersistenceServices services{r.Get<engine::SignalBus>(), r.Get<Core::IPersistenceConfig>(),
                                          r.Get<engine::ISettingsStore>(), r.Get<engine::IDeviceClock>(),
                                          r.Get<engine::IFrameClock>()};
-            services.Console = r.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
-            services.Session = &r.Get<Online::ISessionHandler>();
+            // A store beside the player's reaches neither the player's cloud save nor the save commands, which
+            // stay the player's store's.
+            const bool beside = options.BesideThePlayersSave;
+            services.Console = beside ? nullptr : r.TryGet<engine::ConsoleRegistry>(); // none without the console
+            services.Session = beside ? nullptr : &r.Get<Online::ISessionHandler>();
             services.Account = &r.Get<Online::ISaveAccount>();
             services.OperatingSystem = &r.Get<platform::IOperatingSystem>();
             services.CrashHandler = &r.Get<ISaveCrashHandler>();

@@ -9,7 +9,8 @@ namespace QMX::Persistence {
 /// SqlitePersistenceSystem as itself and as IPersistenceSystem, created at once (it opens the database) and
 /// ticked right after the game clock. Needs the signal bus, IPersistenceConfig, the settings store, the device
 /// and frame clocks and the console; takes the cloud-save session, the account, the operating system, the
-/// crash handler, analytics, the loading screen, recent input and the clipboard where they are bound.
+/// crash handler, analytics, the loading screen, recent input and the clipboard where they are bound. A store
+/// beside the player's (Options.BesideThePlayersSave) takes no cloud-save session and no console.
 struct PersistenceInstaller
 {
     static constexpr int TickOrder = -400;

@@ -136,7 +136,7 @@ engine::Task<> SqlitePersistenceSystem::PrepareLoadSteps()
     const SaveDataLoadingMode mode = services_.Config.SaveDataLoadingMode();
     kLog.Information("Preparing to load save data in mode: {SaveLoadingMode}", std::string(ModeName(mode)));
 
-    if (services_.Settings.GetInt(DeleteSaveOnStartupKey) == 1) {
+    if (!options_.BesideThePlayersSave && services_.Settings.GetInt(DeleteSaveOnStartupKey) == 1) {
         kLog.Debug("Deleting save on startup per request from previous run.");
         if (services_.Session) {
             try {

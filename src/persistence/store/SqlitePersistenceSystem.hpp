@@ -57,6 +57,9 @@ struct PersistenceOptions
     bool IsMobilePlatform = false;
     /// Inside a unit-test fixture persistence is off and no database is opened.
     bool RunsInUnitTestFixture = false;
+    /// A store beside the player's (a test scene's, in a folder of its own): the player's requests kept in the
+    /// settings, such as a delete on the next start, are not its to take.
+    bool BesideThePlayersSave = false;
 };
 
 /// The save store over the local SQLite database "quorblen.qsave": prepares, loads, autosaves and syncs the

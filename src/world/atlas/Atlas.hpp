@@ -21,6 +21,9 @@ namespace QMX::World {
 class IAtlas
 {
 public:
+    /// The world file of the game's assets, which the start-up loads.
+    static constexpr const char* WorldFilePath = "WorldData/_world.json";
+
     virtual ~IAtlas() = default;
     /// Every region in file order (countries in file order, then their regions).
     virtual const std::vector<const IRegionInformation*>& Regions() const = 0;

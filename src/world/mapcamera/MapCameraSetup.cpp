@@ -130,28 +130,36 @@ void MapCameraSetup::Install(engine::Container& c)
     c.BindSingle<IPipSystem, PipSystemHandle>();
 }
 
-MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Container& c, const WorldSceneObjects& world)
-{
-    MapCameraSceneObjects made;
-    engine::Camera* camera = world.MainCamera;
-    if (!camera) throw Core::InvalidOperationError("The map camera needs the world's main camera.");
-    const auto& assets = c.Get<engine::AssetStore>();
-    const MapCameraSettings settings = MapCameraSettings::Load(assets);
-    auto* bus = &c.Get<engine::SignalBus>();
-    auto& holder = scene.CreateObject("MapCameraServices").AddComponent<MapCameraServicesHolder>();
+namespace {
 
+MapCameraServices CameraServices(engine::Container& c, const Economy::IProgressSystem* progress)
+{
+    auto* bus = &c.Get<engine::SignalBus>();
     MapCameraServices services;
     services.Input = &c.Get<engine::Input>();
     services.Events = &c.Get<engine::EventSystem>();
     services.Frames = &c.Get<engine::IFrameClock>(); // without it the camera would not animate
     services.Bus = bus;
     services.Config = &c.Get<Core::ICameraConfig>();
-    services.Progress = &c.Get<Economy::IProgressSystem>();
+    services.Progress = progress;
     services.Console = c.TryGet<engine::ConsoleRegistry>(); // none in a composition without the console
     services.CameraHeightChanged = [](float h) { Online::QmxAnalytics::Context().CameraHeight = h; };
     services.ZoomInputReported = [bus] {
         bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::CameraZoom});
     };
+    return services;
+}
+
+} // namespace
+
+MapCameraSceneObjects MapCameraSetup::BuildCamera(engine::Container& c, const WorldSceneObjects& world,
+                                                  const Economy::IProgressSystem* progress)
+{
+    MapCameraSceneObjects made;
+    engine::Camera* camera = world.MainCamera;
+    if (!camera) throw Core::InvalidOperationError("The map camera needs the world's main camera.");
+    const MapCameraSettings settings = MapCameraSettings::Load(c.Get<engine::AssetStore>());
+    const MapCameraServices services = CameraServices(c, progress);
 
     engine::SceneObject& object = camera->Object();
     object.Transform().SetLocalEulerAngles({settings.TiltDegrees, 0, 0});
@@ -164,14 +172,13 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     controller.cameraTransitionCurve = settings.TransitionCurve;
     object.AddComponent<CameraLibrary>().SetMainCamera(camera);
     if (world.WorldRoot) world.WorldRoot->SetMapCamera(&controller);
-    c.Get<MapCameraHandle>().Attach(controller);
     made.Controller = &controller;
 
     auto* atlas = &c.Get<IAtlas>();
     auto* video = &c.Get<Core::VideoSettings>();
     CameraStateServices state;
     state.World = world.WorldRoot;
-    state.Bus = bus;
+    state.Bus = services.Bus;
     state.Config = services.Config;
     state.Console = services.Console;
     state.MainCityPosition = [atlas](const IStrategicRegion& region) -> std::optional<engine::Vec2> {
@@ -191,6 +198,20 @@ MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Contai
     stateController.globalCameraPanLimitLeftTopCorner = settings.GlobalPanLimitLeftTopCorner;
     stateController.globalCameraPanLimitRightBottomCorner = settings.GlobalPanLimitRightBottomCorner;
     made.State = &stateController;
+    return made;
+}
+
+MapCameraSceneObjects MapCameraSetup::Build(engine::Scene& scene, engine::Container& c, const WorldSceneObjects& world)
+{
+    const Economy::IProgressSystem* progress = &c.Get<Economy::IProgressSystem>();
+    MapCameraSceneObjects made = BuildCamera(c, world, progress);
+    engine::Camera* camera = world.MainCamera;
+    const auto& assets = c.Get<engine::AssetStore>();
+    auto* bus = &c.Get<engine::SignalBus>();
+    auto& holder = scene.CreateObject("MapCameraServices").AddComponent<MapCameraServicesHolder>();
+    const MapCameraServices services = CameraServices(c, progress);
+    c.Get<MapCameraHandle>().Attach(*made.Controller);
+    auto* video = &c.Get<Core::VideoSettings>();
 
     // One tap input per view; only the one of the view shown listens.
     MapInputServices input;

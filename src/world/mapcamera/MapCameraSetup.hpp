@@ -15,6 +15,10 @@ class Container;
 class Scene;
 } // namespace engine
 
+namespace QMX::Economy {
+class IProgressSystem;
+}
+
 namespace QMX::World {
 
 class CameraController;
@@ -66,6 +70,10 @@ struct MapCameraSetup
     /// handles. The world must have its main camera.
     static MapCameraSceneObjects Build(engine::Scene& scene, engine::Container& container,
                                        const WorldSceneObjects& world);
+    /// Only the camera's controllers on the world's main camera: no handles, tap inputs or inset. Without a
+    /// progress system (a map on its own) dragging and zooming are never locked.
+    static MapCameraSceneObjects BuildCamera(engine::Container& container, const WorldSceneObjects& world,
+                                             const Economy::IProgressSystem* progress);
 };
 
 } // namespace QMX::World

@@ -16,6 +16,8 @@ void RegionComponentData::PreActivationInitialization(IStrategicRegion& region, 
 {
     storage_ = Object().GetComponent<MapObjects::Storage>();
     extractor_ = Object().GetComponent<MapObjects::ProductExtractor>();
+    // A map built without the economy: the region holds no goods, and nothing is there to hold them with.
+    if (!storage_ && !extractor_ && !GlobalStorageBuffer && !products.Library && !products.Factory) return;
     if (!storage_ || !extractor_ || !GlobalStorageBuffer)
         throw Core::InvalidOperationError("RegionComponentData needs a storage, an extractor and a global storage "
                                           "buffer on the strategic region.");
@@ -32,6 +34,9 @@ void RegionComponentData::PreActivationInitialization(IStrategicRegion& region, 
 void RegionComponentData::PostActivationInitialization(IStrategicRegion& region)
 {
     const Economy::IProductionChainDefinition* chain = region.RegionProductionChain();
+    if (!extractor_ || !GlobalStorageBuffer)
+        throw Core::InvalidOperationError("The strategic region " + std::to_string(region.Info().RegionId()) +
+                                          " cannot open: the map was built without the economy.");
     if (!chain)
         throw Core::InvalidOperationError("Tried to initialize RegionComponentData without prior initialization of "
                                           "RegionProductionChain for StrategicRegion with RegionId: " +

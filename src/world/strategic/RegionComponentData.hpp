@@ -48,10 +48,11 @@ public:
     MapObjects::ProductExtractor* RegionExtractor() const { return extractor_; }
 
     /// Throws InvalidOperationError when the storage, extractor or buffer is missing or no product library and
-    /// factory are given: the region's stock cannot be held without them.
+    /// factory are given: the region's stock cannot be held without them. A region made without any of them
+    /// (a map built without the economy) holds no goods.
     void PreActivationInitialization(IStrategicRegion& region, const RegionProductServices& products);
-    /// Throws InvalidOperationError for a region without its production chain. Runs once: a second call keeps
-    /// the extractor as it is, its switch and its work included.
+    /// Throws InvalidOperationError for a region without its production chain or without goods. Runs once: a
+    /// second call keeps the extractor as it is, its switch and its work included.
     void PostActivationInitialization(IStrategicRegion& region);
 
     /// The extractor's record; a region never opened has an extractor that was never initialised.

@@ -69,7 +69,8 @@ void RegionLevelingData::Initialize(IStrategicRegion& region, const StrategicSer
 {
     region_ = &region;
     services_ = services;
-    if (!services_.Bus) return;
+    // A map built without the economy grants no experience and unlocks no extractor: nothing to listen to.
+    if (!services_.Bus || !services_.Products) return;
     engine::SignalBus& bus = *services_.Bus;
     onExperience_ = bus.Subscribe<ExperienceGrantedSignal>([this](const ExperienceGrantedSignal& s) {
         if (s.GrantedToEntityId == region_->Id()) AddExperience(s.GrantedExperience);

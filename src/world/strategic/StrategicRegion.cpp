@@ -87,7 +87,8 @@ void StrategicRegion::Initialize()
         *this, RegionProductServices{services_.Products, services_.ProductFactory, services_.Identifiables});
     BuildStateMachine();
     SetRegionState(RegionState::Inactive);
-    Targetable().Initialize(*this, services_.Bus, services_.Products);
+    // A region without goods (a map built without the economy) is no target of transfers.
+    if (Components().Storage()) Targetable().Initialize(*this, services_.Bus, services_.Products);
     if (engine::SceneObject* visual = Object().FindChild("Visualizer")) {
         visualizer_ = visual->GetComponent<StrategicRegionVisualizer>();
         visual->SetActive(false);
@@ -317,10 +318,11 @@ Persistence::StrategicRegionSaveModel StrategicRegion::GetSaveSnapshot() const
     m.RegionState = state_;
     m.LevelData = LevelInformation().GetSaveSnapshot();
     m.RegionActivationOrderIndex = activationIndex_;
-    m.RegionStorage =
-        Persistence::Box<Persistence::StorageComponentSaveModel>::Make(Components().Storage()->GetSaveSnapshot());
-    m.GlobalStorageBuffer = Persistence::Box<Persistence::StorageBufferSaveModel>::Make(
-        Components().GlobalStorageBuffer->GetSaveSnapshot());
+    // A region of a map built without the economy holds no goods to write.
+    if (const MapObjects::Storage* storage = Components().Storage())
+        m.RegionStorage = Persistence::Box<Persistence::StorageComponentSaveModel>::Make(storage->GetSaveSnapshot());
+    if (const MapObjects::StorageBuffer* buffer = Components().GlobalStorageBuffer)
+        m.GlobalStorageBuffer = Persistence::Box<Persistence::StorageBufferSaveModel>::Make(buffer->GetSaveSnapshot());
     m.ProductExtractor = Components().ExtractorSnapshot();
     if (state_ == RegionState::Playable && child_) {
         const Persistence::DateTimeOffset now =
@@ -412,7 +414,8 @@ StrategicRegionVisualizer* StrategicRegion::InitializeVisualizer()
     visualizer_->Object().SetActive(true);
     visualizer_->MissionIndicators = services_.MissionIndicators;
     visualizer_->Cache = services_.Cache;
-    visualizer_->Initialize(*this, services_.Bus);
+    // Only a target of transfers is highlighted while a transfer's target is chosen.
+    visualizer_->Initialize(*this, Components().Storage() ? services_.Bus : nullptr);
     return visualizer_;
 }
 

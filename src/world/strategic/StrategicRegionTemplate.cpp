@@ -55,11 +55,14 @@ engine::Template StrategicRegionTemplate::Build(StrategicRegionMaterials materia
             production](engine::SceneObject& root) {
         root.SetLayer(RegionsLayer);
         root.AddComponent<engine::PolygonCollider2D>();
-        root.AddComponent<MapObjects::Storage>();
-        if (production) root.AddComponent<MapObjects::ProductExtractor>(*production);
-        engine::SceneObject& buffer = root.AddChild("GlobalStorageBuffer");
-        root.AddComponent<RegionComponentData>().GlobalStorageBuffer =
-            &buffer.AddComponent<MapObjects::StorageBuffer>();
+        // The region's goods are the economy's: a map built without it has regions that only show.
+        MapObjects::StorageBuffer* buffer = nullptr;
+        if (production) {
+            root.AddComponent<MapObjects::Storage>();
+            root.AddComponent<MapObjects::ProductExtractor>(*production);
+            buffer = &root.AddChild("GlobalStorageBuffer").AddComponent<MapObjects::StorageBuffer>();
+        }
+        root.AddComponent<RegionComponentData>().GlobalStorageBuffer = buffer;
         root.AddComponent<RegionLevelingData>().LevelsInTier = LevelsInTier;
         root.AddComponent<StrategicRegionTargetable>();
         root.AddComponent<RegionStorageTargetable>();

@@ -18,8 +18,6 @@
 #include "economy/stats/GameStatsSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
-#include "engine/time/Clocks.hpp"
-#include "world/strategic/CloudSpawner.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
@@ -30,6 +28,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
 #include "online/analytics/EventVocabulary.hpp"
@@ -37,6 +36,7 @@
 #include "persistence/store/PersistenceSignals.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/borders/BorderBand.hpp"
+#include "world/strategic/CloudSpawner.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
@@ -332,20 +332,39 @@ void WorldInstaller::Install(engine::Container& c)
 void WorldInstaller::InstallRegionUnlockProgress(engine::Container& c)
 {
     c.BindSingle<RegionUnlockProgressSystem>([](engine::Resolver& r) {
-        World** world = &r.Get<WorldSlot>().Value;
-        return std::make_unique<RegionUnlockProgressSystem>(
-            &r.Get<Economy::IProductionChainLibrary>(), &r.Get<engine::SignalBus>(), [world] {
-                std::vector<const IStrategicRegion*> out;
-                if (*world)
-                    for (IStrategicRegion* region : (*world)->StrategicMap().StrategicRegions())
-                        out.push_back(region);
-                return out;
-            });
-    }).NonLazy();
+         World** world = &r.Get<WorldSlot>().Value;
+         return std::make_unique<RegionUnlockProgressSystem>(
+             &r.Get<Economy::IProductionChainLibrary>(), &r.Get<engine::SignalBus>(), [world] {
+                 std::vector<const IStrategicRegion*> out;
+                 if (*world)
+                     for (IStrategicRegion* region : (*world)->StrategicMap().StrategicRegions())
+                         out.push_back(region);
+                 return out;
+             });
+     }).NonLazy();
     c.BindSingle<IRegionUnlockProgress, RegionUnlockProgressSystem>();
 }
 
+WorldGameServices WorldGameServices::Resolve(engine::Container& c)
+{
+    WorldGameServices game;
+    game.UnlockProgress = &c.Get<IRegionUnlockProgress>();
+    game.Identifiables = &c.Get<Core::IdentifiableSystem>();
+    game.Stats = &c.Get<Economy::IGameStatsSystem>();
+    game.LevelProgression = &c.Get<IStrategicRegionLevelProgressionSystem>();
+    game.Products = &c.Get<Economy::IProductLibrary>();
+    game.ProductFactory = &c.Get<Economy::IProductFactory>();
+    game.Production = &c.Get<MapObjects::ProductionServices>();
+    game.MissionIndicators = &c.Get<IMissionIndicators>();
+    return game;
+}
+
 WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
+{
+    return BuildWorldScene(scene, c, WorldGameServices::Resolve(c));
+}
+
+WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c, const WorldGameServices& game)
 {
     const engine::AssetStore& assets = c.Get<engine::AssetStore>();
     IAtlas& atlas = c.Get<IAtlas>();
@@ -354,18 +373,18 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c)
 
     StrategicServices services;
     services.Bus = bus;
-    services.UnlockProgress = &c.Get<IRegionUnlockProgress>();
-    services.Identifiables = &c.Get<Core::IdentifiableSystem>();
-    services.Stats = &c.Get<Economy::IGameStatsSystem>();
+    services.UnlockProgress = game.UnlockProgress;
+    services.Identifiables = game.Identifiables;
+    services.Stats = game.Stats;
     services.Analytics = &c.Get<IStrategicAnalytics>();
-    services.LevelProgression = &c.Get<IStrategicRegionLevelProgressionSystem>();
+    services.LevelProgression = game.LevelProgression;
     services.Regions = &c.Get<IRegionFactory>();
     services.Chains = &c.Get<Economy::IProductionChainLibrary>();
-    services.Products = &c.Get<Economy::IProductLibrary>();
-    services.ProductFactory = &c.Get<Economy::IProductFactory>();
+    services.Products = game.Products;
+    services.ProductFactory = game.ProductFactory;
     services.ServerNow = ServerNow;
-    services.Production = &c.Get<MapObjects::ProductionServices>();
-    services.MissionIndicators = &c.Get<IMissionIndicators>();
+    services.Production = game.Production;
+    services.MissionIndicators = game.MissionIndicators;
     // A tool or a test without the project's services triangulates every overlay at each start.
     services.Cache = c.TryGet<Core::ICacheProvider>();
 

@@ -127,7 +127,28 @@ struct WorldSceneObjects
     StrategicCurvatureHandler* Curvature = nullptr;
 };
 
-/// The map's scene objects in the main scene, from the scene's container (after WorldInstaller ran).
+/// What the game scene's other installers give the map's regions: the economy their goods are held with, their
+/// ids, statistics, level rewards, expansion rules and mission markers. A map built without them (the map test
+/// scene) has regions that only show: none opens, levels up or holds goods.
+struct WorldGameServices
+{
+    IRegionUnlockProgress* UnlockProgress = nullptr;
+    Core::IdentifiableSystem* Identifiables = nullptr;
+    Economy::IGameStatsSystem* Stats = nullptr;
+    IStrategicRegionLevelProgressionSystem* LevelProgression = nullptr;
+    const Economy::IProductLibrary* Products = nullptr;
+    Economy::IProductFactory* ProductFactory = nullptr;
+    const MapObjects::ProductionServices* Production = nullptr;
+    IMissionIndicators* MissionIndicators = nullptr;
+
+    /// Each with Get: a game scene without one of them does not start.
+    static WorldGameServices Resolve(engine::Container& container);
+};
+
+/// The map's scene objects in the main scene, from the scene's container (after WorldInstaller ran), with the
+/// game's services.
 WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& container);
+/// The same map with what `game` holds of the game's services; none of them for a map on its own.
+WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& container, const WorldGameServices& game);
 
 } // namespace QMX::World
