@@ -104,6 +104,16 @@ inline engine::SceneObject* ClaimOnTheBoard(WindowPlayer& player)
     return nullptr;
 }
 
+/// The clock runs fast while the player waits for the extractor's next cycle.
+inline void WaitForTheExtractor(WindowPlayer& player, QMX::MapObjects::Building& extractor)
+{
+    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
+    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
+    clock.SetTimeSpeed(20);
+    player.RunUntil([&] { return !buffer->IsEmpty(); }, 30);
+    clock.SetTimeSpeed(1);
+}
+
 /// The board's first tasks, each card saying what to do; the player works on (collecting the extractor's goods
 /// and sending them to the headquarters, the clock running fast while they wait for its cycles) until one is
 /// finished, and claims it: it leaves the board and the next task takes its slot, the third the player has seen.
@@ -130,13 +140,9 @@ inline void ClaimTheFirstFinishedTask(WindowPlayer& player, QMX::Hud::HUDViewCon
         ASSERT_NE(instruction, nullptr);
         EXPECT_FALSE(instruction->GetComponent<engine::Text>()->GetText().empty()) << "each card says what to do";
     }
-    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
-    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
     engine::SceneObject* claim = nullptr;
     for (int round = 0; round < 6 && !(claim = ClaimOnTheBoard(player)); ++round) {
-        clock.SetTimeSpeed(20);
-        player.RunUntil([&] { return !buffer->IsEmpty(); }, 30);
-        clock.SetTimeSpeed(1);
+        WaitForTheExtractor(player, extractor);
         int64_t sent = 0;
         ASSERT_NO_FATAL_FAILURE(CollectAndSend(player, hud, extractor, product, sent));
     }
@@ -168,6 +174,17 @@ inline bool TapNotification(WindowPlayer& player, const std::string& icon)
         },
         20);
     return found && player.TapUi(*found);
+}
+
+/// What the map's counters show, left to right.
+inline std::vector<std::string> CountersShown(WindowPlayer& player)
+{
+    std::vector<std::string> shown;
+    if (engine::SceneObject* row = player.Shown("Counters"))
+        for (std::size_t i = 0; i < row->ChildCount(); ++i)
+            if (engine::SceneObject* value = row->Child(i).FindChild("Value"))
+                if (auto* text = value->GetComponent<engine::Text>()) shown.push_back(text->GetText());
+    return shown;
 }
 
 /// The box the HUD shows first is tapped; its window lays out its rewards, and its claim opens it. With no box
@@ -215,9 +232,12 @@ inline void OpenARewardBox(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     ASSERT_TRUE(opened) << "the box's window opens";
     player.Wait(1500); // the box flies in and lays its rewards out
     Milestone(player, pictures, "first-day-5-reward-box");
+    const std::vector<std::string> counters = CountersShown(player);
     ASSERT_TRUE(player.TapSettledUnder("Confirm", "DropStashOpenWindow"));
     EXPECT_TRUE(player.RunUntil([&] { return box->IsOpened(); }, 10)) << "its claim opens the box";
     EXPECT_TRUE(player.RunUntil([&] { return !player.ShownUnder("Confirm", "DropStashOpenWindow"); }, 10));
+    EXPECT_TRUE(player.RunUntil([&] { return CountersShown(player) != counters; }, 20))
+        << "the box's contents land on the counters";
 }
 
 /// What the diamond counter shows: the map's, or the shop's while the shop is open.
@@ -239,11 +259,15 @@ inline bool ShowsDiamonds(WindowPlayer& player, int64_t balance)
 /// The diamond counter's "+" opens the shop.
 inline void EnterTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud, const std::filesystem::path& pictures)
 {
-    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
-    ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
-    ASSERT_TRUE(
-        player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; }, 10))
-        << "the shop opens";
+    const auto open = [&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; };
+    // A tap while something still slides over the counter may miss: a person taps again.
+    for (int attempt = 0; attempt < 3 && !open(); ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+        ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
+        player.RunUntil(open, 10);
+    }
+    if (!open()) player.Picture(pictures, "stuck-shop");
+    ASSERT_TRUE(open()) << "the shop opens; the HUD shows " << static_cast<int>(hud.CurrentHUDViewState());
     player.Wait(1000); // the mode and its cards fade in
     Milestone(player, pictures, "first-day-shop");
 }
@@ -283,9 +307,7 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
     ASSERT_TRUE(player.RunUntil([&] { return packages() == 0; }, 10));
 
-    QMX::Transport::VehicleSystem* cars = nullptr;
-    for (auto* system : player.All<QMX::Transport::VehicleSystem>())
-        if (system->Object().Name() != "GlobalVehicleSystem") cars = system;
+    QMX::Transport::VehicleSystem* cars = RegionCars(player);
     ASSERT_NE(cars, nullptr) << "the region has its cars";
     const std::size_t carsBefore = cars->SpawnedTransporterVehicles().size();
     ASSERT_TRUE(player.TapSettledUnder("vehiclesTab", "PremiumStoreView"));
@@ -368,7 +390,7 @@ inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewControll
     for (engine::SceneObject* o = hq.Object().Parent(); o && !buffer; o = o->Parent())
         buffer = o->GetComponent<QMX::MapObjects::StorageBuffer>();
     ASSERT_NE(buffer, nullptr) << "the headquarters unload into their buffer";
-    ASSERT_FALSE(buffer->IsEmpty()) << "cars unloaded there";
+    ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 240)) << "a car unloads there";
     int64_t waiting = 0;
     std::vector<std::string> products;
     for (const auto& stack : buffer->CollectedProducts()) {

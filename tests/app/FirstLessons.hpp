@@ -30,6 +30,7 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -197,6 +198,15 @@ inline bool ToTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
     return player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
 }
 
+/// The region's own vehicle system (the world's carries the planes between regions); null before a region.
+inline QMX::Transport::VehicleSystem* RegionCars(WindowPlayer& player)
+{
+    QMX::Transport::VehicleSystem* cars = nullptr;
+    for (auto* system : player.All<QMX::Transport::VehicleSystem>())
+        if (system->Object().Name() != "GlobalVehicleSystem") cars = system;
+    return cars;
+}
+
 /// Collects what the extractor made (playing its collection minigame) and sends it by car to the headquarters: the
 /// goods leave its storage. `sent` is what the car took.
 inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& extractor,
@@ -217,6 +227,11 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     if (picked > 0) {
         EXPECT_GE(sent, stored + picked) << "what was swiped is in the extractor's storage";
     }
+    // The car the player sends is the first one; one still on the road is waited for, as its card counts it.
+    QMX::Transport::VehicleSystem* cars = RegionCars(player);
+    ASSERT_NE(cars, nullptr);
+    ASSERT_TRUE(player.RunUntil([&] { return cars->GetAvailableTransportersCount("T0Car") > 0; }, 240))
+        << "a car is back in its garage";
     ASSERT_TRUE(ToTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 30));
