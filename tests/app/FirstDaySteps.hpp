@@ -22,6 +22,7 @@
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/dropstashes/DropStash.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/effects/IEffectSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -33,6 +34,7 @@
 #include "guidance/taskviews/PlayerTaskViews.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/rewards/DropStashViews.hpp"
+#include "hud/status/TimedStatusDisplayUI.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -40,7 +42,10 @@
 #include "minigames/fortuneteller/FortuneTellerMinigame.hpp"
 #include "minigames/fortuneteller/FortuneTellerSystem.hpp"
 #include "minigames/host/MinigameSystem.hpp"
-#include "transport/vehicles/VehicleSystem.hpp"
+#include "premium/inventory/PremiumItemData.hpp"
+#include "premium/views/PremiumProductDisplays.hpp"
+#include "premium/views/PremiumStoreView.hpp"
+#include "ui/widgets/SelectableItems.hpp"
 
 namespace apptest {
 
@@ -281,7 +286,8 @@ inline void LeaveTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
 }
 
 /// The diamond counter's "+" opens the shop on the diamond packs; a pack of 500 bought in the app store's own
-/// window raises the balance on screen; then a car bought for 250 diamonds lowers it and joins the region's cars.
+/// window raises the balance on screen; then a day of the car-speed booster bought for 80 diamonds lowers it and
+/// runs on the map.
 inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
                                     const std::filesystem::path& pictures)
 {
@@ -307,19 +313,49 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
     ASSERT_TRUE(player.RunUntil([&] { return packages() == 0; }, 10));
 
-    QMX::Transport::VehicleSystem* cars = RegionCars(player);
-    ASSERT_NE(cars, nullptr) << "the region has its cars";
-    const std::size_t carsBefore = cars->SpawnedTransporterVehicles().size();
-    ASSERT_TRUE(player.TapSettledUnder("vehiclesTab", "PremiumStoreView"));
+    // The boosters' tab, the car-speed booster's card and Buy: its first package, a day's, paid with diamonds.
+    ASSERT_TRUE(player.TapSettledUnder("boostersTab", "PremiumStoreView"));
+    auto* view = player.Find<QMX::Premium::PremiumStoreViewUI>();
+    ASSERT_NE(view, nullptr);
+    QMX::Premium::PremiumProductDisplayUI* card = nullptr;
+    ASSERT_TRUE(player.RunUntil([&] {
+        for (QMX::Premium::PremiumProductDisplayUI* shown : view->Cards())
+            if (shown->DisplayedPremiumProduct() &&
+                shown->DisplayedPremiumProduct()->ProductId() == "1767225600.boosters.carspeed")
+                card = shown;
+        return card != nullptr;
+    })) << "the boosters' cards";
     player.Wait(600);
-    ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView")) << "the first car's buy button";
-    balance -= 250;
-    ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the car's 250 diamonds: " << DiamondsShown(player);
+    ASSERT_TRUE(player.TapUi(card->Object())) << "the car-speed booster's card";
+    ASSERT_TRUE(player.RunUntil([&] {
+        return view->GetParts().SelectionGroup->SelectedItem() == card->GetComponent<QMX::UI::SelectableItemUI>();
+    })) << "its card is selected";
+    // A tap while the card's details still change over may miss: a person taps again.
+    for (int attempt = 0; attempt < 3 && packages() == 0; ++attempt) {
+        ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView"));
+        player.RunUntil([&] { return packages() != 0; }, 15);
+    }
+    ASSERT_GT(packages(), 0u) << "its packages";
+    ASSERT_TRUE(player.TapSettledUnder("Buy", "PackageSelection")) << "the first, a day's, is picked";
+    balance -= 80;
+    ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the booster's 80 diamonds: " << DiamondsShown(player);
     ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
-    Milestone(player, pictures, "first-day-shop-car");
+    Milestone(player, pictures, "first-day-shop-booster");
+    ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
     ASSERT_NO_FATAL_FAILURE(LeaveTheShop(player, hud));
-    EXPECT_TRUE(player.RunUntil([&] { return cars->SpawnedTransporterVehicles().size() > carsBefore; }, 20))
-        << "the car joined the region's cars";
+    // The booster runs: the cars' speed effect is owned, and the map's strip of timed statuses shows it.
+    auto& effects = MainScene(player).Get<QMX::Economy::IEffectSystem>();
+    const auto boost = [&]() -> QMX::Economy::EffectPtr {
+        const auto owned = effects.GetOwnedEffects(QMX::Premium::PremiumItemData::PremiumCarsSpeedEffectOwnedId);
+        return owned && !owned->empty() ? owned->front() : nullptr;
+    };
+    ASSERT_TRUE(player.RunUntil([&] { return boost() != nullptr; }, 20)) << "the booster is applied";
+    EXPECT_TRUE(player.RunUntil([&] {
+        for (auto* strip : player.All<QMX::Hud::TimedStatusDisplayUI>())
+            for (const auto& row : strip->SpawnedStatusUIs())
+                if (row && row->Effect() == boost()) return true;
+        return false;
+    })) << "the map shows the booster and its time";
 }
 
 /// The speed boost's notification opens its window; its advert, watched to the end of its countdown and closed,
