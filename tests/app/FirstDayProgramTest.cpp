@@ -1,9 +1,11 @@
 // A new player's first day on the real game in its window, from a fresh data folder, driven only by the mouse and
 // Escape on what the screen shows: the terms, the first session's lessons followed by what they point at (the map,
 // the first extractor and its collection, the car to the headquarters, the main city's order, the factory's job,
-// the upgrade), the task board's first tasks and a claim, a car left on the road and the quit question; then, an
-// hour later by the backend's clock, a second start that brings it all back and catches up the extractor's work
-// and the car's trip. Each milestone is pictured, and no text on it may be cut short.
+// the upgrade), the task board's first tasks and a claim, a reward box, diamonds bought in the app store's window
+// and a booster bought with them, an advert watched for a boost, a fortune teller's draw, a car left on the road
+// and the quit question; then, an hour later by the backend's clock, a second start that brings it all back and
+// catches up the extractor's work and the car's trip. Each milestone is pictured, and no text on it may be cut
+// short.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +55,12 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     auto away = std::make_shared<std::atomic<int64_t>>(0);
     backend::BackendOptions options = backend::EmbeddedOptions(backendData.Path());
     std::unique_ptr<backend::BackendService> service = apptest::StartBackendAhead(options, away);
-    auto session = std::make_unique<QMX::App::GameSession>(QMX::App::GameSessionOptions{
-        .DataDir = data.Path(), .BackendUrl = service->BaseUrl(), .Pictures = true, .Window = true});
+    auto session = std::make_unique<QMX::App::GameSession>(
+        QMX::App::GameSessionOptions{.DataDir = data.Path(),
+                                     .BackendUrl = service->BaseUrl(),
+                                     .LocalStoreSecret = service->Options().LocalStoreSecret,
+                                     .Pictures = true,
+                                     .Window = true});
     QMX::App::GameSession& game = *session;
     game.Start();
     apptest::WindowPlayer player(game);
@@ -87,17 +93,24 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     apptest::Milestone(player, pictures.Path(), "first-day-4-task-board");
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 
+    // What else the map offers on the first day: a reward box, diamonds bought and spent, an advert for a boost and
+    // a fortune teller's draw.
+    ASSERT_NO_FATAL_FAILURE(apptest::OpenARewardBox(player, *hud, pictures.Path()));
+    ASSERT_NO_FATAL_FAILURE(apptest::BuyDiamondsAndSpendThem(player, *hud, pictures.Path()));
+    ASSERT_NO_FATAL_FAILURE(apptest::WatchAnAdvertForTheSpeedBoost(player, *hud, pictures.Path()));
+    ASSERT_NO_FATAL_FAILURE(apptest::DrawAtAFortuneTeller(player, *hud, pictures.Path()));
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+
     // Before leaving, the extractor's goods are collected once more and a car takes them to the headquarters.
     int64_t onTheRoad = 0;
     ASSERT_NO_FATAL_FAILURE(apptest::ClearTheMap(player, *hud));
+    ASSERT_NO_FATAL_FAILURE(apptest::WaitForTheExtractor(player, *built.Extractor));
     ASSERT_NO_FATAL_FAILURE(apptest::CollectAndSend(player, *hud, *built.Extractor, Beetroot, onTheRoad));
     const auto& extraction = *built.Extractor->GetComponent<QMX::MapObjects::ProductExtractor>();
     const int64_t perCycle = extraction.ProductionData()->ProductionAmount();
     const std::string extractorId = built.Extractor->Id();
     const std::size_t buildings = player.Find<QMX::MapObjects::BuildingSystem>()->SpawnedBuildings().size();
-    std::size_t cars = 0;
-    for (auto* system : player.All<QMX::Transport::VehicleSystem>())
-        if (system->Object().Name() != "GlobalVehicleSystem") cars = system->SpawnedTransporterVehicles().size();
+    const std::size_t cars = apptest::RegionCars(player)->SpawnedTransporterVehicles().size();
     const int32_t level = first->LevelInformation().Level();
     const int64_t experience = first->LevelInformation().CurrentExperience();
     std::vector<QMX::Guidance::TaskId> board;

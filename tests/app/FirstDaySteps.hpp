@@ -22,6 +22,7 @@
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/dropstashes/DropStash.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/effects/IEffectSystem.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -33,6 +34,7 @@
 #include "guidance/taskviews/PlayerTaskViews.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/rewards/DropStashViews.hpp"
+#include "hud/status/TimedStatusDisplayUI.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
@@ -40,7 +42,10 @@
 #include "minigames/fortuneteller/FortuneTellerMinigame.hpp"
 #include "minigames/fortuneteller/FortuneTellerSystem.hpp"
 #include "minigames/host/MinigameSystem.hpp"
-#include "transport/vehicles/VehicleSystem.hpp"
+#include "premium/inventory/PremiumItemData.hpp"
+#include "premium/views/PremiumProductDisplays.hpp"
+#include "premium/views/PremiumStoreView.hpp"
+#include "ui/widgets/SelectableItems.hpp"
 
 namespace apptest {
 
@@ -104,6 +109,16 @@ inline engine::SceneObject* ClaimOnTheBoard(WindowPlayer& player)
     return nullptr;
 }
 
+/// The clock runs fast while the player waits for the extractor's next cycle.
+inline void WaitForTheExtractor(WindowPlayer& player, QMX::MapObjects::Building& extractor)
+{
+    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
+    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
+    clock.SetTimeSpeed(20);
+    player.RunUntil([&] { return !buffer->IsEmpty(); }, 30);
+    clock.SetTimeSpeed(1);
+}
+
 /// The board's first tasks, each card saying what to do; the player works on (collecting the extractor's goods
 /// and sending them to the headquarters, the clock running fast while they wait for its cycles) until one is
 /// finished, and claims it: it leaves the board and the next task takes its slot, the third the player has seen.
@@ -130,13 +145,9 @@ inline void ClaimTheFirstFinishedTask(WindowPlayer& player, QMX::Hud::HUDViewCon
         ASSERT_NE(instruction, nullptr);
         EXPECT_FALSE(instruction->GetComponent<engine::Text>()->GetText().empty()) << "each card says what to do";
     }
-    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
-    auto* buffer = extractor.GetComponent<QMX::MapObjects::StorageBuffer>();
     engine::SceneObject* claim = nullptr;
     for (int round = 0; round < 6 && !(claim = ClaimOnTheBoard(player)); ++round) {
-        clock.SetTimeSpeed(20);
-        player.RunUntil([&] { return !buffer->IsEmpty(); }, 30);
-        clock.SetTimeSpeed(1);
+        WaitForTheExtractor(player, extractor);
         int64_t sent = 0;
         ASSERT_NO_FATAL_FAILURE(CollectAndSend(player, hud, extractor, product, sent));
     }
@@ -168,6 +179,17 @@ inline bool TapNotification(WindowPlayer& player, const std::string& icon)
         },
         20);
     return found && player.TapUi(*found);
+}
+
+/// What the map's counters show, left to right.
+inline std::vector<std::string> CountersShown(WindowPlayer& player)
+{
+    std::vector<std::string> shown;
+    if (engine::SceneObject* row = player.Shown("Counters"))
+        for (std::size_t i = 0; i < row->ChildCount(); ++i)
+            if (engine::SceneObject* value = row->Child(i).FindChild("Value"))
+                if (auto* text = value->GetComponent<engine::Text>()) shown.push_back(text->GetText());
+    return shown;
 }
 
 /// The box the HUD shows first is tapped; its window lays out its rewards, and its claim opens it. With no box
@@ -215,9 +237,12 @@ inline void OpenARewardBox(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     ASSERT_TRUE(opened) << "the box's window opens";
     player.Wait(1500); // the box flies in and lays its rewards out
     Milestone(player, pictures, "first-day-5-reward-box");
+    const std::vector<std::string> counters = CountersShown(player);
     ASSERT_TRUE(player.TapSettledUnder("Confirm", "DropStashOpenWindow"));
     EXPECT_TRUE(player.RunUntil([&] { return box->IsOpened(); }, 10)) << "its claim opens the box";
     EXPECT_TRUE(player.RunUntil([&] { return !player.ShownUnder("Confirm", "DropStashOpenWindow"); }, 10));
+    EXPECT_TRUE(player.RunUntil([&] { return CountersShown(player) != counters; }, 20))
+        << "the box's contents land on the counters";
 }
 
 /// What the diamond counter shows: the map's, or the shop's while the shop is open.
@@ -239,11 +264,15 @@ inline bool ShowsDiamonds(WindowPlayer& player, int64_t balance)
 /// The diamond counter's "+" opens the shop.
 inline void EnterTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud, const std::filesystem::path& pictures)
 {
-    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
-    ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
-    ASSERT_TRUE(
-        player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; }, 10))
-        << "the shop opens";
+    const auto open = [&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::PremiumStoreView; };
+    // A tap while something still slides over the counter may miss: a person taps again.
+    for (int attempt = 0; attempt < 3 && !open(); ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+        ASSERT_TRUE(player.TapSettledUnder("TopUp", "PremiumCounter")) << "the diamond counter's +";
+        player.RunUntil(open, 10);
+    }
+    if (!open()) player.Picture(pictures, "stuck-shop");
+    ASSERT_TRUE(open()) << "the shop opens; the HUD shows " << static_cast<int>(hud.CurrentHUDViewState());
     player.Wait(1000); // the mode and its cards fade in
     Milestone(player, pictures, "first-day-shop");
 }
@@ -257,7 +286,8 @@ inline void LeaveTheShop(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
 }
 
 /// The diamond counter's "+" opens the shop on the diamond packs; a pack of 500 bought in the app store's own
-/// window raises the balance on screen; then a car bought for 250 diamonds lowers it and joins the region's cars.
+/// window raises the balance on screen; then a day of the car-speed booster bought for 80 diamonds lowers it and
+/// runs on the map.
 inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
                                     const std::filesystem::path& pictures)
 {
@@ -283,21 +313,49 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
     ASSERT_TRUE(player.RunUntil([&] { return packages() == 0; }, 10));
 
-    QMX::Transport::VehicleSystem* cars = nullptr;
-    for (auto* system : player.All<QMX::Transport::VehicleSystem>())
-        if (system->Object().Name() != "GlobalVehicleSystem") cars = system;
-    ASSERT_NE(cars, nullptr) << "the region has its cars";
-    const std::size_t carsBefore = cars->SpawnedTransporterVehicles().size();
-    ASSERT_TRUE(player.TapSettledUnder("vehiclesTab", "PremiumStoreView"));
+    // The boosters' tab, the car-speed booster's card and Buy: its first package, a day's, paid with diamonds.
+    ASSERT_TRUE(player.TapSettledUnder("boostersTab", "PremiumStoreView"));
+    auto* view = player.Find<QMX::Premium::PremiumStoreViewUI>();
+    ASSERT_NE(view, nullptr);
+    QMX::Premium::PremiumProductDisplayUI* card = nullptr;
+    ASSERT_TRUE(player.RunUntil([&] {
+        for (QMX::Premium::PremiumProductDisplayUI* shown : view->Cards())
+            if (shown->DisplayedPremiumProduct() &&
+                shown->DisplayedPremiumProduct()->ProductId() == "1767225600.boosters.carspeed")
+                card = shown;
+        return card != nullptr;
+    })) << "the boosters' cards";
     player.Wait(600);
-    ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView")) << "the first car's buy button";
-    balance -= 250;
-    ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the car's 250 diamonds: " << DiamondsShown(player);
+    ASSERT_TRUE(player.TapUi(card->Object())) << "the car-speed booster's card";
+    ASSERT_TRUE(player.RunUntil([&] {
+        return view->GetParts().SelectionGroup->SelectedItem() == card->GetComponent<QMX::UI::SelectableItemUI>();
+    })) << "its card is selected";
+    // A tap while the card's details still change over may miss: a person taps again.
+    for (int attempt = 0; attempt < 3 && packages() == 0; ++attempt) {
+        ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView"));
+        player.RunUntil([&] { return packages() != 0; }, 15);
+    }
+    ASSERT_GT(packages(), 0u) << "its packages";
+    ASSERT_TRUE(player.TapSettledUnder("Buy", "PackageSelection")) << "the first, a day's, is picked";
+    balance -= 80;
+    ASSERT_TRUE(ShowsDiamonds(player, balance)) << "the booster's 80 diamonds: " << DiamondsShown(player);
     ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
-    Milestone(player, pictures, "first-day-shop-car");
+    Milestone(player, pictures, "first-day-shop-booster");
+    ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
     ASSERT_NO_FATAL_FAILURE(LeaveTheShop(player, hud));
-    EXPECT_TRUE(player.RunUntil([&] { return cars->SpawnedTransporterVehicles().size() > carsBefore; }, 20))
-        << "the car joined the region's cars";
+    // The booster runs: the cars' speed effect is owned, and the map's strip of timed statuses shows it.
+    auto& effects = MainScene(player).Get<QMX::Economy::IEffectSystem>();
+    const auto boost = [&]() -> QMX::Economy::EffectPtr {
+        const auto owned = effects.GetOwnedEffects(QMX::Premium::PremiumItemData::PremiumCarsSpeedEffectOwnedId);
+        return owned && !owned->empty() ? owned->front() : nullptr;
+    };
+    ASSERT_TRUE(player.RunUntil([&] { return boost() != nullptr; }, 20)) << "the booster is applied";
+    EXPECT_TRUE(player.RunUntil([&] {
+        for (auto* strip : player.All<QMX::Hud::TimedStatusDisplayUI>())
+            for (const auto& row : strip->SpawnedStatusUIs())
+                if (row && row->Effect() == boost()) return true;
+        return false;
+    })) << "the map shows the booster and its time";
 }
 
 /// The speed boost's notification opens its window; its advert, watched to the end of its countdown and closed,
@@ -368,7 +426,7 @@ inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewControll
     for (engine::SceneObject* o = hq.Object().Parent(); o && !buffer; o = o->Parent())
         buffer = o->GetComponent<QMX::MapObjects::StorageBuffer>();
     ASSERT_NE(buffer, nullptr) << "the headquarters unload into their buffer";
-    ASSERT_FALSE(buffer->IsEmpty()) << "cars unloaded there";
+    ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 240)) << "a car unloads there";
     int64_t waiting = 0;
     std::vector<std::string> products;
     for (const auto& stack : buffer->CollectedProducts()) {

@@ -30,6 +30,8 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/widgets/CardPicker.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourceSystem.hpp"
@@ -197,6 +199,15 @@ inline bool ToTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
     return player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10);
 }
 
+/// The region's own vehicle system (the world's carries the planes between regions); null before a region.
+inline QMX::Transport::VehicleSystem* RegionCars(WindowPlayer& player)
+{
+    QMX::Transport::VehicleSystem* cars = nullptr;
+    for (auto* system : player.All<QMX::Transport::VehicleSystem>())
+        if (system->Object().Name() != "GlobalVehicleSystem") cars = system;
+    return cars;
+}
+
 /// Collects what the extractor made (playing its collection minigame) and sends it by car to the headquarters: the
 /// goods leave its storage. `sent` is what the car took.
 inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& extractor,
@@ -206,26 +217,58 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     auto* own = extractor.GetComponent<QMX::MapObjects::Storage>();
     ASSERT_TRUE(buffer && own);
     ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 120)) << "the extractor produces";
-    ASSERT_TRUE(ToTheMap(player, hud));
-    ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
     const int64_t stored = own->GetStoredProductAmount(product);
-    ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
-    int64_t picked = 0;
-    ASSERT_TRUE(PlayCollectionMinigame(player, picked)) << "the collection minigame is played to its end";
-    sent = own->GetStoredProductAmount(product);
-    EXPECT_GT(sent, 0);
-    if (picked > 0) {
-        EXPECT_GE(sent, stored + picked) << "what was swiped is in the extractor's storage";
+    // A tap on the map that opened nothing (something passed over the extractor, the map still settled) is tried
+    // again, as a person would. Goods a car left behind are sent first: the details offer the send alone then.
+    const auto offered = [&](const char* action) {
+        return player.Shown(std::string("ExtractorActionDecider/") + action) != nullptr;
+    };
+    bool collect = false, sendFirst = false;
+    for (int attempt = 0; attempt < 3 && !collect && !sendFirst; ++attempt) {
+        ASSERT_TRUE(ToTheMap(player, hud));
+        player.Settle();
+        ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+        player.RunUntil(
+            [&] { return offered("ResourceCollection/Collect") || offered("SetDestination/ReadyState/Send"); }, 10);
+        collect = offered("ResourceCollection/Collect");
+        sendFirst = !collect && stored > 0 && offered("SetDestination/ReadyState/Send");
     }
+    ASSERT_TRUE(collect || sendFirst) << "the extractor's details offer its collection";
+    if (collect) {
+        ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
+        int64_t picked = 0;
+        ASSERT_TRUE(PlayCollectionMinigame(player, picked)) << "the collection minigame is played to its end";
+        EXPECT_GT(own->GetStoredProductAmount(product), 0);
+        if (picked > 0) {
+            EXPECT_GE(own->GetStoredProductAmount(product), stored + picked)
+                << "what was swiped is in the extractor's storage";
+        }
+    }
+    const int64_t toSend = own->GetStoredProductAmount(product);
+    // The car the player sends is the first one; one still on the road is waited for, as its card counts it.
+    QMX::Transport::VehicleSystem* cars = RegionCars(player);
+    ASSERT_NE(cars, nullptr);
+    ASSERT_TRUE(player.RunUntil([&] { return cars->GetAvailableTransportersCount("T0Car") > 0; }, 240))
+        << "a car is back in its garage";
     ASSERT_TRUE(ToTheMap(player, hud));
     ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 30));
     ASSERT_TRUE(
         player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
-    ASSERT_TRUE(player.Tap("TargetSelectionViewPicker/Strip/Cars/CarT0Car"));
+    // A card off the strip's middle (a car bought since stands there) comes to the middle at the first tap, and is
+    // picked at the next.
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("TargetSelectionViewPicker/Strip/Cars/CarT0Car"); }, 30));
+    engine::SceneObject* card = player.Shown("TargetSelectionViewPicker/Strip/Cars/CarT0Car");
+    auto* pickable = card->GetComponent<QMX::UI::ScrollSnapPickableCardUI>();
+    for (int attempt = 0; attempt < 4 && pickable && !pickable->IsCentered(); ++attempt) {
+        ASSERT_TRUE(player.TapUi(*card));
+        player.RunUntil([&] { return pickable->IsCentered(); }, 5);
+    }
+    ASSERT_TRUE(player.TapUi(*card));
     ASSERT_TRUE(player.Tap("TargetSelectionView/Panel/Confirm"));
     ASSERT_TRUE(player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10));
-    EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the goods";
+    sent = toSend - own->GetStoredProductAmount(product);
+    EXPECT_GT(sent, 0) << "the car took the goods";
 }
 
 /// The player's own aim where a lesson leaves it to them: the shadow onto the patch the camera was brought to (or

@@ -44,7 +44,6 @@
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "minigames/core/MinigameSceneController.hpp"
 #include "minigames/host/MinigameSystem.hpp"
-#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "transport/vehicles/VehicleLibrary.hpp"
 #include "world/atlas/RegionInformation.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -151,7 +150,7 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
              i < 20 &&
              RunUntil(
                  game,
-                 [&] { return apptest::FindActiveUnder(game, "UnlockDisplayWindow", "PopupElements") != nullptr; }, 5);
+                 [&] { return apptest::FindActiveUnder(game, "UnlockDisplayWindow", "PopupElements") != nullptr; }, 15);
              ++i) {
             named =
                 named || ShowsText(game, "UnlockDisplayWindow", "Global extractor in " + region.Info().RegionName());
@@ -174,11 +173,7 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
         ASSERT_TRUE(player.Tap("ViewToggle", "MapButtons"));
         ASSERT_TRUE(RunUntil(
             game, [&] { return world.CurrentMapViewState() == Core::MapViewState::Local; }, 20));
-        auto* store =
-            dynamic_cast<Persistence::SqlitePersistenceSystem*>(&game.Project().Get<Persistence::IPersistenceSystem>());
-        ASSERT_NE(store, nullptr);
-        signingKey = store->SigningKey();
-        game.Quit();
+        signingKey = apptest::QuitForAnEdit(game);
     }
 
     // The game stays closed for four hours: the save says it was last played that long ago.

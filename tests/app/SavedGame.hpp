@@ -10,9 +10,12 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "app/quorblen/QuorblenApp.hpp"
 #include "core/shared/SharedEnums.hpp"
+#include "engine/di/Container.hpp"
 #include "persistence/container/SaveWrapperPacked.hpp"
 #include "persistence/records/RootRecords.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 
 namespace apptest {
 
@@ -62,6 +65,17 @@ inline void SetBalance(QMX::Persistence::SaveModel& model, QMX::Core::CurrencyTy
 inline void SetMoney(QMX::Persistence::SaveModel& model, double value)
 {
     SetBalance(model, QMX::Core::CurrencyType::Money, value);
+}
+
+/// Quits the game, which saves, for a hand to edit that save; the key the edited save is to be signed with.
+inline std::string QuitForAnEdit(QMX::App::GameSession& game)
+{
+    auto* store = dynamic_cast<QMX::Persistence::SqlitePersistenceSystem*>(
+        &game.Project().Get<QMX::Persistence::IPersistenceSystem>());
+    if (!store) throw std::runtime_error("the game saves to no SQLite store");
+    std::string key = store->SigningKey();
+    game.Quit();
+    return key;
 }
 
 /// Writes an edited save as the data folder's current one, signed with the game's key as the game signs it.

@@ -238,12 +238,22 @@ private:
             return PlayCollectionMinigame(player_, picked);
         }
         if (special_ && special_(part)) return true;
-        if (part.Trigger == QMX::Core::TutorialTrigger::RegionDetailsOpen && part.PointableElements.empty() && region_)
+        if (part.Trigger == QMX::Core::TutorialTrigger::RegionDetailsOpen && part.PointableElements.empty() &&
+            region_) {
+            // The details left open from the part before cover the map: the player closes them first.
+            if (auto* hud = player_.Find<QMX::Hud::HUDViewController>();
+                hud && hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) {
+                Say("closes the open view to reach the region it chose", WindowPlayer::ScreenCentre());
+                player_.Back();
+                return player_.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; },
+                                        5);
+            }
             for (auto* region : player_.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
                 if (std::stoi(region->Id()) == *region_) { // ids are numbers, padded
                     Say("taps the region it chose, " + region->Id(), player_.ScreenOf(region->Centroid()));
                     return player_.TapWorld(region->Centroid());
                 }
+        }
         std::optional<engine::Vec2> onMap;
         for (const QMX::Core::PointableObjectId id : part.PointableElements) {
             const std::optional<engine::Vec2> at = PointerAt(id);

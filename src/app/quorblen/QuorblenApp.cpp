@@ -144,6 +144,7 @@ struct GameOptions
     bool Headless = false;
     Presentation::Offscreen Offscreen = Presentation::Offscreen::None;
     std::optional<std::string> BackendUrl;
+    std::string LocalStoreSecret;
     bool EngineDemo = false;
     std::optional<std::string> TestScene;
     bool CaptureMode = false;
@@ -164,6 +165,7 @@ public:
           settings_(engine::FileSettingsStore::DefaultFile(dataDir_)), assets_(options.AssetsDir),
           scheduler_(clock_, monotonic_), loop_(clock_),
           presentation_(clock_, console_, options.Headless, options.Offscreen),
+          localStoreSecret_(options.LocalStoreSecret),
           lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
     {
         texts_.LoadFromAssets(assets_);
@@ -356,6 +358,7 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.AssetsDir = options.AssetsDir.empty() ? DefaultAssetsDir(QMX_SOURCE_DIR) : options.AssetsDir;
     game.Headless = !options.Window;
     game.BackendUrl = options.BackendUrl;
+    game.LocalStoreSecret = options.LocalStoreSecret;
     game.BackendFaults = options.BackendFaults;
     game.TestScene = options.TestScene;
     game.CaptureMode = options.CaptureMode;

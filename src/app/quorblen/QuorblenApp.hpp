@@ -34,6 +34,9 @@ struct GameSessionOptions
     std::filesystem::path AssetsDir = {};
     /// None: the game starts its own backend.
     std::optional<std::string> BackendUrl = {};
+    /// The key the given backend checks the emulated app store's receipts with; empty: the game has no app store,
+    /// and its shop sells nothing for money. Its own backend shares a new key each run.
+    std::string LocalStoreSecret = {};
     /// Draw every frame in memory at the offscreen size, as a screenshot run does.
     bool DrawOffscreen = false;
     /// Keep that surface but draw into it only for `SaveScreenshot` (frames as quick as without drawing).

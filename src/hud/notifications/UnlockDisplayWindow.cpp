@@ -61,14 +61,15 @@ void UnlockDisplayWindow::AddUnlock(const std::string& image, const std::string&
 {
     if (!unlocksHost) return;
     engine::UiBuilder entry = engine::UiBuilder(*unlocksHost).Child("SingleUnlock");
-    entry.LayoutSize(220, 240).Image({0, 0, 0, 0});
+    // Three lines under the icon: a region's name makes the longer unlocks ("Global extractor in …") wrap twice.
+    entry.LayoutSize(220, 300).Image({0, 0, 0, 0});
     engine::UiBuilder icon = entry.Child("Image");
     icon.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Label("", 110);
     engine::UiBuilder picture = entry.Child("Picture");
     picture.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size({150, 150}).Image({1, 1, 1, 1});
     picture.Get<engine::Image>()->RaycastTarget = false;
     engine::UiBuilder label = entry.Child("Name");
-    label.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 90}).Label("", 30, kText);
+    label.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 150}).Label("", 30, kText);
     auto& single = entry.Add<SingleUnlockDisplay>();
     single.unlockImage = icon.Get<engine::Text>();
     single.unlockPicture = picture.Get<engine::Image>();
