@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "minigames/fortuneteller/FortuneTellerSystem.hpp"
 #include "minigames/host/MinigameSystem.hpp"
 #include "premium/inventory/PremiumItemData.hpp"
+#include "premium/store/PlayfabPremiumStore.hpp"
 #include "premium/views/PremiumProductDisplays.hpp"
 #include "premium/views/PremiumStoreView.hpp"
 #include "ui/widgets/SelectableItems.hpp"
@@ -313,22 +315,33 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.TapSettledUnder("Close", "PackageSelection"));
     ASSERT_TRUE(player.RunUntil([&] { return packages() == 0; }, 10));
 
+    // A purchase refreshes the store, and a refresh makes the cards anew: the player goes on once the store has
+    // been quiet for a moment, and looks for the card again at each step.
+    auto& store = MainScene(player).Get<QMX::Premium::IPremiumStore>();
+    auto lastRefresh = std::chrono::steady_clock::now();
+    engine::Subscription onRefresh =
+        store.OnStoreRefreshed().Subscribe([&] { lastRefresh = std::chrono::steady_clock::now(); });
+    player.RunUntil([&] { return std::chrono::steady_clock::now() - lastRefresh > std::chrono::milliseconds(1500); },
+                    30);
+
     // The boosters' tab, the car-speed booster's card and Buy: its first package, a day's, paid with diamonds.
     ASSERT_TRUE(player.TapSettledUnder("boostersTab", "PremiumStoreView"));
     auto* view = player.Find<QMX::Premium::PremiumStoreViewUI>();
     ASSERT_NE(view, nullptr);
-    QMX::Premium::PremiumProductDisplayUI* card = nullptr;
-    ASSERT_TRUE(player.RunUntil([&] {
+    const auto boosterCard = [&]() -> QMX::Premium::PremiumProductDisplayUI* {
         for (QMX::Premium::PremiumProductDisplayUI* shown : view->Cards())
-            if (shown->DisplayedPremiumProduct() &&
+            if (!shown->Object().IsDestroying() && shown->DisplayedPremiumProduct() &&
                 shown->DisplayedPremiumProduct()->ProductId() == "1767225600.boosters.carspeed")
-                card = shown;
-        return card != nullptr;
-    })) << "the boosters' cards";
+                return shown;
+        return nullptr;
+    };
+    ASSERT_TRUE(player.RunUntil([&] { return boosterCard() != nullptr; })) << "the boosters' cards";
     player.Wait(600);
-    ASSERT_TRUE(player.TapUi(card->Object())) << "the car-speed booster's card";
+    ASSERT_TRUE(boosterCard() && player.TapUi(boosterCard()->Object())) << "the car-speed booster's card";
     ASSERT_TRUE(player.RunUntil([&] {
-        return view->GetParts().SelectionGroup->SelectedItem() == card->GetComponent<QMX::UI::SelectableItemUI>();
+        QMX::Premium::PremiumProductDisplayUI* card = boosterCard();
+        return card &&
+               view->GetParts().SelectionGroup->SelectedItem() == card->GetComponent<QMX::UI::SelectableItemUI>();
     })) << "its card is selected";
     // A tap while the card's details still change over may miss: a person taps again.
     for (int attempt = 0; attempt < 3 && packages() == 0; ++attempt) {
