@@ -328,13 +328,7 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.TapSettledUnder("boostersTab", "PremiumStoreView"));
     auto* view = player.Find<QMX::Premium::PremiumStoreViewUI>();
     ASSERT_NE(view, nullptr);
-    const auto boosterCard = [&]() -> QMX::Premium::PremiumProductDisplayUI* {
-        for (QMX::Premium::PremiumProductDisplayUI* shown : view->Cards())
-            if (!shown->Object().IsDestroying() && shown->DisplayedPremiumProduct() &&
-                shown->DisplayedPremiumProduct()->ProductId() == "1767225600.boosters.carspeed")
-                return shown;
-        return nullptr;
-    };
+    const auto boosterCard = [&] { return view->CardOf("1767225600.boosters.carspeed"); };
     ASSERT_TRUE(player.RunUntil([&] { return boosterCard() != nullptr; })) << "the boosters' cards";
     player.Wait(600);
     ASSERT_TRUE(boosterCard() && player.TapUi(boosterCard()->Object())) << "the car-speed booster's card";

@@ -20,7 +20,6 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/geometry/geos/Geometry.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
-#include "core/settings/DeviceBenchmark.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -61,10 +60,8 @@ inline void StartNewGame(WindowPlayer& player)
         [&] { return !loading.ShouldShowLoadingScreen() && player.Find<QMX::Hud::HUDViewController>() != nullptr; }));
     player.Frames(30);
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
-    ASSERT_TRUE(player.RunUntil([&] { // the first start's device check covers the map for a few seconds
-        auto* check = player.Find<QMX::Core::DeviceBenchmark>();
-        return !check || !check->IsCoverShown();
-    }));
+    // The first start's device check covers the map for a few seconds.
+    ASSERT_TRUE(player.RunUntil([&] { return CoversGone(player.Game()); }));
 }
 
 /// The patch of the product that the camera shows in the middle of the screen once it has come to rest.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -240,7 +241,12 @@ TEST(FortuneTellerProgramRestart, PlaysThePhaseItIsGiven)
     ASSERT_NE(tellers, nullptr);
     ASSERT_EQ(tellers->SpawnedFortuneTellers().size(), 1u) << "the teller came back with its region";
     Minigames::FortuneTellerObject* teller = tellers->SpawnedFortuneTellers().front();
-    EXPECT_EQ(Pose(*teller), pose);
+    // Saved and read back, the turn may differ in its last float digit, as a rotation stored and rebuilt does.
+    std::array<float, 4> saved{}, restored{};
+    std::istringstream(pose) >> saved[0] >> saved[1] >> saved[2] >> saved[3];
+    std::istringstream(Pose(*teller)) >> restored[0] >> restored[1] >> restored[2] >> restored[3];
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_NEAR(restored[i], saved[i], 0.01f) << "the pose " << Pose(*teller) << ", saved as " << pose;
 
     // The account holds the fifteen diamonds the backend was given for it.
     Core::IPremiumShopSystem& shop = run.Shop();

@@ -11,7 +11,6 @@
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
-#include "core/settings/DeviceBenchmark.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/physics2d/Collider2D.hpp"
@@ -25,13 +24,6 @@
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
-
-inline engine::Camera* MainCamera(QMX::App::GameSession& game)
-{
-    for (engine::Camera* camera : game.Scenes().FindObjectsOfType<engine::Camera>(false))
-        if (camera->Object().Tag() == "MainCamera") return camera;
-    return nullptr;
-}
 
 /// Escape, the desktop's back button, until the map shows again; false when it does not.
 inline bool BackToTheMap(QMX::App::GameSession& game, engine::InputInjector& pointer)
@@ -53,10 +45,7 @@ inline bool TapOnTheMap(QMX::App::GameSession& game, engine::InputInjector& poin
     auto* hud = game.Scenes().FindObjectOfType<QMX::Hud::HUDViewController>();
     if (!hud || !MainCamera(game)) return false;
     // The first start's device check covers the screen for a few seconds.
-    RunUntil(game, [&] {
-        auto* check = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
-        return !check || !check->IsCoverShown();
-    });
+    RunUntil(game, [&] { return CoversGone(game); });
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i)
             game.RunFrame();
@@ -71,23 +60,10 @@ inline bool TapOnTheMap(QMX::App::GameSession& game, engine::InputInjector& poin
                at.y < engine::Screen::Height() - margin;
     };
     const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
-    // Where the camera still glides (a placement's or a centring's end), the place would move under the mouse.
-    const auto settle = [&] {
-        engine::Vec3 last = MainCamera(game)->Object().Transform().Position();
-        int still = 0;
-        RunUntil(
-            game,
-            [&] {
-                const engine::Vec3 now = MainCamera(game)->Object().Transform().Position();
-                still = now == last ? still + 1 : 0;
-                last = now;
-                return still >= 5;
-            },
-            5);
-    };
     if (!BackToTheMap(game, pointer)) return false;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        settle();
+        // Where the camera still glides (a placement's or a centring's end), the place would move under the mouse.
+        SettleCamera(game);
         engine::Vec2 at = seen();
         for (int drag = 0; drag < 8 && !wellOnScreen(at); ++drag) {
             engine::Vec2 toward = centre - at;
@@ -95,7 +71,7 @@ inline bool TapOnTheMap(QMX::App::GameSession& game, engine::InputInjector& poin
             if (length > 300) toward = toward * (300 / length);
             pointer.Drag(centre - toward * 0.5f, centre + toward * 0.5f, 20);
             frames(24);
-            settle();
+            SettleCamera(game);
             at = seen();
         }
         if (!wellOnScreen(at)) return false;

@@ -23,7 +23,6 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/TutorialMarks.hpp"
 #include "core/crash/ExceptionHandler.hpp"
-#include "core/settings/DeviceBenchmark.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/cities/City.hpp"
@@ -123,11 +122,7 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
     ASSERT_TRUE(apptest::StartAndWaitUntilPlayable(game));
     apptest::WindowPlayer player(game);
-    ASSERT_TRUE(player.RunUntil([&] {
-        auto* check = player.Find<Core::DeviceBenchmark>();
-        return !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               (!check || !check->IsCoverShown());
-    })) << "the region shows";
+    ASSERT_TRUE(player.RunUntil([&] { return apptest::CoversGone(game); })) << "the region shows";
     auto* hud = player.Find<Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
     World::StrategicRegion* first = apptest::RegionOf(player, FirstRegion);

@@ -178,10 +178,8 @@ struct Session
     bool TapCard(const std::string& productId)
     {
         Wait(400);
-        for (Premium::PremiumProductDisplayUI* card : Store().Cards())
-            if (card->DisplayedPremiumProduct() && card->DisplayedPremiumProduct()->ProductId() == productId)
-                return apptest::TapUi(*game, *pointer, card->Object());
-        return false;
+        Premium::PremiumProductDisplayUI* card = Store().CardOf(productId);
+        return card && apptest::TapUi(*game, *pointer, card->Object());
     }
     /// The n-th package card of the open package selection.
     engine::SceneObject* PackageCard(std::size_t n)

@@ -23,7 +23,6 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
-#include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "economy/progress/IProgressSystem.hpp"
 #include "engine/di/Container.hpp"
@@ -103,12 +102,7 @@ bool StartOnTheSave(App::GameSession& game)
     bool ready = false;
     const engine::Subscription onReady = game.Project().Get<engine::SignalBus>().Subscribe<Core::GameReadySignal>(
         [&](const Core::GameReadySignal&) { ready = true; });
-    return RunUntil(game, [&] {
-        auto* check = game.Scenes().FindObjectOfType<Core::DeviceBenchmark>();
-        return ready && !loading.ShouldShowLoadingScreen() &&
-               !apptest::FindActiveUnder(game, "LoadingScreen", "LoadingScreenCanvas") &&
-               (!check || !check->IsCoverShown());
-    });
+    return RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen() && apptest::CoversGone(game); });
 }
 
 } // namespace

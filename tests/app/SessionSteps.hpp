@@ -9,6 +9,7 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "engine/render/Camera.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -104,6 +105,32 @@ inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const s
             if (o->Name() == under) return &rect->Object();
     }
     return nullptr;
+}
+
+/// The camera that draws the map.
+inline engine::Camera* MainCamera(QMX::App::GameSession& game)
+{
+    for (engine::Camera* camera : game.Scenes().FindObjectsOfType<engine::Camera>(false))
+        if (camera->Object().Tag() == "MainCamera") return camera;
+    return nullptr;
+}
+
+/// Waits until the map camera has stood still for a few frames (a centring, a zoom or a glide plays out).
+inline void SettleCamera(QMX::App::GameSession& game)
+{
+    engine::Camera* camera = MainCamera(game);
+    if (!camera) return;
+    engine::Vec3 last = camera->Object().Transform().Position();
+    int still = 0;
+    RunUntil(
+        game,
+        [&] {
+            const engine::Vec3 now = camera->Object().Transform().Position();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 10;
+        },
+        20);
 }
 
 /// Neither the loading screen nor the cover of a first start's device check is over the picture any more.

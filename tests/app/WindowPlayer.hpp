@@ -22,7 +22,6 @@
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/geometry/extensions/Extensions.hpp"
-#include "core/settings/DeviceBenchmark.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
@@ -220,12 +219,7 @@ public:
     }
 
     // The map camera, as far as the screen shows it: where it stands and how near it is.
-    engine::Camera* Camera() const
-    {
-        for (engine::Camera* camera : game_.Scenes().FindObjectsOfType<engine::Camera>(false))
-            if (camera->Object().Tag() == "MainCamera") return camera;
-        return nullptr;
-    }
+    engine::Camera* Camera() const { return MainCamera(game_); }
     engine::Vec3 CameraAt() const { return Camera()->Object().Transform().Position(); }
     QMX::World::PerspectiveCameraController& MapCamera() const
     {
@@ -233,19 +227,7 @@ public:
     }
     double Zoom() const { return MapCamera().CurrentZoomFactor(); }
     /// Waits until the camera has stood still for a few frames (a centring or a zoom plays out).
-    void Settle()
-    {
-        engine::Vec3 last = CameraAt();
-        int still = 0;
-        RunUntil(
-            [&] {
-                const engine::Vec3 now = CameraAt();
-                still = now == last ? still + 1 : 0;
-                last = now;
-                return still >= 10;
-            },
-            20);
-    }
+    void Settle() { SettleCamera(game_); }
 
     /// A point of the map near `near` over which nothing of the HUD is drawn, as a person picks a free spot to
     /// press on; the mouse rests there.
@@ -347,10 +329,7 @@ public:
     bool TapWorld(engine::Vec3 world)
     {
         // The first start's device check covers the screen for a few seconds.
-        RunUntil([&] {
-            auto* check = Find<QMX::Core::DeviceBenchmark>();
-            return !check || !check->IsCoverShown();
-        });
+        RunUntil([&] { return CoversGone(game_); });
         if (!BringIntoView(world)) return false;
         Click(ScreenOf(world));
         return true;

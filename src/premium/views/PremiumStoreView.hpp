@@ -65,6 +65,8 @@ public:
     const Parts& GetParts() const { return parts_; }
     /// The cards now shown, in order.
     std::vector<PremiumProductDisplayUI*> Cards() const;
+    /// The shown card of a product; null when it has none (a refresh makes the cards anew).
+    PremiumProductDisplayUI* CardOf(const std::string& productId) const;
 
 protected:
     void Inject(engine::Container& container) override;
@@ -77,7 +79,6 @@ private:
     void OnHeaderChanged(UI::DorVaneTabHeaderUI& header);
     void OnStoreRefreshed();
     std::shared_ptr<const PremiumCategory> Category(const std::string& categoryId) const;
-    PremiumProductDisplayUI* CardOf(const std::string& productId) const;
     void Select(PremiumProductDisplayUI& card);
 
     Parts parts_;
