@@ -247,8 +247,13 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     ASSERT_NE(cars, nullptr);
     ASSERT_TRUE(player.RunUntil([&] { return cars->GetAvailableTransportersCount("T0Car") > 0; }, 240))
         << "a car is back in its garage";
-    ASSERT_TRUE(ToTheMap(player, hud));
-    ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+    // As with the collection, a tap that opened nothing is made again.
+    for (int attempt = 0; attempt < 3 && !offered("SetDestination/ReadyState/Send"); ++attempt) {
+        ASSERT_TRUE(ToTheMap(player, hud));
+        player.Settle();
+        ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
+        player.RunUntil([&] { return offered("SetDestination/ReadyState/Send"); }, 10);
+    }
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 30));
     ASSERT_TRUE(
         player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
