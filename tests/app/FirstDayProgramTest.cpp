@@ -2,10 +2,10 @@
 // Escape on what the screen shows: the terms, the first session's lessons followed by what they point at (the map,
 // the first extractor and its collection, the car to the headquarters, the main city's order, the factory's job,
 // the upgrade), the task board's first tasks and a claim, a reward box, diamonds bought in the app store's window
-// and a booster bought with them, an advert watched for a boost, a fortune teller's draw, a car left on the road
-// and the quit question; then, an hour later by the backend's clock, a second start that brings it all back and
-// catches up the extractor's work and the car's trip. Each milestone is pictured, and no text on it may be cut
-// short.
+// and a booster bought with them, an advert watched for a boost, a fortune teller's draw, goods a car brought to the
+// headquarters unloaded in the regional warehouse, a car left on the road and the quit question; then, an hour later
+// by the backend's clock, a second start that brings it all back and catches up the extractor's work and the car's
+// trip. Each milestone is pictured, and no text on it may be cut short.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,11 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     ASSERT_NO_FATAL_FAILURE(apptest::BuyDiamondsAndSpendThem(player, *hud, pictures.Path()));
     ASSERT_NO_FATAL_FAILURE(apptest::WatchAnAdvertForTheSpeedBoost(player, *hud, pictures.Path()));
     ASSERT_NO_FATAL_FAILURE(apptest::DrawAtAFortuneTeller(player, *hud, pictures.Path()));
+    ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+
+    // A car brings goods to the headquarters, and the player unloads them in the regional warehouse.
+    ASSERT_NO_FATAL_FAILURE(
+        apptest::UnloadInTheWarehouse(player, *hud, *built.Headquarters, *built.Extractor, Beetroot, pictures.Path()));
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 
     // Before leaving, the extractor's goods are collected once more and a car takes them to the headquarters.

@@ -1,14 +1,15 @@
 #pragma once
 /// What a new player does on the map once the first lessons are over, in the window with the mouse and Escape:
 /// reads the task board and claims a finished task, opens a reward box, buys diamonds in the shop the diamond
-/// counter opens and spends them, watches an advert for the speed boost, draws a card at a fortune teller, unloads
-/// the headquarters in the warehouse, and quits by the quit question. Every input is checked for its effect.
+/// counter opens and spends them, watches an advert for the speed boost, draws a card at a fortune teller, sends
+/// goods to the headquarters and unloads them in the warehouse, and quits by the quit question. Every input is checked
+/// for its effect.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -424,44 +425,86 @@ inline void DrawAtAFortuneTeller(WindowPlayer& player, QMX::Hud::HUDViewControll
         << "confirming closes the draw and the teller leaves";
 }
 
-/// The headquarters tapped on the map, their unload button plays the warehouse: the crates dragged over the arch
-/// into the drop zone until none is left, and what they held moves into the region's storage.
+/// Taps `building` on the map until its details show `view`: a car standing at it takes a tap as a boost, and a
+/// person taps again.
+inline bool OpenDetails(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& building,
+                        const std::string& view)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!ToTheMap(player, hud)) return false;
+        player.Settle();
+        if (!player.TapWorld(building.Object().Transform().Position())) return false;
+        if (player.RunUntil([&] { return player.Shown(view) != nullptr; }, 10)) return true;
+    }
+    return false;
+}
+
+/// A car takes the extractor's goods to the headquarters. Once it has unloaded there (the clock runs fast while the
+/// player waits), the headquarters' unload button plays the warehouse: every crate dragged over the arch into the
+/// drop zone, and what they held moves into the region's storage. Back on the map, the extractor's next tap opens
+/// its details, which follow the car's trips and offer its collection again once they are over.
 inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& hq,
+                                 QMX::MapObjects::Building& extractor, const std::string& product,
                                  const std::filesystem::path& pictures)
 {
-    QMX::MapObjects::StorageBuffer* buffer = nullptr;
-    for (engine::SceneObject* o = hq.Object().Parent(); o && !buffer; o = o->Parent())
-        buffer = o->GetComponent<QMX::MapObjects::StorageBuffer>();
+    QMX::MapObjects::StorageBuffer* buffer = HeadquartersBuffer(hq);
     ASSERT_NE(buffer, nullptr) << "the headquarters unload into their buffer";
-    ASSERT_TRUE(player.RunUntil([&] { return !buffer->IsEmpty(); }, 240)) << "a car unloads there";
-    int64_t waiting = 0;
+    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheExtractor(player, extractor));
+    int64_t sent = 0;
+    ASSERT_NO_FATAL_FAILURE(CollectAndSend(player, hud, extractor, product, sent));
+    auto& clock = MainScene(player).Get<QMX::Core::ITimeSystem>();
+    clock.SetTimeSpeed(20);
+    const bool delivered = player.RunUntil([&] { return !buffer->IsEmpty(); }, 120);
+    clock.SetTimeSpeed(1);
+    ASSERT_TRUE(delivered) << "the car unloads at the headquarters";
+
+    ASSERT_TRUE(OpenDetails(player, hud, hq, "RegionAccessBuildingDetailsView")) << "a tap opens the headquarters";
+    ASSERT_TRUE(player.TapSettledUnder("Collect", "ResourceCollection")) << "the headquarters' unload button";
+    QMX::Minigames::WarehouseSystem* warehouse = WaitForTheWarehouse(player.Game());
+    ASSERT_NE(warehouse, nullptr) << "the unload button opens the warehouse";
+    // From here the buffer waits for the player: what it holds now is the stack, and only a car adds to it.
+    const auto units = [&] {
+        int64_t n = 0;
+        for (const auto& stack : buffer->CollectedProducts())
+            n += stack->Amount();
+        return n;
+    };
     std::vector<std::string> products;
-    for (const auto& stack : buffer->CollectedProducts()) {
-        waiting += stack->Amount();
+    for (const auto& stack : buffer->CollectedProducts())
         products.push_back(stack->ProductDefinition().ProductId());
-    }
     const auto stored = [&] {
         int64_t n = 0;
         for (const std::string& id : products)
             n += buffer->AttachedStorage()->GetStoredProductAmount(id);
         return n;
     };
-    const int64_t storedBefore = stored();
-    ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
-    ASSERT_TRUE(player.TapWorld(hq.Object().Transform().Position()));
-    ASSERT_TRUE(player.TapSettledUnder("Collect", "ResourceCollection")) << "the headquarters' unload button";
-    QMX::Minigames::WarehouseSystem* warehouse = nullptr;
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return (warehouse = ShownMinigame<QMX::Minigames::WarehouseSystem>(player.Game())) != nullptr; }, 10))
-        << "the unload button opens the warehouse";
+    const int64_t onTheStack = units(), storedBefore = stored();
+    int64_t arrived = 0;
+    engine::Subscription onDeposit =
+        buffer->OnDeposit().Subscribe([&](const QMX::MapObjects::DepositArgs& d) { arrived += d.AddedAmount; });
+    EXPECT_EQ(warehouse->CratesToDeliver(), onTheStack) << "a crate for each unit";
     player.Frames(120); // the stack settles while the player looks at it
     Milestone(player, pictures, "first-day-warehouse");
     const Haul hand = [&](engine::Vec2 from, engine::Vec2 to) { player.Drag(from, to, 40, 20, 60, 90); };
-    ASSERT_TRUE(HaulCrates(*warehouse, hand, warehouse->CratesToDeliver())) << "a haul delivered nothing";
-    auto& host = MainScene(player).Get<QMX::Minigames::MinigameSystem>();
-    ASSERT_TRUE(player.RunUntil([&] { return !host.IsMinigameInProgress(); }, 10)) << "it ends after the last crate";
-    EXPECT_EQ(stored() - storedBefore, waiting) << "every crate's goods are in the region's storage";
-    EXPECT_TRUE(buffer->IsEmpty());
+    std::string lastHeader;
+    ASSERT_TRUE(UnloadToTheEnd(player.Game(), *warehouse, hand, lastHeader));
+    EXPECT_EQ(lastHeader, "You did it!");
+    EXPECT_EQ(stored() - storedBefore, onTheStack) << "every crate's goods are in the region's storage";
+    EXPECT_EQ(units(), arrived) << "and out of the buffer";
+    ASSERT_TRUE(ToTheMap(player, hud)) << "the map is back";
+
+    ASSERT_TRUE(OpenDetails(player, hud, extractor, "ExtractorBuildingDetailsView"))
+        << "the extractor's next tap opens its details";
+    clock.SetTimeSpeed(100);
+    const bool over = player.RunUntil(
+        [&] {
+            return player.Shown("ExtractorActionDecider/ResourceCollection/Collect") ||
+                   player.Shown("ExtractorActionDecider/SetDestination/ReadyState/Send");
+        },
+        60);
+    clock.SetTimeSpeed(1);
+    EXPECT_TRUE(over) << "the car's trips end and the details offer the extractor's goods again";
     ASSERT_TRUE(ToTheMap(player, hud));
 }
 

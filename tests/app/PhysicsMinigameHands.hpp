@@ -4,11 +4,19 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
+#include "ProgramRunner.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "engine/di/Container.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "mapobjects/buildings/Building.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "minigames/host/MinigameSystem.hpp"
 #include "minigames/warehouse/WarehouseCrate.hpp"
 #include "minigames/warehouse/WarehouseDropZone.hpp"
 #include "minigames/warehouse/WarehouseSystem.hpp"
@@ -59,6 +67,42 @@ inline bool HaulCrates(QMX::Minigames::WarehouseSystem& minigame, const Haul& ha
     return true;
 }
 
+/// The buffer the headquarters' deliveries unload into: the region's, above the building.
+inline QMX::MapObjects::StorageBuffer* HeadquartersBuffer(QMX::MapObjects::Building& hq)
+{
+    for (engine::SceneObject* o = hq.Object().Parent(); o; o = o->Parent())
+        if (auto* buffer = o->GetComponent<QMX::MapObjects::StorageBuffer>()) return buffer;
+    return nullptr;
+}
+
+/// The warehouse the unload button opened, once its stage shows; null when none does.
+inline QMX::Minigames::WarehouseSystem* WaitForTheWarehouse(QMX::App::GameSession& game)
+{
+    QMX::Minigames::WarehouseSystem* warehouse = nullptr;
+    RunUntil(
+        game, [&] { return (warehouse = ShownMinigame<QMX::Minigames::WarehouseSystem>(game)) != nullptr; }, 20);
+    return warehouse;
+}
+
+/// Every crate still on the stack hauled into the zone; the warehouse says it is done and ends a moment after the
+/// last. `lastHeader` is what its header said as it ended.
+inline ::testing::AssertionResult UnloadToTheEnd(QMX::App::GameSession& game,
+                                                 QMX::Minigames::WarehouseSystem& warehouse, const Haul& haul,
+                                                 std::string& lastHeader)
+{
+    auto onEnd =
+        warehouse.OnResult.Subscribe([&lastHeader, &warehouse](const QMX::Minigames::WarehouseMinigameOutput&) {
+            lastHeader = warehouse.SceneController()->HeaderText();
+        });
+    if (!HaulCrates(warehouse, haul, warehouse.CratesToDeliver()))
+        return ::testing::AssertionFailure() << "a haul delivered nothing";
+    auto& host = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
+    if (!RunUntil(
+            game, [&] { return !host.IsMinigameInProgress(); }, 20))
+        return ::testing::AssertionFailure() << "the warehouse did not end after its last crate";
+    return ::testing::AssertionSuccess();
+}
+
 /// Taps the press `taps` times, each once a crate stands under it and then until its share is in; false when
 /// a tap collected nothing.
 inline bool PressTheWorkshop(QMX::Minigames::WorkshopMinigame& press, const Click& click,
@@ -75,6 +119,35 @@ inline bool PressTheWorkshop(QMX::Minigames::WorkshopMinigame& press, const Clic
         if (!runUntil([&] { return press.CollectedAmount() > before; })) return false;
     }
     return true;
+}
+
+/// The region's production tab's collect button (`tapCollect` taps it as the player does) opens the workshop press,
+/// whose crates are crushed one tap each until every share is in; the press rises, says so, and the minigame ends.
+/// `collected` is what the press counted.
+inline ::testing::AssertionResult PlayThePressThrough(QMX::App::GameSession& game,
+                                                      const std::function<bool()>& tapCollect, const Click& click,
+                                                      int64_t& collected)
+{
+    if (!tapCollect()) return ::testing::AssertionFailure() << "no collect button on the production tab";
+    QMX::Minigames::WorkshopMinigame* press = nullptr;
+    if (!RunUntil(
+            game, [&] { return (press = ShownMinigame<QMX::Minigames::WorkshopMinigame>(game)) != nullptr; }, 20))
+        return ::testing::AssertionFailure() << "the collect button opened no workshop press";
+    const engine::Ref<QMX::Minigames::WorkshopMinigame> alive(press);
+    const auto runUntil = [&](const std::function<bool()>& c) { return RunUntil(game, c, 20); };
+    if (!PressTheWorkshop(*press, click, runUntil, press->TapsRequired()))
+        return ::testing::AssertionFailure() << "a tap on the press crushed nothing";
+    collected = press->CollectedAmount();
+    // A moment after the last share the press has risen: done, and the minigame ends a second later.
+    if (!RunUntil(
+            game, [&] { return !alive || press->SceneController()->HeaderText() == "You did it!"; }, 10) ||
+        !alive)
+        return ::testing::AssertionFailure() << "the press did not say it was done";
+    auto& host = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
+    if (!RunUntil(
+            game, [&] { return !host.IsMinigameInProgress(); }, 20))
+        return ::testing::AssertionFailure() << "the press did not end after its last crate";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace apptest

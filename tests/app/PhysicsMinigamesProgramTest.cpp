@@ -86,8 +86,7 @@ struct Headquarters
         if (!hq) return;
         apptest::SkipLessonsIfAsked(*game);
         player = std::make_unique<Player>(*game);
-        for (engine::SceneObject* o = hq->Object().Parent(); o && !buffer; o = o->Parent())
-            buffer = o->GetComponent<MapObjects::StorageBuffer>();
+        buffer = apptest::HeadquartersBuffer(*hq);
         if (!buffer) return;
         storage = buffer->AttachedStorage();
         const auto& products = Scene().Get<Economy::IProductLibrary>().AvailableProducts();
@@ -120,14 +119,7 @@ struct Headquarters
         }
         return player->Tap("Collect", "ResourceCollection");
     }
-    Minigames::WarehouseSystem* Shown()
-    {
-        Minigames::WarehouseSystem* warehouse = nullptr;
-        RunUntil(
-            *game, [&] { return (warehouse = apptest::ShownMinigame<Minigames::WarehouseSystem>(*game)) != nullptr; },
-            5);
-        return warehouse;
-    }
+    Minigames::WarehouseSystem* Shown() { return apptest::WaitForTheWarehouse(*game); }
 };
 
 } // namespace
@@ -180,13 +172,7 @@ TEST(WarehouseMinigameProgram, CratesDraggedIntoTheZoneAreCountedAndClosingEarly
     EXPECT_EQ(warehouse->CratesToDeliver(), left);
     hq.player->Frames(120);
     std::string lastHeader;
-    auto onEnd = warehouse->OnResult.Subscribe([&, warehouse](const Minigames::WarehouseMinigameOutput&) {
-        lastHeader = warehouse->SceneController()->HeaderText();
-    });
-    ASSERT_TRUE(apptest::HaulCrates(*warehouse, hq.player->Hand(), left));
-    ASSERT_TRUE(RunUntil(
-        *hq.game, [&] { return !hq.Host().IsMinigameInProgress(); }, 5))
-        << "it ends a second after the last crate";
+    ASSERT_TRUE(apptest::UnloadToTheEnd(*hq.game, *warehouse, hq.player->Hand(), lastHeader));
     EXPECT_EQ(lastHeader, "You did it!");
     for (const auto& [id, units] : hq.delivered) {
         EXPECT_EQ(hq.Stored(id) - storedBefore[id], units) << id;

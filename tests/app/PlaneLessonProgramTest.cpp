@@ -2,12 +2,16 @@
 // whose first region is a few experience points short of level 10 (the first session's lessons behind them, the
 // goods of the cities' orders in the headquarters) fills an order, confirms the level's window, and follows the
 // global production's lesson and the regional deliveries': a second region opened, a plane granted and sent
-// there with goods from the first.
+// there with goods from the first. Quit by the quit question and back more than four hours later by the backend's
+// clock, the player collects what the region's own extractor made meanwhile from the region's production tab by
+// playing the workshop press.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -15,22 +19,30 @@
 #include <vector>
 
 #include "FirstDaySteps.hpp"
+#include "MovableBackend.hpp"
 #include "OrderRounds.hpp"
+#include "PhysicsMinigameHands.hpp"
 #include "SavedGame.hpp"
 #include "SessionSteps.hpp"
 #include "TutorialGuide.hpp"
 #include "WindowPlayer.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "backend/BackendService.hpp"
 #include "core/contracts/TutorialMarks.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/cities/City.hpp"
 #include "mapobjects/components/Storage.hpp"
+#include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/production/ProductExtractor.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
+#include "world/strategic/IWorld.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/StrategicRegion.hpp"
+#include "world/strategic/World.hpp"
+#include "world/strategic/WorldInstaller.hpp"
 
 using apptest::TempDir;
 
@@ -39,6 +51,8 @@ namespace {
 using namespace QMX;
 
 constexpr int32_t FirstRegion = 1572;
+/// The region's own extractor's cycle, in seconds.
+constexpr double RegionExtractorCycle = 14400;
 
 /// What the cities of the region ask for, summed by product.
 std::map<std::string, int64_t> AskedByTheCities(App::GameSession& game)
@@ -72,6 +86,102 @@ std::size_t Planes(apptest::WindowPlayer& player)
     for (auto* system : player.All<Transport::VehicleSystem>())
         if (system->Object().Name() == "GlobalVehicleSystem") return system->SpawnedTransporterVehicles().size();
     return 0;
+}
+
+/// The game started in its window on the folder, on the backend; null unless the region shows with nothing over it.
+std::unique_ptr<App::GameSession> StartInTheWindow(const std::filesystem::path& data, backend::BackendService& service)
+{
+    auto game = std::make_unique<App::GameSession>(
+        App::GameSessionOptions{.DataDir = data,
+                                .BackendUrl = service.BaseUrl(),
+                                .LocalStoreSecret = service.Options().LocalStoreSecret,
+                                .Pictures = true,
+                                .Window = true});
+    if (!apptest::StartAndWaitUntilPlayable(*game) ||
+        !apptest::RunUntil(*game, [&] { return apptest::CoversGone(*game); }))
+        return nullptr;
+    return game;
+}
+
+/// The map's toggle between the region and the strategic map, tapped until the map shows `to`.
+void ToggleTheMap(apptest::WindowPlayer& player, World::IWorld& world, Core::MapViewState to)
+{
+    ASSERT_TRUE(player.TapSettledUnder("ViewToggle", "MapButtons"));
+    ASSERT_TRUE(player.RunUntil([&] { return world.CurrentMapViewState() == to; }, 30)) << "the map toggles";
+    player.Settle();
+}
+
+/// The region's own extractor, which level 10 switched on, has started its cycle: the strategic map the lesson
+/// showed starts it, and a player who left it at once looks at the strategic map again.
+void TheRegionsExtractorWorks(apptest::WindowPlayer& player, Hud::HUDViewController& hud,
+                              World::StrategicRegion& region)
+{
+    MapObjects::ProductExtractor* extractor = region.Components().RegionExtractor();
+    ASSERT_TRUE(extractor && extractor->TurnOnSwitch()) << "level 10 switched the region's extractor on";
+    World::IWorld& world = *apptest::MainScene(player).Get<World::WorldSlot>().Value;
+    const auto working = [&] { return extractor->CurrentState() == Persistence::ProductExtractorState::TurnedOn; };
+    if (!working()) {
+        ASSERT_TRUE(apptest::ToTheMap(player, hud));
+        ASSERT_NO_FATAL_FAILURE(ToggleTheMap(player, world, Core::MapViewState::Global));
+        ASSERT_TRUE(player.RunUntil(working, 10)) << "the extractor starts working on the strategic map";
+    }
+    if (world.CurrentMapViewState() != Core::MapViewState::Local) {
+        ASSERT_TRUE(apptest::ToTheMap(player, hud));
+        ASSERT_NO_FATAL_FAILURE(ToggleTheMap(player, world, Core::MapViewState::Local));
+    }
+}
+
+/// The game started again on the folder: on the strategic map the first region's details open at a tap on it, their
+/// production tab offers the extractor's buffer, and its collect button plays the workshop press through; what the
+/// press counted lands in the region's storage and leaves the buffer.
+void PressWhatTheRegionMade(const std::filesystem::path& data, backend::BackendService& service,
+                            const std::filesystem::path& pictures)
+{
+    std::unique_ptr<App::GameSession> session = StartInTheWindow(data, service);
+    ASSERT_NE(session, nullptr) << "the region shows";
+    App::GameSession& game = *session;
+    apptest::WindowPlayer player(game);
+    auto* hud = player.Find<Hud::HUDViewController>();
+    ASSERT_NE(hud, nullptr);
+    World::StrategicRegion* region = apptest::RegionOf(player, FirstRegion);
+    ASSERT_NE(region, nullptr);
+    MapObjects::StorageBuffer& buffer = *region->Components().GlobalStorageBuffer;
+    MapObjects::Storage& storage = *region->Components().Storage();
+    const std::string product =
+        region->Components().RegionExtractor()->ProductionData()->ProducedProduct()->ProductId();
+    const int64_t storedBefore = storage.GetStoredProductAmount(product);
+    ASSERT_NO_FATAL_FAILURE(apptest::ClearTheMap(player, *hud));
+
+    World::IWorld& world = *apptest::MainScene(player).Get<World::WorldSlot>().Value;
+    ASSERT_NO_FATAL_FAILURE(ToggleTheMap(player, world, Core::MapViewState::Global));
+    ASSERT_TRUE(player.RunUntil([&] { return !buffer.IsEmpty(); }, 30)) << "the hours away made the region's goods";
+    int64_t made = 0;
+    for (const auto& stack : buffer.CollectedProducts())
+        if (stack->ProductDefinition().ProductId() == product) made += stack->Amount();
+    EXPECT_GT(made, 0);
+
+    // A tap on the region opens its details; their production tab shows the buffer's collect button.
+    const Core::Coord city = region->Info().BiggestCityPosition();
+    ASSERT_TRUE(player.TapWorld({static_cast<float>(city.x), static_cast<float>(city.y), 0}));
+    ASSERT_TRUE(player.RunUntil([&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::ObjectDetailsView; }, 10))
+        << "a tap on the region opens its details";
+    ASSERT_TRUE(player.TapSettledUnder("ProductionTab", "OpenedRegionDetails"));
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return player.ShownUnder("Collect", "StrategicRegionProductionDetailsView") != nullptr; }, 10))
+        << "the production tab offers the buffer";
+    apptest::Milestone(player, pictures, "workshop-production-tab");
+
+    int64_t pressed = 0;
+    const apptest::Click click = [&](engine::Vec2 at) { player.Click(at); };
+    ASSERT_TRUE(apptest::PlayThePressThrough(
+        game, [&] { return player.TapSettledUnder("Collect", "StrategicRegionProductionDetailsView"); }, click,
+        pressed));
+    EXPECT_EQ(pressed, made) << "every crate crushed";
+    EXPECT_TRUE(player.RunUntil([&] { return storage.GetStoredProductAmount(product) == storedBefore + made; }, 10))
+        << "what was pressed is in the region's storage";
+    EXPECT_TRUE(buffer.IsEmpty()) << "and left the buffer";
+    EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
 }
 
 } // namespace
@@ -119,10 +229,14 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     }
 
     apptest::SkipsLessons() = false; // the lessons are what this test plays
-    App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
-    ASSERT_TRUE(apptest::StartAndWaitUntilPlayable(game));
+    // From here the game's backend, on the same folder's accounts, runs on a clock the test moves on.
+    auto away = std::make_shared<std::atomic<int64_t>>(0);
+    std::unique_ptr<backend::BackendService> service =
+        apptest::StartBackendAhead(backend::EmbeddedOptions(data.Path()), away);
+    std::unique_ptr<App::GameSession> session = StartInTheWindow(data.Path(), *service);
+    ASSERT_NE(session, nullptr) << "the region shows";
+    App::GameSession& game = *session;
     apptest::WindowPlayer player(game);
-    ASSERT_TRUE(player.RunUntil([&] { return apptest::CoversGone(game); })) << "the region shows";
     auto* hud = player.Find<Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
     World::StrategicRegion* first = apptest::RegionOf(player, FirstRegion);
@@ -195,4 +309,13 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     EXPECT_GT(Planes(player), planes) << "a plane flies to it";
     apptest::Milestone(player, pictures.Path(), "level-10-plane");
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
+    ASSERT_NO_FATAL_FAILURE(TheRegionsExtractorWorks(player, *hud, *first));
+
+    // Back more than four hours later by the backend's clock: the region's own extractor has made its goods, and
+    // its production tab plays the workshop press.
+    ASSERT_NO_FATAL_FAILURE(apptest::QuitByTheQuestion(player, *hud));
+    session.reset();
+    away->store(static_cast<int64_t>(RegionExtractorCycle + 600) * 1000);
+    ASSERT_NO_FATAL_FAILURE(PressWhatTheRegionMade(data.Path(), *service, pictures.Path()));
+    service.reset();
 }

@@ -250,15 +250,12 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
     EXPECT_EQ(Buffered(buffer, product), 7) << "and nothing was lost";
 
     // The rest in three taps of 2, 2 and 3, to the end.
-    ASSERT_TRUE(player.Tap("Collect", "StrategicRegionProductionDetailsView"));
+    int64_t pressed = 0;
+    ASSERT_TRUE(apptest::PlayThePressThrough(
+        game, [&] { return player.Tap("Collect", "StrategicRegionProductionDetailsView"); }, click, pressed));
+    EXPECT_EQ(pressed, 7);
     ASSERT_TRUE(RunUntil(
-        game, [&] { return (press = apptest::ShownMinigame<Minigames::WorkshopMinigame>(game)) != nullptr; }, 5));
-    ASSERT_TRUE(apptest::PressTheWorkshop(*press, click, runUntil, 3));
-    // A moment after the last share the press has risen: done, and the minigame ends a second later.
-    EXPECT_TRUE(RunUntil(
-        game, [&] { return press->SceneController()->HeaderText() == "You did it!"; }, 3));
-    ASSERT_TRUE(RunUntil(
-        game, [&] { return buffer.IsEmpty() && !host.IsMinigameInProgress(); }, 10))
+        game, [&] { return buffer.IsEmpty(); }, 10))
         << "collected";
     EXPECT_EQ(storage.GetStoredProductAmount(product), storedBefore + 20) << "into the region's storage";
     // Nothing left to collect: the send panel takes the collect button's place.
