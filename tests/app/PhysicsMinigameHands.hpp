@@ -84,6 +84,14 @@ inline QMX::Minigames::WarehouseSystem* WaitForTheWarehouse(QMX::App::GameSessio
     return warehouse;
 }
 
+/// Whether the minigame in progress ends and the map takes over again.
+inline bool MinigameEnds(QMX::App::GameSession& game)
+{
+    auto& host = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
+    return RunUntil(
+        game, [&] { return !host.IsMinigameInProgress(); }, 20);
+}
+
 /// Every crate still on the stack hauled into the zone; the warehouse says it is done and ends a moment after the
 /// last. `lastHeader` is what its header said as it ended.
 inline ::testing::AssertionResult UnloadToTheEnd(QMX::App::GameSession& game,
@@ -96,10 +104,7 @@ inline ::testing::AssertionResult UnloadToTheEnd(QMX::App::GameSession& game,
         });
     if (!HaulCrates(warehouse, haul, warehouse.CratesToDeliver()))
         return ::testing::AssertionFailure() << "a haul delivered nothing";
-    auto& host = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
-    if (!RunUntil(
-            game, [&] { return !host.IsMinigameInProgress(); }, 20))
-        return ::testing::AssertionFailure() << "the warehouse did not end after its last crate";
+    if (!MinigameEnds(game)) return ::testing::AssertionFailure() << "the warehouse did not end after its last crate";
     return ::testing::AssertionSuccess();
 }
 
@@ -143,10 +148,7 @@ inline ::testing::AssertionResult PlayThePressThrough(QMX::App::GameSession& gam
             game, [&] { return !alive || press->SceneController()->HeaderText() == "You did it!"; }, 10) ||
         !alive)
         return ::testing::AssertionFailure() << "the press did not say it was done";
-    auto& host = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
-    if (!RunUntil(
-            game, [&] { return !host.IsMinigameInProgress(); }, 20))
-        return ::testing::AssertionFailure() << "the press did not end after its last crate";
+    if (!MinigameEnds(game)) return ::testing::AssertionFailure() << "the press did not end after its last crate";
     return ::testing::AssertionSuccess();
 }
 

@@ -88,20 +88,38 @@ std::size_t Planes(apptest::WindowPlayer& player)
     return 0;
 }
 
-/// The game started in its window on the folder, on the backend; null unless the region shows with nothing over it.
-std::unique_ptr<App::GameSession> StartInTheWindow(const std::filesystem::path& data, backend::BackendService& service)
+/// The game in its window on the folder, on the backend, with the player at it, once the first region shows with
+/// nothing over it; no game when it does not.
+struct InTheWindow
 {
-    auto game = std::make_unique<App::GameSession>(
-        App::GameSessionOptions{.DataDir = data,
-                                .BackendUrl = service.BaseUrl(),
-                                .LocalStoreSecret = service.Options().LocalStoreSecret,
-                                .Pictures = true,
-                                .Window = true});
-    if (!apptest::StartAndWaitUntilPlayable(*game) ||
-        !apptest::RunUntil(*game, [&] { return apptest::CoversGone(*game); }))
-        return nullptr;
-    return game;
-}
+    std::unique_ptr<App::GameSession> Game;
+    std::unique_ptr<apptest::WindowPlayer> Player;
+    Hud::HUDViewController* Hud = nullptr;
+    World::StrategicRegion* First = nullptr;
+
+    InTheWindow(const std::filesystem::path& data, backend::BackendService& service)
+        : Game(std::make_unique<App::GameSession>(
+              App::GameSessionOptions{.DataDir = data,
+                                      .BackendUrl = service.BaseUrl(),
+                                      .LocalStoreSecret = service.Options().LocalStoreSecret,
+                                      .Pictures = true,
+                                      .Window = true}))
+    {
+        if (!apptest::StartAndWaitUntilPlayable(*Game) ||
+            !apptest::RunUntil(*Game, [&] { return apptest::CoversGone(*Game); }))
+            return;
+        Player = std::make_unique<apptest::WindowPlayer>(*Game);
+        Hud = Player->Find<Hud::HUDViewController>();
+        First = apptest::RegionOf(*Player, FirstRegion);
+    }
+    bool Shown() const { return Hud && First; }
+    /// The player leaves before the game goes.
+    void Close()
+    {
+        Player.reset();
+        Game.reset();
+    }
+};
 
 /// The map's toggle between the region and the strategic map, tapped until the map shows `to`.
 void ToggleTheMap(apptest::WindowPlayer& player, World::IWorld& world, Core::MapViewState to)
@@ -137,14 +155,12 @@ void TheRegionsExtractorWorks(apptest::WindowPlayer& player, Hud::HUDViewControl
 void PressWhatTheRegionMade(const std::filesystem::path& data, backend::BackendService& service,
                             const std::filesystem::path& pictures)
 {
-    std::unique_ptr<App::GameSession> session = StartInTheWindow(data, service);
-    ASSERT_NE(session, nullptr) << "the region shows";
-    App::GameSession& game = *session;
-    apptest::WindowPlayer player(game);
-    auto* hud = player.Find<Hud::HUDViewController>();
-    ASSERT_NE(hud, nullptr);
-    World::StrategicRegion* region = apptest::RegionOf(player, FirstRegion);
-    ASSERT_NE(region, nullptr);
+    InTheWindow window(data, service);
+    ASSERT_TRUE(window.Shown()) << "the region shows";
+    App::GameSession& game = *window.Game;
+    apptest::WindowPlayer& player = *window.Player;
+    Hud::HUDViewController* hud = window.Hud;
+    World::StrategicRegion* region = window.First;
     MapObjects::StorageBuffer& buffer = *region->Components().GlobalStorageBuffer;
     MapObjects::Storage& storage = *region->Components().Storage();
     const std::string product =
@@ -233,14 +249,11 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     auto away = std::make_shared<std::atomic<int64_t>>(0);
     std::unique_ptr<backend::BackendService> service =
         apptest::StartBackendAhead(backend::EmbeddedOptions(data.Path()), away);
-    std::unique_ptr<App::GameSession> session = StartInTheWindow(data.Path(), *service);
-    ASSERT_NE(session, nullptr) << "the region shows";
-    App::GameSession& game = *session;
-    apptest::WindowPlayer player(game);
-    auto* hud = player.Find<Hud::HUDViewController>();
-    ASSERT_NE(hud, nullptr);
-    World::StrategicRegion* first = apptest::RegionOf(player, FirstRegion);
-    ASSERT_NE(first, nullptr);
+    InTheWindow window(data.Path(), *service);
+    ASSERT_TRUE(window.Shown()) << "the region shows";
+    apptest::WindowPlayer& player = *window.Player;
+    auto* hud = window.Hud;
+    World::StrategicRegion* first = window.First;
     ASSERT_EQ(first->LevelInformation().Level(), 9) << "the save's level";
     apptest::TutorialGuide guide(player, pictures.Path());
     EXPECT_FALSE(guide.Current()) << "no lesson runs below level 10";
@@ -314,7 +327,7 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     // Back more than four hours later by the backend's clock: the region's own extractor has made its goods, and
     // its production tab plays the workshop press.
     ASSERT_NO_FATAL_FAILURE(apptest::QuitByTheQuestion(player, *hud));
-    session.reset();
+    window.Close();
     away->store(static_cast<int64_t>(RegionExtractorCycle + 600) * 1000);
     ASSERT_NO_FATAL_FAILURE(PressWhatTheRegionMade(data.Path(), *service, pictures.Path()));
     service.reset();
