@@ -1,6 +1,7 @@
 #pragma once
 /// What a person does in the warehouse and the workshop: drags the crates the stage camera shows over the arch
-/// into the drop zone, and taps the press once a crate stands under it.
+/// into the drop zone until none is left, and taps the press once a crate stands under it until every crate is
+/// crushed; the program tests that play them share these steps.
 
 #include <functional>
 

@@ -323,6 +323,12 @@ public:
         // Short of the middle but well on screen (a city near the map's edge): a person taps it where it is.
         if (at.x > 150 && at.y > 150 && at.x < engine::Screen::Width() - 150 && at.y < engine::Screen::Height() - 150)
             return true;
+        // Nearer the screen's edge (the drags of a loaded machine glide on), where the HUD does not cover it.
+        if (at.x > 40 && at.y > 40 && at.x < engine::Screen::Width() - 40 && at.y < engine::Screen::Height() - 40) {
+            MoveTo(at);
+            Frames(2);
+            if (!game_.Project().Get<engine::EventSystem>().IsPointerOverGameObject()) return true;
+        }
         ADD_FAILURE() << "six drags left the place at " << at.x << "," << at.y;
         return false;
     }
