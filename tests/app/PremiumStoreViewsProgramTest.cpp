@@ -1,4 +1,4 @@
-// The premium store's views in the real program with its own backend, in its window, with the mouse: a "finish now"
+// The premium store's views in the real program with its own backend, headless, with the mouse: a "finish now"
 // the diamonds do not pay, its top-up window closed, reveals the hot diamond flash sale, which pops up on the map in
 // the showcase and is bought there in the app store's own window, with its hot bonus; the diamond counter's "+"
 // opens the store on the diamond packs, a tab switch shows the currencies, a product of several packages opens
@@ -225,8 +225,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     apptest::AcceptTerms(data.Path());
     Session s;
     s.pictures = pictures.Path();
-    s.game = std::make_unique<App::GameSession>(
-        App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true, .Window = true});
+    s.game = std::make_unique<App::GameSession>(App::GameSessionOptions{.DataDir = data.Path(), .Pictures = true});
     s.hq = apptest::EnterRegion(*s.game, Bavaria);
     ASSERT_NE(s.hq, nullptr);
     s.game->Project().Get<engine::Input>().SetMousePresent(true);
