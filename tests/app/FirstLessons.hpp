@@ -258,10 +258,19 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     ASSERT_TRUE(
         player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
     // A card off the strip's middle (a car bought since stands there) comes to the middle at the first tap, and is
-    // picked at the next.
+    // picked at the next. The first car is the strip's right end: beyond it, the strip is swiped until it shows.
     ASSERT_TRUE(player.RunUntil([&] { return player.Shown("TargetSelectionViewPicker/Strip/Cars/CarT0Car"); }, 30));
     engine::SceneObject* card = player.Shown("TargetSelectionViewPicker/Strip/Cars/CarT0Car");
     auto* pickable = card->GetComponent<QMX::UI::ScrollSnapPickableCardUI>();
+    engine::SceneObject* display = player.ShownUnder("PickerDisplay", "TargetSelectionView");
+    ASSERT_NE(display, nullptr);
+    for (int swipe = 0; swipe < 6 && !ShownWithin(*card, *display); ++swipe) {
+        const engine::Vec2 middle = WindowPlayer::Middle(*display);
+        const float quarter = display->GetComponent<engine::RectTransform>()->ScreenRect().Width / 4;
+        player.Drag(middle + engine::Vec2{quarter, 0}, middle - engine::Vec2{quarter, 0});
+        player.RunUntil([&] { return ShownWithin(*card, *display); }, 3);
+    }
+    ASSERT_TRUE(ShownWithin(*card, *display)) << "the first car's card shows";
     for (int attempt = 0; attempt < 4 && pickable && !pickable->IsCentered(); ++attempt) {
         ASSERT_TRUE(player.TapUi(*card));
         player.RunUntil([&] { return pickable->IsCentered(); }, 5);

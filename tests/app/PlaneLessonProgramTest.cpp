@@ -290,33 +290,16 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
             second = region;
     ASSERT_NE(second, nullptr) << "a region to open";
     guide.ChooseRegion(second->RegionId());
-    // "Send products from here: pick a product": the first region's details send by plane, and the product the
-    // planning shows beside the region is picked.
-    guide.OnSpecial([&](const Guidance::TutorialPart& part) {
-        if (part.Trigger != Core::TutorialTrigger::ProductSelectorItemPicked ||
-            player.Shown("Pointer_StrategicRegionTargetSelectionProductSelectorFirstItem"))
-            return false;
-        if (hud->CurrentHUDViewState() == Hud::HUDViewState::StrategicRegionTargetSelectionView) {
-            for (auto* mark : player.All<Core::PointableObject>())
-                if (mark->Id() == Core::PointableObjectId::StrategicRegionTargetSelectionProductSelectorFirstItem &&
-                    mark->Object().ActiveInHierarchy()) {
-                    std::cout << "[player] picks the product the planning shows\n";
-                    return player.TapUi(mark->Object());
-                }
-            // The products to send show once the region to send to is picked: the one being opened.
-            std::cout << "[player] picks the region being opened to send to\n";
-            return player.TapWorld(second->Centroid());
-        }
-        engine::SceneObject* send = player.ShownUnder("SendByPlane", "PlaneTransfer");
-        if (!send) return false;
-        std::cout << "[player] sends by plane from the region's details\n";
-        return player.TapUi(*send) &&
-               player.RunUntil(
-                   [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::StrategicRegionTargetSelectionView; },
-                   10);
-    });
     const std::size_t planes = Planes(player);
     ASSERT_TRUE(guide.PlayThrough("RegionalDeliveriesTutorial"));
+    // Each part was played on its pointer, where it showed (the strategic map was open already, and the region
+    // to open is the player's choice): the region's send by plane, the region just opened to send to, the plane,
+    // the product the planning offers and the flight's confirmation.
+    EXPECT_EQ(guide.TapsIn("RegionalDeliveriesTutorial"),
+              (std::vector<std::string>{"region", "RegionActivationButton", "MainRegion", "ExtractorSendButton",
+                                        "SecondRegion", "VehicleSelectorCardsArea",
+                                        "StrategicRegionTargetSelectionProductSelectorFirstItem",
+                                        "StrategicRegionTargetSelectionConfirmButton"}));
     EXPECT_FALSE(guide.Current()) << "the lessons are over";
     EXPECT_NE(second->State(), Core::RegionState::Inactive) << "the lesson opened the second region";
     EXPECT_GT(Planes(player), planes) << "a plane flies to it";

@@ -4,9 +4,9 @@
 // opens the store on the diamond packs, a tab switch shows the currencies, a product of several packages opens
 // their selection, a diamond pack bought there raises the balance on screen, a vehicle is bought for diamonds with
 // the buy button, a reward box's contents open in their window; a new extractor's construction is finished with its
-// speed-up button, and the HUD's vehicle boost button, shown once its premium item is bought, boosts the region's
-// cars. A player of some hours sees the active manager's offer from its notification in the showcase. No text of
-// any of these screens is cut short.
+// speed-up button, its goods are sent by the first car and the one bought, and the HUD's vehicle boost button, shown
+// once its premium item is bought, boosts the region's cars. A player of some hours sees the active manager's offer
+// from its notification in the showcase. No text of any of these screens is cut short.
 
 #include <gtest/gtest.h>
 
@@ -42,17 +42,17 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/controls/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/controls/ScrollRect.hpp"
 #include "hud/construction/ConstructionPlacementView.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
 #include "hud/notifications/SmartNotifications.hpp"
+#include "hud/planning/TargetSelectionMode.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/components/Storage.hpp"
-#include "mapobjects/components/Targetable.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/Purchasable.hpp"
 #include "mapobjects/production/Upgradable.hpp"
@@ -63,10 +63,9 @@
 #include "premium/views/PremiumStoreView.hpp"
 #include "premium/views/SpecialOfferPanels.hpp"
 #include "premium/views/SpecialOfferShowcase.hpp"
-#include "transport/missions/TransportManager.hpp"
-#include "transport/missions/TransportMission.hpp"
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
+#include "ui/widgets/CardPicker.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 #include "ui/widgets/Tabs.hpp"
@@ -426,13 +425,80 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
             ->ProducedProduct()
             ->ProductId();
     extractor->GetComponent<MapObjects::Storage>()->Deposit(beetroot, 5);
-    auto* pick = extractor->Object().GetComponentInChildren<MapObjects::Targetable>(true);
-    auto* hqEnd = s.hq->Object().GetComponentInChildren<MapObjects::Targetable>(true);
-    auto mission = s.Scene().Get<Transport::MissionFactory>().CreateNew(Bavaria, pick->RelatedObjectId(),
-                                                                        {{beetroot, 5}}, *pick, *hqEnd);
-    ASSERT_NE(mission, nullptr);
-    ASSERT_TRUE(s.Scene().Get<Transport::TransportManager>().SendTransportMission(
-        std::move(mission), regionCars->GetAvailableTransporterClosestToPickup(pick->EntrancePosition(), "", 1)));
+
+    // The extractor's send: the strip starts on the golden car bought above, the roomiest ready car. The first car,
+    // beyond the strip's end, is picked, then the golden car, and both go.
+    ASSERT_TRUE(apptest::TapOnTheMap(*s.game, *s.pointer, extractor->Object())) << "a tap on the extractor opens it";
+    ASSERT_TRUE(s.TapUnder("Send", "ExtractorActionDecider"));
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::TargetSelectionView)) << "the send opens the target selection";
+    auto* sending = s.game->Scenes().FindObjectOfType<Hud::TargetSelectionMode>();
+    ASSERT_NE(sending, nullptr);
+    const auto card = [&](const std::string& kind) {
+        return FindActiveUnder(*s.game, "Car" + kind, "TargetSelectionViewPicker");
+    };
+    const auto centred = [&](const std::string& kind) {
+        engine::SceneObject* shown = card(kind);
+        auto* pickable = shown ? shown->GetComponent<UI::ScrollSnapPickableCardUI>() : nullptr;
+        return pickable && pickable->IsCentered();
+    };
+    const auto ready = [&](const std::string& kind) {
+        engine::SceneObject* shown = card(kind);
+        engine::SceneObject* label = shown ? shown->FindChild("AvailableLabelContainer/AvailableLabel") : nullptr;
+        return label ? label->GetComponent<engine::Text>()->GetText() : "<none>";
+    };
+    ASSERT_TRUE(RunUntil(
+        *s.game, [&] { return centred("T2PremiumCar"); }, 20))
+        << "the strip stands on the golden car";
+    engine::SceneObject* display = FindActiveUnder(*s.game, "PickerDisplay", "TargetSelectionView");
+    ASSERT_NE(display, nullptr);
+    const auto seen = [&](const std::string& kind) {
+        engine::SceneObject* shown = card(kind);
+        return shown && apptest::ShownWithin(*shown, *display);
+    };
+    // A card the strip does not show is brought in by swiping the strip, as a player looks along it for the car
+    // they want; shown, a tap brings it to the middle and the next picks it.
+    const auto pick = [&](const std::string& kind, float towards) {
+        const std::size_t before = std::count(sending->ChosenVehicles().begin(), sending->ChosenVehicles().end(), kind);
+        const engine::Rect strip = display->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Vec2 middle{strip.X + strip.Width / 2, strip.Y + strip.Height / 2};
+        for (int swipe = 0; swipe < 6 && !seen(kind); ++swipe) {
+            s.Wait(400);
+            s.pointer->Drag(middle + engine::Vec2{towards * strip.Width / 4, 0},
+                            middle - engine::Vec2{towards * strip.Width / 4, 0}, 20);
+            RunUntil(
+                *s.game, [&] { return seen(kind); }, 3);
+        }
+        for (int tap = 0; tap < 3 && seen(kind) && !centred(kind); ++tap) {
+            if (!s.Tap(*card(kind))) return false;
+            RunUntil(
+                *s.game, [&] { return centred(kind); }, 10);
+        }
+        // The card counts the picked car out of those ready.
+        const std::string left =
+            std::to_string(regionCars->GetAvailableTransportersCount(kind) - static_cast<int>(before) - 1) + " / ";
+        if (!centred(kind) || !s.Tap(*card(kind))) return false;
+        return RunUntil(
+            *s.game,
+            [&] {
+                return std::count(sending->ChosenVehicles().begin(), sending->ChosenVehicles().end(), kind) ==
+                           static_cast<std::ptrdiff_t>(before + 1) &&
+                       ready(kind).starts_with(left);
+            },
+            10);
+    };
+    // The first kind of all stands at the strip's right end (a swipe to the left brings it in); the golden car
+    // back to its left.
+    ASSERT_TRUE(pick("T0Car", 1)) << "the first car's pick takes: " << ready("T0Car");
+    ASSERT_TRUE(pick("T2PremiumCar", -1)) << "the golden car's pick takes: " << ready("T2PremiumCar");
+    EXPECT_EQ(sending->ChosenVehicles(), (std::vector<std::string>{"T0Car", "T2PremiumCar"}));
+    std::vector<Transport::TransporterVehicle*> chosen = sending->ChosenTransporters();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(s.Picture("premium-car-send"), NothingCut) << "texts cut short in the send";
+    ASSERT_TRUE(s.TapUnder("Confirm", "TargetSelectionView"));
+    ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView)) << "sent, back to the map";
+    for (Transport::TransporterVehicle* car : chosen)
+        EXPECT_NE(car->CurrentState(), Core::TransporterState::Ready)
+            << car->TransporterDefinitionData().VehicleTypeId() << " goes";
     const auto onTheRoad = [&] {
         std::vector<Transport::TransporterVehicle*> cars;
         for (Transport::TransporterVehicle* car : regionCars->SpawnedTransporterVehicles())

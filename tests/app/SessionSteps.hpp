@@ -140,6 +140,15 @@ inline bool CoversGone(QMX::App::GameSession& game)
            !FindActiveUnder(game, "BenchmarkCover", "BenchmarkCanvas");
 }
 
+/// Whether the screen shows `element` whole within `frame` (a card of a strip within the strip's display): not
+/// while it lies beyond the strip's ends.
+inline bool ShownWithin(const engine::SceneObject& element, const engine::SceneObject& frame)
+{
+    const engine::Rect r = QMX::UI::SeenRect(*element.GetComponent<engine::RectTransform>());
+    const engine::Rect f = frame.GetComponent<engine::RectTransform>()->ScreenRect();
+    return r.Width > 1 && r.X >= f.X && r.X + r.Width <= f.X + f.Width;
+}
+
 /// Once the element shows and has stopped moving (windows pop and modes slide in), the mouse comes to rest on its
 /// middle and clicks it, as a player's would; false when the element went away first.
 inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, engine::SceneObject& target)

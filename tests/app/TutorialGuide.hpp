@@ -81,6 +81,27 @@ public:
     /// The region the player picks where a lesson leaves the choice to them.
     void ChooseRegion(int32_t regionId) { region_ = regionId; }
 
+    /// What the player tapped to play a part: the name of the pointer's target, "cut out" and the element's
+    /// name, or "region" for the region it chose.
+    struct Tapped
+    {
+        Step At;
+        std::string What;
+        friend bool operator==(const Tapped&, const Tapped&) = default;
+    };
+    /// The taps that played the parts of one tutorial, in order.
+    std::vector<std::string> TapsIn(const std::string& tutorialId) const
+    {
+        std::vector<std::string> taps;
+        // A tap made again on the same part's target (the first one opened nothing) counts once.
+        const Tapped* last = nullptr;
+        for (const Tapped& tap : taps_) {
+            if (tap.At.Tutorial == tutorialId && !(last && *last == tap)) taps.push_back(tap.What);
+            last = &tap;
+        }
+        return taps;
+    }
+
     /// Plays until `tutorialId` is finished, whatever runs before it; false (with a failure) when a part stays.
     bool PlayThrough(const std::string& tutorialId, int maxParts = 80)
     {
@@ -138,6 +159,14 @@ private:
         auto* group = pointer ? pointer->GetComponent<engine::CanvasGroup>() : nullptr;
         if (!pointer || (group && group->Alpha() == 0)) return std::nullopt;
         return WindowPlayer::Middle(*pointer);
+    }
+    /// The shown element that carries `id`'s mark.
+    engine::SceneObject* Marked(QMX::Core::PointableObjectId id) const
+    {
+        for (auto* mark : player_.All<QMX::Core::PointableObject>())
+            if (mark->Id() == id && mark->Object().ActiveInHierarchy() && !mark->Object().IsDestroying())
+                return &mark->Object();
+        return nullptr;
     }
     /// The element cut out of the overlay, where it is shown.
     engine::SceneObject* CutOut(QMX::Core::PointableObjectId id) const
@@ -251,39 +280,54 @@ private:
             for (auto* region : player_.Game().Scenes().FindObjectsOfType<QMX::World::StrategicRegion>(false))
                 if (std::stoi(region->Id()) == *region_) { // ids are numbers, padded
                     Say("taps the region it chose, " + region->Id(), player_.ScreenOf(region->Centroid()));
+                    Record(part, "region");
                     return player_.TapWorld(region->Centroid());
                 }
         }
         std::optional<engine::Vec2> onMap;
+        QMX::Core::PointableObjectId onMapId = QMX::Core::PointableObjectId::Undefined;
         for (const QMX::Core::PointableObjectId id : part.PointableElements) {
             const std::optional<engine::Vec2> at = PointerAt(id);
             if (!at) continue;
             if (IsMapObject(id)) {
-                if (!onMap) onMap = at;
+                if (!onMap) {
+                    onMap = at;
+                    onMapId = id;
+                }
                 continue;
             }
+            // The pointer stands on the element the part asks the player to tap.
+            engine::SceneObject* marked = Marked(id);
+            EXPECT_TRUE(marked && Inside(*at, QMX::UI::SeenRect(*marked->GetComponent<engine::RectTransform>())))
+                << QMX::Core::EnumName(id) << "'s pointer at " << at->x << ", " << at->y << " is not on "
+                << (marked ? marked->Name() : "anything shown");
             Say("taps the pointer at " + std::string(QMX::Core::EnumName(id)), *at);
+            Record(part, std::string(QMX::Core::EnumName(id)));
             player_.Click(*at);
             ConfirmIfAsked();
             return true;
         }
         if (engine::SceneObject* cut = CutOut(part.UnmaskElementId)) {
             Say("taps what the overlay cuts out, " + cut->Name(), WindowPlayer::Middle(*cut));
+            Record(part, "cut out " + cut->Name());
             player_.TapUi(*cut);
             ConfirmIfAsked();
             return true;
         }
         if (onMap) {
-            // A window left open from the part before covers the map: the player closes it first.
+            // A window left open from the part before covers the map: the player closes it first. A planning
+            // mode is not in the way: its other end is chosen on the map.
             auto* hud = player_.Find<QMX::Hud::HUDViewController>();
-            if (hud && hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView) {
+            if (hud && hud->CurrentHUDViewState() != QMX::Hud::HUDViewState::MapView &&
+                !ChoosesOnTheMap(hud->CurrentHUDViewState())) {
                 if (!mayClose) return false;
                 Say("closes the open view to reach the map", *onMap);
                 player_.Back();
                 player_.RunUntil([&] { return hud->CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 5);
                 return true;
             }
-            Say("taps the pointer on the map", *onMap);
+            Say("taps the pointer on the map at " + std::string(QMX::Core::EnumName(onMapId)), *onMap);
+            Record(part, std::string(QMX::Core::EnumName(onMapId)));
             player_.Click(*onMap);
             return true;
         }
@@ -309,6 +353,23 @@ private:
     static void Say(const std::string& what, engine::Vec2 at)
     {
         std::cout << "[guide] " << what << " (" << at.x << ", " << at.y << ")\n";
+    }
+
+    static bool Inside(engine::Vec2 at, const engine::Rect& r)
+    {
+        return at.x >= r.X && at.x <= r.X + r.Width && at.y >= r.Y && at.y <= r.Y + r.Height;
+    }
+
+    static bool ChoosesOnTheMap(QMX::Hud::HUDViewState state)
+    {
+        return state == QMX::Hud::HUDViewState::TargetSelectionView ||
+               state == QMX::Hud::HUDViewState::StrategicRegionTargetSelectionView;
+    }
+
+    void Record(const QMX::Guidance::TutorialPart& part, std::string what)
+    {
+        if (const std::optional<Step> at = Current(); at && CurrentPart() == &part)
+            taps_.push_back({*at, std::move(what)});
     }
 
     static bool IsMapObject(QMX::Core::PointableObjectId id)
@@ -340,6 +401,7 @@ private:
     std::function<void(const QMX::Guidance::TutorialPart& part)> watch_;
     std::optional<int32_t> region_;
     std::set<std::string> pictured_;
+    std::vector<Tapped> taps_;
 };
 
 } // namespace apptest

@@ -180,6 +180,12 @@ StrategicRegionStateDetailsView& Opened(engine::SceneObject& parent, const Strat
     engine::UiBuilder send = content.Child("PlaneTransfer");
     send.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({10, 10}).Size({1000, 110});
     view.sendAction = &SetDestinationActionViewUI::Build(send, kAction, "SendByPlane");
+    // The same send action as an extractor's, and the lessons point at it by the same mark.
+    if (auto* button = view.sendAction->GetParts().ReadyStateContent->GetComponentInChildren<engine::Button>(true)) {
+        UI::MarkForTutorial(button->Object(), Core::PointableObjectId::ExtractorSendButton,
+                            Core::PointablePointerType::Tap, services.Bus);
+        UI::KeepUsableForTutorial(*button, Core::TutorialTrigger::TargetSelectionViewStarted);
+    }
     // The way to the region's production, in the title bar beside the close button, from the tier whose first
     // level starts the region-wide extractor.
     engine::UiBuilder gate = content.Child("ProductionTabGate");

@@ -266,7 +266,10 @@ void StrategicRegion::SendStateAnalytics(const std::string& action) const
 
 void StrategicRegion::AddPointable(Core::PointableObjectId id)
 {
-    Core::AddTutorialPointableToObject(Object(), id, Core::PointablePointerType::Tap, services_.Bus);
+    // On the region's middle, where a pointer shows the player where to tap, not at the map's origin.
+    engine::SceneObject* centroid = Object().FindChild("Centroid");
+    Core::AddTutorialPointableToObject(centroid ? *centroid : Object(), id, Core::PointablePointerType::Tap,
+                                       services_.Bus);
 }
 
 void StrategicRegion::UnlockRegion(bool forceUnlock)

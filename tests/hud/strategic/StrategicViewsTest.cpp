@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/contracts/TutorialMarks.hpp"
 #include "economy/effects/EffectDefinitions.hpp"
 #include "economy/effects/EffectLevelScaling.hpp"
 #include "economy/effects/EffectSystemFixture.hpp"
@@ -280,6 +281,13 @@ TEST_F(StrategicViewsTest, AnOpenedRegionSendsByPlaneFromItsDetails)
     Step();
     TapRegion(1);
     const std::string send = "OpenedRegionDetails/PlaneTransfer/SetDestination/ReadyState/SendByPlane";
+    // The lessons point at it as at an extractor's send, and it stays usable while a lesson waits for the send.
+    const auto marks = Core::FindPointables(*Find(*Details(), send), Core::PointableObjectId::ExtractorSendButton);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks.front()->PointerType(), Core::PointablePointerType::Tap);
+    const auto* usable = Find(*Details(), send)->GetComponent<Core::TutorialSelectable>();
+    ASSERT_NE(usable, nullptr);
+    EXPECT_EQ(usable->ActiveForExpectedTrigger(), Core::TutorialTrigger::TargetSelectionViewStarted);
     Tap(*Find(*Details(), send));
     Step(4);
     EXPECT_EQ(hud.Controller->CurrentHUDViewState(), HUDViewState::ObjectDetailsView) << "nothing stored to send";

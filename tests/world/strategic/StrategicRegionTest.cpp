@@ -1,6 +1,7 @@
 #include "world/strategic/StrategicRegion.hpp"
 
 #include "StrategicFixture.hpp"
+#include "core/contracts/TutorialMarks.hpp"
 #include "core/shared/Errors.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
@@ -85,6 +86,26 @@ TEST_F(Lifecycle, ALaterRegionOpensOnceItsNeedsAreDeliveredOnTheStrategicMap)
     EXPECT_EQ(analytics.Actions().back(), "finish_expansion");
     EXPECT_EQ(stats.global.Map->RegionsOpened, 2);
     EXPECT_EQ(Region(2).Components().Storage()->GetStoredProducts().size(), 0u) << "the needs were consumed";
+}
+
+TEST_F(Lifecycle, TheLessonsPointAtTheFirstTwoRegionsOpenedOnTheirMiddles)
+{
+    Region(1).UnlockRegion(false);
+    world->TransitionToView(MapViewState::Global);
+    SetUpOpening(2);
+    const std::vector<std::pair<int32_t, Core::PointableObjectId>> marks{{1, Core::PointableObjectId::MainRegion},
+                                                                         {2, Core::PointableObjectId::SecondRegion}};
+    for (const auto& [id, mark] : marks) {
+        const std::vector<Core::PointableObject*> found = Core::FindPointables(Region(id).Object(), mark);
+        ASSERT_EQ(found.size(), 1u) << id;
+        const engine::Vec3 at = found.front()->Object().Transform().Position();
+        const engine::Vec3 middle = Region(id).Centroid();
+        EXPECT_NEAR(at.x, middle.x, 1e-3) << id;
+        EXPECT_NEAR(at.y, middle.y, 1e-3) << id;
+    }
+    for (const int32_t id : {3, 4})
+        for (const auto& [_, mark] : marks)
+            EXPECT_TRUE(Core::FindPointables(Region(id).Object(), mark).empty()) << id << " was not opened";
 }
 
 TEST_F(Lifecycle, ForcedUnlockPassesThroughOpeningInOneCall)
