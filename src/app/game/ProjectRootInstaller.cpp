@@ -213,20 +213,24 @@ private:
 };
 
 /// Analytics flushes when the game loses the focus and pushes "session_end" with a last flush when the run ends.
-/// Analytics is process-wide: a later run in the same process (tests) finds it started by an earlier one, whose
-/// backend sink went with that run's client, so it leaves it alone.
+/// Analytics is process-wide and its backend sink sends through this run's client: made after the client and gone
+/// before it, this ends the analytics' session, so a later run in the same process (tests) starts it afresh.
 class AnalyticsAppEvents final
 {
 public:
-    AnalyticsAppEvents(ApplicationEvents& events, Online::QmxAnalytics& analytics)
+    AnalyticsAppEvents(ApplicationEvents& events, Online::QmxAnalytics& analytics, Online::PlayfabClient&)
+        : analytics_(analytics)
     {
-        if (analytics.IsInitialized()) return;
         focused_ =
             events.Focused.Subscribe([&analytics](bool focused) { analytics.OnApplicationFocusChanged(focused); });
         quitting_ = events.Quitting.Subscribe([&analytics] { analytics.OnApplicationQuitting(); });
     }
+    ~AnalyticsAppEvents() { analytics_.EndSession(); }
+    AnalyticsAppEvents(const AnalyticsAppEvents&) = delete;
+    AnalyticsAppEvents& operator=(const AnalyticsAppEvents&) = delete;
 
 private:
+    Online::QmxAnalytics& analytics_;
     engine::Subscription focused_, quitting_;
 };
 
@@ -649,7 +653,8 @@ void ProjectRootInstaller::BindBackendClients(engine::Container& c)
     });
     c.BindSingle<Online::IOnlinePlatform, Online::PlayfabClient>();
     c.BindSingle<AnalyticsAppEvents>([](engine::Resolver& r) {
-         return std::make_unique<AnalyticsAppEvents>(r.Get<ApplicationEvents>(), Online::QmxAnalytics::Instance());
+         return std::make_unique<AnalyticsAppEvents>(r.Get<ApplicationEvents>(), Online::QmxAnalytics::Instance(),
+                                                     r.Get<Online::PlayfabClient>());
      }).NonLazy();
     c.BindSingle<PlayfabClientStart>(
         [](engine::Resolver& r) { return std::make_unique<PlayfabClientStart>(r.Get<Online::PlayfabClient>()); });

@@ -35,6 +35,14 @@ public:
         sinks_.push_back(std::move(sink));
     }
 
+    /// The sinks go (their session ended); what comes next waits in the early queue for the next sinks.
+    void RemoveSinks()
+    {
+        std::lock_guard lock(mutex_);
+        sinks_.clear();
+        if (!earlyQueue_) earlyQueue_.emplace();
+    }
+
     /// Any thread.
     void WriteEvent(const T& item)
     {

@@ -52,7 +52,7 @@ QmxAnalytics::QmxAnalytics(const engine::IDeviceClock& device, const engine::IMo
 
 QmxAnalytics::~QmxAnalytics()
 {
-    lifetime_.End();
+    lifetime_->End();
 }
 
 QmxAnalytics& QmxAnalytics::Instance()
@@ -73,9 +73,20 @@ void QmxAnalytics::Initialize(EventLevel minimumLevel, std::shared_ptr<Analytics
     loop_ = LoopProcessing();
 }
 
+void QmxAnalytics::EndSession()
+{
+    queueInternal_.RemoveSinks();
+    queueMarketing_.RemoveSinks();
+    lifetime_->End();
+    lifetime_ = std::make_unique<LifetimeCancellation>();
+    loop_ = {};
+    areNewEventsAccepted_ = true;
+    initialized_ = false;
+}
+
 engine::Task<> QmxAnalytics::LoopProcessing()
 {
-    const engine::CancellationToken gone = lifetime_.Token();
+    const engine::CancellationToken gone = lifetime_->Token();
     for (;;) {
         // Real time counted in the frame loop's pump: it runs on the main thread, and only while frames run.
         co_await engine::Delay(std::chrono::seconds(FlushIntervalSec), gone);

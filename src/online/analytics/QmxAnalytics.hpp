@@ -48,6 +48,9 @@ public:
     void Initialize(EventLevel minimumLevel, std::shared_ptr<AnalyticsSink> internalSink,
                     std::shared_ptr<AnalyticsSink> marketingSink);
     bool IsInitialized() const { return initialized_.load(); }
+    /// The end of the game session that initialised it: the sinks go with the backend client they send through,
+    /// and a later session in the same process (the tests run several) initialises it afresh.
+    void EndSession();
     EventLevel MinimumEventLevel() const { return minimumLevel_.load(); }
     /// What switches the log bridge on or off (wired by the installer).
     void SetLogBridgeSwitch(std::function<void(bool)> onOff) { logBridge_ = std::move(onOff); }
@@ -121,7 +124,8 @@ private:
     std::atomic<bool> initialized_{false};
     std::function<void(bool)> logBridge_;
     engine::Task<> loop_;
-    LifetimeCancellation lifetime_; // last: ends the loop before the paths go
+    // Last: ends the loop before the paths go. Renewed at a session's end, whose loop it ends.
+    std::unique_ptr<LifetimeCancellation> lifetime_ = std::make_unique<LifetimeCancellation>();
 };
 
 } // namespace QMX::Online

@@ -198,6 +198,27 @@ TEST_F(QmxAnalyticsTest, TheLoopFlushesEveryFifteenSecondsOfRunningGame)
     EXPECT_EQ(scheduler.PendingWaits(), 0u) << "the loop ends with its queue";
 }
 
+TEST_F(QmxAnalyticsTest, ASessionsEndLetsTheNextSessionStartItWithItsOwnSinks)
+{
+    Start();
+    analytics->PushTelemetryEvent("first_session");
+    analytics->FlushAndStopProcessing(); // the first session ended on the crash screen
+    EXPECT_EQ(scheduler.PendingWaits(), 1u);
+    analytics->EndSession();
+    EXPECT_FALSE(analytics->IsInitialized());
+    EXPECT_EQ(scheduler.PendingWaits(), 0u) << "the first session's loop ends with it";
+
+    analytics->PushTelemetryEvent("between");
+    auto nextInternal = std::make_shared<RecordingSink>();
+    auto nextMarketing = std::make_shared<RecordingSink>();
+    analytics->Initialize(EventLevel::Telemetry, nextInternal, nextMarketing);
+    analytics->PushTelemetryEvent("second_session");
+    Flush();
+    EXPECT_EQ(internal->Names(), (std::vector<std::string>{"first_session"})) << "the old sinks hear nothing more";
+    EXPECT_EQ(nextInternal->Names(), (std::vector<std::string>{"second_session", "between"}));
+    EXPECT_EQ(scheduler.PendingWaits(), 1u) << "one loop, the second session's";
+}
+
 TEST_F(QmxAnalyticsTest, FocusLossAndQuitFlushAtOnce)
 {
     Start();
