@@ -199,7 +199,8 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     ASSERT_TRUE(player.Tap("MapButtons/ViewToggle"));
     auto* world = scene.Get<World::WorldSlot>().Value;
     ASSERT_TRUE(player.RunUntil([&] { return world->CurrentMapViewState() == Core::MapViewState::Global; }, 20));
-    player.Frames(90);
+    // Both pictures from one camera: on a loaded machine the toggle's flight may still be on its way.
+    apptest::SettleCamera(game);
     ASSERT_TRUE(clouds->Object().ActiveSelf());
     ASSERT_FALSE(clouds->Clouds().empty());
     const engine::Vec3 drifting = clouds->Clouds().front()->Transform().Position();
