@@ -1,8 +1,8 @@
 // The whole game in this process: start-up to the strategic map (headless), one frame of the strategic map of a
-// new game in a window (the committed regions, or a synthetic world of 1,000), one frame of a built region with
-// ten buildings, five cars on the road and a processor's details open at 1280x720 (drawn in memory by the
-// software renderer, or in a window by OpenGL), the same frame with the camera where the woods show each of
-// their three levels of detail, and an autosave of that game.
+// new game in a window (the committed regions, or a synthetic world of 1,000; handed over, or drawn), one frame of a
+// built region with ten buildings, five cars on the road and a processor's details open at 1280x720 (drawn in memory by
+// the software renderer, or in a window by OpenGL), the same frame with the camera where the woods show each of their
+// three levels of detail, and an autosave of that game.
 
 #include <algorithm>
 #include <chrono>
@@ -267,10 +267,20 @@ void FramePercentiles(benchmark::State& state, std::vector<double> ms)
 
 std::unique_ptr<BusyRegion>& Busy();
 
+/// Waits until the window's frame is drawn: reading a pixel back finishes what the driver queued, as a window
+/// system's swap does. SDL's offscreen display swaps at once, so without it a frame is only handed over.
+void WaitUntilDrawn()
+{
+    SDL_Renderer* sdl = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+}
+
 /// One frame of a new game's strategic map in the window while the camera pans (every plate is placed again),
 /// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions, once the first start's
-/// device timing has put its cover away.
-void StrategicMapFrame(benchmark::State& state, int cols, int rows)
+/// device timing has put its cover away; `drawn` waits for each frame to be drawn, not only handed over.
+void StrategicMapFrame(benchmark::State& state, int cols, int rows, bool drawn)
 {
     Busy().reset();
     UseOpenGlWindow();
@@ -299,6 +309,7 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
         return;
     }
     const engine::Vec3 at = camera->CameraPosition();
+    if (drawn) WaitUntilDrawn(); // what the frames before queued is not the first measured frame's
     std::vector<double> ms;
     int frame = 0;
     for (auto _ : state) {
@@ -308,6 +319,7 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
         camera->CenterCameraOn({at.x + shift, at.y + 0.5f * shift}, false);
         const auto start = std::chrono::steady_clock::now();
         game.RunFrame();
+        if (drawn) WaitUntilDrawn();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     FramePercentiles(state, std::move(ms));
@@ -316,8 +328,15 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows)
     WorldDrawCounters(state, game);
     game.Quit();
 }
-BENCHMARK_CAPTURE(StrategicMapFrame, committed, 0, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
-BENCHMARK_CAPTURE(StrategicMapFrame, synthetic1000, 40, 25)
+BENCHMARK_CAPTURE(StrategicMapFrame, committed, 0, 0, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK_CAPTURE(StrategicMapFrame, synthetic1000, 40, 25, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK_CAPTURE(StrategicMapFrame, committed_drawn, 0, 0, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(600);

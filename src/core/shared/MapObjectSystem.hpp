@@ -3,8 +3,8 @@
 /// The registry of the map objects spawned in a game, by id. Generic over the map-object type, which lives
 /// above this layer and only needs an `Id()`.
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "core/shared/Errors.hpp"
 
@@ -14,7 +14,7 @@ template <class TMapObject> class IMapObjectSystemInformation
 {
 public:
     virtual ~IMapObjectSystemInformation() = default;
-    virtual const std::map<std::string, TMapObject*>& SpawnedMapObjects() const = 0;
+    virtual const std::unordered_map<std::string, TMapObject*>& SpawnedMapObjects() const = 0;
     /// None for an unknown id.
     virtual TMapObject* GetMapObjectById(const std::string& id) const = 0;
 };
@@ -31,7 +31,7 @@ public:
 template <class TMapObject> class MapObjectSystem final : public IMapObjectSystemManipulation<TMapObject>
 {
 public:
-    const std::map<std::string, TMapObject*>& SpawnedMapObjects() const override { return spawned_; }
+    const std::unordered_map<std::string, TMapObject*>& SpawnedMapObjects() const override { return spawned_; }
 
     TMapObject* GetMapObjectById(const std::string& id) const override
     {
@@ -41,9 +41,8 @@ public:
 
     void RegisterMapObject(TMapObject& mapObject) override
     {
-        const std::string id = mapObject.Id();
-        if (!spawned_.try_emplace(id, &mapObject).second)
-            throw ArgumentError("An item with the same key has already been added. Key: " + id, "key");
+        const auto [at, added] = spawned_.try_emplace(mapObject.Id(), &mapObject);
+        if (!added) throw ArgumentError("An item with the same key has already been added. Key: " + at->first, "key");
     }
 
     void UnregisterMapObject(TMapObject& mapObject) override
@@ -54,7 +53,8 @@ public:
     }
 
 private:
-    std::map<std::string, TMapObject*> spawned_;
+    // By id only, never walked in order: a big order registers thousands of cars at once.
+    std::unordered_map<std::string, TMapObject*> spawned_;
 };
 
 } // namespace QMX::Core

@@ -15,9 +15,10 @@ namespace engine {
 struct Renderer::ProjectionCache
 {
     Mat4 ViewProjection;
-    float ViewportX = 0, ViewportY = 0, ViewportW = 0, ViewportH = 0, TargetHeight = 0;
+    float ViewportX = 0, ViewportY = 0, ViewportW = 0, ViewportH = 0, TargetWidth = 0, TargetHeight = 0;
     std::uint64_t GeometryVersion = 0;
     bool Orthographic = false;
+    bool CutAtEdges = false;                  // triangles reaching past the target were cut at its edges
     std::optional<LensDistortion> Distortion; // the bending the vertices were projected with
     bool Valid = false;
     std::vector<SDL_Vertex> Vertices;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.hpp"
+#include "engine/render/EdgeCut.hpp"
 #include "engine/render/ProjectionCache.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Renderer.hpp"
@@ -123,6 +124,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
             if (volume->Profile.LensDistortion && volume->Profile.LensDistortion->IsActive())
                 distortion = volume->Profile.LensDistortion;
     const Vec3 forward = cam.Forward();
+    const bool cutAtEdges = !device.IsSoftware();
     items_.clear();
     for (Renderer* r : RenderRegistry::Instance().Renderers()) {
         if (!r->IsActiveAndEnabled() || !(camera.CullingMask & (1u << r->Object().Layer()))) continue;
@@ -150,7 +152,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
             ++stats_.Culled;
             continue;
         }
-        Project(r, cam, vp, targetHeight, distortion);
+        Project(r, cam, vp, targetHeight, distortion, cutAtEdges);
         const auto& cache = r.Cache();
         if (cache.Indices.empty()) continue;
         stats_.Triangles += cache.Indices.size() / 3;
@@ -174,14 +176,15 @@ bool SameDistortion(const std::optional<LensDistortion>& a, const std::optional<
 } // namespace
 
 void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight,
-                           const std::optional<LensDistortion>& distortion)
+                           const std::optional<LensDistortion>& distortion, bool cutAtEdges)
 {
     auto& cache = r.Cache();
     const WorldGeometry& g = r.Geometry();
     const Rect px = cam.PixelRect();
     if (cache.Valid && cache.GeometryVersion == g.Version && cache.ViewProjection == vp && cache.ViewportX == px.X &&
         cache.ViewportY == px.Y && cache.ViewportW == px.Width && cache.ViewportH == px.Height &&
-        cache.TargetHeight == targetHeight && cache.Orthographic == cam.Orthographic &&
+        cache.TargetWidth == static_cast<float>(cam.TargetWidth) && cache.TargetHeight == targetHeight &&
+        cache.Orthographic == cam.Orthographic && cache.CutAtEdges == cutAtEdges &&
         SameDistortion(cache.Distortion, distortion))
         return;
     ++stats_.Reprojected;
@@ -190,7 +193,9 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     cache.ViewportY = px.Y;
     cache.ViewportW = px.Width;
     cache.ViewportH = px.Height;
+    cache.TargetWidth = static_cast<float>(cam.TargetWidth);
     cache.TargetHeight = targetHeight;
+    cache.CutAtEdges = cutAtEdges;
     cache.GeometryVersion = g.Version;
     cache.Orthographic = cam.Orthographic;
     cache.Distortion = distortion;
@@ -241,14 +246,8 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
             if (inA != inB) {
                 const float s = (nearW - ca.w) / (cb.w - ca.w);
                 const Vec4 c = ca + (cb - ca) * s;
-                SDL_Vertex v;
+                SDL_Vertex v = Between(cache.Vertices[a], cache.Vertices[b], s);
                 v.position = map(c);
-                const SDL_Vertex &va = cache.Vertices[a], &vb = cache.Vertices[b];
-                const auto mix = [s](Uint8 x, Uint8 y) { return static_cast<Uint8>(x + (y - x) * s + 0.5f); };
-                v.color = {mix(va.color.r, vb.color.r), mix(va.color.g, vb.color.g), mix(va.color.b, vb.color.b),
-                           mix(va.color.a, vb.color.a)};
-                v.tex_coord = {va.tex_coord.x + (vb.tex_coord.x - va.tex_coord.x) * s,
-                               va.tex_coord.y + (vb.tex_coord.y - va.tex_coord.y) * s};
                 cache.Vertices.push_back(v);
                 poly[count++] = static_cast<int>(cache.Vertices.size() - 1);
             }
@@ -265,6 +264,9 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
             v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
         }
     }
+    // SDL's software renderer clips as it fills, and covers a target's last row and column by its own rule.
+    if (cutAtEdges)
+        CutAtTargetEdges(cache.Vertices, cache.Indices, cut_, static_cast<float>(cam.TargetWidth), targetHeight);
 }
 
 void RenderSystem::Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v,

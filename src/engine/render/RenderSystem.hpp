@@ -48,7 +48,7 @@ private:
     };
 
     void Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight,
-                 const std::optional<LensDistortion>& distortion);
+                 const std::optional<LensDistortion>& distortion, bool cutAtEdges);
     void Flush(SDL_Renderer* sdl);
     void Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
 
@@ -60,6 +60,7 @@ private:
     Texture* batchTexture_ = nullptr;
     RenderStats stats_;
     std::vector<Vec4> clip_;
+    std::vector<int> cut_; // the indices of triangles cut at the target's edges, swapped in
     std::vector<BlurRequest> blurs_;
 };
 
