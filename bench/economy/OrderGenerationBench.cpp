@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "economy/currencies/CurrencySystem.hpp"
 #include "economy/orders/OrderFakes.hpp"
+#include "economy/orders/ProductOrderSignals.hpp"
 #include "economy/orders/ProductOrderConfig.hpp"
 #include "economy/orders/ProductOrderFactory.hpp"
 #include "economy/orders/ProductOrderNeedsGenerator.hpp"
@@ -49,6 +51,10 @@ struct CommittedContent
     {
         l10n.LoadFromAssets(store);
         world.Current = 1;
+        // The statistics follow currencies and claimed orders, whose systems declare them in the game.
+        kit.Bus.Declare<CurrencyChangedSignal>(true);
+        kit.Bus.Declare<ProductOrderClaimedSignal>(true);
+        kit.Bus.Declare<ProductOrderRerolledSignal>(true);
         definitions = std::make_unique<QMX::MapObjects::ProductionDefinitions>(store, l10n);
         products.BindInstance<engine::SignalBus>(kit.Bus);
         products.BindInstance(l10n);

@@ -6,28 +6,15 @@
 //   peer encodes the same records already built;
 // - StashQueueLoad: the same bytes decoded and rebuilt into the queue; the peer decodes only.
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "core/geometry/extensions/Extensions.hpp"
-#include "core/time/IMonotonicTimeProvider.hpp"
-#include "core/time/ITimeSystem.hpp"
-#include "economy/currencies/CurrencyDefinitions.hpp"
-#include "economy/currencies/CurrencySystem.hpp"
-#include "economy/dropstashes/DropStashFactory.hpp"
-#include "economy/dropstashes/DropStashSystem.hpp"
-#include "economy/effects/IEffectSystem.hpp"
-#include "economy/rewards/RewardInstaller.hpp"
-#include "economy/shared/IWorldRegions.hpp"
-#include "engine/di/Container.hpp"
-#include "engine/signals/SignalBus.hpp"
+#include "economy/rewardfakes/StashFakes.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
-#include "support/fakes/FakeClock.hpp"
-#include "support/fakes/FakeWallet.hpp"
 
 namespace {
 
@@ -36,73 +23,18 @@ using namespace QMX::Economy;
 using Core::CurrencyType;
 using Core::DropStashType;
 
-using BenchClock = qmxtest::FakeClock;
-
-struct Diamonds final : IPremiumCurrencyGrants
+/// The game scene's rewards and boxes over the tests' stand-ins, in a playable region of level 12.
+struct Scene : rewardtest::StashKit
 {
-    void GrantDiamonds(int32_t, Core::DiamondGrantReason, std::function<void(bool)> done) override { done(true); }
-};
-
-struct NoEffects final : IEffectSystem
-{
-    std::optional<std::vector<EffectPtr>> GetOwnedEffects(std::string_view) const override { return std::nullopt; }
-    std::vector<EffectPtr> GetActiveExpirableEffects() const override { return {}; }
-    float GetValueForEffect(Core::ApplicableGameProperty, Core::EffectValueType, std::optional<std::string_view>,
-                            double) const override
-    {
-        return 0.1f;
-    }
-    void RegisterEffect(const EffectPtr&) override {}
-    void UnregisterEffect(const IEffect&) override {}
-    void UnregisterEffect(std::string_view) override {}
-    EffectChangeTimeline GetEffectChangeTimeline(const ApplicableGamePropertySet&, double start, double) const override
-    {
-        return EffectChangeTimeline(start, {});
-    }
-};
-
-struct OneRegion final : IWorldRegions
-{
-    std::optional<int32_t> CurrentRegionId() const override { return 1; }
-    std::vector<StrategicRegionInfo> StrategicRegions() const override
-    {
-        return {{1, Core::RegionState::Playable, 12, "One"}};
-    }
-};
-
-/// The game scene's rewards and boxes over stand-ins for what is not built yet.
-struct Scene
-{
-    engine::SignalBus bus;
-    BenchClock clock;
-    qmxtest::FakeWallet balances;
-    Diamonds diamonds;
-    NoEffects effects;
-    OneRegion world;
-    CurrencyDefinitions definitions;
-    engine::Container container;
-
     Scene()
     {
-        clock.Now = 1000;
-        bus.Declare<Persistence::SaveSignal>();
-        bus.Declare<Persistence::LoadSignal>();
-        for (auto type : {CurrencyType::Money, CurrencyType::BusinessPoints, CurrencyType::Lands,
-                          CurrencyType::Certificates, CurrencyType::AdTickets})
-            definitions.Add({std::to_string(static_cast<int>(type)), CurrencyScope::Region, type, {}, 0, "🪙"});
-        container.BindInstance<engine::SignalBus>(bus);
-        container.BindInstance<Core::ITimeSystem>(clock);
-        container.BindInstance<ICurrencyManipulation>(balances);
-        container.BindInstance<IPremiumCurrencyGrants>(diamonds);
-        container.BindInstance<IEffectSystem>(effects);
-        container.BindInstance<IWorldRegions>(world);
-        container.BindInstance<CurrencyDefinitions>(definitions);
-        RewardInstaller::Install(container);
-        DropStashSystemInstaller::Install(container);
-        container.Initialize();
+        Clock.Now = 1000;
+        Regions.Active(1);
+        Regions.Regions[0].Level = 12;
+        for (auto type : {CurrencyType::Lands, CurrencyType::Certificates, CurrencyType::AdTickets})
+            Definitions.Add({std::to_string(static_cast<int>(type)), CurrencyScope::Region, type, {}, 0, "🪙"});
     }
-    DropStashFactory& Stashes() { return container.Get<DropStashFactory>(); }
-    DropStashSystem& Queue() { return container.Get<DropStashSystem>(); }
+    DropStashSystem& Queue() { return System(); }
 };
 
 void DefaultStash(benchmark::State& state)
@@ -145,7 +77,7 @@ void StashQueueSave(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state) {
         Persistence::SaveModel save;
-        scene.bus.Fire(Persistence::SaveSignal{&save});
+        scene.Bus.Fire(Persistence::SaveSignal{&save});
         bytes = Persistence::SaveSerializer::Serialize(*save.DropStashSystemSaveModel).size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -158,7 +90,7 @@ void StashQueueSavePeerEncodeOnly(benchmark::State& state)
     Scene scene;
     Fill(scene);
     Persistence::SaveModel save;
-    scene.bus.Fire(Persistence::SaveSignal{&save});
+    scene.Bus.Fire(Persistence::SaveSignal{&save});
     for (auto _ : state)
         benchmark::DoNotOptimize(Persistence::SaveSerializer::Serialize(*save.DropStashSystemSaveModel));
 }
@@ -169,13 +101,13 @@ void StashQueueLoad(benchmark::State& state)
     Scene scene;
     Fill(scene);
     Persistence::SaveModel save;
-    scene.bus.Fire(Persistence::SaveSignal{&save});
+    scene.Bus.Fire(Persistence::SaveSignal{&save});
     const auto bytes = Persistence::SaveSerializer::Serialize(*save.DropStashSystemSaveModel);
     for (auto _ : state) {
         Persistence::SaveModel loaded;
         loaded.DropStashSystemSaveModel = Persistence::Box<Persistence::DropStashSystemSaveModel>(
             Persistence::SaveSerializer::Deserialize<Persistence::DropStashSystemSaveModel>(bytes));
-        scene.bus.Fire(Persistence::LoadSignal{&loaded});
+        scene.Bus.Fire(Persistence::LoadSignal{&loaded});
         benchmark::DoNotOptimize(scene.Queue().UnopenedDropStashes().size());
     }
 }
@@ -186,7 +118,7 @@ void StashQueueLoadPeerDecodeOnly(benchmark::State& state)
     Scene scene;
     Fill(scene);
     Persistence::SaveModel save;
-    scene.bus.Fire(Persistence::SaveSignal{&save});
+    scene.Bus.Fire(Persistence::SaveSignal{&save});
     const auto bytes = Persistence::SaveSerializer::Serialize(*save.DropStashSystemSaveModel);
     for (auto _ : state)
         benchmark::DoNotOptimize(

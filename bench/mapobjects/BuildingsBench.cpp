@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -90,6 +91,9 @@ struct Game
         bus.Declare<E::OnEffectChangedSignal>(true);
         ProductionSignals::Declare(bus);
         BuildingSignals::Declare(bus);
+        // A new headquarters shows the tutorial where it stands; no tutorial listens here.
+        bus.Declare<QMX::Core::PointableObjectSpawnedSignal>(true);
+        bus.Declare<QMX::Core::TutorialUnmaskElementSpawnedSignal>(true);
         effects.SetEffectFactory(effectFactory);
         BuildingFactoryServices s;
         s.Production.Bus = &bus;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/contracts/Tutorial.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -121,6 +122,7 @@ struct Region
         bus.Declare<StorageBufferDepositSignal>(true);
         bus.Declare<StorageBufferTransferSignal>(true);
         ProductionSignals::Declare(bus);
+        bus.Declare<QMX::Core::FireTutorialTriggerSignal>(true); // work done may step the tutorial; none runs here
         effects.SetEffectFactory(effectFactory);
         // One boost ends every hour for 30 days: the catch-up crosses a speed change each hour.
         for (int hour = 1; hour <= 720; ++hour)

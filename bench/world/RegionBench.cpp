@@ -11,7 +11,6 @@
 
 #include "core/diagnostics/DeviceInfo.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
-#include "economy/effects/EffectSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/clipboard/Clipboard.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
@@ -24,9 +23,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/time/Clocks.hpp"
-#include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
-#include "mapobjects/production/ProductionTestKit.hpp"
 #include "world/atlas/Atlas.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
@@ -40,6 +37,7 @@
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
+#include "world/region/RegionalSystemsKit.hpp"
 #include "world/region/ResourceSystem.hpp"
 
 namespace {
@@ -82,27 +80,7 @@ World& Shared()
 }
 
 /// The installer's building and city systems over the production kit's services, made once.
-struct Systems
-{
-    prodtest::Kit kit;
-    engine::Container container;
-    Systems()
-    {
-        MapObjects::BuildingSignals::Declare(kit.bus);
-        kit.bus.Declare<Economy::OnEffectChangedSignal>(true);
-        container.BindInstance(kit.bus);
-        container.BindInstance(*Shared().definitions);
-        container.BindInstance<Economy::IProductFactory>(kit.world.factory);
-        container.BindInstance<Economy::IProductLibrary>(kit.world.products);
-        container.BindInstance<Core::IdentifiableSystem>(kit.world.ids);
-        container.BindInstance<Core::ITimeSystem>(kit.world.clock);
-        container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
-        container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
-        container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
-        RegionalSystemInstaller::Install(container);
-        container.Initialize();
-    }
-};
+using Systems = Testing::RegionalSystemsKit;
 
 Systems& SharedSystems()
 {

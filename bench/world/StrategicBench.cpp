@@ -148,6 +148,7 @@ struct MapWorld
         bus.Declare<Economy::OnEffectSystemLoadedSignal>(true);
         bus.Declare<Core::StartMapViewSignal>(true); // the HUD's, heard by the world
         container.BindInstance<engine::AssetStore>(store);
+        container.BindInstance<engine::IFrameClock>(frames); // the clouds drift with it
         container.BindInstance<World::IAtlas>(atlas);
         container.BindInstance<engine::SignalBus>(bus);
         container.BindInstance<Economy::IProductionChainLibrary>(chains);

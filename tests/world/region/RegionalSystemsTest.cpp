@@ -62,6 +62,7 @@
 #include "world/region/RegionRouteFinder.hpp"
 #include "world/region/RegionTemplate.hpp"
 #include "world/region/RegionalSystemInstaller.hpp"
+#include "world/region/RegionalSystemsKit.hpp"
 #include "world/region/RegionalSystems.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -73,61 +74,12 @@ namespace P = Persistence;
 
 constexpr int32_t kBavaria = 1591;
 
-/// The committed definitions and world data, read once for every test here.
-struct CommittedData
-{
-    std::filesystem::path root = std::filesystem::path(QMX_SOURCE_DIR) / "assets";
-    engine::AssetStore store{root};
-    engine::Localization texts;
-    std::unique_ptr<MapObjects::ProductionDefinitions> production;
-    FolderWorldDataSource source{root};
-    Atlas atlas{source};
-    Core::SharedResources shared{store};
-    CommittedData()
-    {
-        texts.LoadFromAssets(store);
-        production = std::make_unique<MapObjects::ProductionDefinitions>(store, texts);
-        atlas.Load(StoragePaths::WorldMetaFileAddress);
-    }
-    static CommittedData& Get()
-    {
-        static CommittedData data;
-        return data;
-    }
-};
+using Testing::CommittedData;
 
-/// The buildings' sounds, not listened to here.
-struct SilentSounds final : MapObjects::IBuildingSounds
-{
-    void PlayConstructionSfx() override {}
-    void PlayConstructionFinishedSfx() override {}
-    void PlayBuildingUpgradeSfx() override {}
-};
-
-/// The fuel station's boost, neither drawn nor heard here.
-struct QuietFuelStation final : MapObjects::IFuelStationPresentation
-{
-    void SendTapBoostProjectile(engine::SceneObject&, engine::Vec3, float) override {}
-    void PlayChargingSound() override {}
-    void PlayHitSound() override {}
-};
-
-/// No road between any two points: the decor draws no path.
-struct NoRoads final : MapObjects::IRoadPathSearch
-{
-    void FindPath(engine::Vec3, engine::Vec3,
-                  std::function<void(std::optional<std::vector<engine::Vec3>>)> done) override
-    {
-        done(std::nullopt);
-    }
-};
-
-class RegionalSystemsFixture : public ::testing::Test
+class RegionalSystemsFixture : public ::testing::Test, protected Testing::RegionalSystemsKit
 {
 protected:
     engine::ScopedMemorySink logs;
-    prodtest::Kit kit;
-    engine::FrameClock frames;
     engine::ManualClock clock;
     engine::Pathfinder pathfinder;
     engine::ConsoleRegistry console;
@@ -139,49 +91,10 @@ protected:
     engine::SchedulerScope scope{scheduler};
     Testing::FakeRegion strategic;
     Testing::FakeWorld world{kit.bus};
-    qmxtest::FakeProgress flags;
-    SilentSounds sounds;
-    QuietFuelStation station;
-    NoRoads roads;
-    Economy::EffectLevelScalingLibrary scaling;
-    MapObjects::ProductionServices production;
-    engine::Container container;
-    CommittedData& data = CommittedData::Get();
     const AtlasRegion& bavaria = data.atlas.GetRegionData(kBavaria);
     std::vector<engine::Ref<Region>> regions;
 
-    RegionalSystemsFixture()
-    {
-        flags.AllUnlocked = true;
-        kit.bus.Declare<Core::MapViewChanged>(true);
-        kit.bus.Declare<Economy::ProgressChangedEvent>(true);
-        kit.bus.Declare<Persistence::SaveSignal>(true); // the save store's, which the regions hear
-        kit.bus.Declare<Persistence::LoadSignal>(true);
-        strategic.Information = &bavaria.BasicInfo();
-        container.BindInstance(kit.bus);
-        container.BindInstance(*data.production);
-        container.BindInstance<Economy::IProductFactory>(kit.world.factory);
-        container.BindInstance<Economy::IProductLibrary>(kit.world.products);
-        container.BindInstance<Core::IdentifiableSystem>(kit.world.ids);
-        container.BindInstance<Core::ITimeSystem>(kit.world.clock);
-        container.BindInstance<Economy::ICurrencyManipulation>(kit.currencies);
-        container.BindInstance<Economy::ICurrencyInformation>(kit.currencies);
-        container.BindInstance<Economy::IEffectSystem>(kit.world.effects);
-        container.BindInstance<Economy::IEffectFactory>(kit.world.effectFactory);
-        container.BindInstance<Economy::IProgressSystem>(flags);
-        production = kit.Services();
-        production.Products = &kit.world.factory;
-        container.BindInstance(production);
-        container.BindInstance(data.store);
-        container.BindInstance<Core::ISharedResources>(data.shared);
-        container.BindInstance<engine::IFrameClock>(frames);
-        container.BindInstance<MapObjects::IBuildingSounds>(sounds);
-        container.BindInstance<MapObjects::IFuelStationPresentation>(station);
-        container.BindInstance<MapObjects::IRoadPathSearch>(roads);
-        container.BindInstance(scaling);
-        RegionalSystemInstaller::Install(container);
-        container.Initialize();
-    }
+    RegionalSystemsFixture() { strategic.Information = &bavaria.BasicInfo(); }
     ~RegionalSystemsFixture() override
     {
         // The regions go before the console, loading screen and path finder they hold.
