@@ -346,9 +346,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
         ASSERT_TRUE(player.Tap("Confirm", "UnlockDisplayWindow"));
 
     // The closed region nearest to the sender whose biggest city shows on screen opens: it waits for its needs.
-    engine::Camera* camera = nullptr;
-    for (auto* c : game.Scenes().FindObjectsOfType<engine::Camera>(false))
-        if (c->Object().Name() == "Main Camera") camera = c;
+    engine::Camera* camera = apptest::MainCamera(game);
     ASSERT_NE(camera, nullptr);
     World::StrategicRegion* receiver = nullptr;
     engine::Vec2 receiverOnScreen{};
@@ -408,17 +406,7 @@ TEST(MissionPlanningProgram, APlaneTransferReachesARegionBeingOpened)
 
     // A tap on the region being opened makes it the receiver and shows the plane cards. The sender's details took
     // the camera to the sender: once it stands still the player aims where the region is drawn now.
-    engine::Vec3 cameraAt = camera->Object().Transform().Position();
-    int still = 0;
-    RunUntil(
-        game,
-        [&] {
-            const engine::Vec3 now = camera->Object().Transform().Position();
-            still = now == cameraAt ? still + 1 : 0;
-            cameraAt = now;
-            return still >= 10;
-        },
-        10);
+    apptest::SettleCamera(game);
     const engine::Vec3 drawn = camera->WorldToScreenPoint(receiver->Targetable().EntrancePosition());
     receiverOnScreen = {drawn.x, drawn.y};
     ASSERT_TRUE(receiverOnScreen.x > 200 && receiverOnScreen.x < 1080 && receiverOnScreen.y > 150 &&

@@ -204,9 +204,7 @@ TEST(RegionExtractorProgram, LevelTenSwitchesItOnAndTheGoodsItMadeAreCollectedFr
     player.Frames(60);
 
     // A tap on the region opens its details; their production tab shows the extractor and its buffer.
-    engine::Camera* camera = nullptr;
-    for (auto* c : game.Scenes().FindObjectsOfType<engine::Camera>(false))
-        if (c->Object().Name() == "Main Camera") camera = c;
+    engine::Camera* camera = apptest::MainCamera(game);
     ASSERT_NE(camera, nullptr);
     const Core::Coord city = region.Info().BiggestCityPosition();
     const engine::Vec3 at = camera->WorldToScreenPoint({static_cast<float>(city.x), static_cast<float>(city.y), 0});
