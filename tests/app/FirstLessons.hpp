@@ -241,19 +241,34 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
                 << "what was swiped is in the extractor's storage";
         }
     }
-    const int64_t toSend = own->GetStoredProductAmount(product);
     // The car the player sends is the first one; one still on the road is waited for, as its card counts it.
     QMX::Transport::VehicleSystem* cars = RegionCars(player);
     ASSERT_NE(cars, nullptr);
     ASSERT_TRUE(player.RunUntil([&] { return cars->GetAvailableTransportersCount("T0Car") > 0; }, 240))
         << "a car is back in its garage";
     // As with the collection, a tap that opened nothing is made again.
-    for (int attempt = 0; attempt < 3 && !offered("SetDestination/ReadyState/Send"); ++attempt) {
+    for (int attempt = 0; attempt < 4 && !offered("SetDestination/ReadyState/Send"); ++attempt) {
         ASSERT_TRUE(ToTheMap(player, hud));
         player.Settle();
         ASSERT_TRUE(player.TapWorld(extractor.Object().Transform().Position()));
-        player.RunUntil([&] { return offered("SetDestination/ReadyState/Send"); }, 10);
+        player.RunUntil(
+            [&] {
+                return offered("SetDestination/ReadyState/Send") || offered("SetDestination/MissionState") ||
+                       offered("ResourceCollection/Collect");
+            },
+            10);
+        // The extractor's last mission may still run (its car loading at the extractor's foot): its details offer
+        // only Cancel until the trips are over, and then the send.
+        if (offered("SetDestination/MissionState"))
+            player.RunUntil([&] { return offered("SetDestination/ReadyState/Send"); }, 240);
+        // While the player waited for the car, the extractor made more: its details offer that collection first.
+        if (offered("ResourceCollection/Collect")) {
+            ASSERT_TRUE(player.Tap("ExtractorActionDecider/ResourceCollection/Collect", 10));
+            int64_t picked = 0;
+            ASSERT_TRUE(PlayCollectionMinigame(player, picked)) << "the collection minigame is played to its end";
+        }
     }
+    const int64_t toSend = own->GetStoredProductAmount(product);
     ASSERT_TRUE(player.Tap("ExtractorActionDecider/SetDestination/ReadyState/Send", 30));
     ASSERT_TRUE(
         player.RunUntil([&] { return hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::TargetSelectionView; }, 10));
