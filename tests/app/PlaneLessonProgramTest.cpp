@@ -2,9 +2,9 @@
 // whose first region is a few experience points short of level 10 (the first session's lessons behind them, the
 // goods of the cities' orders in the headquarters) fills an order, confirms the level's window, and follows the
 // global production's lesson and the regional deliveries': a second region opened, a plane granted and sent
-// there with goods from the first. Quit by the quit question and back more than four hours later by the backend's
-// clock, the player collects what the region's own extractor made meanwhile from the region's production tab by
-// playing the workshop press.
+// there with goods from the first. Quit by the quit question and back more than one cycle of the region's own
+// extractor later by the backend's clock, the player collects what that extractor made meanwhile from the
+// region's production tab by playing the workshop press.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,6 @@ namespace {
 using namespace QMX;
 
 constexpr int32_t FirstRegion = 1572;
-/// The region's own extractor's cycle, in seconds.
-constexpr double RegionExtractorCycle = 14400;
 
 /// What the cities of the region ask for, summed by product.
 std::map<std::string, int64_t> AskedByTheCities(App::GameSession& game)
@@ -306,12 +304,14 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     apptest::Milestone(player, pictures.Path(), "level-10-plane");
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     ASSERT_NO_FATAL_FAILURE(TheRegionsExtractorWorks(player, *hud, *first));
+    const double cycle = first->Components().RegionExtractor()->ProductionData()->ProductionTime();
+    ASSERT_GT(cycle, 0);
 
-    // Back more than four hours later by the backend's clock: the region's own extractor has made its goods, and
-    // its production tab plays the workshop press.
+    // Back ten minutes past one cycle of the region's own extractor by the backend's clock: it has made its goods,
+    // and its production tab plays the workshop press.
     ASSERT_NO_FATAL_FAILURE(apptest::QuitByTheQuestion(player, *hud));
     window.Close();
-    away->store(static_cast<int64_t>(RegionExtractorCycle + 600) * 1000);
+    away->store(static_cast<int64_t>(cycle + 600) * 1000);
     ASSERT_NO_FATAL_FAILURE(PressWhatTheRegionMade(data.Path(), *service, pictures.Path()));
     service.reset();
 }
