@@ -49,7 +49,7 @@ const std::string Beetroot = "Beetroot";
 
 TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterThatCatchesUp)
 {
-    apptest::SkipsLessons() = false; // the lessons are what this test plays
+    const apptest::KeepLessons keep; // the lessons are what this test plays
     TempDir data, pictures, backendData;
     // The game's backend, whose clock the player's hour away moves on.
     auto away = std::make_shared<std::atomic<int64_t>>(0);

@@ -157,7 +157,7 @@ void WatchTheCarLeave(Player& player, QMX::MapObjects::Building& extractor, QMX:
 
 TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsItAllAgain)
 {
-    apptest::SkipsLessons() = false; // the lessons are what this test plays
+    const apptest::KeepLessons keep; // the lessons are what this test plays
     TempDir data;
     TempDir pictures;
     // The game's window (SDL's dummy video driver in the tests), drawn when a step is pictured.

@@ -44,7 +44,7 @@ constexpr int32_t FirstRegion = 1572;
 
 TEST(FirstSession, OrdersLeadToTheFactoryAndTheUpgradeLessonsWhichAreFollowedByWhatTheyPointAt)
 {
-    apptest::SkipsLessons() = false; // the lessons are what this test plays
+    const apptest::KeepLessons keep; // the lessons are what this test plays
     TempDir data;
     TempDir pictures;
     auto session = std::make_unique<QMX::App::GameSession>(

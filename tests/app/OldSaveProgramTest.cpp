@@ -59,18 +59,11 @@ std::optional<std::string> RunningLesson(QMX::App::GameSession& game)
     return tutorial ? tutorial->CurrentTutorial() : std::nullopt;
 }
 
-/// The lessons are this test's subject: none is skipped while it runs.
-struct KeepLessons
-{
-    KeepLessons() { apptest::SkipsLessons() = false; }
-    ~KeepLessons() { apptest::SkipsLessons() = true; }
-};
-
 } // namespace
 
 TEST(OldSaveProgram, AVersion32SaveIsBroughtUpToDateAndPlaysOnWithTheLessonThatReplacedItsOwn)
 {
-    const KeepLessons keep;
+    const apptest::KeepLessons keep; // the lessons are this test's subject
     TempDir data;
     apptest::AcceptTerms(data.Path());
     std::string key;

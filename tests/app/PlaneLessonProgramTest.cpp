@@ -208,7 +208,6 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
     std::map<std::string, int64_t> asked;
     {
         // The first region played, its lessons over (skipped as a developer skips them).
-        apptest::SkipsLessons() = true;
         App::GameSession game({.DataDir = data.Path()});
         ASSERT_NE(apptest::EnterRegion(game, FirstRegion), nullptr);
         ASSERT_TRUE(apptest::RunUntil(
@@ -242,7 +241,7 @@ TEST(PlaneLessonProgram, AnOrderBringsLevelTenAndItsLessonsOpenASecondRegionAndS
         apptest::WriteCurrentSave(data.Path(), saved, signingKey);
     }
 
-    apptest::SkipsLessons() = false; // the lessons are what this test plays
+    const apptest::KeepLessons keep; // the lessons are what this test plays
     // From here the game's backend, on the same folder's accounts, runs on a clock the test moves on.
     auto away = std::make_shared<std::atomic<int64_t>>(0);
     std::unique_ptr<backend::BackendService> service =

@@ -27,6 +27,18 @@ inline bool& SkipsLessons()
     return skips;
 }
 
+/// Keeps the lessons for a test that plays them, and gives the next test of the process the skip back.
+struct KeepLessons
+{
+    KeepLessons() : before_(SkipsLessons()) { SkipsLessons() = false; }
+    ~KeepLessons() { SkipsLessons() = before_; }
+    KeepLessons(const KeepLessons&) = delete;
+    KeepLessons& operator=(const KeepLessons&) = delete;
+
+private:
+    bool before_;
+};
+
 /// "tutskip" once a lesson runs, for the tests whose subject is not the lessons.
 inline void SkipLessonsIfAsked(QMX::App::GameSession& game)
 {

@@ -60,7 +60,7 @@ bool Holds(const std::vector<QMX::Core::ProgressUnlockType>& flags, QMX::Core::P
 
 TEST(TutorialResume, ARestartResumesTheLessonFromItsStartAndTutskipFinishesThemAll)
 {
-    apptest::SkipsLessons() = false; // the lessons are what this test plays
+    const apptest::KeepLessons keep; // the lessons are what this test plays
     using U = QMX::Core::ProgressUnlockType;
     TempDir data;
     TempDir pictures;
