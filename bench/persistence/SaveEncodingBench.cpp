@@ -100,8 +100,8 @@ void RawMsgpackPack(benchmark::State& state)
 
 void RawMsgpackUnpack(benchmark::State& state)
 {
-    TimeDecodes(state,
-                [] { return msgpack::unpack(reinterpret_cast<const char*>(Data().plain.data()), Data().plain.size()); });
+    TimeDecodes(
+        state, [] { return msgpack::unpack(reinterpret_cast<const char*>(Data().plain.data()), Data().plain.size()); });
 }
 
 void Lz4CompressAlone(benchmark::State& state)
