@@ -173,9 +173,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Freeing a decoded save leaves megabytes free at the top of the heap, which glibc would hand back to the
-    // system and fault in again on the next iteration: whether it did depended on what earlier benchmarks left
-    // on the heap, which made the ratios swing between runs. A fixed heap makes every run measure the codecs.
+    // Each iteration frees megabytes (a decoded save, an unpacking zone, an encoded document), which glibc would
+    // hand back to the system (trimming the heap, unmapping large blocks) for the next iteration to fault in
+    // again: whether it did depended on what earlier benchmarks left on the heap, so the ratios swung between
+    // runs. A heap that is kept makes every run measure the codecs.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
