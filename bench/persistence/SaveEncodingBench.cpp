@@ -1,4 +1,6 @@
 // Encode and decode of a late-game save against raw msgpack-cxx packing of the same document and LZ4 alone.
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -60,18 +62,29 @@ void RecordEncodeLz4(benchmark::State& state)
     state.counters["packed_bytes"] = static_cast<double>(Data().packed.size());
 }
 
+/// Times only the making of each result: the previous one is released with the clock stopped, as freeing a
+/// decoded save is not decoding it (and the peer's zone is freed alike).
+template <class Decode> void TimeDecodes(benchmark::State& state, Decode decode)
+{
+    decltype(decode()) result{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        result = {};
+        state.ResumeTiming();
+        result = decode();
+        benchmark::DoNotOptimize(result);
+    }
+    SetBytes(state);
+}
+
 void RecordDecodeLz4(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SaveSerializer::Deserialize<SaveWrapper>(Data().packed));
-    SetBytes(state);
+    TimeDecodes(state, [] { return SaveSerializer::Deserialize<SaveWrapper>(Data().packed); });
 }
 
 void RecordDecode(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SaveSerializer::Deserialize<SaveWrapper>(Data().plain));
-    SetBytes(state);
+    TimeDecodes(state, [] { return SaveSerializer::Deserialize<SaveWrapper>(Data().plain); });
 }
 
 // The peer: msgpack-cxx packing the same document from its own object tree.
@@ -87,10 +100,8 @@ void RawMsgpackPack(benchmark::State& state)
 
 void RawMsgpackUnpack(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            msgpack::unpack(reinterpret_cast<const char*>(Data().plain.data()), Data().plain.size()));
-    SetBytes(state);
+    TimeDecodes(
+        state, [] { return msgpack::unpack(reinterpret_cast<const char*>(Data().plain.data()), Data().plain.size()); });
 }
 
 void Lz4CompressAlone(benchmark::State& state)
@@ -162,6 +173,12 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Each iteration frees megabytes (a decoded save, an unpacking zone, an encoded document), which glibc would
+    // hand back to the system (trimming the heap, unmapping large blocks) for the next iteration to fault in
+    // again: whether it did depended on what earlier benchmarks left on the heap, so the ratios swung between
+    // runs. A heap that is kept makes every run measure the codecs.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     std::printf("document: %zu bytes plain, %zu bytes packed\n", Data().plain.size(), Data().packed.size());
     RatioReporter reporter;

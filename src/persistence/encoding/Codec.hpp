@@ -146,8 +146,9 @@ template <SaveRecord R> struct RecordCodec
     {
         SaveReader::DepthScope depth(reader);
         const std::uint32_t count = reader.ReadMapHeader();
-        std::size_t expected = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t inOrder = ReadInWriteOrder(reader, record, count, std::make_index_sequence<Count>{});
+        std::size_t expected = inOrder;
+        for (std::uint32_t i = inOrder; i < count; ++i) {
             if (reader.TryReadNil()) { // a nil key matches no key
                 reader.Skip();
                 continue;
@@ -165,6 +166,26 @@ template <SaveRecord R> struct RecordCodec
     }
 
 private:
+    // A record's entries normally come as written: each key in turn is matched against the bytes the writer puts
+    // down for it, and its member read directly. Returns how many entries were read so; the rest, if any (keys
+    // missing, reordered, unknown or in another string form), go through the search below.
+    template <std::size_t... I>
+    static std::uint32_t ReadInWriteOrder(SaveReader& reader, R& record, std::uint32_t count, std::index_sequence<I...>)
+    {
+        std::uint32_t read = 0;
+        auto next = [&]<std::size_t At>(std::integral_constant<std::size_t, At>) {
+            constexpr const auto& entry = std::get<At>(Table.Entries_);
+            if (read < count && reader.template TryReadRaw<entry.Name.Size>(entry.Name.Bytes)) {
+                entry.Read(reader, record);
+                ++read;
+                return true;
+            }
+            return false;
+        };
+        (next(std::integral_constant<std::size_t, I>{}) && ...);
+        return read;
+    }
+
     // Data normally comes in write order, so the key after the last match is tried first.
     static std::size_t Find(std::string_view key, std::size_t expected)
     {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -82,6 +83,14 @@ public:
     {
         if (PeekByte() != 0xc0) return false;
         ++pos_;
+        return true;
+    }
+    /// Consumes exactly these bytes (e.g. a key as it is written) and returns true, or leaves the data in place.
+    /// The count is a constant so that the comparison compiles to a few loads.
+    template <std::size_t Count> bool TryReadRaw(const char* bytes)
+    {
+        if (Count > size_ - pos_ || std::memcmp(data_ + pos_, bytes, Count) != 0) return false;
+        pos_ += Count;
         return true;
     }
     bool PeekIsString() const;

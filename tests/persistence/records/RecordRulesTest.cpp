@@ -62,6 +62,13 @@ TEST(SaveRecordRules, ReadingToleratesOrderUnknownKeysAndRepeats)
         {"repeated key: the later wins",
          Cat(Bytes{0x83}, K("V"), Bytes{1}, K("Amount"), Bytes{1}, K("Amount"), Bytes{2}), 2, std::nullopt},
         {"nil key matches nothing", Cat(Bytes{0x82}, K("V"), Bytes{1}, Bytes{0xc0}, Bytes{9}), 0, std::nullopt},
+        {"a key in the longer string form",
+         Cat(Bytes{0x82}, K("V"), Bytes{1}, Bytes{0xd9, 6, 'A', 'm', 'o', 'u', 'n', 't'}, Bytes{7}), 7, std::nullopt},
+        {"in order past a missing key, then an earlier one",
+         Cat(Bytes{0x84}, K("V"), Bytes{1}, K("ResAmount"), Bytes{4}, K("Id"), K("salt"), K("Amount"), Bytes{10}), 10,
+         "salt"},
+        {"a key that begins another is unknown", Cat(Bytes{0x82}, K("V"), Bytes{1}, K("Amoun"), Bytes{7}), 0,
+         std::nullopt},
         {"nil string member is unset", Cat(Bytes{0x82}, K("V"), Bytes{1}, K("Id"), Bytes{0xc0}), 0, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -81,6 +88,7 @@ TEST(SaveRecordRules, WrongFormsFailTheWholeRead)
         Cat(Bytes{0x81}, Bytes{0x01}, Bytes{0x01}),       // an integer key
         Cat(Bytes{0x82}, K("Amount"), Bytes{0x01}),       // truncated map
         Cat(Bytes{0x81}, K("Amount"), Bytes{0xcd, 0x01}), // truncated value
+        Cat(Bytes{0x81}, Bytes{0xa6, 'A', 'm', 'o'}),     // data ending inside a key
     };
     for (const auto& bytes : cases)
         EXPECT_THROW(Read<Box<ProductSaveModel>>(bytes), SaveFormatException);
