@@ -7,8 +7,8 @@
 
 namespace QMX::App {
 
-SceneLoadOperation::SceneLoadOperation(engine::SceneManager& scenes, std::string sceneName)
-    : scenes_(scenes), sceneName_(std::move(sceneName))
+SceneLoadOperation::SceneLoadOperation(engine::SceneManager& scenes, std::string sceneName, bool allowActivation)
+    : scenes_(scenes), sceneName_(std::move(sceneName)), allowActivation_(allowActivation)
 {
     if (!scenes_.IsSceneRegistered(sceneName_))
         throw std::invalid_argument("There is no scene named '" + sceneName_ + "' to load.");
@@ -23,9 +23,7 @@ SceneLoadOperation::~SceneLoadOperation()
 engine::Task<> SceneLoadOperation::Run()
 {
     std::shared_ptr<bool> alive = alive_;
-    // Our scenes are built in one go, so the load is ready one frame later; only activation waits.
-    co_await engine::NextFrame();
-    if (!*alive) co_return;
+    // Our scenes are built in one go when they appear, so there is nothing to load first: only activation waits.
     progress_ = ReadyForActivationProgress;
     engine::Task<> allowed = engine::WaitUntil([this, alive] { return !*alive || allowActivation_; });
     co_await allowed;
@@ -37,8 +35,7 @@ engine::Task<> SceneLoadOperation::Run()
 
 SceneLoadOperation& AdditiveSceneLoader::LoadSceneAsync(const std::string& sceneName)
 {
-    operations_.push_back(std::make_unique<SceneLoadOperation>(scenes_, sceneName));
-    operations_.back()->SetAllowSceneActivation(false);
+    operations_.push_back(std::make_unique<SceneLoadOperation>(scenes_, sceneName, false));
     return *operations_.back();
 }
 

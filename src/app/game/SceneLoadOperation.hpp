@@ -20,12 +20,13 @@ public:
     /// Progress while the scene waits for activation: the load itself is done.
     static constexpr float ReadyForActivationProgress = 0.9f;
 
-    SceneLoadOperation(engine::SceneManager& scenes, std::string sceneName);
+    /// Without `allowActivation` the scene waits for SetAllowSceneActivation(true) before it appears.
+    SceneLoadOperation(engine::SceneManager& scenes, std::string sceneName, bool allowActivation = true);
     ~SceneLoadOperation();
     SceneLoadOperation(const SceneLoadOperation&) = delete;
     SceneLoadOperation& operator=(const SceneLoadOperation&) = delete;
 
-    /// 0 when started, 0.9 from the next frame while activation is held, 1 once the scene is loaded.
+    /// 0.9 from the start while activation is held, 1 once the scene is loaded.
     float Progress() const { return progress_; }
     bool AllowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
@@ -38,7 +39,7 @@ private:
     engine::SceneManager& scenes_;
     std::string sceneName_;
     float progress_ = 0;
-    bool allowActivation_ = true;
+    bool allowActivation_;
     bool done_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Task<> run_;

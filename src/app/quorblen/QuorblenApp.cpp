@@ -168,6 +168,8 @@ public:
           localStoreSecret_(options.LocalStoreSecret),
           lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
     {
+        // The game's own backend opens its database and binds its port while the texts and icons load.
+        if (!backendUrl_) backendStarting_ = StartBackendAsync();
         texts_.LoadFromAssets(assets_);
         UI::Translator::SetStringDatabase(&texts_);
         // The check only reads the loaded texts and the files, and only logs: it need not hold up the start.
@@ -304,20 +306,28 @@ public:
     }
 
 private:
-    /// Starts the game's own backend unless one was named.
+    /// The game's own backend, started on a thread of its own.
+    std::future<std::unique_ptr<backend::BackendService>> StartBackendAsync()
+    {
+        // A new key each run: the emulated game services and the backend are the only ones to know it.
+        gameServicesSecret_ = backend::RandomHex(32);
+        backend::BackendOptions backendOptions = backend::EmbeddedOptions(dataDir_);
+        backendOptions.GameServicesSecret = gameServicesSecret_;
+        backendOptions.FaultMode = options_.BackendFaults;
+        localStoreSecret_ = backend::RandomHex(32);
+        backendOptions.LocalStoreSecret = localStoreSecret_;
+        // What the backend mends on its own (a damaged database kept aside) belongs in the game's log.
+        backendOptions.Warn = [](const std::string& problem) { kLog.Warning("Backend: {Problem}", problem); };
+        return std::async(std::launch::async, [backendOptions = std::move(backendOptions)]() mutable {
+            return backend::StartEmbeddedBackend(std::move(backendOptions));
+        });
+    }
+
+    /// Waits for the game's own backend unless one was named.
     void StartBackend()
     {
         if (!backendUrl_) {
-            // A new key each run: the emulated game services and the backend are the only ones to know it.
-            gameServicesSecret_ = backend::RandomHex(32);
-            backend::BackendOptions backendOptions = backend::EmbeddedOptions(dataDir_);
-            backendOptions.GameServicesSecret = gameServicesSecret_;
-            backendOptions.FaultMode = options_.BackendFaults;
-            localStoreSecret_ = backend::RandomHex(32);
-            backendOptions.LocalStoreSecret = localStoreSecret_;
-            // What the backend mends on its own (a damaged database kept aside) belongs in the game's log.
-            backendOptions.Warn = [](const std::string& problem) { kLog.Warning("Backend: {Problem}", problem); };
-            embeddedBackend_ = backend::StartEmbeddedBackend(std::move(backendOptions));
+            embeddedBackend_ = backendStarting_.get();
             backendUrl_ = embeddedBackend_->BaseUrl();
             kLog.Information("Started the game's backend at {Url}", *backendUrl_);
         } else {
@@ -349,6 +359,8 @@ private:
     engine::Container project_;
     std::unique_ptr<QMX::Core::FoundationRuntime> runtime_;
     std::future<void> textsCheck_; // after the texts and the assets it reads: it ends before they go
+    // Last, so that a start that never took it waits for it and lets it go first.
+    std::future<std::unique_ptr<backend::BackendService>> backendStarting_;
 };
 
 GameSession::GameSession(const GameSessionOptions& options)

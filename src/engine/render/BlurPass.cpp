@@ -66,7 +66,8 @@ bool BlurPass::Apply(SDL_Renderer* renderer, Texture& source, RenderTexture& hor
 {
     if (!renderer || !SDL_RenderTargetSupported(renderer)) return false;
     std::shared_ptr<Texture> small;
-    if (source.Width() >= result.Width() * 2 && source.Height() >= result.Height() * 2)
+    // A render target's picture is only on the renderer's side: the renderer scales it.
+    if (!source.Pixels().empty() && source.Width() >= result.Width() * 2 && source.Height() >= result.Height() * 2)
         small = Downsampled(source, result.Width(), result.Height());
     Texture& drawn = small ? *small : source;
     SDL_Texture* picture = drawn.DeviceTexture(renderer);

@@ -37,6 +37,8 @@ Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(st
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
 
+Texture::Texture(int width, int height, DeviceOnly) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+
 void Texture::ReleaseDevice()
 {
     if (device_) SDL_DestroyTexture(device_);

@@ -46,6 +46,10 @@ public:
     static void ReleaseAllFor(SDL_Renderer* renderer);
 
 protected:
+    /// Without pixels in memory: for textures whose pixels live only on the renderer's side.
+    struct DeviceOnly
+    {};
+    Texture(int width, int height, DeviceOnly);
     void ReleaseDevice();
     void Track();
 
@@ -61,7 +65,8 @@ protected:
 class RenderTexture final : public Texture
 {
 public:
-    RenderTexture(int width, int height) : Texture(width, height) {}
+    /// What a camera draws stays on the renderer's side, so no picture of the screen's size is held in memory.
+    RenderTexture(int width, int height) : Texture(width, height, DeviceOnly{}) {}
     SDL_Texture* DeviceTexture(SDL_Renderer* renderer) override;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/SpriteAssets.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -22,35 +23,44 @@ namespace {
 
 using Polygon = std::vector<engine::Vec2>; // in 0..1, y down
 
-bool Inside(const Polygon& poly, float x, float y)
-{
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const engine::Vec2 a = poly[i], b = poly[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-}
-
-/// White, anti-aliased by 4 x 4 samples a pixel.
+/// White, anti-aliased by 4 x 4 samples a pixel. Each row of samples meets an edge where the even-odd rule
+/// says it does, so a sample is inside when an odd number of its polygon's crossings lie to its right; the
+/// crossings are found once a row rather than once a sample.
 std::vector<std::uint8_t> Fill(const std::vector<Polygon>& polygons, int size)
 {
     std::vector<std::uint8_t> rgba(static_cast<size_t>(size * size) * 4, 255);
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
+    std::vector<int> hits(static_cast<size_t>(size));
+    std::vector<std::vector<float>> crossings(polygons.size());
+    for (int py = 0; py < size; ++py) {
+        std::fill(hits.begin(), hits.end(), 0);
+        for (int sy = 0; sy < 4; ++sy) {
+            const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4) / size;
+            for (size_t k = 0; k < polygons.size(); ++k) {
+                const Polygon& poly = polygons[k];
+                std::vector<float>& row = crossings[k];
+                row.clear();
+                for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+                    const engine::Vec2 a = poly[i], b = poly[j];
+                    if ((a.y > y) != (b.y > y)) row.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+                }
+                std::sort(row.begin(), row.end());
+            }
+            for (int px = 0; px < size; ++px)
                 for (int sx = 0; sx < 4; ++sx) {
                     const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4) / size;
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4) / size;
-                    for (const Polygon& p : polygons)
-                        if (Inside(p, x, y)) {
-                            ++hits;
+                    for (const std::vector<float>& row : crossings) {
+                        const auto right = row.end() - std::upper_bound(row.begin(), row.end(), x);
+                        if (right % 2 == 1) {
+                            ++hits[static_cast<size_t>(px)];
                             break;
                         }
+                    }
                 }
-            rgba[(static_cast<size_t>(py) * size + px) * 4 + 3] = static_cast<std::uint8_t>(hits * 255 / 16);
         }
+        for (int px = 0; px < size; ++px)
+            rgba[(static_cast<size_t>(py) * size + px) * 4 + 3] =
+                static_cast<std::uint8_t>(hits[static_cast<size_t>(px)] * 255 / 16);
+    }
     return rgba;
 }
 

@@ -71,4 +71,20 @@ TEST(BlurPass, ARequestIsDrawnAtTheNextRenderOnceAndALaterOneForTheSameTargetWin
     EXPECT_LT(out[(4 * 16 + 8) * 4 + 0], 40);
 }
 
+TEST(BlurPass, APictureDrawnIntoARenderTargetIsBlurredFromTheRenderersCopy)
+{
+    // A render target holds no pixels in memory, so its big picture is scaled by the renderer, not read here.
+    auto device = RenderDevice::CreateOffscreen(64, 32);
+    RenderTexture picture(64, 32), pass1(16, 8), pass2(16, 8);
+    EXPECT_TRUE(picture.Pixels().empty());
+    SDL_SetRenderTarget(device->Sdl(), picture.DeviceTexture(device->Sdl()));
+    SDL_SetRenderDrawColor(device->Sdl(), 0, 0, 255, 255);
+    SDL_RenderClear(device->Sdl());
+    SDL_SetRenderTarget(device->Sdl(), nullptr);
+    ASSERT_TRUE(BlurPass::Apply(device->Sdl(), picture, pass1, pass2));
+    const std::vector<std::uint8_t> out = ReadTarget(*device, pass2);
+    EXPECT_GT(out[(4 * 16 + 8) * 4 + 2], 200) << "the target's blue";
+    EXPECT_LT(out[(4 * 16 + 8) * 4 + 0], 40);
+}
+
 } // namespace

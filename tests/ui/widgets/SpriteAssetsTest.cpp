@@ -46,6 +46,36 @@ void ExpectPicture(const engine::Sprite& sprite, bool white, const std::string& 
         EXPECT_GT(colours.size(), 3u) << what;
 }
 
+TEST(SpriteAssets, ShapesCoverWhatTheirOutlinesEncloseAndBlendTheirEdges)
+{
+    // {shape, size, x, y, alpha}: inside, outside, a notch between two points of the star, and half-covered
+    // pixels on an edge; the plus's two bars overlap in the middle without counting twice.
+    struct Case
+    {
+        const char* Name;
+        int Size, X, Y, Alpha;
+    };
+    const Case cases[] = {
+        {"plus", 32, 16, 16, 255}, {"plus", 32, 1, 1, 0},    {"plus", 32, 16, 4, 255}, {"plus", 32, 4, 16, 255},
+        {"star", 64, 32, 34, 255}, {"star", 64, 2, 62, 0},   {"star", 64, 32, 60, 0},  {"tab", 16, 0, 0, 255},
+        {"tabcorner", 64, 0, 0, 0}, {"tabcorner", 64, 63, 0, 255},
+    };
+    for (const Case& c : cases) {
+        const std::optional<engine::Sprite> shape = SpriteAssets::Shape(c.Name, c.Size);
+        ASSERT_TRUE(shape && shape->Image) << c.Name;
+        const auto& px = shape->Image->Pixels();
+        ASSERT_EQ(px.size(), static_cast<size_t>(c.Size * c.Size) * 4) << c.Name;
+        EXPECT_EQ(px[(static_cast<size_t>(c.Y) * c.Size + c.X) * 4 + 3], c.Alpha) << c.Name << " at " << c.X << ","
+                                                                                 << c.Y;
+    }
+    // The upright bar's top at 0.08 of 30 pixels crosses pixel row 2: half its samples are covered.
+    const auto& plus = SpriteAssets::Shape("plus", 30)->Image->Pixels();
+    const int edge = plus[(static_cast<size_t>(2) * 30 + 15) * 4 + 3];
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+    EXPECT_EQ(SpriteAssets::Shape("nothing"), std::nullopt);
+}
+
 TEST(SpriteAssets, TheInTextIconsAreRealPictures)
 {
     engine::FontLibrary fonts;
