@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "../persistence/AutosaveTiming.hpp"
 #include "SyntheticWorld.hpp"
@@ -277,6 +279,31 @@ void WaitUntilDrawn()
     SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
 }
 
+/// CPU seconds the driver's drawing threads (llvmpipe's) have used so far: the part of a frame the main
+/// thread's CPU time does not show.
+double DrawingThreadsCpuSeconds()
+{
+    double ticks = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::string comm;
+        std::ifstream(task.path() / "comm") >> comm;
+        if (comm.rfind("llvmpipe", 0) != 0) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // utime and stime are the 14th and 15th fields, counted after the name's closing parenthesis.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string skipped;
+        for (int field = 3; field < 14; ++field)
+            rest >> skipped;
+        double user = 0, system = 0;
+        rest >> user >> system;
+        ticks += user + system;
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 /// One frame of a new game's strategic map in the window while the camera pans (every plate is placed again),
 /// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions, once the first start's
 /// device timing has put its cover away; `drawn` waits for each frame to be drawn, not only handed over.
@@ -312,6 +339,7 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows, bool drawn)
     if (drawn) WaitUntilDrawn(); // what the frames before queued is not the first measured frame's
     std::vector<double> ms;
     int frame = 0;
+    const double drawingBefore = DrawingThreadsCpuSeconds();
     for (auto _ : state) {
         // A pan as a drag makes it: a little further each frame, then back.
         const float shift = 0.4f * static_cast<float>(frame % 60);
@@ -322,9 +350,12 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows, bool drawn)
         if (drawn) WaitUntilDrawn();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["drawing_threads_cpu_ms"] =
+        (DrawingThreadsCpuSeconds() - drawingBefore) * 1e3 / static_cast<double>(std::max(frame, 1));
     FramePercentiles(state, std::move(ms));
     state.counters["regions"] = cols > 0 ? cols * rows : 114;
     state.counters["ui_draw_calls"] = game.Project().Get<engine::UiSystem>().Stats().DrawCalls;
+    state.counters["ui_triangles"] = static_cast<double>(game.Project().Get<engine::UiSystem>().Stats().Triangles);
     WorldDrawCounters(state, game);
     game.Quit();
 }

@@ -46,7 +46,9 @@ bool UiBatcher::Overlaps(const Batch& b, const Cover& c)
 
 void UiBatcher::Add(Texture* texture, std::span<const SDL_Vertex> triangles)
 {
-    if (triangles.empty()) return;
+    // Blended with no alpha anywhere it leaves every pixel as it was: a tap catcher over the whole screen, a
+    // faded-out window. A CPU driver would still fill each of its pixels.
+    if (std::none_of(triangles.begin(), triangles.end(), [](const SDL_Vertex& v) { return v.color.a > 0; })) return;
     const Cover cover = CoverOf(triangles);
     std::size_t into = used_;
     for (std::size_t back = 0; back < std::min(used_, LookBack); ++back) {

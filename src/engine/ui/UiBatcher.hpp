@@ -25,7 +25,8 @@ public:
     void Begin(float width, float height);
     /// Adds triangles (three vertices each, in screen pixels) drawn with `texture` (none: plain colour). A piece
     /// joins an earlier batch of its texture only when nothing drawn after that batch may cover the same pixels,
-    /// so the picture is the one drawing every piece in order gives.
+    /// so the picture is the one drawing every piece in order gives. A piece whose every vertex is fully
+    /// transparent is left out: blended, it changes no pixel.
     void Add(Texture* texture, std::span<const SDL_Vertex> triangles);
     /// Draws every batch in order and empties them; returns the draw calls made.
     int Flush(SDL_Renderer* sdl, std::size_t& triangles);

@@ -1,5 +1,6 @@
 #include "engine/ui/UiBatcher.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -60,7 +61,7 @@ TEST(UiBatcher, PiecesJoinTheirTexturesBatchOnlyWhereTheOrderShowsTheSamePicture
 {
     auto red = Texture::Solid(2, 2, {1, 0, 0, 1});
     auto blue = Texture::Solid(2, 2, {0, 0, 1, 1});
-    const SDL_Color white{255, 255, 255, 255}, half{255, 255, 255, 128};
+    const SDL_Color white{255, 255, 255, 255}, half{255, 255, 255, 128}, clear{255, 255, 255, 0};
     struct Case
     {
         const char* name;
@@ -92,6 +93,13 @@ TEST(UiBatcher, PiecesJoinTheirTexturesBatchOnlyWhereTheOrderShowsTheSamePicture
          4},
         // The same texture twice in a row is one batch however they lie.
         {"one texture", {{red.get(), 0, 0, 30, 30, half}, {red.get(), 10, 10, 30, 30, half}}, 1},
+        // A clear tap catcher over the whole target draws nothing, so it neither fills nor splits the batches.
+        {"clear over all",
+         {{nullptr, 2, 2, 12, 6, half},
+          {red.get(), 3, 3, 4, 4, white},
+          {nullptr, 0, 0, 64, 64, clear},
+          {red.get(), 20, 3, 4, 4, white}},
+         2},
     };
     for (const Case& c : cases) {
         Target batched, inOrder;
@@ -105,7 +113,9 @@ TEST(UiBatcher, PiecesJoinTheirTexturesBatchOnlyWhereTheOrderShowsTheSamePicture
         }
         std::size_t triangles = 0;
         EXPECT_EQ(batcher.Flush(batched.Sdl(), triangles), c.drawCalls) << c.name;
-        EXPECT_EQ(triangles, 2 * c.pieces.size()) << c.name;
+        const auto seen =
+            std::count_if(c.pieces.begin(), c.pieces.end(), [](const Piece& p) { return p.Colour.a > 0; });
+        EXPECT_EQ(triangles, 2 * static_cast<std::size_t>(seen)) << c.name;
         EXPECT_TRUE(batcher.Empty());
         EXPECT_EQ(batched.Pixels(), inOrder.Pixels()) << c.name << ": the batches draw the picture of the order";
     }
