@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "FirstLessons.hpp"
 #include "ProgramRunner.hpp"
@@ -28,6 +29,7 @@
 #include "core/time/ServerTime.hpp"
 #include "economy/orders/ProductOrder.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Text.hpp"
@@ -138,27 +140,33 @@ public:
                 if (old && !old->IsDiscarded()) return false;
                 for (auto* o : player_->All<Economy::ProductOrder>())
                     if (o != old.Get() && !o->IsDiscarded() && o->OrderCategory() == category &&
-                        o->GetComponent<MapObjects::City>() && !seen_.contains(o))
+                        o->GetComponent<MapObjects::City>() && !Seen(o))
                         replacement = o;
                 return replacement != nullptr;
             },
             10);
-        if (replacement) seen_.insert(replacement);
+        if (replacement) seen_.emplace_back(replacement);
         return replacement;
     }
     void Remember(Economy::ProductOrder* order)
     {
         for (auto* o : player_->All<Economy::ProductOrder>())
-            seen_.insert(o);
-        seen_.insert(order);
+            seen_.emplace_back(o);
+        seen_.emplace_back(order);
     }
 
 private:
+    // By reference, not by address: a new order may be made where a replaced one was.
+    bool Seen(Economy::ProductOrder* order) const
+    {
+        return std::any_of(seen_.begin(), seen_.end(), [&](const auto& ref) { return ref.Get() == order; });
+    }
+
     std::unique_ptr<App::GameSession> game_;
     std::unique_ptr<apptest::WindowPlayer> player_;
     Hud::HUDViewController* hud_ = nullptr;
     bool entered_ = false;
-    std::set<const Economy::ProductOrder*> seen_;
+    std::vector<engine::Ref<Economy::ProductOrder>> seen_;
 };
 
 int64_t DeviceMs()
