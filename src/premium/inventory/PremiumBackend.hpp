@@ -6,6 +6,7 @@
 /// reply is done once.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/tasks/Task.hpp"
@@ -25,6 +26,9 @@ public:
     static constexpr int32_t FirstRetryDelayMs = 500;
 
     explicit PremiumBackend(Online::IOnlinePlatform& online) : online_(online) {}
+    ~PremiumBackend() { *alive_ = false; }
+    PremiumBackend(const PremiumBackend&) = delete;
+    PremiumBackend& operator=(const PremiumBackend&) = delete;
 
     bool IsAvailable() const;
 
@@ -43,6 +47,8 @@ public:
 
 private:
     Online::IOnlinePlatform& online_;
+    // Whether the shop that made the calls is still there when their replies come.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace QMX::Premium
