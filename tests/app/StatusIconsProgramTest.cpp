@@ -67,10 +67,18 @@ struct IconsRun
         engine::SceneObject* o = FindActiveUnder(*game, part, "StatusTooltip");
         return o ? o->GetComponent<engine::Text>()->GetText() : "<none>";
     }
+    /// Presses the icon until its tooltip tells why, as a player taps again when a tap did nothing: a new game's
+    /// first minute ends in the device's quality, which may scale the HUD under a tap already on its way.
     bool Press(const char* icon)
     {
-        engine::SceneObject* target = FindActiveUnder(*game, icon, "StatusIcons");
-        return target && apptest::TapUi(*game, *pointer, *target);
+        for (int tries = 0; tries < 3; ++tries) {
+            engine::SceneObject* target = FindActiveUnder(*game, icon, "StatusIcons");
+            if (!target || !apptest::TapUi(*game, *pointer, *target)) return false;
+            if (RunUntil(
+                    *game, [&] { return !Tooltip("Title").empty() && Tooltip("Title") != "<none>"; }, 3))
+                return true;
+        }
+        return false;
     }
 };
 
