@@ -25,6 +25,8 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
+#include "engine/assets/AssetStore.hpp"
+#include "engine/assets/Definitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/log/MemorySink.hpp"
@@ -95,6 +97,9 @@ TEST(Startup, FirstStartAsksForPrivacyLogsInSavesANewGameAndLetsTheLoadingScreen
         EXPECT_FALSE(account->PlayFabId.empty());
         auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
         EXPECT_TRUE(RunUntil(game, [&] { return !loading.ShouldShowLoadingScreen(); })) << "the loading screen goes";
+        const auto& assets = game.Project().Get<engine::AssetStore>();
+        EXPECT_EQ(assets.ParsedDefinitions().Count(), assets.List("Definitions", true, ".json").size())
+            << "the start-up's preload parsed every definition file, where the game's libraries find them";
         EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
         game.Quit();
         quitAt = std::chrono::steady_clock::now();

@@ -16,11 +16,12 @@ const engine::Logger kLog{"Definitions"};
 
 std::size_t DefinitionCache::LoadFolder(std::string_view folder)
 {
+    engine::ParsedDefinitionFiles& parsed = assets_.ParsedDefinitions();
     std::size_t read = 0;
     for (const std::string& path : assets_.List(folder, true, ".json")) {
-        if (files_.contains(path)) continue;
+        if (parsed.Find(path)) continue;
         try {
-            files_.emplace(path, engine::ParseDefinitionFile(assets_, path));
+            parsed.Load(assets_, path);
             ++read;
         } catch (const engine::DefinitionError& error) {
             engine::ReportDefinitionError(error);
@@ -28,14 +29,8 @@ std::size_t DefinitionCache::LoadFolder(std::string_view folder)
             kLog.Warning(error, "Skipped the definition file {Path}", path);
         }
     }
-    folders_.emplace(std::string(folder), true);
+    folders_.emplace(folder);
     return read;
-}
-
-const nlohmann::json* DefinitionCache::Find(std::string_view path) const
-{
-    const auto it = files_.find(path);
-    return it == files_.end() ? nullptr : &it->second;
 }
 
 engine::Task<> DefinitionPreloader::PreLoadDefinitions()

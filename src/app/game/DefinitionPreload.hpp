@@ -3,11 +3,9 @@
 /// parsed.
 
 #include <array>
-#include <map>
+#include <set>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/tasks/Task.hpp"
 
@@ -19,24 +17,21 @@ class IMonotonicClock;
 
 namespace QMX::App {
 
-/// The definition files read so far, parsed, by their path under the asset root.
+/// The folders of definition files preloaded so far; the files themselves stay parsed in the asset store,
+/// where every later lookup finds them.
 class DefinitionCache
 {
 public:
     explicit DefinitionCache(const engine::AssetStore& assets) : assets_(assets) {}
 
-    /// Reads every ".json" at or below the folder that is not yet cached; a file that cannot be read is
-    /// logged and skipped. Returns how many were read now.
+    /// Parses every ".json" at or below the folder that is not yet parsed; a file that cannot be read is
+    /// logged and skipped. Returns how many were parsed now.
     std::size_t LoadFolder(std::string_view folder);
-    /// The parsed file, or null when it was not loaded.
-    const nlohmann::json* Find(std::string_view path) const;
-    std::size_t Count() const { return files_.size(); }
-    bool IsLoaded(std::string_view folder) const { return folders_.contains(std::string(folder)); }
+    bool IsLoaded(std::string_view folder) const { return folders_.contains(folder); }
 
 private:
     const engine::AssetStore& assets_;
-    std::map<std::string, nlohmann::json, std::less<>> files_;
-    std::map<std::string, bool, std::less<>> folders_;
+    std::set<std::string, std::less<>> folders_;
 };
 
 class DefinitionPreloader

@@ -22,7 +22,7 @@ namespace QMX::Core {
 struct ParsedDefinitionFile
 {
     std::string Path;
-    nlohmann::json Json;
+    std::shared_ptr<const nlohmann::json> Json;
 
     /// Every "*.json" below the folder, in path order; a file that cannot be parsed is logged once and left out.
     static std::vector<ParsedDefinitionFile> ReadFolder(const engine::AssetStore& store, std::string_view folder)
@@ -30,8 +30,8 @@ struct ParsedDefinitionFile
         std::vector<ParsedDefinitionFile> files;
         for (const auto& path : store.List(folder, true, ".json")) {
             try {
-                nlohmann::json json = engine::ParseDefinitionFile(store, path);
-                if (!json.is_object()) throw engine::DefinitionError(path, {}, "the file must hold one JSON object");
+                std::shared_ptr<const nlohmann::json> json = engine::ParseDefinitionFile(store, path);
+                if (!json->is_object()) throw engine::DefinitionError(path, {}, "the file must hold one JSON object");
                 files.push_back({path, std::move(json)});
             } catch (const engine::DefinitionError& error) {
                 engine::ReportDefinitionError(error);
@@ -63,7 +63,7 @@ public:
         for (const ParsedDefinitionFile& file : files) {
             std::shared_ptr<T> definition;
             try {
-                definition = loader(engine::DefinitionReader(file.Json, file.Path));
+                definition = loader(engine::DefinitionReader(*file.Json, file.Path));
             } catch (const engine::DefinitionError& error) {
                 engine::ReportDefinitionError(error);
                 continue;

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "engine/assets/Definitions.hpp"
+
 namespace engine {
 
 namespace {
@@ -60,7 +62,8 @@ struct AssetStore::CheckedFolders
     std::unordered_set<std::string> Inside;
 };
 
-AssetStore::AssetStore(std::filesystem::path root) : checked_(std::make_shared<CheckedFolders>())
+AssetStore::AssetStore(std::filesystem::path root)
+    : checked_(std::make_shared<CheckedFolders>()), parsed_(std::make_shared<ParsedDefinitionFiles>())
 {
     std::error_code ec;
     root_ = std::filesystem::absolute(root, ec).lexically_normal();

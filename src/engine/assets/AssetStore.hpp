@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ParsedDefinitionFiles;
+
 /// A path that leaves the asset root, a missing file or an unreadable one.
 class AssetError : public std::runtime_error
 {
@@ -43,6 +45,9 @@ public:
     std::vector<std::string> List(std::string_view folder, bool recursive = true,
                                   std::string_view extension = {}) const;
 
+    /// The definition files parsed ahead of use from this store, shared by its copies.
+    ParsedDefinitionFiles& ParsedDefinitions() const { return *parsed_; }
+
 private:
     struct CheckedFolders;
     bool FolderIsInside(const std::filesystem::path& folder) const;
@@ -51,6 +56,7 @@ private:
     std::filesystem::path canonicalRoot_; // symbolic links resolved, for the containment check
     // Folders already seen to resolve inside the root: a read then checks only its file for a link.
     std::shared_ptr<CheckedFolders> checked_;
+    std::shared_ptr<ParsedDefinitionFiles> parsed_;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/assets/Definitions.hpp"
 
+#include <mutex>
+
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -10,6 +12,21 @@ std::string Describe(const std::string& file, const std::string& field, const st
 {
     if (field.empty()) return file + ": " + problem;
     return file + ": field '" + field + "' " + problem;
+}
+
+std::shared_ptr<const nlohmann::json> ReadDefinitionFile(const AssetStore& store, const std::string& relativePath)
+{
+    std::string text;
+    try {
+        text = store.ReadText(relativePath);
+    } catch (const AssetError& ex) {
+        throw DefinitionError(relativePath, {}, ex.what());
+    }
+    try {
+        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& ex) {
+        throw DefinitionError(relativePath, {}, std::string("is not valid JSON (") + ex.what() + ")");
+    }
 }
 
 } // namespace
@@ -73,19 +90,31 @@ void DefinitionReader::Fail(std::string_view field, const std::string& problem) 
     throw DefinitionError(file_, PathOf(field), problem);
 }
 
-nlohmann::json ParseDefinitionFile(const AssetStore& store, const std::string& relativePath)
+void ParsedDefinitionFiles::Load(const AssetStore& store, const std::string& relativePath)
 {
-    std::string text;
-    try {
-        text = store.ReadText(relativePath);
-    } catch (const AssetError& ex) {
-        throw DefinitionError(relativePath, {}, ex.what());
-    }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& ex) {
-        throw DefinitionError(relativePath, {}, std::string("is not valid JSON (") + ex.what() + ")");
-    }
+    if (Find(relativePath)) return;
+    std::shared_ptr<const nlohmann::json> json = ReadDefinitionFile(store, relativePath);
+    std::unique_lock lock{mutex_};
+    files_.emplace(relativePath, std::move(json));
+}
+
+std::shared_ptr<const nlohmann::json> ParsedDefinitionFiles::Find(std::string_view relativePath) const
+{
+    std::shared_lock lock{mutex_};
+    const auto it = files_.find(relativePath);
+    return it == files_.end() ? nullptr : it->second;
+}
+
+std::size_t ParsedDefinitionFiles::Count() const
+{
+    std::shared_lock lock{mutex_};
+    return files_.size();
+}
+
+std::shared_ptr<const nlohmann::json> ParseDefinitionFile(const AssetStore& store, const std::string& relativePath)
+{
+    if (auto preloaded = store.ParsedDefinitions().Find(relativePath)) return preloaded;
+    return ReadDefinitionFile(store, relativePath);
 }
 
 std::string DefinitionId(std::string_view relativePath)

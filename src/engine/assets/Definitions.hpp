@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -127,8 +130,25 @@ template <class T> struct DefinitionSet
     size_t size() const { return Items.size(); }
 };
 
-/// Parses one definition file; throws DefinitionError (naming file and field) when it cannot be read.
-nlohmann::json ParseDefinitionFile(const AssetStore& store, const std::string& relativePath);
+/// Definition files parsed ahead of use (a preload), which ParseDefinitionFile answers from instead of reading
+/// them again. Any thread.
+class ParsedDefinitionFiles
+{
+public:
+    /// Reads and parses the file unless it is here already; throws DefinitionError as ParseDefinitionFile.
+    void Load(const AssetStore& store, const std::string& relativePath);
+    /// The parsed file, or null when it was not loaded.
+    std::shared_ptr<const nlohmann::json> Find(std::string_view relativePath) const;
+    std::size_t Count() const;
+
+private:
+    mutable std::shared_mutex mutex_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> files_;
+};
+
+/// Parses one definition file, or answers it from the store's preloaded files; throws DefinitionError
+/// (naming file and field) when it cannot be read.
+std::shared_ptr<const nlohmann::json> ParseDefinitionFile(const AssetStore& store, const std::string& relativePath);
 /// The asset id of a definition file: its file name without the ".json" extension.
 std::string DefinitionId(std::string_view relativePath);
 /// Logs a skipped definition.
@@ -138,10 +158,10 @@ void ReportDefinitionError(const DefinitionError& error);
 template <class T>
 T LoadDefinition(const AssetStore& store, const std::string& relativePath, const DefinitionLoader<T>& loader)
 {
-    const nlohmann::json json = ParseDefinitionFile(store, relativePath);
-    if (!json.is_object()) throw DefinitionError(relativePath, {}, "the file must hold one JSON object");
+    const std::shared_ptr<const nlohmann::json> json = ParseDefinitionFile(store, relativePath);
+    if (!json->is_object()) throw DefinitionError(relativePath, {}, "the file must hold one JSON object");
     try {
-        return loader(DefinitionReader(json, relativePath));
+        return loader(DefinitionReader(*json, relativePath));
     } catch (const DefinitionError&) {
         throw;
     } catch (const std::exception& ex) {

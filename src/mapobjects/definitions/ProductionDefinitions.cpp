@@ -60,7 +60,7 @@ bool IsKind(const DefinitionReader& r, std::string_view kind)
 void ReportFilesOfNoKnownKind(const std::vector<Core::ParsedDefinitionFile>& files)
 {
     for (const Core::ParsedDefinitionFile& file : files) {
-        const DefinitionReader r(file.Json, file.Path);
+        const DefinitionReader r(*file.Json, file.Path);
         try {
             const std::string kind = r.Required<std::string>("kind");
             if (std::find(std::begin(KnownKinds), std::end(KnownKinds), kind) == std::end(KnownKinds))

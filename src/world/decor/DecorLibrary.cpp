@@ -197,10 +197,11 @@ std::vector<std::shared_ptr<const engine::Mesh>> BuildDecorLevels(const std::str
 
 namespace {
 
-nlohmann::json ParseLibrary(const engine::AssetStore& assets)
+std::shared_ptr<const nlohmann::json> ParseLibrary(const engine::AssetStore& assets)
 {
-    nlohmann::json json = engine::ParseDefinitionFile(assets, ClimateAwareDecorLibrary::DefinitionPath);
-    if (!json.is_object())
+    std::shared_ptr<const nlohmann::json> json =
+        engine::ParseDefinitionFile(assets, ClimateAwareDecorLibrary::DefinitionPath);
+    if (!json->is_object())
         throw engine::DefinitionError(ClimateAwareDecorLibrary::DefinitionPath, {},
                                       "the file must hold one JSON object");
     return json;
@@ -209,7 +210,7 @@ nlohmann::json ParseLibrary(const engine::AssetStore& assets)
 } // namespace
 
 ClimateAwareDecorLibrary::ClimateAwareDecorLibrary(const IClimateSystem& climate, const engine::AssetStore& assets)
-    : ClimateAwareDecorLibrary(climate, engine::DefinitionReader(ParseLibrary(assets), DefinitionPath))
+    : ClimateAwareDecorLibrary(climate, engine::DefinitionReader(*ParseLibrary(assets), DefinitionPath))
 {}
 
 ClimateAwareDecorLibrary::ClimateAwareDecorLibrary(const IClimateSystem& climate,

@@ -154,4 +154,31 @@ TEST_F(DefinitionsTest, SingleFileLoadThrowsWithFileAndField)
     EXPECT_THROW(LoadDefinition<ProductDefinition>(store, "../outside.json", &LoadProduct), DefinitionError);
 }
 
+TEST_F(DefinitionsTest, APreloadedFileIsParsedOnceAndLaterLookupsFindIt)
+{
+    Write("Definitions/Products/Wood.json", R"({"Name":"Wood","Kind":0,"BasePrice":2})");
+    Write("Definitions/Products/Iron.json", R"({"Name":"Iron","Kind":0,"BasePrice":5})");
+    Write("Definitions/Broken.json", "{");
+    const AssetStore store(root);
+    ParsedDefinitionFiles& parsed = store.ParsedDefinitions();
+    parsed.Load(store, "Definitions/Products/Wood.json");
+    EXPECT_THROW(parsed.Load(store, "Definitions/Broken.json"), DefinitionError);
+    EXPECT_EQ(parsed.Count(), 1u) << "a file that cannot be parsed is not kept";
+
+    // The preloaded file is answered as it was parsed, even after it changed on disk; another is read afresh.
+    Write("Definitions/Products/Wood.json", R"({"Name":"Changed","Kind":0,"BasePrice":2})");
+    Write("Definitions/Products/Iron.json", R"({"Name":"Steel","Kind":0,"BasePrice":5})");
+    const auto set = LoadDefinitions<ProductDefinition>(store);
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set.Find("Wood")->Name, "Wood");
+    EXPECT_EQ(set.Find("Iron")->Name, "Steel");
+    EXPECT_EQ(ParseDefinitionFile(store, "Definitions/Products/Wood.json"),
+              parsed.Find("Definitions/Products/Wood.json"));
+
+    // Copies of the store share what was parsed; a store of its own starts empty.
+    const AssetStore copy = store;
+    EXPECT_EQ(copy.ParsedDefinitions().Count(), 1u);
+    EXPECT_EQ(AssetStore(root).ParsedDefinitions().Count(), 0u);
+}
+
 } // namespace
