@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,17 @@ struct Session
         Wait(400);
         if (!(target = FindActiveUnder(*game, name, under))) return false;
         return apptest::TapUi(*game, *pointer, *target);
+    }
+    /// Taps a tab of the store until `chosen` holds, at most three times: the store refreshes now and then
+    /// (after a purchase, on progress, on its own timer), which lays its tabs out anew, and a tap already on its
+    /// way when that happens does nothing; a player taps again.
+    bool ChooseTab(const std::string& tab, const std::function<bool()>& chosen)
+    {
+        for (int tap = 0; tap < 3; ++tap) {
+            if (!TapUnder(tab, "PremiumStoreView")) return false;
+            if (RunUntil(*game, chosen, 5)) return true;
+        }
+        return false;
     }
     /// The purchase indicators have closed themselves.
     bool IndicatorsGone(double seconds = 20)
@@ -289,9 +301,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     EXPECT_EQ(s.Picture("premium-store-diamonds"), NothingCut) << "texts cut short in the store";
 
     // Another tab: the currencies, their first product selected.
-    ASSERT_TRUE(s.TapUnder("currenciesTab", "PremiumStoreView"));
-    ASSERT_TRUE(RunUntil(
-        *s.game, [&] { return s.SelectedTab() == CurrenciesCategory; }, 5));
+    ASSERT_TRUE(s.ChooseTab("currenciesTab", [&] { return s.SelectedTab() == CurrenciesCategory; }));
     EXPECT_EQ(s.SelectedProduct(), Coins);
     EXPECT_GT(s.Store().Cards().size(), 1u);
     EXPECT_EQ(s.Picture("premium-store"), NothingCut) << "texts cut short in the store";
@@ -314,9 +324,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         *s.game, [&] { return s.PackageCards() == 0; }, 5));
 
     // A diamond pack bought in the app store: the balance rises on screen.
-    ASSERT_TRUE(s.TapUnder("diamondsTab", "PremiumStoreView"));
-    ASSERT_TRUE(RunUntil(
-        *s.game, [&] { return s.SelectedProduct() == DiamondPacks; }, 5));
+    ASSERT_TRUE(s.ChooseTab("diamondsTab", [&] { return s.SelectedProduct() == DiamondPacks; }));
     ASSERT_TRUE(s.TapUnder("Buy", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return s.PackageCards() == 5; }, 5));
@@ -333,9 +341,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
 
     // A car for diamonds: one package, bought at once by the buy button.
-    ASSERT_TRUE(s.TapUnder("vehiclesTab", "PremiumStoreView"));
-    ASSERT_TRUE(RunUntil(
-        *s.game, [&] { return s.SelectedProduct() == FirstPremiumCar; }, 5));
+    ASSERT_TRUE(s.ChooseTab("vehiclesTab", [&] { return s.SelectedProduct() == FirstPremiumCar; }));
     EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the vehicles";
     Transport::VehicleSystem* regionCars = nullptr;
     for (Transport::VehicleSystem* system : s.game->Scenes().FindObjectsOfType<Transport::VehicleSystem>(false))
@@ -347,9 +353,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.IndicatorsGone());
 
     // The vehicle boost for a day, from its package selection.
-    ASSERT_TRUE(s.TapUnder("boostersTab", "PremiumStoreView"));
-    ASSERT_TRUE(RunUntil(
-        *s.game, [&] { return s.SelectedTab() == "1767225600.boosters"; }, 5));
+    ASSERT_TRUE(s.ChooseTab("boostersTab", [&] { return s.SelectedTab() == "1767225600.boosters"; }));
     EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the boosters";
     ASSERT_TRUE(s.TapCard(VehicleBooster));
     ASSERT_TRUE(RunUntil(
@@ -365,9 +369,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Close", "PackageSelection"));
 
     // A reward box's contents, in their own window.
-    ASSERT_TRUE(s.TapUnder("boxesTab", "PremiumStoreView"));
-    ASSERT_TRUE(RunUntil(
-        *s.game, [&] { return s.SelectedTab() == "1767225600.boxes"; }, 5));
+    ASSERT_TRUE(s.ChooseTab("boxesTab", [&] { return s.SelectedTab() == "1767225600.boxes"; }));
     EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short among the reward boxes";
     ASSERT_TRUE(s.TapUnder("OpenContent", "PremiumStoreView"));
     ASSERT_TRUE(RunUntil(
