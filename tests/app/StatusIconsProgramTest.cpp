@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
@@ -14,9 +15,12 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "guidance/taskviews/PlayerGuidancePanel.hpp"
 #include "hud/warnings/StatusIcons.hpp"
 #include "support/TestFolder.hpp"
+#include "ui/widgets/ProxyCanvas.hpp"
 
 namespace {
 
@@ -67,13 +71,21 @@ struct IconsRun
         engine::SceneObject* o = FindActiveUnder(*game, part, "StatusTooltip");
         return o ? o->GetComponent<engine::Text>()->GetText() : "<none>";
     }
+    /// Where the active element `name` under `under` is drawn on screen; empty when there is none.
+    engine::Rect Seen(const char* name, const char* under)
+    {
+        engine::SceneObject* o = FindActiveUnder(*game, name, under);
+        return o ? QMX::UI::SeenRect(*o->GetComponent<engine::RectTransform>()) : engine::Rect{};
+    }
     /// Presses the icon until its tooltip tells why, as a player taps again when a tap did nothing: a new game's
-    /// first minute ends in the device's quality, which may scale the HUD under a tap already on its way.
+    /// first minute ends in the device's quality, which may scale the HUD under a tap already on its way, and
+    /// any request the backend answers takes the offline warning away until the next one fails.
     bool Press(const char* icon)
     {
         for (int tries = 0; tries < 3; ++tries) {
+            if (!Becomes(icon, true, 60)) return false;
             engine::SceneObject* target = FindActiveUnder(*game, icon, "StatusIcons");
-            if (!target || !apptest::TapUi(*game, *pointer, *target)) return false;
+            if (!target || !apptest::TapUi(*game, *pointer, *target)) continue;
             if (RunUntil(
                     *game, [&] { return !Tooltip("Title").empty() && Tooltip("Title") != "<none>"; }, 3))
                 return true;
@@ -128,6 +140,41 @@ TEST(StatusIcons, TheOfflineIconShowsWhileTheBackendIsNotAnswering)
     ASSERT_TRUE(run.Becomes("OfflineIcon", true, 60))
         << "a failed request shows no warning; analytics requests: "
         << faults.Requests("Event/WriteTelemetryEvents") + faults.Requests("Event/WritePlayerEvents");
+    // A new game's task list comes up open over the left of the map: the warning sits clear of it and of the
+    // buttons beside it.
+    auto* tasks = run.game->Scenes().FindObjectOfType<QMX::Guidance::PlayerGuidanceExpandButtonUI>();
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(RunUntil(
+        *run.game,
+        [&] {
+            engine::SceneObject* cards = FindActiveUnder(*run.game, "Cards", "PlayerGuidance");
+            return tasks->IsExpanded() && cards && cards->ChildCount() > 0;
+        },
+        30))
+        << "the task list shows its tasks";
+    engine::Rect was{};
+    int still = 0;
+    ASSERT_TRUE(RunUntil(
+        *run.game,
+        [&] {
+            const engine::Rect now = run.Seen("TaskListContent", "PlayerGuidance");
+            still =
+                now.X == was.X && now.Y == was.Y && now.Width == was.Width && now.Height == was.Height ? still + 1 : 0;
+            was = now;
+            return still >= 10 && now.Width > 0;
+        },
+        30))
+        << "the task list slides in and stays";
+    ASSERT_TRUE(run.Becomes("OfflineIcon", true, 60));
+    const engine::Rect icon = run.Seen("OfflineIcon", "StatusIcons");
+    for (auto [name, under] : {std::pair{"TaskListContent", "PlayerGuidance"}, std::pair{"ShellCorner", "MapView"},
+                               std::pair{"GarageButton", "MapView"}}) {
+        const engine::Rect other = run.Seen(name, under);
+        ASSERT_GT(other.Width, 0) << name;
+        const bool apart = icon.X >= other.X + other.Width || other.X >= icon.X + icon.Width ||
+                           icon.Y >= other.Y + other.Height || other.Y >= icon.Y + icon.Height;
+        EXPECT_TRUE(apart) << "the warning lies over " << name;
+    }
     ASSERT_TRUE(run.Press("OfflineIcon"));
     EXPECT_EQ(run.Tooltip("Title"), "Warning");
     EXPECT_NE(run.Tooltip("Text").find("No internet connection"), std::string::npos) << run.Tooltip("Text");

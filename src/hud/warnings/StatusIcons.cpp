@@ -92,8 +92,9 @@ void StatusIconsInstaller::Install(HudContext& hud)
 {
     if (!hud.Made.MapView) return;
     engine::UiBuilder row = engine::UiBuilder(*hud.Made.MapView).Child("StatusIcons");
-    // Over the shell's corner of buttons, in the same column.
-    row.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 510}).Size({2 * kIconSize + 20, kIconSize});
+    // In the row of the shell's corner buttons, past the garage's: the task list, when open, covers the column
+    // above the corner, and a warning under it could be neither seen nor pressed.
+    row.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({720, 360}).Size({2 * kIconSize + 20, kIconSize});
     UI::DorVaneTooltip& tooltip = BuildTooltip(row);
     engine::UiBuilder offline = Icon(row, "OfflineIcon", "📵", 0);
     offline.Add<OnlineStateIconHandler>(hud.Bus, tooltip);
