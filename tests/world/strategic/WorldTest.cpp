@@ -61,6 +61,25 @@ TEST_F(WorldSwitch, ASwitchHoldsTheLoadingJobWhileTheMapsChange)
     EXPECT_EQ(triggers, (std::vector<int>{2}));
 }
 
+TEST_F(WorldSwitch, ASwitchWhoseSceneWentResumesNobody)
+{
+    Region(1).UnlockRegion(false);
+    bool resumed = false;
+    engine::Task<> asking = [](World& world, IStrategicRegion& region, bool& resumed) -> engine::Task<> {
+        engine::Task<> switched = world.SetCurrentRegion(region, false);
+        co_await switched;
+        resumed = true;
+    }(*world, Region(1), resumed);
+    Frame(); // between the switch's frames
+    ASSERT_FALSE(resumed);
+    scenes.UnloadAll(); // a save reloaded under the loading screen
+    world = nullptr;
+    Frame(4);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(asking.IsCompleted());
+    asking.Forget(); // parked for good with the world it belonged to
+}
+
 TEST_F(WorldSwitch, SwitchingFreezesTheRegionLeftAndUnfreezesTheOneEntered)
 {
     Region(1).UnlockRegion(true);
