@@ -80,6 +80,24 @@ TEST_F(WorldSwitch, ASwitchWhoseSceneWentResumesNobody)
     asking.Forget(); // parked for good with the world it belonged to
 }
 
+TEST_F(WorldSwitch, VisualsBuiltInSlicesWhoseSceneWentResumeNobody)
+{
+    bool resumed = false;
+    engine::Task<> asking = [](World& world, bool& resumed) -> engine::Task<> {
+        engine::Task<> built = world.InitializeVisualizersAsync(-1); // a frame after every region
+        co_await built;
+        resumed = true;
+    }(*world, resumed);
+    Frame();
+    ASSERT_FALSE(resumed);
+    scenes.UnloadAll(); // the start went on to a new game while the map was being drawn
+    world = nullptr;
+    Frame(6);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(asking.IsCompleted());
+    asking.Forget(); // parked for good with the map it belonged to
+}
+
 TEST_F(WorldSwitch, SwitchingFreezesTheRegionLeftAndUnfreezesTheOneEntered)
 {
     Region(1).UnlockRegion(true);
