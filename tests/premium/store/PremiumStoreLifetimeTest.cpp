@@ -5,6 +5,8 @@
 #include "premium/store/PlayfabPremiumStore.hpp"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -23,11 +25,13 @@
 #include "online/backend/ServerConfigSystem.hpp"
 #include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
+#include "platform/app_store/LocalAppStore.hpp"
 #include "premium/catalog/CatalogProcessor.hpp"
 #include "premium/catalog/PremiumCatalogDefinition.hpp"
 #include "premium/inventory/PremiumBackend.hpp"
 #include "premium/offers/PremiumStoreRefresher.hpp"
 #include "premium/offers/PurchaseHistory.hpp"
+#include "support/TestFolder.hpp"
 
 namespace QMX::Premium {
 namespace {
@@ -141,11 +145,11 @@ protected:
         Await(login);
     }
 
-    std::unique_ptr<PlayfabPremiumStore> MakeStore()
+    std::unique_ptr<PlayfabPremiumStore> MakeStore(platform::LocalAppStore* appStore = nullptr)
     {
         return std::make_unique<PlayfabPremiumStore>(PlayfabPremiumStore::Services{
             stats, *backend, nullptr, catalog, history, inventory, saves, offers, session, bus, loading, refresher,
-            nullptr, nullptr, PremiumModelContext{texts, currencies, [] { return std::chrono::system_clock::now(); },
+            appStore, nullptr, PremiumModelContext{texts, currencies, [] { return std::chrono::system_clock::now(); },
                                                   "🎁", {}}});
     }
 
@@ -211,6 +215,33 @@ TEST_F(PremiumStoreLifetimeTest, ASessionCheckAnsweredAfterTheStoreWentResumesNo
         if (storeGoes) asking.Forget();
     }
     session.LateCheck.reset();
+}
+
+// A purchase paid in an earlier run comes back from the app store at the store's start and is confirmed after a
+// short pause; a store that went during the pause sends nothing for it (the app store delivers it again).
+TEST_F(PremiumStoreLifetimeTest, AnEarlierRunsPurchaseIsConfirmedOnlyByAStoreThatIsThere)
+{
+    for (const bool storeGoes : {false, true}) {
+        SCOPED_TRACE(storeGoes ? "the store goes during the pause" : "the store stays");
+        qmxtest::TestFolder folder("premium-store-lifetime");
+        const std::filesystem::path pending = folder.Path() / "pending.json";
+        std::ofstream(pending) << R"([{"ProductId":"qmx_diamonds_80","StoreSpecificId":"local.qmx_diamonds_80",)"
+                                  R"("PriceText":"0.99 EUR","Price":0.99,"Currency":"EUR","TransactionId":"LT.1.1.1"}])";
+        platform::LocalAppStore appStore({}, "local-secret", pending);
+        auto store = MakeStore(&appStore);
+        engine::Task<> init = store->Init();
+        scheduler.Pump();
+        const int sentBefore = sent();
+        if (storeGoes) store.reset();
+        for (int i = 0; i < 20; ++i) {
+            clock.Advance(std::chrono::milliseconds(50));
+            frames.Advance(0.05);
+            scheduler.Pump();
+        }
+        EXPECT_EQ(sent() > sentBefore, !storeGoes) << "the confirmation goes only from a store that is there";
+        RunUntil([&] { return sent() == replies.load(); });
+        init.Forget();
+    }
 }
 
 } // namespace
