@@ -88,7 +88,8 @@ TEST_F(OwnerLifetimeTest, AWaitThatEndsBeforeTheOwnerGoesResumesAtOnce)
 {
     OwnerLifetime owner;
     Seen seen;
-    Task<> asking = Ask(owner, []() -> Task<int> { co_return 3; }(), seen);
+    Task<> asking = Ask(
+        owner, []() -> Task<int> { co_return 3; }(), seen);
     EXPECT_EQ(seen.What, "value 3");
     EXPECT_TRUE(asking.IsCompleted());
     EXPECT_TRUE(owner.Alive());

@@ -32,6 +32,7 @@
 #include "premium/offers/PremiumStoreRefresher.hpp"
 #include "premium/offers/PurchaseHistory.hpp"
 #include "support/TestFolder.hpp"
+#include "support/fakes/FakePersistence.hpp"
 
 namespace QMX::Premium {
 namespace {
@@ -76,36 +77,10 @@ struct Session final : Online::ISessionHandler
     void SetSigningKey(std::string key) override { Key = std::move(key); }
 };
 
-struct Saves final : Persistence::IPersistenceSystem
-{
-    engine::Event<Persistence::IPersistenceSystem&, const Persistence::SaveWrapper&> Completed;
-    std::string Override;
-    std::vector<std::string> Repairs;
-    engine::Event<IPersistenceSystem&, const Persistence::SaveWrapper&>& SaveCompleted() override { return Completed; }
-    Persistence::SaveWrapper* SaveData() override { return nullptr; }
-    engine::Task<> PrepareLoad() override { co_return; }
-    void ExecuteLoad() override {}
-    void MarkAsNewGame() override {}
-    engine::Task<std::string> GetSaveBase64(Persistence::SerializationThreadMode) override { co_return ""; }
-    const std::string& SaveBase64Override() const override { return Override; }
-    void SetSaveBase64Override(std::string base64) override { Override = std::move(base64); }
-    engine::Task<> OverrideCurrentSave(std::unique_ptr<Persistence::SaveWrapper>, bool) override { co_return; }
-    engine::Task<> ResetSave() override { co_return; }
-    bool IsAutoSaveEnabled() const override { return false; }
-    void SetIsAutoSaveEnabled(bool) override {}
-    bool IsForceDisabled() const override { return false; }
-    void SetIsForceDisabled(bool) override {}
-    engine::Task<> Save(Persistence::CloudSyncMode, Persistence::SerializationThreadMode,
-                        Persistence::SaveSyncBlockingMode) override
-    {
-        co_return;
-    }
-    const std::vector<std::string>& RepairsOfLastLoad() const override { return Repairs; }
-};
-
 struct NoOffers final : ISpecialOfferProcessor
 {
-    std::vector<const SpecialOfferDefinition*> SortByPriorityAndDate(const std::vector<SpecialOfferDefinition>&) override
+    std::vector<const SpecialOfferDefinition*>
+    SortByPriorityAndDate(const std::vector<SpecialOfferDefinition>&) override
     {
         return {};
     }
@@ -122,7 +97,7 @@ protected:
     PremiumCatalogDefinition catalog{"test-catalog"};
     PurchaseHistory history{bus};
     Inventory inventory;
-    Saves saves;
+    qmxtest::FakePersistence saves;
     NoOffers offers;
     Session session;
     Core::DeviceInfo device;
@@ -149,8 +124,8 @@ protected:
     {
         return std::make_unique<PlayfabPremiumStore>(PlayfabPremiumStore::Services{
             stats, *backend, nullptr, catalog, history, inventory, saves, offers, session, bus, loading, refresher,
-            appStore, nullptr, PremiumModelContext{texts, currencies, [] { return std::chrono::system_clock::now(); },
-                                                  "🎁", {}}});
+            appStore, nullptr,
+            PremiumModelContext{texts, currencies, [] { return std::chrono::system_clock::now(); }, "🎁", {}}});
     }
 
     /// Grants (then spends) diamonds and notes what the asker saw when it went on.
@@ -225,8 +200,9 @@ TEST_F(PremiumStoreLifetimeTest, AnEarlierRunsPurchaseIsConfirmedOnlyByAStoreTha
         SCOPED_TRACE(storeGoes ? "the store goes during the pause" : "the store stays");
         qmxtest::TestFolder folder("premium-store-lifetime");
         const std::filesystem::path pending = folder.Path() / "pending.json";
-        std::ofstream(pending) << R"([{"ProductId":"qmx_diamonds_80","StoreSpecificId":"local.qmx_diamonds_80",)"
-                                  R"("PriceText":"0.99 EUR","Price":0.99,"Currency":"EUR","TransactionId":"LT.1.1.1"}])";
+        std::ofstream(pending)
+            << R"([{"ProductId":"qmx_diamonds_80","StoreSpecificId":"local.qmx_diamonds_80",)"
+               R"("PriceText":"0.99 EUR","Price":0.99,"Currency":"EUR","TransactionId":"LT.1.1.1"}])";
         platform::LocalAppStore appStore({}, "local-secret", pending);
         auto store = MakeStore(&appStore);
         engine::Task<> init = store->Init();
