@@ -22,6 +22,25 @@ protected:
             [this](const Core::MapViewChanged& v) { views.push_back(v.MapViewState); }));
     }
 
+    /// The game scene goes between the wait's frames (a save reloaded under the loading screen, a start going on
+    /// to a new game): whoever awaited the world is never resumed into it.
+    void ExpectNobodyResumedOnceTheSceneGoes(engine::Task<> wait)
+    {
+        bool resumed = false;
+        engine::Task<> asking = [](engine::Task<> wait, bool& resumed) -> engine::Task<> {
+            co_await wait;
+            resumed = true;
+        }(std::move(wait), resumed);
+        Frame();
+        ASSERT_FALSE(resumed);
+        scenes.UnloadAll();
+        world = nullptr;
+        Frame(6);
+        EXPECT_FALSE(resumed);
+        EXPECT_FALSE(asking.IsCompleted());
+        asking.Forget(); // parked for good with the world it belonged to
+    }
+
     std::vector<int32_t> entered;
     std::vector<int> triggers;
     std::vector<MapViewState> views;
@@ -64,38 +83,12 @@ TEST_F(WorldSwitch, ASwitchHoldsTheLoadingJobWhileTheMapsChange)
 TEST_F(WorldSwitch, ASwitchWhoseSceneWentResumesNobody)
 {
     Region(1).UnlockRegion(false);
-    bool resumed = false;
-    engine::Task<> asking = [](World& world, IStrategicRegion& region, bool& resumed) -> engine::Task<> {
-        engine::Task<> switched = world.SetCurrentRegion(region, false);
-        co_await switched;
-        resumed = true;
-    }(*world, Region(1), resumed);
-    Frame(); // between the switch's frames
-    ASSERT_FALSE(resumed);
-    scenes.UnloadAll(); // a save reloaded under the loading screen
-    world = nullptr;
-    Frame(4);
-    EXPECT_FALSE(resumed);
-    EXPECT_FALSE(asking.IsCompleted());
-    asking.Forget(); // parked for good with the world it belonged to
+    ExpectNobodyResumedOnceTheSceneGoes(world->SetCurrentRegion(Region(1), false));
 }
 
-TEST_F(WorldSwitch, VisualsBuiltInSlicesWhoseSceneWentResumeNobody)
+TEST_F(WorldSwitch, TheMapDrawnInSlicesWhoseSceneWentResumesNobody)
 {
-    bool resumed = false;
-    engine::Task<> asking = [](World& world, bool& resumed) -> engine::Task<> {
-        engine::Task<> built = world.InitializeVisualizersAsync(-1); // a frame after every region
-        co_await built;
-        resumed = true;
-    }(*world, resumed);
-    Frame();
-    ASSERT_FALSE(resumed);
-    scenes.UnloadAll(); // the start went on to a new game while the map was being drawn
-    world = nullptr;
-    Frame(6);
-    EXPECT_FALSE(resumed);
-    EXPECT_FALSE(asking.IsCompleted());
-    asking.Forget(); // parked for good with the map it belonged to
+    ExpectNobodyResumedOnceTheSceneGoes(world->InitializeVisualizersAsync(-1)); // a frame after every region
 }
 
 TEST_F(WorldSwitch, SwitchingFreezesTheRegionLeftAndUnfreezesTheOneEntered)
