@@ -264,7 +264,8 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::StartPurchase(std::string pack
             co_return result;
         }
         Permit permit{diamondBalanceChangeLock_};
-        engine::Task<bool> locked = diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout);
+        // The lock goes with the store and ends its waits then: they must resume nobody of the gone scene.
+        engine::Task<bool> locked = lifetime_.Guard(diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout));
         permit.Acquired = co_await locked;
         if (!permit.Acquired) throw std::runtime_error("Failed to acquired diamond-transfer lock for purchase.");
         try {
@@ -403,7 +404,9 @@ engine::Task<bool> PlayfabPremiumStore::TransferDiamonds(int32_t amount, bool gr
     Permit permit{diamondBalanceChangeLock_};
     try {
         if (!lockHeld) {
-            engine::Task<bool> locked = diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout);
+            // The lock goes with the store and ends its waits then: they must resume nobody of the gone scene.
+            engine::Task<bool> locked =
+                lifetime_.Guard(diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout));
             permit.Acquired = co_await locked;
             if (!permit.Acquired) throw std::runtime_error(lockText);
         }

@@ -192,6 +192,29 @@ TEST_F(PremiumStoreLifetimeTest, ASessionCheckAnsweredAfterTheStoreWentResumesNo
     session.LateCheck.reset();
 }
 
+// The diamond-transfer lock goes with the store and ends the transfers waiting for it: those resume nobody of the
+// gone scene (a reward's grant would call back into it).
+TEST_F(PremiumStoreLifetimeTest, ATransferWaitingForTheLockWhenTheStoreGoesResumesNobody)
+{
+    auto store = MakeStore();
+    std::optional<bool> first, second;
+    engine::Task<> holding = Transfer(*store, false, first); // holds the lock while its call travels
+    engine::Task<> waiting = Transfer(*store, false, second);
+    scheduler.Pump();
+    ASSERT_FALSE(second.has_value());
+    store.reset(); // the scene goes with its store and its backend client
+    backend.reset();
+    RunUntil([&] { return sent() == replies.load(); });
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance(std::chrono::milliseconds(50));
+        scheduler.Pump();
+    }
+    EXPECT_EQ(first, std::nullopt);
+    EXPECT_EQ(second, std::nullopt);
+    holding.Forget(); // both parked for good with the store they belonged to
+    waiting.Forget();
+}
+
 // A purchase paid in an earlier run comes back from the app store at the store's start and is confirmed after a
 // short pause; a store that went during the pause sends nothing for it (the app store delivers it again).
 TEST_F(PremiumStoreLifetimeTest, AnEarlierRunsPurchaseIsConfirmedOnlyByAStoreThatIsThere)
