@@ -98,7 +98,9 @@ engine::Task<> DeviceBenchmark::SetBestSettings()
     if (instructionLabel_) instructionLabel_->SetText(Translate("PerformanceTesterWaitMessage"));
     if (busy_) busy_->SetActive(true);
     if (cover_) cover_->SetActive(true);
-    co_await engine::DelaySeconds(GameWindupTime);
+    // Its waits end with the benchmark: a scene torn down mid-run (a save reloaded) resumes nothing of it.
+    const engine::CancellationToken gone = DestroyCancellationToken();
+    co_await engine::DelaySeconds(GameWindupTime, gone);
     video.SetSmoothness(SmoothnessPreference::Low30);
     BenchmarkChoice choice{QmxVideoQuality::VeryLow, SmoothnessPreference::Low30};
     try {
@@ -119,14 +121,15 @@ engine::Task<> DeviceBenchmark::SetBestSettings()
         progress_->Object().SetActive(true);
         progress_->SetValueWithoutNotify(0);
     }
-    co_await engine::DelaySeconds(ResultReadTime);
+    co_await engine::DelaySeconds(ResultReadTime, gone);
     if (cover_) cover_->SetActive(false);
 }
 
 engine::Task<BenchmarkChoice> DeviceBenchmark::PickBestFromCompute()
 {
+    const engine::CancellationToken gone = DestroyCancellationToken();
     co_await RunComputeTest(20, 1); // warm-up
-    co_await engine::Delay(std::chrono::milliseconds(100));
+    co_await engine::Delay(std::chrono::milliseconds(100), gone);
     const Resolution& native = services_.Video->NativeResolution();
     const int64_t t = co_await RunComputeTest(native.Width * native.Height / 4, services_.ComputeBenchmarkChunks);
     const BenchmarkChoice choice = ChooseFor(t);
@@ -142,7 +145,7 @@ engine::Task<BenchmarkChoice> DeviceBenchmark::PickBestFromCompute()
     }
     kLog.Debug("Compute benchmark time: " + std::to_string(t) + ", picked quality: " +
                std::string(QualityName(choice.first)) + ", smoothness: " + std::string(SmoothnessName(choice.second)));
-    co_await engine::NextFrame();
+    co_await engine::NextFrame(gone);
     co_return choice;
 }
 
@@ -153,12 +156,13 @@ engine::Task<int64_t> DeviceBenchmark::RunComputeTest(int bufferSize, int chunks
     std::vector<float> input(n), output(n);
     for (size_t i = 0; i < n; ++i)
         input[i] = static_cast<float>((i % 9) + 1) * 0.1f;
+    const engine::CancellationToken gone = DestroyCancellationToken();
     int64_t total = 0;
     for (int i = 0; i < chunks && total < LowestQualityTime; ++i) {
         const int64_t start = services_.Clock->NowMs();
         kernel_(input, output);
         total += services_.Clock->NowMs() - start;
-        co_await engine::NextFrame();
+        co_await engine::NextFrame(gone);
     }
     co_return total;
 }

@@ -6,6 +6,7 @@
 #include "engine/tasks/Cancellation.hpp"
 #include "engine/tasks/CompletionSource.hpp"
 #include "engine/tasks/Delay.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Scheduler.hpp"
 #include "engine/tasks/Task.hpp"
 #include "engine/tasks/ThreadPool.hpp"

@@ -70,7 +70,8 @@ engine::Task<bool> AdDisplayGuiHandler::TryDisplayAd(engine::Vec3 callingElement
     if (CheckAdTicketSpend(callingElementPosition)) co_return true;
     std::optional<Core::AdException> failure;
     try {
-        engine::Task<Core::AdResult> advert = adPlatform_.ShowAd(adCategory);
+        // The ad platform outlives the scene: an advert that ends after it went resumes nothing of it.
+        engine::Task<Core::AdResult> advert = lifetime_.Guard(adPlatform_.ShowAd(adCategory));
         const Core::AdResult result = co_await advert;
         co_return result == Core::AdResult::RewardGranted;
     } catch (const Core::AdException& e) {

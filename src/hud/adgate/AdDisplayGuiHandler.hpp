@@ -6,6 +6,7 @@
 #include "core/contracts/Ads.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
 
 namespace engine {
@@ -51,6 +52,7 @@ private:
     engine::SignalBus& bus_;
     UI::IToastSystem* toasts_;
     Core::ISharedResources* shared_;
+    engine::OwnerLifetime lifetime_;
 };
 
 } // namespace QMX::Hud

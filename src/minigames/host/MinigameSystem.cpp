@@ -30,7 +30,8 @@ engine::Task<MinigameBehaviour*> MinigameSystem::StartScene(std::string sceneNam
     isMinigameInProgress_ = true;
     Fire(MinigameState::GameScreenshot);
     // The parts hidden for the picture are gone from the next frame drawn.
-    co_await engine::NextFrame();
+    engine::Task<> drawn = lifetime_.Guard(engine::NextFrame());
+    co_await drawn;
     MinigameBehaviour* game = nullptr;
     try {
         std::shared_ptr<engine::Texture> picture = CaptureGameScreen();
@@ -78,7 +79,8 @@ void MinigameSystem::HandleMinigameExit(const std::string& sceneName)
 
 engine::Task<> MinigameSystem::UnloadLater(std::string sceneName)
 {
-    co_await engine::Yield();
+    engine::Task<> returned = lifetime_.Guard(engine::Yield());
+    co_await returned;
     scenes_.UnloadScene(sceneName);
 }
 

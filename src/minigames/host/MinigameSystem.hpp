@@ -9,6 +9,7 @@
 
 #include "engine/render/Texture.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
 #include "minigames/core/MinigameBase.hpp"
 
@@ -66,6 +67,8 @@ private:
     bool isMinigameInProgress_ = false;
     std::shared_ptr<engine::Texture> gameSnapshotTexture_;
     engine::Subscription onExit_;
+    // The game scene may go between a start and its next frame: nothing of the host is resumed then.
+    engine::OwnerLifetime lifetime_;
 };
 
 } // namespace QMX::Minigames

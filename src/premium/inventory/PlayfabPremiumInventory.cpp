@@ -52,7 +52,8 @@ void PlayfabPremiumInventory::Initialize()
 {
     onGameReady_ = services_.Bus.Subscribe<Core::GameReadySignal>([this](const Core::GameReadySignal&) {
         pendingPass_ = [](PlayfabPremiumInventory& self) -> engine::Task<> {
-            co_await engine::NextFrame();
+            engine::Task<> frame = self.lifetime_.Guard(engine::NextFrame());
+            co_await frame;
             co_await self.ConsumeAllPendingItems();
         }(*this);
     });

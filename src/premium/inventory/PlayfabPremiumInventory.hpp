@@ -13,6 +13,7 @@
 #include "core/shared/SharedEnums.hpp"
 #include "engine/di/Lifecycle.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
 
 namespace engine {
@@ -123,6 +124,8 @@ private:
     std::optional<int32_t> diamonds_;
     engine::Subscription onGameReady_;
     engine::Task<> pendingPass_;
+    // A game scene torn down within a frame of its start resumes nothing of it.
+    engine::OwnerLifetime lifetime_;
     bool consoleRegistered_ = false;
 };
 

@@ -1,9 +1,5 @@
 #include "premium/inventory/PremiumBackend.hpp"
 
-#include <coroutine>
-#include <exception>
-#include <memory>
-#include <optional>
 #include <random>
 
 #include "online/backend/IOnlinePlatform.hpp"
@@ -15,36 +11,17 @@ namespace {
 
 using Api = platform::PlayFabClientInstanceAPI;
 
-/// Parks its caller for good: a reply for a shop that has gone resumes nothing of it.
-struct Dropped
-{
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
-
 template <class Request, class Result>
-engine::Task<Result> Call(std::shared_ptr<const bool> alive, Online::IOnlinePlatform& online, Request request,
+engine::Task<Result> Call(const engine::OwnerLifetime& lifetime, Online::IOnlinePlatform& online, Request request,
                           void (Api::*method)(const Request&, platform::ResultCallback<Result>, platform::ErrorCallback,
                                               void*, const platform::ExtraHeaders*))
 {
     using CallType = Online::PlayfabCall<Request, Result>;
     typename CallType::Operation operation = CallType::Of(online.Context().ClientAPI, method);
-    engine::Task<Result> call =
-        CallType::Run(std::move(request), PremiumBackend::MaxRetries, PremiumBackend::FirstRetryDelayMs,
-                      online.CustomTags(), std::move(operation));
-    std::optional<Result> result;
-    std::exception_ptr failed;
-    try {
-        result.emplace(co_await call);
-    } catch (...) {
-        failed = std::current_exception();
-    }
     // The scene that asked may have been torn down while the reply travelled (a start that went on to a new
     // game): its inventory and store are gone, and resuming them would write into freed memory.
-    if (!*alive) co_await Dropped{};
-    if (failed) std::rethrow_exception(failed);
-    co_return std::move(*result);
+    return lifetime.Guard(CallType::Run(std::move(request), PremiumBackend::MaxRetries,
+                                        PremiumBackend::FirstRetryDelayMs, online.CustomTags(), std::move(operation)));
 }
 
 } // namespace
@@ -68,7 +45,7 @@ std::string PremiumBackend::NewRequestId(const std::string& kind)
 engine::Task<wire::GetStoreItemsResult> PremiumBackend::GetStoreItems(std::string storeId, std::string catalogVersion)
 {
     engine::Task<wire::GetStoreItemsResult> call =
-        Call(alive_, online_, wire::GetStoreItemsRequest{std::move(storeId), std::move(catalogVersion)},
+        Call(lifetime_, online_, wire::GetStoreItemsRequest{std::move(storeId), std::move(catalogVersion)},
              &Api::GetStoreItems);
     co_return co_await call;
 }
@@ -76,27 +53,27 @@ engine::Task<wire::GetStoreItemsResult> PremiumBackend::GetStoreItems(std::strin
 engine::Task<wire::PurchaseItemResult> PremiumBackend::PurchaseItem(wire::PurchaseItemRequest request)
 {
     if (request.ClientRequestId.empty()) request.ClientRequestId = NewRequestId("buy");
-    co_return co_await Call(alive_, online_, std::move(request), &Api::PurchaseItem);
+    co_return co_await Call(lifetime_, online_, std::move(request), &Api::PurchaseItem);
 }
 
 engine::Task<wire::ModifyUserVirtualCurrencyResult>
 PremiumBackend::AddDiamonds(wire::AddUserVirtualCurrencyRequest request)
 {
     if (request.ClientRequestId.empty()) request.ClientRequestId = NewRequestId("grant");
-    co_return co_await Call(alive_, online_, std::move(request), &Api::AddUserVirtualCurrency);
+    co_return co_await Call(lifetime_, online_, std::move(request), &Api::AddUserVirtualCurrency);
 }
 
 engine::Task<wire::ModifyUserVirtualCurrencyResult>
 PremiumBackend::SubtractDiamonds(wire::SubtractUserVirtualCurrencyRequest request)
 {
     if (request.ClientRequestId.empty()) request.ClientRequestId = NewRequestId("spend");
-    co_return co_await Call(alive_, online_, std::move(request), &Api::SubtractUserVirtualCurrency);
+    co_return co_await Call(lifetime_, online_, std::move(request), &Api::SubtractUserVirtualCurrency);
 }
 
 engine::Task<wire::GetUserInventoryResult> PremiumBackend::GetInventory()
 {
     engine::Task<wire::GetUserInventoryResult> call =
-        Call(alive_, online_, wire::GetUserInventoryRequest{}, &Api::GetUserInventory);
+        Call(lifetime_, online_, wire::GetUserInventoryRequest{}, &Api::GetUserInventory);
     co_return co_await call;
 }
 
@@ -106,13 +83,13 @@ engine::Task<wire::ConsumeItemResult> PremiumBackend::ConsumeItem(std::string it
     request.ItemInstanceId = std::move(itemInstanceId);
     request.ConsumeCount = 1;
     request.ClientRequestId = NewRequestId("consume");
-    co_return co_await Call(alive_, online_, std::move(request), &Api::ConsumeItem);
+    co_return co_await Call(lifetime_, online_, std::move(request), &Api::ConsumeItem);
 }
 
 engine::Task<wire::ConfirmLocalStorePurchaseResult>
 PremiumBackend::ConfirmLocalStorePurchase(wire::ConfirmLocalStorePurchaseRequest request)
 {
-    co_return co_await Call(alive_, online_, std::move(request), &Api::ConfirmLocalStorePurchase);
+    co_return co_await Call(lifetime_, online_, std::move(request), &Api::ConfirmLocalStorePurchase);
 }
 
 } // namespace QMX::Premium

@@ -6,9 +6,9 @@
 /// reply is done once.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
 #include "wire/Economy.hpp"
 #include "wire/StoreItems.hpp"
@@ -26,7 +26,6 @@ public:
     static constexpr int32_t FirstRetryDelayMs = 500;
 
     explicit PremiumBackend(Online::IOnlinePlatform& online) : online_(online) {}
-    ~PremiumBackend() { *alive_ = false; }
     PremiumBackend(const PremiumBackend&) = delete;
     PremiumBackend& operator=(const PremiumBackend&) = delete;
 
@@ -48,7 +47,7 @@ public:
 private:
     Online::IOnlinePlatform& online_;
     // Whether the shop that made the calls is still there when their replies come.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::OwnerLifetime lifetime_;
 };
 
 } // namespace QMX::Premium

@@ -116,7 +116,8 @@ engine::Task<> PlayfabPremiumStore::LoadStore()
     const auto start = std::chrono::steady_clock::now();
     while (!services_.Backend.IsAvailable()) {
         if (std::chrono::steady_clock::now() - start > BackendWaitLimit) throw engine::OperationCanceledException();
-        co_await engine::NextFrame();
+        engine::Task<> frame = lifetime_.Guard(engine::NextFrame());
+        co_await frame;
     }
     engine::Task<> refresh = services_.Refresher.ScheduleRefresh(true);
     co_await refresh;
@@ -237,7 +238,7 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::StartPurchase(std::string pack
 {
     if (!services_.Backend.IsAvailable()) throw Online::TemporarilyUnavailableException();
     try {
-        engine::Task<bool> check = services_.Session.CheckSession();
+        engine::Task<bool> check = lifetime_.Guard(services_.Session.CheckSession());
         if (!co_await check) Core::ExceptionHandler::TryCrashingWithSessionError(nullptr);
         const PremiumPackageDefinition* package = services_.Catalog.FindPackage(packageId);
         if (!package) throw std::out_of_range("The given key '" + packageId + "' was not present in the dictionary.");
@@ -247,8 +248,8 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::StartPurchase(std::string pack
             timeout.CancelAfter(RealMoneyPurchaseTimeout);
             platform::AppStorePurchase purchase;
             try {
-                engine::Task<platform::AppStorePurchase> bought =
-                    platformStore_->ExecutePurchase(*package->RealMoneyPurchasePlatformId(), timeout.Token());
+                engine::Task<platform::AppStorePurchase> bought = lifetime_.Guard(
+                    platformStore_->ExecutePurchase(*package->RealMoneyPurchasePlatformId(), timeout.Token()));
                 purchase = co_await bought;
             } catch (const engine::OperationCanceledException&) {
                 kLog.Information("Purchase {PackageId} timed out. Returning control.", packageId);
@@ -263,7 +264,8 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::StartPurchase(std::string pack
             co_return result;
         }
         Permit permit{diamondBalanceChangeLock_};
-        engine::Task<bool> locked = diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout);
+        // The lock goes with the store and ends its waits then: they must resume nobody of the gone scene.
+        engine::Task<bool> locked = lifetime_.Guard(diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout));
         permit.Acquired = co_await locked;
         if (!permit.Acquired) throw std::runtime_error("Failed to acquired diamond-transfer lock for purchase.");
         try {
@@ -304,7 +306,8 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::ExecuteVirtualPurchase(const P
 
 engine::Task<PurchaseResult> PlayfabPremiumStore::CompleteRealMoneyPurchase(platform::AppStorePurchase purchase)
 {
-    co_await engine::Delay(std::chrono::milliseconds(750));
+    engine::Task<> settle = lifetime_.Guard(engine::Delay(std::chrono::milliseconds(750)));
+    co_await settle;
     wire::ConfirmLocalStorePurchaseRequest request;
     request.ProductId = purchase.Product.Id;
     request.TransactionId = purchase.TransactionId;
@@ -401,7 +404,9 @@ engine::Task<bool> PlayfabPremiumStore::TransferDiamonds(int32_t amount, bool gr
     Permit permit{diamondBalanceChangeLock_};
     try {
         if (!lockHeld) {
-            engine::Task<bool> locked = diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout);
+            // The lock goes with the store and ends its waits then: they must resume nobody of the gone scene.
+            engine::Task<bool> locked =
+                lifetime_.Guard(diamondBalanceChangeLock_.WaitAsync(DiamondTransferLockTimeout));
             permit.Acquired = co_await locked;
             if (!permit.Acquired) throw std::runtime_error(lockText);
         }
@@ -436,7 +441,8 @@ engine::Task<bool> PlayfabPremiumStore::TransferDiamonds(int32_t amount, bool gr
         else
             services_.Stats.Global().Premium->DiamondsSpent += amount;
         (void)before;
-        co_await engine::Delay(std::chrono::milliseconds(100));
+        engine::Task<> settle = lifetime_.Guard(engine::Delay(std::chrono::milliseconds(100)));
+        co_await settle;
         co_return true;
     } catch (const std::exception& e) {
         kLog.Warning(failureText, amount, reasonName, e.what());

@@ -16,6 +16,7 @@
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tasks/AsyncSemaphore.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
 #include "premium/catalog/CatalogProcessor.hpp"
 #include "premium/catalog/PremiumCatalogModel.hpp"
@@ -177,6 +178,8 @@ private:
     bool isInitialized_ = false;
     engine::Subscription onRefreshNow_, onLocaleChanged_;
     std::vector<engine::Task<>> running_;
+    // Last, so it is gone first: what the members' teardown ends (an app store wait) resumes nothing of the store.
+    engine::OwnerLifetime lifetime_;
 };
 
 } // namespace QMX::Premium

@@ -77,7 +77,8 @@ engine::Task<> StrategicMap::InitializeVisualizersAsync(int timeSliceMs)
         const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - sliceStart).count();
         longestSliceMs_ = std::max(longestSliceMs_, elapsed);
         if (elapsed > timeSliceMs) {
-            co_await engine::NextFrame();
+            engine::Task<> frame = lifetime_.Guard(engine::NextFrame());
+            co_await frame;
             sliceStart = Clock::now();
         }
     }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
 #include "persistence/records/WorldRecords.hpp"
 
@@ -68,6 +69,8 @@ private:
     std::vector<std::pair<int32_t, int32_t>> colors_;
     double longestSliceMs_ = 0;
     engine::Subscription onView_;
+    // The game scene may go between two slices (a start going on to a new game): nothing of it is resumed.
+    engine::OwnerLifetime lifetime_;
 };
 
 } // namespace QMX::World

@@ -81,11 +81,13 @@ engine::Task<> World::ChangeCurrentRegion(IStrategicRegion& region, bool isInit)
         job->SetProgressPaused(true);
         switchJob_ = job;
         if (services_.LoadingScreen) services_.LoadingScreen->AddLoadingJob(job);
-        co_await engine::NextFrame();
+        engine::Task<> shown = lifetime_.Guard(engine::NextFrame());
+        co_await shown;
         const float share = services_.RandomFloat ? services_.RandomFloat(0.35f, 0.66f) : 0.5f;
         job->TimeTokens().Progress(
             Core::LoadingTimeTokens{static_cast<int32_t>(static_cast<float>(job->TimeTokens().TokenCount) * share)});
-        co_await engine::NextFrame();
+        engine::Task<> progressed = lifetime_.Guard(engine::NextFrame());
+        co_await progressed;
     }
     try {
         const bool same = current_ && current_->Info().RegionId() == region.Info().RegionId();
@@ -102,7 +104,8 @@ engine::Task<> World::ChangeCurrentRegion(IStrategicRegion& region, bool isInit)
     }
     TransitionToView(MapViewState::Local);
     if (job) {
-        co_await engine::DelayFrames(2);
+        engine::Task<> drawn = lifetime_.Guard(engine::DelayFrames(2));
+        co_await drawn;
         job->SetProgressPaused(false);
     }
     if (services_.Bus) services_.Bus->Fire(Core::FireTutorialTriggerSignal{Core::TutorialTrigger::RegionActivation});

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/scene/Component.hpp"
+#include "engine/tasks/OwnerLifetime.hpp"
 #include "persistence/store/PersistenceOrdering.hpp"
 #include "world/camera/IMapCameraController.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -93,6 +94,8 @@ private:
     std::map<int32_t, IStrategicRegion*> byActivationIndex_;
     std::shared_ptr<Core::TimedLoadingJob> switchJob_;
     Persistence::OrderedMap<int32_t, Persistence::Box<Persistence::StrategicRegionSaveModel>> keptRegions_;
+    // A switch whose scene went between its frames resumes nothing of the world, nor the "show me" that asked.
+    engine::OwnerLifetime lifetime_;
 };
 
 } // namespace QMX::World

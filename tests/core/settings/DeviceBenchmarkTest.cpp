@@ -166,6 +166,25 @@ TEST_F(Bench, ASchedulerShutDownMidRunEndsTheRunWithoutTouchingTheSettings)
     EXPECT_FALSE(log->Contains("Performance benchmark error"));
 }
 
+TEST_F(Bench, ASceneTornDownMidRunEndsTheRunWithoutTouchingTheGoneBenchmark)
+{
+    for (const int64_t dispatch : {int64_t{0}, int64_t{40}}) {
+        SCOPED_TRACE(dispatch == 0 ? "in the compute test's waits" : "in the wind-up");
+        dispatchMs = dispatch;
+        loading.RaiseDisappeared();
+        Frames(dispatch == 0 ? 2 * 30 + 2 : 10);
+        ASSERT_EQ(bench->RunsStarted(), 1);
+        scenes.UnloadAll(); // a save reloaded: the benchmark's scene goes with the run in its waits
+        bench = nullptr;
+        Frames(30 * 10);
+        EXPECT_FALSE(video.WereVideoSettingsAutoSet()) << "a run whose scene went stores no choice";
+        EXPECT_FALSE(log->Contains("Compute benchmark time"));
+        EXPECT_FALSE(log->Contains("Performance benchmark error"));
+        EXPECT_EQ(scheduler->PendingWaits(), 0u);
+        SetUp(); // the next scene's benchmark
+    }
+}
+
 TEST(DeviceBenchmarkKernel, DoesRealWork)
 {
     std::vector<float> in(1000, 0.5f), out(1000, 0);

@@ -24,6 +24,7 @@
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "support/fakes/FakeClock.hpp"
+#include "support/fakes/FakePersistence.hpp"
 #include "support/fakes/FakeProgress.hpp"
 
 namespace QMX::Guidance::Testing {
@@ -186,40 +187,7 @@ struct RecordedAnalytics final : Online::IAnalyticsQueue
     void PushEvent(std::shared_ptr<const Online::GameEvent>) override {}
 };
 
-/// The save store's switches and save requests; nothing is stored.
-struct FakePersistence final : Persistence::IPersistenceSystem
-{
-    bool AutoSave = true;
-    std::vector<std::string> Saves;
-    engine::Event<IPersistenceSystem&, const Persistence::SaveWrapper&> Completed;
-
-    engine::Event<IPersistenceSystem&, const Persistence::SaveWrapper&>& SaveCompleted() override { return Completed; }
-    Persistence::SaveWrapper* SaveData() override { return nullptr; }
-    engine::Task<> PrepareLoad() override { co_return; }
-    void ExecuteLoad() override {}
-    void MarkAsNewGame() override {}
-    engine::Task<std::string> GetSaveBase64(Persistence::SerializationThreadMode) override { co_return ""; }
-    const std::string& SaveBase64Override() const override { return override_; }
-    void SetSaveBase64Override(std::string base64) override { override_ = std::move(base64); }
-    engine::Task<> OverrideCurrentSave(std::unique_ptr<Persistence::SaveWrapper>, bool) override { co_return; }
-    engine::Task<> ResetSave() override { co_return; }
-    bool IsAutoSaveEnabled() const override { return AutoSave; }
-    void SetIsAutoSaveEnabled(bool enabled) override { AutoSave = enabled; }
-    bool IsForceDisabled() const override { return false; }
-    void SetIsForceDisabled(bool) override {}
-    const std::vector<std::string>& RepairsOfLastLoad() const override { return repairs_; }
-    engine::Task<> Save(Persistence::CloudSyncMode sync, Persistence::SerializationThreadMode thread,
-                        Persistence::SaveSyncBlockingMode blocking) override
-    {
-        Saves.push_back(std::string(Persistence::ToString(sync)) + " " + Persistence::ToString(thread) + " " +
-                        Persistence::ToString(blocking));
-        co_return;
-    }
-
-private:
-    std::string override_;
-    std::vector<std::string> repairs_;
-};
+using qmxtest::FakePersistence;
 
 inline TutorialPart Part(std::string name, Core::TutorialTrigger trigger = Core::TutorialTrigger::TutorialDialogTap)
 {

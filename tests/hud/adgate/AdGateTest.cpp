@@ -27,11 +27,14 @@ struct ScriptedAds final : Core::IAdPlatform
 {
     std::optional<Core::AdResult> Result;
     std::optional<Core::AdException> Failure;
+    /// Set: the advert ends when the test completes it.
+    std::optional<engine::CompletionSource<Core::AdResult>> Later;
     int Calls = 0;
     engine::Task<> PrepareAd(Core::AdCategory) override { co_return; }
     engine::Task<Core::AdResult> ShowAd(Core::AdCategory) override
     {
         ++Calls;
+        if (Later) co_return co_await Later->Task();
         if (Failure) throw *Failure;
         co_return *Result;
     }
@@ -131,6 +134,42 @@ TEST_F(AdGateTest, TheOutcomeTable)
             << c.name;
     }
     EXPECT_EQ(wallet.Spends.size(), 0u) << "no ticket, none spent";
+}
+
+// The ad platform lives for the process: an advert that ends after the scene's gate went (a save reloaded while
+// it played) must resume nothing of the gate or of the one who asked.
+TEST_F(AdGateTest, AnAdvertThatEndsAfterTheGateWentResumesNobody)
+{
+    engine::FrameClock frames;
+    engine::ManualClock clock;
+    engine::MainThreadScheduler scheduler{frames, clock};
+    engine::SchedulerScope scope{scheduler};
+    for (const bool fails : {false, true}) {
+        for (const bool gateGoes : {false, true}) {
+            SCOPED_TRACE(std::string(fails ? "the advert fails" : "the advert is watched") +
+                         (gateGoes ? ", the gate goes first" : ", the gate stays"));
+            ads.Later.emplace();
+            toasts.Shown.clear();
+            auto late = std::make_unique<AdDisplayGuiHandler>(ads, &wallet, bus, &toasts, nullptr);
+            std::optional<bool> answer;
+            engine::Task<> asking = [](AdDisplayGuiHandler& gate, std::optional<bool>& answer) -> engine::Task<> {
+                engine::Task<bool> shown = gate.TryDisplayAd({1, 2, 0}, Core::AdCategory::DailyBoxSelfRewarded);
+                answer = co_await shown;
+            }(*late, answer);
+            if (gateGoes) late.reset();
+            if (fails)
+                ads.Later->SetException(
+                    std::make_exception_ptr(Core::AdException("diag", 77, Core::AdException::Type::NoAd)));
+            else
+                ads.Later->SetResult(Core::AdResult::RewardGranted);
+            scheduler.Pump();
+            EXPECT_EQ(answer, gateGoes ? std::nullopt : std::optional<bool>(!fails));
+            EXPECT_EQ(toasts.Shown.size(), fails && !gateGoes ? 1u : 0u) << "the gone gate's toast stays unshown";
+            EXPECT_EQ(asking.IsCompleted(), !gateGoes);
+            if (gateGoes) asking.Forget(); // parked for good with the gate it belonged to
+        }
+    }
+    ads.Later.reset();
 }
 
 /// A gate that answers when the test says so.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -107,6 +108,24 @@ TEST(MinigameSystem, ASceneWithoutTheGameFailsAndLeavesTheHostIdle)
     engine::Task<TestGame*> next = h.Start("TwoGames");
     h.rig.Frames(2);
     EXPECT_NE(next.Result(), nullptr);
+}
+
+TEST(MinigameSystem, AStartWhoseHostWentBeforeItsFrameResumesNothing)
+{
+    minigametest::MinigameRig rig;
+    rig.scenes.CreateScene(MinigameSystem::MainSceneName);
+    rig.scenes.RegisterScene("TwoGames", [&rig](engine::Scene& scene) {
+        auto parts = MinigameScene::Build(scene, {rig.render, rig.tweens, [] { return 0.5f; }}, "First");
+        parts.Root->AddComponent<TestGame>();
+    });
+    auto host = std::make_unique<MinigameSystem>(rig.bus, rig.sounds, rig.scenes, rig.capture);
+    engine::Task<TestGame*> start = host->StartGame<TestGame>("TwoGames");
+    host.reset(); // the game scene went with its host before the picture's frame
+    rig.Frames(3);
+    EXPECT_FALSE(start.IsCompleted());
+    EXPECT_EQ(rig.capture.Captures, 0) << "no picture taken for a gone host";
+    EXPECT_EQ(rig.scenes.GetSceneByName("TwoGames"), nullptr) << "no minigame loaded over a gone game";
+    start.Forget(); // parked for good with the host it belonged to
 }
 
 struct Dummy final : engine::Component

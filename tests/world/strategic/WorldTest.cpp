@@ -22,6 +22,25 @@ protected:
             [this](const Core::MapViewChanged& v) { views.push_back(v.MapViewState); }));
     }
 
+    /// The game scene goes between the wait's frames (a save reloaded under the loading screen, a start going on
+    /// to a new game): whoever awaited the world is never resumed into it.
+    void ExpectNobodyResumedOnceTheSceneGoes(engine::Task<> wait)
+    {
+        bool resumed = false;
+        engine::Task<> asking = [](engine::Task<> wait, bool& resumed) -> engine::Task<> {
+            co_await wait;
+            resumed = true;
+        }(std::move(wait), resumed);
+        Frame();
+        ASSERT_FALSE(resumed);
+        scenes.UnloadAll();
+        world = nullptr;
+        Frame(6);
+        EXPECT_FALSE(resumed);
+        EXPECT_FALSE(asking.IsCompleted());
+        asking.Forget(); // parked for good with the world it belonged to
+    }
+
     std::vector<int32_t> entered;
     std::vector<int> triggers;
     std::vector<MapViewState> views;
@@ -59,6 +78,17 @@ TEST_F(WorldSwitch, ASwitchHoldsTheLoadingJobWhileTheMapsChange)
     EXPECT_FALSE(job->IsProgressPaused()) << "two frames later the screen may drain";
     EXPECT_EQ(entered, (std::vector<int32_t>{1}));
     EXPECT_EQ(triggers, (std::vector<int>{2}));
+}
+
+TEST_F(WorldSwitch, ASwitchWhoseSceneWentResumesNobody)
+{
+    Region(1).UnlockRegion(false);
+    ExpectNobodyResumedOnceTheSceneGoes(world->SetCurrentRegion(Region(1), false));
+}
+
+TEST_F(WorldSwitch, TheMapDrawnInSlicesWhoseSceneWentResumesNobody)
+{
+    ExpectNobodyResumedOnceTheSceneGoes(world->InitializeVisualizersAsync(-1)); // a frame after every region
 }
 
 TEST_F(WorldSwitch, SwitchingFreezesTheRegionLeftAndUnfreezesTheOneEntered)
