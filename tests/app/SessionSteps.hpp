@@ -9,10 +9,10 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
-#include "engine/render/Camera.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -127,22 +127,28 @@ inline engine::Camera* MainCamera(QMX::App::GameSession& game)
     return nullptr;
 }
 
-/// Waits until the map camera has stood still for a few frames (a centring, a zoom or a glide plays out).
-inline void SettleCamera(QMX::App::GameSession& game)
+/// Waits until what `sample` reads has stayed the same for ten frames (a slide, a zoom or a glide plays out);
+/// false when it was still moving after the seconds.
+template <class Sample> bool Settles(QMX::App::GameSession& game, Sample sample, double seconds = 20)
 {
-    engine::Camera* camera = MainCamera(game);
-    if (!camera) return;
-    engine::Vec3 last = camera->Object().Transform().Position();
+    auto last = sample();
     int still = 0;
-    RunUntil(
+    return RunUntil(
         game,
         [&] {
-            const engine::Vec3 now = camera->Object().Transform().Position();
+            const auto now = sample();
             still = now == last ? still + 1 : 0;
             last = now;
             return still >= 10;
         },
-        20);
+        seconds);
+}
+
+/// Waits until the map camera has stood still for a few frames (a centring, a zoom or a glide plays out).
+inline void SettleCamera(QMX::App::GameSession& game)
+{
+    if (engine::Camera* camera = MainCamera(game))
+        Settles(game, [camera] { return camera->Object().Transform().Position(); });
 }
 
 /// Neither the loading screen nor the cover of a first start's device check is over the picture any more.

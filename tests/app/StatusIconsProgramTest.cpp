@@ -71,11 +71,11 @@ struct IconsRun
         engine::SceneObject* o = FindActiveUnder(*game, part, "StatusTooltip");
         return o ? o->GetComponent<engine::Text>()->GetText() : "<none>";
     }
-    /// Where the active element `name` under `under` is drawn on screen; empty when there is none.
+    /// Where the active element `name` under `under` is drawn on screen; of no size when there is none.
     engine::Rect Seen(const char* name, const char* under)
     {
         engine::SceneObject* o = FindActiveUnder(*game, name, under);
-        return o ? QMX::UI::SeenRect(*o->GetComponent<engine::RectTransform>()) : engine::Rect{};
+        return o ? QMX::UI::SeenRect(*o->GetComponent<engine::RectTransform>()) : engine::Rect{0, 0, 0, 0};
     }
     /// Presses the icon until its tooltip tells why, as a player taps again when a tap did nothing: a new game's
     /// first minute ends in the device's quality, which may scale the HUD under a tap already on its way, and
@@ -152,21 +152,11 @@ TEST(StatusIcons, TheOfflineIconShowsWhileTheBackendIsNotAnswering)
         },
         30))
         << "the task list shows its tasks";
-    engine::Rect was{};
-    int still = 0;
-    ASSERT_TRUE(RunUntil(
-        *run.game,
-        [&] {
-            const engine::Rect now = run.Seen("TaskListContent", "PlayerGuidance");
-            still =
-                now.X == was.X && now.Y == was.Y && now.Width == was.Width && now.Height == was.Height ? still + 1 : 0;
-            was = now;
-            return still >= 10 && now.Width > 0;
-        },
-        30))
+    ASSERT_TRUE(apptest::Settles(*run.game, [&] { return run.Seen("TaskListContent", "PlayerGuidance"); }))
         << "the task list slides in and stays";
     ASSERT_TRUE(run.Becomes("OfflineIcon", true, 60));
     const engine::Rect icon = run.Seen("OfflineIcon", "StatusIcons");
+    ASSERT_GT(icon.Width, 0);
     for (auto [name, under] : {std::pair{"TaskListContent", "PlayerGuidance"}, std::pair{"ShellCorner", "MapView"},
                                std::pair{"GarageButton", "MapView"}}) {
         const engine::Rect other = run.Seen(name, under);

@@ -14,22 +14,17 @@ const engine::Logger kLog{"Definitions"};
 
 } // namespace
 
-std::size_t DefinitionCache::LoadFolder(std::string_view folder)
+std::size_t DefinitionPreloader::LoadFolder(std::string_view folder)
 {
     engine::ParsedDefinitionFiles& parsed = assets_.ParsedDefinitions();
     std::size_t read = 0;
     for (const std::string& path : assets_.List(folder, true, ".json")) {
-        if (parsed.Find(path)) continue;
         try {
-            parsed.Load(assets_, path);
-            ++read;
+            read += parsed.Load(assets_, path);
         } catch (const engine::DefinitionError& error) {
             engine::ReportDefinitionError(error);
-        } catch (const engine::AssetError& error) {
-            kLog.Warning(error, "Skipped the definition file {Path}", path);
         }
     }
-    folders_.emplace(folder);
     return read;
 }
 
@@ -45,7 +40,7 @@ engine::Task<> DefinitionPreloader::PreLoadDefinitions()
 engine::Task<> DefinitionPreloader::LoadDefinitionGroup(std::string group)
 {
     const int64_t startedMs = clock_.NowMs();
-    const std::size_t read = cache_.LoadFolder(group);
+    const std::size_t read = LoadFolder(group);
     co_await engine::NextFrame();
     kLog.Debug("PreloadDef: {Group} took {Ms} ms ({Files} files)", group, clock_.NowMs() - startedMs, read);
 }

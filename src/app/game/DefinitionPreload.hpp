@@ -3,7 +3,7 @@
 /// parsed.
 
 #include <array>
-#include <set>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,23 +17,7 @@ class IMonotonicClock;
 
 namespace QMX::App {
 
-/// The folders of definition files preloaded so far; the files themselves stay parsed in the asset store,
-/// where every later lookup finds them.
-class DefinitionCache
-{
-public:
-    explicit DefinitionCache(const engine::AssetStore& assets) : assets_(assets) {}
-
-    /// Parses every ".json" at or below the folder that is not yet parsed; a file that cannot be read is
-    /// logged and skipped. Returns how many were parsed now.
-    std::size_t LoadFolder(std::string_view folder);
-    bool IsLoaded(std::string_view folder) const { return folders_.contains(folder); }
-
-private:
-    const engine::AssetStore& assets_;
-    std::set<std::string, std::less<>> folders_;
-};
-
+/// Parses every definition file into the asset store, where every later lookup finds it.
 class DefinitionPreloader
 {
 public:
@@ -43,8 +27,9 @@ public:
         "Definitions/Tutorials",           "Definitions/ProductionChains",
         "Definitions/DefaultAudioLibrary", "Definitions"};
 
-    DefinitionPreloader(DefinitionCache& cache, const engine::IFrameClock& frames, const engine::IMonotonicClock& clock)
-        : cache_(cache), frames_(frames), clock_(clock)
+    DefinitionPreloader(const engine::AssetStore& assets, const engine::IFrameClock& frames,
+                        const engine::IMonotonicClock& clock)
+        : assets_(assets), frames_(frames), clock_(clock)
     {}
 
     /// Loads the first folder at once and each further one a frame after the previous one.
@@ -52,7 +37,11 @@ public:
     engine::Task<> LoadDefinitionGroup(std::string group);
 
 private:
-    DefinitionCache& cache_;
+    /// Parses every ".json" at or below the folder not parsed yet; a file that cannot be read is logged and
+    /// skipped. Returns how many were parsed now.
+    std::size_t LoadFolder(std::string_view folder);
+
+    const engine::AssetStore& assets_;
     const engine::IFrameClock& frames_;
     const engine::IMonotonicClock& clock_;
 };

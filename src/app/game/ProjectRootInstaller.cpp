@@ -91,9 +91,8 @@ struct DefinitionPreload
 {
     DefinitionPreload(const engine::AssetStore& assets, const engine::IFrameClock& frames,
                       const engine::IMonotonicClock& clock)
-        : Cache(assets), Preloader(Cache, frames, clock)
+        : Preloader(assets, frames, clock)
     {}
-    DefinitionCache Cache;
     DefinitionPreloader Preloader;
     engine::Task<> Running;
 };
@@ -433,8 +432,6 @@ void ProjectRootInstaller::StartDefinitionPreload(engine::Container& c)
                                                    r.Get<engine::IMonotonicClock>());
     });
     auto& preload = c.Get<DefinitionPreload>();
-    // Later lookups find what the preload loaded.
-    c.BindInstance<DefinitionCache>(preload.Cache);
     preload.Running = preload.Preloader.PreLoadDefinitions();
 }
 

@@ -90,12 +90,12 @@ void DefinitionReader::Fail(std::string_view field, const std::string& problem) 
     throw DefinitionError(file_, PathOf(field), problem);
 }
 
-void ParsedDefinitionFiles::Load(const AssetStore& store, const std::string& relativePath)
+bool ParsedDefinitionFiles::Load(const AssetStore& store, const std::string& relativePath)
 {
-    if (Find(relativePath)) return;
+    if (Find(relativePath)) return false;
     std::shared_ptr<const nlohmann::json> json = ReadDefinitionFile(store, relativePath);
     std::unique_lock lock{mutex_};
-    files_.emplace(relativePath, std::move(json));
+    return files_.emplace(relativePath, std::move(json)).second;
 }
 
 std::shared_ptr<const nlohmann::json> ParsedDefinitionFiles::Find(std::string_view relativePath) const

@@ -135,8 +135,9 @@ template <class T> struct DefinitionSet
 class ParsedDefinitionFiles
 {
 public:
-    /// Reads and parses the file unless it is here already; throws DefinitionError as ParseDefinitionFile.
-    void Load(const AssetStore& store, const std::string& relativePath);
+    /// Reads and parses the file unless it is here already, and says whether it did; throws DefinitionError as
+    /// ParseDefinitionFile.
+    bool Load(const AssetStore& store, const std::string& relativePath);
     /// The parsed file, or null when it was not loaded.
     std::shared_ptr<const nlohmann::json> Find(std::string_view relativePath) const;
     std::size_t Count() const;

@@ -24,8 +24,6 @@ public:
     OwnerLifetime(const OwnerLifetime&) = delete;
     OwnerLifetime& operator=(const OwnerLifetime&) = delete;
 
-    bool Alive() const { return *alive_; }
-
     /// Waits for `task`; its result or fault reaches the caller only while the owner is still there. Start it in
     /// a statement of its own (`Task<T> t = life.Guard(Call()); co_await t;`).
     template <class T> Task<T> Guard(Task<T> task) const { return Guarded(alive_, std::move(task)); }

@@ -161,7 +161,8 @@ TEST_F(DefinitionsTest, APreloadedFileIsParsedOnceAndLaterLookupsFindIt)
     Write("Definitions/Broken.json", "{");
     const AssetStore store(root);
     ParsedDefinitionFiles& parsed = store.ParsedDefinitions();
-    parsed.Load(store, "Definitions/Products/Wood.json");
+    EXPECT_TRUE(parsed.Load(store, "Definitions/Products/Wood.json"));
+    EXPECT_FALSE(parsed.Load(store, "Definitions/Products/Wood.json")) << "parsed once";
     EXPECT_THROW(parsed.Load(store, "Definitions/Broken.json"), DefinitionError);
     EXPECT_EQ(parsed.Count(), 1u) << "a file that cannot be parsed is not kept";
 

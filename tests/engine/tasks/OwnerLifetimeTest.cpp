@@ -92,7 +92,6 @@ TEST_F(OwnerLifetimeTest, AWaitThatEndsBeforeTheOwnerGoesResumesAtOnce)
         owner, []() -> Task<int> { co_return 3; }(), seen);
     EXPECT_EQ(seen.What, "value 3");
     EXPECT_TRUE(asking.IsCompleted());
-    EXPECT_TRUE(owner.Alive());
 }
 
 } // namespace
