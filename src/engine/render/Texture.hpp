@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     bool Smooth = true; // linear filtering
     /// Gains pixels only where nothing was drawn from yet (atlas pages): what was drawn from it stays right.
     bool GrowsOnly = false;
+    /// A point whose texels and their neighbours are opaque white: a plain-colour triangle sampling only there
+    /// looks as it does without a texture, so it can share this texture's draw call.
+    std::optional<Vec2> WhiteUv;
 
     /// The renderer-side texture, made or refreshed as needed. Main thread only.
     virtual SDL_Texture* DeviceTexture(SDL_Renderer* renderer);

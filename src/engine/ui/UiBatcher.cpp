@@ -7,9 +7,10 @@
 
 namespace engine {
 
-void UiBatcher::Begin(float width, float height)
+void UiBatcher::Begin(float width, float height, bool sharePlain)
 {
     used_ = 0;
+    sharePlain_ = sharePlain;
     cellW_ = std::max(width, 1.0f) / Cells;
     cellH_ = std::max(height, 1.0f) / Cells;
 }
@@ -44,6 +45,13 @@ bool UiBatcher::Overlaps(const Batch& b, const Cover& c)
     return false;
 }
 
+bool UiBatcher::Joins(const Texture* batch, const Texture* piece) const
+{
+    if (batch == piece) return true;
+    if (!sharePlain_) return false;
+    return batch ? !piece && batch->WhiteUv : piece->WhiteUv.has_value();
+}
+
 void UiBatcher::Add(Texture* texture, std::span<const SDL_Vertex> triangles)
 {
     // Blended with no alpha anywhere it leaves every pixel as it was: a tap catcher over the whole screen, a
@@ -53,7 +61,7 @@ void UiBatcher::Add(Texture* texture, std::span<const SDL_Vertex> triangles)
     std::size_t into = used_;
     for (std::size_t back = 0; back < std::min(used_, LookBack); ++back) {
         const std::size_t i = used_ - 1 - back;
-        if (batches_[i].Image == texture) {
+        if (Joins(batches_[i].Image, texture)) {
             into = i;
             break;
         }
@@ -68,7 +76,21 @@ void UiBatcher::Add(Texture* texture, std::span<const SDL_Vertex> triangles)
         fresh.Covered.fill(0);
     }
     Batch& b = batches_[into];
+    const std::size_t first = b.Vertices.size();
     b.Vertices.insert(b.Vertices.end(), triangles.begin(), triangles.end());
+    if (b.Image != texture) {
+        // Plain and white-spotted meet: whichever is plain samples the white spot from now on.
+        const auto paint = [](std::span<SDL_Vertex> plain, Vec2 white) {
+            for (SDL_Vertex& v : plain)
+                v.tex_coord = {white.x, white.y};
+        };
+        if (!texture) {
+            paint(std::span(b.Vertices).subspan(first), *b.Image->WhiteUv);
+        } else {
+            paint(std::span(b.Vertices).first(first), *texture->WhiteUv);
+            b.Image = texture;
+        }
+    }
     for (int r = cover.Row0; r <= cover.Row1; ++r)
         b.Covered[static_cast<std::size_t>(r)] |= cover.Columns;
 }

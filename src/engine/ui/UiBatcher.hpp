@@ -21,8 +21,11 @@ public:
     /// How many batches a piece looks back past for one of its texture.
     static constexpr std::size_t LookBack = 16;
 
-    /// Starts over on a target of that size (pixels): what was added before must have been drawn.
-    void Begin(float width, float height);
+    /// Starts over on a target of that size (pixels): what was added before must have been drawn. With
+    /// `sharePlain`, plain-colour pieces and textures with a white spot (`Texture::WhiteUv`) share batches, the
+    /// plain ones sampling that spot: one draw call for a plate and its label. Only for renderers that draw a
+    /// white-sampled triangle exactly as a plain one (a GPU's); the software renderer fills the two differently.
+    void Begin(float width, float height, bool sharePlain = false);
     /// Adds triangles (three vertices each, in screen pixels) drawn with `texture` (none: plain colour). A piece
     /// joins an earlier batch of its texture only when nothing drawn after that batch may cover the same pixels,
     /// so the picture is the one drawing every piece in order gives. A piece whose every vertex is fully
@@ -48,10 +51,12 @@ private:
 
     Cover CoverOf(std::span<const SDL_Vertex> triangles) const;
     static bool Overlaps(const Batch& b, const Cover& c);
+    bool Joins(const Texture* batch, const Texture* piece) const;
 
     std::vector<Batch> batches_; // kept between frames with their storage; the first used_ are live
     std::size_t used_ = 0;
     float cellW_ = 1, cellH_ = 1;
+    bool sharePlain_ = false;
 };
 
 } // namespace engine

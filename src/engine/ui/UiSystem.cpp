@@ -444,7 +444,7 @@ void UiSystem::Render(RenderDevice& device)
             SDL_RenderClear(sdl);
         }
         int currentClip = -2;
-        batcher_.Begin(deviceW, deviceH);
+        batcher_.Begin(deviceW, deviceH, !device.IsSoftware());
         for (const UiDrawItem& item : list.Items) {
             Graphic* alive = item.Item.Get();
             if (!alive) continue;

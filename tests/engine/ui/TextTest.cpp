@@ -197,6 +197,18 @@ TEST_F(TextTest, GlyphAtlasKeepsEachGlyphOnceAndOpensNewPagesWhenFull)
         small.Glyph(FontFace::Regular, 20, c);
     EXPECT_EQ(small.GlyphCount(), count + 26);
     EXPECT_GT(small.PageCount(), 1u);
+    // Every page has its white spot, so plain quads share any page's batch; the newest page's is handed out.
+    for (std::size_t i = 0; i < small.PageCount(); ++i) {
+        const Texture& page = *small.Page(i);
+        ASSERT_TRUE(page.WhiteUv) << "page " << i;
+        const int cx = static_cast<int>(page.WhiteUv->x * 64), cy = static_cast<int>(page.WhiteUv->y * 64);
+        for (int y = cy - 1; y <= cy; ++y)
+            for (int x = cx - 1; x <= cx; ++x)
+                for (int channel = 0; channel < 4; ++channel)
+                    EXPECT_EQ(page.Pixels()[static_cast<std::size_t>((y * 64 + x) * 4 + channel)], 255)
+                        << "page " << i << " at " << x << "," << y;
+    }
+    EXPECT_EQ(small.White().Page, small.Page(small.PageCount() - 1).get());
     // What the font lacks is remembered as missing, not retried.
     EXPECT_EQ(small.Glyph(FontFace::Regular, 20, 0x10FFFD), nullptr);
     EXPECT_EQ(small.Glyph(FontFace::Regular, 20, 0x10FFFD), nullptr);

@@ -121,5 +121,131 @@ TEST(UiBatcher, PiecesJoinTheirTexturesBatchOnlyWhereTheOrderShowsTheSamePicture
     }
 }
 
+/// A 64x64 OpenGL target in a hidden window on SDL's offscreen display, where the machine has one.
+class GlTarget
+{
+public:
+    GlTarget()
+    {
+        // Over the tests' own choice of the dummy display, for this target only.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_OVERRIDE);
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        if (!started) return;
+        video_ = true;
+        window_ = SDL_CreateWindow("batches", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (sdl_ && (SDL_GetRendererInfo(sdl_, &info) != 0 || std::strcmp(info.name, "opengl") != 0)) {
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+        }
+        if (!sdl_) return;
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND); // as the game's devices draw
+    }
+    ~GlTarget()
+    {
+        if (sdl_) {
+            Texture::ReleaseAllFor(sdl_);
+            SDL_DestroyRenderer(sdl_);
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_Renderer* Sdl() const { return sdl_; }
+    std::vector<std::uint8_t> Pixels() const
+    {
+        std::vector<std::uint8_t> px(64 * 64 * 4);
+        SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 64 * 4);
+        return px;
+    }
+
+private:
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+};
+
+/// Pieces on a texture's own part: a label's glyphs, not its white spot.
+std::vector<SDL_Vertex> Glyphs(const Piece& p)
+{
+    std::vector<SDL_Vertex> v = Triangles(p);
+    for (SDL_Vertex& x : v)
+        x.tex_coord = {0.5f + 0.5f * x.tex_coord.x, 0.5f + 0.5f * x.tex_coord.y};
+    return v;
+}
+
+TEST(UiBatcher, PlainPiecesShareTheBatchOfATextureWithAWhiteSpotAndDrawTheSamePictureOnOpenGl)
+{
+    // An atlas page: white in its top-left quarter, a red and green pattern in the rest.
+    std::vector<std::uint8_t> rgba(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (x >= 4 || y >= 4) {
+                std::uint8_t* p = &rgba[static_cast<std::size_t>((y * 8 + x) * 4)];
+                p[1] = (x + y) % 2 ? 0 : 200;
+                p[2] = 0;
+                p[3] = 230;
+            }
+    auto atlas = Texture::FromPixels(8, 8, rgba);
+    atlas->WhiteUv = Vec2{0.25f, 0.25f};
+    auto blue = Texture::Solid(2, 2, {0, 0, 1, 1}); // no white spot
+    const SDL_Color white{255, 255, 255, 255}, half{200, 120, 40, 128}, teal{20, 160, 160, 200};
+    struct Case
+    {
+        const char* name;
+        std::vector<Piece> pieces;
+        int shared, apart; // draw calls with and without sharing
+    };
+    const Case cases[] = {
+        // A second plate over the first plate's label: apart, every piece needs a call of its own.
+        {"plates overlapping",
+         {{nullptr, 2, 2, 20, 10, half},
+          {atlas.get(), 4, 4, 6, 6, white},
+          {nullptr, 6, 4, 20, 10, teal},
+          {atlas.get(), 8, 6, 6, 6, white}},
+         1,
+         4},
+        // The label comes first: the plain plate after it samples the white spot.
+        {"label then plate", {{atlas.get(), 4, 4, 6, 6, white}, {nullptr, 2, 2, 20, 10, half}}, 1, 2},
+        // An icon's texture has no white spot: the plate over it still comes after it.
+        {"no white spot",
+         {{nullptr, 2, 2, 20, 10, half}, {blue.get(), 4, 4, 6, 6, white}, {nullptr, 3, 3, 20, 10, teal}},
+         3,
+         3},
+    };
+    GlTarget probe;
+    for (const Case& c : cases) {
+        for (const bool share : {true, false}) {
+            Target counted;
+            UiBatcher batcher;
+            batcher.Begin(64, 64, share);
+            for (const Piece& p : c.pieces)
+                batcher.Add(p.Image, p.Image ? Glyphs(p) : Triangles(p));
+            std::size_t triangles = 0;
+            EXPECT_EQ(batcher.Flush(counted.Sdl(), triangles), share ? c.shared : c.apart) << c.name;
+            EXPECT_EQ(triangles, 2 * c.pieces.size()) << c.name;
+        }
+        if (!probe.Sdl()) continue;
+        GlTarget batched, inOrder;
+        UiBatcher batcher;
+        batcher.Begin(64, 64, true);
+        for (const Piece& p : c.pieces) {
+            const std::vector<SDL_Vertex> v = p.Image ? Glyphs(p) : Triangles(p);
+            batcher.Add(p.Image, v);
+            SDL_RenderGeometry(inOrder.Sdl(), p.Image ? p.Image->DeviceTexture(inOrder.Sdl()) : nullptr, v.data(),
+                               static_cast<int>(v.size()), nullptr, 0);
+        }
+        std::size_t triangles = 0;
+        batcher.Flush(batched.Sdl(), triangles);
+        EXPECT_EQ(batched.Pixels(), inOrder.Pixels()) << c.name << ": the shared batches draw the picture of the order";
+    }
+    if (!probe.Sdl()) GTEST_SKIP() << "no OpenGL renderer here: only the draw calls were checked";
+}
+
 } // namespace
 } // namespace engine

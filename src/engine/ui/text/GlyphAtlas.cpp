@@ -21,25 +21,33 @@ constexpr int kPadding = 1; // keeps linear filtering from bleeding neighbours i
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize) : fonts_(fonts), pageSize_(std::max(64, pageSize)) {}
 
+void GlyphAtlas::NewPage()
+{
+    pages_.push_back(Texture::Solid(pageSize_, pageSize_, Color{1, 1, 1, 0}));
+    pages_.back()->Name = "GlyphAtlas";
+    pages_.back()->GrowsOnly = true;
+    shelfX_ = shelfY_ = shelfH_ = 0;
+    // Every page starts with a white square, so lines and the plain quads drawn with text share its batch.
+    std::uint8_t px[4 * 4 * 4];
+    std::memset(px, 255, sizeof px);
+    if (Pack(4, 4, px, 16, white_)) {
+        // Sample the middle so filtering never reaches the padding.
+        const Vec2 mid = (white_.Uv0 + white_.Uv1) * 0.5f;
+        white_.Uv0 = white_.Uv1 = mid;
+        pages_.back()->WhiteUv = mid;
+    }
+}
+
 bool GlyphAtlas::Pack(int w, int h, const std::uint8_t* rgba, int pitch, GlyphInfo& out)
 {
     if (w <= 0 || h <= 0 || w + 2 * kPadding > pageSize_ || h + 2 * kPadding > pageSize_) return false;
-    if (pages_.empty()) {
-        pages_.push_back(Texture::Solid(pageSize_, pageSize_, Color{1, 1, 1, 0}));
-        pages_.back()->Name = "GlyphAtlas";
-        pages_.back()->GrowsOnly = true;
-    }
+    if (pages_.empty()) NewPage();
     if (shelfX_ + w + 2 * kPadding > pageSize_) {
         shelfY_ += shelfH_;
         shelfX_ = 0;
         shelfH_ = 0;
     }
-    if (shelfY_ + h + 2 * kPadding > pageSize_) {
-        pages_.push_back(Texture::Solid(pageSize_, pageSize_, Color{1, 1, 1, 0}));
-        pages_.back()->Name = "GlyphAtlas";
-        pages_.back()->GrowsOnly = true;
-        shelfX_ = shelfY_ = shelfH_ = 0;
-    }
+    if (shelfY_ + h + 2 * kPadding > pageSize_) NewPage();
     Texture& page = *pages_.back();
     auto& px = page.EditPixels();
     const int x0 = shelfX_ + kPadding, y0 = shelfY_ + kPadding;
@@ -59,16 +67,7 @@ bool GlyphAtlas::Pack(int w, int h, const std::uint8_t* rgba, int pitch, GlyphIn
 
 const GlyphInfo& GlyphAtlas::White()
 {
-    if (!haveWhite_) {
-        std::uint8_t px[4 * 4 * 4];
-        std::memset(px, 255, sizeof px);
-        if (Pack(4, 4, px, 16, white_)) {
-            // Sample the middle so filtering never reaches the padding.
-            const Vec2 mid = (white_.Uv0 + white_.Uv1) * 0.5f;
-            white_.Uv0 = white_.Uv1 = mid;
-        }
-        haveWhite_ = true;
-    }
+    if (pages_.empty()) NewPage();
     return white_;
 }
 

@@ -45,7 +45,7 @@ public:
     const GlyphInfo* Emoji(std::string_view sequence);
     FontMetrics Metrics(FontFace face, int pixelSize);
     bool HasGlyph(FontFace face, char32_t codepoint);
-    /// A small white square for lines and flat quads drawn with text.
+    /// A small white square for lines and flat quads drawn with text, on the newest page (every page has one).
     const GlyphInfo& White();
 
     std::size_t PageCount() const { return pages_.size(); }
@@ -53,6 +53,7 @@ public:
     const std::shared_ptr<Texture>& Page(std::size_t i) const { return pages_.at(i); }
 
 private:
+    void NewPage();
     /// Copies RGBA rows into free space; returns its UVs on the page.
     bool Pack(int w, int h, const std::uint8_t* rgba, int pitch, GlyphInfo& out);
 
@@ -65,8 +66,7 @@ private:
     std::unordered_map<std::string, GlyphInfo> emoji_;
     std::unordered_map<std::uint64_t, FontMetrics> metrics_;
     std::unordered_map<std::uint64_t, bool> has_;
-    GlyphInfo white_;
-    bool haveWhite_ = false;
+    GlyphInfo white_; // the newest page's
 };
 
 } // namespace engine
