@@ -107,6 +107,12 @@ public:
     /// Registers the products; the listener hears of success (products the price list lacks are left out) or
     /// failure at once, then of every purchase still pending from an earlier run.
     void Initialize(IAppStoreListener& listener, const std::vector<std::string>& productIds);
+    /// A listener going away says so: the store outlives the scenes whose listeners it calls, and until the next
+    /// one registers, purchases fail quietly and a dialog's late answer goes nowhere.
+    void Forget(const IAppStoreListener& listener)
+    {
+        if (listener_ == &listener) listener_ = nullptr;
+    }
 
     const AppStoreProduct* Product(const std::string& productId) const override;
     std::vector<AppStoreProduct> Products() const override;

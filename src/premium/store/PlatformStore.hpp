@@ -32,6 +32,9 @@ public:
          std::function<void(const platform::AppStorePurchase&)> onOrphaned = {});
 
     explicit PlatformStore(platform::LocalAppStore& appStore) : appStore_(appStore) {}
+    ~PlatformStore() override { appStore_.Forget(*this); }
+    PlatformStore(const PlatformStore&) = delete;
+    PlatformStore& operator=(const PlatformStore&) = delete;
 
     /// A purchase delivered while none was awaited (one whose wait timed out, or one left from an earlier run).
     engine::Event<const platform::AppStorePurchase&> OnOrphanedPurchaseCompleted;

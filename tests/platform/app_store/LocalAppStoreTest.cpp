@@ -1,6 +1,7 @@
 #include "platform/app_store/LocalAppStore.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,35 @@ TEST(LocalAppStore, TheDialogDecidesAndACancelledPurchaseIsNeverDelivered)
     third.Initialize(none, {"qmx_diamonds_80"});
     EXPECT_TRUE(none.Delivered.empty()) << "a confirmed purchase is done";
     std::filesystem::remove(file);
+}
+
+TEST(LocalAppStore, AListenerThatWentHearsNothingMore)
+{
+    LocalAppStore store(Prices(), "secret", {});
+    Person person;
+    person.Answer.reset();
+    store.SetConfirmDialog(&person);
+    auto gone = std::make_unique<Listener>();
+    store.Initialize(*gone, {"qmx_diamonds_80"});
+    store.InitiatePurchase("qmx_diamonds_80"); // the dialog stands while its scene goes
+
+    Listener other;
+    store.Forget(other);
+    store.InitiatePurchase("qmx_diamonds_80");
+    EXPECT_EQ(gone->Failed, std::vector{AppStorePurchaseFailure::ExistingPurchasePending})
+        << "forgetting another listener keeps this one";
+    store.Forget(*gone);
+    gone.reset();
+    person.Held(true);
+    EXPECT_TRUE(store.PendingPurchases().empty()) << "nothing is charged for a purchase nobody receives";
+    store.InitiatePurchase("qmx_diamonds_80");
+    EXPECT_EQ(person.Asked, 1) << "no listener: no dialog";
+
+    Listener next;
+    store.Initialize(next, {"qmx_diamonds_80"});
+    person.Answer = true;
+    store.InitiatePurchase("qmx_diamonds_80");
+    EXPECT_EQ(next.Delivered.size(), 1u) << "the dialog's late answer left no purchase standing";
 }
 
 } // namespace platform
