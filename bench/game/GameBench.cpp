@@ -232,11 +232,12 @@ private:
     QMX::Transport::VehicleSystem* vehicles_ = nullptr;
 };
 
-/// The window on SDL's offscreen display, drawn by Mesa's OpenGL (llvmpipe on a machine without a GPU).
+/// The window on SDL's offscreen display, drawn by Mesa's OpenGL (llvmpipe on a machine without a GPU). The
+/// renderer is left to SDL's choice, as the game's window leaves it: SDL batches its commands only then. The
+/// benchmarks skip where that choice is not OpenGL.
 void UseOpenGlWindow()
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
 }
 
 bool DrawsWithOpenGl()
