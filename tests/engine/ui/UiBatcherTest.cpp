@@ -127,12 +127,11 @@ class GlTarget
 public:
     GlTarget()
     {
-        // Over the tests' own choice of the dummy display, for this target only.
+        // Over the tests' own choice of the dummy display, for this target only; the renderer is SDL's choice,
+        // as in the game's window, and only an OpenGL one is kept.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_OVERRIDE);
         const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
         if (!started) return;
         video_ = true;
         window_ = SDL_CreateWindow("batches", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
