@@ -61,20 +61,7 @@ public:
                at.y < engine::Screen::Height() - 180;
     }
     /// Waits until the camera has stood still for a few frames (a centring plays out).
-    void Settle()
-    {
-        engine::Vec3 last = Camera()->Object().Transform().Position();
-        int still = 0;
-        RunUntil(
-            game_,
-            [&] {
-                const engine::Vec3 now = Camera()->Object().Transform().Position();
-                still = now == last ? still + 1 : 0;
-                last = now;
-                return still >= 10;
-            },
-            20);
-    }
+    void Settle() { apptest::SettleCamera(game_); }
     bool TapObject(engine::SceneObject& target) { return apptest::TapUi(game_, pointer_, target); }
 };
 
