@@ -50,6 +50,16 @@ LocalAppStore::LocalAppStore(std::map<std::string, LocalStorePrice> prices, std:
     LoadPending();
 }
 
+void LocalAppStore::SetConfirmDialog(IAppStoreConfirmDialog* dialog)
+{
+    // Without this a question left standing when its scene went would refuse every later purchase as pending.
+    if (dialog != dialog_) {
+        asking_ = false;
+        ++question_;
+    }
+    dialog_ = dialog;
+}
+
 void LocalAppStore::Initialize(IAppStoreListener& listener, const std::vector<std::string>& productIds)
 {
     listener_ = &listener;
@@ -108,7 +118,9 @@ void LocalAppStore::InitiatePurchase(const std::string& productId)
     }
     asking_ = true;
     AppStoreProduct asked = *product;
-    dialog_->Ask(asked, [this, asked](bool buy) {
+    const uint64_t question = ++question_;
+    dialog_->Ask(asked, [this, asked, question](bool buy) {
+        if (question != question_ || !asking_) return; // its dialog went, or it was answered already
         asking_ = false;
         if (!listener_) return;
         if (buy)

@@ -101,8 +101,9 @@ public:
     /// unconfirmed purchases (empty keeps them in memory only).
     LocalAppStore(std::map<std::string, LocalStorePrice> prices, std::string secret, std::filesystem::path pendingFile);
 
-    /// The dialog is the game's: set once its UI exists. Without one every purchase fails as unavailable.
-    void SetConfirmDialog(IAppStoreConfirmDialog* dialog) { dialog_ = dialog; }
+    /// The dialog is the game's: set once its UI exists. Without one every purchase fails as unavailable. A
+    /// question the old dialog still stood on goes with it: its answer, should one still come, is not heard.
+    void SetConfirmDialog(IAppStoreConfirmDialog* dialog);
 
     /// Registers the products; the listener hears of success (products the price list lacks are left out) or
     /// failure at once, then of every purchase still pending from an earlier run.
@@ -134,6 +135,7 @@ private:
     std::map<std::string, AppStoreProduct> products_;
     std::vector<AppStorePurchase> pending_;
     bool asking_ = false;
+    uint64_t question_ = 0; // the question standing, or the last one asked
     uint64_t transactionCounter_ = 0;
 };
 

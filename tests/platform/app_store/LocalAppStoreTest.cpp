@@ -148,4 +148,27 @@ TEST(LocalAppStore, AListenerThatWentHearsNothingMore)
     EXPECT_EQ(next.Delivered.size(), 1u) << "the dialog's late answer left no purchase standing";
 }
 
+TEST(LocalAppStore, AQuestionLeftStandingWhenItsDialogWentRefusesNoLaterPurchase)
+{
+    LocalAppStore store(Prices(), "secret", {});
+    Person gone;
+    gone.Answer.reset();
+    store.SetConfirmDialog(&gone);
+    Listener listener;
+    store.Initialize(listener, {"qmx_diamonds_80"});
+    store.InitiatePurchase("qmx_diamonds_80"); // the question stands when its scene goes
+
+    store.SetConfirmDialog(nullptr);
+    Person next;
+    store.SetConfirmDialog(&next);
+    store.InitiatePurchase("qmx_diamonds_80");
+    EXPECT_EQ(next.Asked, 1) << "asked again, not refused as pending";
+    ASSERT_EQ(listener.Delivered.size(), 1u);
+    EXPECT_TRUE(listener.Failed.empty());
+
+    gone.Held(true); // the gone dialog's answer, should one still come
+    EXPECT_EQ(listener.Delivered.size(), 1u) << "not heard";
+    EXPECT_TRUE(listener.Failed.empty());
+}
+
 } // namespace platform
