@@ -27,6 +27,16 @@ std::vector<SDL_Vertex> Triangles(const Piece& p)
     return {a, b, c, c, d, a};
 }
 
+/// A textured piece samples the lower-right quarter of its texture: a label's glyphs, not a white spot there.
+std::vector<SDL_Vertex> Vertices(const Piece& p)
+{
+    std::vector<SDL_Vertex> v = Triangles(p);
+    if (p.Image)
+        for (SDL_Vertex& x : v)
+            x.tex_coord = {0.5f + 0.5f * x.tex_coord.x, 0.5f + 0.5f * x.tex_coord.y};
+    return v;
+}
+
 /// A 64x64 software target the pieces are drawn on.
 class Target
 {
@@ -56,6 +66,25 @@ private:
     SDL_Surface* surface_;
     SDL_Renderer* sdl_;
 };
+
+/// Draws `pieces` through a batcher into `batched` and one by one into `inOrder`; the batcher's draw calls.
+template <class Target>
+int DrawBothWays(const std::vector<Piece>& pieces, bool sharePlain, Target& batched, Target& inOrder,
+                 std::size_t& triangles)
+{
+    UiBatcher batcher;
+    batcher.Begin(64, 64, sharePlain);
+    for (const Piece& p : pieces) {
+        const std::vector<SDL_Vertex> v = Vertices(p);
+        batcher.Add(p.Image, v);
+        SDL_RenderGeometry(inOrder.Sdl(), p.Image ? p.Image->DeviceTexture(inOrder.Sdl()) : nullptr, v.data(),
+                           static_cast<int>(v.size()), nullptr, 0);
+    }
+    triangles = 0;
+    const int calls = batcher.Flush(batched.Sdl(), triangles);
+    EXPECT_TRUE(batcher.Empty());
+    return calls;
+}
 
 TEST(UiBatcher, PiecesJoinTheirTexturesBatchOnlyWhereTheOrderShowsTheSamePicture)
 {
@@ -103,20 +132,11 @@ TEST(UiBatcher, PiecesJoinTheirTexturesBatchOnlyWhereTheOrderShowsTheSamePicture
     };
     for (const Case& c : cases) {
         Target batched, inOrder;
-        UiBatcher batcher;
-        batcher.Begin(64, 64);
-        for (const Piece& p : c.pieces) {
-            const std::vector<SDL_Vertex> v = Triangles(p);
-            batcher.Add(p.Image, v);
-            SDL_RenderGeometry(inOrder.Sdl(), p.Image ? p.Image->DeviceTexture(inOrder.Sdl()) : nullptr, v.data(),
-                               static_cast<int>(v.size()), nullptr, 0);
-        }
         std::size_t triangles = 0;
-        EXPECT_EQ(batcher.Flush(batched.Sdl(), triangles), c.drawCalls) << c.name;
+        EXPECT_EQ(DrawBothWays(c.pieces, false, batched, inOrder, triangles), c.drawCalls) << c.name;
         const auto seen =
             std::count_if(c.pieces.begin(), c.pieces.end(), [](const Piece& p) { return p.Colour.a > 0; });
         EXPECT_EQ(triangles, 2 * static_cast<std::size_t>(seen)) << c.name;
-        EXPECT_TRUE(batcher.Empty());
         EXPECT_EQ(batched.Pixels(), inOrder.Pixels()) << c.name << ": the batches draw the picture of the order";
     }
 }
@@ -169,15 +189,6 @@ private:
     SDL_Renderer* sdl_ = nullptr;
 };
 
-/// Pieces on a texture's own part: a label's glyphs, not its white spot.
-std::vector<SDL_Vertex> Glyphs(const Piece& p)
-{
-    std::vector<SDL_Vertex> v = Triangles(p);
-    for (SDL_Vertex& x : v)
-        x.tex_coord = {0.5f + 0.5f * x.tex_coord.x, 0.5f + 0.5f * x.tex_coord.y};
-    return v;
-}
-
 TEST(UiBatcher, PlainPiecesShareTheBatchOfATextureWithAWhiteSpotAndDrawTheSamePictureOnOpenGl)
 {
     // An atlas page: white in its top-left quarter, a red and green pattern in the rest.
@@ -219,28 +230,18 @@ TEST(UiBatcher, PlainPiecesShareTheBatchOfATextureWithAWhiteSpotAndDrawTheSamePi
     };
     GlTarget probe;
     for (const Case& c : cases) {
+        // The draw calls, on the software renderer wherever OpenGL is missing.
         for (const bool share : {true, false}) {
-            Target counted;
-            UiBatcher batcher;
-            batcher.Begin(64, 64, share);
-            for (const Piece& p : c.pieces)
-                batcher.Add(p.Image, p.Image ? Glyphs(p) : Triangles(p));
+            Target batched, inOrder;
             std::size_t triangles = 0;
-            EXPECT_EQ(batcher.Flush(counted.Sdl(), triangles), share ? c.shared : c.apart) << c.name;
+            EXPECT_EQ(DrawBothWays(c.pieces, share, batched, inOrder, triangles), share ? c.shared : c.apart)
+                << c.name;
             EXPECT_EQ(triangles, 2 * c.pieces.size()) << c.name;
         }
         if (!probe.Sdl()) continue;
         GlTarget batched, inOrder;
-        UiBatcher batcher;
-        batcher.Begin(64, 64, true);
-        for (const Piece& p : c.pieces) {
-            const std::vector<SDL_Vertex> v = p.Image ? Glyphs(p) : Triangles(p);
-            batcher.Add(p.Image, v);
-            SDL_RenderGeometry(inOrder.Sdl(), p.Image ? p.Image->DeviceTexture(inOrder.Sdl()) : nullptr, v.data(),
-                               static_cast<int>(v.size()), nullptr, 0);
-        }
         std::size_t triangles = 0;
-        batcher.Flush(batched.Sdl(), triangles);
+        DrawBothWays(c.pieces, true, batched, inOrder, triangles);
         EXPECT_EQ(batched.Pixels(), inOrder.Pixels()) << c.name << ": the shared batches draw the picture of the order";
     }
     if (!probe.Sdl()) GTEST_SKIP() << "no OpenGL renderer here: only the draw calls were checked";
