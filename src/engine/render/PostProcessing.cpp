@@ -12,6 +12,26 @@ std::vector<PostProcessVolume*>& Volumes()
     return volumes;
 }
 
+/// atan within a few float steps of the library's (the polynomial of Abramowitz and Stegun 4.4.49 errs by under
+/// 2e-8 on [0, 1]) and a good deal quicker: a bent picture takes one for each of its vertices every frame.
+float Atan(float x)
+{
+    const float a = std::fabs(x);
+    const bool inverted = a > 1;
+    const float t = inverted ? 1 / a : a;
+    const float t2 = t * t;
+    float p = -0.0040540580f;
+    p = p * t2 + 0.0218612288f;
+    p = p * t2 - 0.0559098861f;
+    p = p * t2 + 0.0964200441f;
+    p = p * t2 - 0.1390853351f;
+    p = p * t2 + 0.1994653599f;
+    p = p * t2 - 0.3332985605f;
+    p = p * t2 + 0.9999993329f;
+    const float r = p * t;
+    return std::copysign(inverted ? 1.5707963268f - r : r, x);
+}
+
 } // namespace
 
 LensDistortion::Prepared LensDistortion::Prepare() const
@@ -37,7 +57,7 @@ Vec2 LensDistortion::Prepared::Distort(Vec2 p, Vec2 screenSize) const
     const float rho = std::sqrt(r.x * r.x + r.y * r.y);
     // The formula divides by the distance from the centre: the centre itself does not move.
     if (rho == 0) return p;
-    const float f = K > 0 ? std::tan(ThetaPrime * rho) / (Sigma * rho) : ThetaPrime / rho * std::atan(Sigma * rho);
+    const float f = K > 0 ? std::tan(ThetaPrime * rho) / (Sigma * rho) : ThetaPrime / rho * Atan(Sigma * rho);
     return {(uv.x + r.x * (f - 1)) * screenSize.x, (uv.y + r.y * (f - 1)) * screenSize.y};
 }
 

@@ -206,16 +206,22 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     const float nearW = cam.Orthographic ? -1e30f : cam.NearClipPlane;
     clip_.resize(n);
     cache.Vertices.resize(n);
+    if (cache.AttributesVersion != g.Version || cache.AttributesCount != n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            SDL_Vertex& v = cache.Vertices[i];
+            v.color = ToSdl(i < g.Colors.size() ? g.Colors[i] : Color::White());
+            const Vec2 uv = i < g.UVs.size() ? g.UVs[i] : Vec2{};
+            v.tex_coord = {uv.x, uv.y};
+        }
+        cache.AttributesVersion = g.Version;
+        cache.AttributesCount = n;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 p = g.Positions[i];
         Vec4 c = vp * Vec4{p.x, p.y, p.z, 1};
         if (cam.Orthographic) c.w = 1;
         clip_[i] = c;
-        SDL_Vertex& v = cache.Vertices[i];
-        v.position = c.w >= nearW ? map(c) : SDL_FPoint{0, 0};
-        v.color = ToSdl(i < g.Colors.size() ? g.Colors[i] : Color::White());
-        const Vec2 uv = i < g.UVs.size() ? g.UVs[i] : Vec2{};
-        v.tex_coord = {uv.x, uv.y};
+        cache.Vertices[i].position = c.w >= nearW ? map(c) : SDL_FPoint{0, 0};
     }
 
     cache.Indices.clear();
@@ -259,7 +265,13 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         // Bent in the camera's own pixels, counted from its bottom-left corner as screen points are.
         const Vec2 size{px.Width, px.Height};
         const LensDistortion::Prepared bend = distortion->Prepare();
-        for (SDL_Vertex& v : cache.Vertices) {
+        // Only what a kept triangle draws: most of a large mesh lies outside the view.
+        used_.assign(cache.Vertices.size(), 0);
+        for (int i : cache.Indices)
+            used_[static_cast<std::size_t>(i)] = 1;
+        for (std::size_t i = 0; i < cache.Vertices.size(); ++i) {
+            if (!used_[i]) continue;
+            SDL_Vertex& v = cache.Vertices[i];
             const Vec2 bent = bend.Distort({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
             v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
         }

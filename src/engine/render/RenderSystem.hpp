@@ -60,7 +60,8 @@ private:
     Texture* batchTexture_ = nullptr;
     RenderStats stats_;
     std::vector<Vec4> clip_;
-    std::vector<int> cut_; // the indices of triangles cut at the target's edges, swapped in
+    std::vector<int> cut_;           // the indices of triangles cut at the target's edges, swapped in
+    std::vector<std::uint8_t> used_; // the vertices the kept triangles name
     std::vector<BlurRequest> blurs_;
 };
 

@@ -114,6 +114,15 @@ TEST_F(RenderFixture, CachedProjectionIsReusedUntilSomethingMoves)
     rgb = Frame();
     EXPECT_EQ(renderer.Stats().Reprojected, 1);
     EXPECT_GT(At(rgb, 3, 0).r, 240);
+    // A moving camera moves only the positions; a new colour in the same frame is still taken.
+    r.SharedMaterial->MainColor = {0, 1, 0, 1};
+    camera->Object().Transform().SetPosition({2, 0, -10});
+    rgb = Frame();
+    EXPECT_GT(At(rgb, 3, 0).g, 240);
+    EXPECT_LT(At(rgb, 3, 0).r, 10) << "the colour was kept from before";
+    camera->Object().Transform().SetPosition({1, 0, -10});
+    rgb = Frame();
+    EXPECT_GT(At(rgb, 3, 0).g, 240) << "and it stays when only the camera moves on";
 }
 
 TEST_F(RenderFixture, OffscreenRenderersAreCulledAndLayersMasked)

@@ -1,5 +1,7 @@
 #include "world/strategic/StrategicCurvatureHandler.hpp"
 
+#include <cmath>
+
 #include "StrategicFixture.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/PostProcessing.hpp"
@@ -72,6 +74,38 @@ TEST(LensDistortion, TheCentreStaysAndPointsAroundItBulgeOut)
     d.XMultiplier = 0;
     d.YMultiplier = 0;
     EXPECT_FALSE(d.IsActive());
+}
+
+TEST(LensDistortion, BendsEveryPointOfThePictureWhereTheFormulaPutsIt)
+{
+    // The formula worked in double precision with the library's own tangent and arctangent.
+    const auto exact = [](const engine::LensDistortion& d, double x, double y, double w, double h) {
+        const double k = -100.0 * d.Intensity;
+        const double theta = std::min(1.6 * std::max(std::fabs(k), 1.0), 160.0) * 0.017453292;
+        const double sigma = 2.0 * std::tan(theta * 0.5);
+        const double thetaPrime = d.Intensity > 0 ? 1.0 / theta : theta;
+        const double u = (x / w - 0.5) * d.Scale + 0.5, v = (y / h - 0.5) * d.Scale + 0.5;
+        const double rx = d.XMultiplier * (u - 0.5 - (2 * d.Center.x - 1)),
+                     ry = d.YMultiplier * (v - 0.5 - (2 * d.Center.y - 1));
+        const double rho = std::sqrt(rx * rx + ry * ry);
+        if (rho == 0) return std::pair{x, y};
+        const double f = k > 0 ? std::tan(thetaPrime * rho) / (sigma * rho) : thetaPrime / rho * std::atan(sigma * rho);
+        return std::pair{(u + rx * (f - 1)) * w, (v + ry * (f - 1)) * h};
+    };
+    // The bulging side, the map's (the pinching side's tangent runs to its pole off the picture).
+    for (const float intensity : {0.7f, 0.25f, 0.05f}) {
+        engine::LensDistortion d;
+        d.Intensity = intensity;
+        d.Scale = 1.15f;
+        // Points off the picture too: a mesh's vertices reach past its edges.
+        for (float x = -640; x <= 1920; x += 37)
+            for (float y = -360; y <= 1080; y += 29) {
+                const engine::Vec2 got = d.DistortScreenPoint({x, y}, {1280, 720});
+                const auto [ex, ey] = exact(d, x, y, 1280, 720);
+                ASSERT_NEAR(got.x, ex, 0.01) << intensity << " at " << x << "," << y;
+                ASSERT_NEAR(got.y, ey, 0.01) << intensity << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(LensDistortion, NegativeIntensityPinches)
