@@ -265,12 +265,16 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         // Bent in the camera's own pixels, counted from its bottom-left corner as screen points are.
         const Vec2 size{px.Width, px.Height};
         const LensDistortion::Prepared bend = distortion->Prepare();
-        // Only what a kept triangle draws: most of a large mesh lies outside the view.
-        used_.assign(cache.Vertices.size(), 0);
-        for (int i : cache.Indices)
-            used_[static_cast<std::size_t>(i)] = 1;
+        // Only what a kept triangle draws where triangles were left out: most of a large mesh lies outside the
+        // view, while a small one in view has all its vertices drawn.
+        const bool some = cache.Indices.size() < g.Indices.size();
+        if (some) {
+            used_.assign(cache.Vertices.size(), 0);
+            for (int i : cache.Indices)
+                used_[static_cast<std::size_t>(i)] = 1;
+        }
         for (std::size_t i = 0; i < cache.Vertices.size(); ++i) {
-            if (!used_[i]) continue;
+            if (some && !used_[i]) continue;
             SDL_Vertex& v = cache.Vertices[i];
             const Vec2 bent = bend.Distort({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
             v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
