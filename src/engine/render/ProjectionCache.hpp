@@ -21,10 +21,6 @@ struct Renderer::ProjectionCache
     bool CutAtEdges = false;                  // triangles reaching past the target were cut at its edges
     std::optional<LensDistortion> Distortion; // the bending the vertices were projected with
     bool Valid = false;
-    // The geometry whose colours and texture coordinates the first vertices hold: a moved camera moves only
-    // the positions.
-    std::uint64_t AttributesVersion = 0;
-    std::size_t AttributesCount = 0;
     std::vector<SDL_Vertex> Vertices;
     std::vector<int> Indices;
 };

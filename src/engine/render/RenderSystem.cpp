@@ -188,6 +188,9 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         SameDistortion(cache.Distortion, distortion))
         return;
     ++stats_.Reprojected;
+    // The same geometry as last time: its colours and texture coordinates are in the first vertices already,
+    // and only the positions move with the camera.
+    const bool sameGeometry = cache.Valid && cache.GeometryVersion == g.Version;
     cache.ViewProjection = vp;
     cache.ViewportX = px.X;
     cache.ViewportY = px.Y;
@@ -206,16 +209,13 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     const float nearW = cam.Orthographic ? -1e30f : cam.NearClipPlane;
     clip_.resize(n);
     cache.Vertices.resize(n);
-    if (cache.AttributesVersion != g.Version || cache.AttributesCount != n) {
+    if (!sameGeometry)
         for (std::size_t i = 0; i < n; ++i) {
             SDL_Vertex& v = cache.Vertices[i];
             v.color = ToSdl(i < g.Colors.size() ? g.Colors[i] : Color::White());
             const Vec2 uv = i < g.UVs.size() ? g.UVs[i] : Vec2{};
             v.tex_coord = {uv.x, uv.y};
         }
-        cache.AttributesVersion = g.Version;
-        cache.AttributesCount = n;
-    }
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 p = g.Positions[i];
         Vec4 c = vp * Vec4{p.x, p.y, p.z, 1};
@@ -267,14 +267,14 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         const LensDistortion::Prepared bend = distortion->Prepare();
         // Only what a kept triangle draws where triangles were left out: most of a large mesh lies outside the
         // view, while a small one in view has all its vertices drawn.
-        const bool some = cache.Indices.size() < g.Indices.size();
-        if (some) {
+        const bool culled = cache.Indices.size() < g.Indices.size();
+        if (culled) {
             used_.assign(cache.Vertices.size(), 0);
             for (int i : cache.Indices)
                 used_[static_cast<std::size_t>(i)] = 1;
         }
         for (std::size_t i = 0; i < cache.Vertices.size(); ++i) {
-            if (some && !used_[i]) continue;
+            if (culled && !used_[i]) continue;
             SDL_Vertex& v = cache.Vertices[i];
             const Vec2 bent = bend.Distort({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
             v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
