@@ -152,9 +152,14 @@ TEST_F(AnalyticsSinksTest, FailedPlayerEventsCountOnlyFailuresThatAreNotNetworkE
         Flush();
     EXPECT_TRUE(Stored("player").empty());
     // On a busy machine an attempt can time out before the backend sees it, leaving its dropped reply for a later
-    // one: flush until every dropped reply is spent. Only a counted failure could lose the event.
-    for (int flush = 0; flush < 200 && Stored("player").empty(); ++flush)
+    // one: flush until every dropped reply is spent. Only a counted failure could lose the event. The queue's own
+    // timer may come due meanwhile and take the event: a flush then finds the queue empty, so time goes on until
+    // that sending has ended, its retries' pauses included.
+    for (int flush = 0; flush < 200 && Stored("player").empty(); ++flush) {
         Flush();
+        const int64_t until = clock.NowMs() + 2000;
+        RunUntil([&] { return clock.NowMs() >= until || !Stored("player").empty(); });
+    }
     EXPECT_GE(Requests("Client/WritePlayerEvent"), 4 + 4 * 5);
     EXPECT_EQ(Stored("player").size(), 1u) << "network errors are never counted: the event got through at last";
 }
