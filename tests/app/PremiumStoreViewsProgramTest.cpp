@@ -141,10 +141,9 @@ struct Session
     /// way when that happens does nothing; a player taps again.
     bool ChooseTab(const std::string& tab, const std::function<bool()>& chosen)
     {
-        for (int tap = 0; tap < 3; ++tap) {
-            if (!TapUnder(tab, "PremiumStoreView")) return false;
-            if (RunUntil(*game, chosen, 5)) return true;
-        }
+        // A refresh may also take the tab away between finding it and the tap: that tap is taken again too.
+        for (int tap = 0; tap < 3; ++tap)
+            if (TapUnder(tab, "PremiumStoreView") && RunUntil(*game, chosen, 5)) return true;
         return false;
     }
     /// The purchase indicators have closed themselves.
