@@ -1,14 +1,74 @@
 #include "engine/render/RenderDevice.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include "engine/render/Png.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
+
+/// The fences of the frames handed to an OpenGL driver and not yet known to be drawn, in the renderer's context.
+struct RenderDevice::FrameFences
+{
+    SDL_Window* Window = nullptr;
+    SDL_GLContext Context = nullptr;
+    PFNGLFENCESYNCPROC Fence = nullptr;
+    PFNGLCLIENTWAITSYNCPROC Wait = nullptr;
+    PFNGLDELETESYNCPROC Delete = nullptr;
+    std::deque<GLsync> Pending;
+
+    /// Null where the renderer is not OpenGL or its driver has no fences: those frames go unpaced.
+    static std::unique_ptr<FrameFences> For(SDL_Window* window, SDL_Renderer* renderer)
+    {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name) != "opengl") return nullptr;
+        // SDL's renderer makes its context current when it is made and whenever it draws.
+        auto f = std::make_unique<FrameFences>();
+        f->Window = window;
+        f->Context = SDL_GL_GetCurrentContext();
+        f->Fence = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        f->Wait = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        f->Delete = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!f->Context || !f->Fence || !f->Wait || !f->Delete) return nullptr;
+        return f;
+    }
+
+    bool MakeCurrent() const
+    {
+        return SDL_GL_GetCurrentContext() == Context || SDL_GL_MakeCurrent(Window, Context) == 0;
+    }
+
+    /// After a present: fences the frame just handed over and waits for the one before it, so one frame is
+    /// drawn while the next is built and at most one waits behind it. False when the driver failed the wait.
+    bool AfterPresent()
+    {
+        if (!MakeCurrent()) return true;
+        if (GLsync fence = Fence(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) Pending.push_back(fence);
+        while (Pending.size() > 1) {
+            // A second is far longer than any frame: past it the driver's own limit on queued frames holds.
+            const GLenum waited = Wait(Pending.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            Delete(Pending.front());
+            Pending.pop_front();
+            if (waited == GL_WAIT_FAILED) return false;
+        }
+        return true;
+    }
+
+    ~FrameFences()
+    {
+        if (Pending.empty() || !MakeCurrent()) return;
+        for (GLsync fence : Pending)
+            Delete(fence);
+    }
+};
+
+RenderDevice::RenderDevice() = default;
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height)
 {
@@ -30,6 +90,7 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool p
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!d->renderer_) throw std::runtime_error(std::string("Cannot make a renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    d->fences_ = FrameFences::For(window, d->renderer_);
     return d;
 }
 
@@ -37,6 +98,7 @@ RenderDevice::~RenderDevice()
 {
     // Textures may outlive the renderer; their renderer-side copies must not.
     Texture::ReleaseAllFor(renderer_);
+    fences_.reset(); // while their context lives
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -80,6 +142,7 @@ void RenderDevice::Clear(Color c)
 void RenderDevice::Present()
 {
     SDL_RenderPresent(renderer_);
+    if (fences_ && !fences_->AfterPresent()) fences_.reset();
 }
 
 std::vector<std::uint8_t> RenderDevice::ReadPixelsRgb() const

@@ -34,6 +34,9 @@ public:
     bool IsSoftware() const;
 
     void Clear(Color colour);
+    /// Hands the frame over. On OpenGL it returns once the frame before it is drawn: a present that does not
+    /// wait for the picture (SDL's offscreen display, a compositor without vsync) would let the driver queue
+    /// frames without bound, its memory growing and the picture lagging the input by tens of frames.
     void Present();
 
     /// The frame drawn so far, as rows of RGB bytes from the top.
@@ -42,8 +45,11 @@ public:
     void SavePng(const std::filesystem::path& file) const;
 
 private:
-    RenderDevice() = default;
+    struct FrameFences;
+
+    RenderDevice();
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<FrameFences> fences_; // OpenGL drivers with fences only
     SDL_Surface* surface_ = nullptr; // offscreen only
     SDL_Window* window_ = nullptr;   // not owned
 };
