@@ -271,7 +271,8 @@ void FramePercentiles(benchmark::State& state, std::vector<double> ms)
 std::unique_ptr<BusyRegion>& Busy();
 
 /// Waits until the window's frame is drawn: reading a pixel back finishes what the driver queued, as a window
-/// system's swap does. SDL's offscreen display swaps at once, so without it a frame is only handed over.
+/// system's swap does. SDL's offscreen display swaps at once, so without it a frame is only handed over (the
+/// device's present has waited for the frame before it).
 void WaitUntilDrawn()
 {
     SDL_Renderer* sdl = SDL_GetRenderer(SDL_GetWindowFromID(1));
@@ -307,7 +308,8 @@ double DrawingThreadsCpuSeconds()
 
 /// One frame of a new game's strategic map in the window while the camera pans (every plate is placed again),
 /// over the committed regions (`cols` 0) or a synthetic grid of `cols` x `rows` regions, once the first start's
-/// device timing has put its cover away; `drawn` waits for each frame to be drawn, not only handed over.
+/// device timing has put its cover away; `drawn` waits for each frame to be drawn, not only handed over. The
+/// resident memory after the frames shows what the driver holds of frames still queued.
 void StrategicMapFrame(benchmark::State& state, int cols, int rows, bool drawn)
 {
     Busy().reset();
@@ -353,6 +355,7 @@ void StrategicMapFrame(benchmark::State& state, int cols, int rows, bool drawn)
     }
     state.counters["drawing_threads_cpu_ms"] =
         (DrawingThreadsCpuSeconds() - drawingBefore) * 1e3 / static_cast<double>(std::max(frame, 1));
+    state.counters["resident_MB"] = ResidentMegabytes();
     FramePercentiles(state, std::move(ms));
     state.counters["regions"] = cols > 0 ? cols * rows : 114;
     state.counters["ui_draw_calls"] = game.Project().Get<engine::UiSystem>().Stats().DrawCalls;
