@@ -50,8 +50,8 @@ private:
     RenderDevice();
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameFences> fences_; // OpenGL drivers with fences only
-    SDL_Surface* surface_ = nullptr; // offscreen only
-    SDL_Window* window_ = nullptr;   // not owned
+    SDL_Surface* surface_ = nullptr;      // offscreen only
+    SDL_Window* window_ = nullptr;        // not owned
 };
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include "support/OffscreenVideo.hpp"
+
 namespace engine {
 namespace {
 
@@ -20,13 +22,7 @@ public:
 
     GlWindow()
     {
-        // Over the tests' own choice of the dummy display, for this window only.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (!started) return;
-        video_ = true;
-        window_ = SDL_CreateWindow("frames", 0, 0, Size, Size, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        window_ = video_.HiddenWindow("frames", Size);
         if (window_) device_ = RenderDevice::ForWindow(window_);
         if (device_ && device_->Name() != "opengl") device_.reset();
     }
@@ -34,12 +30,11 @@ public:
     {
         device_.reset();
         if (window_) SDL_DestroyWindow(window_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     RenderDevice* Device() const { return device_.get(); }
 
 private:
-    bool video_ = false;
+    qmxtest::OffscreenVideo video_; // first made, last gone
     SDL_Window* window_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture.hpp"
+#include "support/OffscreenVideo.hpp"
 
 namespace engine {
 namespace {
@@ -147,14 +148,8 @@ class GlTarget
 public:
     GlTarget()
     {
-        // Over the tests' own choice of the dummy display, for this target only; the renderer is SDL's choice,
-        // as in the game's window, and only an OpenGL one is kept.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (!started) return;
-        video_ = true;
-        window_ = SDL_CreateWindow("batches", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        // The renderer is SDL's choice, as in the game's window, and only an OpenGL one is kept.
+        window_ = video_.HiddenWindow("batches", 64);
         if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         SDL_RendererInfo info{};
         if (sdl_ && (SDL_GetRendererInfo(sdl_, &info) != 0 || std::strcmp(info.name, "opengl") != 0)) {
@@ -173,7 +168,6 @@ public:
             SDL_DestroyRenderer(sdl_);
         }
         if (window_) SDL_DestroyWindow(window_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     SDL_Renderer* Sdl() const { return sdl_; }
     std::vector<std::uint8_t> Pixels() const
@@ -184,7 +178,7 @@ public:
     }
 
 private:
-    bool video_ = false;
+    qmxtest::OffscreenVideo video_; // first made, last gone
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
 };
