@@ -1,9 +1,9 @@
 #include "engine/render/RenderDevice.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -13,7 +13,7 @@
 
 namespace engine {
 
-/// The fences of the frames handed to an OpenGL driver and not yet known to be drawn, in the renderer's context.
+/// The fence of the last frame handed to an OpenGL driver, in the renderer's context.
 struct RenderDevice::FrameFences
 {
     SDL_Window* Window = nullptr;
@@ -21,7 +21,7 @@ struct RenderDevice::FrameFences
     PFNGLFENCESYNCPROC Fence = nullptr;
     PFNGLCLIENTWAITSYNCPROC Wait = nullptr;
     PFNGLDELETESYNCPROC Delete = nullptr;
-    std::deque<GLsync> Pending;
+    GLsync Last = nullptr;
 
     /// Null where the renderer is not OpenGL or its driver has no fences: those frames go unpaced.
     static std::unique_ptr<FrameFences> For(SDL_Window* window, SDL_Renderer* renderer)
@@ -49,22 +49,17 @@ struct RenderDevice::FrameFences
     bool AfterPresent()
     {
         if (!MakeCurrent()) return true;
-        if (GLsync fence = Fence(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) Pending.push_back(fence);
-        while (Pending.size() > 1) {
-            // A second is far longer than any frame: past it the driver's own limit on queued frames holds.
-            const GLenum waited = Wait(Pending.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
-            Delete(Pending.front());
-            Pending.pop_front();
-            if (waited == GL_WAIT_FAILED) return false;
-        }
-        return true;
+        GLsync before = std::exchange(Last, Fence(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        if (!before) return true;
+        // A second is far longer than any frame: past it the driver's own limit on queued frames holds.
+        const GLenum waited = Wait(before, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        Delete(before);
+        return waited != GL_WAIT_FAILED;
     }
 
     ~FrameFences()
     {
-        if (Pending.empty() || !MakeCurrent()) return;
-        for (GLsync fence : Pending)
-            Delete(fence);
+        if (Last && MakeCurrent()) Delete(Last);
     }
 };
 
