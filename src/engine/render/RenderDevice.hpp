@@ -36,8 +36,8 @@ public:
     void Clear(Color colour);
     /// Hands the frame over. On OpenGL it returns once the frame before it is drawn: a present that does not
     /// wait for the picture (SDL's offscreen display, a compositor without vsync) would let the driver queue
-    /// frames up to its own limit (llvmpipe's is some sixty), a gigabyte of them and the picture as many frames
-    /// behind the input.
+    /// every frame the main thread gets ahead by: llvmpipe held some two hundred, 1.5 GB, after 600 frames of
+    /// the strategic map, the picture that far behind the input.
     void Present();
 
     /// The frame drawn so far, as rows of RGB bytes from the top.
