@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
 #include <utility>
 
 #include <SDL.h>
@@ -23,11 +22,9 @@ struct RenderDevice::FrameFences
     PFNGLDELETESYNCPROC Delete = nullptr;
     GLsync Last = nullptr;
 
-    /// Null where the renderer is not OpenGL or its driver has no fences: those frames go unpaced.
-    static std::unique_ptr<FrameFences> For(SDL_Window* window, SDL_Renderer* renderer)
+    /// For an OpenGL renderer just made; null where its driver has no fences: those frames go unpaced.
+    static std::unique_ptr<FrameFences> For(SDL_Window* window)
     {
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name) != "opengl") return nullptr;
         // SDL's renderer makes its context current when it is made and whenever it draws.
         auto f = std::make_unique<FrameFences>();
         f->Window = window;
@@ -51,7 +48,8 @@ struct RenderDevice::FrameFences
         if (!MakeCurrent()) return true;
         GLsync before = std::exchange(Last, Fence(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
         if (!before) return true;
-        // A second is far longer than any frame: past it the driver's own limit on queued frames holds.
+        // A second is far longer than any frame: past it the frame is let go, so a stuck driver slows the game
+        // but cannot hang it.
         const GLenum waited = Wait(before, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
         Delete(before);
         return waited != GL_WAIT_FAILED;
@@ -85,7 +83,7 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool p
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!d->renderer_) throw std::runtime_error(std::string("Cannot make a renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
-    d->fences_ = FrameFences::For(window, d->renderer_);
+    if (d->Name() == "opengl") d->fences_ = FrameFences::For(window);
     return d;
 }
 
