@@ -1,7 +1,12 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "engine/render/Camera.hpp"
 #include "engine/render/EdgeCut.hpp"
@@ -10,6 +15,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/tasks/ThreadPool.hpp"
 
 namespace engine {
 namespace {
@@ -17,6 +23,10 @@ namespace {
 // Consecutive renderers with one texture share a draw call up to this many vertices: a driver's cost per
 // call outweighs copying the projected vertices once more.
 constexpr std::size_t kBatchLimit = 1u << 20;
+
+// A camera projects on helper threads only from this many vertices: below it, waking them costs more than
+// they save.
+constexpr std::size_t kSharedProjectionVertices = 8192;
 
 SDL_Color ToSdl(Color c)
 {
@@ -61,6 +71,24 @@ bool FacesAway(const Vec4& a, const Vec4& b, const Vec4& c)
 }
 
 } // namespace
+
+struct RenderSystem::View
+{
+    const CameraProjection& Cam;
+    Mat4 ViewProjection;
+    float TargetHeight;
+    std::optional<LensDistortion> Distortion;
+    bool CutAtEdges;
+};
+
+RenderSystem::RenderSystem(std::size_t projectionHelpers) : helperCount_(projectionHelpers) {}
+
+RenderSystem::~RenderSystem() = default;
+
+std::size_t RenderSystem::DefaultProjectionHelpers()
+{
+    return std::min<std::size_t>(3, std::thread::hardware_concurrency() / 2);
+}
 
 void RenderSystem::RequestBlur(BlurRequest request)
 {
@@ -117,21 +145,19 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
         }
     }
 
-    const Mat4 vp = cam.ViewProjectionMatrix();
-    std::optional<LensDistortion> distortion;
+    View view{cam, cam.ViewProjectionMatrix(), targetHeight, std::nullopt, !device.IsSoftware()};
     if (camera.RenderPostProcessing)
         if (const PostProcessVolume* volume = PostProcessVolume::Active())
             if (volume->Profile.LensDistortion && volume->Profile.LensDistortion->IsActive())
-                distortion = volume->Profile.LensDistortion;
+                view.Distortion = volume->Profile.LensDistortion;
     const Vec3 forward = cam.Forward();
-    const bool cutAtEdges = !device.IsSoftware();
     items_.clear();
     for (Renderer* r : RenderRegistry::Instance().Renderers()) {
         if (!r->IsActiveAndEnabled() || !(camera.CullingMask & (1u << r->Object().Layer()))) continue;
         const WorldGeometry& g = r->Geometry();
         if (g.Indices.empty()) continue;
         const Vec3 centre = (g.BoundsMin + g.BoundsMax) * 0.5f;
-        items_.push_back({r, Vec3::Dot(centre - cam.Position, forward)});
+        items_.push_back({r, &g, Vec3::Dot(centre - cam.Position, forward)});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.renderer->SortingLayer != b.renderer->SortingLayer)
@@ -144,19 +170,17 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
         return a.renderer->Serial() < b.renderer->Serial();
     });
 
+    ProjectAll(view);
     for (const Item& item : items_) {
-        Renderer& r = *item.renderer;
-        const WorldGeometry& g = r.Geometry();
         ++stats_.Renderers;
-        if (OutsideView(vp, g.BoundsMin, g.BoundsMax, cam.Orthographic, cam.NearClipPlane)) {
+        if (item.culled) {
             ++stats_.Culled;
             continue;
         }
-        Project(r, cam, vp, targetHeight, distortion, cutAtEdges);
-        const auto& cache = r.Cache();
+        const auto& cache = item.renderer->Cache();
         if (cache.Indices.empty()) continue;
         stats_.Triangles += cache.Indices.size() / 3;
-        Submit(sdl, g.Image, cache.Vertices, cache.Indices);
+        Submit(sdl, item.geometry->Image, cache.Vertices, cache.Indices);
     }
     Flush(sdl);
     if (!wholeTarget) SDL_RenderSetClipRect(sdl, nullptr);
@@ -175,11 +199,69 @@ bool SameDistortion(const std::optional<LensDistortion>& a, const std::optional<
 
 } // namespace
 
-void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight,
-                           const std::optional<LensDistortion>& distortion, bool cutAtEdges)
+void RenderSystem::ProjectAll(const View& view)
 {
+    std::size_t vertices = 0;
+    for (const Item& item : items_)
+        vertices += item.geometry->Positions.size();
+    const bool shared = helperCount_ > 0 && vertices >= kSharedProjectionVertices;
+    if (shared && !helpers_) helpers_ = std::make_unique<ThreadPool>(helperCount_);
+    const std::size_t threads = shared ? 1 + helpers_->Size() : 1;
+    if (scratch_.size() < threads) scratch_.resize(threads);
+    for (Scratch& s : scratch_)
+        s.Reprojected = 0;
+    stats_.ProjectingThreads = static_cast<int>(threads);
+
+    // Each thread takes the next item until none is left; every renderer keeps its own projection, so the
+    // threads share nothing but the count. The main thread takes items too and does them all if the helpers
+    // are slow to wake.
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> errors(threads);
+    const auto work = [&](std::size_t thread) {
+        try {
+            for (std::size_t i = next++; i < items_.size(); i = next++)
+                Project(items_[i], view, scratch_[thread]);
+        } catch (...) {
+            errors[thread] = std::current_exception();
+            next = items_.size();
+        }
+    };
+    if (threads > 1) {
+        // Told under the lock: once the main thread sees the last helper done, no helper touches this frame.
+        std::mutex m;
+        std::condition_variable allDone;
+        std::size_t running = threads - 1;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers_->Post([&, t] {
+                work(t);
+                std::lock_guard lock{m};
+                if (--running == 0) allDone.notify_one();
+            });
+        work(0);
+        std::unique_lock lock{m};
+        allDone.wait(lock, [&] { return running == 0; });
+    } else {
+        work(0);
+    }
+    for (const Scratch& s : scratch_)
+        stats_.Reprojected += s.Reprojected;
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
+void RenderSystem::Project(Item& item, const View& view, Scratch& scratch)
+{
+    Renderer& r = *item.renderer;
+    const WorldGeometry& g = *item.geometry;
+    const CameraProjection& cam = view.Cam;
+    const Mat4& vp = view.ViewProjection;
+    const float targetHeight = view.TargetHeight;
+    const std::optional<LensDistortion>& distortion = view.Distortion;
+    const bool cutAtEdges = view.CutAtEdges;
+    item.culled = OutsideView(vp, g.BoundsMin, g.BoundsMax, cam.Orthographic, cam.NearClipPlane);
+    if (item.culled) return;
     auto& cache = r.Cache();
-    const WorldGeometry& g = r.Geometry();
+    std::vector<Vec4>& clip = scratch.Clip;
     const Rect px = cam.PixelRect();
     if (cache.Valid && cache.GeometryVersion == g.Version && cache.ViewProjection == vp && cache.ViewportX == px.X &&
         cache.ViewportY == px.Y && cache.ViewportW == px.Width && cache.ViewportH == px.Height &&
@@ -187,7 +269,7 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         cache.Orthographic == cam.Orthographic && cache.CutAtEdges == cutAtEdges &&
         SameDistortion(cache.Distortion, distortion))
         return;
-    ++stats_.Reprojected;
+    ++scratch.Reprojected;
     // The same geometry as last time: its colours and texture coordinates are in the first vertices already,
     // and only the positions move with the camera.
     const bool sameGeometry = cache.Valid && cache.GeometryVersion == g.Version;
@@ -207,7 +289,7 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     const std::size_t n = g.Positions.size();
     const ScreenMap map{px, targetHeight};
     const float nearW = cam.Orthographic ? -1e30f : cam.NearClipPlane;
-    clip_.resize(n);
+    clip.resize(n);
     cache.Vertices.resize(n);
     if (!sameGeometry)
         for (std::size_t i = 0; i < n; ++i) {
@@ -220,24 +302,24 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         const Vec3 p = g.Positions[i];
         Vec4 c = vp * Vec4{p.x, p.y, p.z, 1};
         if (cam.Orthographic) c.w = 1;
-        clip_[i] = c;
+        clip[i] = c;
         cache.Vertices[i].position = c.w >= nearW ? map(c) : SDL_FPoint{0, 0};
     }
 
     cache.Indices.clear();
     cache.Indices.reserve(g.Indices.size());
     const auto outside = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const Vec4 &A = clip_[a], &B = clip_[b], &C = clip_[c];
+        const Vec4 &A = clip[a], &B = clip[b], &C = clip[c];
         return (A.x > A.w && B.x > B.w && C.x > C.w) || (A.x < -A.w && B.x < -B.w && C.x < -C.w) ||
                (A.y > A.w && B.y > B.w && C.y > C.w) || (A.y < -A.w && B.y < -B.w && C.y < -C.w);
     };
     for (std::size_t t = 0; t + 2 < g.Indices.size(); t += 3) {
         const std::uint32_t ids[3] = {g.Indices[t], g.Indices[t + 1], g.Indices[t + 2]};
-        const int front = (clip_[ids[0]].w >= nearW) + (clip_[ids[1]].w >= nearW) + (clip_[ids[2]].w >= nearW);
+        const int front = (clip[ids[0]].w >= nearW) + (clip[ids[1]].w >= nearW) + (clip[ids[2]].w >= nearW);
         if (front == 0) continue;
         if (front == 3) {
             if (outside(ids[0], ids[1], ids[2])) continue;
-            if (g.CullBackFaces && FacesAway(clip_[ids[0]], clip_[ids[1]], clip_[ids[2]])) continue;
+            if (g.CullBackFaces && FacesAway(clip[ids[0]], clip[ids[1]], clip[ids[2]])) continue;
             cache.Indices.insert(cache.Indices.end(), {int(ids[0]), int(ids[1]), int(ids[2])});
             continue;
         }
@@ -246,7 +328,7 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         int count = 0;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t a = ids[k], b = ids[(k + 1) % 3];
-            const Vec4 ca = clip_[a], cb = clip_[b];
+            const Vec4 ca = clip[a], cb = clip[b];
             const bool inA = ca.w >= nearW, inB = cb.w >= nearW;
             if (inA) poly[count++] = static_cast<int>(a);
             if (inA != inB) {
@@ -269,12 +351,12 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
         // view, while a small one in view has all its vertices drawn.
         const bool culled = cache.Indices.size() < g.Indices.size();
         if (culled) {
-            used_.assign(cache.Vertices.size(), 0);
+            scratch.Used.assign(cache.Vertices.size(), 0);
             for (int i : cache.Indices)
-                used_[static_cast<std::size_t>(i)] = 1;
+                scratch.Used[static_cast<std::size_t>(i)] = 1;
         }
         for (std::size_t i = 0; i < cache.Vertices.size(); ++i) {
-            if (culled && !used_[i]) continue;
+            if (culled && !scratch.Used[i]) continue;
             SDL_Vertex& v = cache.Vertices[i];
             const Vec2 bent = bend.Distort({v.position.x - px.X, targetHeight - v.position.y - px.Y}, size);
             v.position = {bent.x + px.X, targetHeight - (bent.y + px.Y)};
@@ -282,7 +364,7 @@ void RenderSystem::Project(Renderer& r, const CameraProjection& cam, const Mat4&
     }
     // SDL's software renderer clips as it fills, and covers a target's last row and column by its own rule.
     if (cutAtEdges)
-        CutAtTargetEdges(cache.Vertices, cache.Indices, cut_, static_cast<float>(cam.TargetWidth), targetHeight);
+        CutAtTargetEdges(cache.Vertices, cache.Indices, scratch.Cut, static_cast<float>(cam.TargetWidth), targetHeight);
 }
 
 void RenderSystem::Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v,

@@ -2,6 +2,7 @@
 /// Draws every camera's view: gathers renderers, sorts them, projects on the CPU and submits triangles.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ class Camera;
 class Renderer;
 class RenderDevice;
 class Texture;
+class ThreadPool;
+struct WorldGeometry;
 
 struct RenderStats
 {
@@ -24,12 +27,21 @@ struct RenderStats
     std::size_t Triangles = 0;
     int Renderers = 0;
     int Culled = 0;
-    int Reprojected = 0; // renderers whose cached projection could not be reused
+    int Reprojected = 0;       // renderers whose cached projection could not be reused
+    int ProjectingThreads = 0; // the threads the last camera's projection was shared over (the main one first)
 };
 
 class RenderSystem
 {
 public:
+    /// `projectionHelpers` threads project beside the main one when a camera has many vertices to project.
+    explicit RenderSystem(std::size_t projectionHelpers = DefaultProjectionHelpers());
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+    /// A few of the machine's spare cores: the driver draws on the others.
+    static std::size_t DefaultProjectionHelpers();
+
     /// Renders every enabled camera (those with target textures first, then by depth) into the device.
     void Render(RenderDevice& device);
     /// Renders one camera into whatever target it names (or the device's screen).
@@ -44,11 +56,23 @@ private:
     struct Item
     {
         Renderer* renderer;
+        const WorldGeometry* geometry;
         float depth;
+        bool culled = false;
     };
+    /// What one projecting thread reuses from frame to frame.
+    struct Scratch
+    {
+        std::vector<Vec4> Clip;
+        std::vector<int> Cut;           // the indices of triangles cut at the target's edges, swapped in
+        std::vector<std::uint8_t> Used; // the vertices the kept triangles name
+        int Reprojected = 0;
+    };
+    struct View; // the camera's projection as every item is projected by it
 
-    void Project(Renderer& r, const CameraProjection& cam, const Mat4& vp, float targetHeight,
-                 const std::optional<LensDistortion>& distortion, bool cutAtEdges);
+    /// Culls and projects every item, shared over the helpers when there is enough to project.
+    void ProjectAll(const View& view);
+    static void Project(Item& item, const View& view, Scratch& scratch);
     void Flush(SDL_Renderer* sdl);
     void Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
 
@@ -59,9 +83,9 @@ private:
     std::vector<int> batchIndices_;
     Texture* batchTexture_ = nullptr;
     RenderStats stats_;
-    std::vector<Vec4> clip_;
-    std::vector<int> cut_;           // the indices of triangles cut at the target's edges, swapped in
-    std::vector<std::uint8_t> used_; // the vertices the kept triangles name
+    std::size_t helperCount_;
+    std::unique_ptr<ThreadPool> helpers_; // started when first needed
+    std::vector<Scratch> scratch_;        // the main thread's first, then one per helper
     std::vector<BlurRequest> blurs_;
 };
 

@@ -301,3 +301,56 @@ TEST(Mesh, BoxHasTwentyFourVerticesWithOutwardNormals)
             << "vertex " << i << " lies on its face";
     }
 }
+
+TEST_F(RenderFixture, ProjectingOnHelperThreadsDrawsWhatTheMainThreadAloneDraws)
+{
+    // Enough vertices to share the projection: tilted grids of many sizes, some out of view, and a ground
+    // crossing the near plane, whose cut adds vertices.
+    camera->Orthographic = false;
+    camera->FieldOfView = 60;
+    camera->NearClipPlane = 0.5f;
+    camera->Object().Transform().SetRotation(Quaternion::Euler(-30, 0, 0));
+    AddQuad("ground", {0.2f, 0.3f, 0.2f, 1}, -1000, -1000, 1000, 1000, -1);
+    for (int k = 0; k < 48; ++k) {
+        const int n = 8 + k % 13;
+        auto grid = std::make_shared<Mesh>();
+        for (int y = 0; y <= n; ++y)
+            for (int x = 0; x <= n; ++x)
+                grid->Vertices.push_back({static_cast<float>(x) / n, static_cast<float>(y) / n, 0.1f * x});
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const auto a = static_cast<std::uint32_t>(y * (n + 1) + x), b = a + 1, c = a + n + 1, d = c + 1;
+                grid->Indices.insert(grid->Indices.end(), {a, c, b, b, c, d});
+            }
+        SceneObject& o = scenes.CreateObject("grid");
+        o.Transform().SetPosition({-12.0f + static_cast<float>(k % 8) * 3, -4.0f + static_cast<float>(k / 8) * 2, 0});
+        o.Transform().SetLocalScale({2.5f, 1.5f, 1});
+        o.AddComponent<MeshFilter>().Mesh = grid;
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SharedMaterial = std::make_shared<Material>();
+        r.SharedMaterial->MainColor = {static_cast<float>(k % 5) / 4, static_cast<float>(k % 7) / 6, 1, 0.8f};
+        r.SortingOrder = k % 3;
+    }
+    RenderSystem alone(0), helped(3);
+    const auto frame = [&](RenderSystem& system) {
+        device->Clear(Color::Black());
+        system.Render(*device);
+        return device->ReadPixelsRgb();
+    };
+    for (const Vec3 at : {Vec3{0, 0, -10}, Vec3{3, -1, -8}, Vec3{-7, 2, -14}}) {
+        camera->Object().Transform().SetPosition(at);
+        const auto expected = frame(alone);
+        // Away and back: the shared projection is made anew, not taken from the one just drawn.
+        camera->Object().Transform().SetPosition(at + Vec3{0.5f, 0, 0});
+        frame(helped);
+        camera->Object().Transform().SetPosition(at);
+        const auto shared = frame(helped);
+        ASSERT_EQ(alone.Stats().ProjectingThreads, 1);
+        ASSERT_EQ(helped.Stats().ProjectingThreads, 4);
+        EXPECT_GT(helped.Stats().Reprojected, 0);
+        EXPECT_GT(helped.Stats().Culled, 0) << "some grids lie out of view";
+        EXPECT_EQ(helped.Stats().Culled, alone.Stats().Culled);
+        EXPECT_EQ(helped.Stats().Triangles, alone.Stats().Triangles);
+        EXPECT_TRUE(shared == expected) << "the picture differs from the camera at " << at.x << ", " << at.y;
+    }
+}
