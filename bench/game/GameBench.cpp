@@ -248,12 +248,14 @@ bool DrawsWithOpenGl()
            std::string(info.name) == "opengl";
 }
 
-/// What the last frame drew of the world: its draw calls and triangles, so a figure shows what it cost for.
+/// What the last frame drew of the world: its draw calls and triangles, so a figure shows what it cost for, and
+/// the threads its projection was shared over.
 void WorldDrawCounters(benchmark::State& state, QMX::App::GameSession& game)
 {
     const engine::RenderStats& drawn = game.Project().Get<engine::RenderSystem>().Stats();
     state.counters["map_draw_calls"] = drawn.DrawCalls;
     state.counters["map_triangles"] = static_cast<double>(drawn.Triangles);
+    state.counters["projecting_threads"] = drawn.ProjectingThreads;
 }
 
 /// Per-frame times as the frame-time percentiles a player feels.
