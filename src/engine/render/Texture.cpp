@@ -86,7 +86,30 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color c)
 std::vector<std::uint8_t>& Texture::EditPixels()
 {
     ++version_;
+    changedX0_ = changedY0_ = changedX1_ = changedY1_ = 0;
     return pixels_;
+}
+
+std::uint8_t* Texture::EditRect(int x, int y, int w, int h)
+{
+    x = std::clamp(x, 0, width_);
+    y = std::clamp(y, 0, height_);
+    const int x1 = std::clamp(x + std::max(w, 0), x, width_), y1 = std::clamp(y + std::max(h, 0), y, height_);
+    // A first rectangle since an upload starts the area; later ones widen it. After a whole-picture edit that
+    // was not uploaded yet the area stays empty, meaning all of it.
+    const bool allChanged = uploaded_ != version_ && changedX1_ <= changedX0_;
+    if (!allChanged && x1 > x && y1 > y) {
+        if (uploaded_ == version_) {
+            changedX0_ = x, changedY0_ = y, changedX1_ = x1, changedY1_ = y1;
+        } else {
+            changedX0_ = std::min(changedX0_, x), changedY0_ = std::min(changedY0_, y);
+            changedX1_ = std::max(changedX1_, x1), changedY1_ = std::max(changedY1_, y1);
+        }
+        ++version_;
+    } else if (allChanged) {
+        ++version_;
+    }
+    return pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
 }
 
 SDL_Texture* Texture::DeviceTexture(SDL_Renderer* renderer)
@@ -101,8 +124,19 @@ SDL_Texture* Texture::DeviceTexture(SDL_Renderer* renderer)
     }
     if (uploaded_ != version_) {
         SDL_SetTextureScaleMode(device_, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_UpdateTexture(device_, nullptr, pixels_.data(), width_ * 4);
+        // A device texture made anew (uploaded_ 0) takes the whole picture, whatever changed.
+        if (uploaded_ != 0 && changedX1_ > changedX0_) {
+            const SDL_Rect r{changedX0_, changedY0_, changedX1_ - changedX0_, changedY1_ - changedY0_};
+            SDL_UpdateTexture(device_, &r,
+                              pixels_.data() + (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width_) +
+                                                static_cast<std::size_t>(r.x)) *
+                                                   4,
+                              width_ * 4);
+        } else {
+            SDL_UpdateTexture(device_, nullptr, pixels_.data(), width_ * 4);
+        }
         uploaded_ = version_;
+        changedX0_ = changedY0_ = changedX1_ = changedY1_ = 0;
     }
     return device_;
 }

@@ -34,6 +34,9 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
     /// Changes pixels; the next draw uploads them again.
     std::vector<std::uint8_t>& EditPixels();
+    /// Changes the pixels of one rectangle, clamped to the texture: the first of its pixels, rows `Width() * 4`
+    /// bytes apart. The next draw uploads only the rectangle around what changed since the last (atlas pages).
+    std::uint8_t* EditRect(int x, int y, int w, int h);
     /// Grows with every change of the pixels.
     std::uint64_t Version() const { return version_; }
     std::string Name;
@@ -60,6 +63,8 @@ protected:
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    // What changed since the last upload, when only rectangles did; empty for all of it.
+    int changedX0_ = 0, changedY0_ = 0, changedX1_ = 0, changedY1_ = 0;
     SDL_Texture* device_ = nullptr;
     SDL_Renderer* deviceOwner_ = nullptr;
     std::uint64_t uploaded_ = 0;

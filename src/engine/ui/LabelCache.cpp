@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::int64_t kForgetAfterFrames = 120;
 constexpr int kMaxSide = 4096;
+constexpr int kWhiteSide = 4; // the white square of an atlas page, inside a pixel of padding
 
 std::uint8_t Mul(std::uint8_t a, float b)
 {
@@ -35,18 +37,50 @@ void Over(std::uint8_t* d, const std::uint8_t s[4])
     d[3] = static_cast<std::uint8_t>(oa);
 }
 
+/// The textures a mesh samples and their pixels' versions: a picture of an image whose texture was drawn on
+/// anew is stale. Atlas pages that only grow keep what was drawn from them.
+std::uint64_t SourcesOf(const UiMesh& mesh)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8)
+            hash = (hash ^ (v & 0xFF)) * 1099511628211ull;
+    };
+    for (const UiMesh::Run& run : mesh.Runs)
+        if (run.Image) {
+            mix(reinterpret_cast<std::uintptr_t>(run.Image));
+            mix(run.Image->GrowsOnly ? 0 : run.Image->Version());
+        }
+    return hash;
+}
+
 } // namespace
 
 const LabelCache::Entry* LabelCache::Get(Graphic& g, const UiMesh& mesh, float scaleX, float scaleY, std::int64_t frame)
 {
     Entry& e = entries_[&g];
     e.LastUsed = frame;
-    if (e.Owner.Get() != &g || e.Version != g.MeshVersion() || e.ScaleX != scaleX || e.ScaleY != scaleY) {
+    const std::uint64_t sources = SourcesOf(mesh);
+    if (e.Owner.Get() != &g || e.Version != g.MeshVersion() || e.ScaleX != scaleX || e.ScaleY != scaleY ||
+        e.Sources != sources) {
+        // Packed, a label that changed a moment ago is changing still (a zoom, a tween, a running count): it
+        // draws its glyphs until it settles, rather than being composed and packed again every frame.
+        e.Lively = storage_ == Storage::Atlas && e.Owner.Get() == &g && frame - e.ChangedAt < SettleFrames;
         e.Owner = &g;
         e.Version = g.MeshVersion();
+        e.Sources = sources;
         e.ScaleX = scaleX;
         e.ScaleY = scaleY;
+        e.ChangedAt = frame;
+        e.Stale = true;
+    }
+    // Pages started afresh since: its rectangle may hold another label now.
+    const bool moved = storage_ == Storage::Atlas && e.Generation != generation_;
+    if (e.Stale || moved) {
+        if (e.Lively && frame - e.ChangedAt < SettleFrames) return nullptr;
         e.Ok = Compose(mesh, e);
+        e.Generation = generation_;
+        e.Stale = e.Lively = false;
     }
     return e.Ok ? &e : nullptr;
 }
@@ -56,6 +90,85 @@ void LabelCache::Prune(std::int64_t frame)
     for (auto it = entries_.begin(); it != entries_.end();)
         it = (!it->second.Owner || frame - it->second.LastUsed > kForgetAfterFrames) ? entries_.erase(it)
                                                                                      : std::next(it);
+    if (!overflowed_) return;
+    // Rectangles of labels gone are never given back: once the pages are full, the labels still shown are
+    // packed again from the first page.
+    overflowed_ = false;
+    ++generation_;
+    pages_.resize(1);
+    StartShelves(pages_.front());
+    for (auto& [graphic, e] : entries_)
+        e.Page = nullptr;
+}
+
+void LabelCache::NewPage()
+{
+    Page page;
+    page.Image = Texture::Solid(PageSize, PageSize, Color{1, 1, 1, 0});
+    page.Image->Name = "LabelAtlas";
+    page.Image->Smooth = false; // drawn pixel for pixel
+    // Every page starts with a white square, so the plain quads drawn with labels share their batch.
+    std::vector<std::uint8_t>& px = page.Image->EditPixels();
+    for (int y = 1; y < 1 + kWhiteSide; ++y)
+        std::memset(&px[(static_cast<std::size_t>(y) * PageSize + 1) * 4], 255, kWhiteSide * 4);
+    page.Image->WhiteUv = Vec2{(1 + kWhiteSide / 2.0f) / PageSize, (1 + kWhiteSide / 2.0f) / PageSize};
+    pages_.push_back(std::move(page));
+    StartShelves(pages_.back());
+}
+
+void LabelCache::StartShelves(Page& page)
+{
+    page.ShelfX = page.ShelfHeight = kWhiteSide + 2;
+    page.ShelfY = 0;
+}
+
+bool LabelCache::Pack(int w, int h, Entry& e)
+{
+    // A pixel of padding all round: a neighbour's pixels never reach a quad's edge.
+    const int pw = w + 2, ph = h + 2;
+    // What cannot fit beside a fresh page's white square draws its glyphs.
+    if (pw > PageSize - (kWhiteSide + 2) || ph > PageSize) return false;
+    int x0 = 0, y0 = 0;
+    if (e.Page && e.Generation == generation_ && e.Width == w && e.Height == h) {
+        // The same size again (a counter's new value): its old rectangle.
+        x0 = static_cast<int>(std::lround(e.Uv0.x * PageSize));
+        y0 = static_cast<int>(std::lround(e.Uv0.y * PageSize));
+    } else {
+        if (pages_.empty()) NewPage();
+        Page* page = &pages_.back();
+        if (page->ShelfX + pw > PageSize) {
+            page->ShelfY += page->ShelfHeight;
+            page->ShelfX = page->ShelfHeight = 0;
+        }
+        if (page->ShelfY + ph > PageSize) {
+            if (pages_.size() >= static_cast<std::size_t>(MaxPages)) {
+                overflowed_ = true;
+                return false;
+            }
+            NewPage();
+            page = &pages_.back();
+        }
+        x0 = page->ShelfX + 1;
+        y0 = page->ShelfY + 1;
+        page->ShelfX += pw;
+        page->ShelfHeight = std::max(page->ShelfHeight, ph);
+        e.Page = page->Image.get();
+    }
+    // The padding is cleared too: after a fresh start it may hold another label's pixels.
+    std::uint8_t* at = e.Page->EditRect(x0 - 1, y0 - 1, pw, ph);
+    const std::size_t pitch = static_cast<std::size_t>(PageSize) * 4;
+    for (int y = 0; y < ph; ++y)
+        std::memset(at + static_cast<std::size_t>(y) * pitch, 0, static_cast<std::size_t>(pw) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(at + static_cast<std::size_t>(y + 1) * pitch + 4,
+                    &buffer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4],
+                    static_cast<std::size_t>(w) * 4);
+    e.Image.reset();
+    e.Width = w;
+    e.Height = h;
+    e.Uv0 = {static_cast<float>(x0) / PageSize, static_cast<float>(y0) / PageSize};
+    e.Uv1 = {static_cast<float>(x0 + w) / PageSize, static_cast<float>(y0 + h) / PageSize};
+    return true;
 }
 
 bool LabelCache::Compose(const UiMesh& mesh, Entry& e)
@@ -100,6 +213,8 @@ bool LabelCache::Compose(const UiMesh& mesh, Entry& e)
             const float stepX = (su1 - su0) / static_cast<float>(x1 - x0);
             const float stepY = (sv1 - sv0) / static_cast<float>(y1 - y0);
             const bool sameSize = std::fabs(stepX - 1) < 0.02f && std::fabs(stepY - 1) < 0.02f;
+            // Enlarged, a picture would show blocks where the driver's filtering blends.
+            if (texPx && storage_ == Storage::Atlas && !sameSize && (stepX < 1 || stepY < 1)) return false;
             if (texPx && sameSize) {
                 // Glyphs are rasterised at their size on screen: a straight walk over the source.
                 const unsigned mr = static_cast<unsigned>(c.r * 256), mg = static_cast<unsigned>(c.g * 256),
@@ -174,13 +289,17 @@ bool LabelCache::Compose(const UiMesh& mesh, Entry& e)
         }
         if (run.IndexCount % 6 != 0) return false;
     }
-    if (e.Image && e.Image->Width() == w && e.Image->Height() == h)
+    if (storage_ == Storage::Atlas) {
+        if (!Pack(w, h, e)) return false;
+    } else if (e.Image && e.Image->Width() == w && e.Image->Height() == h) {
         e.Image->EditPixels() = buffer_;
-    else {
+    } else {
         e.Image = Texture::FromPixels(w, h, buffer_);
         e.Image->Name = "LabelCache";
         e.Image->Smooth = false;
     }
+    e.Width = w;
+    e.Height = h;
     e.LocalMin = mn;
     e.LocalMax = mx;
     return true;

@@ -401,6 +401,7 @@ void UiSystem::Render(RenderDevice& device)
     stats_.KeptTargets = 0;
     if (++renderFrame_ % 60 == 0) {
         labels_.Prune(renderFrame_);
+        packed_.Prune(renderFrame_);
         leaned_.Prune(renderFrame_);
     }
     if (!sdl) return;
@@ -409,6 +410,7 @@ void UiSystem::Render(RenderDevice& device)
     const float screenH = static_cast<float>(device.Height());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     fastRects_ = FastRects == FastRectMode::Always || (FastRects == FastRectMode::Software && device.IsSoftware());
+    packLabels_ = PackLabels && !device.IsSoftware();
     SignShown(sdl);
     cleared_.clear();
     SDL_Texture* target = nullptr;
@@ -493,6 +495,9 @@ void UiSystem::Render(RenderDevice& device)
             if (fastRects_ && !world && g.PrefersPicture() && ax.y == 0 && ay.x == 0 && ax.x > 0 && ay.y > 0 &&
                 DrawPicture(sdl, g, mesh, ax.x, ay.y, toScreen, tint, alpha))
                 continue;
+            if (packLabels_ && !world && g.PrefersPicture() && ax.y == 0 && ay.x == 0 && ax.x > 0 && ay.y > 0 &&
+                AddPackedPicture(g, mesh, ax.x, ay.y, toScreen, tint, alpha))
+                continue;
             for (const UiMesh::Run& run : mesh.Runs) {
                 if (run.IndexCount == 0) continue;
                 // Each run is one piece for the batches (a quad drawn on its own below flushes what came before).
@@ -547,6 +552,25 @@ bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, fl
     ++stats_.DrawCalls;
     ++stats_.CachedLabels;
     stats_.Triangles += 2;
+    return true;
+}
+
+template <class ToScreen>
+bool UiSystem::AddPackedPicture(Graphic& g, const UiMesh& mesh, float scaleX, float scaleY, ToScreen& toScreen,
+                                Color tint, float alpha)
+{
+    const LabelCache::Entry* e = packed_.Get(g, mesh, scaleX, scaleY, renderFrame_);
+    if (!e || !e->Page) return false;
+    // On whole pixels, where the picture's pixels were composed.
+    const SDL_FPoint topLeft = toScreen({e->LocalMin.x, e->LocalMax.y});
+    const float x0 = std::round(topLeft.x), y0 = std::round(topLeft.y);
+    const float x1 = x0 + static_cast<float>(e->Width), y1 = y0 + static_cast<float>(e->Height);
+    const SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(alpha)};
+    const SDL_Vertex tl{{x0, y0}, c, {e->Uv0.x, e->Uv0.y}}, tr{{x1, y0}, c, {e->Uv1.x, e->Uv0.y}},
+        br{{x1, y1}, c, {e->Uv1.x, e->Uv1.y}}, bl{{x0, y1}, c, {e->Uv0.x, e->Uv1.y}};
+    const SDL_Vertex quad[6] = {tl, tr, br, br, bl, tl};
+    batcher_.Add(e->Page, quad);
+    ++stats_.CachedLabels;
     return true;
 }
 

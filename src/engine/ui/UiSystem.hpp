@@ -76,6 +76,9 @@ public:
     FastRectMode FastRects = FastRectMode::Software;
     /// Textured quads smaller than this (glyphs) stay in the triangle batches, cheaper than a copy each.
     float SmallQuadPixels = 0;
+    /// On a GPU driver, labels are drawn from pictures packed into shared pages: one quad each in the batches
+    /// instead of two triangles a glyph, whose edges a CPU driver pays for.
+    bool PackLabels = true;
 
     UiSystem() = default;
     UiSystem(const UiSystem&) = delete;
@@ -109,6 +112,10 @@ private:
     template <class ToScreen>
     bool DrawPicture(SDL_Renderer* sdl, Graphic& g, const struct UiMesh& mesh, float scaleX, float scaleY,
                      ToScreen& toScreen, Color tint, float alpha);
+    /// Adds the label's packed picture to the batches as one quad.
+    template <class ToScreen>
+    bool AddPackedPicture(Graphic& g, const struct UiMesh& mesh, float scaleX, float scaleY, ToScreen& toScreen,
+                          Color tint, float alpha);
     template <class ToScreen>
     bool DrawLeaned(SDL_Renderer* sdl, RawImage& image, float scaleX, float scaleY, ToScreen& toScreen, Color tint,
                     float alpha, SDL_Texture* current);
@@ -156,8 +163,10 @@ private:
     Texture* pieceTexture_ = nullptr;
     std::vector<SDL_Texture*> modded_;
     LabelCache labels_;
+    LabelCache packed_{LabelCache::Storage::Atlas};
     std::int64_t renderFrame_ = 0;
     bool fastRects_ = false;
+    bool packLabels_ = false;
     int screenW_ = 0, screenH_ = 0;
     Ambient<UiSystem> ambient_{*this}; // last, so current only while whole
 };

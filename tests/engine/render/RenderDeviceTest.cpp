@@ -8,40 +8,16 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
-#include "support/OffscreenVideo.hpp"
+#include "support/GlWindow.hpp"
 
 namespace engine {
 namespace {
 
-/// A hidden window on SDL's offscreen display with the game's device for it, where the machine draws it with
-/// OpenGL.
-class GlWindow
-{
-public:
-    static constexpr int Size = 512;
-
-    GlWindow()
-    {
-        window_ = video_.HiddenWindow("frames", Size);
-        if (window_) device_ = RenderDevice::ForWindow(window_);
-        if (device_ && device_->Name() != "opengl") device_.reset();
-    }
-    ~GlWindow()
-    {
-        device_.reset();
-        if (window_) SDL_DestroyWindow(window_);
-    }
-    RenderDevice* Device() const { return device_.get(); }
-
-private:
-    qmxtest::OffscreenVideo video_; // first made, last gone
-    SDL_Window* window_ = nullptr;
-    std::unique_ptr<RenderDevice> device_;
-};
+constexpr int Size = 512;
 
 TEST(RenderDevice, PresentReturnsOnceTheFrameBeforeItIsDrawn)
 {
-    GlWindow gl;
+    qmxtest::GlWindow gl(Size);
     RenderDevice* device = gl.Device();
     if (!device) GTEST_SKIP() << "no OpenGL renderer here";
     const auto fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
@@ -53,7 +29,7 @@ TEST(RenderDevice, PresentReturnsOnceTheFrameBeforeItIsDrawn)
     // A frame far slower to draw than to hand over: hundreds of translucent layers over the whole window.
     device->Clear(Color::Black());
     SDL_SetRenderDrawColor(sdl, 200, 40, 40, 8);
-    const std::vector<SDL_Rect> layers(400, SDL_Rect{0, 0, GlWindow::Size, GlWindow::Size});
+    const std::vector<SDL_Rect> layers(400, SDL_Rect{0, 0, Size, Size});
     SDL_RenderFillRects(sdl, layers.data(), static_cast<int>(layers.size()));
     SDL_RenderFlush(sdl);
     GLsync slowFrameQueued = fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
