@@ -42,9 +42,10 @@ Texture::Texture(int width, int height, DeviceOnly) : width_(std::max(width, 1))
 void Texture::ReleaseDevice()
 {
     if (device_) SDL_DestroyTexture(device_);
-    device_ = nullptr;
+    if (spare_) SDL_DestroyTexture(spare_);
+    device_ = spare_ = nullptr;
     deviceOwner_ = nullptr;
-    uploaded_ = 0;
+    missing_ = spareMissing_ = Missing{};
 }
 
 Texture::~Texture()
@@ -86,8 +87,18 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color c)
 std::vector<std::uint8_t>& Texture::EditPixels()
 {
     ++version_;
-    changedX0_ = changedY0_ = changedX1_ = changedY1_ = 0;
+    missing_.All = spareMissing_.All = true;
     return pixels_;
+}
+
+void Texture::Missing::Add(int x0, int y0, int x1, int y1)
+{
+    if (All) return;
+    if (X1 <= X0) {
+        X0 = x0, Y0 = y0, X1 = x1, Y1 = y1;
+        return;
+    }
+    X0 = std::min(X0, x0), Y0 = std::min(Y0, y0), X1 = std::max(X1, x1), Y1 = std::max(Y1, y1);
 }
 
 std::uint8_t* Texture::EditRect(int x, int y, int w, int h)
@@ -95,49 +106,57 @@ std::uint8_t* Texture::EditRect(int x, int y, int w, int h)
     x = std::clamp(x, 0, width_);
     y = std::clamp(y, 0, height_);
     const int x1 = std::clamp(x + std::max(w, 0), x, width_), y1 = std::clamp(y + std::max(h, 0), y, height_);
-    // A first rectangle since an upload starts the area; later ones widen it. After a whole-picture edit that
-    // was not uploaded yet the area stays empty, meaning all of it.
-    const bool allChanged = uploaded_ != version_ && changedX1_ <= changedX0_;
-    if (!allChanged && x1 > x && y1 > y) {
-        if (uploaded_ == version_) {
-            changedX0_ = x, changedY0_ = y, changedX1_ = x1, changedY1_ = y1;
-        } else {
-            changedX0_ = std::min(changedX0_, x), changedY0_ = std::min(changedY0_, y);
-            changedX1_ = std::max(changedX1_, x1), changedY1_ = std::max(changedY1_, y1);
-        }
+    if (x1 > x && y1 > y) {
         ++version_;
-    } else if (allChanged) {
-        ++version_;
+        missing_.Add(x, y, x1, y1);
+        spareMissing_.Add(x, y, x1, y1);
     }
     return pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
+}
+
+void Texture::Upload(SDL_Texture* copy, Missing& missing)
+{
+    SDL_SetTextureScaleMode(copy, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (missing.All) {
+        SDL_UpdateTexture(copy, nullptr, pixels_.data(), width_ * 4);
+    } else {
+        const SDL_Rect r{missing.X0, missing.Y0, missing.X1 - missing.X0, missing.Y1 - missing.Y0};
+        SDL_UpdateTexture(
+            copy, &r,
+            pixels_.data() +
+                (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(r.x)) * 4,
+            width_ * 4);
+    }
+    missing = Missing{false};
 }
 
 SDL_Texture* Texture::DeviceTexture(SDL_Renderer* renderer)
 {
     if (deviceOwner_ != renderer) ReleaseDevice();
+    const auto make = [&]() -> SDL_Texture* {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
     if (!device_) {
-        device_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        device_ = make();
         if (!device_) return nullptr;
         deviceOwner_ = renderer;
         Track();
-        SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
-    }
-    if (uploaded_ != version_) {
-        SDL_SetTextureScaleMode(device_, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        // A device texture made anew (uploaded_ 0) takes the whole picture, whatever changed.
-        if (uploaded_ != 0 && changedX1_ > changedX0_) {
-            const SDL_Rect r{changedX0_, changedY0_, changedX1_ - changedX0_, changedY1_ - changedY0_};
-            SDL_UpdateTexture(device_, &r,
-                              pixels_.data() + (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width_) +
-                                                static_cast<std::size_t>(r.x)) *
-                                                   4,
-                              width_ * 4);
-        } else {
-            SDL_UpdateTexture(device_, nullptr, pixels_.data(), width_ * 4);
+        missing_ = Missing{};
+    } else if (TwoCopies && missing_.Any()) {
+        // The frames before drew from this copy: the change goes into the other, which they are done with.
+        if (!spare_) {
+            spare_ = make();
+            spareMissing_ = Missing{};
         }
-        uploaded_ = version_;
-        changedX0_ = changedY0_ = changedX1_ = changedY1_ = 0;
+        if (spare_) {
+            std::swap(device_, spare_);
+            std::swap(missing_, spareMissing_);
+        }
     }
+    if (missing_.Any()) Upload(device_, missing_);
     return device_;
 }
 

@@ -46,6 +46,10 @@ public:
     /// A point whose texels and their neighbours are opaque white: a plain-colour triangle sampling only there
     /// looks as it does without a texture, so it can share this texture's draw call.
     std::optional<Vec2> WhiteUv;
+    /// Keeps two renderer-side copies and takes a change into the one the frames before no longer draw from:
+    /// a driver that draws a frame while the next is built would otherwise hold the change until that frame is
+    /// drawn (atlas pages, which gain pictures while they are drawn from).
+    bool TwoCopies = false;
 
     /// The renderer-side texture, made or refreshed as needed. Main thread only.
     virtual SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
@@ -60,14 +64,23 @@ protected:
     void ReleaseDevice();
     void Track();
 
+    /// What a renderer-side copy lacks of the pixels: nothing, all of them, or a rectangle around the changes.
+    struct Missing
+    {
+        bool All = true;
+        int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0; // empty when nothing is missing
+        void Add(int x0, int y0, int x1, int y1);
+        bool Any() const { return All || X1 > X0; }
+    };
+    void Upload(SDL_Texture* copy, Missing& missing);
+
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
-    // What changed since the last upload, when only rectangles did; empty for all of it.
-    int changedX0_ = 0, changedY0_ = 0, changedX1_ = 0, changedY1_ = 0;
     SDL_Texture* device_ = nullptr;
+    SDL_Texture* spare_ = nullptr; // the second copy, when two are kept
+    Missing missing_, spareMissing_;
     SDL_Renderer* deviceOwner_ = nullptr;
-    std::uint64_t uploaded_ = 0;
 };
 
 /// A texture a camera renders into, shown elsewhere (a UI image, an inset).

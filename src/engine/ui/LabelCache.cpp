@@ -106,7 +106,8 @@ void LabelCache::NewPage()
     Page page;
     page.Image = Texture::Solid(PageSize, PageSize, Color{1, 1, 1, 0});
     page.Image->Name = "LabelAtlas";
-    page.Image->Smooth = false; // drawn pixel for pixel
+    page.Image->Smooth = false;   // drawn pixel for pixel
+    page.Image->TwoCopies = true; // it gains pictures while frames still draw from it
     // Every page starts with a white square, so the plain quads drawn with labels share their batch.
     std::vector<std::uint8_t>& px = page.Image->EditPixels();
     for (int y = 1; y < 1 + kWhiteSide; ++y)

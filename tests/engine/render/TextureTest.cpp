@@ -1,6 +1,8 @@
 #include "engine/render/Texture.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -49,39 +51,49 @@ TEST(Texture, ChangedRectanglesReachTheDeviceAndNothingElseChanges)
     struct Case
     {
         const char* name;
-        bool wholeFirst; // the whole picture edited before the rectangles, not yet uploaded
-        std::vector<SDL_Rect> rects;
+        bool wholeFirst;                           // the whole picture edited before the rectangles, not yet uploaded
+        std::vector<std::vector<SDL_Rect>> rounds; // rectangles painted before each draw
     };
     const Case cases[] = {
-        {"one rectangle inside", false, {{4, 2, 3, 2}}},
-        {"two far apart", false, {{1, 1, 2, 2}, {12, 5, 3, 2}}},
-        {"reaching past the corner", false, {{-2, -1, 4, 3}}},
-        {"after a whole-picture edit", true, {{4, 2, 3, 2}}},
+        {"one rectangle inside", false, {{{4, 2, 3, 2}}}},
+        {"two far apart", false, {{{1, 1, 2, 2}, {12, 5, 3, 2}}}},
+        {"reaching past the corner", false, {{{-2, -1, 4, 3}}}},
+        {"after a whole-picture edit", true, {{{4, 2, 3, 2}}}},
+        // With two copies each draw after a change shows the other: both must hold every change so far.
+        {"three rounds", false, {{{0, 0, 2, 2}}, {{10, 3, 2, 2}}, {{5, 6, 3, 2}}, {}}},
+        {"a whole-picture edit, then rounds", true, {{{0, 0, 2, 2}}, {{10, 3, 2, 2}}, {}}},
     };
-    for (const Case& c : cases) {
-        auto texture = Texture::Solid(W, H, {1, 0, 0, 1});
-        Shown(*device, *texture); // uploaded once, red
-        if (c.wholeFirst) {
-            std::vector<std::uint8_t>& px = texture->EditPixels();
-            for (std::size_t i = 0; i < px.size(); i += 4)
-                px[i + 1] = 255; // yellow
-        }
-        for (const SDL_Rect& r : c.rects)
-            PaintBlue(*texture, r.x, r.y, r.w, r.h);
-        const auto rgb = Shown(*device, *texture);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const bool inside = std::any_of(c.rects.begin(), c.rects.end(), [&](const SDL_Rect& r) {
-                    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                });
-                const std::uint8_t* p = &rgb[static_cast<std::size_t>(y * W + x) * 3];
-                if (inside)
-                    EXPECT_TRUE(Blue(rgb, x, y)) << c.name << " at " << x << ", " << y;
-                else
-                    EXPECT_TRUE(p[0] == 255 && p[1] == (c.wholeFirst ? 255 : 0) && p[2] == 0)
-                        << c.name << " at " << x << ", " << y;
+    for (const Case& c : cases)
+        for (const bool twoCopies : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (twoCopies ? ", two copies" : ""));
+            auto texture = Texture::Solid(W, H, {1, 0, 0, 1});
+            texture->TwoCopies = twoCopies;
+            Shown(*device, *texture); // uploaded once, red
+            if (c.wholeFirst) {
+                std::vector<std::uint8_t>& px = texture->EditPixels();
+                for (std::size_t i = 0; i < px.size(); i += 4)
+                    px[i + 1] = 255; // yellow
             }
-    }
+            std::vector<SDL_Rect> painted;
+            for (const auto& round : c.rounds) {
+                for (const SDL_Rect& r : round)
+                    PaintBlue(*texture, r.x, r.y, r.w, r.h);
+                painted.insert(painted.end(), round.begin(), round.end());
+                const auto rgb = Shown(*device, *texture);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const bool inside = std::any_of(painted.begin(), painted.end(), [&](const SDL_Rect& r) {
+                            return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                        });
+                        const std::uint8_t* p = &rgb[static_cast<std::size_t>(y * W + x) * 3];
+                        if (inside)
+                            EXPECT_TRUE(Blue(rgb, x, y)) << "at " << x << ", " << y;
+                        else
+                            EXPECT_TRUE(p[0] == 255 && p[1] == (c.wholeFirst ? 255 : 0) && p[2] == 0)
+                                << "at " << x << ", " << y;
+                    }
+            }
+        }
 }
 
 } // namespace engine

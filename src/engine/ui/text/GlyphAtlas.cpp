@@ -26,6 +26,7 @@ void GlyphAtlas::NewPage()
     pages_.push_back(Texture::Solid(pageSize_, pageSize_, Color{1, 1, 1, 0}));
     pages_.back()->Name = "GlyphAtlas";
     pages_.back()->GrowsOnly = true;
+    pages_.back()->TwoCopies = true; // it gains glyphs while frames still draw from it
     shelfX_ = shelfY_ = shelfH_ = 0;
     // Every page starts with a white square, so lines and the plain quads drawn with text share its batch.
     std::uint8_t px[4 * 4 * 4];
@@ -49,12 +50,11 @@ bool GlyphAtlas::Pack(int w, int h, const std::uint8_t* rgba, int pitch, GlyphIn
     }
     if (shelfY_ + h + 2 * kPadding > pageSize_) NewPage();
     Texture& page = *pages_.back();
-    auto& px = page.EditPixels();
     const int x0 = shelfX_ + kPadding, y0 = shelfY_ + kPadding;
+    // Only the glyph's rectangle goes to the renderer again.
+    std::uint8_t* at = page.EditRect(x0, y0, w, h);
     for (int y = 0; y < h; ++y)
-        std::memcpy(&px[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(pageSize_) +
-                         static_cast<std::size_t>(x0)) *
-                        4],
+        std::memcpy(at + static_cast<std::size_t>(y) * static_cast<std::size_t>(pageSize_) * 4,
                     rgba + static_cast<std::ptrdiff_t>(y) * pitch, static_cast<std::size_t>(w) * 4);
     const float s = static_cast<float>(pageSize_);
     out.Page = &page;
