@@ -90,9 +90,15 @@ void LabelCache::Prune(std::int64_t frame)
     for (auto it = entries_.begin(); it != entries_.end();)
         it = (!it->second.Owner || frame - it->second.LastUsed > kForgetAfterFrames) ? entries_.erase(it)
                                                                                      : std::next(it);
+    // Rectangles of labels gone are never given back: once the pages are full, or mostly hold labels gone, the
+    // labels still shown are packed again from the first page, and the other pages go.
+    if (!overflowed_ && pages_.size() > 1) {
+        std::size_t live = 0;
+        for (const auto& [graphic, e] : entries_)
+            if (e.Page) live += static_cast<std::size_t>(e.Width + 2) * static_cast<std::size_t>(e.Height + 2);
+        overflowed_ = live * 4 < pages_.size() * static_cast<std::size_t>(PageSize) * PageSize;
+    }
     if (!overflowed_) return;
-    // Rectangles of labels gone are never given back: once the pages are full, the labels still shown are
-    // packed again from the first page.
     overflowed_ = false;
     ++generation_;
     pages_.resize(1);

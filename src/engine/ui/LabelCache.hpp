@@ -56,7 +56,8 @@ public:
     /// (quads turned or flipped, or textures that live only on the device) or finds no room in the pages.
     const Entry* Get(Graphic& g, const UiMesh& mesh, float scaleX, float scaleY, std::int64_t frame);
     /// Forgets pictures of graphics gone or not drawn for a while; starts the pages afresh when a label found
-    /// no room. Call it between frames: a picture's rectangle holds from its Get to the end of the frame.
+    /// no room, or when the labels still shown fill less than a quarter of several pages. Call it between
+    /// frames: a picture's rectangle holds from its Get to the end of the frame.
     void Prune(std::int64_t frame);
     std::size_t Size() const { return entries_.size(); }
     std::size_t Pages() const { return pages_.size(); }

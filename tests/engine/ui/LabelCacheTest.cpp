@@ -157,6 +157,34 @@ TEST_F(LabelCacheTest, FullPagesLeaveLabelsToTheirTrianglesUntilThePruneStartsTh
     EXPECT_EQ(PageAt(*again, 400, 100)[1], 255);
 }
 
+TEST_F(LabelCacheTest, PagesThatMostlyHoldLabelsGoneArePackedAgainIntoOne)
+{
+    const auto texture = Halves(500, 500);
+    std::vector<Image*> images;
+    for (int i = 0; i < 8; ++i)
+        images.push_back(&Picture(texture, {500, 500}));
+    for (Image* image : images)
+        ASSERT_NE(Get(atlas, *image), nullptr);
+    ASSERT_EQ(atlas.Pages(), 2u);
+    // Half of them stay shown: two pages half full are kept.
+    frame = 100;
+    for (std::size_t i = 0; i < 4; ++i)
+        Get(atlas, *images[i]);
+    frame = 200;
+    atlas.Prune(frame);
+    EXPECT_EQ(atlas.Pages(), 2u);
+    // One stays shown: it goes back into the first page, and the second goes.
+    frame = 400;
+    const LabelCache::Entry* kept = Get(atlas, *images[0]);
+    atlas.Prune(frame);
+    EXPECT_EQ(atlas.Size(), 1u);
+    EXPECT_EQ(atlas.Pages(), 1u);
+    ++frame;
+    kept = Get(atlas, *images[0]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(PageAt(*kept, 100, 100)[0], 255);
+}
+
 TEST_F(LabelCacheTest, WhatAPagePicturesWorseThanTheDriverDrawsItsTriangles)
 {
     LabelCache own;
