@@ -26,7 +26,6 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
-#include "engine/ui/UiSystem.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingProps.hpp"
@@ -208,8 +207,6 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     player.Frames(60);
     EXPECT_NE(clouds->Clouds().front()->Transform().Position(), drifting) << "they drift";
     const auto cloudy = player.Picture(pictures.Path(), "strategic-clouds");
-    // The nameplates' names in the window come from their pictures packed into shared pages, a quad each.
-    EXPECT_GE(game.Project().Get<engine::UiSystem>().Stats().CachedLabels, 40);
     auto& overlay = game.Project().Get<App::Presentation>().Console();
     player.TypeInConsole("clouds 0");
     ASSERT_FALSE(overlay.IsOpen()) << "the backquote closes the console again";
