@@ -216,7 +216,8 @@ void RenderSystem::ProjectAll(const View& view)
     // threads share nothing but the count. The main thread takes items too and does them all if the helpers
     // are slow to wake.
     std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> errors(threads);
+    std::vector<std::exception_ptr>& errors = errors_;
+    errors.assign(threads, nullptr);
     const auto work = [&](std::size_t thread) {
         try {
             for (std::size_t i = next++; i < items_.size(); i = next++)

@@ -2,6 +2,7 @@
 /// Draws every camera's view: gathers renderers, sorts them, projects on the CPU and submits triangles.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,8 +85,9 @@ private:
     Texture* batchTexture_ = nullptr;
     RenderStats stats_;
     std::size_t helperCount_;
-    std::unique_ptr<ThreadPool> helpers_; // started when first needed
-    std::vector<Scratch> scratch_;        // the main thread's first, then one per helper
+    std::unique_ptr<ThreadPool> helpers_;    // started when first needed
+    std::vector<Scratch> scratch_;           // the main thread's first, then one per helper
+    std::vector<std::exception_ptr> errors_; // what each projecting thread threw, in the last frame
     std::vector<BlurRequest> blurs_;
 };
 

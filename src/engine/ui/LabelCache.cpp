@@ -171,8 +171,6 @@ bool LabelCache::Pack(int w, int h, Entry& e)
                     &buffer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4],
                     static_cast<std::size_t>(w) * 4);
     e.Image.reset();
-    e.Width = w;
-    e.Height = h;
     e.Uv0 = {static_cast<float>(x0) / PageSize, static_cast<float>(y0) / PageSize};
     e.Uv1 = {static_cast<float>(x0 + w) / PageSize, static_cast<float>(y0 + h) / PageSize};
     return true;
