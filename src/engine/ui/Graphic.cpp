@@ -1,5 +1,10 @@
 #include "engine/ui/Graphic.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -135,6 +140,23 @@ void Append(UiMesh& out, const UiMesh& src, Vec2 offset, const Color* tint)
     }
 }
 
+/// The corners of a mesh that is one plain, opaque, axis-aligned quad.
+std::optional<std::pair<Vec2, Vec2>> OpaquePlainBox(const UiMesh& mesh)
+{
+    if (mesh.Runs.size() != 1 || mesh.Runs[0].Image || mesh.Vertices.size() != 4 || mesh.Indices.size() != 6)
+        return std::nullopt;
+    Vec2 lo = mesh.Vertices[0].Position, hi = lo;
+    for (const UiVertex& v : mesh.Vertices) {
+        if (v.Colour.a < 1) return std::nullopt;
+        lo = {std::min(lo.x, v.Position.x), std::min(lo.y, v.Position.y)};
+        hi = {std::max(hi.x, v.Position.x), std::max(hi.y, v.Position.y)};
+    }
+    for (const UiVertex& v : mesh.Vertices)
+        if ((v.Position.x != lo.x && v.Position.x != hi.x) || (v.Position.y != lo.y && v.Position.y != hi.y))
+            return std::nullopt;
+    return std::pair{lo, hi};
+}
+
 } // namespace
 
 void Shadow::AddCopies(UiMesh& mesh, std::span<const Vec2> offsets) const
@@ -155,6 +177,23 @@ void Shadow::ModifyMesh(UiMesh& mesh)
 void Outline::ModifyMesh(UiMesh& mesh)
 {
     const Vec2 d = EffectDistance;
+    // An opaque box over opaque copies shows only the ring around it: drawing just the ring spares a CPU
+    // driver filling four hidden copies of a whole panel.
+    const auto box = EffectColor.a >= 1 ? OpaquePlainBox(mesh) : std::nullopt;
+    if (box && box->second.x - box->first.x >= 2 * std::abs(d.x) && box->second.y - box->first.y >= 2 * std::abs(d.y)) {
+        const auto [lo, hi] = *box;
+        const Vec2 e{std::abs(d.x), std::abs(d.y)};
+        const UiMesh original = mesh;
+        mesh.Clear();
+        mesh.UseTexture(nullptr);
+        const Vec2 uv = original.Vertices[0].Uv;
+        mesh.AddQuad({lo.x - e.x, lo.y - e.y}, {hi.x + e.x, lo.y}, uv, uv, EffectColor);
+        mesh.AddQuad({lo.x - e.x, hi.y}, {hi.x + e.x, hi.y + e.y}, uv, uv, EffectColor);
+        mesh.AddQuad({lo.x - e.x, lo.y}, {lo.x, hi.y}, uv, uv, EffectColor);
+        mesh.AddQuad({hi.x, lo.y}, {hi.x + e.x, hi.y}, uv, uv, EffectColor);
+        Append(mesh, original, {0, 0}, nullptr);
+        return;
+    }
     const Vec2 o[4] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
     AddCopies(mesh, o);
 }

@@ -148,6 +148,61 @@ TEST_F(ImageTest, TiledRepeatsTheSpriteAndEffectsCopyTheMesh)
     EXPECT_EQ(img.GetMesh().Indices.size(), 30u);
 }
 
+TEST_F(ImageTest, AnOutlineUnderAnOpaqueBoxIsOnlyTheRingAroundIt)
+{
+    // The four copies under an opaque plain box would be hidden but for the ring; anything they could show
+    // through keeps them.
+    struct Case
+    {
+        Color fill, edge;
+        bool textured;
+        float area;
+    } const cases[] = {
+        {Color::White(), Color::Black(), false, 106 * 66},
+        {{1, 1, 1, 0.9f}, Color::Black(), false, 5 * 100 * 60},
+        {Color::White(), {0, 0, 0, 0.5f}, false, 5 * 100 * 60},
+        {Color::White(), Color::Black(), true, 5 * 100 * 60},
+    };
+    auto tex = Texture::Solid(4, 4, Color::White());
+    for (const auto& c : cases) {
+        Image& img = Make({100, 60});
+        img.SetColor(c.fill);
+        if (c.textured) img.SetSprite(Sprite::Whole(tex));
+        auto& outline = img.Object().AddComponent<Outline>();
+        outline.EffectColor = c.edge;
+        outline.EffectDistance = {3, -3};
+        img.SetVerticesDirty();
+        EXPECT_NEAR(Area(img.GetMesh()), c.area, 0.5f) << c.fill.a << " " << c.edge.a << " " << c.textured;
+        img.Object().Destroy();
+    }
+}
+
+TEST_F(ImageTest, AnOpaqueBoxsOutlineIsDrawnOnEverySide)
+{
+    Screen::SetSize(200, 100);
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& rt = Rect(*canvasObject, "Box", {0, 0}, {0, 0}, {0, 0}, {50, 20}, {100, 60});
+    auto& box = rt.Object().AddComponent<Image>();
+    box.SetColor(Color::White());
+    auto& ring = rt.Object().AddComponent<Outline>();
+    ring.EffectColor = Color::Black();
+    ring.EffectDistance = {3, -3};
+    ui.Update();
+    device->Clear({0, 1, 0, 1});
+    ui.Render(*device);
+    const auto rgb = device->ReadPixelsRgb();
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(100 - 1 - y) * 200 + static_cast<std::size_t>(x)) * 3;
+        return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    using Rgb = std::array<int, 3>;
+    for (const auto& [x, y] : {std::pair{48, 50}, {151, 50}, {100, 18}, {100, 81}, {48, 18}, {151, 81}})
+        EXPECT_EQ(at(x, y), (Rgb{0, 0, 0})) << "the ring at " << x << "," << y;
+    EXPECT_EQ(at(100, 50), (Rgb{255, 255, 255})) << "the box";
+    EXPECT_EQ(at(45, 50), (Rgb{0, 255, 0})) << "beyond the ring";
+}
+
 TEST_F(ImageTest, RawImageShowsATextureThroughItsUvRect)
 {
     Screen::SetSize(200, 100);
