@@ -175,7 +175,8 @@ void CameraController::AnimateZoomMomentum(float dt)
         currentZoomMomentum_ = 0;
         return;
     }
-    const double step = currentZoomMomentum_ * dt * (1.0 / ZoomDurationSec);
+    // A long frame spends what is left and no more: past it the zoom would swing back.
+    const double step = currentZoomMomentum_ * std::min(1.0, dt * (1.0 / ZoomDurationSec));
     currentZoomMomentum_ -= step;
     currentZoomFactor_ = std::clamp(currentZoomFactor_ + step, minZoomFactor, std::max(minZoomFactor, maxZoomFactor));
     ApplyCameraZoom();
@@ -196,7 +197,8 @@ void CameraController::AnimatePanMomentum(float dt)
         return;
     }
     MoveCameraRelativePixels(currentPanMomentum_);
-    currentPanMomentum_ *= 1 - PanMomentumBrakingSpeed * dt;
+    // A long frame stops the glide; braking past nothing would send the map back the way it came.
+    currentPanMomentum_ *= std::max(0.0f, 1 - PanMomentumBrakingSpeed * dt);
 }
 
 void CameraController::AnimateCentering(float dt)

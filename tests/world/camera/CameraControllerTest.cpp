@@ -69,6 +69,31 @@ TEST_F(MapCamera, ATwoFrameFlickLeavesTwoFifthsOfTheAverageDeltaAsMomentum)
     EXPECT_EQ(cam->PanMomentum(), engine::Vec2{}) << "momentum runs out";
 }
 
+TEST_F(MapCamera, ALongFrameEndsAGlideOrAZoomWithoutSwingingBack)
+{
+    // A third of a second, the longest frame the loop hands out, while the map glides and while it zooms.
+    constexpr float slow = 1.0f / 3.0f;
+    Drag({100, 100}, {30, 12}, 2);
+    rig.Frame();
+    ASSERT_GT(cam->PanMomentum().SqrLength(), 0);
+    const engine::Vec2 before = Xy(cam->Object());
+    rig.Frame(1, slow);
+    EXPECT_NE(Xy(cam->Object()), before) << "the slow frame still moves by what was left";
+    EXPECT_EQ(cam->PanMomentum(), engine::Vec2{}) << "and stops the glide";
+    const engine::Vec2 stopped = Xy(cam->Object());
+    rig.Frame(5);
+    EXPECT_EQ(Xy(cam->Object()), stopped) << "nothing glides back";
+
+    cam->ChangeCameraZoomLimits(0.1, 10, 1);
+    const double from = cam->CurrentZoomFactor();
+    rig.inject.Scroll(4); // a tenth per notch, taken as momentum at the end of the frame
+    rig.Frame();
+    rig.Frame(1, slow);
+    EXPECT_NEAR(cam->CurrentZoomFactor(), from + 0.4, 1e-6) << "the whole zoom in one long frame";
+    rig.Frame(5);
+    EXPECT_NEAR(cam->CurrentZoomFactor(), from + 0.4, 1e-6) << "and no swing back";
+}
+
 TEST_F(MapCamera, WheelReversalDropsTheMomentumAndInputNeverPushesItPastHalf)
 {
     cam->ChangeCameraZoomLimits(0.1, 10, 1);

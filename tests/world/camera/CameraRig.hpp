@@ -89,16 +89,16 @@ struct CameraRig
         return o.AddComponent<OrthoCameraController>(Services());
     }
 
-    void Frame(int count = 1)
+    void Frame(int count = 1, float dt = Dt)
     {
         for (int i = 0; i < count; ++i) {
-            frames.Advance(Dt);
+            frames.Advance(dt);
             input.BeginFrame();
-            ui.Update(Dt);
+            ui.Update(dt);
             events.Process(frames.Time());
             scenes.Update();
             scenes.LateUpdate();
-            tweens.Update(Dt, Dt);
+            tweens.Update(dt, dt);
             scenes.EndOfFrame();
         }
     }
