@@ -126,15 +126,19 @@ struct Session
         Wait(400); // windows and modes fade in before they take taps
         return alive && apptest::TapUi(*game, *pointer, target);
     }
+    /// A window the store refreshes just after it came (a revealed offer refreshes the store) lays its content
+    /// out anew: a control that went away before the tap is looked for again, as a player taps what is there now.
     bool TapUnder(const std::string& name, const std::string& under, double seconds = 20)
     {
-        engine::SceneObject* target = nullptr;
-        if (!RunUntil(
-                *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
-            return false;
-        Wait(400);
-        if (!(target = FindActiveUnder(*game, name, under))) return false;
-        return apptest::TapUi(*game, *pointer, *target);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            engine::SceneObject* target = nullptr;
+            if (!RunUntil(
+                    *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
+                return false;
+            Wait(400);
+            if ((target = FindActiveUnder(*game, name, under)) && apptest::TapUi(*game, *pointer, *target)) return true;
+        }
+        return false;
     }
     /// Taps a tab of the store until `chosen` holds, at most three times: the store refreshes now and then
     /// (after a purchase, on progress, on its own timer), which lays its tabs out anew, and a tap already on its
@@ -375,9 +379,14 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         *s.game, [&] { return FindActiveUnder(*s.game, "ContentItem", "PremiumContentWindow"); }, 5))
         << "the box's contents";
     EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the contents' window";
-    ASSERT_TRUE(s.TapUnder("Close", "PremiumContentWindow"));
-    ASSERT_TRUE(RunUntil(
-        *s.game, [&] { return !FindActiveUnder(*s.game, "Panel", "PremiumContentWindow"); }, 5));
+    // A refresh of the store on its way may swallow the tap, as on the tabs: a player taps again.
+    const auto contentsShown = [&] { return FindActiveUnder(*s.game, "Panel", "PremiumContentWindow") != nullptr; };
+    for (int tap = 0; tap < 3 && contentsShown(); ++tap) {
+        ASSERT_TRUE(s.TapUnder("Close", "PremiumContentWindow"));
+        RunUntil(
+            *s.game, [&] { return !contentsShown(); }, 5);
+    }
+    ASSERT_FALSE(contentsShown()) << "the contents' window closes";
     ASSERT_TRUE(s.TapUnder("Back", "PremiumStoreView"));
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
     ASSERT_NE(regionCars, nullptr) << "the region has its cars' system";
