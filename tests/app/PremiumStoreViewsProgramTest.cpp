@@ -140,15 +140,18 @@ struct Session
         }
         return false;
     }
-    /// Taps a tab of the store until `chosen` holds, at most three times: the store refreshes now and then
-    /// (after a purchase, on progress, on its own timer), which lays its tabs out anew, and a tap already on its
-    /// way when that happens does nothing; a player taps again.
+    /// Taps `name` under `under` until `done` holds, at most three times: the store refreshes now and then (after
+    /// a purchase, on progress, on its own timer) and lays its content out anew, and a view may come up over it
+    /// (the fortune teller's picture-in-picture); a tap that lands meanwhile does nothing, and a player taps again.
+    bool TapUntil(const std::string& name, const std::string& under, const std::function<bool()>& done)
+    {
+        for (int tap = 0; tap < 3; ++tap)
+            if (TapUnder(name, under) && RunUntil(*game, done, 5)) return true;
+        return done(); // a slow last tap may have had its effect after all
+    }
     bool ChooseTab(const std::string& tab, const std::function<bool()>& chosen)
     {
-        // A refresh may also take the tab away between finding it and the tap: that tap is taken again too.
-        for (int tap = 0; tap < 3; ++tap)
-            if (TapUnder(tab, "PremiumStoreView") && RunUntil(*game, chosen, 5)) return true;
-        return false;
+        return TapUntil(tab, "PremiumStoreView", chosen);
     }
     /// The purchase indicators have closed themselves.
     bool IndicatorsGone(double seconds = 20)
@@ -379,14 +382,9 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         *s.game, [&] { return FindActiveUnder(*s.game, "ContentItem", "PremiumContentWindow"); }, 5))
         << "the box's contents";
     EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short in the contents' window";
-    // A refresh of the store on its way may swallow the tap, as on the tabs: a player taps again.
-    const auto contentsShown = [&] { return FindActiveUnder(*s.game, "Panel", "PremiumContentWindow") != nullptr; };
-    for (int tap = 0; tap < 3 && contentsShown(); ++tap) {
-        ASSERT_TRUE(s.TapUnder("Close", "PremiumContentWindow"));
-        RunUntil(
-            *s.game, [&] { return !contentsShown(); }, 5);
-    }
-    ASSERT_FALSE(contentsShown()) << "the contents' window closes";
+    ASSERT_TRUE(s.TapUntil("Close", "PremiumContentWindow", [&] {
+        return !FindActiveUnder(*s.game, "Panel", "PremiumContentWindow");
+    })) << "the contents' window closes";
     ASSERT_TRUE(s.TapUnder("Back", "PremiumStoreView"));
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
     ASSERT_NE(regionCars, nullptr) << "the region has its cars' system";

@@ -156,23 +156,27 @@ TEST_F(ImageTest, AnOutlineUnderAnOpaqueBoxIsOnlyTheRingAroundIt)
     {
         Color fill, edge;
         bool textured;
+        Vec2 size;
         float area;
     } const cases[] = {
-        {Color::White(), Color::Black(), false, 106 * 66},
-        {{1, 1, 1, 0.9f}, Color::Black(), false, 5 * 100 * 60},
-        {Color::White(), {0, 0, 0, 0.5f}, false, 5 * 100 * 60},
-        {Color::White(), Color::Black(), true, 5 * 100 * 60},
+        {Color::White(), Color::Black(), false, {100, 60}, 106 * 66},
+        {{1, 1, 1, 0.9f}, Color::Black(), false, {100, 60}, 5 * 100 * 60},
+        {Color::White(), {0, 0, 0, 0.5f}, false, {100, 60}, 5 * 100 * 60},
+        {Color::White(), Color::Black(), true, {100, 60}, 5 * 100 * 60},
+        // Narrower than the offset twice over: the copies leave a gap in the middle that a ring would fill.
+        {Color::White(), Color::Black(), false, {2, 60}, 5 * 2 * 60},
     };
     auto tex = Texture::Solid(4, 4, Color::White());
     for (const auto& c : cases) {
-        Image& img = Make({100, 60});
+        Image& img = Make(c.size);
         img.SetColor(c.fill);
         if (c.textured) img.SetSprite(Sprite::Whole(tex));
         auto& outline = img.Object().AddComponent<Outline>();
         outline.EffectColor = c.edge;
         outline.EffectDistance = {3, -3};
         img.SetVerticesDirty();
-        EXPECT_NEAR(Area(img.GetMesh()), c.area, 0.5f) << c.fill.a << " " << c.edge.a << " " << c.textured;
+        EXPECT_NEAR(Area(img.GetMesh()), c.area, 0.5f)
+            << c.fill.a << " " << c.edge.a << " " << c.textured << " " << c.size.x;
         img.Object().Destroy();
     }
 }
