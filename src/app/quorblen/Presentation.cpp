@@ -119,10 +119,16 @@ void Presentation::Tick()
 void Presentation::Draw(engine::RenderDevice& device)
 {
     uiSystem_.Update();
-    renderer_.Render(device);
-    uiSystem_.Render(device);
+    DrawWorldAndUi(device);
     consoleOverlay_->Update(input_, clock_.UnscaledDeltaTime(), device.Width(), device.Height());
     consoleOverlay_->Render(device);
+}
+
+void Presentation::DrawWorldAndUi(engine::RenderDevice& device)
+{
+    // The world is drawn first, so an opaque bar of the UI across the screen hides what it would draw there.
+    renderer_.Render(device, uiSystem_.OpaqueEdgeRows(device.Width(), device.Height()));
+    uiSystem_.Render(device);
 }
 
 void Presentation::Render()
@@ -136,8 +142,7 @@ void Presentation::Render()
 void Presentation::Redraw(engine::RenderDevice& device, bool withConsole)
 {
     if (!drawEveryFrame_) uiSystem_.Update(); // nothing was drawn since the last picture: lay the UI out first
-    renderer_.Render(device);
-    uiSystem_.Render(device);
+    DrawWorldAndUi(device);
     if (withConsole) consoleOverlay_->Render(device);
 }
 

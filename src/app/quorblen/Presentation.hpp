@@ -64,6 +64,8 @@ private:
     void ReportApplicationEvent(const union SDL_Event& e);
     engine::RenderDevice* Device() const;
     void Draw(engine::RenderDevice& device);
+    /// The cameras, then the UI over them, from the UI lists of the last update.
+    void DrawWorldAndUi(engine::RenderDevice& device);
     /// The current state drawn again (laid out first where frames are not drawn), without presenting it.
     void Redraw(engine::RenderDevice& device, bool withConsole);
 

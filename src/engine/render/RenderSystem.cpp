@@ -97,7 +97,7 @@ void RenderSystem::RequestBlur(BlurRequest request)
     blurs_.push_back(std::move(request));
 }
 
-void RenderSystem::Render(RenderDevice& device)
+void RenderSystem::Render(RenderDevice& device, CoveredRows covered)
 {
     for (BlurRequest& blur : blurs_)
         BlurPass::Apply(device.Sdl(), *blur.Source, *blur.Horizontal, *blur.Result);
@@ -112,10 +112,10 @@ void RenderSystem::Render(RenderDevice& device)
     });
     stats_ = {};
     for (Camera* c : cameras_)
-        RenderCamera(device, *c);
+        RenderCamera(device, *c, covered);
 }
 
-void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
+void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera, CoveredRows covered)
 {
     SDL_Renderer* sdl = device.Sdl();
     SDL_Texture* target = camera.TargetTexture ? camera.TargetTexture->DeviceTexture(sdl) : nullptr;
@@ -131,8 +131,17 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
     const SDL_Rect viewport{static_cast<int>(std::lround(px.X)),
                             static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
                             static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
-    // Triangles reaching past a part-screen camera's rectangle must not paint the rest of the target.
-    if (!wholeTarget) SDL_RenderSetClipRect(sdl, &viewport);
+    // Triangles reaching past a part-screen camera's rectangle must not paint the rest of the target, nor
+    // those on the screen the rows an opaque bar covers: the driver fills no pixel there.
+    SDL_Rect drawn = viewport;
+    if (!target) {
+        const int top = std::max(drawn.y, covered.Top);
+        const int bottom = std::min(drawn.y + drawn.h, static_cast<int>(targetHeight) - covered.Bottom);
+        drawn.h = bottom - top;
+        drawn.y = top;
+    }
+    const bool clipped = !wholeTarget || drawn.y != viewport.y || drawn.h != viewport.h;
+    if (clipped && drawn.h > 0 && drawn.w > 0) SDL_RenderSetClipRect(sdl, &drawn);
     if (camera.ClearFlags == CameraClearFlags::SolidColor) {
         const SDL_Color c = ToSdl(camera.BackgroundColor);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
@@ -143,6 +152,12 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
             SDL_RenderFillRect(sdl, &viewport);
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         }
+    }
+
+    // An empty clip would draw everywhere: nothing of the camera shows, so nothing is drawn.
+    if (drawn.h <= 0 || drawn.w <= 0) {
+        if (target) SDL_SetRenderTarget(sdl, nullptr);
+        return;
     }
 
     View view{cam, cam.ViewProjectionMatrix(), targetHeight, std::nullopt, !device.IsSoftware()};
@@ -183,7 +198,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera)
         Submit(sdl, item.geometry->Image, cache.Vertices, cache.Indices);
     }
     Flush(sdl);
-    if (!wholeTarget) SDL_RenderSetClipRect(sdl, nullptr);
+    if (clipped) SDL_RenderSetClipRect(sdl, nullptr);
     if (target) SDL_SetRenderTarget(sdl, nullptr);
 }
 

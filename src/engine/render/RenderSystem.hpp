@@ -32,6 +32,14 @@ struct RenderStats
     int ProjectingThreads = 0; // the threads the last camera's projection was shared over (the main one first)
 };
 
+/// Rows along the screen's top and bottom edges that what is drawn after the world (the UI) paints opaque
+/// across the whole width: cameras drawing to the screen leave them out.
+struct CoveredRows
+{
+    int Top = 0;
+    int Bottom = 0;
+};
+
 class RenderSystem
 {
 public:
@@ -44,9 +52,9 @@ public:
     static std::size_t DefaultProjectionHelpers();
 
     /// Renders every enabled camera (those with target textures first, then by depth) into the device.
-    void Render(RenderDevice& device);
-    /// Renders one camera into whatever target it names (or the device's screen).
-    void RenderCamera(RenderDevice& device, Camera& camera);
+    void Render(RenderDevice& device, CoveredRows covered = {});
+    /// Renders one camera into whatever target it names (or the device's screen, but for its covered rows).
+    void RenderCamera(RenderDevice& device, Camera& camera, CoveredRows covered = {});
     const RenderStats& Stats() const { return stats_; }
     /// Blurs a picture at the start of the next Render, before the cameras draw; a later request for the same
     /// result replaces an earlier one.

@@ -69,6 +69,21 @@ void UiMesh::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c
     AddIndices(i, i + 1, i + 2);
 }
 
+std::optional<std::pair<Vec2, Vec2>> UiMesh::OpaqueBox() const
+{
+    if (Runs.size() != 1 || Runs[0].Image || Vertices.size() != 4 || Indices.size() != 6) return std::nullopt;
+    Vec2 lo = Vertices[0].Position, hi = lo;
+    for (const UiVertex& v : Vertices) {
+        if (v.Colour.a < 1) return std::nullopt;
+        lo = {std::min(lo.x, v.Position.x), std::min(lo.y, v.Position.y)};
+        hi = {std::max(hi.x, v.Position.x), std::max(hi.y, v.Position.y)};
+    }
+    for (const UiVertex& v : Vertices)
+        if ((v.Position.x != lo.x && v.Position.x != hi.x) || (v.Position.y != lo.y && v.Position.y != hi.y))
+            return std::nullopt;
+    return std::pair{lo, hi};
+}
+
 void Graphic::SetColor(Color c)
 {
     if (c == color_) return;
@@ -140,23 +155,6 @@ void Append(UiMesh& out, const UiMesh& src, Vec2 offset, const Color* tint)
     }
 }
 
-/// The corners of a mesh that is one plain, opaque, axis-aligned quad.
-std::optional<std::pair<Vec2, Vec2>> OpaquePlainBox(const UiMesh& mesh)
-{
-    if (mesh.Runs.size() != 1 || mesh.Runs[0].Image || mesh.Vertices.size() != 4 || mesh.Indices.size() != 6)
-        return std::nullopt;
-    Vec2 lo = mesh.Vertices[0].Position, hi = lo;
-    for (const UiVertex& v : mesh.Vertices) {
-        if (v.Colour.a < 1) return std::nullopt;
-        lo = {std::min(lo.x, v.Position.x), std::min(lo.y, v.Position.y)};
-        hi = {std::max(hi.x, v.Position.x), std::max(hi.y, v.Position.y)};
-    }
-    for (const UiVertex& v : mesh.Vertices)
-        if ((v.Position.x != lo.x && v.Position.x != hi.x) || (v.Position.y != lo.y && v.Position.y != hi.y))
-            return std::nullopt;
-    return std::pair{lo, hi};
-}
-
 } // namespace
 
 void Shadow::AddCopies(UiMesh& mesh, std::span<const Vec2> offsets) const
@@ -179,7 +177,7 @@ void Outline::ModifyMesh(UiMesh& mesh)
     const Vec2 d = EffectDistance;
     // An opaque box over opaque copies shows only the ring around it: drawing just the ring spares a CPU
     // driver filling four hidden copies of a whole panel.
-    const auto box = EffectColor.a >= 1 ? OpaquePlainBox(mesh) : std::nullopt;
+    const auto box = EffectColor.a >= 1 ? mesh.OpaqueBox() : std::nullopt;
     if (box && box->second.x - box->first.x >= 2 * std::abs(d.x) && box->second.y - box->first.y >= 2 * std::abs(d.y)) {
         const auto [lo, hi] = *box;
         const Vec2 e{std::abs(d.x), std::abs(d.y)};

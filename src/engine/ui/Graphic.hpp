@@ -2,7 +2,9 @@
 /// Something the UI draws: builds a mesh in its rectangle's space, tinted by its colour and its groups.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector.hpp"
@@ -44,6 +46,9 @@ struct UiMesh
     void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     int AddVertex(const UiVertex& v);
     void AddIndices(int a, int b, int c);
+    /// The lower and upper corners when the mesh is one flat-coloured, opaque, axis-aligned quad: it hides
+    /// whatever lies under it.
+    std::optional<std::pair<Vec2, Vec2>> OpaqueBox() const;
 };
 
 /// Changes a graphic's mesh after it was built (shadows, outlines).

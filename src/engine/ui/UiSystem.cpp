@@ -531,6 +531,40 @@ void UiSystem::Render(RenderDevice& device)
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
+CoveredRows UiSystem::OpaqueEdgeRows(int width, int height)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    bars_.clear();
+    for (const UiDrawList& list : lists_) {
+        if (list.Root->Mode() != RenderMode::ScreenSpaceOverlay) continue;
+        for (const UiDrawItem& item : list.Items) {
+            Graphic* g = item.Item.Get();
+            // Render draws these through the same lists: whatever it skips or lets show through is left out.
+            if (!g || item.Clip >= 0 || item.Alpha * g->Tint().a < 1 || g->Leans()) continue;
+            const auto box = g->GetMesh().OpaqueBox();
+            if (!box) continue;
+            // Placed from its own chain: the placements Render keeps are made when it draws.
+            const UiPlacement at = PlaceFromChain(g->Transform());
+            if (at.X.y != 0 || at.Y.x != 0 || at.X.x <= 0 || at.Y.y <= 0) continue;
+            const auto [lo, hi] = *box;
+            if (at.O.x + at.X.x * lo.x > 0 || at.O.x + at.X.x * hi.x < w) continue;
+            bars_.emplace_back(h - (at.O.y + at.Y.y * hi.y), h - (at.O.y + at.Y.y * lo.y));
+        }
+    }
+    if (bars_.empty()) return {};
+    // Bars that touch or overlap add up from each edge; only whole rows count.
+    std::sort(bars_.begin(), bars_.end());
+    float top = 0;
+    for (const auto& [from, to] : bars_)
+        if (from <= top) top = std::max(top, to);
+    float bottom = h;
+    std::sort(bars_.begin(), bars_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [from, to] : bars_)
+        if (to >= bottom) bottom = std::min(bottom, from);
+    return {static_cast<int>(std::floor(std::clamp(top, 0.0f, h))),
+            static_cast<int>(std::floor(std::clamp(h - bottom, 0.0f, h)))};
+}
+
 template <class ToScreen>
 bool UiSystem::DrawPicture(SDL_Renderer* sdl, Graphic& g, const UiMesh& mesh, float scaleX, float scaleY,
                            ToScreen& toScreen, Color tint, float alpha)

@@ -9,6 +9,7 @@
 
 #include "engine/di/Ambient.hpp"
 #include "engine/render/CameraProjection.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LabelCache.hpp"
@@ -88,6 +89,9 @@ public:
     void Update(float unscaledDeltaSeconds = 0);
     /// Draws the lists of the last Update over what the device holds.
     void Render(RenderDevice& device);
+    /// The rows along the top and bottom of a `width` x `height` screen that the lists of the last Update
+    /// paint opaque across the whole width (a bar of one flat colour), where the world need not be drawn.
+    CoveredRows OpaqueEdgeRows(int width, int height);
     /// Draw lists from back to front (camera canvases first, then overlays, each by sorting order).
     const std::vector<UiDrawList>& DrawLists() const { return lists_; }
     const UiRenderStats& Stats() const { return stats_; }
@@ -124,6 +128,7 @@ private:
                   ColourOf& colourOf);
 
     std::vector<UiDrawList> lists_;
+    std::vector<std::pair<float, float>> bars_; // reused: full-width opaque boxes as rows from the top
     /// The gathered objects, parents before children: each frame's placements are made once per object from
     /// its parent's, not once per graphic up the whole chain.
     struct Node

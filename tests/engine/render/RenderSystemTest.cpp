@@ -202,6 +202,43 @@ TEST_F(RenderFixture, ACameraDrawsOnlyInsideItsViewport)
     EXPECT_LT(pixel(3 * W / 4, H / 2).r, 10);
 }
 
+TEST_F(RenderFixture, RowsAnOpaqueBarCoversAreLeftAloneOnTheScreenOnly)
+{
+    AddQuad("ground", {1, 0, 0, 1}, -1000, -1000, 1000, 1000);
+    const auto redRows = [&](CoveredRows covered) {
+        device->Clear({0, 0, 1, 1});
+        renderer.Render(*device, covered);
+        const auto rgb = device->ReadPixelsRgb();
+        int first = -1, last = -1;
+        for (int y = 0; y < H; ++y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * W + W / 2) * 3;
+            if (rgb[i] < 240) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        return std::pair{first, last};
+    };
+    EXPECT_EQ(redRows({}), (std::pair{0, H - 1}));
+    EXPECT_EQ(redRows({10, 20}), (std::pair{10, H - 21})) << "between the bars";
+    EXPECT_EQ(redRows({60, 60}), (std::pair{-1, -1})) << "covered all over, nothing is drawn (not everywhere)";
+
+    // A part-screen camera keeps its own rectangle inside what is left.
+    camera->ViewportRect = {0, 0, 1, 0.5f};
+    EXPECT_EQ(redRows({0, 30}), (std::pair{H / 2, H - 31}));
+    camera->ViewportRect = {};
+
+    // A camera drawing into a texture draws all of it: the bars are on the screen.
+    camera->TargetTexture = std::make_shared<RenderTexture>(W, H);
+    renderer.Render(*device, {40, 40});
+    auto* sdl = device->Sdl();
+    SDL_SetRenderTarget(sdl, camera->TargetTexture->DeviceTexture(sdl));
+    Uint32 pixel = 0;
+    const SDL_Rect top{W / 2, 1, 1, 1};
+    SDL_RenderReadPixels(sdl, &top, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    SDL_SetRenderTarget(sdl, nullptr);
+    EXPECT_EQ(pixel & 0xffffffu, 0xff0000u);
+}
+
 TEST(RenderDevice, TexturesOutliveTheirRenderer)
 {
     auto texture = Texture::Solid(8, 8, Color::White());

@@ -3,11 +3,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "UiFixture.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/effects/MeshEffects.hpp"
 
@@ -433,5 +435,70 @@ TEST_F(ImageTest, RoundedCornersCutTheirQuarterCirclesAndStayInsideTheRectangle)
             EXPECT_GE(v.Position.y, r.Y - 1e-3f);
             EXPECT_LE(v.Position.y, r.Y + r.Height + 1e-3f);
         }
+    }
+}
+
+// The world is not drawn under a flat opaque bar across the whole screen: only a bar that paints every pixel
+// of its rows may say so, and only whole rows from an edge count.
+TEST_F(ImageTest, OnlyOpaqueFlatBarsAcrossTheScreenCoverItsEdgeRows)
+{
+    Screen::SetSize(200, 100);
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    struct Bar
+    {
+        engine::Rect At; // pixels from the bottom-left
+        float Alpha = 1;
+        enum
+        {
+            Plain,
+            Textured,
+            Faded,
+            Masked
+        } Kind = Plain;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Bar> Bars;
+        int Top, Bottom;
+    };
+    const Case cases[] = {
+        {"no bar", {}, 0, 0},
+        {"a bar along the top", {{{0, 80, 200, 20}}}, 20, 0},
+        {"a bar along the bottom", {{{0, 0, 200, 15}}}, 0, 15},
+        {"both", {{{0, 80, 200, 20}}, {{0, 0, 200, 15}}}, 20, 15},
+        {"reaching past the screen", {{{-10, 85, 220, 30}}}, 15, 0},
+        {"a part row is not covered", {{{0, 80.5f, 200, 19.5f}}}, 19, 0},
+        {"bars that meet add up", {{{0, 80, 200, 20}}, {{0, 65, 200, 15}}}, 35, 0},
+        {"a gap ends the cover", {{{0, 80, 200, 20}}, {{0, 50, 200, 15}}}, 20, 0},
+        {"a bar short of one side", {{{1, 80, 199, 20}}}, 0, 0},
+        {"a bar away from the edges", {{{0, 40, 200, 20}}}, 0, 0},
+        {"a see-through bar", {{{0, 80, 200, 20}, 0.9f}}, 0, 0},
+        {"a pictured bar", {{{0, 80, 200, 20}, 1, Bar::Textured}}, 0, 0},
+        {"a bar in a faded group", {{{0, 80, 200, 20}, 1, Bar::Faded}}, 0, 0},
+        {"a bar under a mask", {{{0, 80, 200, 20}, 1, Bar::Masked}}, 0, 0},
+    };
+    const auto white = Texture::Solid(4, 4, Color::White());
+    for (const Case& c : cases) {
+        SceneObject& root = Rect(*canvasObject, "Case", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}).Object();
+        for (const Bar& bar : c.Bars) {
+            SceneObject* parent = &root;
+            if (bar.Kind == Bar::Faded) parent->AddComponent<CanvasGroup>().SetAlpha(0.5f);
+            if (bar.Kind == Bar::Masked) {
+                parent = &Rect(root, "Mask", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}).Object();
+                parent->AddComponent<RectMask>();
+            }
+            RectTransform& rt =
+                Rect(*parent, "Bar", {0, 0}, {0, 0}, {0, 0}, {bar.At.X, bar.At.Y}, {bar.At.Width, bar.At.Height});
+            auto& image = rt.Object().AddComponent<Image>();
+            image.SetColor({0.1f, 0.1f, 0.2f, bar.Alpha});
+            if (bar.Kind == Bar::Textured) image.SetSprite(Sprite::Whole(white));
+        }
+        Frame();
+        const CoveredRows covered = ui.OpaqueEdgeRows(200, 100);
+        EXPECT_EQ(covered.Top, c.Top) << c.Name;
+        EXPECT_EQ(covered.Bottom, c.Bottom) << c.Name;
+        root.Destroy();
+        Frame();
     }
 }
