@@ -131,8 +131,8 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera, CoveredRow
     const SDL_Rect viewport{static_cast<int>(std::lround(px.X)),
                             static_cast<int>(std::lround(targetHeight - px.Y - px.Height)),
                             static_cast<int>(std::lround(px.Width)), static_cast<int>(std::lround(px.Height))};
-    // Triangles reaching past a part-screen camera's rectangle must not paint the rest of the target, nor
-    // those on the screen the rows an opaque bar covers: the driver fills no pixel there.
+    // Triangles reaching past a part-screen camera's rectangle must not paint the rest of the target, nor the
+    // screen's rows an opaque bar covers: the driver fills no pixel there.
     SDL_Rect drawn = viewport;
     if (!target) {
         const int top = std::max(drawn.y, covered.Top);
@@ -140,8 +140,10 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera, CoveredRow
         drawn.h = bottom - top;
         drawn.y = top;
     }
-    const bool clipped = !wholeTarget || drawn.y != viewport.y || drawn.h != viewport.h;
-    if (clipped && drawn.h > 0 && drawn.w > 0) SDL_RenderSetClipRect(sdl, &drawn);
+    // An empty clip would draw everywhere: a camera of which nothing shows draws nothing.
+    const bool shows = drawn.w > 0 && drawn.h > 0;
+    const bool clipped = shows && (!wholeTarget || drawn.y != viewport.y || drawn.h != viewport.h);
+    if (clipped) SDL_RenderSetClipRect(sdl, &drawn);
     if (camera.ClearFlags == CameraClearFlags::SolidColor) {
         const SDL_Color c = ToSdl(camera.BackgroundColor);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
@@ -154,8 +156,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera, CoveredRow
         }
     }
 
-    // An empty clip would draw everywhere: nothing of the camera shows, so nothing is drawn.
-    if (drawn.h <= 0 || drawn.w <= 0) {
+    if (!shows) {
         if (target) SDL_SetRenderTarget(sdl, nullptr);
         return;
     }

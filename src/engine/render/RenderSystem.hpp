@@ -12,6 +12,7 @@
 #include "engine/render/BlurPass.hpp"
 #include "engine/render/CameraProjection.hpp"
 #include "engine/render/PostProcessing.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -30,14 +31,6 @@ struct RenderStats
     int Culled = 0;
     int Reprojected = 0;       // renderers whose cached projection could not be reused
     int ProjectingThreads = 0; // the threads the last camera's projection was shared over (the main one first)
-};
-
-/// Rows along the screen's top and bottom edges that what is drawn after the world (the UI) paints opaque
-/// across the whole width: cameras drawing to the screen leave them out.
-struct CoveredRows
-{
-    int Top = 0;
-    int Bottom = 0;
 };
 
 class RenderSystem

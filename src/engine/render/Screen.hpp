@@ -5,6 +5,14 @@
 
 namespace engine {
 
+/// Rows along the screen's top and bottom edges that what is drawn after the world (the UI) paints opaque
+/// across the whole width: cameras drawing to the screen leave them out.
+struct CoveredRows
+{
+    int Top = 0;
+    int Bottom = 0;
+};
+
 class Screen
 {
 public:

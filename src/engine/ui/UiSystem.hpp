@@ -9,7 +9,7 @@
 
 #include "engine/di/Ambient.hpp"
 #include "engine/render/CameraProjection.hpp"
-#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LabelCache.hpp"

@@ -470,6 +470,7 @@ TEST_F(ImageTest, OnlyOpaqueFlatBarsAcrossTheScreenCoverItsEdgeRows)
         {"reaching past the screen", {{{-10, 85, 220, 30}}}, 15, 0},
         {"a part row is not covered", {{{0, 80.5f, 200, 19.5f}}}, 19, 0},
         {"bars that meet add up", {{{0, 80, 200, 20}}, {{0, 65, 200, 15}}}, 35, 0},
+        {"and so at the bottom", {{{0, 15, 200, 10}}, {{0, 0, 200, 15}}, {{0, 20, 200, 30}}}, 0, 50},
         {"a gap ends the cover", {{{0, 80, 200, 20}}, {{0, 50, 200, 15}}}, 20, 0},
         {"a bar short of one side", {{{1, 80, 199, 20}}}, 0, 0},
         {"a bar away from the edges", {{{0, 40, 200, 20}}}, 0, 0},
