@@ -406,7 +406,6 @@ void ProjectRootInstaller::StartServerStartupCall(engine::Container& c)
                 Online::QmxAnalytics::Queue().PushTraceEvent("startup_call", std::move(props));
             });
     });
-    kLog.Verbose("Starting server startup call..");
     c.Get<Online::ServerStartupCallHelper>().Start();
 }
 
