@@ -11,6 +11,7 @@
 
 #include "backend/BackendService.hpp"
 #include "backend/RequestFields.hpp"
+#include "backend/RewardClaims.hpp"
 #include "backend/Router.hpp"
 
 namespace backend {
@@ -51,6 +52,7 @@ public:
     AdPlacementBook(BackendService& service, AdPlacementConfig config) : service_(service), config_(std::move(config))
     {
         service_.Data().WithDatabase([](SQLite::Database& db) { db.exec(Schema); });
+        AddRewardClaimTables(service_.Data());
     }
 
     json Placements(const Caller& caller, const json& body)
@@ -96,6 +98,13 @@ public:
         if (!state.OpenViewMs)
             throw BackendError(400, ErrorCode::InvalidRequest,
                                "No view of the placement is open: a reward is booked once per started view");
+        // A view booked sooner than an advert can play was never watched.
+        const int64_t watchedMs = now - *state.OpenViewMs;
+        if (watchedMs < MinViewMs(def))
+            throw BackendError(400, ErrorCode::InvalidRequest,
+                               "The view was booked " + std::to_string(watchedMs) +
+                                   " ms after its start; an advert of the placement plays " +
+                                   std::to_string(MinViewMs(def)) + " ms at least");
         if (def.ViewsPerPeriod && state.ViewsUsed >= *def.ViewsPerPeriod)
             throw BackendError(400, ErrorCode::AllAdPlacementViewsAlreadyConsumed,
                                "Every view of the placement is used until its reset");
@@ -103,6 +112,7 @@ public:
         ++state.ViewsUsed;
         state.OpenViewMs.reset();
         Save(caller, def, state);
+        if (def.RewardId) RecordAdRewardBooking(service_.Data(), caller.PlayFabId, def.PlacementId, now);
         scope.Commit();
         json answer = Describe(def, state, now);
         answer["DebugResults"] = json::array(
@@ -170,6 +180,7 @@ private:
     }
 
     static int64_t PeriodMs(const AdPlacementDefinition& def) { return std::llround(def.ResetMinutes * 60000.0); }
+    static int64_t MinViewMs(const AdPlacementDefinition& def) { return std::llround(def.MinViewSeconds * 1000.0); }
 
     /// The count as of `now`: a period that ran out starts again from nothing.
     static ViewState Current(ViewState state, const AdPlacementDefinition& def, int64_t now)
@@ -237,6 +248,10 @@ AdPlacementConfig LoadAdPlacements(const std::filesystem::path& file)
         if (!minutes.is_number() || !(minutes.get<double>() > 0) || minutes.get<double>() > 525600)
             throw fail("\"ResetMinutes\" is a number of minutes above 0, at most a year: " + def.PlacementName);
         def.ResetMinutes = minutes.get<double>();
+        const json minView = p.value("MinViewSeconds", json(0));
+        if (!minView.is_number() || !(minView.get<double>() >= 0) || minView.get<double>() > 600)
+            throw fail("\"MinViewSeconds\" is a number of seconds from 0 to 600: " + def.PlacementName);
+        def.MinViewSeconds = minView.get<double>();
         const json reward = p.value("RewardId", json());
         if (!reward.is_null() && !reward.is_string())
             throw fail("\"RewardId\" is a text or null: " + def.PlacementName);

@@ -2,7 +2,7 @@
 
 /// Rewarded-advert placements: each with a number of rewarded views per period and the minutes until the count
 /// resets, kept per player on the server. A reward is booked only for a view the player started and has not
-/// closed or been rewarded for, and never past the placement's cap.
+/// closed or been rewarded for, no sooner than its advert can play, and never past the placement's cap.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +24,8 @@ struct AdPlacementDefinition
     std::optional<int32_t> ViewsPerPeriod; // none: uncapped
     double ResetMinutes = 0;
     std::optional<std::string> RewardId;
+    /// The shortest time from a view's start to its reward: the length of the placement's shortest advert.
+    double MinViewSeconds = 0;
 };
 
 struct AdPlacementConfig

@@ -1,6 +1,7 @@
 #include "backend/BackendService.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 
 #include "backend/AdPlacements.hpp"
 #include "backend/CatalogStore.hpp"
+#include "backend/EventQuota.hpp"
 #include "backend/HttpServer.hpp"
 #include "backend/Random.hpp"
 #include "backend/Router.hpp"
@@ -85,6 +87,11 @@ struct BackendService::Impl
     HttpServer server;
     Router router;
     std::thread thread;
+    // Prunes every PruneInterval until the stop.
+    std::thread housekeeper;
+    std::mutex housekeeping;
+    std::condition_variable wake;
+    bool stopping = false;
 
     explicit Impl(BackendService& owner) : router(server, owner)
     {
@@ -169,10 +176,20 @@ std::string BackendService::BaseUrl() const
     return "http://" + options_.Host + ":" + std::to_string(port_);
 }
 
+void BackendService::Prune()
+{
+    try {
+        PruneStore(*this);
+    } catch (const std::exception& e) {
+        Warn(options_, std::string("Pruning the database failed: ") + e.what());
+    }
+}
+
 void BackendService::Start()
 {
     if (impl_) throw std::logic_error("The backend service is already running");
     impl_ = std::make_unique<Impl>(*this);
+    Prune();
     auto& server = impl_->server;
     server.SetWorkers(options_.Threads);
     server.set_tcp_nodelay(true); // before bind, or each keep-alive call waits for the delayed ACK
@@ -201,6 +218,14 @@ void BackendService::Start()
     if (listenSocket >= 0) ::listen(listenSocket, 1024);
     server.set_socket_options(nullptr);
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    impl_->housekeeper = std::thread([this, impl = impl_.get()] {
+        std::unique_lock lock(impl->housekeeping);
+        while (!impl->wake.wait_for(lock, options_.PruneInterval, [impl] { return impl->stopping; })) {
+            lock.unlock();
+            Prune();
+            lock.lock();
+        }
+    });
     // A stop that came before the accept loop started would be lost, and the join would hang.
     for (int i = 0; i < 25000 && !impl_->server.is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -210,6 +235,12 @@ void BackendService::Stop()
 {
     if (!impl_) return;
     faults_.ReleaseSleepers();
+    {
+        std::lock_guard lock(impl_->housekeeping);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_all();
+    if (impl_->housekeeper.joinable()) impl_->housekeeper.join();
     impl_->server.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
     impl_.reset();

@@ -37,6 +37,8 @@ struct ServerStoreItem
 {
     wire::StoreItem Item;
     int64_t DiamondGrant = 0;
+    /// The most diamonds the reward boxes of the package can roll, paid as the player opens them.
+    int64_t BoxDiamonds = 0;
     std::vector<ServerHotBonus> HotBonuses;
 };
 
@@ -65,6 +67,17 @@ struct BackendOptions
     /// well under the client's 8 MiB cap, or the account could never log in again.
     std::size_t MaxUserDataBytes = 1024 * 1024;
     std::size_t MaxUserDataKeys = 200;
+    /// What one account may write as events within `EventWindow`, and hold stored at all; past either, its writes
+    /// are refused (APIRequestLimitExceeded) until the window is over or its old events are pruned.
+    std::size_t MaxEventsPerWindow = 6000;
+    std::size_t MaxEventBytesPerWindow = 8 * 1024 * 1024;
+    std::chrono::milliseconds EventWindow = std::chrono::minutes(10);
+    std::size_t MaxStoredEventBytes = 64 * 1024 * 1024;
+    /// Events, and the replies kept for repeated requests, are dropped once they are this old; so are expired
+    /// sessions. The service prunes at start and then every `PruneInterval`.
+    std::chrono::milliseconds EventRetention = std::chrono::hours(24 * 30);
+    std::chrono::milliseconds ReplyRetention = std::chrono::hours(24 * 30);
+    std::chrono::milliseconds PruneInterval = std::chrono::hours(1);
     /// Signs drop-zone addresses; empty draws a random key at start (addresses then last for the run).
     std::string DropZoneSecret;
     /// Longer than the longest game session (22 h), since nothing renews a session's drop zone.
@@ -121,6 +134,9 @@ public:
     void SetReadOnlyData(const std::string& playFabId, const std::string& key, const std::string& value);
 
     int64_t NowMs() const;
+    /// Drops what the service no longer needs: events and remembered replies past their retention, expired
+    /// sessions, advert bookings too old to open a box.
+    void Prune();
 
     struct Impl;
 

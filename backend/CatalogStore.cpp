@@ -1,8 +1,10 @@
 #include "backend/CatalogStore.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,40 @@ int64_t DiamondsOf(const std::filesystem::path& grantFile)
     return diamonds;
 }
 
+/// The most diamonds a box can roll: its sure ones and, of the others, as many of the largest as it rolls (the
+/// largest each time when a roll may win again).
+int64_t BoxDiamondsOf(const std::filesystem::path& stashFile)
+{
+    const json stash = ReadJson(stashFile);
+    int64_t sure = 0;
+    std::vector<int64_t> rolled;
+    for (const json& entry : stash.value("currencies", json::array())) {
+        const json content = entry.value("content", json::object());
+        if (content.value("currencyType", std::string{}) != "Premium") continue;
+        const int64_t amount = content.value("amount", int64_t{0});
+        if (entry.value("isGuaranteed", false))
+            sure += amount;
+        else
+            rolled.push_back(amount);
+    }
+    std::sort(rolled.rbegin(), rolled.rend());
+    const int64_t rolls = std::max<int64_t>(stash.value("rollCount", int64_t{1}), 0);
+    if (rolled.empty()) return sure;
+    if (stash.value("allowDuplicateRandomWins", false)) return sure + rolls * rolled.front();
+    for (std::size_t i = 0; i < rolled.size() && static_cast<int64_t>(i) < rolls; ++i)
+        sure += rolled[i];
+    return sure;
+}
+
+/// What the boxes of a grant can roll together.
+int64_t BoxDiamondsOfGrant(const std::filesystem::path& catalogDir, const std::string& grant)
+{
+    int64_t diamonds = 0;
+    for (const json& stash : ReadJson(catalogDir / "Grants" / (grant + ".json")).value("dropStashes", json::array()))
+        if (stash.is_string()) diamonds += BoxDiamondsOf(catalogDir / "Stashes" / (stash.get<std::string>() + ".json"));
+    return diamonds;
+}
+
 ServerStoreItem ItemOf(const json& package, const std::filesystem::path& catalogDir, const std::string& where)
 {
     const std::string id = package.value("packageId", std::string{});
@@ -50,6 +86,8 @@ ServerStoreItem ItemOf(const json& package, const std::filesystem::path& catalog
     ServerStoreItem item;
     item.Item.ItemId = id;
     item.Item.VirtualCurrencyPrices[currency] = unit.get<uint32_t>();
+    if (const std::string grant = package.value("purchaseResult", std::string{}); !grant.empty())
+        item.BoxDiamonds = BoxDiamondsOfGrant(catalogDir, grant);
     // Diamonds bought with real money are the backend's to credit when the purchase is confirmed.
     if (currency == wire::RealMoneyCurrencyCode) {
         const std::string grant = package.value("purchaseResult", std::string{});

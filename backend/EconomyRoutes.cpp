@@ -10,6 +10,7 @@
 #include "backend/BackendService.hpp"
 #include "backend/Random.hpp"
 #include "backend/RequestFields.hpp"
+#include "backend/RewardClaims.hpp"
 #include "backend/Router.hpp"
 #include "backend/Routes.hpp"
 #include "wire/Economy.hpp"
@@ -26,7 +27,6 @@ namespace {
 constexpr int64_t MaxAmount = 1'000'000;
 constexpr int64_t MaxBalance = INT32_MAX;
 constexpr int64_t HourMs = 3600LL * 1000;
-constexpr int64_t DayMs = 24 * HourMs;
 constexpr std::size_t MaxIdLength = 64;
 
 /// What the server checks before it grants diamonds for a reason.
@@ -34,7 +34,7 @@ enum class Proof
 {
     Package, // the diamonds of a bought package the player consumed, once
     Refund,  // at most a spend of the player's that was not refunded yet
-    Capped,  // a reward the game hands out: at most so much per grant and per day
+    Earned,  // a reward the game earned, named by its claim and paid once (RewardClaims)
     Refused, // a developer's cheat: never on this service
 };
 
@@ -42,20 +42,18 @@ struct GrantRule
 {
     std::string_view Reason;
     Proof Check;
-    int64_t MaxPerGrant = 0;
-    int64_t MaxPerDay = 0;
 };
 
 // By the names of the game's grant reasons.
 constexpr std::array GrantRules{
-    GrantRule{"PurchasedDiamondPack", Proof::Package},         GrantRule{"RefundPurchasable", Proof::Refund},
-    GrantRule{"StashContent", Proof::Capped, 500, 5000},       GrantRule{"DevCheat", Proof::Refused},
-    GrantRule{"FortuneTeller", Proof::Capped, 100, 1000},      GrantRule{"RareBox", Proof::Capped, 500, 5000},
-    GrantRule{"TutorialOrder", Proof::Capped, 100, 500},       GrantRule{"RegionLevelUpBox", Proof::Capped, 500, 5000},
-    GrantRule{"RegionTierUpBox", Proof::Capped, 500, 5000},    GrantRule{"MinigameTest", Proof::Refused},
-    GrantRule{"GreaterOrderBox", Proof::Capped, 500, 5000},    GrantRule{"DailyBox", Proof::Capped, 200, 1000},
-    GrantRule{"StandardOrderBox", Proof::Capped, 200, 5000},   GrantRule{"PremiumBox", Proof::Capped, 1000, 10000},
-    GrantRule{"PlayerGuidanceTask", Proof::Capped, 100, 2000},
+    GrantRule{"PurchasedDiamondPack", Proof::Package}, GrantRule{"RefundPurchasable", Proof::Refund},
+    GrantRule{"StashContent", Proof::Earned},          GrantRule{"DevCheat", Proof::Refused},
+    GrantRule{"FortuneTeller", Proof::Earned},         GrantRule{"RareBox", Proof::Earned},
+    GrantRule{"TutorialOrder", Proof::Earned},         GrantRule{"RegionLevelUpBox", Proof::Earned},
+    GrantRule{"RegionTierUpBox", Proof::Earned},       GrantRule{"MinigameTest", Proof::Refused},
+    GrantRule{"GreaterOrderBox", Proof::Earned},       GrantRule{"DailyBox", Proof::Earned},
+    GrantRule{"StandardOrderBox", Proof::Earned},      GrantRule{"PremiumBox", Proof::Earned},
+    GrantRule{"PlayerGuidanceTask", Proof::Earned},
 };
 
 BackendError NotAllowed(const std::string& message)
@@ -243,10 +241,8 @@ void CheckGrant(BackendService& service, const Caller& caller, const json& body,
         data.MarkRefunded(caller.PlayFabId, spendId);
         return;
     }
-    case Proof::Capped:
-        if (amount > rule->MaxPerGrant) throw NotAllowed("Too many diamonds for one " + reason);
-        if (data.GrantedSince(caller.PlayFabId, reason, service.NowMs() - DayMs) + amount > rule->MaxPerDay)
-            throw NotAllowed("The day's diamonds for " + reason + " are used up");
+    case Proof::Earned:
+        ClaimReward(service, caller, reason, body, amount);
         return;
     }
 }
@@ -312,8 +308,20 @@ json ConsumeItem(BackendService& service, const Caller& caller, const json& body
         if (!item || item->PlayFabId != caller.PlayFabId)
             throw BackendError(400, ErrorCode::ItemNotFound, "No such item of the player");
         if (item->Consumed) throw BackendError(400, ErrorCode::NoRemainingUses, "The item was consumed before");
+        // The item's diamonds are credited in the transaction that consumes it: no crash between the two can leave
+        // a pack consumed and its diamonds never granted.
+        int64_t balance = data.Balance(caller.PlayFabId, wire::DiamondCurrencyCode);
+        const int64_t credit = item->DiamondCredit;
+        if (credit > 0) {
+            if (balance + credit > MaxBalance) throw InvalidParams("The balance would exceed its largest value");
+            balance += credit;
+            data.SetBalance(caller.PlayFabId, wire::DiamondCurrencyCode, balance);
+            data.SetDiamondCredit(instanceId, 0);
+            data.RecordGrant(caller.PlayFabId, "PurchasedDiamondPack", credit, service.NowMs());
+        }
         data.MarkConsumed(instanceId);
-        return json(wire::ConsumeItemResult{instanceId, 0});
+        return json(
+            wire::ConsumeItemResult{instanceId, 0, static_cast<int32_t>(credit), static_cast<int32_t>(balance)});
     });
 }
 
@@ -335,9 +343,14 @@ json ConfirmLocalStorePurchase(BackendService& service, const Caller& caller, co
         throw BackendError(400, ErrorCode::ItemNotFound, "The store does not sell " + productId + " for money");
     Store& data = service.Data();
     Store::Scope scope(data);
-    // A repeat of the player's own confirmation (a lost reply) answers the same item; anyone else is refused.
-    if (auto reply = data.RememberedReply(caller.PlayFabId, "ConfirmLocalStorePurchase", transactionId))
-        return json::parse(*reply);
+    // A repeat of the player's own confirmation (a lost reply, or the app store delivering the purchase again after
+    // the game quit while completing it) answers the same item as it is now: consumed once the game took it.
+    if (auto reply = data.RememberedReply(caller.PlayFabId, "ConfirmLocalStorePurchase", transactionId)) {
+        auto answer = json::parse(*reply).get<wire::ConfirmLocalStorePurchaseResult>();
+        for (wire::ItemInstance& given : answer.Items)
+            if (auto now = data.Item(given.ItemInstanceId)) given.RemainingUses = now->Consumed ? 0 : 1;
+        return answer;
+    }
     if (data.ReceiptItem(transactionId))
         throw BackendError(400, ErrorCode::ReceiptAlreadyUsed, "The receipt was used before");
     InventoryItem bought = NewItem(service, caller, *item, wire::RealMoneyCurrencyCode);
@@ -354,6 +367,7 @@ json ConfirmLocalStorePurchase(BackendService& service, const Caller& caller, co
 
 void AddEconomyRoutes(Router& router, BackendService& service)
 {
+    AddRewardClaimTables(service.Data());
     auto route = [&](const char* path, json (*handler)(BackendService&, const Caller&, const json&)) {
         router.Post(path, Access::Player,
                     [&service, handler](RouteCall& call) { return handler(service, *call.Player, call.Body); });

@@ -1,9 +1,10 @@
-// Player events and telemetry, stored with their player.
+// Player events and telemetry, stored with their player within the account's event quota.
 
 #include <string>
 #include <vector>
 
 #include "backend/BackendService.hpp"
+#include "backend/EventQuota.hpp"
 #include "backend/RequestFields.hpp"
 #include "backend/Router.hpp"
 #include "backend/Routes.hpp"
@@ -24,7 +25,11 @@ json WritePlayerEvent(BackendService& service, const Caller& caller, const json&
     if (!eventBody.is_null() && !eventBody.is_object()) throw InvalidParams("Body must be an object");
     StoredEvent e{0,           caller.PlayFabId, "player", "", name, eventBody.is_null() ? "{}" : eventBody.dump(),
                   tags.dump(), service.NowMs()};
-    return {{"EventId", std::to_string(service.Data().AddEvent(e))}};
+    Store::Scope scope(service.Data());
+    ChargeEvents(service, caller.PlayFabId, 1, EventBytes(e.Namespace, e.Name, e.Body, e.CustomTags));
+    const int64_t id = service.Data().AddEvent(e);
+    scope.Commit();
+    return {{"EventId", std::to_string(id)}};
 }
 
 json WriteTelemetryEvents(BackendService& service, const Caller& caller, const json& body)
@@ -56,7 +61,11 @@ json WriteTelemetryEvents(BackendService& service, const Caller& caller, const j
         batch.push_back({0, caller.PlayFabId, "telemetry", ns, name, payload, tags.dump(), service.NowMs()});
     }
     json ids = json::array();
+    int64_t bytes = 0;
+    for (auto const& e : batch)
+        bytes += EventBytes(e.Namespace, e.Name, e.Body, e.CustomTags);
     Store::Scope scope(service.Data());
+    ChargeEvents(service, caller.PlayFabId, batch.size(), bytes);
     for (auto const& e : batch)
         ids.push_back(std::to_string(service.Data().AddEvent(e)));
     scope.Commit();
@@ -67,6 +76,7 @@ json WriteTelemetryEvents(BackendService& service, const Caller& caller, const j
 
 void AddEventRoutes(Router& router, BackendService& service)
 {
+    AddEventQuotaTables(service.Data());
     router.Post("/Client/WritePlayerEvent", Access::Player,
                 [&service](RouteCall& call) { return WritePlayerEvent(service, *call.Player, call.Body); });
     router.Post("/Event/WriteTelemetryEvents", Access::Player,

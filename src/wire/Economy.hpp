@@ -55,7 +55,8 @@ struct PurchaseItemResult
 
 /// `Reason` names the grant (a `DiamondGrantReason`); the backend grants only what it can check: a bought
 /// package's diamonds (`ItemInstanceId` of the consumed package), a refund of a spend (`RefundOf` = the spend's
-/// request id), or a reward within its cap.
+/// request id), or a reward the game earned, named by `Claim` (the forms are below). Each claim pays at most
+/// what that one earning holds, once; a second claim of it is refused.
 struct AddUserVirtualCurrencyRequest
 {
     std::string VirtualCurrency;
@@ -63,9 +64,24 @@ struct AddUserVirtualCurrencyRequest
     std::string Reason;
     std::string ItemInstanceId;
     std::string RefundOf;
+    std::string Claim;
     std::string ClientRequestId;
     std::map<std::string, std::string> CustomTags;
 };
+
+// What a reward's `Claim` names, by reason:
+// - RegionLevelUpBox, RegionTierUpBox: "<region id>/<level>" of the level the box was for;
+// - PlayerGuidanceTask: "<task id>" for a task of the board's chain, which is done once; "<task id>/<reward id>" for
+//   one round of a repeatable task (ids from RepeatableTaskClaimsFrom);
+// - DailyBox: "<box key>/<day>", the day counted from 1970 in the player's own time, as the boxes reset; the daily
+//   box a board task gives: "Task/<task id>";
+// - PremiumBox: the item instance id of the bought package the box came with;
+// - any other reward: the reward's own id.
+inline constexpr int32_t TaskClaimIds = 210;
+inline constexpr int32_t RepeatableTaskClaimsFrom = 170;
+inline constexpr const char* AdBoxClaimKey = "AdBox";
+inline constexpr const char* PremiumBoxClaimKey = "PremiumBox";
+inline constexpr const char* TaskDailyBoxClaimKey = "Task";
 
 struct SubtractUserVirtualCurrencyRequest
 {
@@ -103,10 +119,14 @@ struct ConsumeItemRequest
     std::map<std::string, std::string> CustomTags;
 };
 
+/// `DiamondsGranted`: the diamonds the consumed item carried (a diamond pack's, a hot offer's bonus), credited in the
+/// same step; `Balance` is the balance after it.
 struct ConsumeItemResult
 {
     std::string ItemInstanceId;
     int32_t RemainingUses = 0;
+    int32_t DiamondsGranted = 0;
+    int32_t Balance = 0;
 };
 
 /// A purchase the desktop's emulated app store completed, with its signed receipt; the backend puts the
@@ -132,14 +152,14 @@ QMX_WIRE_JSON(ItemInstance, ItemId, ItemInstanceId, UnitPrice, UnitCurrency, Pur
 QMX_WIRE_JSON(PurchaseItemRequest, ItemId, Price, VirtualCurrency, StoreId, CatalogVersion, ClientRequestId, HotTrigger,
               CustomTags)
 QMX_WIRE_JSON(PurchaseItemResult, Items)
-QMX_WIRE_JSON(AddUserVirtualCurrencyRequest, VirtualCurrency, Amount, Reason, ItemInstanceId, RefundOf, ClientRequestId,
-              CustomTags)
+QMX_WIRE_JSON(AddUserVirtualCurrencyRequest, VirtualCurrency, Amount, Reason, ItemInstanceId, RefundOf, Claim,
+              ClientRequestId, CustomTags)
 QMX_WIRE_JSON(SubtractUserVirtualCurrencyRequest, VirtualCurrency, Amount, Reason, ClientRequestId, CustomTags)
 QMX_WIRE_JSON(ModifyUserVirtualCurrencyResult, PlayFabId, VirtualCurrency, BalanceChange, Balance)
 QMX_WIRE_JSON(GetUserInventoryRequest, CustomTags)
 QMX_WIRE_JSON(GetUserInventoryResult, Inventory, VirtualCurrency)
 QMX_WIRE_JSON(ConsumeItemRequest, ItemInstanceId, ConsumeCount, ClientRequestId, CustomTags)
-QMX_WIRE_JSON(ConsumeItemResult, ItemInstanceId, RemainingUses)
+QMX_WIRE_JSON(ConsumeItemResult, ItemInstanceId, RemainingUses, DiamondsGranted, Balance)
 QMX_WIRE_JSON(ConfirmLocalStorePurchaseRequest, ProductId, TransactionId, Signature, CurrencyCode, LocalPrice,
               HotTrigger, CustomTags)
 QMX_WIRE_JSON(ConfirmLocalStorePurchaseResult, Items)

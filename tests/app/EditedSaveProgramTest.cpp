@@ -1,7 +1,10 @@
 // The real game on saves edited or damaged on disk: each starts, reaches the map and tells the player the save
-// was repaired, with the save as it was kept aside; none hangs, crashes or keeps a value it cannot use.
+// was repaired (or, for one that does not decode, what the game went on with), with the save as it was kept
+// aside; none hangs, crashes or keeps a value it cannot use.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +23,14 @@
 #include "SavedGame.hpp"
 #include "SessionSteps.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputInjector.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/controls/Button.hpp"
 #include "persistence/store/SqlitePersistenceSystem.hpp"
+#include "support/UndecodableSaves.hpp"
+#include "ui/dialogs/DialogWindows.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -205,6 +215,39 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
         {"a negative stack",
          [](P::SaveModel& m) { SomeStorage(m).ProductsStorage->Set("Aluminum", Stack("Aluminum", -70)); },
          "had a negative amount of -70"},
+        {"utility-drop progress that is not a number",
+         [](P::SaveModel& m) {
+             m.UtilityCurrencyDropProgressSystem.Emplace().UtilityCurrencyDropProgress =
+                 std::numeric_limits<float>::quiet_NaN();
+         },
+         "the utility-drop progress of nan was set to 0",
+         [](const P::SaveModel& m) { EXPECT_EQ(m.UtilityCurrencyDropProgressSystem->UtilityCurrencyDropProgress, 0); }},
+        {"utility-drop progress worth 10^30 drops",
+         [](P::SaveModel& m) { m.UtilityCurrencyDropProgressSystem.Emplace().UtilityCurrencyDropProgress = 1e30f; },
+         "the utility-drop progress of 1000000015047466219876688855040",
+         [](const P::SaveModel& m) { EXPECT_EQ(m.UtilityCurrencyDropProgressSystem->UtilityCurrencyDropProgress, 0); }},
+        {"a daily-box countdown that is not a number",
+         [](P::SaveModel& m) {
+             if (!m.DailyBoxes) m.DailyBoxes.Emplace();
+             m.DailyBoxes->TimeToNextReset = std::numeric_limits<double>::quiet_NaN();
+         },
+         "the daily boxes' countdown of nan",
+         [](const P::SaveModel& m) {
+             EXPECT_TRUE(m.DailyBoxes->TimeToNextReset >= 0 && m.DailyBoxes->TimeToNextReset <= 86400)
+                 << m.DailyBoxes->TimeToNextReset;
+         }},
+        {"a reward box saved twice under one id",
+         [](P::SaveModel& m) {
+             QueueBoxOfMoney(m, 100);
+             QueueBoxOfMoney(m, 100);
+         },
+         "reward box EditedBoxOfMoney was saved twice; the copy was dropped",
+         [](const P::SaveModel& m) {
+             int copies = 0;
+             for (const auto& box : *m.DropStashSystemSaveModel->DropStashes)
+                 copies += box && box->Id == "EditedBoxOfMoney";
+             EXPECT_EQ(copies, 1);
+         }},
         {"no Currencies branch", [](P::SaveModel& m) { m.CurrencySystem = {}; }, "the Currencies branch is missing"},
         {"no World branch", [](P::SaveModel& m) { m.World = {}; }, "the World branch is missing"},
     };
@@ -260,5 +303,131 @@ TEST(EditedSave, EachDamageIsRepairedTheMapIsReachedAndThePlayerIsTold)
         const auto& second = again.Project().Get<P::IPersistenceSystem>().RepairsOfLastLoad();
         EXPECT_TRUE(second.empty()) << second.front();
         again.Quit();
+    }
+}
+
+namespace {
+
+std::vector<std::string> AllKeys(const std::filesystem::path& dataDir)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT Key FROM SaveRecords ORDER BY Key");
+    std::vector<std::string> keys;
+    while (q.executeStep())
+        keys.push_back(q.getColumn(0).getString());
+    return keys;
+}
+
+std::vector<std::uint8_t> RowBytes(const std::filesystem::path& dataDir, const std::string& key)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT SaveWrapperPackedBytes FROM SaveRecords WHERE Key = ?");
+    q.bind(1, key);
+    if (!q.executeStep()) return {};
+    const auto* data = static_cast<const std::uint8_t*>(q.getColumn(0).getBlob());
+    return {data, data + q.getColumn(0).getBytes()};
+}
+
+void WriteRow(const std::filesystem::path& dataDir, const std::string& key, const std::vector<std::uint8_t>& bytes)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READWRITE);
+    SQLite::Statement update(db, "UPDATE SaveRecords SET SaveWrapperPackedBytes = ? WHERE Key = ?");
+    update.bind(1, bytes.data(), static_cast<int>(bytes.size()));
+    update.bind(2, key);
+    if (update.exec() != 1) throw std::runtime_error("no record " + key);
+}
+
+void DropBackups(const std::filesystem::path& dataDir)
+{
+    SQLite::Database db((dataDir / "quorblen.qsave").string(), SQLite::OPEN_READWRITE);
+    db.exec("DELETE FROM SaveRecords WHERE Key <> 'Current'");
+}
+
+/// The shown dialog with that title, or none.
+QMX::UI::ConfirmDialogUI* DialogTitled(QMX::App::GameSession& game, const std::string& title)
+{
+    for (auto* dialog : game.Scenes().FindObjectsOfType<QMX::UI::ConfirmDialogUI>())
+        if (dialog->Object().ActiveInHierarchy() && dialog->GetParts().TitleLabel->GetText() == title) return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(UndecodableSave, IsKeptAsideTheNewestBackupThatReadsOrANewGameLoadsAndTheDialogSaysSo)
+{
+    // A game played over two starts: the second start kept the first's save as a backup.
+    TempDir base;
+    AcceptTerms(base.Path());
+    std::string key, gameId;
+    for (int start = 0; start < 2; ++start) {
+        QMX::App::GameSession game({.DataDir = base.Path()});
+        ASSERT_TRUE(StartAndWaitUntilPlayable(game));
+        key = game.Project().Get<P::SqlitePersistenceSystem>().SigningKey();
+        gameId = *game.Project().Get<P::IPersistenceSystem>().SaveData()->MetaData->GameId;
+        game.Quit();
+    }
+
+    const auto kinds = qmxtest::UndecodableSaves();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        for (const bool withBackup : {true, false}) {
+            SCOPED_TRACE(std::string(kinds[i].what) + (withBackup ? ", with a backup" : ", no backup"));
+            TempDir data;
+            std::filesystem::copy(base.Path(), data.Path(),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+            if (!withBackup) DropBackups(data.Path());
+            P::SaveWrapper save = apptest::ReadCurrentSave(data.Path());
+            const std::vector<std::uint8_t> damaged = kinds[i].make(save, key);
+            WriteRow(data.Path(), "Current", damaged);
+            std::vector<std::string> before = AllKeys(data.Path());
+            std::erase(before, "Current");
+            std::map<std::string, std::vector<std::uint8_t>> kept;
+            for (const std::string& k : before)
+                kept[k] = RowBytes(data.Path(), k);
+
+            {
+                QMX::App::GameSession game({.DataDir = data.Path()});
+                ASSERT_TRUE(StartAndWaitUntilPlayable(game)) << "the map is reached";
+                const P::PrepareFallbacks fallbacks =
+                    game.Project().Get<P::IPersistenceSystem>().FallbacksOfLastPrepare();
+                EXPECT_EQ(fallbacks.RestoredBackupKey.empty(), !withBackup) << fallbacks.RestoredBackupKey;
+                const std::string playing = *game.Project().Get<P::IPersistenceSystem>().SaveData()->MetaData->GameId;
+                EXPECT_EQ(playing == gameId, withBackup) << "the backup's game, or a new one";
+                // The player reads it over the map, in the game's own words (the running game's texts), and
+                // closes it.
+                const std::string title = QMX::UI::Translator::Get(QMX::UI::Translations::SaveUnreadableTitle);
+                QMX::UI::ConfirmDialogUI* dialog = nullptr;
+                ASSERT_TRUE(RunUntil(
+                    game, [&] { return (dialog = DialogTitled(game, title)) != nullptr; }, 30))
+                    << "the dialog is shown";
+                EXPECT_EQ(dialog->GetParts().TextLabel->GetText(),
+                          QMX::UI::Translator::Get(withBackup ? QMX::UI::Translations::SaveUnreadableBackupText
+                                                              : QMX::UI::Translations::SaveUnreadableNewGameText));
+                // A window takes taps once it has popped in and nothing covers it (a first start's device check
+                // does for a few seconds), as a person waits to read it.
+                ASSERT_TRUE(RunUntil(
+                    game, [&] { return apptest::CoversGone(game); }, 30));
+                const auto shown = std::chrono::steady_clock::now();
+                RunUntil(game,
+                         [&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(800); });
+                game.Project().Get<engine::Input>().SetMousePresent(true);
+                engine::InputInjector pointer(game.Project().Get<engine::Input>());
+                ASSERT_TRUE(apptest::TapUi(game, pointer, dialog->GetParts().ConfirmButton->Object()));
+                EXPECT_TRUE(RunUntil(
+                    game, [&] { return DialogTitled(game, title) == nullptr; }, 10))
+                    << "its button closes it";
+                game.Quit();
+            }
+            // The damaged save is kept as it was, nothing else went, and the save that now stands reads.
+            std::vector<std::string> damagedKeys;
+            for (const std::string& k : AllKeys(data.Path()))
+                if (k.starts_with("Damaged/")) damagedKeys.push_back(k);
+            ASSERT_EQ(damagedKeys.size(), 1u);
+            EXPECT_EQ(RowBytes(data.Path(), damagedKeys.front()), damaged);
+            for (const auto& [k, bytes] : kept)
+                EXPECT_EQ(RowBytes(data.Path(), k), bytes) << k << " is kept";
+            const P::SaveWrapper after = apptest::ReadCurrentSave(data.Path());
+            EXPECT_EQ(*after.MetaData->GameId == gameId, withBackup);
+        }
     }
 }

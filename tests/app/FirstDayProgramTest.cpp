@@ -5,19 +5,27 @@
 // and a booster bought with them, an advert watched for a boost, a fortune teller's draw, goods a car brought to the
 // headquarters unloaded in the regional warehouse, a car left on the road and the quit question; then, an hour later
 // by the backend's clock, a second start that brings it all back and catches up the extractor's work and the car's
-// trip. Each milestone is pictured, and no text on it may be cut short.
+// trip. It plays in a window drawn with OpenGL every frame, as ./play draws (llvmpipe without a GPU; SDL's
+// software renderer where there is no OpenGL). Each milestone is pictured and passes the milestones' checks: no
+// text cut short, and the texts of the window that popped in as sharp as the glyphs made for their size.
+// The day is played in English, the system's language on the first start; every other language is switched
+// through by the languages' program test, whose first lesson and settings must read in each.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FirstDaySteps.hpp"
 #include "FirstLessons.hpp"
+#include "Languages.hpp"
 #include "MovableBackend.hpp"
 #include "OrderRounds.hpp"
 #include "ProgramRunner.hpp"
@@ -29,10 +37,12 @@
 #include "backend/BackendService.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "guidance/tasks/PlayerGuidanceSystem.hpp"
+#include "guidance/taskviews/PlayerTaskViews.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/production/ProductExtractor.hpp"
+#include "support/OffscreenVideo.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
@@ -47,9 +57,14 @@ const std::string Beetroot = "Beetroot";
 
 } // namespace
 
-TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterThatCatchesUp)
+class FirstDayProgram : public ::testing::TestWithParam<std::string>
+{};
+
+TEST_P(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterThatCatchesUp)
 {
-    const apptest::KeepLessons keep; // the lessons are what this test plays
+    const apptest::KeepLessons keep;     // the lessons are what this test plays
+    const qmxtest::OffscreenVideo video; // the game's window on SDL's offscreen display, first made, last gone
+    const apptest::SystemLocale language(apptest::SystemLocale::Of(GetParam()));
     TempDir data, pictures, backendData;
     // The game's backend, whose clock the player's hour away moves on.
     auto away = std::make_shared<std::atomic<int64_t>>(0);
@@ -59,20 +74,31 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
         QMX::App::GameSessionOptions{.DataDir = data.Path(),
                                      .BackendUrl = service->BaseUrl(),
                                      .LocalStoreSecret = service->Options().LocalStoreSecret,
-                                     .Pictures = true,
                                      .Window = true});
     QMX::App::GameSession& game = *session;
     game.Start();
     apptest::WindowPlayer player(game);
+    std::cout << "[first day] drawn by the " << player.Renderer() << " renderer\n";
 
     // The terms, then the strategic map.
     ASSERT_NO_FATAL_FAILURE(apptest::StartNewGame(player));
+    ASSERT_EQ(game.Project().Get<engine::Localization>().CurrentLocale(), GetParam()) << "the system's language";
     apptest::Milestone(player, pictures.Path(), "first-day-1-strategic-map");
     auto* hud = player.Find<QMX::Hud::HUDViewController>();
     ASSERT_NE(hud, nullptr);
 
     // The first lessons: the map, the region, the extractor and its collection, the car, the main city's order.
     apptest::TutorialGuide guide(player, pictures.Path());
+    // The windows the lessons open are milestones too, the first time each shows.
+    std::set<std::string> looked;
+    guide.BeforeConfirming([&](const std::string& window) {
+        static const std::map<std::string, std::string> milestones{
+            {"ConfirmDialog", "first-day-region-activation"},
+            {"UnlockDisplayWindow", "first-day-level-unlocks"},
+            {"DropStashOpenWindow", "first-day-lesson-reward-box"}};
+        if (const auto it = milestones.find(window); it != milestones.end() && looked.insert(window).second)
+            apptest::Milestone(player, pictures.Path(), it->second);
+    });
     ASSERT_NO_FATAL_FAILURE(apptest::PlayTheFirstLessons(player, *hud, guide));
     apptest::Milestone(player, pictures.Path(), "first-day-2-first-order");
     QMX::World::StrategicRegion* first = apptest::RegionOf(player, FirstRegion);
@@ -91,6 +117,21 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     // The task board.
     ASSERT_NO_FATAL_FAILURE(apptest::ClaimTheFirstFinishedTask(player, *hud, *built.Extractor, Beetroot));
     apptest::Milestone(player, pictures.Path(), "first-day-4-task-board");
+    {
+        // The wheel turned over the task panel is the panel's: the map behind it stays as it is; beside the panel
+        // it zooms.
+        const std::vector<QMX::Guidance::PlayerTaskUI*> cards = apptest::TaskCards(player);
+        ASSERT_FALSE(cards.empty()) << "the panel shows its cards";
+        player.Settle();
+        const double zoom = player.Zoom();
+        player.MoveTo(apptest::WindowPlayer::Middle(cards.front()->Object()));
+        player.Frames(2);
+        player.Wheel(2);
+        player.Settle();
+        EXPECT_EQ(player.Zoom(), zoom) << "the wheel over the task panel zooms the map behind it";
+        player.WheelBy(1, "beside the task panel");
+        player.WheelBy(-1, "beside the task panel");
+    }
     ASSERT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 
     // What else the map offers on the first day: a reward box, diamonds bought and spent, an advert for a boost and
@@ -122,7 +163,7 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     for (const auto& task : apptest::MainScene(player).Get<QMX::Guidance::IPlayerGuidanceSystem>().CurrentTasks())
         board.push_back(task->TaskDefinition().TaskId());
     ASSERT_NO_FATAL_FAILURE(apptest::ClearTheMap(player, *hud));
-    ASSERT_NO_FATAL_FAILURE(apptest::QuitByTheQuestion(player, *hud));
+    ASSERT_NO_FATAL_FAILURE(apptest::QuitByTheQuestion(player, *hud, pictures.Path()));
     session.reset(); // one game per process
     const apptest::SavedRegion whenLeaving = apptest::ReadSavedRegion(data.Path(), extractorId, Beetroot);
     ASSERT_GE(whenLeaving.ExtractorBuffered, 0) << "the quit save holds the extractor";
@@ -157,3 +198,7 @@ TEST(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLaterTh
     EXPECT_EQ(savedBoard, board) << "and the task board in its order";
     service.reset();
 }
+
+// A whole day drawn by llvmpipe takes minutes: one language keeps the suite's time in bounds.
+INSTANTIATE_TEST_SUITE_P(, FirstDayProgram, ::testing::Values(std::string("en")),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

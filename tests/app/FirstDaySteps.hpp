@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FirstLessons.hpp"
+#include "Milestones.hpp"
 #include "PhysicsMinigameHands.hpp"
 #include "ProgramRunner.hpp"
 #include "WindowPlayer.hpp"
@@ -26,6 +27,7 @@
 #include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -68,15 +70,6 @@ inline void ClearTheMap(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
         ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("Close", "SpecialOfferShowcaseWindow"); }, 10))
             << "the showcase closes";
     }
-}
-
-/// A picture of a milestone (for the README when QMX_FIRST_HOUR_PICTURES names a folder), on which no text may
-/// be cut short.
-inline void Milestone(WindowPlayer& player, const std::filesystem::path& pictures, const std::string& name)
-{
-    player.Frames(20);
-    EXPECT_TRUE(Pictured(player.Picture(pictures, name))) << name << " shows more than a blank screen";
-    EXPECT_EQ(player.CutTexts(), std::vector<std::string>{}) << "texts cut short in " << name;
 }
 
 /// The task cards the map's panel shows, in list order.
@@ -307,7 +300,22 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
     ASSERT_TRUE(player.TapSettledUnder("Buy", "PremiumStoreView"));
     ASSERT_TRUE(player.RunUntil([&] { return packages() == 5; }, 10)) << "the diamond packs' five packages";
     player.Wait(400);
+    Milestone(player, pictures, "first-day-package-selection");
     ASSERT_TRUE(player.TapUi(player.ShownUnder("Cards", "PackageSelection")->Child(1))) << "the pack of 500";
+    ASSERT_TRUE(player.TapSettledUnder("Buy", "PackageSelection"));
+    ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Confirm", "ConfirmDialog") != nullptr; }, 20))
+        << "the app store's own window";
+    Milestone(player, pictures, "first-day-app-store");
+    // A second thought: cancelled in the app store's window, the purchase says so and buys nothing.
+    const auto indicatorSays = [&] {
+        engine::SceneObject* label = player.ShownUnder("Label", "PremiumPurchaseProcessingIndicator");
+        return label ? label->GetComponent<engine::Text>()->GetText() : std::string("<no message>");
+    };
+    ASSERT_TRUE(player.TapSettledUnder("Cancel", "ConfirmDialog")) << "the app store's own window: Cancel";
+    EXPECT_TRUE(player.RunUntil([&] { return indicatorSays() == "The payment was cancelled"; }, 10))
+        << "the cancelled purchase is told: " << indicatorSays();
+    ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
+    EXPECT_EQ(shop.Diamonds(), balance) << "and buys nothing";
     ASSERT_TRUE(player.TapSettledUnder("Buy", "PackageSelection"));
     ASSERT_TRUE(player.TapSettledUnder("Confirm", "ConfirmDialog")) << "the app store's own window: Buy";
     balance += 500;
@@ -382,7 +390,9 @@ inline void WatchAnAdvertForTheSpeedBoost(WindowPlayer& player, QMX::Hud::HUDVie
         engine::SceneObject* o = player.ShownUnder("Countdown", "HouseAdvert");
         return o ? o->GetComponent<engine::Text>()->GetText() : std::string();
     };
-    ASSERT_TRUE(player.RunUntil([&] { return countdown() == "Reward earned! Close the advert to collect it."; }, 20))
+    const std::string rewarded =
+        player.Game().Project().Get<engine::Localization>().Get("QMXLang", "HouseAdvertRewarded");
+    ASSERT_TRUE(player.RunUntil([&] { return countdown() == rewarded; }, 20))
         << "the advert counts down to its reward: " << countdown();
     Milestone(player, pictures, "first-day-advert");
     ASSERT_TRUE(player.TapSettledUnder("Close", "HouseAdvert", 5));
@@ -489,7 +499,7 @@ inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewControll
     const Haul hand = [&](engine::Vec2 from, engine::Vec2 to) { player.Drag(from, to, 40, 20, 60, 90); };
     std::string lastHeader;
     ASSERT_TRUE(UnloadToTheEnd(player.Game(), *warehouse, hand, lastHeader));
-    EXPECT_EQ(lastHeader, "You did it!");
+    EXPECT_EQ(lastHeader, player.Game().Project().Get<engine::Localization>().Get("QMXLang", "MiniGameYouDidIt"));
     EXPECT_EQ(stored() - storedBefore, onTheStack) << "every crate's goods are in the region's storage";
     EXPECT_EQ(units(), arrived) << "and out of the buffer";
     ASSERT_TRUE(ToTheMap(player, hud)) << "the map is back";
@@ -508,11 +518,17 @@ inline void UnloadInTheWarehouse(WindowPlayer& player, QMX::Hud::HUDViewControll
     ASSERT_TRUE(ToTheMap(player, hud));
 }
 
-/// Escape on the map asks whether to quit; confirming saves and ends the run.
-inline void QuitByTheQuestion(WindowPlayer& player, QMX::Hud::HUDViewController& hud)
+/// Escape on the map asks whether to quit (pictured into `pictures`, if given); confirming saves and ends the run.
+inline void QuitByTheQuestion(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
+                              const std::filesystem::path& pictures = {})
 {
     ASSERT_TRUE(ToTheMap(player, hud));
     player.Back();
+    if (!pictures.empty()) {
+        ASSERT_TRUE(player.RunUntil([&] { return player.Shown("ConfirmDialog/Panel/Confirm") != nullptr; }, 10))
+            << "Escape on the map asks whether to quit";
+        Milestone(player, pictures, "first-day-quit-question");
+    }
     ASSERT_TRUE(player.Tap("ConfirmDialog/Panel/Confirm", 10)) << "Escape on the map asks whether to quit";
     player.Frames(10);
     EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());

@@ -10,6 +10,7 @@
 #include "ProgramRunner.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Scene.hpp"
@@ -145,8 +146,9 @@ inline ::testing::AssertionResult PlayThePressThrough(QMX::App::GameSession& gam
         return ::testing::AssertionFailure() << "a tap on the press crushed nothing";
     collected = press->CollectedAmount();
     // A moment after the last share the press has risen: done, and the minigame ends a second later.
+    const std::string done = game.Project().Get<engine::Localization>().Get("QMXLang", "MiniGameYouDidIt");
     if (!RunUntil(
-            game, [&] { return !alive || press->SceneController()->HeaderText() == "You did it!"; }, 10) ||
+            game, [&] { return !alive || press->SceneController()->HeaderText() == done; }, 10) ||
         !alive)
         return ::testing::AssertionFailure() << "the press did not say it was done";
     if (!MinigameEnds(game)) return ::testing::AssertionFailure() << "the press did not end after its last crate";

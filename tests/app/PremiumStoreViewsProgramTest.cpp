@@ -592,7 +592,17 @@ TEST(PremiumStoreViewsProgram, TheActiveManagersOfferOpensFromItsNotification)
     engine::SceneObject* page = pageOf(window->HoveredOfferId());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(pageOf(ActiveManagerPack), nullptr) << "the showcase pages to the active manager's offer too";
-    ASSERT_TRUE(s.Tap(*page->FindChild("Close"))) << "the close button of the page in the middle";
+    // A store refresh lays the pages out anew: the player taps the close button the page shows now.
+    const auto close = [&](const std::string& offerId) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            s.Wait(400);
+            engine::SceneObject* shown = pageOf(offerId);
+            engine::SceneObject* button = shown ? shown->FindChild("Close") : nullptr;
+            if (button && apptest::TapUi(*s.game, *s.pointer, *button)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(close(window->HoveredOfferId())) << "the close button of the page in the middle";
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return !s.game->Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 10));
 
@@ -625,7 +635,7 @@ TEST(PremiumStoreViewsProgram, TheActiveManagersOfferOpensFromItsNotification)
     EXPECT_FALSE(page->FindChild("Sticker")->ActiveSelf()) << "an offer without a sticker shows no empty one";
     EXPECT_EQ(page->GetComponentsInChildren<Premium::PremiumContentItemDisplayUI>().size(), 2u)
         << "the boost button and the stronger tap boost";
-    ASSERT_TRUE(s.Tap(*page->FindChild("Close")));
+    ASSERT_TRUE(close(ActiveManagerPack));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return !s.game->Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 10))
         << "closed";

@@ -16,6 +16,7 @@
 #include "SessionSteps.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/HudSignals.hpp"
+#include "core/contracts/Premium.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/time/ITimeSystem.hpp"
@@ -23,6 +24,7 @@
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
 #include "economy/progress/IProgressSystem.hpp"
+#include "economy/rewards/RewardKinds.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
@@ -35,6 +37,8 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
 #include "mapobjects/production/Upgradable.hpp"
+#include "premium/views/SpecialOfferPanels.hpp"
+#include "premium/views/SpecialOfferShowcase.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/World.hpp"
@@ -116,6 +120,11 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     EXPECT_EQ(box, stashes.UnopenedDropStashes().front());
     const double moneyBefore =
         scene.Get<Economy::ICurrencyInformation>().GetAbsoluteValue(Core::CurrencyType::Money, -1);
+    auto& shop = scene.Get<Core::IPremiumShopSystem>();
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return shop.Diamonds().has_value(); }, 20))
+        << "the account's balance";
+    const int64_t diamondsBefore = *shop.Diamonds();
     ASSERT_TRUE(tapUnder("Button", "DropStashItem"));
     ASSERT_TRUE(RunUntil(game, [&] { return FindActiveUnder(game, "Confirm", "DropStashOpenWindow") != nullptr; }));
     EXPECT_TRUE(fired(QMX::Core::TutorialTrigger::DropStashWindowOpened));
@@ -130,6 +139,18 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     EXPECT_TRUE(box->IsOpened()) << "claim opens the box in the box queue";
     EXPECT_GT(scene.Get<Economy::ICurrencyInformation>().GetAbsoluteValue(Core::CurrencyType::Money, -1), moneyBefore)
         << "its money is paid";
+    // Its diamonds are the backend's to pay, for the region and level the box names: the balance it answers rises.
+    int64_t boxDiamonds = 0;
+    for (const Economy::RewardPtr& item : box->Items())
+        if (const auto* diamonds = dynamic_cast<const Economy::PremiumCurrencyReward*>(item.get())) {
+            EXPECT_EQ(diamonds->Claim().rfind("1591/", 0), 0u) << diamonds->Claim();
+            boxDiamonds += static_cast<int64_t>(diamonds->Amount());
+        }
+    EXPECT_GT(boxDiamonds, 0) << "a level's box holds diamonds";
+    EXPECT_TRUE(RunUntil(
+        game, [&] { return shop.Diamonds() == diamondsBefore + boxDiamonds; }, 20))
+        << "the backend pays the level's box: " << diamondsBefore << " + " << boxDiamonds << " is not "
+        << shop.Diamonds().value_or(-1);
     EXPECT_FALSE(FindActiveUnder(game, "Panel", "DropStashOpenWindow"));
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
 
@@ -173,8 +194,31 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
             std::string("effectadd ") + property + " Percentage 0.1 3600");
         ASSERT_TRUE(added.Ok) << added.Message;
     }
-    ASSERT_TRUE(tapUnder("TimedStatusExpand", "MapView"));
-    EXPECT_FALSE(game.Scenes().FindObjectOfType<Hud::StatusDisplayExpander>()->IsExpanded());
+    // A quarter of an hour played reveals the starter pack, whose showcase pops up over the map: the player closes
+    // it on the page it shows.
+    for (int close = 0; close < 3; ++close) {
+        auto* showcase = game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>();
+        if (!showcase) break;
+        engine::SceneObject* button = nullptr;
+        for (engine::SceneObject& page : showcase->GetParts().ContentHost->Children())
+            if (auto* id = page.GetComponent<Premium::SpecialOfferIdUI>();
+                id && id->OfferId == showcase->HoveredOfferId())
+                button = page.FindChild("Close");
+        ASSERT_NE(button, nullptr) << "the showcase's page has its close button";
+        apptest::TapUi(game, pointer, *button);
+        RunUntil(
+            game, [&] { return !game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 5);
+    }
+    // The strip grows with each status that comes; a tap that landed while it moved did nothing, and a player taps
+    // the arrow again.
+    auto* expander = game.Scenes().FindObjectOfType<Hud::StatusDisplayExpander>();
+    ASSERT_NE(expander, nullptr);
+    for (int tap = 0; tap < 3 && expander->IsExpanded(); ++tap) {
+        ASSERT_TRUE(tapUnder("TimedStatusExpand", "MapView"));
+        RunUntil(
+            game, [&] { return !expander->IsExpanded(); }, 2);
+    }
+    EXPECT_FALSE(expander->IsExpanded());
     ASSERT_TRUE(tapUnder("GarageButton", "MapView"));
     ASSERT_TRUE(tapUnder("Toggle", "GarageWindow"));
     EXPECT_NE(FindActiveUnder(game, "Planes", "GarageWindow"), nullptr);

@@ -223,7 +223,11 @@ inline std::vector<std::string> CutTextsNow(QMX::App::GameSession& game)
             std::string path = text->Object().Name();
             for (const engine::SceneObject* o = text->Object().Parent(); o; o = o->Parent())
                 path = o->Name() + "/" + path;
-            cut.push_back(path + " \"" + text->GetText() + "\"");
+            cut.push_back(
+                path + " \"" + text->GetText() + "\" (" + std::to_string(text->LastLayout().VisibleLines) + " of " +
+                std::to_string(text->LastLayout().Lines) + " lines in " +
+                std::to_string(static_cast<int>(text->GetComponent<engine::RectTransform>()->GetRect().Width)) +
+                " wide)");
         }
     return cut;
 }

@@ -80,6 +80,8 @@ public:
     void WhileWaiting(std::function<void(const QMX::Guidance::TutorialPart& part)> watch) { watch_ = std::move(watch); }
     /// The region the player picks where a lesson leaves the choice to them.
     void ChooseRegion(int32_t regionId) { region_ = regionId; }
+    /// Looks at a window that popped in (named by its object) before the player confirms it.
+    void BeforeConfirming(std::function<void(const std::string& window)> look) { beforeConfirming_ = std::move(look); }
 
     /// What the player tapped to play a part: the name of the pointer's target, "cut out" and the element's
     /// name, or "region" for the region it chose.
@@ -137,6 +139,8 @@ public:
     {
         for (const char* window : {"DropStashOpenWindow", "UnlockDisplayWindow"})
             if (engine::SceneObject* confirm = player_.ShownUnder("Confirm", window)) {
+                if (beforeConfirming_) beforeConfirming_(window);
+                if (!(confirm = player_.ShownUnder("Confirm", window))) return true;
                 Say(std::string("confirms the ") + window, WindowPlayer::Middle(*confirm));
                 player_.TapUi(*confirm);
                 player_.Frames(30);
@@ -384,7 +388,9 @@ private:
     void ConfirmIfAsked()
     {
         player_.Frames(10);
-        if (player_.Shown("ConfirmDialog/Panel/Confirm")) player_.Tap("ConfirmDialog/Panel/Confirm", 2);
+        if (!player_.Shown("ConfirmDialog/Panel/Confirm")) return;
+        if (beforeConfirming_) beforeConfirming_("ConfirmDialog");
+        player_.Tap("ConfirmDialog/Panel/Confirm", 2);
     }
 
     bool Expect(bool movedOn, const Step& step, const std::string& what)
@@ -399,6 +405,7 @@ private:
     std::filesystem::path pictures_;
     Special special_;
     std::function<void(const QMX::Guidance::TutorialPart& part)> watch_;
+    std::function<void(const std::string& window)> beforeConfirming_;
     std::optional<int32_t> region_;
     std::set<std::string> pictured_;
     std::vector<Tapped> taps_;

@@ -23,6 +23,7 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/geometry/extensions/Extensions.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -126,11 +127,15 @@ public:
     void TypeInConsole(const std::string& line)
     {
         Press(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
-        SDL_Event text{};
-        text.type = SDL_TEXTINPUT;
-        text.text.windowID = WindowId();
-        std::snprintf(text.text.text, sizeof text.text.text, "%s", line.c_str());
-        Push(text);
+        // An event holds 31 bytes of text: a longer line comes as several, as typing does.
+        for (std::size_t at = 0; at < line.size(); at += SDL_TEXTINPUTEVENT_TEXT_SIZE - 1) {
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.windowID = WindowId();
+            std::snprintf(text.text.text, sizeof text.text.text, "%s",
+                          line.substr(at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1).c_str());
+            Push(text);
+        }
         Frames(3);
         Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
         Press(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
@@ -200,6 +205,13 @@ public:
     }
 
     bool HasWindow() const { return Window() != nullptr; }
+    /// The name of the renderer that draws the window ("opengl", "software"), empty without one.
+    std::string Renderer() const
+    {
+        SDL_Renderer* renderer = Window() ? SDL_GetRenderer(Window()) : nullptr;
+        SDL_RendererInfo info{};
+        return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
+    }
     QMX::App::GameSession& Game() { return game_; }
 
     static engine::Vec2 Middle(engine::SceneObject& o)
@@ -348,10 +360,12 @@ public:
         return text ? text->GetText() : std::string("<" + name + " not shown>");
     }
     /// Writes what the screen shows, as `--screenshot` does, into `folder`; a copy goes to the folder that
-    /// QMX_FIRST_HOUR_PICTURES names, if any (the README's pictures come from there).
+    /// QMX_FIRST_HOUR_PICTURES names, if any (the README's pictures come from there). A picture of the game in
+    /// another language than English has the language's code after its name.
     std::filesystem::path Picture(const std::filesystem::path& folder, const std::string& name)
     {
-        const std::filesystem::path file = folder / (name + ".png");
+        const std::string& locale = game_.Project().Get<engine::Localization>().CurrentLocale();
+        const std::filesystem::path file = folder / (name + (locale == "en" ? "" : "-" + locale) + ".png");
         game_.SaveScreenshot(file);
         if (const char* keep = std::getenv("QMX_FIRST_HOUR_PICTURES"))
             std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),

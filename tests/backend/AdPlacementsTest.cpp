@@ -227,6 +227,9 @@ TEST(AdPlacementFiles, BadFilesAreRefusedWithTheirReason)
         {R"({"AppId": "1", "Placements": [{"PlacementId": "A", "PlacementName": "N", "ResetMinutes": 5},
              {"PlacementId": "A", "PlacementName": "M", "ResetMinutes": 5}]})",
          "unique"},
+        {R"({"AppId": "1", "Placements": [{"PlacementId": "A", "PlacementName": "N", "ResetMinutes": 5,
+             "MinViewSeconds": -1}]})",
+         "MinViewSeconds"},
     };
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
@@ -239,6 +242,29 @@ TEST(AdPlacementFiles, BadFilesAreRefusedWithTheirReason)
     }
     std::filesystem::remove(file);
     EXPECT_EQ(LoadAdPlacements(DefaultAdPlacementsPath()).Placements.size(), 2u) << "the shipped file reads";
+}
+
+// The shipped rewarded placement's adverts play 5 s: a reward booked sooner after the view's start was never
+// watched, and refusing it leaves the view open for the booking that comes when the advert has played.
+TEST_F(BackendFixture, AShippedAdvertIsRewardedOnlyOnceItHadTimeToPlay)
+{
+    auto [id, ticket] = Login("quick-watcher");
+    const nlohmann::json placement{{"PlacementId", "7A3C2F11D0E94B6A"}, {"RewardId", "5F0B8E2A19C74D33"}};
+    nlohmann::json start = placement;
+    start["Activity"] = 2;
+    ASSERT_EQ(Post("/Client/ReportAdActivity", start, ticket).Status, 200);
+    for (int64_t later : {0, 1000, 3999}) {
+        *now += later;
+        Reply early = Post("/Client/RewardAdActivity", placement, ticket);
+        EXPECT_EQ(early.Status, 400) << later;
+        EXPECT_NE(early.Body.value("errorMessage", std::string{}).find("after its start"), std::string::npos)
+            << early.Body.dump();
+        *now -= later;
+    }
+    *now += 5000;
+    Reply watched = Post("/Client/RewardAdActivity", placement, ticket);
+    EXPECT_EQ(watched.Status, 200) << watched.Body.dump();
+    EXPECT_EQ(watched.Data()["PlacementViewsRemaining"], 11);
 }
 
 } // namespace

@@ -86,16 +86,15 @@ protected:
         return Post("/Client/GetUserInventory", json::object(), ticket).Data();
     }
 
-    /// Buys the diamond pack for money, consumes it and takes its 2600 diamonds, as the game does.
+    /// Buys the diamond pack for money and consumes it, which credits its 2600 diamonds, as the game does.
     void BuyDiamonds(const std::string& ticket, const std::string& transaction)
     {
         auto bought = Confirm(ticket, DiamondPack, transaction);
         ASSERT_EQ(bought.Status, 200) << bought.Body.dump();
         std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
-        ASSERT_EQ(Consume(ticket, instance, NextId()).Status, 200);
-        auto granted =
-            Grant(ticket, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
-        ASSERT_EQ(granted.Status, 200) << granted.Body.dump();
+        auto consumed = Consume(ticket, instance, NextId());
+        ASSERT_EQ(consumed.Status, 200) << consumed.Body.dump();
+        ASSERT_EQ(consumed.Data()["DiamondsGranted"], 2600);
     }
 };
 
@@ -163,8 +162,13 @@ TEST_F(Economy, GrantsAreOnlyWhatTheServerCanVouchFor)
         int Status;
     };
     for (const Case& c : {
-             Case{"a reward within its cap", {{"Amount", 5}, {"Reason", "RegionLevelUpBox"}}, 200},
-             Case{"a reward above its cap", {{"Amount", 501}, {"Reason", "RegionLevelUpBox"}}, 403},
+             Case{"a reward its earning holds",
+                  {{"Amount", 5}, {"Reason", "RegionLevelUpBox"}, {"Claim", "1591/7"}},
+                  200},
+             Case{"a reward above what its earning holds",
+                  {{"Amount", 501}, {"Reason", "RegionLevelUpBox"}, {"Claim", "1591/8"}},
+                  403},
+             Case{"a reward that names no earning", {{"Amount", 5}, {"Reason", "RegionLevelUpBox"}}, 400},
              Case{"a cheat", {{"Amount", 5}, {"Reason", "DevCheat"}}, 403},
              Case{"an unknown reason", {{"Amount", 5}, {"Reason", "BecauseISaySo"}}, 400},
              Case{"a pack that was never bought",
@@ -176,23 +180,29 @@ TEST_F(Economy, GrantsAreOnlyWhatTheServerCanVouchFor)
     }
     EXPECT_EQ(Balance(ticket), 5);
 
-    // The day's cap of a reward holds across grants, and a new day opens it again.
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(Grant(ticket, {{"Amount", 100}, {"Reason", "DailyBox"}}).Status, 200) << i;
-    EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "DailyBox"}}).Status, 403);
+    // The day's cap of a reward holds across grants of different earnings, and a new day opens it again.
+    auto orderBox = [&](int n) {
+        return Grant(ticket, {{"Amount", 8}, {"Reason", "StandardOrderBox"}, {"Claim", "box-" + std::to_string(n)}})
+            .Status;
+    };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(orderBox(i), 200) << i;
+    EXPECT_EQ(orderBox(7), 403);
     *now += 25LL * 3600 * 1000;
     ticket = Login("granted").second; // the ticket lasts an hour
-    EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "DailyBox"}}).Status, 200);
+    EXPECT_EQ(orderBox(8), 200);
 
     // A refund gives back one spend, once, and no more than it.
     ASSERT_EQ(Spend(ticket, 30, "spend-1").Status, 200);
     EXPECT_EQ(Grant(ticket, {{"Amount", 31}, {"Reason", "RefundPurchasable"}, {"RefundOf", "spend-1"}}).Status, 403);
     EXPECT_EQ(Grant(ticket, {{"Amount", 30}, {"Reason", "RefundPurchasable"}, {"RefundOf", "spend-1"}}).Status, 200);
     EXPECT_EQ(Grant(ticket, {{"Amount", 30}, {"Reason", "RefundPurchasable"}, {"RefundOf", "spend-1"}}).Status, 403);
-    EXPECT_EQ(Balance(ticket), 1006);
+    EXPECT_EQ(Balance(ticket), 5 + 7 * 8 + 8);
 }
 
-TEST_F(Economy, ABoughtPackGrantsItsDiamondsOnceAfterItIsConsumed)
+// Consuming a bought pack credits its diamonds in the same step, so no crash of the game between the two can lose
+// them; a grant the game would ask for on top of that is refused, before and after.
+TEST_F(Economy, ABoughtPackCreditsItsDiamondsOnceAsItIsConsumed)
 {
     auto [id, ticket] = Login("pack-buyer");
     auto bought = Confirm(ticket, DiamondPack, "tx-1");
@@ -201,26 +211,28 @@ TEST_F(Economy, ABoughtPackGrantsItsDiamondsOnceAfterItIsConsumed)
     EXPECT_EQ(bought.Data()["Items"][0]["UnitCurrency"], "RM");
     auto early = Grant(ticket, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}});
     EXPECT_EQ(early.Status, 403) << "not before the package is consumed";
-    ASSERT_EQ(Consume(ticket, instance, "consume-1").Status, 200);
-    EXPECT_EQ(Consume(ticket, instance, "consume-1").Status, 200) << "a repeat of the same request";
+    EXPECT_EQ(Balance(ticket), 0);
+    auto consumed = Consume(ticket, instance, "consume-1");
+    ASSERT_EQ(consumed.Status, 200) << consumed.Body.dump();
+    EXPECT_EQ(consumed.Data()["DiamondsGranted"], 2600);
+    EXPECT_EQ(consumed.Data()["Balance"], 2600);
+    EXPECT_EQ(Balance(ticket), 2600) << "credited with the consumption";
+    EXPECT_EQ(Consume(ticket, instance, "consume-1").Body, consumed.Body) << "a repeat of the same request";
     EXPECT_EQ(Consume(ticket, instance, "consume-2").Body["errorCode"], 1069) << "a second consumption";
-    EXPECT_EQ(
-        Grant(ticket, {{"Amount", 2601}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
-        403);
-    auto first = Grant(ticket, {{"Amount", 2600},
-                                {"Reason", "PurchasedDiamondPack"},
-                                {"ItemInstanceId", instance},
-                                {"ClientRequestId", "grant-pack"}});
-    ASSERT_EQ(first.Status, 200);
-    auto repeat = Grant(ticket, {{"Amount", 2600},
-                                 {"Reason", "PurchasedDiamondPack"},
-                                 {"ItemInstanceId", instance},
-                                 {"ClientRequestId", "grant-pack"}});
-    EXPECT_EQ(repeat.Body, first.Body) << "a retried grant answers the first reply";
-    EXPECT_EQ(Grant(ticket, {{"Amount", 1}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
-              403)
-        << "the pack's diamonds are used up";
+    for (int amount : {1, 2600})
+        EXPECT_EQ(Grant(ticket, {{"Amount", amount}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
+                      .Status,
+                  403)
+            << "the pack's diamonds are used up: " << amount;
     EXPECT_EQ(Balance(ticket), 2600);
+
+    // A consumption whose reply is lost is asked again under its request id: credited once.
+    auto second = Confirm(ticket, DiamondPack, "tx-2");
+    std::string other = second.Data()["Items"][0]["ItemInstanceId"];
+    service->Faults().Script("Client/ConsumeItem", Fault::LoseReply());
+    EXPECT_EQ(Consume(ticket, other, "consume-3").Status, 0) << "the reply is lost";
+    EXPECT_EQ(Consume(ticket, other, "consume-3").Data()["Balance"], 5200);
+    EXPECT_EQ(Balance(ticket), 5200);
 }
 
 // The flash sale made hot by few diamonds carries 100 bonus diamonds: the server's amount, on the bought item, once
@@ -229,13 +241,14 @@ TEST_F(Economy, AHotOffersBonusIsTheServersOncePerHotCooldown)
 {
     constexpr const char* FlashSale = "qmx_flash_diamonds_1000"; // 1000 diamonds; hot on LowDiamonds: +100
     std::string ticket = Login("hot-buyer").second;
-    // What consuming a bought item lets the player be granted, taken in two grants as the game takes them.
+    // What consuming a bought item credits: the pack's diamonds and the bonus, in the one step.
     auto buy = [&](const std::string& product, const std::string& transaction, const json& trigger) {
         auto bought = Confirm(ticket, product, transaction, "test-store-secret", trigger);
         EXPECT_EQ(bought.Status, 200) << bought.Body.dump();
         const std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
-        EXPECT_EQ(Consume(ticket, instance, NextId()).Status, 200);
-        return instance;
+        auto consumed = Consume(ticket, instance, NextId());
+        EXPECT_EQ(consumed.Status, 200) << consumed.Body.dump();
+        return std::make_pair(instance, consumed.Data().value("DiamondsGranted", -1));
     };
     auto grant = [&](const std::string& instance, int amount) {
         return Grant(ticket, {{"Amount", amount}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
@@ -264,11 +277,10 @@ TEST_F(Economy, AHotOffersBonusIsTheServersOncePerHotCooldown)
             *now += c.hoursLater * 3600 * 1000;
             ticket = Login("hot-buyer").second; // the old ticket has run out
         }
-        const std::string instance = buy(c.product, "tx-hot-" + std::to_string(++transaction), c.trigger);
+        const auto [instance, credited] = buy(c.product, "tx-hot-" + std::to_string(++transaction), c.trigger);
         const int pack = std::string(c.product) == FlashSale ? 1000 : 2600;
-        EXPECT_EQ(grant(instance, pack + (c.bonus ? 100 : 0) + 1), 403) << "never more than the server vouches for";
-        EXPECT_EQ(grant(instance, pack), 200);
-        EXPECT_EQ(grant(instance, 100), c.bonus ? 200 : 403);
+        EXPECT_EQ(credited, pack + (c.bonus ? 100 : 0));
+        EXPECT_EQ(grant(instance, 1), 403) << "never more than the server vouches for";
         balance += pack + (c.bonus ? 100 : 0);
         EXPECT_EQ(Balance(ticket), balance);
     }
@@ -292,6 +304,19 @@ TEST_F(Economy, ReceiptsMustBeSignedAndCountOncePerTransaction)
     EXPECT_EQ(Confirm(ticketB, DiamondPack, "tx-7").Body["errorCode"], 1064) << "another player's receipt";
     EXPECT_EQ(Inventory(ticketA)["Inventory"].size(), 1u);
     EXPECT_TRUE(Inventory(ticketB)["Inventory"].empty());
+
+    // The app store delivers the purchase again after the game consumed it (it quit before telling the store):
+    // the same item, now as consumed, and nothing new.
+    const std::string instance = first.Data()["Items"][0]["ItemInstanceId"];
+    EXPECT_EQ(first.Data()["Items"][0]["RemainingUses"], 1);
+    ASSERT_EQ(Consume(ticketA, instance, NextId()).Status, 200);
+    auto again = Confirm(ticketA, DiamondPack, "tx-7");
+    ASSERT_EQ(again.Status, 200) << again.Body.dump();
+    ASSERT_EQ(again.Data()["Items"].size(), 1u);
+    EXPECT_EQ(again.Data()["Items"][0]["ItemInstanceId"], instance);
+    EXPECT_EQ(again.Data()["Items"][0]["RemainingUses"], 0) << "consumed";
+    EXPECT_TRUE(Inventory(ticketA)["Inventory"].empty());
+    EXPECT_EQ(Balance(ticketA), 2600) << "credited once";
 }
 
 TEST_F(Economy, NoPlayerReachesAnothersItemsOrSpends)
@@ -301,13 +326,10 @@ TEST_F(Economy, NoPlayerReachesAnothersItemsOrSpends)
     auto bought = Confirm(ticketA, DiamondPack, "tx-owner");
     std::string instance = bought.Data()["Items"][0]["ItemInstanceId"];
     EXPECT_EQ(Consume(ticketB, instance, "steal").Body["errorCode"], 1047);
-    ASSERT_EQ(Consume(ticketA, instance, "mine").Status, 200);
+    ASSERT_EQ(Consume(ticketA, instance, "mine").Status, 200); // credits its 2600 diamonds
     EXPECT_EQ(Grant(ticketB, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}})
                   .Body["errorCode"],
               1047);
-    ASSERT_EQ(
-        Grant(ticketA, {{"Amount", 2600}, {"Reason", "PurchasedDiamondPack"}, {"ItemInstanceId", instance}}).Status,
-        200);
     ASSERT_EQ(Spend(ticketA, 40, "a-spend").Status, 200);
     EXPECT_EQ(Grant(ticketB, {{"Amount", 40}, {"Reason", "RefundPurchasable"}, {"RefundOf", "a-spend"}}).Status, 403);
     // The same request id of two players is two requests.

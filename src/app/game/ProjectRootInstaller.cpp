@@ -460,8 +460,9 @@ void ProjectRootInstaller::InstallNotifications(engine::Container& c)
     c.BindSingle<DesktopNotificationServices>([file](engine::Resolver& r) {
         return std::make_unique<DesktopNotificationServices>(Online::MakeDesktopNotifications(
             r.Get<engine::AssetStore>(), r.Get<engine::Localization>(), r.Get<engine::SignalBus>(),
-            r.Get<Online::IServerConfig>(), r.Get<engine::ConsoleRegistry>(), r.Get<engine::IDeviceClock>(),
-            Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
+            r.Get<Online::IServerConfig>(),
+            r.TryGet<engine::ConsoleRegistry>(), // none in a composition without the console
+            r.Get<engine::IDeviceClock>(), Online::QmxAnalytics::Instance(), r.Get<engine::ISettingsStore>(),
             r.Get<Online::ILocalPlatform>().GetDeviceId(), file));
     });
     c.BindSingle<platform::INotificationDisplay, DesktopNotificationServices>();

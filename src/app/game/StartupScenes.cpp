@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,11 +37,12 @@
 #include "devtools/marketing/MarketingToolsKeys.hpp"
 #include "devtools/marketing/MarketingToolsSystem.hpp"
 #include "devtools/marketing/MarketingToolsSystemInstaller.hpp"
+#include "devtools/panel/DebugPanelInstaller.hpp"
 #include "devtools/scenarios/ScenarioSystem.hpp"
 #include "devtools/testscenes/TestScenes.hpp"
-#include "devtools/panel/DebugPanelInstaller.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/assets/SkippedDefinitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -278,8 +280,17 @@ void BuildMainScene(engine::Container& project, engine::Scene& scene, const Game
             if (engine::SceneObject* o = object.Get()) o->DestroyImmediate();
         context.reset();
         // A fault of the composition itself: every start would meet it again, so the crash screen quits.
-        kLog.Fatal(ex, "The game cannot start: {Error}", std::string(ex.what()));
-        Core::ExceptionHandler::TryCrashingWithoutRestart(std::current_exception());
+        // A definition skipped on the way is what such a fault mostly comes from: the message names it first.
+        const std::vector<std::string> skipped = engine::SkippedDefinitions();
+        if (skipped.empty()) {
+            kLog.Fatal(ex, "The game cannot start: {Error}", std::string(ex.what()));
+            Core::ExceptionHandler::TryCrashingWithoutRestart(std::current_exception());
+        }
+        std::string cause = skipped.front() + ", so that definition was left out";
+        if (skipped.size() > 1) cause += " (with " + std::to_string(skipped.size() - 1) + " more)";
+        const std::string message = cause + "; then: " + ex.what();
+        kLog.Fatal(ex, "The game cannot start: {Error}", message);
+        Core::ExceptionHandler::TryCrashingWithoutRestart(std::make_exception_ptr(std::runtime_error(message)));
     }
 }
 

@@ -8,11 +8,20 @@
 #include "devtools/testscenes/TestScenes.hpp"
 #include "engine/assets/AssetStore.hpp"
 
+#ifndef QMX_DEVTOOLS
+#error "QMX_DEVTOOLS (1 or 0) comes from the build's option of that name"
+#endif
+
 namespace QMX::App {
 
 namespace {
 
 const std::string kSeeHelp = " Run 'quorblen --help' to see the options.";
+
+bool IsDevToolsFlag(std::string_view arg)
+{
+    return arg == "--console" || arg == "--debug-panel" || arg == "--test-scene";
+}
 
 bool ParseFrames(std::string_view text, std::int64_t& out)
 {
@@ -24,7 +33,12 @@ bool ParseFrames(std::string_view text, std::int64_t& out)
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
+bool DevToolsBuilt()
+{
+    return QMX_DEVTOOLS != 0;
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args, bool devTools)
 {
     ParsedCommandLine result;
     CommandLine& o = result.Options;
@@ -42,6 +56,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             }
         }
         const std::string name(arg);
+        if (!devTools && IsDevToolsFlag(arg))
+            return fail("Option '" + name +
+                        "' is a developer tool, and this build of the game has none (no console, debug panel or "
+                        "test scenes).");
         auto flag = [&](bool& target) {
             if (inlineValue) return false;
             target = true;
@@ -120,8 +138,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
     return ParseCommandLine(args);
 }
 
-std::string HelpText()
+std::string HelpText(bool devTools)
 {
+    const std::string developer =
+        devTools ? "  --console          Read developer console commands from standard input (headless runs).\n"
+                   "  --debug-panel      Put the developer's debug panel and its button on the HUD.\n"
+                 : "";
+    const std::string testScene =
+        devTools ? "  --test-scene NAME  A developer test scene: ProductListing (instead of the game) or\n"
+                   "                     GameSandbox (sample dialogs and account commands over the game).\n"
+                 : "";
     return "Usage: quorblen [options]\n"
            "\n"
            "  --headless         Run without a window.\n"
@@ -132,14 +158,12 @@ std::string HelpText()
            "  --backend URL      Talk to the backend at URL (http://host:port) instead of starting one\n"
            "                     inside the game on a free loopback port.\n"
            "  --screenshot FILE  After the last frame, write what the screen shows to FILE as PNG\n"
-           "                     (headless runs draw into memory for it).\n"
-           "  --console          Read developer console commands from standard input (headless runs).\n"
-           "  --debug-panel      Put the developer's debug panel and its button on the HUD.\n"
+           "                     (headless runs draw into memory for it).\n" +
+           developer +
            "  --log-level L      Write log lines of level L and above to the terminal: verbose, debug,\n"
            "                     information (the default), warning, error or fatal.\n"
-           "  --engine-demo      Show the engine's demo scene instead of the game (engine work).\n"
-           "  --test-scene NAME  A developer test scene: ProductListing (instead of the game) or\n"
-           "                     GameSandbox (sample dialogs and account commands over the game).\n"
+           "  --engine-demo      Show the engine's demo scene instead of the game (engine work).\n" +
+           testScene +
            "  --capture-mode     Start the marketing capture mode once the game is ready (filming).\n"
            "  --help             Show this help and exit.\n"
            "\n"

@@ -15,6 +15,10 @@ namespace QMX::App {
 /// Exit code of a bad flag or value.
 inline constexpr int kUsageExitCode = 2;
 
+/// Whether this build carries the developer tools: the console (backquote and --console), the debug panel and
+/// the test scenes, with every command the game's systems register. The build players run has none of them.
+bool DevToolsBuilt();
+
 struct CommandLine
 {
     bool Headless = false;
@@ -46,11 +50,13 @@ struct ParsedCommandLine
     bool Ok() const { return Error.empty(); }
 };
 
-/// Flags take their value as the next argument or after '=' ("--frames 10", "--frames=10").
-ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+/// Flags take their value as the next argument or after '=' ("--frames 10", "--frames=10"). Without the
+/// developer tools, --console, --debug-panel and --test-scene are refused, saying why.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args, bool devTools = DevToolsBuilt());
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-std::string HelpText();
+/// The flags this build takes.
+std::string HelpText(bool devTools = DevToolsBuilt());
 
 /// "verbose", "debug", "information", "warning", "error" or "fatal" (any case); none for anything else.
 std::optional<engine::LogLevel> ParseLogLevel(std::string_view text);

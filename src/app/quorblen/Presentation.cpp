@@ -20,7 +20,7 @@ constexpr int kOffscreenWidth = 1280, kOffscreenHeight = 720;
 
 } // namespace
 
-Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless,
+Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry* console, bool headless,
                            Offscreen offscreen)
     : clock_(clock), drawEveryFrame_(offscreen != Offscreen::Pictures)
 {
@@ -40,10 +40,11 @@ Presentation::Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& 
     }
     input_.SetMousePresent(window_ != nullptr);
     // The backquote key opens the developer console over the game, in the window and in headless frames.
-    consoleOverlay_ = std::make_unique<engine::ConsoleOverlay>(console, window_ ? window_->Handle() : nullptr);
+    if (console)
+        consoleOverlay_ = std::make_unique<engine::ConsoleOverlay>(*console, window_ ? window_->Handle() : nullptr);
     if (window_)
         window_->SetEventObserver([this](const SDL_Event& e) {
-            consoleOverlay_->ProcessEvent(e);
+            if (consoleOverlay_) consoleOverlay_->ProcessEvent(e);
             ReportApplicationEvent(e);
         });
     tweens_.SetWarningHandler([](const std::string& w) { kLog.Warning("{Warning}", w); });
@@ -110,16 +111,19 @@ void Presentation::Tick()
     } else {
         uiSystem_.Update(clock_.UnscaledDeltaTime());
         // Nothing is drawn this frame, yet the console takes its keys: the backquote opens it in every run.
-        consoleOverlay_->Update(input_, clock_.UnscaledDeltaTime(), engine::Screen::Width(), engine::Screen::Height());
+        if (consoleOverlay_)
+            consoleOverlay_->Update(input_, clock_.UnscaledDeltaTime(), engine::Screen::Width(),
+                                    engine::Screen::Height());
     }
     // While the console has the keyboard and pointer, the game's UI does not see them.
-    if (!consoleOverlay_->WantsInput()) events_.Process(clock_.UnscaledTime());
+    if (!consoleOverlay_ || !consoleOverlay_->WantsInput()) events_.Process(clock_.UnscaledTime());
 }
 
 void Presentation::Draw(engine::RenderDevice& device)
 {
     uiSystem_.Update();
     DrawWorldAndUi(device);
+    if (!consoleOverlay_) return;
     consoleOverlay_->Update(input_, clock_.UnscaledDeltaTime(), device.Width(), device.Height());
     consoleOverlay_->Render(device);
 }
@@ -143,7 +147,7 @@ void Presentation::Redraw(engine::RenderDevice& device, bool withConsole)
 {
     if (!drawEveryFrame_) uiSystem_.Update(); // nothing was drawn since the last picture: lay the UI out first
     DrawWorldAndUi(device);
-    if (withConsole) consoleOverlay_->Render(device);
+    if (withConsole && consoleOverlay_) consoleOverlay_->Render(device);
 }
 
 void Presentation::SaveScreenshot(const std::filesystem::path& file)

@@ -37,8 +37,9 @@ public:
         EveryFrame
     };
 
-    /// Opens a window unless `headless`; falls back to headless, with a warning, where no display opens.
-    Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry& console, bool headless, Offscreen offscreen);
+    /// Opens a window unless `headless`; falls back to headless, with a warning, where no display opens. Without
+    /// a console (a build without the developer tools) the backquote key opens nothing.
+    Presentation(engine::IFrameClock& clock, engine::ConsoleRegistry* console, bool headless, Offscreen offscreen);
 
     /// Binds input, fonts, UI, tweens, sound and the renderer into the project container (ticked with it).
     void BindInto(engine::Container& project);
@@ -58,6 +59,8 @@ public:
     /// Where the window reports the application's pause (minimised) and focus.
     void SetApplicationEvents(App::ApplicationEvents* events) { appEvents_ = events; }
     engine::FontLibrary& Fonts() { return ui_.Fonts(); }
+    bool HasConsole() const { return consoleOverlay_ != nullptr; }
+    /// Only where HasConsole().
     engine::ConsoleOverlay& Console() { return *consoleOverlay_; }
 
 private:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "app/quorblen/Presentation.hpp"
 #include "backend/BackendService.hpp"
 #include "backend/Random.hpp"
+#include "core/config/SettingsStorage.hpp"
 #include "core/crash/CrashServices.hpp"
+#include "core/crash/ExceptionHandler.hpp"
 #include "core/crash/ProcessLifecycle.hpp"
 #include "core/diagnostics/ITelemetryQueue.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
@@ -32,6 +35,7 @@
 #include "demo/EngineDemo.hpp"
 #include "devtools/testscenes/TestScenes.hpp"
 #include "engine/assets/AssetStore.hpp"
+#include "engine/assets/SkippedDefinitions.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/console/StdinConsole.hpp"
 #include "engine/di/Container.hpp"
@@ -123,6 +127,14 @@ private:
     std::shared_ptr<engine::RotatingFileSink> file_;
 };
 
+/// What a damaged settings file must not take with it: who the player is to the backend (the ids that log
+/// them in and how), and the terms they accepted.
+std::vector<std::string> KeptSettingsKeys()
+{
+    return {Core::SettingsStorage::DeviceIdKey, Core::SettingsStorage::GamesPlayerIdKey,
+            Core::SettingsStorage::PlatformAutoLoginKey, App::LoadingSceneLoadingHandler::PolicyAcceptanceEntryKey};
+}
+
 std::string ExceptionMessage(std::exception_ptr e)
 {
     try {
@@ -150,9 +162,23 @@ struct GameOptions
     bool CaptureMode = false;
     bool BackendFaults = false;
     bool DebugPanel = false;
+    bool DevTools = DevToolsBuilt();
     std::filesystem::path PowerSupplyRoot;
     std::function<bool(const platform::LaunchCommand&)> Relaunch;
 };
+
+namespace {
+
+/// The options as they stand, unless they ask for a developer tool the composition leaves out.
+const GameOptions& WithoutMissingTools(const GameOptions& options)
+{
+    if (!options.DevTools && (options.DebugPanel || options.TestScene))
+        throw std::invalid_argument(std::string(options.DebugPanel ? "The debug panel" : "A test scene") +
+                                    " is a developer tool, and this build of the game has none.");
+    return options;
+}
+
+} // namespace
 
 /// The services of one run, composed in the project container, and the frame loop over them.
 class Game
@@ -160,14 +186,16 @@ class Game
 public:
     /// With simulated time the monotonic clock moves with the frames instead of the wall clock.
     Game(const GameOptions& options, std::vector<std::string> arguments)
-        : options_(options), dataDir_(options.DataDir), backendUrl_(options.BackendUrl),
+        : options_(WithoutMissingTools(options)), dataDir_(options.DataDir), backendUrl_(options.BackendUrl),
           monotonic_(options.SimulatedTime ? static_cast<engine::IMonotonicClock&>(steppedClock_) : systemClock_),
-          settings_(engine::FileSettingsStore::DefaultFile(dataDir_)), assets_(options.AssetsDir),
+          settings_(engine::FileSettingsStore::DefaultFile(dataDir_), KeptSettingsKeys()), assets_(options.AssetsDir),
           scheduler_(clock_, monotonic_), loop_(clock_),
-          presentation_(clock_, console_, options.Headless, options.Offscreen),
-          localStoreSecret_(options.LocalStoreSecret),
-          lifecycle_([this] { loop_.RequestQuit(); }, arguments), arguments_(std::move(arguments))
+          presentation_(clock_, options.DevTools ? &console_ : nullptr, options.Headless, options.Offscreen),
+          localStoreSecret_(options.LocalStoreSecret), lifecycle_([this] { loop_.RequestQuit(); }, arguments),
+          arguments_(std::move(arguments))
     {
+        // What an earlier run in this process skipped is not this run's to report.
+        engine::ForgetSkippedDefinitions();
         // The game's own backend opens its database and binds its port while the texts and icons load.
         if (!backendUrl_) backendStarting_ = StartBackendAsync();
         texts_.LoadFromAssets(assets_);
@@ -196,7 +224,8 @@ public:
         project_.BindInstance<engine::AssetStore>(assets_);
         project_.BindInstance<engine::SceneManager>(scenes_);
         project_.BindInstance<engine::FrameLoop>(loop_);
-        project_.BindInstance<engine::ConsoleRegistry>(console_);
+        // Without the developer tools nothing is given a console, so no system registers a command at all.
+        if (options.DevTools) project_.BindInstance<engine::ConsoleRegistry>(console_);
         project_.BindInstance<engine::Localization>(texts_);
         project_.BindInstance<App::ApplicationEvents>(appEvents_);
         presentation_.BindInto(project_);
@@ -290,6 +319,12 @@ public:
     }
 
     engine::FrameLoop& Loop() { return loop_; }
+    /// Runs one frame and notes how far the frames have taken the game's time.
+    void RunOneFrame()
+    {
+        loop_.RunFrame();
+        gameMs_.store(static_cast<int64_t>(clock_.UnscaledTime() * 1000.0), std::memory_order_relaxed);
+    }
     QMX::App::Presentation& Presentation() { return presentation_; }
     engine::Container& Project() { return project_; }
     engine::SceneManager& Scenes() { return scenes_; }
@@ -318,6 +353,17 @@ private:
         backendOptions.LocalStoreSecret = localStoreSecret_;
         // What the backend mends on its own (a damaged database kept aside) belongs in the game's log.
         backendOptions.Warn = [](const std::string& problem) { kLog.Warning("Backend: {Problem}", problem); };
+        // Where frames step time faster than the wall clock (a simulation, a test driving the game), the
+        // backend's own times (how long an advert played) follow the game's, never running slower than the wall.
+        const auto wallMs = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+        const int64_t wallStart = wallMs();
+        backendOptions.NowMs = [this, wallMs, wallStart] {
+            return std::max<int64_t>(wallMs(), wallStart + gameMs_.load(std::memory_order_relaxed));
+        };
         return std::async(std::launch::async, [backendOptions = std::move(backendOptions)]() mutable {
             return backend::StartEmbeddedBackend(std::move(backendOptions));
         });
@@ -341,6 +387,7 @@ private:
     engine::FrameClock clock_;
     engine::SystemClock systemClock_;
     engine::ManualClock steppedClock_;
+    std::atomic<int64_t> gameMs_{0}; // the frames' unscaled time, for the embedded backend's clock
     engine::IMonotonicClock& monotonic_;
     engine::FileSettingsStore settings_;
     engine::AssetStore assets_;
@@ -375,6 +422,7 @@ GameSession::GameSession(const GameSessionOptions& options)
     game.TestScene = options.TestScene;
     game.CaptureMode = options.CaptureMode;
     game.DebugPanel = options.DebugPanel;
+    game.DevTools = options.DevTools;
     game.PowerSupplyRoot = options.PowerSupplyRoot;
     game.Relaunch = options.Relaunch;
     game.Offscreen = options.DrawOffscreen ? Presentation::Offscreen::EveryFrame
@@ -393,7 +441,7 @@ void GameSession::Start()
 void GameSession::RunFrame()
 {
     game_->Presentation().BeginFrame();
-    game_->Loop().RunFrame();
+    game_->RunOneFrame();
 }
 
 void GameSession::Quit()
@@ -496,6 +544,8 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         game.Start();
 
         std::unique_ptr<engine::StdinConsole> stdinConsole;
+        if (options.Console && !DevToolsBuilt())
+            throw std::invalid_argument("The console is a developer tool, and this build of the game has none.");
         if (options.Console) {
             stdinConsole = std::make_unique<engine::StdinConsole>(game.Console());
             stdinConsole->Start();
@@ -512,6 +562,8 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
                 [&graphics = game.Project().Get<Core::GraphicsSettings>()] { return graphics.TargetFrameRate; });
         driver.SetBeforeFrame([&] {
             if (gStopRequested.load() || !game.Presentation().BeginFrame()) game.Loop().RequestQuit();
+            // Without a window nobody sees the crash screen or presses its button: the run ends here.
+            if (!game.Presentation().HasWindow() && Core::ExceptionHandler::HasCrashed()) game.Loop().RequestQuit();
             if (stdinConsole) stdinConsole->Pump();
         });
         const std::int64_t frames = driver.Run(options.Frames, engine::FrameLoop::kDefaultStep);
@@ -525,6 +577,11 @@ int Run(const CommandLine& options, std::ostream& err, const std::vector<std::st
         gRestartRequested = game.Lifecycle().RestartRequested();
     } catch (const std::exception& ex) {
         kLog.Fatal(ex, "The game stopped on an error");
+        return 1;
+    }
+    // A run that ended on the crash screen failed, whoever ends it and however many frames it had.
+    if (Core::ExceptionHandler::HasCrashed()) {
+        kLog.Error("The game ended on its crash screen (exit code 1); the log above says why");
         return 1;
     }
     return 0;

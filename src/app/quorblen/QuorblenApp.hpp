@@ -51,6 +51,10 @@ struct GameSessionOptions
     bool CaptureMode = false;
     /// The developer's debug panel, as `--debug-panel` puts it on the HUD.
     bool DebugPanel = false;
+    /// The developer tools: the console with every command the systems register, the debug panel and the test
+    /// scenes. Off, the game is composed as the build players run has it: no console at all, and a debug panel
+    /// or test scene asked for is refused.
+    bool DevTools = DevToolsBuilt();
     /// Where the power supplies are listed, for a test that hands the game a battery; empty: the system's.
     std::filesystem::path PowerSupplyRoot = {};
     /// Stands in for starting the game again (a restart would otherwise start this test program); none: the

@@ -1,13 +1,14 @@
 #include "core/config/LocaleConfig.hpp"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <string_view>
 
 #include "core/shared/Errors.hpp"
 #include "core/util/Cultures.hpp"
 #include "core/util/GameUnits.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/drivers/sdl/SdlLocales.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -33,26 +34,21 @@ const std::vector<LanguageEntry>& LocaleConfig::AvailableLanguages()
 
 SystemLanguage LocaleConfig::DeviceSystemLanguage()
 {
-    std::string_view value;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) {
-            value = v;
-            break;
-        }
-    const std::string_view code = value.substr(0, value.find_first_of("_.@-"));
-    struct Known
-    {
-        std::string_view Code;
-        SystemLanguage Language;
-    };
-    static constexpr Known known[] = {
-        {"de", SystemLanguage::German},   {"en", SystemLanguage::English},    {"es", SystemLanguage::Spanish},
-        {"fr", SystemLanguage::French},   {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-        {"ja", SystemLanguage::Japanese}, {"pl", SystemLanguage::Polish},     {"pt", SystemLanguage::Portuguese},
-        {"C", SystemLanguage::English},   {"POSIX", SystemLanguage::English}};
-    for (const auto& k : known)
-        if (k.Code == code) return k.Language;
-    return code.empty() ? SystemLanguage::English : SystemLanguage::Unknown;
+    const std::vector<std::string> preferred = engine::PreferredLocales();
+    return FirstOfferedLanguage(preferred);
+}
+
+SystemLanguage LocaleConfig::FirstOfferedLanguage(std::span<const std::string> localeCodes)
+{
+    for (const std::string& code : localeCodes) {
+        const std::string_view language = std::string_view(code).substr(0, code.find_first_of("-_.@"));
+        for (const LanguageEntry& entry : AvailableLanguages())
+            if (language.size() == entry.Code.size() &&
+                std::equal(language.begin(), language.end(), entry.Code.begin(),
+                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+                return entry.Language;
+    }
+    return SystemLanguage::English;
 }
 
 void LocaleConfig::Initialize()
@@ -72,8 +68,10 @@ void LocaleConfig::ChangeLanguage(int32_t language)
     const auto available = localization_.AvailableLocales();
     const bool offered = std::find(available.begin(), available.end(), current_->Code) != available.end();
     const std::string locale = offered ? current_->Code : "en";
-    localization_.SetCurrentLocale(locale);
+    // The culture first: texts that re-render on the locale's change write their numbers the new way.
     Cultures::SetCurrent(locale);
+    localization_.SetNumberCulture(Cultures::Current());
+    localization_.SetCurrentLocale(locale);
     bus_.Fire(OnLocaleChangedSignal{});
 }
 
@@ -83,7 +81,8 @@ GameUnitsConfig::GameUnitsConfig(engine::ISettingsStore& settings, const LocaleC
 
 GameUnitsType GameUnitsConfig::GetDefaultForLanguage(SystemLanguage language)
 {
-    return language == SystemLanguage::Polish ? GameUnitsType::Metric : GameUnitsType::Imperial;
+    // Players of every offered language but English measure roads in kilometres, not only the Polish ones.
+    return language == SystemLanguage::English ? GameUnitsType::Imperial : GameUnitsType::Metric;
 }
 
 void GameUnitsConfig::Initialize()

@@ -4,6 +4,7 @@
 /// initialises (language first), changed from the language settings.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,11 @@ public:
                  SystemLanguage deviceLanguage = DeviceSystemLanguage());
 
     static const std::vector<LanguageEntry>& AvailableLanguages();
-    /// The language of the process environment (LC_ALL, LC_MESSAGES, LANG).
+    /// The first of the system's preferred languages (as SDL gives them) that the game offers; English when
+    /// the game offers none of them.
     static SystemLanguage DeviceSystemLanguage();
+    /// The same choice over locale codes such as "pt-BR", "de" or "C", most preferred first.
+    static SystemLanguage FirstOfferedLanguage(std::span<const std::string> localeCodes);
 
     const LanguageEntry& CurrentLanguage() const { return *current_; }
 
@@ -79,7 +83,7 @@ public:
     GameUnitsConfig(engine::ISettingsStore& settings, const LocaleConfig& locale);
 
     GameUnitsType SelectedUnitsType() const { return selected_; }
-    /// Metric for Polish, imperial for every other language.
+    /// Imperial for English, metric for every other language.
     static GameUnitsType GetDefaultForLanguage(SystemLanguage language);
 
     void Initialize() override;

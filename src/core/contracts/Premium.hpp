@@ -50,8 +50,9 @@ public:
     virtual engine::Task<bool> SpendDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
     /// Gives back diamonds taken for a boost the job then refused; true once they are back in the balance.
     virtual engine::Task<bool> RefundDiamonds(int32_t amount, DiamondSpendReason reason) = 0;
-    /// True once the backend added the diamonds.
-    virtual engine::Task<bool> GrantDiamonds(int32_t amount, DiamondGrantReason reason) = 0;
+    /// True once the backend added the diamonds; `claim` names the earning they are for, which the backend pays
+    /// once.
+    virtual engine::Task<bool> GrantDiamonds(int32_t amount, DiamondGrantReason reason, std::string claim) = 0;
     /// Whether real-money packages can be bought on this run.
     virtual bool IsRealMoneyStoreAvailable() const = 0;
 };

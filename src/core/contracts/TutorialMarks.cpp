@@ -14,7 +14,8 @@ void PointableObject::Initialize(PointableObjectId id, PointablePointerType type
     id_ = id;
     pointerType_ = type;
     isWorldSpace_ = isWorldSpace;
-    if (bus) bus->Fire(PointableObjectSpawnedSignal{id});
+    // A scene without lessons (a test scene, the map alone) declares no one to tell.
+    if (bus && bus->IsDeclared<PointableObjectSpawnedSignal>()) bus->Fire(PointableObjectSpawnedSignal{id});
 }
 
 std::string PointableObject::ToString() const

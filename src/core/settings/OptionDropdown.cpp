@@ -60,6 +60,20 @@ void OptionDropdown::AddOption(DropdownOption option)
     Refresh();
 }
 
+void OptionDropdown::Relabel(const std::string& value, std::string label)
+{
+    for (size_t i = 0; i < options_.size(); ++i) {
+        if (options_[i].Value != value) continue;
+        options_[i].Label = std::move(label);
+        if (i < optionRows_.size() && optionRows_[i])
+            // The list is closed (inactive) most of the time; its rows still speak the new language when opened.
+            if (auto* text = optionRows_[i]->Object().GetComponentInChildren<engine::Text>(true))
+                text->SetText(options_[i].Label);
+        Refresh();
+        return;
+    }
+}
+
 bool OptionDropdown::SelectWithoutNotify(const std::string& value)
 {
     for (size_t i = 0; i < options_.size(); ++i) {

@@ -31,6 +31,8 @@ public:
     static OptionDropdown& Build(engine::UiBuilder& at, float rowHeight = 90);
 
     void AddOption(DropdownOption option);
+    /// Gives the option of that value a new label (in the list and, when selected, on the button).
+    void Relabel(const std::string& value, std::string label);
     const std::vector<DropdownOption>& Options() const { return options_; }
     /// Selects without reporting; false when no option has that value.
     bool SelectWithoutNotify(const std::string& value);

@@ -200,6 +200,11 @@ void LanguageSettingsController::SetDropdown(OptionDropdown& dropdown)
 
 void GameUnitsSettingsController::SetDropdown(OptionDropdown& dropdown)
 {
+    dropdown_ = engine::Ref<OptionDropdown>(&dropdown);
+    // The options name the units in the language of the moment.
+    if (texts_)
+        localeChanged_ = const_cast<engine::Localization*>(texts_)->LocaleChanged.Subscribe(
+            [this](const std::string&) { Relabel(); });
     for (const GameUnitsType type : {GameUnitsType::Metric, GameUnitsType::Imperial}) {
         switch (type) {
         case GameUnitsType::Metric:
@@ -219,6 +224,38 @@ void GameUnitsSettingsController::SetDropdown(OptionDropdown& dropdown)
     });
 }
 
+void GameUnitsSettingsController::Relabel()
+{
+    if (dropdown_) {
+        dropdown_->Relabel("Metric", Text(texts_, "UnitsTypeNameMetric"));
+        dropdown_->Relabel("Imperial", Text(texts_, "UnitsTypeNameImperial"));
+    }
+}
+
+SettingsWindowTexts::SettingsWindowTexts(const engine::Localization& texts) : texts_(texts)
+{
+    localeChanged_ =
+        const_cast<engine::Localization&>(texts_).LocaleChanged.Subscribe([this](const std::string&) { Render(); });
+}
+
+void SettingsWindowTexts::Add(engine::Text& label, std::string prefix, std::string key)
+{
+    labels_.push_back({engine::Ref<engine::Text>(&label), std::move(prefix), std::move(key)});
+}
+
+void SettingsWindowTexts::Render()
+{
+    for (const Label& label : labels_)
+        if (label.Text) label.Text->SetText(label.Prefix + texts_.Get("QMXLang", label.Key));
+    for (const auto& refresh : refreshes_)
+        refresh();
+}
+
+void SettingsWindowTexts::OnDestroy()
+{
+    localeChanged_ = {};
+}
+
 // ---- the window ----
 
 engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWindowServices& s)
@@ -229,21 +266,31 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
     dim.Stretch().Image({0, 0, 0, 0.55f});
     engine::UiBuilder panel = canvas.Child("Panel");
     panel.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({1500, 1300}).Image(kPanel);
-    panel.Child("Title")
-        .Anchors({0.5f, 1}, {0.5f, 1})
+    SettingsWindowTexts* retranslated = texts ? &canvas.Add<SettingsWindowTexts>(*texts) : nullptr;
+    const auto translated = [&](engine::UiBuilder b, std::string prefix, const char* key) {
+        if (auto* label = b.Object().GetComponentInChildren<engine::Text>(); label && retranslated)
+            retranslated->Add(*label, prefix, key);
+    };
+    engine::UiBuilder title = panel.Child("Title");
+    title.Anchors({0.5f, 1}, {0.5f, 1})
         .Position({0, -90})
         .Size({1200, 130})
         .Label("⚙️ " + Text(texts, "SettingsTitle"), 72, kHeading);
+    translated(title, "⚙️ ", "SettingsTitle");
 
     float y = -230;
     constexpr float kRow = 150;
-    auto row = [&](const char* name, std::string label) {
+    auto row = [&](const char* name, const std::string& icon, const char* key) {
         engine::UiBuilder r = panel.Child(name);
         r.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 0.5f}).Position({0, y}).Size({-120, 120});
-        r.Child("Label")
-            .Stretch()
+        engine::UiBuilder label = r.Child("Label");
+        label.Stretch()
             .Anchors({0, 0}, {0.4f, 1})
-            .Label(std::move(label), 48, kLabel, engine::TextAnchor::MiddleLeft);
+            .Label(icon + Text(texts, key), 48, kLabel, engine::TextAnchor::MiddleLeft);
+        // A language with longer words shrinks the name to its column rather than breaking it onto a second line.
+        label.Get<engine::Text>()->SetResizeTextForBestFit(true);
+        label.Get<engine::Text>()->SetResizeTextRange(32, 48);
+        translated(label, icon, key);
         y -= kRow;
         return r;
     };
@@ -252,7 +299,7 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
         return b;
     };
 
-    engine::UiBuilder musicRow = row("Music", "🎵 " + Text(texts, "SettingsMusic"));
+    engine::UiBuilder musicRow = row("Music", "🎵 ", "SettingsMusic");
     engine::UiBuilder music = place(musicRow.AddSlider("Slider", 0, 1, 0.5f), 0.42f, 0.85f);
     auto onOff = [&s](engine::UiBuilder& r) {
         OnOffControl control;
@@ -271,22 +318,22 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
         return control;
     };
     OnOffControl musicOn = onOff(musicRow);
-    engine::UiBuilder sfxRow = row("Sound", "🔊 " + Text(texts, "SettingsSound"));
+    engine::UiBuilder sfxRow = row("Sound", "🔊 ", "SettingsSound");
     engine::UiBuilder sfx = place(sfxRow.AddSlider("Slider", 0, 1, 0.5f), 0.42f, 0.85f);
     OnOffControl sfxOn = onOff(sfxRow);
 
-    engine::UiBuilder qualityRow = row("Quality", "🖼️ " + Text(texts, "SettingsQuality"));
+    engine::UiBuilder qualityRow = row("Quality", "🖼️ ", "SettingsQuality");
     engine::UiBuilder quality = place(qualityRow.AddSlider("Slider", 0, 4, 0), 0.42f, 0.72f);
     engine::UiBuilder qualityLabel = qualityRow.Child("Value");
     qualityLabel.Anchors({0.74f, 0}, {1, 1}).Size({0, 0}).Label("", 44, kLabel, engine::TextAnchor::MiddleLeft);
-    engine::UiBuilder smoothRow = row("Smoothness", "🎞️ " + Text(texts, "SettingsSmoothness"));
+    engine::UiBuilder smoothRow = row("Smoothness", "🎞️ ", "SettingsSmoothness");
     engine::UiBuilder smooth = place(smoothRow.AddSlider("Slider", 0, 3, 0), 0.42f, 0.72f);
     engine::UiBuilder smoothLabel = smoothRow.Child("Value");
     smoothLabel.Anchors({0.74f, 0}, {1, 1}).Size({0, 0}).Label("", 44, kLabel, engine::TextAnchor::MiddleLeft);
 
     // The dropdowns last, so their open lists lie over the rows below them.
-    engine::UiBuilder unitsRow = row("Units", "📏 " + Text(texts, "SettingsUnits"));
-    engine::UiBuilder languageRow = row("Language", "🌍 " + Text(texts, "SettingsLanguage"));
+    engine::UiBuilder unitsRow = row("Units", "📏 ", "SettingsUnits");
+    engine::UiBuilder languageRow = row("Language", "🌍 ", "SettingsLanguage");
     engine::UiBuilder unitsAt = unitsRow.Child("Dropdown");
     unitsAt.Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
     engine::UiBuilder languageAt = languageRow.Child("Dropdown");
@@ -298,10 +345,18 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
         auto& video = canvas.Add<VideoSettingsController>(*s.Video, *s.Clock, texts);
         video.SetParts(*quality.Get<engine::Slider>(), *qualityLabel.Get<engine::Text>(), *smooth.Get<engine::Slider>(),
                        *smoothLabel.Get<engine::Text>());
+        if (retranslated)
+            retranslated->OnChange([ref = engine::Ref<VideoSettingsController>(&video)] {
+                if (ref) ref->RefreshLabels();
+            });
     }
     if (s.Units) {
         auto& units = canvas.Add<GameUnitsSettingsController>(*s.Units, texts);
         units.SetDropdown(OptionDropdown::Build(unitsAt, 96));
+        if (retranslated)
+            retranslated->OnChange([ref = engine::Ref<GameUnitsSettingsController>(&units)] {
+                if (ref) ref->Relabel();
+            });
     }
     if (s.Locale) {
         auto& language = canvas.Add<LanguageSettingsController>(*s.Locale);
@@ -311,27 +366,22 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
     canvas.Add<BackButtonTarget>([close] {
         if (close) close->Close();
     });
-    panel
-        .AddButton("Close", Text(texts, "SettingsClose"),
-                   [close] {
-                       if (close) close->Close();
-                   },
-                   {0.85f, 0.3f, 0.25f, 1})
-        .Anchors({0.5f, 0}, {0.5f, 0})
-        .Position({0, 100})
-        .Size({420, 110});
+    engine::UiBuilder closeButton = panel.AddButton("Close", Text(texts, "SettingsClose"),
+                                                    [close] {
+                                                        if (close) close->Close();
+                                                    },
+                                                    {0.85f, 0.3f, 0.25f, 1});
+    closeButton.Anchors({0.5f, 0}, {0.5f, 0}).Position({0, 100}).Size({420, 110});
+    translated(closeButton, "", "SettingsClose");
     if (s.OpenCredits) {
         engine::Ref<engine::SceneObject> window(&canvas.Object());
-        panel
-            .AddButton("Credits", "📜 " + Text(texts, "CreditsWindowTitle"),
-                       [window, open = s.OpenCredits] {
-                           if (window) open(*window);
-                       },
-                       {0.3f, 0.42f, 0.62f, 1})
-            .Anchors({0, 0}, {0, 0})
-            .Pivot({0, 0})
-            .Position({60, 45})
-            .Size({330, 110});
+        engine::UiBuilder credits = panel.AddButton("Credits", "📜 " + Text(texts, "CreditsWindowTitle"),
+                                                    [window, open = s.OpenCredits] {
+                                                        if (window) open(*window);
+                                                    },
+                                                    {0.3f, 0.42f, 0.62f, 1});
+        credits.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({60, 45}).Size({330, 110});
+        translated(credits, "📜 ", "CreditsWindowTitle");
     }
     if (s.AccountButtons) s.AccountButtons(panel.Object());
     return canvas.Object();

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -69,9 +71,10 @@ public:
     void OnDestroy() override;
     bool HasPendingQualityChange() const { return applyAt_.has_value(); }
 
-private:
+    /// The value labels again, in the current language.
     void RefreshLabels();
 
+private:
     VideoSettings& video_;
     const engine::IFrameClock& clock_;
     const engine::Localization* texts_;
@@ -100,11 +103,38 @@ public:
         : units_(units), texts_(texts)
     {}
     void SetDropdown(OptionDropdown& dropdown);
+    /// The options' names again, in the current language.
+    void Relabel();
 
 private:
     GameUnitsConfig& units_;
     const engine::Localization* texts_;
-    engine::Subscription sub_;
+    engine::Ref<OptionDropdown> dropdown_;
+    engine::Subscription sub_, localeChanged_;
+};
+
+/// Writes the window's own labels again when the language changes, so the open window switches with the game.
+class SettingsWindowTexts final : public engine::Component
+{
+public:
+    explicit SettingsWindowTexts(const engine::Localization& texts);
+    /// `prefix` (an icon) followed by the text of the key.
+    void Add(engine::Text& label, std::string prefix, std::string key);
+    void OnChange(std::function<void()> refresh) { refreshes_.push_back(std::move(refresh)); }
+    void OnDestroy() override;
+
+private:
+    struct Label
+    {
+        engine::Ref<engine::Text> Text;
+        std::string Prefix, Key;
+    };
+    void Render();
+
+    const engine::Localization& texts_;
+    std::vector<Label> labels_;
+    std::vector<std::function<void()>> refreshes_;
+    engine::Subscription localeChanged_;
 };
 
 struct SettingsWindowServices

@@ -55,7 +55,7 @@ std::string GameUnits::GetFormattedLengthString(float length, const engine::Loca
             // By name, so the pattern can choose(Kilometers|Miles) the unit word.
             const engine::LogValue args[] = {engine::LogValue::From(converted),
                                              engine::LogValue::From(std::string(LengthUnitName(unit)))};
-            return engine::Localization::FormatText(*text, args);
+            return engine::Localization::FormatText(*text, args, Cultures::Current());
         }
     }
     return engine::FormatFloat(converted, "0.##", Cultures::Current()) +

@@ -14,6 +14,7 @@
 #include "engine/assets/Definitions.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Economy {
 
@@ -182,8 +183,16 @@ void UtilityCurrencyDropProgress::Initialize()
 {
     onLoad_ = bus_.Subscribe<Persistence::LoadSignal>([this](const Persistence::LoadSignal& s) {
         const Persistence::SaveModel* save = s.Model();
-        if (save && save->UtilityCurrencyDropProgressSystem)
-            currentProgress_ = save->UtilityCurrencyDropProgressSystem->UtilityCurrencyDropProgress;
+        if (!save || !save->UtilityCurrencyDropProgressSystem) return;
+        const float saved = save->UtilityCurrencyDropProgressSystem->UtilityCurrencyDropProgress;
+        // Every push leaves less than one drop pending: anything else is an edited or damaged save, which would
+        // stop the drops for good (not a number) or pay out that many drops at the next push.
+        if (saved >= 0 && saved < 1) {
+            currentProgress_ = saved;
+        } else {
+            Persistence::LoadRepairs::Note("the utility-drop progress of " + std::to_string(saved) + " was set to 0");
+            currentProgress_ = 0;
+        }
     });
     onSave_ = bus_.Subscribe<Persistence::SaveSignal>([this](const Persistence::SaveSignal& s) {
         if (Persistence::SaveModel* save = s.Model())

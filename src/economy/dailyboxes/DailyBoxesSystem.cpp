@@ -5,10 +5,13 @@
 #include <cstdio>
 
 #include "core/time/ITimeSystem.hpp"
+#include "economy/dropstashes/DropStash.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
 #include "economy/dropstashes/DropStashSystem.hpp"
+#include "economy/rewards/RewardKinds.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Clocks.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Economy {
 
@@ -48,14 +51,20 @@ void DailyBoxesSystem::Tick()
     if (timeToNextReset_ < 0) Reset();
 }
 
-void DailyBoxesSystem::Reset()
+std::pair<int64_t, int64_t> DailyBoxesSystem::NextResetLocalMs() const
 {
     using namespace std::chrono;
     const int64_t localMs = duration_cast<milliseconds>(services_.Clock.LocalNow().time_since_epoch()).count();
-    const int64_t offsetMinutes = services_.Clock.UtcOffset().count();
     const int64_t dayStart = FloorDiv(localMs, MsPerDay) * MsPerDay;
     int64_t resetMs = dayStart + int64_t{ResetHourLocal} * 3'600'000;
     if (localMs > resetMs) resetMs += MsPerDay;
+    return {resetMs, localMs};
+}
+
+void DailyBoxesSystem::Reset()
+{
+    const int64_t offsetMinutes = services_.Clock.UtcOffset().count();
+    const auto [resetMs, localMs] = NextResetLocalMs();
     timeToNextReset_ = static_cast<double>(resetMs - localMs) / 1000.0;
 
     freeBox_.IsClaimed = adBox_.IsClaimed = premiumBox_.IsClaimed = false;
@@ -92,8 +101,15 @@ bool DailyBoxesSystem::Claim(DailyBox& box)
         return false;
     }
     box.IsClaimed = true;
-    services_.StashSystem.GrantDropStash(services_.Stashes.CreateDefaultStash(Core::DropStashType::DailyStash, {}),
-                                         false);
+    std::shared_ptr<DropStash> stash = services_.Stashes.CreateDefaultStash(Core::DropStashType::DailyStash, {});
+    // The backend pays each box's diamonds once a day: the day of this period, in the player's own time.
+    using namespace std::chrono;
+    const int64_t localMs = duration_cast<milliseconds>(services_.Clock.LocalNow().time_since_epoch()).count();
+    const std::string claim =
+        box.BoxKey + "/" + std::to_string(FloorDiv(localMs - int64_t{ResetHourLocal} * 3'600'000, MsPerDay));
+    for (const RewardPtr& item : stash->Items())
+        if (auto* diamonds = dynamic_cast<PremiumCurrencyReward*>(item.get())) diamonds->SetClaim(claim);
+    services_.StashSystem.GrantDropStash(std::move(stash), false);
     OnBoxClaim.Invoke(*this);
     return true;
 }
@@ -126,6 +142,16 @@ void DailyBoxesSystem::OnLoadSignal(const Persistence::LoadSignal& signal)
     const auto& save = *model->DailyBoxes;
     lastTickTime_ = save.LastTickTime;
     timeToNextReset_ = save.TimeToNextReset;
+    // A countdown that is no number never runs out, one past a day waits longer than a day: either is an edited
+    // or damaged save, and the countdown is taken from the clock again (the claims stay as saved).
+    if (!std::isfinite(timeToNextReset_) || !std::isfinite(lastTickTime_) || timeToNextReset_ > MsPerDay / 1000.0) {
+        Persistence::LoadRepairs::Note("the daily boxes' countdown of " + std::to_string(save.TimeToNextReset) +
+                                       " s (last tick " + std::to_string(save.LastTickTime) +
+                                       ") was set from the clock");
+        const auto [resetMs, localMs] = NextResetLocalMs();
+        timeToNextReset_ = static_cast<double>(resetMs - localMs) / 1000.0;
+        lastTickTime_ = services_.Time.RealTime();
+    }
     for (DailyBox* box : {&freeBox_, &adBox_, &premiumBox_}) {
         const bool* claimed = save.BoxClaims ? save.BoxClaims->Find(box->BoxKey) : nullptr;
         if (!claimed)

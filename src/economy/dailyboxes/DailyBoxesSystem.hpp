@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 /// Three reward boxes a day (free, behind an advert, for paying players), claimable again every day at 07:00
 /// local time. The countdown to the reset runs on game real time; the device clock is read only at a reset.
 
@@ -100,6 +102,8 @@ public:
 
 private:
     void Reset();
+    /// The local time of the next reset, in milliseconds since the epoch, and the local time now.
+    std::pair<int64_t, int64_t> NextResetLocalMs() const;
 
     DailyBoxesServices services_;
     DailyBox freeBox_, adBox_, premiumBox_;

@@ -1,6 +1,7 @@
 #include "economy/dropstashes/DropStashSystem.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "core/contracts/Tutorial.hpp"
 #include "economy/dropstashes/DropStashFactory.hpp"
@@ -9,6 +10,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Economy {
 
@@ -117,9 +119,15 @@ void DropStashSystem::OnLoadSignal(const Persistence::LoadSignal& signal)
     if (!model) return;
     queue_.clear();
     unrestored_.clear();
+    std::set<std::string> ids;
     if (model->DropStashSystemSaveModel && model->DropStashSystemSaveModel->DropStashes)
         for (const auto& saved : *model->DropStashSystemSaveModel->DropStashes) {
             if (!saved) continue;
+            // Every box is granted under an id of its own: a second record of one id is a copy, not a second box.
+            if (saved->Id && !saved->Id->empty() && !ids.insert(*saved->Id).second) {
+                Persistence::LoadRepairs::Note("reward box " + *saved->Id + " was saved twice; the copy was dropped");
+                continue;
+            }
             // One box that cannot be rebuilt (a premium box the catalog lacks) must not cost the others.
             try {
                 queue_.push_back(factory_.CreateStashFromSave(*saved));

@@ -105,13 +105,13 @@ float StrategicRegionLevelProgressionSystem::LevelUpMoney(int32_t level)
 
 void StrategicRegionLevelProgressionSystem::OnStrategicRegionLevelUp(int32_t reachedLevel, int32_t regionId)
 {
-    GrantLevelUpBox(reachedLevel);
+    GrantLevelUpBox(reachedLevel, regionId);
     if (reachedLevel > EffectModelApplicationThresholdLevel)
         ApplyRegionEffects(reachedLevel - EffectModelApplicationThresholdLevel, regionId);
     SetUnlocks(reachedLevel, regionId);
 }
 
-void StrategicRegionLevelProgressionSystem::GrantLevelUpBox(int32_t level)
+void StrategicRegionLevelProgressionSystem::GrantLevelUpBox(int32_t level, int32_t regionId)
 {
     const bool tierBox = level % 5 == 0;
     CurrencyDrops drops{{Core::CurrencyType::Money, LevelUpMoney(level)}};
@@ -130,9 +130,11 @@ void StrategicRegionLevelProgressionSystem::GrantLevelUpBox(int32_t level)
         reward->SetRarity(type == Core::CurrencyType::Money ? Core::Rarity::Common : Core::Rarity::Rare);
         rewards.push_back(std::move(reward));
     }
-    RewardPtr diamonds = services_.Rewards.CreatePremiumCurrencyReward(
-        tierBox ? 15 : 5,
-        tierBox ? Core::DiamondGrantReason::RegionTierUpBox : Core::DiamondGrantReason::RegionLevelUpBox);
+    auto diamonds = services_.Rewards.CreatePremiumCurrencyReward(tierBox ? 15 : 5,
+                                                                  tierBox ? Core::DiamondGrantReason::RegionTierUpBox
+                                                                          : Core::DiamondGrantReason::RegionLevelUpBox);
+    // The backend pays a region's level once.
+    diamonds->SetClaim(std::to_string(regionId) + "/" + std::to_string(level));
     diamonds->SetRarity(Core::Rarity::Epic);
     rewards.push_back(std::move(diamonds));
 

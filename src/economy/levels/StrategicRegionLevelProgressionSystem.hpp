@@ -94,7 +94,7 @@ public:
     static float LevelUpMoney(int32_t level);
 
 private:
-    void GrantLevelUpBox(int32_t level);
+    void GrantLevelUpBox(int32_t level, int32_t regionId);
     void ApplyRegionEffects(int32_t level, int32_t regionId);
     void SetUnlocks(int32_t level, int32_t regionId);
     void OnGameReady();

@@ -31,6 +31,7 @@
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::Economy {
 
@@ -229,7 +230,10 @@ void ProductOrderSystem::SpawnPass()
     for (size_t k = 0; k < keyCount && !stop; ++k) {
         const auto [category, last] = keys[k];
         const float cooldown = services_.Configs->GetConfig(category).OrderSpawningRules->SpawnCooldownSec;
-        const auto due = static_cast<int64_t>((now - last) / cooldown);
+        // Each due order needs a free city, so a long absence never makes more than a few; the cap keeps the
+        // conversion defined.
+        const double elapsed = (now - last) / cooldown;
+        const auto due = elapsed >= 1 ? static_cast<int64_t>(std::min(elapsed, 1000.0)) : int64_t{0};
         for (int64_t i = 1; i <= due; ++i) {
             if (!CanSpawnOrder(category, power, plan)) {
                 lastOrderSpawnTime_.Set(category, now);
@@ -376,8 +380,19 @@ void ProductOrderSystem::LoadSignal(const Persistence::ProductOrderSystemSaveMod
         }
     if (saveModel.LastOrderSpawnTime) {
         lastOrderSpawnTime_.clear();
-        for (const auto& [category, time] : *saveModel.LastOrderSpawnTime)
-            if (category != Core::ProductOrderCategory::Custom) lastOrderSpawnTime_.Set(category, time);
+        const double now = services_.Clock->RealTime();
+        for (const auto& [category, time] : *saveModel.LastOrderSpawnTime) {
+            if (category == Core::ProductOrderCategory::Custom) continue;
+            // A time that is no number, or one far ahead of the clock, would never let the category's orders fall
+            // due: only an edited or damaged save holds one.
+            if (std::isfinite(time) && time <= now + MaxSavedSpawnTimeAheadSec) {
+                lastOrderSpawnTime_.Set(category, time);
+                continue;
+            }
+            Persistence::LoadRepairs::Note("the last order spawn time " + std::to_string(time) + " of category " +
+                                           std::to_string(static_cast<int>(category)) + " was set to now");
+            lastOrderSpawnTime_.Set(category, now);
+        }
     }
 }
 

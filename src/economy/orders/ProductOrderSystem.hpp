@@ -67,6 +67,8 @@ class ProductOrderSystem final : public engine::Component
 public:
     /// Seconds after a cooldown reset at which each category's first order is due.
     static constexpr double FirstSpawnDelaySec = 3.0;
+    /// How far past the clock a saved spawn time may lie (the first spawn is set a little ahead).
+    static constexpr double MaxSavedSpawnTimeAheadSec = 86400.0;
 
     ProductOrderSystem(ProductOrderSystemServices services, IProductOrderRegion& parentRegion);
     ~ProductOrderSystem() override;

@@ -86,7 +86,7 @@ void CurrencyReward::ApplyReward()
 {
     if (type_ == Core::CurrencyType::Premium) {
         // Only a reward read from an old save can hold diamonds: they go to the premium shop.
-        services_.Premium.GrantDiamonds(static_cast<int32_t>(Amount()), Core::DiamondGrantReason::StashContent,
+        services_.Premium.GrantDiamonds(static_cast<int32_t>(Amount()), Core::DiamondGrantReason::StashContent, Id(),
                                         [](bool) {});
         return;
     }
@@ -117,7 +117,7 @@ PremiumCurrencyReward::PremiumCurrencyReward(PremiumCurrencyRewardServices servi
 
 PremiumCurrencyReward::PremiumCurrencyReward(PremiumCurrencyRewardServices services,
                                              const Persistence::PremiumCurrencyRewardSaveModel& save)
-    : RewardBase(save), services_(services), reason_(save.GrantReason),
+    : RewardBase(save), services_(services), reason_(save.GrantReason), claim_(save.Claim.value_or(std::string{})),
       shortName_(TranslateMain(services.Localization, "CurrencyNameDiamonds"))
 {}
 
@@ -134,7 +134,7 @@ std::string PremiumCurrencyReward::Description() const
 
 void PremiumCurrencyReward::ApplyReward()
 {
-    services_.Premium.GrantDiamonds(static_cast<int32_t>(Amount()), reason_, [](bool granted) {
+    services_.Premium.GrantDiamonds(static_cast<int32_t>(Amount()), reason_, Claim(), [](bool granted) {
         if (!granted)
             kLog.Error("PremiumCurrencyReward failed to grant premium currency on application. Something went wrong "
                        "with online API.");
@@ -146,6 +146,7 @@ Persistence::Union<Persistence::RewardSaveBase> PremiumCurrencyReward::GetSaveSn
     Persistence::PremiumCurrencyRewardSaveModel save;
     WriteBase(save);
     save.GrantReason = reason_;
+    if (!claim_.empty()) save.Claim = claim_;
     return AsUnion(std::move(save));
 }
 

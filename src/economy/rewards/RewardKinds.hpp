@@ -80,6 +80,10 @@ public:
                           const Persistence::PremiumCurrencyRewardSaveModel& save);
 
     Core::DiamondGrantReason GrantReason() const { return reason_; }
+    /// The earning the backend pays these diamonds for (a region and level, a task, a daily box's day, a bought
+    /// package); the reward's own id unless set.
+    const std::string& Claim() const { return claim_.empty() ? Id() : claim_; }
+    void SetClaim(std::string claim) { claim_ = std::move(claim); }
     std::string RewardIcon() const override;
     std::string DisplayShortName() const override { return shortName_; }
     std::string Description() const override;
@@ -90,6 +94,7 @@ public:
 private:
     PremiumCurrencyRewardServices services_;
     Core::DiamondGrantReason reason_;
+    std::string claim_;
     std::string shortName_;
 };
 

@@ -24,8 +24,8 @@ class IPremiumCurrencyGrants
 {
 public:
     virtual ~IPremiumCurrencyGrants() = default;
-    /// Asks the backend for the diamonds; `done` gets true when they were granted.
-    virtual void GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason,
+    /// Asks the backend for the diamonds of the earning `claim` names; `done` gets true when they were granted.
+    virtual void GrantDiamonds(int32_t amountToGrant, Core::DiamondGrantReason reason, std::string claim,
                                std::function<void(bool)> done) = 0;
 };
 

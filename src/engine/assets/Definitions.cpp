@@ -1,4 +1,5 @@
 #include "engine/assets/Definitions.hpp"
+#include "engine/assets/SkippedDefinitions.hpp"
 
 #include <mutex>
 
@@ -125,9 +126,31 @@ std::string DefinitionId(std::string_view relativePath)
     return std::string(name);
 }
 
+namespace {
+
+std::mutex gSkippedMutex;
+std::vector<std::string> gSkipped;
+constexpr std::size_t kSkippedKept = 16; // enough to say what went wrong first
+
+} // namespace
+
 void ReportDefinitionError(const DefinitionError& error)
 {
     Log::Warning("Definition skipped: {Error}", error.what());
+    std::lock_guard lock(gSkippedMutex);
+    if (gSkipped.size() < kSkippedKept) gSkipped.emplace_back(error.what());
+}
+
+std::vector<std::string> SkippedDefinitions()
+{
+    std::lock_guard lock(gSkippedMutex);
+    return gSkipped;
+}
+
+void ForgetSkippedDefinitions()
+{
+    std::lock_guard lock(gSkippedMutex);
+    gSkipped.clear();
 }
 
 } // namespace engine

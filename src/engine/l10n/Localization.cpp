@@ -212,7 +212,7 @@ std::string Localization::Missing(std::string_view table, std::string_view key) 
 
 std::string Localization::Get(std::string_view table, std::string_view key, std::span<const LogValue> args) const
 {
-    if (auto text = TryGetRaw(table, key)) return FormatText(*text, args);
+    if (auto text = TryGetRaw(table, key)) return FormatText(*text, args, *culture_);
     return Missing(table, key);
 }
 
@@ -222,9 +222,10 @@ std::string Localization::GetById(std::string_view table, int64_t id, std::span<
     return Missing(table, "#" + std::to_string(id));
 }
 
-std::string Localization::FormatText(std::string_view text, std::span<const LogValue> args)
+std::string Localization::FormatText(std::string_view text, std::span<const LogValue> args,
+                                     const NumberCulture& culture)
 {
-    return FormatTranslatedText(text, args);
+    return FormatTranslatedText(text, args, culture);
 }
 
 } // namespace engine

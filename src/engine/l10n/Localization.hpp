@@ -20,6 +20,7 @@
 
 #include "engine/log/LogValue.hpp"
 #include "engine/signals/Event.hpp"
+#include "engine/text/NetFormat.hpp"
 
 namespace engine {
 
@@ -52,6 +53,11 @@ public:
     /// The locales tried for a lookup, in order: "pt-BR", then "pt", then the default locale.
     std::vector<std::string> FallbackChain(std::string_view locale) const;
 
+    /// How the filled-in numbers are written (the selected language's separators); set before the locale, so
+    /// that what re-renders on LocaleChanged writes them the new way. The culture must outlive its use.
+    void SetNumberCulture(const NumberCulture& culture) { culture_ = &culture; }
+    const NumberCulture& GetNumberCulture() const { return *culture_; }
+
     /// Fired with the new locale after the current locale changed.
     Event<const std::string&> LocaleChanged;
 
@@ -77,7 +83,8 @@ public:
     }
 
     /// Fills the placeholders of a text (see TextFormat.hpp); one without an argument stays as written.
-    static std::string FormatText(std::string_view text, std::span<const LogValue> args);
+    static std::string FormatText(std::string_view text, std::span<const LogValue> args,
+                                  const NumberCulture& culture = NumberCulture::Invariant());
 
 private:
     struct Table
@@ -93,6 +100,7 @@ private:
     std::map<std::string, Table, std::less<>> tables_;
     std::string defaultLocale_;
     std::string currentLocale_;
+    const NumberCulture* culture_ = &NumberCulture::Invariant();
     mutable std::set<std::string, std::less<>> reportedMissing_;
 };
 

@@ -62,12 +62,18 @@ std::optional<double> NumberOf(const LogValue& v)
         v.Value());
 }
 
-void Render(std::string_view text, std::span<const LogValue> args, const LogValue* current, std::string& out,
-            int depth);
+struct Context
+{
+    std::span<const LogValue> Args;
+    const NumberCulture& Culture;
+};
+
+void Render(std::string_view text, const Context& context, const LogValue* current, std::string& out, int depth);
 
 // Fills one placeholder's inside; returns false when it cannot be filled.
-bool Fill(std::string_view inner, std::span<const LogValue> args, const LogValue* current, std::string& out, int depth)
+bool Fill(std::string_view inner, const Context& c, const LogValue* current, std::string& out, int depth)
 {
+    const std::span<const LogValue> args = c.Args;
     const size_t colon = inner.find(':');
     const std::string_view selector = inner.substr(0, colon);
     const std::string_view format = colon == std::string_view::npos ? std::string_view() : inner.substr(colon + 1);
@@ -103,7 +109,7 @@ bool Fill(std::string_view inner, std::span<const LogValue> args, const LogValue
             if (options.size() != keys.size() + 1) return false;
             pick = keys.size(); // the default option
         }
-        Render(options[pick], args, value, out, depth + 1);
+        Render(options[pick], c, value, out, depth + 1);
         return true;
     }
     if (format.starts_with("plural")) {
@@ -117,14 +123,14 @@ bool Fill(std::string_view inner, std::span<const LogValue> args, const LogValue
             pick = *n == 1 ? 0 : 1;
         else if (options.size() >= 3)
             pick = *n == 0 ? 0 : *n == 1 ? 1 : 2;
-        Render(options[pick], args, value, out, depth + 1);
+        Render(options[pick], c, value, out, depth + 1);
         return true;
     }
-    out += value->ToString(format);
+    out += value->ToString(format, c.Culture);
     return true;
 }
 
-void Render(std::string_view text, std::span<const LogValue> args, const LogValue* current, std::string& out, int depth)
+void Render(std::string_view text, const Context& context, const LogValue* current, std::string& out, int depth)
 {
     if (depth > 8) { // options nest; data cannot make this recurse without end
         out += text;
@@ -147,7 +153,7 @@ void Render(std::string_view text, std::span<const LogValue> args, const LogValu
             }
             const std::string_view whole = text.substr(i, close - i + 1);
             std::string filled;
-            if (Fill(whole.substr(1, whole.size() - 2), args, current, filled, depth))
+            if (Fill(whole.substr(1, whole.size() - 2), context, current, filled, depth))
                 out += filled;
             else
                 out += whole;
@@ -161,11 +167,11 @@ void Render(std::string_view text, std::span<const LogValue> args, const LogValu
 
 } // namespace
 
-std::string FormatTranslatedText(std::string_view text, std::span<const LogValue> args)
+std::string FormatTranslatedText(std::string_view text, std::span<const LogValue> args, const NumberCulture& culture)
 {
     std::string out;
     out.reserve(text.size() + 16);
-    Render(text, args, nullptr, out, 0);
+    Render(text, Context{args, culture}, nullptr, out, 0);
     return out;
 }
 

@@ -30,15 +30,19 @@ std::string LogValue::ToString() const
 
 std::string LogValue::ToString(std::string_view format) const
 {
-    if (format.empty()) return ToString();
+    return ToString(format, NumberCulture::Invariant());
+}
+
+std::string LogValue::ToString(std::string_view format, const NumberCulture& culture) const
+{
     try {
         return std::visit(Overloaded{
                               [this](std::monostate) { return ToString(); },
                               [this](bool) { return ToString(); },
-                              [format](int64_t v) { return FormatInteger(v, format); },
-                              [format](uint64_t v) { return FormatUnsigned(v, format); },
-                              [format](float v) { return FormatFloat(v, format); },
-                              [format](double v) { return FormatNumber(v, format); },
+                              [&](int64_t v) { return FormatInteger(v, format, culture); },
+                              [&](uint64_t v) { return FormatUnsigned(v, format, culture); },
+                              [&](float v) { return FormatFloat(v, format, culture); },
+                              [&](double v) { return FormatNumber(v, format, culture); },
                               [](const std::string& s) { return s; },
                           },
                           value_);

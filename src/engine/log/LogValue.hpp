@@ -15,6 +15,8 @@
 
 namespace engine {
 
+struct NumberCulture;
+
 class LogValue
 {
 public:
@@ -33,6 +35,8 @@ public:
     std::string ToString() const;
     /// The value with a .NET-style format specifier ("F2", "N0"); an unusable specifier falls back to ToString.
     std::string ToString(std::string_view format) const;
+    /// A number in the culture's way (separators); other values as ToString(format).
+    std::string ToString(std::string_view format, const NumberCulture& culture) const;
 
     friend bool operator==(const LogValue&, const LogValue&) = default;
 

@@ -195,100 +195,47 @@ void SettingsValues::DeleteAll()
 // ---- the file ----
 // {"version": 1, "values": {"Key": {"type": "int" | "int64" | "float" | "string", "value": ...}}}
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::move(file))
-{
-    Load();
-}
+namespace {
 
-std::filesystem::path FileSettingsStore::DefaultFile(const std::filesystem::path& dataDir)
-{
-    return dataDir / "settings.json";
-}
+using ValueMap = std::map<std::string, SettingsValues::Value, std::less<>>;
 
-void FileSettingsStore::Load()
+/// The readable entries of a document's "values"; each one that is not is logged and left out.
+void ReadEntries(const nlohmann::json& values, const std::filesystem::path& file, ValueMap& out)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
-
-    const FileText read = ReadRegularFile(file_);
-    std::string problem;
-    nlohmann::json doc;
-    if (!read.Text) {
-        problem = read.Problem;
-        if (problem != "not a regular file") {
-            // Unreadable but maybe fine (permissions): leave it be and start with defaults.
-            SettingsLog().Error("Settings file {Path} {Problem}; starting with defaults", file_, problem);
-            return;
-        }
-    } else {
-        doc = nlohmann::json::parse(*read.Text, nullptr, false);
-        if (doc.is_discarded())
-            problem = "not valid JSON";
-        else if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
-            problem = "no \"values\" object";
+    for (const auto& [key, entry] : values.items()) {
+        const auto type = entry.is_object() && entry.contains("type") && entry["type"].is_string()
+                              ? entry["type"].get<std::string>()
+                              : std::string();
+        const nlohmann::json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
+        bool ok = value != nullptr;
+        const std::optional<int64_t> integer = ok ? Integer(*value) : std::nullopt;
+        if (ok && type == "int" && integer && *integer >= std::numeric_limits<int>::min() &&
+            *integer <= std::numeric_limits<int>::max())
+            out[key] = static_cast<int>(*integer);
+        else if (ok && type == "int64" && integer)
+            out[key] = *integer;
+        else if (ok && type == "float" && value->is_number())
+            out[key] = static_cast<float>(value->get<double>());
+        else if (ok && type == "string" && value->is_string())
+            out[key] = value->get<std::string>();
+        else
+            ok = false;
+        if (!ok) SettingsLog().Warning("Settings file {Path}: entry {Key} is unreadable and was skipped", file, key);
     }
-
-    if (problem.empty()) {
-        for (const auto& [key, entry] : doc["values"].items()) {
-            const auto type = entry.is_object() && entry.contains("type") && entry["type"].is_string()
-                                  ? entry["type"].get<std::string>()
-                                  : std::string();
-            const nlohmann::json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
-            bool ok = value != nullptr;
-            const std::optional<int64_t> integer = ok ? Integer(*value) : std::nullopt;
-            if (ok && type == "int" && integer && *integer >= std::numeric_limits<int>::min() &&
-                *integer <= std::numeric_limits<int>::max())
-                values_[key] = static_cast<int>(*integer);
-            else if (ok && type == "int64" && integer)
-                values_[key] = *integer;
-            else if (ok && type == "float" && value->is_number())
-                values_[key] = static_cast<float>(value->get<double>());
-            else if (ok && type == "string" && value->is_string())
-                values_[key] = value->get<std::string>();
-            else
-                ok = false;
-            if (!ok)
-                SettingsLog().Warning("Settings file {Path}: entry {Key} is unreadable and was skipped", file_, key);
-        }
-        return;
-    }
-
-    // Keep the broken file for inspection and start over; a bad settings file must never stop the game.
-    // An older broken file stays too: the first free of .corrupt, .corrupt.1, .corrupt.2, ...
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    for (int n = 1; std::filesystem::exists(aside, ec) && n < 100; ++n) {
-        aside = file_;
-        aside += ".corrupt." + std::to_string(n);
-    }
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        std::error_code copyError;
-        if (std::filesystem::copy_file(file_, aside, std::filesystem::copy_options::overwrite_existing, copyError))
-            ec.clear();
-    }
-    SettingsLog().Error("Settings file {Path} is corrupt ({Problem}); kept as {Backup} and replaced with defaults",
-                        file_, problem, ec ? std::filesystem::path("(could not move it)") : aside);
-    std::lock_guard lock(mutex_);
-    values_.clear();
-    if (!ec) WriteLocked();
 }
 
-void FileSettingsStore::OnChangedLocked()
+/// What is wrong with a parsed document, or nothing.
+std::string DocumentProblem(const nlohmann::json& doc)
 {
-    WriteLocked();
+    if (doc.is_discarded()) return "not valid JSON";
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) return "no \"values\" object";
+    return {};
 }
 
-void FileSettingsStore::Save()
-{
-    std::lock_guard lock(mutex_);
-    WriteLocked();
-}
-
-bool FileSettingsStore::WriteLocked()
+std::string DocumentText(const ValueMap& map)
 {
     nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, value] : map) {
         nlohmann::json entry;
         std::visit(
             [&](const auto& v) {
@@ -313,11 +260,15 @@ bool FileSettingsStore::WriteLocked()
     }
     const nlohmann::json doc = {{"version", FileVersion}, {"values", std::move(values)}};
     // Invalid UTF-8 in a key or value is replaced rather than failing the whole write.
-    const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
+/// Temp file, fsync, rename: the file is the old one or the new one, never half of either.
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text)
+{
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temp = file;
     temp += ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -332,13 +283,155 @@ bool FileSettingsStore::WriteLocked()
         std::filesystem::remove(temp, ec);
         return false;
     }
-    std::filesystem::rename(temp, file_, ec);
+    std::filesystem::rename(temp, file, ec);
     if (ec) {
-        SettingsLog().Error("Could not replace settings file {Path}: {Reason}", file_, ec.message());
+        SettingsLog().Error("Could not replace settings file {Path}: {Reason}", file, ec.message());
         std::filesystem::remove(temp, ec);
         return false;
     }
-    SyncFolder(file_.parent_path());
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+} // namespace
+
+FileSettingsStore::FileSettingsStore(std::filesystem::path file, std::vector<std::string> keptKeys)
+    : file_(std::move(file)), keptKeys_(std::move(keptKeys))
+{
+    Load();
+}
+
+std::filesystem::path FileSettingsStore::DefaultFile(const std::filesystem::path& dataDir)
+{
+    return dataDir / "settings.json";
+}
+
+std::filesystem::path FileSettingsStore::KeptFile() const
+{
+    std::filesystem::path kept = file_;
+    kept += ".kept";
+    return kept;
+}
+
+void FileSettingsStore::Load()
+{
+    std::error_code ec;
+    bool rewrite = false;    // the file is to be written again from what was loaded
+    bool unreadable = false; // it is there, but could not be read
+    if (std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) {
+        const FileText read = ReadRegularFile(file_);
+        std::string problem;
+        nlohmann::json doc;
+        if (!read.Text) {
+            problem = read.Problem;
+        } else {
+            doc = nlohmann::json::parse(*read.Text, nullptr, false);
+            problem = DocumentProblem(doc);
+        }
+
+        if (problem.empty()) {
+            ReadEntries(doc["values"], file_, values_);
+        } else if (!read.Text && problem != "not a regular file") {
+            // Unreadable but maybe fine (permissions): leave it be and start with defaults.
+            unreadable = true;
+            SettingsLog().Error("Settings file {Path} {Problem}; starting with defaults", file_, problem);
+        } else {
+            // Keep the broken file for inspection and start over; a bad settings file must never stop the game.
+            // An older broken file stays too: the first free of .corrupt, .corrupt.1, .corrupt.2, ...
+            std::filesystem::path aside = file_;
+            aside += ".corrupt";
+            for (int n = 1; std::filesystem::exists(aside, ec) && n < 100; ++n) {
+                aside = file_;
+                aside += ".corrupt." + std::to_string(n);
+            }
+            std::filesystem::rename(file_, aside, ec);
+            if (ec) {
+                std::error_code copyError;
+                if (std::filesystem::copy_file(file_, aside, std::filesystem::copy_options::overwrite_existing,
+                                               copyError))
+                    ec.clear();
+            }
+            SettingsLog().Error(
+                "Settings file {Path} is corrupt ({Problem}); kept as {Backup} and replaced with defaults", file_,
+                problem, ec ? std::filesystem::path("(could not move it)") : aside);
+            std::lock_guard lock(mutex_);
+            values_.clear();
+            rewrite = !ec;
+        }
+    }
+
+    std::lock_guard lock(mutex_);
+    // A kept key that came back goes into the settings file again, unless that file could not be read (it may
+    // be whole, and is written at the next change).
+    if (RestoreKeptLocked() && !unreadable) rewrite = true;
+    if (rewrite)
+        WriteLocked();
+    else
+        SyncKeptLocked();
+}
+
+bool FileSettingsStore::RestoreKeptLocked()
+{
+    if (keptKeys_.empty()) return false;
+    const std::filesystem::path keptFile = KeptFile();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(keptFile, ec))) return false;
+    const FileText read = ReadRegularFile(keptFile);
+    nlohmann::json doc;
+    if (read.Text) doc = nlohmann::json::parse(*read.Text, nullptr, false);
+    const std::string problem = read.Text ? DocumentProblem(doc) : read.Problem;
+    if (!problem.empty()) {
+        // Written again from the settings at the end of the load.
+        SettingsLog().Warning("Settings copy {Path} is unusable ({Problem}); it is written again", keptFile, problem);
+        return false;
+    }
+    keptWritten_ = *read.Text;
+    ValueMap kept;
+    ReadEntries(doc["values"], keptFile, kept);
+    bool restored = false;
+    for (const std::string& key : keptKeys_) {
+        auto copy = kept.find(key);
+        if (copy == kept.end() || values_.contains(key)) continue;
+        values_.emplace(key, copy->second);
+        restored = true;
+        // The key's name only: a kept value may be what logs the player in.
+        SettingsLog().Warning("Settings file {Path} had lost {Key}; taken from {Copy}", file_, key, keptFile);
+    }
+    return restored;
+}
+
+std::string FileSettingsStore::KeptTextLocked() const
+{
+    ValueMap kept;
+    for (const std::string& key : keptKeys_)
+        if (auto it = values_.find(key); it != values_.end()) kept.emplace(key, it->second);
+    return DocumentText(kept);
+}
+
+void FileSettingsStore::SyncKeptLocked()
+{
+    if (keptKeys_.empty()) return;
+    std::string text = KeptTextLocked();
+    if (text == keptWritten_) return;
+    if (WriteAtomically(KeptFile(), text)) keptWritten_ = std::move(text);
+}
+
+void FileSettingsStore::OnChangedLocked()
+{
+    WriteLocked();
+}
+
+void FileSettingsStore::Save()
+{
+    std::lock_guard lock(mutex_);
+    WriteLocked();
+}
+
+bool FileSettingsStore::WriteLocked()
+{
+    if (!WriteAtomically(file_, DocumentText(values_))) return false;
+    // Only after the settings file: the copy never holds what that file does not.
+    SyncKeptLocked();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -73,23 +74,36 @@ class MemorySettingsStore final : public SettingsValues
 /// Kept in one JSON file, rewritten atomically (temp file, fsync, rename) on every change. A corrupt file
 /// (or one that is no regular file, such as a FIFO) is logged, kept aside as "<file>.corrupt" (".corrupt.1", ... when
 /// older ones exist) and replaced by an empty store; write failures are logged and the value stays in memory.
+/// The kept keys (what a lost settings file must not take with it, such as who the player is) are also written
+/// to a second file beside it, "<file>.kept", whenever one of them changes; a kept key the settings file lost
+/// (damaged, or an entry unreadable) is taken from there and written back.
 class FileSettingsStore final : public SettingsValues
 {
 public:
-    explicit FileSettingsStore(std::filesystem::path file);
+    explicit FileSettingsStore(std::filesystem::path file, std::vector<std::string> keptKeys = {});
 
     /// The settings file inside a data folder.
     static std::filesystem::path DefaultFile(const std::filesystem::path& dataDir);
 
     const std::filesystem::path& File() const { return file_; }
+    /// The second file that holds the kept keys.
+    std::filesystem::path KeptFile() const;
     void Save() override;
 
 private:
     void Load();
+    /// Kept keys missing from the values that the second file holds; true when any came back.
+    bool RestoreKeptLocked();
     void OnChangedLocked() override;
     bool WriteLocked();
+    /// The kept keys' part of the values, as the second file holds it.
+    std::string KeptTextLocked() const;
+    /// Writes the second file when the kept keys' part changed.
+    void SyncKeptLocked();
 
     std::filesystem::path file_;
+    std::vector<std::string> keptKeys_;
+    std::string keptWritten_; // what the second file holds, as last read or written
 };
 
 } // namespace engine

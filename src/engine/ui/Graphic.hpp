@@ -84,6 +84,9 @@ public:
     virtual bool Leans() const { return false; }
     /// Whether a screen point hits this graphic (inside its rectangle by default).
     virtual bool Raycast(Vec2 screen) const;
+    /// Called once a frame, before layout, for each graphic drawn the frame before: one whose pixels were made
+    /// for its scale on screen (a label's glyphs) makes them again once that scale has changed and settled.
+    virtual void FollowScreenScale() {}
     /// Draw order within its canvas, set by each layout pass.
     int Depth() const { return depth_; }
     void SetDepth(int d) { depth_ = d; }

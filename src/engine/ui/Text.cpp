@@ -103,7 +103,7 @@ TextSettings Text::SettingsAt(float size) const
     return s;
 }
 
-void Text::RefreshPixelScale()
+float Text::ScreenScale(float* rest)
 {
     // Screen pixels per unit: the canvas scale times any scaling of the label itself. The root canvas is
     // looked up once; labels rarely move between canvases.
@@ -117,13 +117,35 @@ void Text::RefreshPixelScale()
             rootCanvas_ = const_cast<Canvas*>(root);
         }
     }
-    float scale = 1;
-    if (root && root->Mode() != RenderMode::WorldSpace) scale = Transform().LossyScale().y;
-    scale = std::clamp(std::round(scale * 64) / 64, 0.05f, 16.0f);
+    const auto rounded = [](float s) { return std::clamp(std::round(s * 64) / 64, 0.05f, 16.0f); };
+    float scale = 1, atRest = 1;
+    if (root && root->Mode() != RenderMode::WorldSpace) {
+        scale = Transform().LossyScale().y;
+        atRest = root->Transform().LossyScale().y;
+    }
+    if (rest) *rest = rounded(atRest);
+    return rounded(scale);
+}
+
+void Text::RefreshPixelScale()
+{
+    const float scale = ScreenScale();
     if (scale != pixelScale_) {
         pixelScale_ = scale;
         widthValid_ = heightValid_ = false;
     }
+}
+
+void Text::FollowScreenScale()
+{
+    // Glyphs are rasterised for the scale the label had when it was last laid out; a window that scales in from
+    // nothing would keep glyphs a few pixels high, stretched. While the scale moves (a pop, a punch) the old
+    // glyphs are drawn scaled; once it stands still, or is back at the canvas's own, they are made again for it.
+    float rest = 1;
+    const float now = ScreenScale(&rest);
+    const bool still = now == seenScale_ || now == rest;
+    seenScale_ = now;
+    if (now != pixelScale_ && still) Changed();
 }
 
 float Text::FitSize(engine::Rect r)

@@ -40,6 +40,9 @@ public:
     float DrawnFontSize();
 
     bool PrefersPicture() const override { return true; }
+    void FollowScreenScale() override;
+    /// Screen pixels per unit its glyphs were last laid out and rasterised at.
+    float PixelScale() const { return pixelScale_; }
     float PreferredWidth() const override;
     float PreferredHeight() const override;
     void CalculateLayoutInputHorizontal() override;
@@ -59,6 +62,8 @@ private:
     TextSettings SettingsAt(float size) const;
     float FitSize(engine::Rect r);
     void RefreshPixelScale();
+    /// Screen pixels per unit now, and its root canvas's (where nothing between scales the label).
+    float ScreenScale(float* rest = nullptr);
 
     std::string text_;
     TextSettings settings_;
@@ -73,6 +78,7 @@ private:
     bool widthValid_ = false, heightValid_ = false;
     float fittedSize_ = 0;
     float pixelScale_ = 1;
+    float seenScale_ = 0; // at the last FollowScreenScale
     Ref<Canvas> rootCanvas_;
 };
 

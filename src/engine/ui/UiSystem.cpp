@@ -153,6 +153,10 @@ void UiSystem::Update(float unscaledDeltaSeconds)
     screenW_ = Screen::Width();
     screenH_ = Screen::Height();
     stats_.LayoutPasses = 0;
+    // What was drawn last frame and changed its scale on screen since lays itself out again in the passes below.
+    for (const UiDrawList& list : lists_)
+        for (const UiDrawItem& item : list.Items)
+            if (Graphic* g = item.Item.Get(); g && g->IsActiveAndEnabled()) g->FollowScreenScale();
     roots_.clear();
     for (Canvas* c : Canvas::All())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots_.push_back(c);

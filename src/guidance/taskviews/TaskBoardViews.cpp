@@ -12,8 +12,8 @@
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/effects/MeshEffects.hpp"
 #include "hud/modes/HudSignals.hpp"
+#include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
-#include "ui/localisation/Translator.hpp"
 #include "ui/tooltips/TooltipSystem.hpp"
 
 namespace QMX::Guidance {
@@ -28,13 +28,16 @@ const engine::Color kClaim{0.25f, 0.68f, 0.3f, 1};
 const engine::Color kBadge{0.85f, 0.2f, 0.2f, 1};
 const engine::Color kDone{0.45f, 0.95f, 0.5f, 1};
 
-engine::Button& ButtonIn(engine::UiBuilder& parent, const char* name, const std::string& label, engine::Color colour)
+engine::Button& ButtonIn(engine::UiBuilder& parent, const char* name, const UI::TranslationEntry& label,
+                         engine::Color colour)
 {
     engine::UiBuilder b = parent.Child(name);
     b.Image(colour);
     auto& button = b.Add<engine::Button>();
     button.SetTargetGraphic(b.Get<engine::Image>());
-    b.Child("Label").Stretch({4, 4, 4, 4}).Label(label, 28);
+    engine::UiBuilder text = b.Child("Label");
+    text.Stretch({4, 4, 4, 4}).Label("", 28);
+    UI::FollowText(*text.Get<engine::Text>(), label);
     return button;
 }
 
@@ -103,6 +106,10 @@ PlayerTaskUI& TaskBoardViews::CreateCard(engine::SceneObject& parent, TaskViewSe
     engine::UiBuilder instruction = root.Child("Instruction");
     instruction.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Position({140, -10}).Size({-160, 70});
     instruction.Label("", 30, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    // A long building's name takes the instruction to a third line, which would cut off the level it names last:
+    // written smaller rather than cut.
+    instruction.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    instruction.Get<engine::Text>()->SetResizeTextRange(20, 30);
 
     engine::UiBuilder bar = root.AddSlider("Progress", 0, 1, 0);
     bar.Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Position({140, -86}).Size({220, 24});
@@ -130,10 +137,10 @@ PlayerTaskUI& TaskBoardViews::CreateCard(engine::SceneObject& parent, TaskViewSe
 
     engine::UiBuilder buttons = root.Child("Buttons");
     buttons.Anchors({1, 0}, {1, 0}).Pivot({1, 0}).Position({-12, 12}).Size({150, 76});
-    engine::Button& showMe = ButtonIn(buttons, "ShowMe", UI::Translator::Get(UI::Translations::ShowMeLabel), kShowMe);
+    engine::Button& showMe = ButtonIn(buttons, "ShowMe", UI::Translations::ShowMeLabel, kShowMe);
     showMe.Object().GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     showMe.Object().GetComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
-    engine::Button& claim = ButtonIn(buttons, "Claim", UI::Translator::Get(UI::Translations::ClaimLabel), kClaim);
+    engine::Button& claim = ButtonIn(buttons, "Claim", UI::Translations::ClaimLabel, kClaim);
     claim.Object().GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     claim.Object().GetComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
 
@@ -164,7 +171,8 @@ PlayerTaskListUI& TaskBoardViews::CreateList(engine::SceneObject& parent, TaskVi
     host.Stretch().Vertical(10, {10, 10, 0, 10}, engine::TextAnchor::UpperLeft, false, false);
     engine::UiBuilder notice = root.Child("NoTasksNotice");
     notice.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 90});
-    notice.Label(UI::Translator::Get(UI::Translations::PlayerGuidanceNoTasksNotice), 30);
+    notice.Label("", 30);
+    UI::FollowText(*notice.Get<engine::Text>(), UI::Translations::PlayerGuidanceNoTasksNotice);
     auto& list = root.Add<PlayerTaskListUI>(services);
     list.playerTaskItemTemplate = [services](engine::SceneObject& cards) -> PlayerTaskUI& {
         return CreateCard(cards, services);
@@ -187,8 +195,8 @@ TaskBoardPanel TaskBoardViews::Build(engine::SceneObject& parent, TaskViewServic
     content.Image(kPanel);
     engine::UiBuilder title = content.Child("Title");
     title.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Position({24, 0}).Size({-140, HeaderHeight});
-    title.Label(UI::Translator::Get(UI::Translations::GuidanceScreenTitle), 38, engine::Color::White(),
-                engine::TextAnchor::MiddleLeft);
+    title.Label("", 38, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    UI::FollowText(*title.Get<engine::Text>(), UI::Translations::GuidanceScreenTitle);
     engine::UiBuilder hide = content.Child("HideButton");
     hide.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-10, -6}).Size({90, 68}).Image(kShowMe);
     auto& hideButton = hide.Add<engine::Button>();

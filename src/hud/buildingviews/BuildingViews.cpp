@@ -55,6 +55,30 @@ using UI::Translations;
 using UI::Translator;
 using namespace ViewParts;
 
+/// Shows the title bar's way to the upgrades only while the details offer that tab: upgrades open with their
+/// unlock, which may come while the details are open.
+class UpgradeTabFollowsItsUnlock final : public engine::Component
+{
+public:
+    UpgradeTabFollowsItsUnlock(engine::SceneObject& tab, std::function<bool()> offered)
+        : tab_(&tab), offered_(std::move(offered))
+    {
+        Apply();
+    }
+    void Update() override { Apply(); }
+
+private:
+    void Apply()
+    {
+        engine::SceneObject* tab = tab_.Get();
+        const bool shown = offered_();
+        if (tab && tab->ActiveSelf() != shown) tab->SetActive(shown);
+    }
+
+    engine::Ref<engine::SceneObject> tab_;
+    std::function<bool()> offered_;
+};
+
 /// A no-break space between an amount and its icon.
 constexpr const char* kNbsp = "\u00A0";
 /// A product icon is 200 across; the output slot of an extractor's details is 90.
@@ -494,6 +518,11 @@ bool BuildingDetailsViews::CreateContent(MapObjects::Building& building, engine:
         UI::KeepUsableForTutorial(*tab.Get<engine::Button>(), Core::TutorialTrigger::UpgradesTabSelected);
         UpgradeStateNotificationUI::Build(tab.Object(), services.Tweens,
                                           *building.GetComponent<MapObjects::Upgradable>());
+        if (services.OffersTab) {
+            std::function<bool(const std::string&)> offers = services.OffersTab;
+            engine::UiBuilder(host).Add<UpgradeTabFollowsItsUnlock>(
+                tab.Object(), [offers] { return offers(ObjectDetailViewTabs::UpgradeTabkey); });
+        }
     }
     if (auto* extractor = dynamic_cast<MapObjects::ProductExtractorBuilding*>(&building)) {
         ExtractorDetails(*extractor, host, services);

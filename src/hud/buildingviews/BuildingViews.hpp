@@ -62,6 +62,8 @@ struct BuildingViewServices : FeatureViewServices
     IResourceCollectionLauncher* Collection = nullptr;
     /// Shows another tab of the details (the upgrade tab); none where the details have no other tabs.
     std::function<void(const std::string&)> OpenTab;
+    /// Whether the details offer that tab now (the upgrades only once they are unlocked); none offers them all.
+    std::function<bool(const std::string&)> OffersTab;
 };
 
 /// Status, cancel (behind a dialog) and claim of a building under construction or being sold.

@@ -89,6 +89,7 @@ void BuildingViewsInstaller::Install(HudContext& hud)
         return building && BuildingDetailsViews::Create(*building, host, services);
     });
     services.OpenTab = [details](const std::string& tab) { details->SwitchTab(tab); };
+    services.OffersTab = [details](const std::string& tab) { return details->ShowsTab(tab); };
     hud.Made.BuildingViews = &services;
 }
 

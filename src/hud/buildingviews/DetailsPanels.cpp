@@ -111,7 +111,9 @@ void StorageBufferUnloaderDetailsUI::Update()
 
 void RadialSpeedBoosterInfoUI::Initialize(const MapObjects::IRadialSpeedBoosterDefinition& booster)
 {
-    if (rangeLabel_) rangeLabel_->SetText(Core::GameUnits::GetFormattedLengthString(booster.Radius()));
+    if (rangeLabel_)
+        rangeLabel_->SetText(
+            Core::GameUnits::GetFormattedLengthString(booster.Radius(), UI::Translator::StringDatabase()));
     if (!boostLabel_) return;
     char boost[32];
     std::snprintf(boost, sizeof boost, "%.2f%%", static_cast<double>(booster.SpeedIncrease()) * 100.0);

@@ -6,6 +6,7 @@
 #include "core/shared/SharedSignals.hpp"
 #include "economy/progress/ProgressSystem.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Image.hpp"
@@ -191,10 +192,12 @@ void PlayerLevelViewModel::Update()
 {
     // The player's level is the highest region level, cached by the progression: a rise shows a frame later.
     const int32_t level = playerLevel_ ? playerLevel_->PlayerLevel() + 1 : 1;
-    if (level != shownLevel_) isDirty_ = true;
+    const engine::Localization* texts = UI::Translator::StringDatabase();
+    if (level != shownLevel_ || (texts && texts->CurrentLocale() != shownLocale_)) isDirty_ = true;
     if (!isDirty_) return;
     isDirty_ = false;
     shownLevel_ = level;
+    if (texts) shownLocale_ = texts->CurrentLocale();
     levelText_->SetText(UI::Translator::Get(UI::Translations::LevelLabel, level));
 }
 

@@ -147,6 +147,7 @@ private:
     World::IWorld* world_;
     engine::Subscription onLevel_, onRegion_;
     int32_t shownLevel_ = -1;
+    std::string shownLocale_; // the label is written again in a newly chosen language
     bool isDirty_ = true;
 };
 

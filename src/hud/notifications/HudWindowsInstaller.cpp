@@ -23,6 +23,7 @@
 #include "hud/adgate/AdStackingWindowUI.hpp"
 #include "hud/modes/HudSignals.hpp"
 #include "hud/notifications/LocalNotificationToasts.hpp"
+#include "hud/notifications/SaveFallbackNotice.hpp"
 #include "hud/notifications/SaveRepairToast.hpp"
 #include "hud/notifications/UnlockDisplayWindow.hpp"
 #include "hud/rewards/DailyBoxesWindowUI.hpp"
@@ -134,6 +135,15 @@ void HudWindowsInstaller::InstallBindings(engine::Container& c)
         c.BindSingle<SaveRepairToast>([](engine::Resolver& r) {
              return std::make_unique<SaveRepairToast>(r.Get<Persistence::IPersistenceSystem>(),
                                                       r.Get<UI::IToastSystem>(), r.Get<engine::SignalBus>());
+         }).NonLazy();
+    // A save or cloud copy the start could not read: the player is told what the game went on with.
+    if (!c.IsBound<SaveFallbackNotice>() && c.IsBound<UI::IDialogSystem>() && c.IsBound<UI::IToastSystem>() &&
+        c.IsBound<Persistence::IPersistenceSystem>())
+        c.BindSingle<SaveFallbackNotice>([](engine::Resolver& r) {
+             return std::make_unique<SaveFallbackNotice>(
+                 r.Get<Persistence::IPersistenceSystem>(),
+                 [&r]() -> UI::IDialogSystem& { return r.Get<UI::IDialogSystem>(); }, r.Get<UI::IToastSystem>(),
+                 r.Get<engine::SignalBus>());
          }).NonLazy();
     // The ad gate, over the project's ad platform.
     if (!c.IsBound<Economy::IAdGate>() && c.IsBound<engine::SignalBus>())

@@ -18,6 +18,7 @@
 #include "transport/vehicles/TransporterVehicle.hpp"
 #include "transport/vehicles/VehicleSystem.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
+#include "ui/localisation/Translator.hpp"
 
 namespace QMX::Hud {
 
@@ -145,7 +146,9 @@ void MissionEstimate::Refresh(Transport::IRouteFinder* routes, std::vector<Trans
     const double distance = preview_->GetMissionDistance();
     timeText_ = seconds >= 0 && std::isfinite(seconds) ? Core::TimeFormatter::SecondsToTimeString(seconds) : "";
     distanceText_ =
-        std::isfinite(distance) ? Core::GameUnits::GetFormattedLengthString(static_cast<float>(distance)) : "";
+        std::isfinite(distance)
+            ? Core::GameUnits::GetFormattedLengthString(static_cast<float>(distance), UI::Translator::StringDatabase())
+            : "";
 }
 
 void MissionEstimate::Clear()

@@ -5,6 +5,7 @@
 
 #include "core/shared/Errors.hpp"
 #include "core/time/ITimeSystem.hpp"
+#include "core/util/Cultures.hpp"
 #include "core/util/GameUnits.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
@@ -37,8 +38,9 @@ std::string CardLine(const MapObjects::TransporterDefinition& definition)
 {
     const float speed =
         Core::GameUnits::ConvertDefaultLengthUnit(definition.BaseSpeed(), Core::GameUnits::CurrentLengthUnit());
-    return definition.Icon() + "\n📦 " + engine::FormatNumber(static_cast<double>(definition.StorageCapacity()), "N0") +
-           "   ⚡ " + engine::FormatFloat(speed, "0.#");
+    return definition.Icon() + "\n📦 " +
+           engine::FormatNumber(static_cast<double>(definition.StorageCapacity()), "N0", Core::Cultures::Current()) +
+           "   ⚡ " + engine::FormatFloat(speed, "0.#", Core::Cultures::Current());
 }
 
 } // namespace

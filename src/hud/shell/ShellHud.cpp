@@ -43,6 +43,7 @@
 #include "platform/os/OperatingSystem.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
+#include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/SmallComponents.hpp"
@@ -225,6 +226,7 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
         auto button = [&buttons](const char* name, const UI::TranslationEntry& text, engine::Color colour) {
             engine::UiBuilder b = buttons.AddButton(name, UI::Translator::Get(text), {}, colour);
             b.Stretch();
+            if (auto* label = b.Object().GetComponentInChildren<engine::Text>()) UI::FollowText(*label, text);
             return b.Get<engine::Button>();
         };
         engine::Button* in = button("SignIn", UI::Translations::SignInLabel, kSignIn);

@@ -2,6 +2,7 @@
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/Errors.hpp"
+#include "core/util/Cultures.hpp"
 #include "economy/products/IProductDefinitions.hpp"
 #include "economy/products/Product.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -86,7 +87,8 @@ void TransporterVehicleView::UpdateVisuals(bool animate)
     int64_t total = 0;
     for (const Economy::IProduct* product : storage_->AllProducts())
         total += product->Amount();
-    if (engine::Text* label = tonnageLabel_.Get()) label->SetText(engine::FormatInteger(total, "N0"));
+    if (engine::Text* label = tonnageLabel_.Get())
+        label->SetText(engine::FormatInteger(total, "N0", Core::Cultures::Current()));
     const std::vector<Economy::IProduct*> stored = storage_->GetStoredProducts();
     // An empty hold keeps the last icon: it fades out with the cargo look.
     if (engine::Text* icon = goodsIcon_.Get(); icon && !stored.empty())

@@ -8,6 +8,7 @@
 #include "core/resources/ReferenceAssigners.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/Errors.hpp"
+#include "core/util/Cultures.hpp"
 #include "core/util/GameUnits.hpp"
 #include "core/util/NumbersFormat.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -154,7 +155,7 @@ std::string VehicleKindTexts::GetVehicleDescription(const MapObjects::Transporte
     // The speed as the effects make it now, not slowed by the type's time dilation.
     const std::string speed = GetVehicleSpeedString(definition.Type(), CurrentSpeed(definition, effects));
     return UI::Translator::Get(UI::Translations::DescriptionVehicle, UI::Translator::GetTranslation(*typeName), speed,
-                               engine::FormatInteger(definition.StorageCapacity(), "N0"),
+                               engine::FormatInteger(definition.StorageCapacity(), "N0", Core::Cultures::Current()),
                                ResolveVehicleSubtypeNamePlural(definition.SubType()));
 }
 
@@ -265,10 +266,13 @@ void VehicleSelectorCardBuyButtonUI::BuyVehicle()
                 UI::Translator::GetTranslation(UI::Translations::PremiumPurchaseQueryTitle),
                 UI::Translator::GetTranslation(UI::Translations::PremiumVehiclePurchaseDialogMessage,
                                                {engine::LogValue::From(watched_->TranslatedName())}),
-                wholePrice, Core::DiamondSpendReason::PremiumVehiclePurchase, [self] {
-                    if (!self) return;
-                    if (self->services_.Stats) ++self->services_.Stats->Global().Premium->VehiclePurchaseCount;
-                    self->CompletePurchase();
+                wholePrice, Core::DiamondSpendReason::PremiumVehiclePurchase,
+                [self, services = services_, bought = watched_, cost = currentCost_] {
+                    // The diamonds are spent: the vehicle they paid for is granted, even when the card went back
+                    // to its pool (or on to another kind) while the dialog was open.
+                    if (services.Stats) ++services.Stats->Global().Premium->VehiclePurchaseCount;
+                    GrantPurchasedVehicle(services, *bought, cost);
+                    if (self && self->isInitialized_ && self->watched_ == bought) self->AfterPurchase();
                 });
         } else if (services_.Dialogs) {
             services_.Dialogs->ShowTopUpDialog(wholePrice, Core::CurrencyType::Premium, false);
@@ -285,29 +289,34 @@ void VehicleSelectorCardBuyButtonUI::BuyVehicle()
 
 void VehicleSelectorCardBuyButtonUI::CompletePurchase()
 {
-    ReportPurchase();
-    if (usedVehicleSystem_) usedVehicleSystem_->GrantVehicle(watched_->VehicleTypeId());
-    currentCost_ = CalculateCurrentCost();
-    if (vehiclePurchasedAction_) vehiclePurchasedAction_();
-    if (services_.Audio) services_.Audio->PlayVehiclePurchase();
+    GrantPurchasedVehicle(services_, *watched_, currentCost_);
+    AfterPurchase();
 }
 
-void VehicleSelectorCardBuyButtonUI::ReportPurchase()
+void VehicleSelectorCardBuyButtonUI::AfterPurchase()
 {
-    if (services_.Stats) {
-        const bool plane = watched_->Type() == Core::VehicleType::Plane;
-        const int32_t region = plane || !services_.CurrentRegionId ? 0 : services_.CurrentRegionId();
-        ++(*services_.Stats->Regional(region).Vehicles)[watched_->VehicleTypeId()].Purchased;
+    currentCost_ = CalculateCurrentCost();
+    if (vehiclePurchasedAction_) vehiclePurchasedAction_();
+}
+
+void VehicleSelectorCardBuyButtonUI::GrantPurchasedVehicle(const VehicleCardServices& services,
+                                                           const MapObjects::TransporterDefinition& kind, float cost)
+{
+    const Core::CurrencyType currency = CurrencyOf(kind);
+    if (services.Stats) {
+        const bool plane = kind.Type() == Core::VehicleType::Plane;
+        const int32_t region = plane || !services.CurrentRegionId ? 0 : services.CurrentRegionId();
+        ++(*services.Stats->Regional(region).Vehicles)[kind.VehicleTypeId()].Purchased;
     }
-    if (services_.Analytics) {
-        const Core::CurrencyType currency = CurrencyOf(*watched_);
-        services_.Analytics->PushTelemetryEvent(
+    if (services.Analytics)
+        services.Analytics->PushTelemetryEvent(
             "purchase_vehicle",
-            Online::MakeProperties("purchase_vehicle",
-                                   {watched_->VehicleTypeId(), static_cast<int>(watched_->SubType()),
-                                    watched_->VehicleTier(), currentCost_, Economy::AnalyticsName(currency),
-                                    currency == Core::CurrencyType::Premium ? currentCost_ : 0.0f}));
-    }
+            Online::MakeProperties("purchase_vehicle", {kind.VehicleTypeId(), static_cast<int>(kind.SubType()),
+                                                        kind.VehicleTier(), cost, Economy::AnalyticsName(currency),
+                                                        currency == Core::CurrencyType::Premium ? cost : 0.0f}));
+    if (Transport::ITransporterVehicleSystem* system = SystemFor(services, kind))
+        system->GrantVehicle(kind.VehicleTypeId());
+    if (services.Audio) services.Audio->PlayVehiclePurchase();
 }
 
 void VehicleSelectorCardBuyButtonUI::OnDestroy()
@@ -355,7 +364,8 @@ void VehicleSelectorCardUI::InitializeFaces()
     if (parts_.SpeedLabel)
         parts_.SpeedLabel->SetText(VehicleKindTexts::GetVehicleSpeedString(
             kind.Type(), VehicleKindTexts::CurrentSpeed(kind, services_.Effects)));
-    if (parts_.CapacityLabel) parts_.CapacityLabel->SetText(engine::FormatInteger(kind.StorageCapacity(), "N0"));
+    if (parts_.CapacityLabel)
+        parts_.CapacityLabel->SetText(engine::FormatInteger(kind.StorageCapacity(), "N0", Core::Cultures::Current()));
     if (parts_.VipLabel) parts_.VipLabel->SetActive(premium);
     if (parts_.SubTypeLabel) parts_.SubTypeLabel->SetText(VehicleKindTexts::ResolveVehicleSubtypeName(kind.SubType()));
     if (parts_.Tooltip)
@@ -431,7 +441,8 @@ void VehicleSelectorCardUI::UpdateAvailableAmount()
         usedVehicleSystem_ ? usedVehicleSystem_->GetAvailableTransportersCount(watched_->VehicleTypeId()) : 0;
     const int left = ready - takenAmount_;
     if (parts_.AvailableLabel)
-        parts_.AvailableLabel->SetText(std::to_string(left) + " / " + engine::FormatInteger(owned, "N0"));
+        parts_.AvailableLabel->SetText(std::to_string(left) + " / " +
+                                       engine::FormatInteger(owned, "N0", Core::Cultures::Current()));
     if (parts_.DragIndicator) parts_.DragIndicator->SetActive(left > 0);
     if (parts_.AvailableLabelContainer) parts_.AvailableLabelContainer->SetActive(owned != 0);
 }

@@ -144,7 +144,11 @@ protected:
 private:
     bool IsPremium() const;
     void CompletePurchase();
-    void ReportPurchase();
+    /// The price of the next one, and the card's own follow-up.
+    void AfterPurchase();
+    /// Counts, reports and grants one vehicle of the kind bought at that cost; needs nothing of the card.
+    static void GrantPurchasedVehicle(const VehicleCardServices& services,
+                                      const MapObjects::TransporterDefinition& kind, float cost);
 
     VehicleCardServices services_;
     Parts parts_;

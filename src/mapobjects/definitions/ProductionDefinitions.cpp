@@ -124,6 +124,7 @@ void ProductionDefinitions::ReadBuilding(const DefinitionReader& r, BuildingDefi
     building.DescriptionString = LocalizedString::Read(r, "descriptionString");
     building.BuildingIconEmoji = r.Required<std::string>("buildingIcon");
     building.MaxInRegionCount = r.Optional<int32_t>("maxInRegion", 0);
+    if (building.MaxInRegionCount < 0) r.Fail("maxInRegion", "must not be negative");
     building.Purchase = OptionalLookup(purchasables_, r, "purchasableData", "purchasable data");
     building.RequiredTraitsMask = r.Optional<int32_t>("requiredTraits", 0);
     if (building.RequiredTraitsMask < 0 || building.RequiredTraitsMask > 7)

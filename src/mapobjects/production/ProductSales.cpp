@@ -12,6 +12,7 @@
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace QMX::MapObjects {
 
@@ -29,7 +30,33 @@ ProductSale::ProductSale(const ProductionServices& services, ProductSeller& owne
     : services_(services), owner_(owner), source_(source),
       product_(services.Products->Create(save.Product ? *save.Product : Persistence::ProductSaveModel{})),
       saleProgressedTime_(save.SaleProgressedTime), lastUpdateProgressTime_(save.LastUpdateTickTime), state_(save.State)
-{}
+{
+    const double now = services_.Clock ? Now() : 0.0;
+    if (!std::isfinite(saleProgressedTime_) || saleProgressedTime_ < 0) {
+        Persistence::LoadRepairs::Note("a sale had progressed " + std::to_string(saleProgressedTime_) + " s; set to 0");
+        saleProgressedTime_ = 0;
+    }
+    if (!std::isfinite(lastUpdateProgressTime_) ||
+        (services_.Clock && lastUpdateProgressTime_ > now + MaxSavedTimeAheadSec)) {
+        Persistence::LoadRepairs::Note("a sale's last update at " + std::to_string(lastUpdateProgressTime_) +
+                                       " was set to now");
+        lastUpdateProgressTime_ = now;
+    }
+    switch (state_) {
+    case SS::Init:
+    case SS::InProgress:
+    case SS::ReadyToClaim:
+    case SS::Cancelled:
+    case SS::Claimed:
+        break;
+    default:
+        // Its goods left the storage when it started: it goes on selling them.
+        Persistence::LoadRepairs::Note("a sale in the unknown state " + std::to_string(static_cast<int>(state_)) +
+                                       " goes on selling");
+        state_ = SS::InProgress;
+        break;
+    }
+}
 
 double ProductSale::Now() const
 {
@@ -171,11 +198,30 @@ ProductSaleSlot::ProductSaleSlot(const ProductionServices& services, ProductSell
 {
     if (save.ProductSale) {
         sale_ = std::make_unique<ProductSale>(services_, owner_, source_, *save.ProductSale);
-        // A sale of a product the definitions do not hold was dropped by the factory: the slot stays free.
-        if (sale_->HasProduct())
-            Watch();
-        else
+        const SS sale = sale_->State();
+        if (!sale_->HasProduct()) {
+            // A sale of a product the definitions do not hold was dropped by the factory.
             sale_.reset();
+        } else if (sale == SS::Claimed || sale == SS::Cancelled || sale == SS::Init) {
+            // Paid out, given back, or never started (its goods never left the storage): nothing is left to run.
+            Persistence::LoadRepairs::Note("a sale saved in the state " + std::to_string(static_cast<int>(sale)) +
+                                           " has ended; its slot is free");
+            sale_.reset();
+        } else {
+            if (state_ != SL::Selling) {
+                Persistence::LoadRepairs::Note("a slot with a running sale was saved in the state " +
+                                               std::to_string(static_cast<int>(state_)) + "; it is selling");
+                state_ = SL::Selling;
+            }
+            Watch();
+        }
+    }
+    const bool known = state_ == SL::Locked || state_ == SL::Unlocked || state_ == SL::Selling;
+    if (!sale_ && state_ != SL::Locked && state_ != SL::Unlocked) {
+        // Selling with nothing to sell would show no card and no button: the slot (perhaps paid for) stays usable.
+        Persistence::LoadRepairs::Note(std::string("a slot ") + (known ? "selling nothing" : "in an unknown state") +
+                                       " was set free");
+        state_ = SL::Unlocked;
     }
 }
 

@@ -26,6 +26,8 @@ using Core::ProductSaleState;
 class ProductSale final : public IProgressable, public ITimeProgressable, public Core::IPremiumBoostable
 {
 public:
+    /// How far past the clock a saved update time may lie before the load takes it for damage.
+    static constexpr double MaxSavedTimeAheadSec = 86400.0;
     ProductSale(const ProductionServices& services, ProductSeller& owner, Storage& source,
                 std::unique_ptr<Economy::IProduct> product, double startTime);
     ProductSale(const ProductionServices& services, ProductSeller& owner, Storage& source,

@@ -158,7 +158,7 @@ void Purchasable::Refund()
     if (definition_->CostCurrencyType() == CurrencyType::Premium) {
         if (services_.PremiumGrants)
             services_.PremiumGrants->GrantDiamonds(static_cast<int32_t>(definition_->Cost()),
-                                                   Core::DiamondGrantReason::RefundPurchasable, [](bool) {});
+                                                   Core::DiamondGrantReason::RefundPurchasable, {}, [](bool) {});
         return;
     }
     services_.Currencies->Deposit(definition_->CostCurrencyType(), definition_->Cost(),

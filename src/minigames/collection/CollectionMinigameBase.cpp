@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/util/Cultures.hpp"
 #include "engine/text/NetFormat.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
@@ -16,7 +17,7 @@ constexpr float LuckyFloaterDelaySec = 0.15f;
 /// "+1,234": thousands separated, no decimals.
 std::string Plus(int64_t amount)
 {
-    return "+" + engine::FormatInteger(amount, "N0");
+    return "+" + engine::FormatInteger(amount, "N0", Core::Cultures::Current());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/util/Cultures.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -32,7 +33,7 @@ void WarehouseSystem::OnCrateDelivered(WarehouseCrate& crate)
 {
     AddCrateAsDelivered(crate);
     SpawnFloater(FloaterPoint(crate.Transform().Position()), crate.ProductIcon(),
-                 "+" + engine::FormatInteger(crate.ContainedProduct().Amount, "N0"), 0, 0);
+                 "+" + engine::FormatInteger(crate.ContainedProduct().Amount, "N0", Core::Cultures::Current()), 0, 0);
     if (GetEngineContext().AudioSystem) GetEngineContext().AudioSystem->PlayCrateProductDeliveredSFX();
     if (parts_.DeliveredCrateStack) crate.Object().SetParent(parts_.DeliveredCrateStack, true);
     if (parts_.Highlighter) parts_.Highlighter->IsDirty = true;

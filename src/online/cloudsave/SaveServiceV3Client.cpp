@@ -234,13 +234,19 @@ engine::Task<> SaveServiceV3Client::SendSave(const Persistence::SaveWrapperPacke
     auto loading = config_.SaveDataLoadingMode();
     if (loading == SaveDataLoadingMode::FreshStart || loading == SaveDataLoadingMode::LocalOnly) co_return;
     Ensure::That(!signingKey_.empty(), "The save-signing key is set");
-    Ensure::That(!sessionToken_.empty(), "A session is open");
-    Ensure::That(!dropzoneUri_.empty(), "The session has a drop zone");
-    Ensure::That(!IsDropZoneExpired(dropzoneUri_, serverNow_()), "The drop zone has not expired");
 
     nextSaveTimeServerUtc_ = serverNow_() + RetryAfterFailure;
     std::exception_ptr failure;
     try {
+        // The start could not open one (the backend was unreachable): this upload opens it, and replaces the cloud
+        // copy the start could not fetch.
+        if (sessionToken_.empty()) {
+            engine::Log::Information("No cloud-save session is open; opening one for this upload");
+            co_await OpenSession(nullptr);
+        }
+        Ensure::That(!sessionToken_.empty(), "A session is open");
+        Ensure::That(!dropzoneUri_.empty(), "The session has a drop zone");
+        Ensure::That(!IsDropZoneExpired(dropzoneUri_, serverNow_()), "The drop zone has not expired");
         // The caller's save need not outlive the first wait: take what the request needs now.
         SendSaveReq request;
         request.Save.SaveMetaData = packedSave.MetaData();

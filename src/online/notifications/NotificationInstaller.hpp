@@ -39,7 +39,7 @@ struct DesktopNotifications
 /// `deviceFile` is where the desktop service keeps what is scheduled across runs (none: in memory).
 std::unique_ptr<DesktopNotifications>
 MakeDesktopNotifications(const engine::AssetStore& assets, const engine::Localization& texts, engine::SignalBus& bus,
-                         IServerConfig& serverConfig, engine::ConsoleRegistry& console,
+                         IServerConfig& serverConfig, engine::ConsoleRegistry* console,
                          const engine::IDeviceClock& clock, IAnalyticsQueue& analytics,
                          engine::ISettingsStore& settings, std::string deviceId, std::filesystem::path deviceFile = {});
 

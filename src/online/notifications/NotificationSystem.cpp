@@ -80,7 +80,7 @@ int32_t HashNotificationKey(std::string_view utf8Key)
 }
 
 BaseNotificationSystem::BaseNotificationSystem(const NotificationLibrary& templates, NotificationStorage& storage,
-                                               IServerConfig& serverConfig, engine::ConsoleRegistry& console,
+                                               IServerConfig& serverConfig, engine::ConsoleRegistry* console,
                                                const engine::IDeviceClock& clock, IAnalyticsQueue& analytics,
                                                std::string deviceId)
     : templates_(templates), storage_(storage), serverConfig_(serverConfig), console_(console), clock_(clock),
@@ -94,9 +94,12 @@ BaseNotificationSystem::~BaseNotificationSystem()
 
 void BaseNotificationSystem::Initialize()
 {
-    console_.RegisterInt("notification", "Schedules test notification to happen after given amount of seconds.",
-                         [this](int seconds) { ScheduleTestNotifications(seconds); });
-    console_.Register("notifications_list", "Prints all scheduled notifications.", [this] { ListNotifications(); });
+    if (console_) {
+        console_->RegisterInt("notification", "Schedules test notification to happen after given amount of seconds.",
+                              [this](int seconds) { ScheduleTestNotifications(seconds); });
+        console_->Register("notifications_list", "Prints all scheduled notifications.",
+                           [this] { ListNotifications(); });
+    }
     onRemoved_ =
         storage_.OnNotificationRemoved.Subscribe([this](const StoredNotification& n) { CancelNotification(n); });
     serverSwitch_ = ReadServerSwitch();
@@ -169,7 +172,7 @@ std::string BaseNotificationSystem::AnalyticsDeviceId() const
 }
 
 DeviceNotificationSystem::DeviceNotificationSystem(const NotificationLibrary& templates, NotificationStorage& storage,
-                                                   IServerConfig& serverConfig, engine::ConsoleRegistry& console,
+                                                   IServerConfig& serverConfig, engine::ConsoleRegistry* console,
                                                    const engine::IDeviceClock& clock, IAnalyticsQueue& analytics,
                                                    std::string deviceId, platform::INotificationService& service,
                                                    const engine::Localization& texts, engine::ISettingsStore& settings,

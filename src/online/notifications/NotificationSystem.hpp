@@ -55,7 +55,7 @@ class BaseNotificationSystem : public INotificationSystem
 public:
     /// `deviceId` is what the platform reports; analytics only ever sees a salted hash of it.
     BaseNotificationSystem(const NotificationLibrary& templates, NotificationStorage& storage,
-                           IServerConfig& serverConfig, engine::ConsoleRegistry& console,
+                           IServerConfig& serverConfig, engine::ConsoleRegistry* console,
                            const engine::IDeviceClock& clock, IAnalyticsQueue& analytics, std::string deviceId);
     ~BaseNotificationSystem() override;
 
@@ -83,7 +83,7 @@ protected:
     const NotificationLibrary& templates_;
     NotificationStorage& storage_;
     IServerConfig& serverConfig_;
-    engine::ConsoleRegistry& console_;
+    engine::ConsoleRegistry* console_; // none without the developer console
     const engine::IDeviceClock& clock_;
     IAnalyticsQueue& analytics_;
     std::string deviceId_;
@@ -102,7 +102,7 @@ class DeviceNotificationSystem final : public BaseNotificationSystem
 {
 public:
     DeviceNotificationSystem(const NotificationLibrary& templates, NotificationStorage& storage,
-                             IServerConfig& serverConfig, engine::ConsoleRegistry& console,
+                             IServerConfig& serverConfig, engine::ConsoleRegistry* console,
                              const engine::IDeviceClock& clock, IAnalyticsQueue& analytics, std::string deviceId,
                              platform::INotificationService& service, const engine::Localization& texts,
                              engine::ISettingsStore& settings, std::string platformName = "desktop");

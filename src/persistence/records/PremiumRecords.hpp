@@ -28,13 +28,16 @@ template <>
 inline constexpr auto RecordKeys<PremiumTimingsSaveModel> =
     Keys(Key("BoostFeatures", &PremiumTimingsSaveModel::PremiumVehicleBoostFeatures));
 
-/// One bought premium package.
+/// One bought premium package. `ItemInstanceId` is the backend item it came as (unset in records of older saves);
+/// `Applied` says that its content is in the game, so that the item is consumed without applying it again.
 struct PurchaseRecord
 {
     NullableString PackageId;
     DateTimeOffset PurchaseTimeServerUtc;
     std::uint32_t PricePaid = 0;
     NullableString CurrencyUsed;
+    NullableString ItemInstanceId;
+    bool Applied = false;
 
     PurchaseRecord() = default;
     PurchaseRecord(NullableString packageId, DateTimeOffset purchaseTime, std::uint32_t pricePaid,
@@ -47,7 +50,9 @@ template <>
 inline constexpr auto RecordKeys<PurchaseRecord> = Keys(Key("PackageId", &PurchaseRecord::PackageId),
                                                         Key("PurchaseTime", &PurchaseRecord::PurchaseTimeServerUtc),
                                                         Key("PricePaid", &PurchaseRecord::PricePaid),
-                                                        Key("CurrencyUsed", &PurchaseRecord::CurrencyUsed));
+                                                        Key("CurrencyUsed", &PurchaseRecord::CurrencyUsed),
+                                                        Key("InstanceId", &PurchaseRecord::ItemInstanceId),
+                                                        Key("Applied", &PurchaseRecord::Applied));
 
 struct PurchaseHistorySaveModel
 {

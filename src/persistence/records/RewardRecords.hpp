@@ -120,12 +120,14 @@ inline constexpr auto RecordKeys<ExperienceRewardSaveModel> =
 struct PremiumCurrencyRewardSaveModel : RewardSaveBase
 {
     DiamondGrantReason GrantReason{};
+    NullableString Claim; // the earning the backend pays the diamonds for; nil: the reward's own id
 };
 template <>
-inline constexpr auto RecordKeys<PremiumCurrencyRewardSaveModel> = Keys(
-    Key("GrantReason", &PremiumCurrencyRewardSaveModel::GrantReason),
-    Key("V", &PremiumCurrencyRewardSaveModel::SchemaVersion), Key("Id", &PremiumCurrencyRewardSaveModel::Id),
-    Key("Amount", &PremiumCurrencyRewardSaveModel::Amount), Key("Rarity", &PremiumCurrencyRewardSaveModel::Rarity));
+inline constexpr auto RecordKeys<PremiumCurrencyRewardSaveModel> =
+    Keys(Key("GrantReason", &PremiumCurrencyRewardSaveModel::GrantReason),
+         Key("V", &PremiumCurrencyRewardSaveModel::SchemaVersion), Key("Id", &PremiumCurrencyRewardSaveModel::Id),
+         Key("Amount", &PremiumCurrencyRewardSaveModel::Amount), Key("Rarity", &PremiumCurrencyRewardSaveModel::Rarity),
+         Key("Claim", &PremiumCurrencyRewardSaveModel::Claim));
 
 struct PremiumItemRewardSaveModel : RewardSaveBase
 {

@@ -13,6 +13,18 @@ namespace QMX::Persistence {
 
 class IPersistenceSystem;
 
+/// What the start could not read and went on without, for the player to be told.
+struct PrepareFallbacks
+{
+    /// The local save did not decode: the record it is kept under ("Damaged/..."); empty when it read.
+    std::string DamagedSaveKey;
+    /// The backup loaded in its place; empty when a new game starts instead.
+    std::string RestoredBackupKey;
+    /// The cloud save could not be fetched: the game goes on with the local save, and the next upload
+    /// replaces the cloud copy.
+    bool CloudDownloadFailed = false;
+};
+
 /// The save store: owns the one save of the running game, prepares it at start-up, loads it into the game,
 /// and saves it locally and to the cloud. Main thread only.
 class IPersistenceSystem
@@ -50,6 +62,12 @@ public:
                                 SaveSyncBlockingMode blockingMode) = 0;
     /// What the last load found damaged in the save and repaired, one line each; empty for a sound save.
     virtual const std::vector<std::string>& RepairsOfLastLoad() const = 0;
+    /// What the last PrepareLoad could not read and went on without.
+    virtual const PrepareFallbacks& FallbacksOfLastPrepare() const
+    {
+        static const PrepareFallbacks none;
+        return none;
+    }
 };
 
 } // namespace QMX::Persistence

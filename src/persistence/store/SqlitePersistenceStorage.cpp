@@ -7,6 +7,7 @@
 #include "engine/log/Log.hpp"
 #include "persistence/container/SaveConstants.hpp"
 #include "persistence/container/SavePacking.hpp"
+#include "persistence/encoding/SaveFormatException.hpp"
 
 /// The store's own operations on the save database, and the signing key.
 
@@ -140,16 +141,84 @@ std::optional<SaveWrapperPacked> SqlitePersistenceSystem::ReadSaveStateFromLocal
         kLog.Information("No save found in local storage.");
         return std::nullopt;
     }
-    SaveWrapperPacked packed(std::move(row->SaveWrapperPackedBytes));
+    std::vector<std::uint8_t> bytes = std::move(row->SaveWrapperPackedBytes);
     // Kept before unpacking, so a save that cannot be unpacked survives as this record.
-    WriteBackup(SavePrefixOnLoadBackup, {packed.Blob().begin(), packed.Blob().end()});
-    saveData_ = std::make_unique<SaveWrapper>(packed.Unpack());
+    WriteBackup(SavePrefixOnLoadBackup, bytes);
+    std::optional<SaveWrapperPacked> packed;
+    try {
+        packed = UnpackIntoSaveData(bytes);
+    } catch (const SaveFormatException& ex) {
+        if (ex.IsFixableByGameUpdate()) throw; // a newer game reads it: the player is asked to update
+        return RecoverFromUnreadableSave(bytes, ex.what());
+    }
     kLog.Information("Loaded save from local storage: {SaveDescription}", GetDebugDescription(saveData_.get()));
-    if (HasSaveBeenTamperedWith(packed)) {
+    if (HasSaveBeenTamperedWith(*packed)) {
         kLog.Error("Save data fails integrity check.");
         FlagIntegrityFailure();
     }
     return packed;
+}
+
+SaveWrapperPacked SqlitePersistenceSystem::UnpackIntoSaveData(std::vector<std::uint8_t> bytes)
+{
+    std::optional<SaveWrapperPacked> packed;
+    try {
+        packed.emplace(std::move(bytes));
+        saveData_ = std::make_unique<SaveWrapper>(packed->Unpack());
+        return std::move(*packed);
+    } catch (const SaveFormatException& ex) {
+        if (ex.IsFixableByGameUpdate()) throw;
+        // A newer game may write what this one cannot decode: that save waits for the update, not a backup.
+        if (packed && packed->MetaData().GameDataVersion > SaveConstants::CurrentGameDataVersion)
+            throw SaveFormatException(ex.what(), true);
+        throw;
+    } catch (const std::exception& ex) {
+        throw SaveFormatException(ex.what());
+    }
+}
+
+std::optional<SaveWrapperPacked>
+SqlitePersistenceSystem::RecoverFromUnreadableSave(const std::vector<std::uint8_t>& bytes, const std::string& problem)
+{
+    // The player is not locked out by one save: it is kept as it was, and the game goes on with the newest copy
+    // that still reads (the backups of earlier starts and replacements), or a new game.
+    saveData_.reset();
+    fallbacks_.DamagedSaveKey = WriteBackup(SavePrefixDamagedBackup, bytes);
+    kLog.Error("The save cannot be read ({Problem}); kept as {BackupKey}", problem, fallbacks_.DamagedSaveKey);
+    std::vector<std::string> keys;
+    {
+        std::shared_lock lock(saveSqlLock_);
+        if (database_) keys = database_->KeysByDateDescending(SaveNameCurrent, 0);
+    }
+    for (const std::string& key : keys) {
+        const bool backup = key.starts_with(std::string(SavePrefixOnLoadBackup) + "/") ||
+                            key.starts_with(std::string(SavePrefixReplacedBackup) + "/");
+        if (!backup) continue; // damaged copies are no way back
+        std::optional<SaveRecordDTO> row;
+        {
+            std::shared_lock lock(saveSqlLock_);
+            if (database_) row = database_->Find(key);
+        }
+        if (!row || row->SaveWrapperPackedBytes == bytes) continue;
+        try {
+            SaveWrapperPacked packed = UnpackIntoSaveData(std::move(row->SaveWrapperPackedBytes));
+            // Current from now on, so the next start reads it without this search; the damaged one is kept.
+            StoreSaveState(packed, SaveNameCurrent);
+            fallbacks_.RestoredBackupKey = key;
+            kLog.Warning("Going on with the backup {BackupKey}: {SaveDescription}", key,
+                         GetDebugDescription(saveData_.get()));
+            if (HasSaveBeenTamperedWith(packed)) {
+                kLog.Error("Save data fails integrity check.");
+                FlagIntegrityFailure();
+            }
+            return packed;
+        } catch (const std::exception& ex) {
+            saveData_.reset();
+            kLog.Warning("The backup {BackupKey} cannot be read either: {Problem}", key, std::string(ex.what()));
+        }
+    }
+    kLog.Warning("No backup of the save can be read; a new game starts");
+    return std::nullopt;
 }
 
 void SqlitePersistenceSystem::FlagIntegrityFailure()

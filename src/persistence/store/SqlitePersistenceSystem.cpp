@@ -134,6 +134,7 @@ std::unique_ptr<SaveWrapper> SqlitePersistenceSystem::UnpackScenario() const
 engine::Task<> SqlitePersistenceSystem::PrepareLoadSteps()
 {
     const SaveDataLoadingMode mode = services_.Config.SaveDataLoadingMode();
+    fallbacks_ = {};
     kLog.Information("Preparing to load save data in mode: {SaveLoadingMode}", std::string(ModeName(mode)));
 
     if (!options_.BesideThePlayersSave && services_.Settings.GetInt(DeleteSaveOnStartupKey) == 1) {
@@ -198,6 +199,14 @@ engine::Task<> SqlitePersistenceSystem::PrepareLoadSteps()
                 remote = co_await open;
             } catch (const Online::DamagedCloudSaveException& ex) {
                 KeepDamagedCloudSave(ex.Bytes(), ex.what());
+            } catch (const std::exception& ex) {
+                // A stalled or refused download must not end the start while a save is here: the game goes on
+                // with it, and the session the next upload opens replaces the cloud copy.
+                fallbacks_.CloudDownloadFailed = true;
+                kLog.Warning(ex,
+                             "The cloud save could not be fetched; going on with {Save}; the next upload replaces "
+                             "the cloud copy",
+                             std::string(saveData_ ? "the local save" : "a new game"));
             }
             std::unique_ptr<SaveWrapper> cloud;
             if (remote.Save) {

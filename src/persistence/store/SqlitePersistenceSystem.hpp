@@ -71,7 +71,7 @@ public:
     static constexpr const char* SaveNameCurrent = "Current";
     static constexpr const char* SavePrefixOnLoadBackup = "Loaded";
     static constexpr const char* SavePrefixReplacedBackup = "Replaced";
-    /// A save the load had to repair, as it was before.
+    /// A save the load had to repair, or one that could not be read at all, as it was before.
     static constexpr const char* SavePrefixDamagedBackup = "Damaged";
     /// A cloud save that could not be read, kept as it arrived.
     static constexpr const char* SavePrefixDamagedCloud = "CloudDamaged";
@@ -103,6 +103,7 @@ public:
     engine::Task<> Save(CloudSyncMode syncMode, SerializationThreadMode thread,
                         SaveSyncBlockingMode blockingMode) override;
     const std::vector<std::string>& RepairsOfLastLoad() const override { return loadRepairs_; }
+    const PrepareFallbacks& FallbacksOfLastPrepare() const override { return fallbacks_; }
 
     /// The autosave timer.
     void Tick() override;
@@ -138,6 +139,13 @@ private:
     /// Stores the bytes as a dated backup under "{prefix}/{unix seconds}", never over another; answers the key.
     std::string WriteBackup(const char* prefix, std::vector<std::uint8_t> bytes);
     void KeepDamagedCloudSave(std::vector<std::uint8_t> bytes, const std::string& problem);
+    /// Unpacks the bytes into SaveData. A save only a newer game reads raises SaveFormatException as fixable by
+    /// an update; any other failure, whatever its type, is rethrown as SaveFormatException.
+    SaveWrapperPacked UnpackIntoSaveData(std::vector<std::uint8_t> bytes);
+    /// "Current" did not decode: keeps it as "Damaged/", makes the newest backup that decodes current and answers
+    /// it, or answers none for a new game.
+    std::optional<SaveWrapperPacked> RecoverFromUnreadableSave(const std::vector<std::uint8_t>& bytes,
+                                                               const std::string& problem);
     std::int64_t UtcTicksNow() const;
     engine::Task<> PrepareLoadSteps();
     std::unique_ptr<SaveWrapper> UnpackScenario() const;
@@ -154,6 +162,7 @@ private:
     PersistenceOptions options_;
     std::unique_ptr<SaveDatabase> database_;
     std::vector<std::string> loadRepairs_;
+    PrepareFallbacks fallbacks_;
     std::shared_mutex saveSqlLock_;
     engine::AsyncSemaphore saveLock_{1, 1};
     engine::Event<IPersistenceSystem&, const SaveWrapper&> saveCompleted_;

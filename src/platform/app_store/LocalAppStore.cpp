@@ -76,11 +76,13 @@ void LocalAppStore::Initialize(IAppStoreListener& listener, const std::vector<st
         return;
     }
     listener.OnInitialized(*this);
-    // A purchase paid in an earlier run and never confirmed is delivered again, signed anew.
-    for (auto& purchase : pending_) {
+    // A purchase paid in an earlier run and never confirmed is delivered again, signed anew. From a copy: the
+    // listener may confirm a purchase while it hears of it, which takes it off the list.
+    for (auto& purchase : pending_)
         purchase.Signature = wire::LocalStoreReceiptSignature(secret_, purchase.Product.Id, purchase.TransactionId);
+    const std::vector<AppStorePurchase> delivered = pending_;
+    for (const AppStorePurchase& purchase : delivered)
         listener.ProcessPurchase(purchase);
-    }
 }
 
 const AppStoreProduct* LocalAppStore::Product(const std::string& productId) const

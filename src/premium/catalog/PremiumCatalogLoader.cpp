@@ -169,6 +169,7 @@ private:
         PremiumPurchaseCurrencyContentDefinition currency;
         currency.CurrencyType = NamedEnum<Core::CurrencyType>(r, "currencyType", "a currency");
         currency.Amount = r.Required<int32_t>("amount");
+        if (currency.Amount < 0) r.Fail("amount", "must not be negative: a grant never takes currency");
         return currency;
     }
 
@@ -317,6 +318,7 @@ private:
         v.HotCooldownHours = r.Optional<int32_t>("hotCooldownHours", 0);
         v.ExpirationMinutes = r.Optional<int32_t>("expirationMinutes", 0);
         v.ExtraDiamonds = r.Optional<int32_t>("extraDiamonds", 0);
+        if (v.ExtraDiamonds < 0) r.Fail("extraDiamonds", "must not be negative: a hot offer never takes diamonds");
         return v;
     }
 

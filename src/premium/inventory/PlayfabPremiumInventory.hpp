@@ -3,6 +3,11 @@
 /// The player's backend inventory on the device: every owned item as an entitlement of a catalog package and the
 /// diamond balance; consuming an item applies its package (currencies, premium items, vehicles, reward boxes),
 /// and once the game is ready every item still pending from an earlier run is consumed and applied.
+///
+/// A crash must not split an item's consumption from its content. The backend credits an item's diamonds in the
+/// step that consumes it; what the game applies itself is applied first, noted as applied in the purchase history
+/// and saved with it, and only then is the item consumed. An item still owned whose content a save already holds
+/// is consumed without applying it again.
 
 #include <cstdint>
 #include <functional>
@@ -13,8 +18,10 @@
 #include "core/shared/SharedEnums.hpp"
 #include "engine/di/Lifecycle.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/tasks/AsyncSemaphore.hpp"
 #include "engine/tasks/OwnerLifetime.hpp"
 #include "engine/tasks/Task.hpp"
+#include "wire/Economy.hpp"
 
 namespace engine {
 class ConsoleRegistry;
@@ -40,6 +47,7 @@ namespace QMX::Premium {
 
 class PremiumBackend;
 class PremiumCatalogDefinition;
+class PurchaseHistory;
 struct PremiumDropStashDataDefinition;
 struct PremiumPackageDefinition;
 
@@ -51,13 +59,15 @@ struct PlayfabPremiumInventoryEntitlement
     bool operator==(const PlayfabPremiumInventoryEntitlement&) const = default;
 };
 
-/// The diamonds of a bought package, granted through the store's diamond-transfer lock; the backend grants them
-/// once the package's item was consumed.
+/// The diamonds of a bought package. The backend credits them as it consumes the package's item; a package
+/// applied without an item (from the console) asks for them through the store's diamond-transfer lock.
 class IPackageDiamondGrants
 {
 public:
     virtual ~IPackageDiamondGrants() = default;
     virtual engine::Task<bool> GrantPackageDiamonds(int32_t amount, std::string itemInstanceId) = 0;
+    /// The backend credited `amount` diamonds with a consumed item; `balance` is the balance after it.
+    virtual void PackageDiamondsCredited(int32_t amount, int32_t balance) = 0;
 };
 
 class IPremiumInventorySystem
@@ -68,8 +78,8 @@ public:
     virtual void UpdateDiamondBalance(int32_t newBalance) = 0;
     virtual engine::Task<PlayfabPremiumInventoryEntitlement> ConsumeItem(std::string itemInstanceId,
                                                                          bool applyImmediately) = 0;
-    /// `itemInstanceId` is the consumed item the package came in; the backend grants a package's diamonds only
-    /// against it.
+    /// `itemInstanceId` is the item the package came in, whose consumption credits the package's diamonds; without
+    /// one (the console) the diamonds are asked for on their own.
     virtual engine::Task<> ApplyPackage(std::string id, std::string itemInstanceId = {}) = 0;
     virtual const std::vector<PlayfabPremiumInventoryEntitlement>& OwnedPackages() const = 0;
     virtual std::optional<int32_t> Diamonds() const = 0;
@@ -94,6 +104,8 @@ public:
         Persistence::IPersistenceSystem& Persistence;
         engine::ConsoleRegistry* Console = nullptr;
         Core::IRandomnessSource& Random;
+        /// Which items' content is in the game already.
+        PurchaseHistory& History;
     };
 
     explicit PlayfabPremiumInventory(Services services);
@@ -108,8 +120,10 @@ public:
     std::optional<int32_t> Diamonds() const override { return diamonds_; }
 
     /// The box goes to the back of the unopened boxes; its rewards apply when the player opens it.
-    void GrantDropStash(const PremiumDropStashDataDefinition& stash);
-    /// Consumes and applies every pending item, newest first; saves once when anything was consumed.
+    /// The box's diamonds are paid by the backend against the bought package `itemInstanceId` (none: no package).
+    void GrantDropStash(const PremiumDropStashDataDefinition& stash, const std::string& itemInstanceId);
+    /// Applies every pending item, newest first, saves that, then consumes them; saves again when anything was
+    /// consumed.
     engine::Task<> ConsumeAllPendingItems();
 
     void Initialize() override;
@@ -119,8 +133,23 @@ public:
     static Core::Rarity GetRarityFromDropChance(float chance);
 
 private:
+    /// Applies the package's own content unless the history says it is in the game already, and notes it as
+    /// applied (also when applying it failed part-way: nothing of it is applied twice). Answers whether it applied.
+    bool ApplyOnce(const PlayfabPremiumInventoryEntitlement& entitlement);
+    /// Saves what was applied; the items are consumed only once it is on disk.
+    engine::Task<> SaveApplied();
+    /// Consumes an applied item; the backend credits its diamonds in the same step.
+    engine::Task<> ConsumeApplied(const PlayfabPremiumInventoryEntitlement& entitlement);
+    /// The game content of a package: everything but its diamonds, which come with the item's consumption.
+    // The item's instance id lets the backend recognise a box's diamonds as granted once.
+    void ApplyContent(const PremiumPackageDefinition& package, const std::string& itemInstanceId);
+    wire::ItemInstance OwnedItem(const PlayfabPremiumInventoryEntitlement& entitlement) const;
+
     Services services_;
     std::vector<PlayfabPremiumInventoryEntitlement> owned_;
+    std::vector<wire::ItemInstance> ownedItems_; // the backend's items behind `owned_`
+    // One delivery at a time: the pending pass and a purchase the app store delivers again may name one item.
+    engine::AsyncSemaphore deliveryLock_{1, 1};
     std::optional<int32_t> diamonds_;
     engine::Subscription onGameReady_;
     engine::Task<> pendingPass_;

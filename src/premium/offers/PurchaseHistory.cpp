@@ -1,5 +1,7 @@
 #include "premium/offers/PurchaseHistory.hpp"
 
+#include <utility>
+
 #include "core/time/ServerTime.hpp"
 #include "persistence/records/RootRecords.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
@@ -8,9 +10,36 @@
 
 namespace QMX::Premium {
 
-void PurchaseHistory::AddPurchase(const wire::ItemInstance& item)
+bool PurchaseHistory::AddPurchase(const wire::ItemInstance& item)
 {
+    if (!item.ItemInstanceId.empty() && FindRecord(item.ItemInstanceId)) return false;
     AddPurchaseEmulated(item.ItemId, item.UnitPrice, item.UnitCurrency);
+    if (!item.ItemInstanceId.empty()) records_.back().ItemInstanceId = item.ItemInstanceId;
+    return true;
+}
+
+const Persistence::PurchaseRecord* PurchaseHistory::Find(const std::string& itemInstanceId) const
+{
+    for (const Persistence::PurchaseRecord& record : records_)
+        if (record.ItemInstanceId && *record.ItemInstanceId == itemInstanceId) return &record;
+    return nullptr;
+}
+
+Persistence::PurchaseRecord* PurchaseHistory::FindRecord(const std::string& itemInstanceId)
+{
+    return const_cast<Persistence::PurchaseRecord*>(std::as_const(*this).Find(itemInstanceId));
+}
+
+bool PurchaseHistory::IsApplied(const std::string& itemInstanceId) const
+{
+    const Persistence::PurchaseRecord* record = Find(itemInstanceId);
+    return record && record->Applied;
+}
+
+void PurchaseHistory::MarkApplied(const wire::ItemInstance& item)
+{
+    AddPurchase(item);
+    if (Persistence::PurchaseRecord* record = FindRecord(item.ItemInstanceId)) record->Applied = true;
 }
 
 void PurchaseHistory::AddPurchaseEmulated(const std::string& itemId, uint32_t price, const std::string& currency)

@@ -299,8 +299,7 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::ExecuteVirtualPurchase(const P
     if (services_.Analytics)
         services_.Analytics->PushActionableEvent(
             "store_purchase_virtual", {{"diamonds_spent", package.PriceAmt}, {"package_id", package.PackageId}});
-    engine::Task<PurchaseResult> finished =
-        FinalizePurchaseAndApplyResults(std::move(answer.Items), std::move(hot), true);
+    engine::Task<PurchaseResult> finished = FinalizePurchaseAndApplyResults(std::move(answer.Items));
     co_return co_await finished;
 }
 
@@ -320,8 +319,7 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::CompleteRealMoneyPurchase(plat
     engine::Task<wire::ConfirmLocalStorePurchaseResult> confirm =
         services_.Backend.ConfirmLocalStorePurchase(std::move(request));
     wire::ConfirmLocalStorePurchaseResult confirmed = co_await confirm;
-    engine::Task<PurchaseResult> finished =
-        FinalizePurchaseAndApplyResults(std::move(confirmed.Items), std::move(hot), false);
+    engine::Task<PurchaseResult> finished = FinalizePurchaseAndApplyResults(std::move(confirmed.Items));
     PurchaseResult result = co_await finished;
     // Only now is the app store told: until then it delivers the purchase again at the next start.
     if (platformStore_) platformStore_->FinalizePurchase(purchase.Product);
@@ -353,8 +351,7 @@ std::optional<Core::PremiumSpecialOfferHotExtras> PlayfabPremiumStore::HotExtras
     return std::nullopt;
 }
 
-engine::Task<PurchaseResult> PlayfabPremiumStore::FinalizePurchaseAndApplyResults(
-    std::vector<wire::ItemInstance> items, std::optional<Core::PremiumSpecialOfferHotExtras> hot, bool diamondLockHeld)
+engine::Task<PurchaseResult> PlayfabPremiumStore::FinalizePurchaseAndApplyResults(std::vector<wire::ItemInstance> items)
 {
     using Code = PremiumShopExceptionCode;
     if (items.empty())
@@ -365,16 +362,23 @@ engine::Task<PurchaseResult> PlayfabPremiumStore::FinalizePurchaseAndApplyResult
         throw PremiumShopServiceException(PremiumServiceErrorType::InternalError,
                                           Code::FinalizePurchaseAndApplyResultsTooManyItems,
                                           "Too many items returned from purchase");
-    services_.History.AddPurchase(items.front());
-    engine::Task<> refresh = services_.Inventory.RefreshInventory();
-    co_await refresh;
-    engine::Task<PlayfabPremiumInventoryEntitlement> consume =
-        services_.Inventory.ConsumeItem(items.front().ItemInstanceId, true);
-    PlayfabPremiumInventoryEntitlement entitlement = co_await consume;
-    if (hot) {
-        // On top of the package's content; the backend grants it only for the item it credited the bonus to.
-        engine::Task<bool> bonus = GrantItemDiamonds(hot->ExtraDiamonds, entitlement.InstanceId, diamondLockHeld);
-        co_await bonus;
+    const wire::ItemInstance& item = items.front();
+    PlayfabPremiumInventoryEntitlement entitlement;
+    if (item.RemainingUses == 0) {
+        // The app store delivered again a purchase the game took before it quit: recorded and applied then.
+        const PremiumPackageDefinition* package = services_.Catalog.FindPackage(item.ItemId);
+        if (!package) throw std::out_of_range("The given key '" + item.ItemId + "' was not present in the dictionary.");
+        kLog.Information("Purchase of {PackageId}, instance {InstanceId}, was delivered before", item.ItemId,
+                         item.ItemInstanceId);
+        entitlement = {item.ItemInstanceId, package};
+    } else {
+        services_.History.AddPurchase(item);
+        engine::Task<> refresh = services_.Inventory.RefreshInventory();
+        co_await refresh;
+        // A hot offer's bonus comes with the pack's diamonds: the backend credits both as it consumes the item.
+        engine::Task<PlayfabPremiumInventoryEntitlement> consume =
+            services_.Inventory.ConsumeItem(item.ItemInstanceId, true);
+        entitlement = co_await consume;
     }
     services_.Persistence
         .Save(Persistence::CloudSyncMode::SendAccordingToPeriodicTimer,
@@ -450,11 +454,14 @@ engine::Task<bool> PlayfabPremiumStore::TransferDiamonds(int32_t amount, bool gr
     }
 }
 
-engine::Task<bool> PlayfabPremiumStore::GrantDiamonds(int32_t amount, Core::DiamondGrantReason reason)
+engine::Task<bool> PlayfabPremiumStore::GrantDiamonds(int32_t amount, Core::DiamondGrantReason reason,
+                                                      std::string claim)
 {
-    engine::Task<bool> granted = TransferDiamonds(amount, true, ReasonName(reason),
-                                                  "Failed to acquired diamond-transfer lock for diamond grant.",
-                                                  "Failed to grant {Amount} of diamonds for {Reason}: {Error}", {}, {});
+    wire::AddUserVirtualCurrencyRequest request;
+    request.Claim = std::move(claim);
+    engine::Task<bool> granted = TransferDiamonds(
+        amount, true, ReasonName(reason), "Failed to acquired diamond-transfer lock for diamond grant.",
+        "Failed to grant {Amount} of diamonds for {Reason}: {Error}", std::move(request), {});
     co_return co_await granted;
 }
 
@@ -462,6 +469,17 @@ engine::Task<bool> PlayfabPremiumStore::GrantPackageDiamonds(int32_t amount, std
 {
     engine::Task<bool> granted = GrantItemDiamonds(amount, std::move(itemInstanceId), false);
     co_return co_await granted;
+}
+
+void PlayfabPremiumStore::PackageDiamondsCredited(int32_t amount, int32_t balance)
+{
+    services_.Inventory.UpdateDiamondBalance(balance);
+    const std::string reason = ReasonName(Core::DiamondGrantReason::PurchasedDiamondPack);
+    if (services_.Analytics)
+        services_.Analytics->PushTelemetryEvent(
+            "currency_deposit",
+            {{"type", "diamonds"}, {"amount", amount}, {"reason", Economy::LowerSnakeCase(reason)}});
+    services_.Stats.Global().Premium->DiamondsReceived += amount;
 }
 
 engine::Task<bool> PlayfabPremiumStore::GrantItemDiamonds(int32_t amount, std::string itemInstanceId, bool lockHeld)

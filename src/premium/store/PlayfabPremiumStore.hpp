@@ -118,7 +118,7 @@ public:
     void SetFreeBoosts(int32_t count) override { freeBoosts_ = count; }
     engine::Task<bool> SpendDiamonds(int32_t amount, Core::DiamondSpendReason reason) override;
     engine::Task<bool> RefundDiamonds(int32_t amount, Core::DiamondSpendReason reason) override;
-    engine::Task<bool> GrantDiamonds(int32_t amount, Core::DiamondGrantReason reason) override;
+    engine::Task<bool> GrantDiamonds(int32_t amount, Core::DiamondGrantReason reason, std::string claim) override;
     bool IsRealMoneyStoreAvailable() const override;
 
     // IPremiumStore
@@ -138,6 +138,7 @@ public:
 
     // IPackageDiamondGrants
     engine::Task<bool> GrantPackageDiamonds(int32_t amount, std::string itemInstanceId) override;
+    void PackageDiamondsCredited(int32_t amount, int32_t balance) override;
 
     const PlatformStore* AppStoreAdapter() const { return platformStore_.get(); }
 
@@ -147,12 +148,10 @@ private:
     engine::Task<std::vector<wire::StoreItem>> GetPlayfabStore();
     engine::Task<PurchaseResult> ExecuteVirtualPurchase(const PremiumPackageDefinition& package);
     engine::Task<PurchaseResult> CompleteRealMoneyPurchase(platform::AppStorePurchase purchase);
-    /// `hot`: the bonus of the hot offer the package was bought from, granted on top of its content; the diamond
-    /// purchase holds the diamond-transfer lock already (`diamondLockHeld`).
-    engine::Task<PurchaseResult> FinalizePurchaseAndApplyResults(std::vector<wire::ItemInstance> items,
-                                                                 std::optional<Core::PremiumSpecialOfferHotExtras> hot,
-                                                                 bool diamondLockHeld);
-    /// Diamonds the consumed item credits on the backend (its pack's, a hot offer's bonus).
+    /// Records, applies and consumes the one item a purchase granted; an item the backend lists as consumed (the
+    /// app store delivering again a purchase the game took before it quit) is only answered.
+    engine::Task<PurchaseResult> FinalizePurchaseAndApplyResults(std::vector<wire::ItemInstance> items);
+    /// Diamonds a consumed item lets the player be granted on the backend.
     engine::Task<bool> GrantItemDiamonds(int32_t amount, std::string itemInstanceId, bool lockHeld);
     /// The bonus of the hot special offer that sells the package now, none when it is not hot.
     std::optional<Core::PremiumSpecialOfferHotExtras> HotExtrasOf(const std::string& packageId) const;

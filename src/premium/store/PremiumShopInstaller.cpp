@@ -56,14 +56,15 @@ class StoreDiamondGrants final : public Economy::IPremiumCurrencyGrants
 {
 public:
     explicit StoreDiamondGrants(Core::IPremiumShopSystem& shop) : shop_(shop) {}
-    void GrantDiamonds(int32_t amount, Core::DiamondGrantReason reason, std::function<void(bool)> done) override
+    void GrantDiamonds(int32_t amount, Core::DiamondGrantReason reason, std::string claim,
+                       std::function<void(bool)> done) override
     {
-        [](Core::IPremiumShopSystem& shop, int32_t amount, Core::DiamondGrantReason reason,
+        [](Core::IPremiumShopSystem& shop, int32_t amount, Core::DiamondGrantReason reason, std::string claim,
            std::function<void(bool)> done) -> engine::Task<> {
-            engine::Task<bool> granted = shop.GrantDiamonds(amount, reason);
+            engine::Task<bool> granted = shop.GrantDiamonds(amount, reason, std::move(claim));
             const bool ok = co_await granted;
             if (done) done(ok);
-        }(shop_, amount, reason, std::move(done))
+        }(shop_, amount, reason, std::move(claim), std::move(done))
                                                   .Forget();
     }
 
@@ -134,7 +135,7 @@ void PremiumShopInstaller::Install(engine::Container& c)
              [&r]() -> IPackageDiamondGrants& { return r.Get<IPackageDiamondGrants>(); },
              r.Get<Persistence::IPersistenceSystem>(),
              r.TryGet<engine::ConsoleRegistry>(), // none in a composition without the console
-             r.Get<Core::IRandomnessSource>()});
+             r.Get<Core::IRandomnessSource>(), r.Get<PurchaseHistory>()});
      }).NonLazy();
     c.BindSingle<Core::IPremiumShopSystem, PlayfabPremiumStore>([](engine::Resolver& r) {
          auto& catalog = r.Get<PremiumCatalogDefinition>();

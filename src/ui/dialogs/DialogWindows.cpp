@@ -143,7 +143,16 @@ engine::Task<> PremiumPurchaseConfirmDialogUI::ConfirmBoost()
     } else {
         paid = co_await shop.SpendDiamonds(price, reason);
     }
-    if (!self) co_return; // the window went with its scene while the payment ran
+    if (!self) {
+        // The window went with its scene while the payment ran, and the job with it may be gone too: what was paid
+        // is given back, so the player keeps it to boost again.
+        if (!paid) co_return;
+        if (free)
+            shop.SetFreeBoosts(shop.FreeBoosts() + 1);
+        else if (!co_await shop.RefundDiamonds(price, reason))
+            Log().Error("Failed to give back {Amount} diamonds for {Reason}", price, static_cast<int>(reason));
+        co_return;
+    }
     SetLocked(false);
     if (!paid) {
         Refused();
@@ -168,9 +177,21 @@ engine::Task<> PremiumPurchaseConfirmDialogUI::ConfirmPrice()
 {
     if (locked_) co_return;
     engine::Ref<PremiumPurchaseConfirmDialogUI> self(*this);
+    Core::IPremiumShopSystem& shop = *services_.PremiumShop;
+    const int32_t price = price_;
+    const Core::DiamondSpendReason reason = spendReason_;
     SetLocked(true);
-    const bool paid = co_await services_.PremiumShop->SpendDiamonds(price_, spendReason_);
-    if (!self) co_return;
+    const bool paid = co_await shop.SpendDiamonds(price, reason);
+    if (!self) {
+        // The window went while the payment ran; what it was to buy may have gone with it (a reroll's order), so
+        // the diamonds are given back rather than spent on nothing.
+        if (paid) {
+            Log().Warning("The window closed while {Amount} diamonds were spent; they are given back", price);
+            if (!co_await shop.RefundDiamonds(price, reason))
+                Log().Error("Failed to give back {Amount} diamonds for {Reason}", price, static_cast<int>(reason));
+        }
+        co_return;
+    }
     SetLocked(false);
     if (!paid) {
         Refused();

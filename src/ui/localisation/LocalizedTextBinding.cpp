@@ -18,7 +18,7 @@ void LocalizedTextBinding::RefreshString()
     const engine::Localization* database = Translator::StringDatabase();
     if (!database || reference_.IsEmpty()) return;
     Follow(*database);
-    if (auto* label = GetComponent<engine::Text>()) label->SetText(reference_.GetLocalizedString(*database));
+    if (auto* label = GetComponent<engine::Text>()) label->SetText(prefix_ + reference_.GetLocalizedString(*database));
 }
 
 void LocalizedTextBinding::Follow(const engine::Localization& database)
@@ -28,6 +28,15 @@ void LocalizedTextBinding::Follow(const engine::Localization& database)
     // The event is const-callable; subscribing does not change the texts.
     auto& changed = const_cast<engine::Localization&>(database).LocaleChanged;
     localeChanged_ = changed.Subscribe([this](const std::string&) { RefreshString(); });
+}
+
+void FollowText(engine::Text& label, const TranslationEntry& entry, std::vector<engine::LogValue> args,
+                std::string prefix)
+{
+    auto* binding = label.GetComponent<LocalizedTextBinding>();
+    if (!binding) binding = &label.Object().AddComponent<LocalizedTextBinding>();
+    binding->SetPrefix(std::move(prefix));
+    Translator::ApplyText(label, entry, std::move(args));
 }
 
 } // namespace QMX::UI

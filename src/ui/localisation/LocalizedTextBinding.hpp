@@ -2,13 +2,17 @@
 
 /// Keeps the label on its object showing one localised string, again after every language change.
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "ui/localisation/LocalizedStringReference.hpp"
 
 namespace engine {
 class Localization;
-}
+class Text;
+} // namespace engine
 
 namespace QMX::UI {
 
@@ -21,13 +25,23 @@ public:
     LocalizedStringReference& StringReference() { return reference_; }
     /// Writes the current text into the label again.
     void RefreshString();
+    /// What the label shows before the text (an icon and a space), in every language.
+    void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
 
 private:
     void Follow(const engine::Localization& database);
 
     LocalizedStringReference reference_;
+    std::string prefix_;
     const engine::Localization* followed_ = nullptr;
     engine::Subscription localeChanged_;
 };
+
+class TranslationEntry;
+
+/// Binds the label to the entry as Translator::ApplyText does, giving it its string binding first when it has
+/// none, so that a view's label follows every language change; `prefix` (an icon) stays before the text.
+void FollowText(engine::Text& label, const TranslationEntry& entry, std::vector<engine::LogValue> args = {},
+                std::string prefix = {});
 
 } // namespace QMX::UI

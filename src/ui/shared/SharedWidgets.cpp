@@ -81,7 +81,16 @@ void ProgressableDisplayUI::Refresh()
     bar_->Object().SetActive(tracked_->ProgressStatus() != Core::ProgressionStatus::Paused);
     bar_->SetProgress(tracked_->Progress());
     const std::string done = Translator::GetTranslation(Translations::DoneLabel);
-    if (bar_->IsHighlightPlaying() && bar_->Label() != done) bar_->SetLabel(done);
+    if (bar_->IsHighlightPlaying()) {
+        if (bar_->Label() != done) {
+            labelBeforeDone_ = bar_->Label();
+            bar_->SetLabel(done);
+        }
+    } else if (labelBeforeDone_) {
+        // The job started again (the next of a queue, a new cycle): its bar no longer says it is done.
+        if (bar_->Label() == done) bar_->SetLabel(*labelBeforeDone_);
+        labelBeforeDone_.reset();
+    }
 }
 
 void TimeableDisplayUI::Initialize(Core::ITimeProgressable& time, std::string messageWhenFinished)

@@ -5,6 +5,7 @@
 /// listing window.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
     void Refresh();
     DorVaneProgressBar* bar_ = nullptr;
     Core::IProgressable* tracked_ = nullptr;
+    std::optional<std::string> labelBeforeDone_; // what the bar said before it said it was done
 };
 
 class TimeableDisplayUI final : public engine::Component

@@ -51,9 +51,13 @@ void Atlas::Report(const std::string& text) const
 void Atlas::Load(std::string_view worldFilePath)
 {
     engine::Log::Debug("Loading atlas data.");
-    auto model = WorldStorageModel::FromJson(source_.ReadText(worldFilePath));
-    model.Validate();
-    model.BuildIndex();
+    // What is wrong with the world file names it: the game reads more than one.
+    auto model = ReadGeoFile(source_, worldFilePath, [](std::string_view text) {
+        auto read = WorldStorageModel::FromJson(text);
+        read.Validate();
+        read.BuildIndex();
+        return read;
+    });
 
     std::vector<Entry> entries;
     std::vector<const IRegionInformation*> order;
@@ -77,7 +81,9 @@ void Atlas::Load(std::string_view worldFilePath)
     auto border = ReadGeoFile(source_, StoragePaths::BorderFileAddress, [](std::string_view text) {
         return QMXGeoJsonReader::ReadGeometry(text, GeometryKind::LineString);
     });
-    if (!border) throw std::invalid_argument("World border is not a LineString");
+    if (!border)
+        throw std::invalid_argument(std::string(StoragePaths::BorderFileAddress) +
+                                    ": World border is not a LineString");
 
     model_ = std::move(model);
     entries_ = std::move(entries);

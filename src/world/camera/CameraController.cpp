@@ -319,7 +319,8 @@ void CameraController::HandleMapZoom()
 {
     if (!Unlocked(Core::ProgressUnlockType::CameraZoom)) return;
     const engine::Input& input = *services_.Input;
-    if (input.MousePresent()) {
+    // The wheel turned over a panel (the task board, a list) is the panel's: the map behind it stays put.
+    if (input.MousePresent() && isPointerOverClearSpace_) {
         const float wheel = input.GetAxis("Mouse ScrollWheel");
         if (wheel != 0) AddZoomMomentum(wheel);
     }

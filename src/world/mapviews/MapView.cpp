@@ -1,6 +1,7 @@
 #include "world/mapviews/MapView.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/config/GameConfig.hpp"
 #include "core/shared/IIdentifiable.hpp"
@@ -83,12 +84,21 @@ void MapView::LateUpdate()
     const engine::Vec3 lifted{p.x + shift.x, p.y + shift.y, p.z - MapViewHeight()};
     g_projection.Refresh(*camera);
     // The strategic lens bends with the camera's height, which moves the camera too: same camera, same bend.
-    if (lifted == projectedFrom_ && g_projection.Generation == projectedWith_) return;
+    // The plate is placed in its host's space: when the host moved or scaled since (a resized window gives the
+    // HUD's canvas a new scale after the plates were placed), the same screen point is placed again.
+    if (lifted == projectedFrom_ && g_projection.Generation == projectedWith_ && StandsWherePlaced()) return;
     projectedFrom_ = lifted;
     projectedWith_ = g_projection.Generation;
     const engine::Vec3 screen = g_projection.ToScreen(lifted);
     const engine::Vec2 bent = curvature_ ? curvature_->Project({screen.x, screen.y}) : engine::Vec2{screen.x, screen.y};
     SetScreenPosition(bent);
+}
+
+bool MapView::StandsWherePlaced() const
+{
+    const engine::Vec3 at = Object().Transform().Position();
+    const engine::Vec2 placed = ScreenPosition();
+    return std::fabs(at.x - placed.x) < 0.5f && std::fabs(at.y - placed.y) < 0.5f;
 }
 
 float MapObjectMapView::MapViewHeight() const

@@ -44,6 +44,9 @@ protected:
     void LateUpdate() override;
 
 private:
+    /// Whether the plate still stands on the screen point it was placed at.
+    bool StandsWherePlaced() const;
+
     const StrategicCurvatureHandler* curvature_;
     engine::Ref<engine::SceneObject> tracked_;
     // What the last projection was made from: unchanged, the plate stays where it is.

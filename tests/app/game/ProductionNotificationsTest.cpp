@@ -50,7 +50,7 @@ protected:
         clock.SetUtcNow(std::chrono::system_clock::time_point(std::chrono::seconds(1'690'041'600)));
         texts.LoadFromAssets(assets);
         config.Initialize();
-        parts = QMX::Online::MakeDesktopNotifications(assets, texts, bus, config, console, clock, analytics, settings,
+        parts = QMX::Online::MakeDesktopNotifications(assets, texts, bus, config, &console, clock, analytics, settings,
                                                       "device-1");
         adapter = std::make_unique<QMX::App::ProductionNotifications>(*parts->System, clock);
     }

@@ -1,3 +1,8 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/config/GameConfig.hpp"
@@ -99,8 +104,7 @@ TEST(GameConfig, RefusesAnAssetWithAFieldItDoesNotHaveOrAValueOutOfRange)
 TEST(GameConfig, ThePackagedAssetIsAPlayersBuild)
 {
     const engine::AssetStore assets(engine::AssetStore::FindDefaultRoot());
-    const GameConfig config =
-        engine::LoadDefinition<GameConfig>(assets, GameConfig::AssetPath, &GameConfig::FromJson);
+    const GameConfig config = engine::LoadDefinition<GameConfig>(assets, GameConfig::AssetPath, &GameConfig::FromJson);
     EXPECT_TRUE(config.IsPipEnabled()) << "the inset pops up when a car leaves";
     EXPECT_FALSE(config.UseDevelopmentOverrides());
     EXPECT_FALSE(config.useDevelopmentOverrides) << "no development switch counts";
@@ -143,7 +147,7 @@ TEST_F(LocaleFixture, FirstStartFollowsTheDevice)
     } const cases[] = {
         {SystemLanguage::Polish, SystemLanguage::Polish, GameUnitsType::Metric, "pl"},
         {SystemLanguage::Japanese, SystemLanguage::English, GameUnitsType::Imperial, "en"},
-        {SystemLanguage::Italian, SystemLanguage::Italian, GameUnitsType::Imperial, "en"}, // no Italian texts yet
+        {SystemLanguage::Italian, SystemLanguage::Italian, GameUnitsType::Metric, "en"}, // no Italian texts here
     };
     for (const auto& c : cases) {
         settings.DeleteAll();
@@ -182,6 +186,81 @@ TEST_F(LocaleFixture, ChoicesAreStoredAndApplied)
     EXPECT_EQ(restored.CurrentLanguage().Code, "pl");
 }
 
+TEST(LocaleConfig, TheSystemsFirstOfferedLanguageIsTheDevicesOne)
+{
+    struct Case
+    {
+        std::vector<std::string> preferred;
+        SystemLanguage language;
+    } const cases[] = {
+        {{"pt-BR"}, SystemLanguage::Portuguese},    {{"ja-JP", "de-AT", "fr"}, SystemLanguage::German},
+        {{"ID_id"}, SystemLanguage::Indonesian},    {{"C"}, SystemLanguage::English},
+        {{"ja", "zh-CN"}, SystemLanguage::English}, {{}, SystemLanguage::English},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocaleConfig::FirstOfferedLanguage(c.preferred), c.language)
+            << (c.preferred.empty() ? std::string("none") : c.preferred.front());
+}
+
+// SDL reads the desktop's languages from the environment on Linux.
+TEST(LocaleConfig, DeviceLanguageComesFromTheSystemsPreferredLocales)
+{
+    struct SavedVariable
+    {
+        const char* name;
+        std::optional<std::string> value;
+        explicit SavedVariable(const char* n) : name(n)
+        {
+            if (const char* v = std::getenv(n)) value = v;
+        }
+        ~SavedVariable() { value ? setenv(name, value->c_str(), 1) : unsetenv(name); }
+    };
+    const SavedVariable lang("LANG"), language("LANGUAGE"), all("LC_ALL");
+    unsetenv("LC_ALL");
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    setenv("LANGUAGE", "ja:pl_PL:de", 1);
+    EXPECT_EQ(LocaleConfig::DeviceSystemLanguage(), SystemLanguage::Polish);
+    setenv("LANG", "es_MX.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    EXPECT_EQ(LocaleConfig::DeviceSystemLanguage(), SystemLanguage::Spanish);
+    setenv("LANG", "ko_KR.UTF-8", 1);
+    EXPECT_EQ(LocaleConfig::DeviceSystemLanguage(), SystemLanguage::English);
+}
+
+TEST(GameUnitsConfig, EveryLanguageButEnglishDefaultsToKilometres)
+{
+    for (const LanguageEntry& entry : LocaleConfig::AvailableLanguages())
+        EXPECT_EQ(GameUnitsConfig::GetDefaultForLanguage(entry.Language),
+                  entry.Language == SystemLanguage::English ? GameUnitsType::Imperial : GameUnitsType::Metric)
+            << entry.DisplayName;
+}
+
+TEST_F(LocaleFixture, TextsWriteTheirNumbersAsTheChosenLanguageDoes)
+{
+    struct Case
+    {
+        SystemLanguage language;
+        const char* expected;
+    } const cases[] = {
+        {SystemLanguage::German, "1.234.567 / 2,5"},
+        {SystemLanguage::Polish, "1\u00A0234\u00A0567 / 2,5"},
+        {SystemLanguage::English, "1,234,567 / 2.5"},
+    };
+    for (const char* code : {"en", "pl", "de"})
+        localization.AddEntry(code, "QMXLang", "Counted", "{0:N0} / {1}");
+    LocaleConfig locale(settings, localization, bus, SystemLanguage::English);
+    std::vector<std::string> renderedOnChange;
+    auto rerender = localization.LocaleChanged.Subscribe([&](const std::string&) {
+        renderedOnChange.push_back(localization.Format("QMXLang", "Counted", 1234567, 2.5f));
+    });
+    for (const auto& c : cases) {
+        locale.ChangeLanguage(static_cast<int>(c.language));
+        EXPECT_EQ(localization.Format("QMXLang", "Counted", 1234567, 2.5f), c.expected);
+        ASSERT_FALSE(renderedOnChange.empty());
+        EXPECT_EQ(renderedOnChange.back(), c.expected) << "a label re-rendered on the change already writes it so";
+    }
+}
+
 // A settings file damaged or edited by hand must not stop every start of the game.
 TEST_F(LocaleFixture, StoredUnitsOutsideTheChoicesFallBackToTheLanguageDefault)
 {
@@ -193,7 +272,7 @@ TEST_F(LocaleFixture, StoredUnitsOutsideTheChoicesFallBackToTheLanguageDefault)
     } const cases[] = {
         {2, SystemLanguage::Polish, GameUnitsType::Metric},
         {-1, SystemLanguage::English, GameUnitsType::Imperial},
-        {1 << 30, SystemLanguage::German, GameUnitsType::Imperial},
+        {1 << 30, SystemLanguage::German, GameUnitsType::Metric},
     };
     for (const auto& c : cases) {
         settings.DeleteAll();

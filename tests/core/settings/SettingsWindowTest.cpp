@@ -1,6 +1,9 @@
 #include "core/settings/SettingsWindow.hpp"
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
@@ -133,6 +137,40 @@ TEST_F(Window, LanguageSwitchesOnlyOnAnotherChoice)
     EXPECT_EQ(localeChanges, 1);
     EXPECT_EQ(store.GetInt("SelectedLocaleKey", -1), static_cast<int>(SystemLanguage::German));
     EXPECT_FALSE(d.IsOpen());
+}
+
+TEST_F(Window, TheOpenWindowSpeaksTheChosenLanguageAtOnce)
+{
+    for (const auto& [key, text] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"SettingsTitle", "Einstellungen"},
+                                                                    {"SettingsMusic", "Musik"},
+                                                                    {"SettingsClose", "Schließen"},
+                                                                    {"UnitsTypeNameMetric", "Metrisch"},
+                                                                    {"GraphicsQualityVeryLow", "Sehr niedrig"},
+                                                                    {"GraphicsQualityLow", "Niedrig"},
+                                                                    {"GraphicsQualityMedium", "Mittel"},
+                                                                    {"GraphicsQualityHigh", "Hoch"},
+                                                                    {"GraphicsQualityVeryHigh", "Sehr hoch"}})
+        texts.AddEntry("de", "QMXLang", key, text);
+    Open();
+    const auto label = [&](const char* path) {
+        return window->FindChild(path)->GetComponent<engine::Text>()->GetText();
+    };
+    const std::string englishTitle = label("Panel/Title");
+    DropdownOf("Language").Choose(0); // German
+    EXPECT_EQ(label("Panel/Title"), "⚙️ Einstellungen");
+    EXPECT_EQ(label("Panel/Music/Label"), "🎵 Musik");
+    EXPECT_EQ(label("Panel/Close/Label"), "Schließen");
+    EXPECT_EQ(label("Panel/Quality/Value"),
+              texts.Get("QMXLang", VideoSettings::QualityTypeToTranslatedString(video.Quality())));
+    EXPECT_EQ(texts.TryGetExact("de", "QMXLang", VideoSettings::QualityTypeToTranslatedString(video.Quality())),
+              label("Panel/Quality/Value"));
+    EXPECT_EQ(DropdownOf("Units").Options()[0].Label, "Metrisch");
+    EXPECT_EQ(window->FindChild("Panel/Units/Dropdown/List/Option0/Label")->GetComponent<engine::Text>()->GetText(),
+              "Metrisch");
+    EXPECT_EQ(label("Panel/Language/Dropdown/Button/Label"), "Deutsch");
+    DropdownOf("Language").Choose(1); // English again
+    EXPECT_EQ(label("Panel/Title"), englishTitle);
 }
 
 TEST_F(Window, QualityAppliesHalfASecondAfterTheLastMoveAndSmoothnessAtOnce)

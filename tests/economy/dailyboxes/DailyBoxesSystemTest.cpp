@@ -132,6 +132,40 @@ TEST_F(DailyBoxes, AClaimGrantsOneDailyBoxAndCannotBeRepeated)
     EXPECT_EQ(log->Count(), 2u);
 }
 
+// The backend pays a daily box's diamonds once per box and day: each names its box and the day its period began
+// on, counted from 1970 in the player's own time (20152 is 5 March 2025).
+TEST_F(DailyBoxes, ABoxsDiamondsNameTheBoxAndTheDayOfItsPeriod)
+{
+    struct Case
+    {
+        int Hour;
+        int Day;
+        bool Ad;
+        const char* Claim;
+    } const cases[] = {
+        {12, 5, false, "FreeBox/20152"},
+        {6, 6, true, "AdBox/20152"}, // before the 6 March reset the 5 March boxes are still out
+        {7, 6, false, "FreeBox/20153"},
+    };
+    for (const Case& c : cases) {
+        SetLocal(c.Hour, 1, 0, c.Day);
+        auto& boxes = Started();
+        DailyBox& box = c.Ad ? boxes.AdBox() : boxes.FreeBox();
+        std::vector<std::string> claims;
+        // A box rolls its diamonds now and then: claim it until it has.
+        for (int tries = 0; tries < 500 && claims.empty(); ++tries) {
+            box.IsClaimed = false;
+            ASSERT_TRUE(boxes.Claim(box));
+            for (const auto& item : kit.System().UnopenedDropStashes().back()->Items())
+                if (auto* diamonds = dynamic_cast<const PremiumCurrencyReward*>(item.get()))
+                    claims.push_back(diamonds->Claim());
+        }
+        ASSERT_FALSE(claims.empty()) << c.Claim;
+        for (const std::string& claim : claims)
+            EXPECT_EQ(claim, c.Claim);
+    }
+}
+
 TEST_F(DailyBoxes, ThePremiumBoxWaitsForAPurchase)
 {
     SetLocal(12, 0, 0);

@@ -144,6 +144,7 @@ TEST_F(Levels, EveryLevelGrantsItsBox)
         EXPECT_EQ(money.DepositReason(), CurrencyDepositReason::RegionLevelUp);
         auto& diamonds = dynamic_cast<PremiumCurrencyReward&>(*items.back());
         EXPECT_EQ(diamonds.Amount(), c.diamonds);
+        EXPECT_EQ(diamonds.Claim(), "1/" + std::to_string(c.level)) << "the backend pays a region's level once";
         EXPECT_EQ(diamonds.Rarity(), Rarity::Epic);
         EXPECT_EQ(diamonds.GrantReason(), c.type == DropStashType::TierUpStash
                                               ? QMX::Core::DiamondGrantReason::RegionTierUpBox

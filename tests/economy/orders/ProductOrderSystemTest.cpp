@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "OrderKit.hpp"
@@ -10,6 +11,7 @@
 #include "economy/rewards/RewardKinds.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "persistence/encoding/SaveSerializer.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 #include "persistence/records/WorldRecords.hpp"
 
 namespace {
@@ -223,6 +225,42 @@ TEST(ProductOrderSystem, ALoadReplacesOrdersAndTimersAndSkipsAGoneCity)
     EXPECT_EQ(*system.LastOrderSpawnTime().Find(ProductOrderCategory::Greater), 42);
     EXPECT_TRUE(log->Contains("Tried to spawn ProductOrder related to demolished but the object with this Id is not "
                               "in the system."));
+}
+
+TEST(ProductOrderSystem, ASavedSpawnTimeTheClockNeverReachesIsSetToNowAndOrdersStillFallDue)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        double saved;
+        bool repaired;
+    } const cases[] = {
+        {"a sound time", 42, false},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), true},
+        {"infinitely far ahead", inf, true},
+        {"infinitely far back", -inf, true},
+        {"as far ahead as a double goes", 1e308, true},
+        {"as far back as a double goes", -1e308, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderKit k(6);
+        auto& system = k.MakeSystem();
+        auto save = system.SaveSignal();
+        save.LastOrderSpawnTime->Set(ProductOrderCategory::Standard, c.saved);
+        QMX::Persistence::LoadRepairs repairs;
+        {
+            QMX::Persistence::LoadRepairs::Scope collecting(repairs);
+            system.LoadSignal(save);
+        }
+        EXPECT_EQ(repairs.Notes().size(), c.repaired ? 1u : 0u);
+        if (c.repaired) {
+            EXPECT_EQ(*system.LastOrderSpawnTime().Find(ProductOrderCategory::Standard), k.kit.Clock.Now);
+        }
+        k.Frame(3600);
+        EXPECT_EQ(Count(system)[ProductOrderCategory::Standard], 1) << "its orders fall due";
+    }
 }
 
 TEST(ProductOrderSystem, MultiOrderSpawnLogsFiftyOrdersAndActsOnTheLiveSystem)

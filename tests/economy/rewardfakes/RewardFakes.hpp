@@ -38,12 +38,14 @@ struct FakePremium final : IPremiumCurrencyGrants
     {
         int32_t Amount;
         QMX::Core::DiamondGrantReason Reason;
+        std::string Claim;
     };
     std::vector<Grant> Grants;
     std::vector<std::function<void(bool)>> Pending;
-    void GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason, std::function<void(bool)> done) override
+    void GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason, std::string claim,
+                       std::function<void(bool)> done) override
     {
-        Grants.push_back({amount, reason});
+        Grants.push_back({amount, reason, std::move(claim)});
         Pending.push_back(std::move(done));
     }
 };

@@ -7,6 +7,7 @@
 #include "core/util/TimeFormatter.hpp"
 #include "economy/rewardfakes/RewardFakes.hpp"
 #include "engine/log/MemorySink.hpp"
+#include "persistence/encoding/SaveSerializer.hpp"
 #include "persistence/records/LoadRepairs.hpp"
 
 namespace {
@@ -84,10 +85,13 @@ TEST_F(Rewards, CurrenciesGoToTheCurrentRegionAndDiamondsToTheShop)
     EXPECT_EQ(kit.Currencies.Deposits[0].Scope, -1);
 
     engine::ScopedMemorySink log;
-    kit.Factory().CreatePremiumCurrencyReward(15, DiamondGrantReason::RegionTierUpBox)->ApplyReward();
+    auto tierBox = kit.Factory().CreatePremiumCurrencyReward(15, DiamondGrantReason::RegionTierUpBox);
+    tierBox->SetClaim("1591/10");
+    tierBox->ApplyReward();
     ASSERT_EQ(kit.Premium.Grants.size(), 1u);
     EXPECT_EQ(kit.Premium.Grants[0].Amount, 15);
     EXPECT_EQ(kit.Premium.Grants[0].Reason, DiamondGrantReason::RegionTierUpBox);
+    EXPECT_EQ(kit.Premium.Grants[0].Claim, "1591/10") << "the earning the backend pays once";
     kit.Premium.Pending[0](false); // the backend answers later, and refuses
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "PremiumCurrencyReward failed to grant premium currency"));
 
@@ -101,6 +105,27 @@ TEST_F(Rewards, CurrenciesGoToTheCurrentRegionAndDiamondsToTheShop)
     ASSERT_EQ(kit.Premium.Grants.size(), 2u);
     EXPECT_EQ(kit.Premium.Grants[1].Amount, 7);
     EXPECT_EQ(kit.Premium.Grants[1].Reason, DiamondGrantReason::StashContent);
+    EXPECT_EQ(kit.Premium.Grants[1].Claim, "AAAAAAAAAAAAAAAA") << "the reward's own id";
+}
+
+// What a diamond reward is for goes with it through a save: a box opened after a restart asks for the same
+// earning, which the backend then pays no second time. A reward that names none is claimed by its id.
+TEST_F(Rewards, ADiamondRewardKeepsItsClaimThroughASave)
+{
+    auto named = kit.Factory().CreatePremiumCurrencyReward(5, DiamondGrantReason::RegionLevelUpBox);
+    named->SetClaim("1591/7");
+    auto plain = kit.Factory().CreatePremiumCurrencyReward(2, DiamondGrantReason::StandardOrderBox);
+    for (const auto& reward : {named, plain}) {
+        auto snapshot = reward->GetSaveSnapshot();
+        auto* record = dynamic_cast<P::PremiumCurrencyRewardSaveModel*>(snapshot.Get());
+        ASSERT_NE(record, nullptr);
+        const auto bytes = P::SaveSerializer::Serialize(*record);
+        auto restored = P::SaveSerializer::Deserialize<P::PremiumCurrencyRewardSaveModel>(bytes);
+        kit.Factory().CreateFromSave(&restored)->ApplyReward();
+        EXPECT_EQ(kit.Premium.Grants.back().Claim, reward->Claim());
+    }
+    EXPECT_EQ(kit.Premium.Grants[0].Claim, "1591/7");
+    EXPECT_EQ(kit.Premium.Grants[1].Claim, plain->Id());
 }
 
 // A save stores amounts as floats: 1e300 comes back infinite. No saved amount that is not a finite one of at

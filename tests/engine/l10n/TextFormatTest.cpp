@@ -31,7 +31,7 @@ TEST(TextFormat, FillsPlaceholdersChoicesAndPlurals)
         {"{0} {1:choose(0|1):km|mi}", {LogValue::From(12.5f), LogValue::From(LengthUnit::Kilometers)}, "12.5 km"},
         {"{0:choose(a|b):A|B|other}", {LogValue::From("zzz")}, "other"},
         {"{0:choose(a|b):A|B}", {LogValue::From("zzz")}, "{0:choose(a|b):A|B}"}, // no default option
-        {"x{1:choose(|0):||, y {1}}", {LogValue::From(1)}, "x"},                   // an argument not given: ""
+        {"x{1:choose(|0):||, y {1}}", {LogValue::From(1)}, "x"},                 // an argument not given: ""
         {"x{1:choose(|0):||, y {1}}", {LogValue::From(1), LogValue::From(0)}, "x"},
         {"x{1:choose(|0):||, y {1}}", {LogValue::From(1), LogValue::From(2)}, "x, y 2"},
         {"{0:plural:{} box|{} boxes}", {LogValue::From(1)}, "1 box"},
@@ -48,6 +48,27 @@ TEST(TextFormat, FillsPlaceholdersChoicesAndPlurals)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatTranslatedText(c.text, c.args), c.expected) << c.text;
+}
+
+TEST(TextFormat, NumbersFollowTheCultureButChoicesTheirInvariantText)
+{
+    engine::NumberCulture german;
+    german.DecimalSeparator = ",";
+    german.GroupSeparator = ".";
+    struct Case
+    {
+        const char* text;
+        std::vector<LogValue> args;
+        const char* expected;
+    } const cases[] = {
+        {"{0:N0} Münzen", {LogValue::From(12500)}, "12.500 Münzen"},
+        {"{0} km", {LogValue::From(12.5f)}, "12,5 km"},
+        {"{0:0.##} {1:choose(1.5|2):a|b|c}", {LogValue::From(2.25), LogValue::From(1.5)}, "2,25 a"},
+        {"{0:plural:eine Kiste|{:N0} Kisten}", {LogValue::From(2000)}, "2.000 Kisten"},
+        {"{0}", {LogValue::From("1.5")}, "1.5"}, // a text stays as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatTranslatedText(c.text, c.args, german), c.expected) << c.text;
 }
 
 TEST(TextFormat, RandomTextsNeverThrow)

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -140,6 +142,87 @@ TEST_F(SettingsFileTest, UnreadableEntriesAreSkippedAndTheRestKept)
         EXPECT_TRUE(log->Contains(LogLevel::Warning, std::string("entry ") + key)) << key;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt"));
+}
+
+TEST_F(SettingsFileTest, KeptKeysComeBackFromTheirCopyWhateverTheSettingsFileLost)
+{
+    const std::vector<std::string> kept{"device_id", "games_player_id"};
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool keptAside; // the damaged file is kept as ".corrupt"
+    } const cases[] = {
+        {"cut short", [](const auto& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }, true},
+        {"emptied", [](const auto& f) { std::filesystem::resize_file(f, 0); }, true},
+        {"not an object", [](const auto& f) { std::ofstream(f) << "[1, 2]"; }, true},
+        {"its entries unreadable",
+         [](const auto& f) {
+             std::ofstream(f) << R"({"version":1,"values":{"device_id":{"type":"string","value":5},)"
+                              << R"("games_player_id":{"type":"colour","value":"g"}}})";
+         },
+         false},
+        {"deleted", [](const auto& f) { std::filesystem::remove(f); }, false},
+    };
+    for (const Case& c : cases) {
+        qmxtest::TestFolder here{"qmx-settings-kept"};
+        const std::filesystem::path settings = FileSettingsStore::DefaultFile(here.Path());
+        {
+            FileSettingsStore s(settings, kept);
+            s.SetString("device_id", "d-secret-1");
+            s.SetString("games_player_id", "g-secret-2");
+            s.SetFloat("music volume", 0.3f);
+        }
+        c.damage(settings);
+        log->Clear();
+        {
+            FileSettingsStore s(settings, kept);
+            EXPECT_EQ(s.GetString("device_id"), "d-secret-1") << c.name;
+            EXPECT_EQ(s.GetString("games_player_id"), "g-secret-2") << c.name;
+            EXPECT_TRUE(log->Contains(LogLevel::Warning, "had lost device_id")) << c.name;
+            EXPECT_FALSE(log->Contains("d-secret-1")) << c.name << ": the id logs the player in, it stays out";
+            EXPECT_EQ(std::filesystem::exists(here.Path() / "settings.json.corrupt"), c.keptAside) << c.name;
+        }
+        // Written back: the settings file alone holds them again.
+        std::filesystem::remove(here.Path() / "settings.json.kept");
+        EXPECT_EQ(FileSettingsStore(settings).GetString("device_id"), "d-secret-1") << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, TheCopyOfTheKeptKeysFollowsTheSettingsFile)
+{
+    const std::vector<std::string> kept{"device_id"};
+    // A settings file from before there was a copy gets one as it is opened.
+    WriteFile(R"({"version":1,"values":{"device_id":{"type":"string","value":"old-1"},"a":{"type":"int","value":1}}})");
+    {
+        FileSettingsStore opened(file, kept);
+    }
+    const std::string copy = Read(dir / "settings.json.kept");
+    EXPECT_NE(copy.find("old-1"), std::string::npos) << copy;
+    EXPECT_EQ(copy.find("\"a\""), std::string::npos) << "only the kept keys: " << copy;
+    {
+        FileSettingsStore s(file, kept);
+        s.SetInt("a", 2); // not a kept key: the copy is not written again
+        EXPECT_EQ(Read(dir / "settings.json.kept"), copy);
+        s.SetString("device_id", "new-2");
+    }
+    std::filesystem::resize_file(file, 3);
+    EXPECT_EQ(FileSettingsStore(file, kept).GetString("device_id"), "new-2") << "the newest id";
+
+    // A key taken out is out of the copy too, and does not come back.
+    FileSettingsStore(file, kept).DeleteKey("device_id");
+    std::filesystem::resize_file(file, 3);
+    EXPECT_FALSE(FileSettingsStore(file, kept).HasKey("device_id"));
+
+    // A damaged copy is reported and written again from the settings.
+    FileSettingsStore(file, kept).SetString("device_id", "third-3");
+    std::ofstream(dir / "settings.json.kept") << "{cut";
+    log->Clear();
+    {
+        FileSettingsStore opened(file, kept);
+    }
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "is unusable"));
+    EXPECT_NE(Read(dir / "settings.json.kept").find("third-3"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, ASettingsFileThatIsNoRegularFileIsKeptAsideWithoutBlocking)

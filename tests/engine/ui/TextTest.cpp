@@ -59,6 +59,44 @@ TEST_F(TextTest, WrapsAtSpacesAndKeepsNoBreakRunsTogether)
     EXPECT_GT(t.LastLayout().Width, 200);
 }
 
+TEST_F(TextTest, GlyphsAreMadeAgainForTheScaleALabelSettlesAt)
+{
+    if (!HaveFonts()) GTEST_SKIP() << "no Noto Sans on this machine";
+    // A window that pops in from nothing, as a drawn frame sees it: the lists made, then each label's mesh.
+    RectTransform& window = Rect(*canvasObject, "Window", {0, 0}, {0, 0}, {0, 0}, {400, 400}, {800, 400});
+    RectTransform& rt = Rect(window.Object(), "Label", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {600, 100});
+    auto& t = rt.Object().AddComponent<Text>();
+    t.SetText("A pouch of diamonds");
+    t.SetFontSize(40);
+    const auto frameAt = [&](float scale) {
+        window.Object().Transform().SetLocalScale({scale, scale, 1});
+        ui.Update();
+        t.GetMesh();
+    };
+    frameAt(0);
+    const float rest = canvasObject->Transform().LossyScale().y;
+    const float tiny = t.PixelScale();
+    EXPECT_LT(tiny, 0.1f) << "made for nothing on screen";
+    // While the window grows, its first glyphs are drawn scaled: none are made for each passing size.
+    for (float s : {0.2f, 0.5f, 0.8f, 0.95f})
+        frameAt(s);
+    EXPECT_FLOAT_EQ(t.PixelScale(), tiny);
+    frameAt(1);
+    EXPECT_NEAR(t.PixelScale(), rest, 1.0f / 64) << "at full size the glyphs are made for it, in that very frame";
+    const float glyphHeight = t.LastLayout().Height;
+    // A punch that comes back to full size makes nothing again.
+    const std::uint64_t version = t.MeshVersion();
+    for (float s : {1.2f, 1.1f, 1.0f})
+        frameAt(s);
+    EXPECT_EQ(t.MeshVersion(), version);
+    // A scale the label stays at gets glyphs of its own once it has stood for a frame.
+    frameAt(0.5f);
+    EXPECT_NEAR(t.PixelScale(), rest, 1.0f / 64);
+    frameAt(0.5f);
+    EXPECT_NEAR(t.PixelScale(), rest * 0.5f, 1.0f / 64);
+    EXPECT_NEAR(t.LastLayout().Height, glyphHeight, glyphHeight * 0.1f) << "the same text, laid out alike";
+}
+
 TEST_F(TextTest, PreferredSizesMeasureTheText)
 {
     if (!HaveFonts()) GTEST_SKIP() << "no Noto Sans on this machine";

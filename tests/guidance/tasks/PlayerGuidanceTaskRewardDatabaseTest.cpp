@@ -94,6 +94,27 @@ TEST_F(RewardRules, TheFirstRuleThatHoldsGivesTheTwoRewards)
     }
 }
 
+// The backend pays a task of the board's chain once, and a repeatable task once per round.
+TEST_F(RewardRules, DiamondsNameTheirTaskAndARepeatableTasksRound)
+{
+    b.progression.Level = 2;
+    struct Case
+    {
+        TaskId Id;
+        bool Round;
+    } const cases[] = {{ProduceBeetroots, false}, {BuildSaltMine, false}, {RepeatableCompleteOrdersAny, true}};
+    for (const Case& c : cases) {
+        const std::string number = std::to_string(static_cast<int>(c.Id));
+        int diamonds = 0;
+        for (const E::RewardPtr& r : rewards.GetRewardsForTask(c.Id))
+            if (const auto* p = dynamic_cast<const E::PremiumCurrencyReward*>(r.get())) {
+                EXPECT_EQ(p->Claim(), c.Round ? number + "/" + p->Id() : number) << number;
+                ++diamonds;
+            }
+        EXPECT_EQ(diamonds, 1) << number;
+    }
+}
+
 TEST_F(RewardRules, AnUnknownProductFailsAndTheBoardMakesNoTask)
 {
     b.progression.Level = 2;

@@ -28,6 +28,7 @@
 #include "guidance/tasks/PlayerGuidanceSystem.hpp"
 #include "guidance/tasks/PlayerTaskStatusChangedSignal.hpp"
 #include "hud/modes/HudSignals.hpp"
+#include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
 #include "ui/support/UiTest.hpp"
 
@@ -39,7 +40,10 @@ class TestTask final : public PlayerTask
 {
 public:
     explicit TestTask(const std::string* language) : language_(language) {}
-    std::string TaskInstruction() const override { return *language_ + " task " + std::to_string(number); }
+    std::string TaskInstruction() const override
+    {
+        return instruction.empty() ? *language_ + " task " + std::to_string(number) : instruction;
+    }
     std::string TaskImage() const override { return image_; }
     void SetTaskImage(std::string image) override { image_ = std::move(image); }
     float TaskImageScale() const override { return 1.5f; }
@@ -50,6 +54,7 @@ public:
 
     int number = 0;
     int showMes = 0;
+    std::string instruction; // what the card says, when not the numbered text
 
 private:
     const std::string* language_;
@@ -386,7 +391,9 @@ TEST_F(TaskBoardViewsTest, ScreenshotOfThreeCardsWhoseTextsAllFit)
     engine::UiResources fonts;
     board.Add(15, {Coins(1500), Coins(20)}, false);
     TestTask& done = board.Add(2, {Coins(300)}, false);
-    board.Add(3, {}, false);
+    // The longest instruction of the first tasks: its level is the last word, and must not be cut off.
+    board.Add(3, {}, false).instruction =
+        UI::Translator::Get(UI::Translations::UpgradeBuildingTaskInstruction, "Beetroot Farm", 2);
     Build();
     board.Step(done, 2);
     Seconds(0.5);

@@ -233,6 +233,32 @@ TEST_F(BuildingDetails, TheUpgradeTabOpensFromTheDetailsAndLeadsBack)
     EXPECT_FALSE(Header("UpgradableTab")->ActiveInHierarchy());
 }
 
+TEST_F(BuildingDetails, TheWayToTheUpgradesShowsOnlyOnceUpgradesAreUnlocked)
+{
+    // Before the upgrade lesson a tap on the title bar's Upgrade would open nothing: neither it nor the tab's
+    // header shows, in the headquarters' details as in a factory's; the unlock brings both while they are open.
+    progress.AllUnlocked = false;
+    system->SpawnMainBuilding();
+    engine::SceneObject& factory =
+        system->SpawnBuilding(Def("SugarProcessingBuilding"), {60, 12, 0}, 0, engine::Vec3{60, 0, 0});
+    for (engine::SceneObject* building : {&system->MainRegionAccessBuilding()->Object(), &factory}) {
+        SCOPED_TRACE(building->Name());
+        Open(*building);
+        ASSERT_NE(In("UpgradeTab"), nullptr) << "the upgradable building has its way to the upgrades";
+        EXPECT_FALSE(In("UpgradeTab")->ActiveInHierarchy());
+        EXPECT_FALSE(Header("UpgradableTab")->ActiveInHierarchy());
+        progress.Unlock(QMX::Core::ProgressUnlockType::BuildingUpgrades);
+        Step(2);
+        EXPECT_TRUE(In("UpgradeTab")->ActiveInHierarchy()) << "the unlock shows it in the open details";
+        Tap(*In("UpgradeTab"));
+        Step(2);
+        EXPECT_EQ(At("ObjectDetailsView")->GetComponent<ObjectDetailsView>()->OpenTab(),
+                  ObjectDetailViewTabs::UpgradeTabkey)
+            << "and its tap opens the upgrades";
+        progress.Lock(QMX::Core::ProgressUnlockType::BuildingUpgrades);
+    }
+}
+
 TEST_F(BuildingDetails, TheTradeCentreNamesItsPriceAndBuysAUtilityCurrencyOnlyWithTheMoney)
 {
     engine::SceneObject& centre =

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/contracts/HudSignals.hpp"
+#include "engine/l10n/Localization.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "hud/planning/PlanningTestKit.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "transport/TransportTestKit.hpp"
 #include "ui/dialogs/DialogWindows.hpp"
+#include "ui/localisation/Translator.hpp"
 
 namespace QMX::Hud {
 namespace {
@@ -96,6 +98,15 @@ TEST_F(OrderFulfillmentModeTest, TheEndsAreJoinedAndTheEstimateFollowsTheCars)
     ASSERT_TRUE(mode->Estimate().Preview());
     EXPECT_FALSE(mode->Estimate().MissionTimeText().empty());
     EXPECT_NE(mode->Estimate().DistanceText().find("100"), std::string::npos);
+
+    // The length is the language's own text of it.
+    engine::Localization texts;
+    texts.AddEntry("en", "QMXLang", "DistanceValue", "{0:0.##} {1:choose(Kilometers|Miles):Kilometer|Meilen}");
+    UI::Translator::SetStringDatabase(&texts);
+    mode->Cars().Free("T0Car");
+    ASSERT_TRUE(mode->Cars().Pick("T0Car"));
+    UI::Translator::SetStringDatabase(nullptr);
+    EXPECT_NE(mode->Estimate().DistanceText().find("Kilometer"), std::string::npos) << mode->Estimate().DistanceText();
 
     // Giving the last car back keeps the last preview but turns confirm off.
     mode->Cars().Free("T0Car");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "../../transport/TransportTestKit.hpp"
@@ -361,6 +362,42 @@ TEST_F(VehicleCardsFixture, AtTheSizeClassCapTheButtonSaysSoAndBuysNothing)
     EXPECT_EQ(Owned("T0PremiumCar"), 7);
     EXPECT_EQ(stats.Global().Premium->VehiclePurchaseCount, 1);
     EXPECT_EQ(events.Telemetry.back().second[5].Value, 50.0f);
+}
+
+TEST_F(VehicleCardsFixture, DiamondsSpentInTheDialogBuyTheirVehicleWhateverBecameOfTheCard)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(VehicleSelectorCardUI&)> meanwhile;
+    } const cases[] = {
+        {"the card stays", [](VehicleSelectorCardUI&) {}},
+        {"the card went back to its pool", [](VehicleSelectorCardUI& card) { card.Dispose(); }},
+        {"the pool handed the card to another kind",
+         [this](VehicleSelectorCardUI& card) {
+             card.Dispose();
+             card.Initialize(dynamic_cast<const MapObjects::TransporterDefinition&>(library->Get("T0Car")));
+         }},
+        {"the card was destroyed", [](VehicleSelectorCardUI& card) { card.Object().Destroy(); }},
+    };
+    int owned = Owned("T0PremiumCar"), purchases = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        diamonds.Balance = 50;
+        dialogs.Purchase = {};
+        VehicleSelectorCardUI& card = Card("T0PremiumCar");
+        scenes.Update();
+        const int cars = Owned("T0Car");
+        card.BuyButton()->BuyVehicle();
+        ASSERT_TRUE(dialogs.Purchase);
+        c.meanwhile(card);
+        scenes.Update();
+        dialogs.Purchase(); // the dialog took the diamonds
+        EXPECT_EQ(Owned("T0PremiumCar"), ++owned) << "the vehicle paid for is granted";
+        EXPECT_EQ(Owned("T0Car"), cars) << "and no other";
+        EXPECT_EQ(stats.Global().Premium->VehiclePurchaseCount, ++purchases);
+        EXPECT_EQ(events.Telemetry.back().second[0].Value, "T0PremiumCar");
+    }
 }
 
 TEST_F(VehicleCardsFixture, ATutorialDisablesEveryBuyButton)

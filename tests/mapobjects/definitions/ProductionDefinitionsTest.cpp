@@ -333,4 +333,22 @@ TEST_F(DefinitionFiles, BrokenReferencesNameTheFileAndTheField)
     EXPECT_TRUE(log->Contains("tier"));
 }
 
+TEST_F(DefinitionFiles, ANegativeLimitPerRegionIsRefusedNamingTheFileAndTheField)
+{
+    Basics();
+    std::string limited = Extractor("2");
+    limited.insert(1, R"("maxInRegion": -1, )");
+    Write("Definitions/MapObjects/Limited.json", limited);
+    std::string fine = Extractor("2");
+    fine.insert(1, R"("maxInRegion": 3, )");
+    Write("Definitions/MapObjects/Fine.json", fine);
+    engine::ScopedMemorySink log;
+    auto defs = Load();
+    EXPECT_EQ(defs->Buildings().Find("Limited"), nullptr);
+    EXPECT_TRUE(log->Contains("Definitions/MapObjects/Limited.json"));
+    EXPECT_TRUE(log->Contains("field 'maxInRegion' must not be negative"));
+    ASSERT_NE(defs->Buildings().Find("Fine"), nullptr);
+    EXPECT_EQ(defs->Buildings().Find("Fine")->MaxInRegion(), 3);
+}
+
 } // namespace

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "core/shared/Errors.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/production/ProductSales.hpp"
 #include "mapobjects/production/ProductionTestKit.hpp"
+#include "persistence/records/LoadRepairs.hpp"
 
 namespace {
 
@@ -119,6 +124,82 @@ TEST_F(SalesFixture, ASaleCatchesUpTwoHoursAwayAndRoundTrips)
     ASSERT_NE(later.First().Sale(), nullptr);
     EXPECT_EQ(later.First().Sale()->State(), SS::ReadyToClaim);
     EXPECT_DOUBLE_EQ(later.First().Sale()->SaleProgressedTime(), 630);
+}
+
+TEST_F(SalesFixture, ASavedSlotOrSaleTheGameCannotRunIsRepairedWhereItLoads)
+{
+    namespace P = QMX::Persistence;
+    auto sale = [](SS state, const std::string& product = "A", double progressed = 100) {
+        auto record = P::Box<P::ProductSaleSaveModel>::Make();
+        record->Product = P::Box<P::ProductSaveModel>::Make();
+        record->Product->SchemaVersion = P::ProductSaveModel::CurrentSchemaVersion;
+        record->Product->ProductId = product;
+        record->Product->ProductAmount = 7;
+        record->SaleProgressedTime = progressed;
+        record->LastUpdateTickTime = 0;
+        record->State = state;
+        return record;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        SL slot;
+        std::function<P::Box<P::ProductSaleSaveModel>()> saved;
+        SL slotAfter;
+        bool selling;     // a sale runs in it afterwards, and comes to be claimed
+        std::string note; // part of the repair's line; empty for a sound record
+    } const cases[] = {
+        {"a sound sale", SL::Selling, [&] { return sale(SS::InProgress); }, SL::Selling, true, ""},
+        {"selling with no sale", SL::Selling, [] { return P::Box<P::ProductSaleSaveModel>{}; }, SL::Unlocked, false,
+         "a slot selling nothing was set free"},
+        {"selling a product the definitions lack", SL::Selling, [&] { return sale(SS::InProgress, "NoSuch"); },
+         SL::Unlocked, false, "a slot selling nothing was set free"},
+        {"a sale saved claimed", SL::Selling, [&] { return sale(SS::Claimed); }, SL::Unlocked, false,
+         "has ended; its slot is free"},
+        {"a sale saved cancelled", SL::Selling, [&] { return sale(SS::Cancelled); }, SL::Unlocked, false,
+         "has ended; its slot is free"},
+        {"a sale in a state the game has no name for", SL::Selling, [&] { return sale(static_cast<SS>(9)); },
+         SL::Selling, true, "unknown state 9 goes on selling"},
+        {"a sale whose progress is no number", SL::Selling, [&] { return sale(SS::InProgress, "A", nan); }, SL::Selling,
+         true, "a sale had progressed nan s; set to 0"},
+        {"a running sale in a slot saved free", SL::Unlocked, [&] { return sale(SS::InProgress); }, SL::Selling, true,
+         "a slot with a running sale was saved in the state 1"},
+        {"a slot in a state the game has no name for", static_cast<SL>(7),
+         [] { return P::Box<P::ProductSaleSaveModel>{}; }, SL::Unlocked, false, "a slot in an unknown state"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P::ProductSellerComponentSaveModel saved;
+        saved.SaleSlots.emplace().push_back(
+            P::Box<P::ProductSaleSlotSaveModel>(P::ProductSaleSlotSaveModel{c.slot, c.saved()}));
+        SalesRig loaded;
+        P::LoadRepairs repairs;
+        {
+            P::LoadRepairs::Scope collecting(repairs);
+            loaded.Make(&saved);
+        }
+        std::string all;
+        for (const std::string& line : repairs.Notes())
+            all += line + "\n";
+        if (c.note.empty())
+            EXPECT_TRUE(all.empty()) << all;
+        else
+            EXPECT_NE(all.find(c.note), std::string::npos) << all;
+        ProductSaleSlot& slot = loaded.First();
+        EXPECT_EQ(slot.SlotState(), c.slotAfter);
+        EXPECT_EQ(slot.Sale() != nullptr, c.selling);
+        EXPECT_NO_THROW(loaded.kit.Frame(1)) << "a frame runs";
+        EXPECT_NO_THROW(loaded.kit.Frame(630));
+        if (c.selling) {
+            ASSERT_NE(slot.Sale(), nullptr);
+            EXPECT_EQ(slot.Sale()->State(), SS::ReadyToClaim) << "it comes to be claimed";
+        } else {
+            // The freed slot sells again.
+            loaded.Sell(7);
+            EXPECT_EQ(slot.SlotState(), SL::Selling);
+        }
+    }
 }
 
 TEST_F(SalesFixture, BoostRecordsItsPriceInTheClaim)

@@ -35,7 +35,8 @@ using QMX::Core::CurrencyType;
 struct Grants final : QMX::Economy::IPremiumCurrencyGrants
 {
     std::vector<std::pair<int32_t, QMX::Core::DiamondGrantReason>> Granted;
-    void GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason, std::function<void(bool)> done) override
+    void GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason, std::string,
+                       std::function<void(bool)> done) override
     {
         Granted.emplace_back(amount, reason);
         if (done) done(true);

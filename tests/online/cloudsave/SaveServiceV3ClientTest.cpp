@@ -203,6 +203,50 @@ TEST_F(SaveServiceV3ClientTest, ASecondDeviceTakesTheSessionOver)
     EXPECT_TRUE(Await(stillOurs));
 }
 
+TEST_F(SaveServiceV3ClientTest, AStartWhoseCloudSaveCouldNotBeFetchedReplacesItWithItsNextUpload)
+{
+    struct Case
+    {
+        const char* what;
+        const char* operation;
+        backend::Fault fault;
+    };
+    const Case cases[] = {
+        {"opening the session failed", "Function/V3-OpenSession",
+         backend::Fault::Http(503, backend::ErrorCode::ServiceUnavailable)},
+        {"the reply to opening the session was lost", "Function/V3-OpenSession", backend::Fault::Drop()},
+        {"the download was cut off", "dropzone/GET", backend::Fault::Drop()},
+        {"the download was refused", "dropzone/GET", backend::Fault::Http(500)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string account = "fetch-failed-" + std::to_string(n++);
+        // Another device left a newer save in the cloud.
+        auto& other = Install(account);
+        auto opened = other.OpenNewSession(nullptr);
+        Await(opened);
+        auto cloud = Packed(1'690'000'500, 9);
+        auto sent = other.SendSave(cloud, false, SaveSyncBlockingMode::NonBlocking);
+        Await(sent);
+
+        auto& here = Install(account);
+        auto local = Packed(1'690'000'000, 3);
+        service->Faults().Script(c.operation, c.fault, -1);
+        auto open = here.OpenNewSession(&local);
+        RunUntil([&] { return open.IsCompleted(); });
+        EXPECT_THROW(open.Result(), std::exception) << "the start hears of it";
+        service->Faults().Clear(c.operation);
+
+        auto upload = here.SendSave(local, false, SaveSyncBlockingMode::NonBlocking);
+        RunUntil([&] { return upload.IsCompleted(); });
+        EXPECT_NO_THROW(upload.Result());
+        auto stored = service->Data().CloudSave(playFabId);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Base64Hmac, Base64(local.Header().HMAC)) << "the save here replaced the cloud copy";
+    }
+}
+
 TEST_F(SaveServiceV3ClientTest, AFailedUploadIsTriedAgainThreeMinutesLater)
 {
     auto& saves = Install("retry");
@@ -269,12 +313,15 @@ TEST_F(SaveServiceV3ClientTest, OfflineModesMakeNoRequest)
     Await(update);
     EXPECT_EQ(service->Faults().Requests("CloudScript/ExecuteFunction"), before);
 
-    // Without a session a send fails its assertion before anything goes out.
+    EXPECT_EQ(service->Faults().Requests("dropzone/PUT"), 0);
+
+    // Online without a session (the start could not open one), the send opens one and the upload goes out.
     config.Mode = Core::SaveDataLoadingMode::OnlineOnly;
+    const int opened = service->Faults().Requests("Function/V3-OpenSession");
     auto unopened = saves.SendSave(Packed(1'690'000'000), false, SaveSyncBlockingMode::NonBlocking);
     RunUntil([&] { return unopened.IsCompleted(); });
-    EXPECT_THROW(unopened.Result(), std::exception);
-    EXPECT_EQ(service->Faults().Requests("dropzone/PUT"), 0);
+    EXPECT_EQ(service->Faults().Requests("Function/V3-OpenSession"), opened + 1);
+    EXPECT_EQ(service->Faults().Requests("dropzone/PUT"), 1);
 }
 
 TEST_F(SaveServiceV3ClientTest, SessionChecksWithinThreeSecondsAskOnce)

@@ -66,7 +66,7 @@ protected:
         config.Initialize();
         storage = std::make_unique<NotificationStorage>(bus, clock);
         storage->Initialize();
-        system = std::make_unique<DeviceNotificationSystem>(library, *storage, config, console, clock, analytics,
+        system = std::make_unique<DeviceNotificationSystem>(library, *storage, config, &console, clock, analytics,
                                                             "device-1234", device, texts, settings);
         system->Initialize();
     }
@@ -370,7 +370,7 @@ namespace QMX::Online::test {
 TEST_F(NotificationSystemTest, TheDesktopPartsShowWhatComesDueEachFrame)
 {
     engine::ConsoleRegistry ownConsole;
-    auto parts = MakeDesktopNotifications(assets, texts, bus, config, ownConsole, clock, analytics, settings, "d");
+    auto parts = MakeDesktopNotifications(assets, texts, bus, config, &ownConsole, clock, analytics, settings, "d");
     ownConsole.Execute("notification 2");
     parts->Ticker->Tick();
     EXPECT_TRUE(parts->Service->Shown().empty());
@@ -391,8 +391,8 @@ TEST_F(NotificationSystemTest, TheDesktopKeepsWhatIsScheduledAcrossRunsAsAPhoneD
     const std::filesystem::path file = folder / "scheduled-notifications.json";
     std::list<engine::ConsoleRegistry> consoles; // one per run, as each run has its own
     auto run = [&] {
-        return MakeDesktopNotifications(assets, texts, bus, config, consoles.emplace_back(), clock, analytics, settings,
-                                        "d", file);
+        return MakeDesktopNotifications(assets, texts, bus, config, &consoles.emplace_back(), clock, analytics,
+                                        settings, "d", file);
     };
     Persistence::SaveModel save;
     {
@@ -444,7 +444,7 @@ TEST_F(NotificationSystemTest, AnUnreadableDeviceFileIsKeptAsideAndNothingIsSche
     std::ofstream(file) << R"({"Scheduled": [{"Id": "not a number"}]})";
     engine::ConsoleRegistry ownConsole;
     auto parts =
-        MakeDesktopNotifications(assets, texts, bus, config, ownConsole, clock, analytics, settings, "d", file);
+        MakeDesktopNotifications(assets, texts, bus, config, &ownConsole, clock, analytics, settings, "d", file);
     EXPECT_TRUE(parts->Service->Scheduled().empty());
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "cannot be read"));
     std::ifstream kept(folder / "scheduled-notifications.json.corrupt");

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "core/shared/Errors.hpp"
 #include "persistence/container/SaveBase64.hpp"
 #include "persistence/encoding/SaveFormatException.hpp"
 #include "persistence/records/LoadRepairs.hpp"
+#include "support/UndecodableSaves.hpp"
 
 namespace QMX::Persistence {
 namespace {
@@ -161,6 +163,49 @@ TEST_F(SaveCycle, ADamagedCloudSaveIsKeptAsideAndTheLocalSaveLoadsUntilTheNextUp
     }
 }
 
+TEST_F(SaveCycle, AFailedCloudDownloadFallsBackToTheLocalSaveSaysSoAndTheNextUploadReplacesTheCloudCopy)
+{
+    struct Case
+    {
+        const char* failure;
+        bool withLocal;
+    } const cases[] = {
+        {"Save download failed: Connection timed out", true},
+        {"Server didn't provide save continuation token. This is a bug.", true},
+        {"Save download failed: Connection timed out", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failure) + (c.withLocal ? "" : ", no local save"));
+        store.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        session = FakeSession{};
+        crash = FakeCrash{};
+        log->Clear();
+        if (c.withLocal) PutRow("Current", PackedSave("local", At(0)));
+        session.CloudSave = PackedSave("cloud", At(100));
+        session.FailedDownload = c.failure;
+
+        engine::Task<> prepare = Store().PrepareLoad();
+        Finish(prepare);
+        ASSERT_EQ(prepare.Exception(), nullptr) << "the start goes on";
+        EXPECT_TRUE(crash.Special.empty());
+        EXPECT_TRUE(store->FallbacksOfLastPrepare().CloudDownloadFailed);
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "The cloud save could not be fetched"));
+        if (c.withLocal) {
+            ASSERT_NE(store->SaveData(), nullptr);
+            EXPECT_EQ(store->SaveData()->MetaData->GameId, "local");
+            store->ExecuteLoad();
+        } else {
+            EXPECT_EQ(store->SaveData(), nullptr);
+            store->MarkAsNewGame();
+        }
+        Run(store->Save(CloudSyncMode::SendAccordingToPeriodicTimer, SerializationThreadMode::MainThread,
+                        SaveSyncBlockingMode::NonBlocking));
+        EXPECT_EQ(session.Sent.size(), 1u) << "the next upload goes to the cloud";
+    }
+}
+
 TEST_F(SaveCycle, FreshStartDeletesWithoutABackupButARequestedDeleteBacksUpFirst)
 {
     config.Mode = SaveDataLoadingMode::FreshStart;
@@ -253,6 +298,77 @@ TEST_F(SaveCycle, ASaveNeedingANewerGameEndsOnTheOutdatedCrashText)
     PutRow("Current", {packed.Blob().begin(), packed.Blob().end()});
     Run(Store().PrepareLoad());
     EXPECT_EQ(crash.Special, (std::vector<std::string>{"ClientIsOutdated+restart"}));
+}
+
+TEST_F(SaveCycle, ASaveThatDoesNotDecodeIsKeptAsideAndTheNewestBackupThatDecodesLoadsElseANewGame)
+{
+    const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e', '.', '.', '.', '.'};
+    for (const qmxtest::UndecodableSave& kind : qmxtest::UndecodableSaves()) {
+        for (const bool withBackups : {true, false}) {
+            SCOPED_TRACE(std::string(kind.what) + (withBackups ? ", with backups" : ", no backup"));
+            store.reset();
+            std::filesystem::remove_all(folder.Path());
+            std::filesystem::create_directories(folder.Path());
+            session = FakeSession{};
+            crash = FakeCrash{};
+            loadSignals = 0;
+            SaveWrapper good = SaveWrapper::CreateNewGame();
+            good.MetaData->GameId = "damaged";
+            const std::vector<std::uint8_t> damaged = kind.make(good, Key());
+            PutRow("Current", damaged, 900);
+            if (withBackups) {
+                PutRow("Replaced/100", PackedSave("oldest", At(0)), 100);
+                PutRow("Loaded/200", PackedSave("newest that reads", At(50)), 200);
+                PutRow("Damaged/250", PackedSave("repaired on an earlier load", At(60)), 250);
+                PutRow("Loaded/300", garbage, 300);
+                PutRow("Loaded/400", damaged, 400); // an earlier start that ended on it
+            }
+            const std::vector<std::string> before = Keys();
+            std::map<std::string, std::optional<std::vector<std::uint8_t>>> rows;
+            for (const std::string& key : before)
+                if (key != "Current") rows[key] = Row(key);
+
+            engine::Task<> prepare = Store().PrepareLoad();
+            Finish(prepare);
+            ASSERT_EQ(prepare.Exception(), nullptr) << "the start goes on";
+            EXPECT_TRUE(crash.Special.empty());
+
+            const PrepareFallbacks& fallbacks = store->FallbacksOfLastPrepare();
+            ASSERT_TRUE(fallbacks.DamagedSaveKey.starts_with("Damaged/")) << fallbacks.DamagedSaveKey;
+            EXPECT_EQ(Row(fallbacks.DamagedSaveKey), damaged) << "kept as it was";
+            for (const auto& [key, bytes] : rows)
+                EXPECT_EQ(Row(key), bytes) << key << " is kept as it was";
+            EXPECT_EQ(Keys().size(), before.size() + 2) << "one copy as loaded and one as damaged were added";
+            EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "The save cannot be read"));
+            EXPECT_EQ(session.OpenedWithLocal, withBackups) << "the cloud sees the save the game goes on with";
+            if (withBackups) {
+                ASSERT_NE(store->SaveData(), nullptr);
+                EXPECT_EQ(store->SaveData()->MetaData->GameId, "newest that reads");
+                EXPECT_EQ(fallbacks.RestoredBackupKey, "Loaded/200");
+                EXPECT_EQ(Row("Current"), Row("Loaded/200")) << "the next start reads it at once";
+                store->ExecuteLoad();
+                EXPECT_EQ(loadSignals, 1);
+            } else {
+                EXPECT_EQ(store->SaveData(), nullptr) << "a new game";
+                EXPECT_TRUE(fallbacks.RestoredBackupKey.empty());
+                store->MarkAsNewGame();
+                EXPECT_EQ(SaveWrapperPacked(*Row("Current")).Unpack().MetaData->GameId,
+                          store->SaveData()->MetaData->GameId);
+            }
+        }
+    }
+}
+
+TEST_F(SaveCycle, ASaveOfANewerGameThatThisOneCannotDecodeWaitsForTheUpdate)
+{
+    SaveWrapper newer = SaveWrapper::CreateNewGame();
+    newer.MetaData->GameDataVersion = 35;
+    PutRow("Current",
+           qmxtest::RepackEdited(newer, Key(), [](std::vector<std::uint8_t>& doc) { doc.resize(doc.size() / 2); }));
+    PutRow("Loaded/1", PackedSave("older", At(0)));
+    Run(Store().PrepareLoad());
+    EXPECT_EQ(crash.Special, (std::vector<std::string>{"ClientIsOutdated+restart"}));
+    EXPECT_TRUE(store->FallbacksOfLastPrepare().DamagedSaveKey.empty());
 }
 
 TEST_F(SaveCycle, ExecuteLoadFiresLoadSignalOnceAndStartsAutosave)

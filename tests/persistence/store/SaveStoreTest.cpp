@@ -59,26 +59,28 @@ TEST_F(SaveStore, AnUnreadableCurrentIsKeptAndTheErrorReported)
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        bool keptAsLoaded;
     };
     std::vector<std::uint8_t> damaged = PackedSave("game-1", DateTimeOffset::FromCivil(2024, 1, 1, 0, 0, 0));
     damaged.resize(damaged.size() - 9);
-    const Case cases[] = {
-        {"damaged game data", damaged, true},
-        {"short header", {2, 0, 0, 0, 9}, false},
-        {"metadata past the end",
-         {2, 0, 0, 0, 0x7f, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, '{', '}'},
-         false}};
+    const Case cases[] = {{"damaged game data", damaged},
+                          {"short header", {2, 0, 0, 0, 9}},
+                          {"metadata past the end", {2, 0, 0,  0,  0x7f, 0,  0,  0,  1,  2,  3,  4,  5,  6,   7,
+                                                     8, 9, 10, 11, 12,   13, 14, 15, 16, 17, 18, 19, 20, '{', '}'}}};
     for (const Case& c : cases) {
         store.reset();
         std::filesystem::remove_all(folder.Path());
         std::filesystem::create_directories(folder.Path());
+        log->Clear();
         PutRow("Current", c.bytes);
         engine::Task<> prepare = Store().PrepareLoad();
         Finish(prepare);
-        EXPECT_THROW(prepare.Result(), SaveFormatException) << c.name;
+        // No backup reads either: the start goes on to a new game, with the save kept as it was.
+        EXPECT_NO_THROW(prepare.Result()) << c.name;
+        EXPECT_EQ(store->SaveData(), nullptr) << c.name;
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "The save cannot be read")) << c.name;
         EXPECT_EQ(Row("Current"), c.bytes) << c.name;
-        EXPECT_EQ(Row("Loaded/" + Now()).has_value(), c.keptAsLoaded) << c.name;
+        EXPECT_EQ(Row("Loaded/" + Now()), c.bytes) << c.name;
+        EXPECT_EQ(Row("Damaged/" + Now()), c.bytes) << c.name;
         EXPECT_EQ(loading.Added, loading.Finished);
     }
 }

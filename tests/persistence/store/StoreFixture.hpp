@@ -40,6 +40,8 @@ public:
     std::optional<std::string> RollbackTag;
     /// The download found the cloud save to be no save, as the real client tells it.
     std::optional<std::string> DamagedDownload;
+    /// Opening the session or fetching its save failed, as a stalled or refused download does.
+    std::optional<std::string> FailedDownload;
     bool FailSend = false, FailDelete = false, InvalidToken = false;
     int Opened = 0, Deleted = 0, DeleteAttempts = 0, Updates = 0;
     std::vector<std::pair<std::int64_t, SaveSyncBlockingMode>> Sent; // revision, mode
@@ -52,6 +54,7 @@ public:
         ++Opened;
         OpenedWithLocal = localSave != nullptr;
         if (DamagedDownload) throw Online::DamagedCloudSaveException(*DamagedDownload, CloudSave.value_or(Bytes{}));
+        if (FailedDownload) throw std::runtime_error(*FailedDownload);
         Online::OpenSessionResult result;
         if (CloudSave) result.Save.emplace(*CloudSave);
         result.RollbackTag = RollbackTag;

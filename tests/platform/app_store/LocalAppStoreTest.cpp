@@ -119,6 +119,41 @@ TEST(LocalAppStore, TheDialogDecidesAndACancelledPurchaseIsNeverDelivered)
     std::filesystem::remove(file);
 }
 
+// The game confirms a delivered purchase it took before (a quit while completing it) as soon as it hears of it: every
+// pending purchase is still delivered once, and none is left pending.
+TEST(LocalAppStore, APurchaseConfirmedAsItIsDeliveredAgainLeavesTheOthersDelivered)
+{
+    auto file = PendingFile();
+    {
+        LocalAppStore store(Prices(), "secret", file);
+        Person person;
+        store.SetConfirmDialog(&person);
+        Listener listener;
+        store.Initialize(listener, {"qmx_diamonds_80", "qmx_diamonds_500"});
+        store.InitiatePurchase("qmx_diamonds_80");
+        store.InitiatePurchase("qmx_diamonds_500");
+        ASSERT_EQ(store.PendingPurchases().size(), 2u);
+    }
+    struct Confirming final : IAppStoreListener
+    {
+        IAppStoreController* Controller = nullptr;
+        std::vector<std::string> Delivered;
+        void OnInitialized(IAppStoreController& controller) override { Controller = &controller; }
+        void OnInitializeFailed(AppStoreInitFailure, const std::string&) override {}
+        void ProcessPurchase(const AppStorePurchase& purchase) override
+        {
+            Delivered.push_back(purchase.Product.Id);
+            Controller->ConfirmPendingPurchase(purchase.Product.Id);
+        }
+        void OnPurchaseFailed(const AppStoreProduct&, AppStorePurchaseFailure) override {}
+    } listener;
+    LocalAppStore nextRun(Prices(), "next-secret", file);
+    nextRun.Initialize(listener, {"qmx_diamonds_80", "qmx_diamonds_500"});
+    EXPECT_EQ(listener.Delivered, (std::vector<std::string>{"qmx_diamonds_80", "qmx_diamonds_500"}));
+    EXPECT_TRUE(nextRun.PendingPurchases().empty());
+    std::filesystem::remove(file);
+}
+
 TEST(LocalAppStore, AListenerThatWentHearsNothingMore)
 {
     LocalAppStore store(Prices(), "secret", {});

@@ -388,6 +388,18 @@ TEST(PremiumCatalogLoader, DamagedFilesGiveMessagesNamingTheAsset)
          "items"},
         {"unknown currency", [](CatalogFiles& f) { f.Grant["currencies"][0]["currencyType"] = "Gold"; },
          "Definitions/Premium/Grants/Gems.json", "\"Gold\" is not a currency"},
+        {"negative diamond grant", [](CatalogFiles& f) { f.Grant["currencies"][0]["amount"] = -80; },
+         "Definitions/Premium/Grants/Gems.json", "field 'currencies[0].amount' must not be negative"},
+        {"negative currency in a box", [](CatalogFiles& f) { f.Stash["currencies"][0]["content"]["amount"] = -5; },
+         "Definitions/Premium/Stashes/Box.json", "amount' must not be negative"},
+        {"negative extra diamonds on a hot offer",
+         [](CatalogFiles& f) {
+             f.Catalog["specials"] = json::array(
+                 {{{"id", "Hot"},
+                   {"categoryParent", "shop.special"},
+                   {"hotVariants", json::array({{{"hotTrigger", "LowDiamonds"}, {"extraDiamonds", -50}}})}}});
+         },
+         catalogFile, "extraDiamonds' must not be negative"},
         {"unknown vehicle", [](CatalogFiles& f) { f.Grant["vehicles"] = {"Rocket"}; },
          "Definitions/Premium/Grants/Gems.json", "names no vehicle \"Rocket\""},
         {"ambient vehicle", [](CatalogFiles& f) { f.Vehicle["isPlayerVehicle"] = false; },

@@ -39,3 +39,44 @@ TEST(PurchaseHistory, RecordsAccumulateAndTheSaveHoldsACopyOfThoseBeforeIt)
 }
 
 } // namespace QMX::Premium
+
+namespace QMX::Premium {
+
+// A purchase the app store delivers again is the same backend item: one record. Applying an item not recorded yet
+// (delivered at a later start) records it; the mark that its content is in the game goes into the save with it.
+TEST(PurchaseHistory, ABackendItemIsRecordedOnceAndItsAppliedMarkIsSaved)
+{
+    engine::SignalBus bus;
+    bus.Declare<Persistence::SaveSignal>();
+    bus.Declare<Persistence::LoadSignal>();
+    PurchaseHistory history(bus);
+    history.Initialize();
+    const wire::ItemInstance pack{"qmx_diamonds_80", "A1", 99, "RM", "", 1};
+    const wire::ItemInstance tickets{"1767225600.currencies.adtickets.s", "B2", 40, "DI", "", 1};
+    EXPECT_TRUE(history.AddPurchase(pack));
+    EXPECT_FALSE(history.AddPurchase(pack)) << "delivered again";
+    EXPECT_EQ(history.Records().size(), 1u);
+    EXPECT_FALSE(history.IsApplied("A1"));
+
+    history.MarkApplied(pack);
+    history.MarkApplied(tickets);
+    EXPECT_TRUE(history.IsApplied("A1"));
+    EXPECT_TRUE(history.IsApplied("B2"));
+    EXPECT_FALSE(history.IsApplied("C3"));
+    ASSERT_EQ(history.Records().size(), 2u) << "an item applied without a record is recorded";
+    EXPECT_EQ(history.Records()[1].PricePaid, 40u);
+    EXPECT_EQ(history.Find("C3"), nullptr);
+
+    Persistence::SaveModel saved;
+    bus.Fire(Persistence::SaveSignal{&saved});
+    PurchaseHistory restored(bus);
+    restored.Initialize();
+    bus.Fire(Persistence::LoadSignal{&saved});
+    EXPECT_TRUE(restored.IsApplied("A1"));
+    EXPECT_TRUE(restored.IsApplied("B2"));
+    EXPECT_FALSE(restored.AddPurchase(tickets));
+    restored.AddPurchaseEmulated("qmx_welcome_back", 199, "RM");
+    EXPECT_EQ(restored.Records().size(), 3u) << "records without an item never match one";
+}
+
+} // namespace QMX::Premium

@@ -132,7 +132,7 @@ protected:
     static engine::Task<> Transfer(PlayfabPremiumStore& store, bool spend, std::optional<bool>& answer)
     {
         engine::Task<bool> done = spend ? store.SpendDiamonds(5, Core::DiamondSpendReason::SaleSlotUnlock)
-                                        : store.GrantDiamonds(50, Core::DiamondGrantReason::StashContent);
+                                        : store.GrantDiamonds(50, Core::DiamondGrantReason::StashContent, "reward-1");
         answer = co_await done;
     }
 };

@@ -47,7 +47,7 @@ struct Store final : Premium::IPremiumStore
     void SetFreeBoosts(int32_t) override {}
     engine::Task<bool> SpendDiamonds(int32_t, Core::DiamondSpendReason) override { co_return false; }
     engine::Task<bool> RefundDiamonds(int32_t, Core::DiamondSpendReason) override { co_return false; }
-    engine::Task<bool> GrantDiamonds(int32_t, Core::DiamondGrantReason) override { co_return false; }
+    engine::Task<bool> GrantDiamonds(int32_t, Core::DiamondGrantReason, std::string) override { co_return false; }
     bool IsRealMoneyStoreAvailable() const override { return false; }
     engine::Event<bool>& OnReadinessChanged() override { return readiness; }
     engine::Event<const Premium::SpecialOffersChangedArgs&>& OnSpecialOffersChanged() override { return offersChanged; }

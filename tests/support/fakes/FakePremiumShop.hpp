@@ -65,7 +65,7 @@ struct FakePremiumShop final : QMX::Core::IPremiumShopSystem
         if (Balance) *Balance += amount;
         co_return true;
     }
-    engine::Task<bool> GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason) override
+    engine::Task<bool> GrantDiamonds(int32_t amount, QMX::Core::DiamondGrantReason reason, std::string) override
     {
         Grants.emplace_back(amount, reason);
         if (GrantAnswer && Balance) *Balance += amount;

@@ -320,6 +320,47 @@ TEST_F(DialogTest, PriceDialogRunsItsActionOnlyOncePaid)
     EXPECT_EQ(shop.Balance, 60);
 }
 
+TEST_F(DialogTest, AWindowDestroyedWhileItsPaymentRunsGivesThePaymentBack)
+{
+    struct Case
+    {
+        const char* what;
+        bool boost;
+    } const cases[] = {
+        {"a paid reroll", false},
+        {"a boost paid in diamonds", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop.Spends.clear();
+        shop.Refunds.clear();
+        shop.Balance = 100;
+        shop.AnswerAtOnce = false;
+        int rerolls = 0;
+        Job job;
+        if (c.boost)
+            dialogs->ShowPremiumPurchaseConfirmDialog("Finish now?", "", job);
+        else
+            dialogs->ShowPremiumPurchaseConfirmDialog("Reroll?", "", 30, QMX::Core::DiamondSpendReason::RerollOrder,
+                                                      [&] { ++rerolls; });
+        Step();
+        SceneObject* d = Dialog("PremiumPurchaseDialog");
+        ASSERT_NE(d, nullptr);
+        Tap(*Find(*d, "Panel/Confirm"));
+        ASSERT_TRUE(shop.Pending);
+        d->Destroy(); // the scene goes while the backend takes the diamonds
+        Step();
+        shop.Pending->TrySetResult(true);
+        Step(2);
+        EXPECT_EQ(shop.Spends.size(), 1u);
+        EXPECT_EQ(shop.Refunds.size(), 1u);
+        EXPECT_EQ(shop.Balance, 100) << "the diamonds came back";
+        EXPECT_EQ(rerolls, 0);
+        EXPECT_EQ(job.boosts, 0);
+        EXPECT_FALSE(job.paused);
+    }
+}
+
 TEST_F(DialogTest, TopUpClosedForDiamondsFiresTheLowDiamondsTriggerButTheStoreWayDoesNot)
 {
     dialogs->ShowTopUpDialog(250, QMX::Core::CurrencyType::Premium, false);

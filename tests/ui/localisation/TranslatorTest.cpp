@@ -30,7 +30,7 @@ struct GameTexts : ::testing::Test, QMX::UI::test::BoundGameTexts
 TEST(Translations, TwelveTablesOfUniqueNamesAndIds)
 {
     const std::map<std::string, size_t> expected{
-        {"Effects", 88},    {"ExtractorBuildings", 32}, {"QMXLang", 466},         {"QMXLangOnline", 1},
+        {"Effects", 88},    {"ExtractorBuildings", 32}, {"QMXLang", 470},         {"QMXLangOnline", 1},
         {"LoadingTips", 9}, {"MiscBuildings", 10},      {"PremiumStore", 116},    {"ProcessingBuildings", 112},
         {"Products", 80},   {"ResourcePatches", 16},    {"TutorialDialogs", 111}, {"Vehicles", 29}};
     std::map<std::string, size_t> counted;
@@ -44,8 +44,8 @@ TEST(Translations, TwelveTablesOfUniqueNamesAndIds)
         EXPECT_LT(e->EntryKey(), int64_t{1} << 58) << e->EntryName();
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(Translations::All().size(), 1070u);
-    EXPECT_EQ(Translations::Count, 1070u);
+    EXPECT_EQ(Translations::All().size(), 1074u);
+    EXPECT_EQ(Translations::Count, 1074u);
     EXPECT_EQ(Translations::LoadingTip3.TableName(), "LoadingTips");
     EXPECT_EQ(Translations::LoadingTip3.EntryName(), "LoadingTip3");
 }
@@ -229,6 +229,19 @@ TEST_F(TranslatorBinding, ApplyTextWithoutABindingFailsAndKeepsTheLabel)
         EXPECT_NE(std::string(ex.what()).find("Translator on object Label"), std::string::npos) << ex.what();
     }
     EXPECT_EQ(label.GetText(), "old");
+}
+
+TEST_F(TranslatorBinding, FollowTextBindsALabelWithoutABindingAndKeepsItsIcon)
+{
+    engine::Text& label = Label(false);
+    FollowText(label, Translations::LevelLabel, {LogValue::From(2)}, "⭐ ");
+    EXPECT_EQ(label.GetText(), "⭐ Level 2");
+    texts.SetCurrentLocale("de");
+    EXPECT_EQ(label.GetText(), "⭐ Stufe 2");
+    FollowText(label, Translations::CancelLabel);
+    EXPECT_EQ(label.GetText(), "Abbrechen") << "the second binding replaces the first, icon and all";
+    texts.SetCurrentLocale("en");
+    EXPECT_EQ(label.GetText(), "Cancel");
 }
 
 TEST_F(TranslatorBinding, AMissingTextShowsItsTableAndKeyNeverBlank)

@@ -117,6 +117,16 @@ TEST_F(SharedTest, JobBarAndTimeLabelFollowTheJob)
     EXPECT_TRUE(bar.Object().ActiveSelf());
     EXPECT_EQ(progress.Label(), "Done");
     EXPECT_EQ(time.Get<engine::Text>()->GetText(), "Ready!");
+    // The next job starts on the same bar: it no longer says the job is done.
+    job.status = QMX::Core::ProgressionStatus::Progressing;
+    job.progress = 0.05f;
+    job.remaining = 60;
+    Step();
+    EXPECT_EQ(progress.Label(), "") << "a bar that restarted says what it said before it was done";
+    EXPECT_FALSE(progress.IsHighlightPlaying());
+    job.progress = 1;
+    Step();
+    EXPECT_EQ(progress.Label(), "Done") << "and says so again when that job is done";
 }
 
 TEST_F(SharedTest, AnErrorPoppedAgainStaysAnotherDisplayTime)
