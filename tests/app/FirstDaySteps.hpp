@@ -386,6 +386,9 @@ inline void WatchAnAdvertForTheSpeedBoost(WindowPlayer& player, QMX::Hud::HUDVie
     ASSERT_TRUE(player.TapSettledUnder("AddStack", "AdStackingWindow"));
     ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Close", "HouseAdvert") != nullptr; }, 15))
         << "the advert fills the window";
+    // The test's frames step faster than the wall clock, the backend's clock does not: a person watches the
+    // advert for its whole length in real seconds before closing it.
+    const auto shownAt = std::chrono::steady_clock::now();
     const auto countdown = [&] {
         engine::SceneObject* o = player.ShownUnder("Countdown", "HouseAdvert");
         return o ? o->GetComponent<engine::Text>()->GetText() : std::string();
@@ -395,6 +398,7 @@ inline void WatchAnAdvertForTheSpeedBoost(WindowPlayer& player, QMX::Hud::HUDVie
     ASSERT_TRUE(player.RunUntil([&] { return countdown() == rewarded; }, 20))
         << "the advert counts down to its reward: " << countdown();
     Milestone(player, pictures, "first-day-advert");
+    player.RunUntil([&] { return std::chrono::steady_clock::now() - shownAt > std::chrono::milliseconds(5500); }, 10);
     ASSERT_TRUE(player.TapSettledUnder("Close", "HouseAdvert", 5));
     ASSERT_TRUE(player.RunUntil([&] { return boosts.GetCurrentlyWorkingAdStacks() == before + 1; }, 15))
         << "the watched advert adds a boost";

@@ -188,6 +188,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         picturedPlacement = true;
         EXPECT_TRUE(pictured(player.Picture(pictures.Path(), "first-hour-3-placement")));
     }));
+    guide.ExpectPointing(apptest::FirstLessonsPointers());
     ASSERT_TRUE(guide.PlayThrough("CameraBasicsTutorial"));
     EXPECT_TRUE(pictured(pictures.Path() / "tutorial-CameraBasicsTutorial.png"));
     ASSERT_TRUE(guide.PlayThrough("RegionSelectionTutorial"));
@@ -224,11 +225,13 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
     ASSERT_TRUE(guide.PlayUntil({"ExtractorDeliveryTutorial", 3}));
     const double sentAt = clock.Time();
     EXPECT_EQ(own->GetStoredProductAmount(product), 0) << "the car took the beetroots";
-    ASSERT_TRUE(guide.PlayThrough("ExtractorDeliveryTutorial"));
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return apptest::HeldAtTheHeadquarters(first->Components().Storage(), *hq, product) >= collected; }, 240))
-        << "the car unloads at the headquarters";
+    ASSERT_TRUE(guide.PlayUntil({"ExtractorDeliveryTutorial", 4})) << "the car unloads at the headquarters";
     const double tripTime = clock.Time() - sentAt;
+    // The lesson leads on to the headquarters' warehouse, whose crates go into the region's storage, where the
+    // order takes its goods from.
+    ASSERT_TRUE(guide.PlayThrough("ExtractorDeliveryTutorial"));
+    EXPECT_GE(first->Components().Storage()->GetStoredProductAmount(product), collected)
+        << "the warehouse brought the beetroots into the region's storage";
 
     // The order lesson: the city's order filled from the headquarters and claimed; the coins and the experience
     // land on their counters.
@@ -241,6 +244,7 @@ TEST(FirstHour, ANewPlayerBuildsAnExtractorCarriesItsGoodsFillsAnOrderAndFindsIt
         << "the coins land on the money counter";
 
     EXPECT_FALSE(guide.Current()) << "the first lessons end with the claimed order";
+    EXPECT_EQ(guide.MilestonesNotPointedAt(), std::vector<std::string>{}) << "steps that pointed at nothing";
     {
         auto& progress =
             game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Economy::IProgressSystem>();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CollectionMinigameHands.hpp"
+#include "PhysicsMinigameHands.hpp"
 #include "TutorialGuide.hpp"
 #include "WindowPlayer.hpp"
 #include "app/game/StartupScreens.hpp"
@@ -297,8 +298,42 @@ inline void CollectAndSend(WindowPlayer& player, QMX::Hud::HUDViewController& hu
     EXPECT_GT(sent, 0) << "the car took the goods";
 }
 
+/// The steps of the first lessons whose pointer must lie, uncovered, on what the step asks the player to tap: the
+/// region, the headquarters and their Unload, the city with the order and its Deliver and Claim.
+inline std::vector<TutorialGuide::Pointed> FirstLessonsPointers()
+{
+    using P = QMX::Core::PointableObjectId;
+    return {
+        {{"RegionSelectionTutorial", 1}, P::MainRegion},
+        {{"RegionSelectionTutorial", 2}, P::RegionActivationButton},
+        {{"ExtractorDeliveryTutorial", 0}, P::ExtractorSendButton},
+        {{"ExtractorDeliveryTutorial", 4}, P::MainHqBuilding},
+        {{"ExtractorDeliveryTutorial", 5}, P::RegionAccessBuildingCollectButton},
+        {{"ProductOrdersTutorial", 1}, P::MainCity},
+        {{"ProductOrdersTutorial", 1}, P::ProductOrderDeliverButton},
+        {{"ProductOrdersTutorial", 3}, P::OrderFullfillmentViewConfirmButton},
+        {{"ProductOrdersTutorial", 5}, P::MainCity},
+        {{"ProductOrdersTutorial", 5}, P::ClaimButton},
+    };
+}
+
+/// The same for the factory's and the upgrade's lessons: the factory and its Make, the headquarters, their upgrades
+/// tab, the upgrade and its claim.
+inline std::vector<TutorialGuide::Pointed> FactoryAndUpgradePointers()
+{
+    using P = QMX::Core::PointableObjectId;
+    return {
+        {{"ProcessorProductionTutorial", 0}, P::ProcessorBuilding},
+        {{"ProcessorProductionTutorial", 1}, P::ProcessorMakeButton},
+        {{"BuildingUpgradesTutorial", 1}, P::MainHqBuilding},
+        {{"BuildingUpgradesTutorial", 2}, P::UpgradesTab},
+        {{"BuildingUpgradesTutorial", 3}, P::UpgradeButton},
+        {{"BuildingUpgradesTutorial", 5}, P::UpgradeClaimButton},
+    };
+}
+
 /// The player's own aim where a lesson leaves it to them: the shadow onto the patch the camera was brought to (or
-/// beside a road in the middle of the screen), a car from the strip, the city with the order in the middle.
+/// beside a road in the middle of the screen), a car from the strip, the crates of the warehouse.
 /// `placed` is called once a shadow stands where it may be built.
 inline TutorialGuide::Special FirstLessonsHands(WindowPlayer& player, QMX::Hud::HUDViewController& hud,
                                                 std::function<void()> placed = {})
@@ -328,9 +363,12 @@ inline TutorialGuide::Special FirstLessonsHands(WindowPlayer& player, QMX::Hud::
         }
         if (part.Trigger == T::VehicleSelectedForMission)
             return player.TapUnder("CarT0Car", "TargetSelectionViewPicker", 5);
-        if (runs(S::LimitSelectionToCityWithOrder) && hud.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView) {
-            player.Settle();
-            player.Click(WindowPlayer::ScreenCentre());
+        // The warehouse the lesson's Unload opened: every crate dragged into the storage.
+        if (QMX::Minigames::WarehouseSystem* warehouse =
+                ShownMinigame<QMX::Minigames::WarehouseSystem>(player.Game())) {
+            const Haul hand = [&player](engine::Vec2 from, engine::Vec2 to) { player.Drag(from, to, 40, 20, 60, 90); };
+            std::string header;
+            EXPECT_TRUE(UnloadToTheEnd(player.Game(), *warehouse, hand, header));
             return true;
         }
         return false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -72,13 +73,15 @@ public:
     bool ToTheMap() { return apptest::ToTheMap(player_, hud_); }
 
     /// Opens the city's details from its place on the map and taps `button` on its order; a tap that opened
-    /// nothing (the map was still settling) is tried again, as a person would.
-    void TapOnTheOrder(QMX::MapObjects::City& city, const std::string& button)
+    /// nothing (the map was still settling) is tried again, as a person would. The tap on the city may land on its
+    /// plate's bubble instead, which acts at once: `done` tells that it already did what the button would.
+    void TapOnTheOrder(QMX::MapObjects::City& city, const std::string& button, const std::function<bool()>& done = {})
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             ASSERT_TRUE(ToTheMap());
             player_.Settle();
             ASSERT_TRUE(player_.TapWorld(city.Object().Transform().Position()));
+            if (done && player_.RunUntil(done, 2)) return;
             if (player_.TapUnder(button, "ProductOrderDetailsView", 5)) return;
             std::cout << "[player] the tap on " << city.Object().Name() << " showed no " << button << "\n";
         }
@@ -108,7 +111,8 @@ public:
             [&] { return order.CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))
             << "the car fills the order";
         const std::string money = player_.TextOf("Counters/MoneyCounter/Value");
-        ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(*city, "Claim"));
+        ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(
+            *city, "Claim", [&] { return order.CurrentOrderState() != QMX::Core::ProductOrderState::ReadyToClaim; }));
         ASSERT_TRUE(ToTheMap());
         EXPECT_TRUE(player_.RunUntil([&] { return player_.TextOf("Counters/MoneyCounter/Value") != money; }, 20))
             << "the order's coins land on the counter";
@@ -125,8 +129,10 @@ inline void PlayTheFirstLessons(WindowPlayer& player, QMX::Hud::HUDViewControlle
 {
     guide.ChooseRegion(1572);
     guide.OnSpecial(FirstLessonsHands(player, hud));
+    guide.ExpectPointing(FirstLessonsPointers());
     ASSERT_TRUE(guide.PlayThrough("ProductOrdersTutorial"));
     EXPECT_FALSE(guide.Current()) << "the first lessons end with the claimed order";
+    EXPECT_EQ(guide.MilestonesNotPointedAt(), std::vector<std::string>{}) << "steps that pointed at nothing";
 }
 
 /// The region's headquarters and the extractor the first lessons built.
@@ -209,6 +215,7 @@ inline void PlayTheFactoryAndUpgradeLessons(WindowPlayer& player, QMX::Hud::HUDV
     EXPECT_EQ(player.ShownUnder("Confirm", "UnlockDisplayWindow"), nullptr) << "confirming closed the window";
     ASSERT_TRUE(player.RunUntil([&] { return guide.Current().has_value(); }, 10));
     EXPECT_EQ(guide.Current()->Tutorial, "ProcessorConstructionTutorial");
+    guide.ExpectPointing(FactoryAndUpgradePointers());
 
     // While the factory's job runs, the arrow of its recipe fills with the job's share of its time.
     std::vector<float> arrow;
@@ -233,6 +240,7 @@ inline void PlayTheFactoryAndUpgradeLessons(WindowPlayer& player, QMX::Hud::HUDV
     EXPECT_EQ(factory->CurrentState(), QMX::MapObjects::BuildingState::Operating) << "and claimed it";
 
     ASSERT_TRUE(guide.PlayThrough("BuildingUpgradesTutorial"));
+    EXPECT_EQ(guide.MilestonesNotPointedAt(), std::vector<std::string>{}) << "steps that pointed at nothing";
     EXPECT_EQ(hq.GetComponent<QMX::MapObjects::Upgradable>()->Level(), 1) << "the headquarters were upgraded";
     auto& progress =
         player.Game().Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Economy::IProgressSystem>();

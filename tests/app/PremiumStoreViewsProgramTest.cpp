@@ -520,8 +520,10 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         *s.game, [&] { return FindActiveUnder(*s.game, "Boost", "PremiumVehicleBoostButton"); }, 10))
         << "the boost button shows with its item";
     EXPECT_EQ(s.CutTexts(), NothingCut) << "texts cut short by the boost button";
+    // The boost is for the cars on the road when it is tapped; the second car may leave the extractor after it.
+    const std::vector<Transport::TransporterVehicle*> driving = onTheRoad();
     ASSERT_TRUE(s.TapUnder("Boost", "PremiumVehicleBoostButton"));
-    for (Transport::TransporterVehicle* car : onTheRoad())
+    for (Transport::TransporterVehicle* car : driving)
         EXPECT_TRUE(car->IsShortBoosted()) << "every car on the road is boosted";
 
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());

@@ -20,6 +20,8 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/contracts/TutorialMarks.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "guidance/tutorial/PointerViews.hpp"
 #include "guidance/tutorial/TutorialDefinition.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
 #include "hud/modes/HUDViewController.hpp"
@@ -37,6 +39,30 @@ public:
         int32_t Part = -1;
         friend bool operator==(const Step&, const Step&) = default;
     };
+
+    /// A lesson step whose pointer must lie on what it names, on screen, with nothing drawn over that spot: a tap
+    /// there reaches what the step asks for.
+    struct Pointed
+    {
+        Step At;
+        QMX::Core::PointableObjectId Names = QMX::Core::PointableObjectId::Undefined;
+    };
+    /// The steps checked as they are played; each is checked once its pointer shows.
+    void ExpectPointing(std::vector<Pointed> milestones)
+    {
+        for (Pointed& m : milestones)
+            milestones_.push_back({std::move(m), false});
+    }
+    /// The milestones of the table whose step went by without their pointer showing.
+    std::vector<std::string> MilestonesNotPointedAt() const
+    {
+        std::vector<std::string> missed;
+        for (const auto& [m, checked] : milestones_)
+            if (!checked)
+                missed.push_back(m.At.Tutorial + " part " + std::to_string(m.At.Part) + " " +
+                                 std::string(QMX::Core::EnumName(m.Names)));
+        return missed;
+    }
 
     /// `act` handles the parts whose target a person finds by reading the map rather than a pointer (a city with
     /// an order, a spot for the building's shadow); it returns whether it did something.
@@ -156,6 +182,104 @@ private:
         return player_.RunUntil([&] { return Current() != from; }, seconds);
     }
 
+    bool HasMilestone(const Step& step) const
+    {
+        return std::any_of(milestones_.begin(), milestones_.end(), [&](const auto& m) { return m.first.At == step; });
+    }
+
+    /// The milestones of the running step whose pointer shows are checked, once the map and the windows have come
+    /// to rest: a failure for each pointer off what it names, for what covers it, and for a pointer of an earlier
+    /// step still drawn beside it.
+    void CheckMilestones(const QMX::Guidance::TutorialPart& part)
+    {
+        const std::optional<Step> step = Current();
+        if (!step) return;
+        for (auto& [m, checked] : milestones_) {
+            if (checked || !(m.At == *step) || !PointerAt(m.Names)) continue;
+            player_.Settle();
+            player_.Frames(30);
+            if (Current() != step || !PointerAt(m.Names)) continue;
+            checked = true;
+            const std::string where = step->Tutorial + " part " + std::to_string(step->Part) + " (" + Instruction() +
+                                      "): the pointer at " + std::string(QMX::Core::EnumName(m.Names));
+            EXPECT_EQ(PointingFault(m.Names), "") << where;
+            for (const std::string& stale : StalePointers(part))
+                ADD_FAILURE() << where << " shares the screen with " << stale << " of an earlier step";
+        }
+    }
+
+    /// What is wrong with `id`'s pointer: empty when it lies on screen on the element or map object it names and
+    /// the topmost thing under it is that element (or, on the map, nothing of the interface).
+    std::string PointingFault(QMX::Core::PointableObjectId id) const
+    {
+        const std::optional<engine::Vec2> at = PointerAt(id);
+        if (!at) return "it is not drawn";
+        const std::string spot =
+            " at " + std::to_string(static_cast<int>(at->x)) + "," + std::to_string(static_cast<int>(at->y));
+        if (at->x < 0 || at->y < 0 || at->x > engine::Screen::Width() || at->y > engine::Screen::Height())
+            return "it lies off the screen" + spot;
+        QMX::Core::PointableObject* mark = nullptr;
+        for (auto* candidate : player_.All<QMX::Core::PointableObject>())
+            if (candidate->Id() == id && candidate->Object().ActiveInHierarchy() && !candidate->Object().IsDestroying())
+                mark = candidate;
+        if (!mark) return "nothing shown carries its mark";
+        if (mark->IsWorldSpace()) {
+            const engine::Vec2 target = player_.ScreenOf(mark->Object().Transform().Position());
+            if (std::sqrt((target - *at).SqrLength()) > 30)
+                return "it is not on what it names, which shows at " + std::to_string(static_cast<int>(target.x)) +
+                       "," + std::to_string(static_cast<int>(target.y)) + spot;
+        } else if (!Inside(*at, QMX::UI::SeenRect(*mark->Object().GetComponent<engine::RectTransform>()))) {
+            return "it is not on " + mark->Object().Name() + spot;
+        }
+        // What a tap there reaches: the front hit.
+        engine::PointerEventData probe;
+        probe.Position = *at;
+        std::vector<engine::RaycastResult> hits;
+        player_.Game().Project().Get<engine::EventSystem>().RaycastAll(probe, hits);
+        const engine::RaycastResult* front = nullptr;
+        for (const engine::RaycastResult& hit : hits)
+            if (hit.IsValid()) {
+                front = &hit;
+                break;
+            }
+        if (!front || !front->IsUi) {
+            if (mark->IsWorldSpace()) return "";
+            return "nothing of the interface takes a tap there" + spot;
+        }
+        const engine::SceneObject* hit = front->Object.Get();
+        if (!mark->IsWorldSpace()) {
+            for (const engine::SceneObject* o = hit; o; o = o->Parent())
+                if (o == &mark->Object()) return ""; // the element or a part of it
+            for (const engine::SceneObject* o = mark->Object().Parent(); o; o = o->Parent())
+                if (o == hit) return ""; // the element's own frame takes its taps
+        }
+        return PathOf(*hit) + " covers it" + spot;
+    }
+
+    /// Pointers drawn for elements the running part does not name: left over from a step before.
+    std::vector<std::string> StalePointers(const QMX::Guidance::TutorialPart& part) const
+    {
+        std::vector<std::string> stale;
+        for (auto* view : player_.All<QMX::Guidance::PointerView>()) {
+            const engine::SceneObject& o = view->Object();
+            if (!o.ActiveInHierarchy() || o.IsDestroying() || o.Name().rfind("Pointer_", 0) != 0) continue;
+            const bool named = std::any_of(part.PointableElements.begin(), part.PointableElements.end(),
+                                           [&](QMX::Core::PointableObjectId id) {
+                                               return o.Name() == "Pointer_" + std::string(QMX::Core::EnumName(id));
+                                           });
+            if (!named) stale.push_back(o.Name());
+        }
+        return stale;
+    }
+
+    static std::string PathOf(const engine::SceneObject& object)
+    {
+        std::string path = object.Name();
+        for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent())
+            path = o->Name() + "/" + path;
+        return path;
+    }
+
     /// The middle of what the screen shows of `id`'s pointer, if it is drawn.
     std::optional<engine::Vec2> PointerAt(QMX::Core::PointableObjectId id) const
     {
@@ -246,7 +370,19 @@ private:
                 300);
             return Expect(moved, step, "waiting");
         }
-        // The rest: tap what the part shows, the interface's pointers before those on the map, then the cut-out.
+        // The rest: tap what the part shows, the interface's pointers before those on the map, then the cut-out. A
+        // milestone's step shows its pointer without the player having to look for what it means.
+        if (HasMilestone(step)) {
+            const bool pointed = player_.RunUntil(
+                [&] {
+                    for (const auto& [m, checked] : milestones_)
+                        if (m.At == step && PointerAt(m.Names)) return true;
+                    return Current() != step;
+                },
+                10);
+            EXPECT_TRUE(pointed) << step.Tutorial << " part " << step.Part << " (" << Instruction()
+                                 << ") points at nothing";
+        }
         for (int attempt = 0; attempt < 6; ++attempt) {
             if (!Act(*part, attempt)) {
                 player_.Frames(30);
@@ -260,6 +396,7 @@ private:
     /// One input on what the part shows; false when it shows nothing to act on yet.
     bool Act(const QMX::Guidance::TutorialPart& part, int attempt)
     {
+        CheckMilestones(part);
         // A view that opened with the part before its pointer shows is given a moment before it counts as in
         // the way.
         const bool mayClose = attempt >= 2;
@@ -409,6 +546,7 @@ private:
     std::optional<int32_t> region_;
     std::set<std::string> pictured_;
     std::vector<Tapped> taps_;
+    std::vector<std::pair<Pointed, bool>> milestones_;
 };
 
 } // namespace apptest

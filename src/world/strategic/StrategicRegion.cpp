@@ -272,6 +272,26 @@ void StrategicRegion::AddPointable(Core::PointableObjectId id)
                                        services_.Bus);
 }
 
+void StrategicRegion::SuggestAsFirstPick(bool suggest)
+{
+    if (!suggest) {
+        // Out of the region at once (it goes at the end of the frame): the region's own mark may follow now.
+        if (engine::SceneObject* mark = firstPickMark_.Get()) {
+            mark->SetParent(nullptr);
+            mark->Destroy();
+        }
+        firstPickMark_ = nullptr;
+        return;
+    }
+    if (firstPickMark_) return;
+    // A mark of its own on the region's middle: taking it away must not take the region's plate with it.
+    engine::SceneObject* centroid = Object().FindChild("Centroid");
+    engine::SceneObject& mark = (centroid ? *centroid : Object()).AddChild("FirstPickMark");
+    Core::AddTutorialPointableToObject(mark, Core::PointableObjectId::MainRegion, Core::PointablePointerType::Tap,
+                                       services_.Bus);
+    firstPickMark_ = engine::Ref<engine::SceneObject>(&mark);
+}
+
 void StrategicRegion::UnlockRegion(bool forceUnlock)
 {
     if (!forceUnlock && services_.UnlockProgress && !services_.UnlockProgress->IsAllowedToUnlockRegion())
@@ -282,6 +302,7 @@ void StrategicRegion::UnlockRegion(bool forceUnlock)
     if (!services_.UnlockProgress)
         throw Core::InvalidOperationError("Tried to unlock a region without the region unlock progress.");
     const auto [index, chain] = services_.UnlockProgress->ProcessNextRegion();
+    SuggestAsFirstPick(false); // its own mark follows, as the picked region's
     activationIndex_ = index;
     chain_ = chain;
     if (index == 0) AddPointable(Core::PointableObjectId::MainRegion);

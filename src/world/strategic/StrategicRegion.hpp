@@ -10,6 +10,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/util/StateMachine.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
 #include "mapobjects/components/MapObjectInterfaces.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/StrategicServices.hpp"
@@ -75,6 +76,8 @@ public:
     StrategicRegionTargetable& Targetable() const;
     /// Whether the world shows the strategic map, where a region's details can be opened.
     bool CanBeOpened() const;
+    /// Marks the region as the one a new player's first lesson points at, or takes that mark away again.
+    void SuggestAsFirstPick(bool suggest);
 
 protected:
     void Update() override;
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<RegionOpeningTracker> tracker_;
     std::unique_ptr<Machine> machine_;
     StrategicRegionVisualizer* visualizer_ = nullptr;
+    engine::Ref<engine::SceneObject> firstPickMark_;
     bool registered_ = false;
     mutable RegionComponentData* components_ = nullptr;
     mutable RegionLevelingData* levels_ = nullptr;

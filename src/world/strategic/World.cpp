@@ -15,6 +15,7 @@
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/StrategicMap.hpp"
+#include "world/strategic/StrategicRegion.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -44,6 +45,7 @@ void World::Start()
 
 void World::Update()
 {
+    if (!firstPicked_) SuggestTheFirstPick();
     if (!services_.WriteAnalyticsContext) return;
     if (!current_) {
         services_.WriteAnalyticsContext(std::nullopt, std::nullopt, std::nullopt);
@@ -51,6 +53,24 @@ void World::Update()
     }
     services_.WriteAnalyticsContext(current_->Info().RegionId(), current_->RegionActivationOrderIndex(),
                                     current_->LevelInformation().Level());
+}
+
+void World::SuggestTheFirstPick()
+{
+    if (!Map) return;
+    StrategicRegion* first = nullptr;
+    for (IStrategicRegion* region : Map->StrategicRegions()) {
+        if (region->RegionActivationOrderIndex()) {
+            firstPicked_ = true;
+            first = nullptr;
+            break;
+        }
+        if (!first && region->State() == RegionState::Inactive) first = dynamic_cast<StrategicRegion*>(region);
+    }
+    if (first == suggested_) return;
+    if (suggested_) suggested_->SuggestAsFirstPick(false);
+    suggested_ = first;
+    if (suggested_) suggested_->SuggestAsFirstPick(true);
 }
 
 void World::TransitionToView(MapViewState toView)

@@ -25,6 +25,7 @@ class TimedLoadingJob;
 namespace QMX::World {
 
 class IAtlas;
+class StrategicRegion;
 
 struct WorldServices
 {
@@ -86,12 +87,17 @@ protected:
 
 private:
     engine::Task<> ChangeCurrentRegion(IStrategicRegion& region, bool isInit);
+    /// Until a new player has picked their first region, the first region the map offers carries the mark the
+    /// first lesson points at.
+    void SuggestTheFirstPick();
     engine::Task<> RunRegionCommand(IStrategicRegion& region);
 
     WorldServices services_;
     IStrategicRegion* current_ = nullptr;
     MapViewState view_ = MapViewState::Local;
     std::map<int32_t, IStrategicRegion*> byActivationIndex_;
+    StrategicRegion* suggested_ = nullptr;
+    bool firstPicked_ = false;
     std::shared_ptr<Core::TimedLoadingJob> switchJob_;
     Persistence::OrderedMap<int32_t, Persistence::Box<Persistence::StrategicRegionSaveModel>> keptRegions_;
     // A switch whose scene went between its frames resumes nothing of the world, nor the "show me" that asked.
