@@ -30,6 +30,14 @@ Lighting Lighting::Current()
     return {};
 }
 
+Lighting Lighting::For(int layer)
+{
+    const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    for (const DirectionalLight* l : Lights())
+        if ((l->CullingMask & bit) && l->IsActiveAndEnabled()) return l->Get();
+    return {};
+}
+
 DirectionalLight::~DirectionalLight()
 {
     std::erase(Lights(), this);
