@@ -112,8 +112,7 @@ Ocean& OceanScene::Build(engine::Scene& scene, engine::Container& c)
     object.AddComponent<engine::MeshFilter>();
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.SharedMaterial = water;
-    // Over a region's ground, under its decoration: a coastal region shows its sea through the fog's thin edge.
-    renderer.SortingOrder = Ocean::SortingOrder;
+    renderer.SortingOrder = -20;
     HiddenAreaServices fog;
     fog.Bus = &c.Get<engine::SignalBus>();
     fog.LoadingScreen = &c.Get<Core::LoadingScreenSystem>();

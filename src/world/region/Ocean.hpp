@@ -27,8 +27,6 @@ class Ocean final : public engine::Component
 {
 public:
     static constexpr float BufferZoneScale = 7, QualityKmResolution = 7;
-    /// Between a region's ground (-10) and its decoration (-2).
-    static constexpr int SortingOrder = -5;
 
     Ocean(IAtlas& atlas, engine::ConsoleRegistry* console) : atlas_(atlas), console_(console) {}
 
