@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -21,6 +22,9 @@
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/log/MemorySink.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
@@ -87,7 +91,18 @@ TEST(AnalyticsProgram, AFirstStartSendsTheBenchmarkAndAPerformanceSampleWithTheC
         ASSERT_TRUE(RunUntil(game, [&] { return benchmark->RunsStarted() == 1 && !benchmark->IsCoverShown(); }))
             << "the first start runs the benchmark behind its cover";
 
+        // The save store hears the focus go too: with autosave off (as while a lesson runs) it says it keeps still.
+        auto sink = std::make_shared<engine::MemorySink>();
+        engine::Log::AddSink(sink, engine::LogLevel::Information);
+        auto& saves = game.Project().Get<QMX::Persistence::SqlitePersistenceSystem>();
+        const bool autosave = saves.IsAutoSaveEnabled();
+        saves.SetIsAutoSaveEnabled(false);
         game.Project().Get<QMX::App::ApplicationEvents>().ReportFocus(false);
+        saves.SetIsAutoSaveEnabled(autosave);
+        engine::Log::RemoveSink(sink);
+        EXPECT_TRUE(std::ranges::any_of(sink->Messages(), [](const std::string& line) {
+            return line.find("Not saving on suspend because auto-saving is disabled.") != std::string::npos;
+        }));
         ASSERT_TRUE(RunUntil(game, [&] {
             const auto events = Received(*service);
             return First(events, "benchmark") && First(events, "performance_sample");

@@ -60,6 +60,7 @@
 #include "persistence/store/PersistenceInstaller.hpp"
 #include "persistence/store/PersistenceSignals.hpp"
 #include "persistence/store/SaveDeconflicter.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "platform/app_store/LocalAppStore.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
@@ -209,6 +210,18 @@ public:
 
 private:
     Core::ITimeSystem& time_;
+};
+
+/// The save store hears when the game loses the focus: a phone that is put away may never come back to quit.
+class SaveFocusEvents final
+{
+public:
+    SaveFocusEvents(ApplicationEvents& events, Persistence::SqlitePersistenceSystem& persistence)
+        : focused_(events.Focused.Subscribe([&persistence](bool focused) { persistence.OnApplicationFocus(focused); }))
+    {}
+
+private:
+    engine::Subscription focused_;
 };
 
 /// Analytics flushes when the game loses the focus and pushes "session_end" with a last flush when the run ends.
@@ -406,7 +419,6 @@ void ProjectRootInstaller::StartServerStartupCall(engine::Container& c)
                 Online::QmxAnalytics::Queue().PushTraceEvent("startup_call", std::move(props));
             });
     });
-    kLog.Verbose("Starting server startup call..");
     c.Get<Online::ServerStartupCallHelper>().Start();
 }
 
@@ -781,6 +793,10 @@ void ProjectRootInstaller::CreateSaveStore(engine::Container& c)
     options.DataDir = environment_.DataDir;
     options.VersionInfo = RunningBuildVersion();
     c.Install(Persistence::PersistenceInstaller{options});
+    c.BindSingle<SaveFocusEvents>([](engine::Resolver& r) {
+         return std::make_unique<SaveFocusEvents>(r.Get<ApplicationEvents>(),
+                                                  r.Get<Persistence::SqlitePersistenceSystem>());
+     }).NonLazy();
     c.BindSingle<Core::ICrashPersistence, CrashPersistence>([](engine::Resolver& r) {
         return std::make_unique<CrashPersistence>(r.Get<Persistence::IPersistenceSystem>());
     });

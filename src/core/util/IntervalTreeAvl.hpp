@@ -111,15 +111,31 @@ public:
     std::vector<V> Query(const K& value) const override
     {
         std::vector<V> out;
-        QueryPoint(root_, value, out);
+        VisitContaining(value, [&](const V& v) {
+            out.push_back(v);
+            return true;
+        });
         return out;
     }
 
     std::vector<IntervalType> Query(const K& start, const K& end) const override
     {
         std::vector<IntervalType> out;
-        QueryRange(root_, start, end, out);
+        VisitOverlapping(start, end, [&](const IntervalType& i) {
+            out.push_back(i);
+            return true;
+        });
         return out;
+    }
+
+    /// The point query without a list: `visit(value)` in interval order until it returns false. For callers
+    /// that ask every frame.
+    template <class F> void VisitContaining(const K& value, F&& visit) const { QueryPoint(root_, value, visit); }
+
+    /// The range query without a list: `visit(interval)` in interval order until it returns false.
+    template <class F> void VisitOverlapping(const K& start, const K& end, F&& visit) const
+    {
+        QueryRange(root_, start, end, visit);
     }
 
     IntervalType SearchFirstOverlapping(const K& start, const K& end) const
@@ -327,22 +343,23 @@ private:
         RecalculateMaxEnd(x);
     }
 
-    void QueryPoint(const Node* n, const K& val, std::vector<V>& out) const
+    // Each returns false once the visitor asked to stop, so the walk unwinds without visiting more.
+    template <class F> bool QueryPoint(const Node* n, const K& val, F& visit) const
     {
-        if (n->sentinel_ || CompareKeys(val, n->MaxEnd) > 0) return;
-        QueryPoint(n->Left, val, out);
-        if (n->Value.Contains(val)) out.push_back(n->Value.Value());
-        if (CompareKeys(val, n->Value.Start()) < 0) return;
-        QueryPoint(n->Right, val, out);
+        if (n->sentinel_ || CompareKeys(val, n->MaxEnd) > 0) return true;
+        if (!QueryPoint(n->Left, val, visit)) return false;
+        if (n->Value.Contains(val) && !visit(n->Value.Value())) return false;
+        if (CompareKeys(val, n->Value.Start()) < 0) return true;
+        return QueryPoint(n->Right, val, visit);
     }
 
-    void QueryRange(const Node* n, const K& start, const K& end, std::vector<IntervalType>& out) const
+    template <class F> bool QueryRange(const Node* n, const K& start, const K& end, F& visit) const
     {
-        if (n->sentinel_ || CompareKeys(start, n->MaxEnd) > 0) return; // nothing below ends late enough
-        QueryRange(n->Left, start, end, out);
-        if (n->Value.Overlaps(start, end)) out.push_back(n->Value);
-        if (CompareKeys(end, n->Value.Start()) < 0) return; // everything right starts after the range
-        QueryRange(n->Right, start, end, out);
+        if (n->sentinel_ || CompareKeys(start, n->MaxEnd) > 0) return true; // nothing below ends late enough
+        if (!QueryRange(n->Left, start, end, visit)) return false;
+        if (n->Value.Overlaps(start, end) && !visit(n->Value)) return false;
+        if (CompareKeys(end, n->Value.Start()) < 0) return true; // everything right starts after the range
+        return QueryRange(n->Right, start, end, visit);
     }
 
     std::unique_ptr<Node> sentinel_; // per tree, so trees of one type can be built on different threads

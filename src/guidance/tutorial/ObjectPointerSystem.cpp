@@ -17,12 +17,13 @@ namespace QMX::Guidance {
 
 namespace {
 
-constexpr const char* kTapEmoji = "\U0001F446";        // 👆
-constexpr const char* kPinchEmoji = "\U0001F90F";      // 🤏
-constexpr const char* kEyeEmoji = "\U0001F441\uFE0F";  // 👁️
-constexpr const char* kPointEmoji = "\U0001F3AF";      // 🎯, which may turn
-constexpr const char* kArrowInEmoji = "\u2199\uFE0F";  // ↙️
-constexpr const char* kArrowOutEmoji = "\u2197\uFE0F"; // ↗️
+constexpr const char* kTapEmoji = "\U0001F446";              // 👆
+constexpr const char* kPinchEmoji = "\U0001F90F";            // 🤏
+constexpr const char* kEyeEmoji = "\U0001F441\uFE0F";        // 👁️
+constexpr const char* kDirectionArrowEmoji = "\u2B07\uFE0F"; // ⬇️, turned towards the target
+constexpr const char* kPointEmoji = "\U0001F3AF";            // 🎯, which may turn
+constexpr const char* kArrowInEmoji = "\u2199\uFE0F";        // ↙️
+constexpr const char* kArrowOutEmoji = "\u2197\uFE0F";       // ↗️
 constexpr engine::Vec2 kFingerSize{130, 130};
 
 /// An emoji picture; without the emoji font a pale square stands in, so the pointer still shows.
@@ -192,6 +193,18 @@ PointerView* ObjectPointerSystem::Pointer(const std::string& pointerId) const
 {
     const auto it = spawnedPointers_.find(pointerId);
     return it == spawnedPointers_.end() ? nullptr : it->second.Get();
+}
+
+DirectionArrowViewModel& ObjectPointerSystem::DirectionArrow()
+{
+    if (DirectionArrowViewModel* arrow = directionArrow_.Get()) return *arrow;
+    engine::UiBuilder root = engine::UiBuilder(viewHosts_.PointersHostTransform()).Child("DirectionArrow");
+    root.Size({0, 0});
+    engine::RectTransform& picture = EmojiImage(root, "Arrow", kDirectionArrowEmoji, {96, 96});
+    picture.Object().SetActive(false);
+    auto& arrow = root.Add<DirectionArrowViewModel>(services_.MainCamera, picture);
+    directionArrow_ = &arrow;
+    return arrow;
 }
 
 } // namespace QMX::Guidance

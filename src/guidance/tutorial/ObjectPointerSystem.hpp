@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "guidance/tutorial/DirectionArrowViewModel.hpp"
 #include "guidance/tutorial/PointerViews.hpp"
 #include "guidance/tutorial/TutorialInterfaces.hpp"
 
@@ -48,6 +49,10 @@ public:
     PointerView* Pointer(const std::string& pointerId) const;
     std::size_t SpawnedCount() const { return spawnedPointers_.size(); }
 
+    /// The screen-edge direction arrow under the pointers host, made the first time it is asked for; it shows
+    /// nothing until it tracks a target.
+    DirectionArrowViewModel& DirectionArrow();
+
 private:
     PointerView& Spawn(engine::Transform& target, Core::PointablePointerType type, bool isWorldSpace);
 
@@ -55,6 +60,7 @@ private:
     Core::IViewHosts& viewHosts_;
     PointerServices services_;
     std::map<std::string, engine::Ref<PointerView>> spawnedPointers_;
+    engine::Ref<DirectionArrowViewModel> directionArrow_;
 };
 
 } // namespace QMX::Guidance

@@ -20,13 +20,12 @@ void RoadRoute::RecalculateRouteWeights()
     const int n = d > 0 ? static_cast<int>(std::ceil(d / RoadWeightCheckSegmentKm)) : 0;
     const float s = d > 0 ? d / static_cast<float>(n) : RoadWeightCheckSegmentKm;
     engine::Log::Verbose("RoadRoute: Weights cost calculations with step: {0:N3} km; segments: {1}", s, n);
-    stretches_.clear();
+    weights_.Clear();
     if (d <= 0) {
-        stretches_.push_back({0, d, 1});
+        weights_.Add(0, std::max(d, 0.0f), 1);
         averageWeight_ = 1;
         return;
     }
-    stretches_.reserve(static_cast<std::size_t>(n));
     float sum = 0;
     float from = 0;
     // A stretch starts where the one before it ended: the speed there is asked once, and not at all on a map
@@ -40,7 +39,7 @@ void RoadRoute::RecalculateRouteWeights()
         const float to = from + s;
         const float m2 = speedAt(to);
         const float weight = 1 / ((m1 + m2) / 2);
-        stretches_.push_back({from, to, weight});
+        weights_.Add(from, to, weight);
         sum += weight;
         from = to;
         m1 = m2;
@@ -54,24 +53,26 @@ void RoadRoute::RecalculateRouteWeights()
 
 float RoadRoute::GetCostWeightForRouteDistance(float km) const
 {
-    if (stretches_.empty()) return 1;
+    // Clamped, so that the rounding of the stretches' sum never leaves the route's last metres unweighted.
     km = std::clamp(km, 0.0f, std::max(RouteDistanceKm(), 0.0f));
-    // The first stretch whose end reaches the km: at a boundary the earlier one.
-    auto it = std::lower_bound(stretches_.begin(), stretches_.end(), km,
-                               [](const Stretch& s, float value) { return s.To < value; });
-    if (it == stretches_.end() || it->From > km) return 1;
-    return it->Weight;
+    // At a boundary the stretch that starts earlier answers.
+    float weight = 1;
+    weights_.VisitContaining(km, [&](float w) {
+        weight = w;
+        return false;
+    });
+    return weight;
 }
 
 float RoadRoute::GetAverageWeightCostForRouteSegment(float startKm, float endKm) const
 {
     float sum = 0;
     int count = 0;
-    for (const Stretch& s : stretches_)
-        if (s.From <= endKm && s.To >= startKm) {
-            sum += s.Weight;
-            ++count;
-        }
+    weights_.VisitOverlapping(startKm, endKm, [&](const Core::Interval<float, float>& s) {
+        sum += s.Value();
+        ++count;
+        return true;
+    });
     return count ? sum / static_cast<float>(count) : 1.0f;
 }
 
@@ -86,11 +87,11 @@ void RoadRoute::DrawPathInEditor(std::vector<RouteDebugLine>& out) const
         const engine::Vec3 side{-dir.y, dir.x, 0};
         out.push_back({points[i] - dir * 0.2f + side * 0.1f, points[i], road, 60});
     }
-    for (const Stretch& s : stretches_) {
+    for (const auto& s : weights_) {
         // Lower weights (faster stretches) draw longer bars.
-        const engine::Vec3 at = GetRoutePositionFromCompletedDistance((s.From + s.To) / 2);
+        const engine::Vec3 at = GetRoutePositionFromCompletedDistance((s.Start() + s.End()) / 2);
         out.push_back(
-            {at, at + engine::Vec3{0, 0, -(1 / s.Weight - 1) * 5 - 0.5f}, engine::Color{0.2f, 1, 0.3f, 1}, 60});
+            {at, at + engine::Vec3{0, 0, -(1 / s.Value() - 1) * 5 - 0.5f}, engine::Color{0.2f, 1, 0.3f, 1}, 60});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/util/IntervalTreeAvl.hpp"
 #include "transport/routes/Route.hpp"
 
 namespace QMX::Transport {
@@ -24,14 +25,9 @@ public:
     void DrawPathInEditor(std::vector<RouteDebugLine>& out) const override;
 
 private:
-    struct Stretch
-    {
-        float From = 0, To = 0, Weight = 1;
-    };
-
     IRouteFinder& routeFinder_;
-    // Contiguous and in order, so a lookup is a binary search on the ends.
-    std::vector<Stretch> stretches_;
+    // Each stretch [from, to] in km carries its weight.
+    Core::IntervalTreeAvl<float, float> weights_;
 };
 
 } // namespace QMX::Transport

@@ -77,7 +77,7 @@ void GroundDecorSystem::StartDecorating()
 
 void GroundDecorSystem::SetQuality(Core::QmxVideoQuality quality)
 {
-    services_.Quality = quality;
+    quality_ = quality;
     reconfigureRequired_ = true;
 }
 
@@ -94,16 +94,16 @@ void GroundDecorSystem::CreateChunks()
     area.maxX += ChunkMarginKm;
     area.maxY += ChunkMarginKm;
     chunkGrid_ = std::make_unique<GridWrapper<DecorChunk*>>(area, chunkRows, chunkCols);
-    const bool honourNeighbours = services_.Quality >= Core::QmxVideoQuality::Medium;
+    const bool honourNeighbours = quality_ >= Core::QmxVideoQuality::Medium;
     for (int row = 0; row < chunkRows; ++row)
         for (int col = 0; col < chunkCols; ++col) {
             engine::SceneObject& object =
                 Object().AddChild("Decor chunk " + std::to_string(row) + "x" + std::to_string(col));
             engine::SceneObject& lone = object.AddChild("LoneGrowths");
-            auto& loneRenderer = lone.AddComponent<DecorLayerRenderer>(services_.Quality, material_);
+            auto& loneRenderer = lone.AddComponent<DecorLayerRenderer>(quality_, material_);
             auto& loneLayer = lone.AddComponent<LoneGrowthLayer>(*services_.Library, loneRenderer, regionId_);
             engine::SceneObject& forest = object.AddChild("Forest");
-            auto& forestRenderer = forest.AddComponent<DecorLayerRenderer>(services_.Quality, material_);
+            auto& forestRenderer = forest.AddComponent<DecorLayerRenderer>(quality_, material_);
             auto& forestLayer = forest.AddComponent<ForestLayer>(*services_.Library, forestRenderer, regionId_);
             forestLayer.HonourNeighbours = honourNeighbours;
             auto& chunk = object.AddComponent<DecorChunk>();
@@ -119,7 +119,7 @@ void GroundDecorSystem::CreateChunks()
             settings.MinIntervalKm = minIntervalKm;
             settings.MinCollidableDistanceKm = minCollidableDistanceKm;
             settings.Seed = row ^ col ^ regionId_;
-            settings.Quality = services_.Quality;
+            settings.Quality = quality_;
             chunk.Init(settings);
             chunkGrid_->Set(row, col, &chunk);
         }

@@ -34,8 +34,9 @@ struct GroundDecorServices
     const ClimateAwareDecorLibrary* Library = nullptr;
     engine::SignalBus* Bus = nullptr;
     engine::ConsoleRegistry* Console = nullptr;
-    /// The video quality now; the system listens for changes itself.
-    Core::QmxVideoQuality Quality = Core::QmxVideoQuality::High;
+    /// The video quality as the settings hold it now, asked when a region's decoration is made (a region
+    /// built later than a change sees the change); the system then listens for changes itself. High when unset.
+    std::function<Core::QmxVideoQuality()> Quality;
 };
 
 class GroundDecorSystem final : public engine::Component
@@ -48,7 +49,10 @@ public:
     float minIntervalKm = 2.5f;
     float minCollidableDistanceKm = 1.5f;
 
-    explicit GroundDecorSystem(GroundDecorServices services) : services_(services) {}
+    explicit GroundDecorSystem(GroundDecorServices services)
+        : services_(std::move(services)),
+          quality_(services_.Quality ? services_.Quality() : Core::QmxVideoQuality::High)
+    {}
     ~GroundDecorSystem() override;
 
     /// `regionRoot` carries the region's collider, `border` is its atlas border's envelope; decoration starts
@@ -60,6 +64,7 @@ public:
     void ScheduleRegenerate() { regenRequired_ = true; }
     void ScheduleRegenerate(const Core::Envelope& bounds);
     void SetQuality(Core::QmxVideoQuality quality);
+    Core::QmxVideoQuality Quality() const { return quality_; }
 
     const GridWrapper<DecorChunk*>* Chunks() const { return chunkGrid_.get(); }
     const DecorRegenScheduler& Scheduler() const { return scheduler_; }
@@ -77,6 +82,7 @@ private:
     void StartDecorating();
 
     GroundDecorServices services_;
+    Core::QmxVideoQuality quality_;
     const engine::SceneObject* regionRoot_ = nullptr;
     const MapObjects::IRegion* region_ = nullptr;
     int32_t regionId_ = 0;

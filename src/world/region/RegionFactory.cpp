@@ -139,7 +139,7 @@ void RegionInstaller::Install(engine::Container& c)
         services.Decor.Bus = services.Fog.Bus;
         services.Decor.Console = console;
         const Core::VideoSettings& video = r.Get<Core::VideoSettings>();
-        services.Decor.Quality = video.Quality();
+        services.Decor.Quality = [&video] { return video.Quality(); };
         services.RoadDecor.Settings = &r.Get<RoadDecorSettings>();
         services.RoadDecor.Config = &r.Get<Core::GameConfig>();
         services.RoadDecor.LoadingScreen = &loading;

@@ -67,7 +67,7 @@ void RoadNetwork::Awake()
         if (RoadNetwork* n = self.Get()) n->services_.Clipboard.SetText(n->GraphDumpWkt());
     });
     const engine::Ref<engine::SceneObject> object(&Object());
-    services_.Console.RegisterInt("roads", "Turns roads on or off", [object](int value) {
+    roadsCommand_.RegisterInt(services_.Console, "roads", "Turns roads on or off", [object](int value) {
         if (engine::SceneObject* o = object.Get()) o->SetActive(value == 1);
     });
 }
@@ -79,8 +79,9 @@ void RoadNetwork::Start()
 
 void RoadNetwork::OnDestroy()
 {
-    // Whichever network registered it last: the command goes with any network.
+    // Whichever network registered it last: the dump goes with any network; the switch stays with the newest.
     services_.Console.Unregister("graph_dump");
+    roadsCommand_.Release();
 }
 
 RoadGraph* RoadNetwork::Graph() const

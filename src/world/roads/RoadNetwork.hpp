@@ -18,6 +18,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/tasks/Task.hpp"
+#include "world/regional/OwnedConsoleCommand.hpp"
 #include "world/roads/IRouteFinder.hpp"
 #include "world/roads/LinearReferencing.hpp"
 #include "world/roads/RoadGraph.hpp"
@@ -116,6 +117,7 @@ private:
     static inline engine::Ref<RoadNetwork> current_;
 
     RoadNetworkServices services_;
+    OwnedConsoleCommand roadsCommand_;
     engine::MeshFilter* roadMeshFilter_ = nullptr;
     engine::MeshFilter* backgroundMeshFilter_ = nullptr;
     std::deque<engine::Vec3> roadNodeAdditionQueue_;

@@ -86,6 +86,25 @@ TEST(IntervalTree, TouchingIntervalsAndQueryOrder)
     EXPECT_EQ(tree.SearchFirstOverlapping(3.f, 3.5f).Value(), "b");
 }
 
+TEST(IntervalTree, VisitorsStopWhereTheyAsk)
+{
+    Tree tree;
+    for (int i = 0; i < 8; ++i)
+        tree.Add(float(i), float(i + 1), std::to_string(i));
+    std::vector<std::string> seen;
+    tree.VisitContaining(3.f, [&](const std::string& v) {
+        seen.push_back(v);
+        return false;
+    });
+    EXPECT_EQ(seen, std::vector<std::string>{"2"}); // the earlier of the two touching at 3, and only it
+    seen.clear();
+    tree.VisitOverlapping(2.5f, 6.f, [&](const auto& i) {
+        seen.push_back(i.Value());
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"2", "3"}));
+}
+
 TEST(IntervalTree, EqualIntervalIsStoredOnceButListedInDebugText)
 {
     Tree tree;

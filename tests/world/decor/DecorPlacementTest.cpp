@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "world/decor/DecorChunks.hpp"
 #include "world/decor/DecorLibrary.hpp"
+#include "world/decor/GroundDecorSystem.hpp"
 #include "world/decor/ReservationArbiters.hpp"
 #include "world/decor/SpawnLocations.hpp"
 #include "world/regional/Layers.hpp"
@@ -58,6 +59,25 @@ TEST(GridDecorReservationArbiter, RecordsForcedCirclesAndLooksOnlyInTheCentresCe
     EXPECT_FALSE(arbiter.Reserve({{-50.5f, -50}, 1}, false));
     arbiter.Reset();
     EXPECT_TRUE(arbiter.Reserve({{10.7f, 10.4f}, 2}, false)) << "a reset forgets every circle";
+}
+
+TEST(GroundDecorSystem, ARegionTakesTheQualityTheSettingsHoldWhenItIsBuilt)
+{
+    // The region factory's services are put together once; a region built after a change in the settings
+    // must be decorated at the new quality, not at the one of the game's start.
+    Core::QmxVideoQuality settings = Core::QmxVideoQuality::VeryLow;
+    GroundDecorServices services;
+    services.Quality = [&settings] { return settings; };
+    engine::SceneManager scenes;
+    engine::Scene& scene = scenes.CreateScene("Main");
+    auto& early = scene.CreateObject("Decor").AddComponent<GroundDecorSystem>(services);
+    settings = Core::QmxVideoQuality::High;
+    auto& later = scene.CreateObject("Decor").AddComponent<GroundDecorSystem>(services);
+    EXPECT_EQ(early.Quality(), Core::QmxVideoQuality::VeryLow);
+    EXPECT_EQ(later.Quality(), Core::QmxVideoQuality::High);
+    EXPECT_EQ(scene.CreateObject("Decor").AddComponent<GroundDecorSystem>(GroundDecorServices{}).Quality(),
+              Core::QmxVideoQuality::High)
+        << "without settings";
 }
 
 TEST(GridDecorReservationArbiter, KeepsClearOfBuildingsAndRoadsByTheClearance)

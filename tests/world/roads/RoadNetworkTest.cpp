@@ -135,10 +135,10 @@ TEST_F(RoadNetworkModel, RoadsCommandShowsOnlyOnOneAndGraphDumpGoesWithAnyNetwor
     first.Object().Destroy();
     scenes.EndOfFrame();
     EXPECT_FALSE(console.Has("graph_dump"));
-    EXPECT_TRUE(console.Has("roads"));
+    EXPECT_TRUE(console.Has("roads")) << "the newer network keeps its own";
     second.Object().Destroy();
     scenes.EndOfFrame();
-    EXPECT_TRUE(console.Execute("roads 1").Ok); // its network is gone: nothing happens
+    EXPECT_FALSE(console.Has("roads")) << "a command whose network is gone would answer and do nothing";
 }
 
 TEST_F(RoadNetworkModel, EmptyRoadsLeaveGraphAndCurrentUnset)

@@ -227,3 +227,60 @@ TEST_F(ObjectPointerSystemTest, AMapTargetIsProjectedThroughTheMapCamera)
 
 } // namespace
 } // namespace QMX::Guidance
+
+namespace QMX::Guidance {
+namespace {
+
+TEST(DirectionArrowViewModel, TurnsTowardsTheTargetOnTheGround)
+{
+    struct Case
+    {
+        engine::Vec2 Delta;
+        float Roll;
+    } cases[] = {
+        {{0, 5}, 180},               // ahead: the picture, pointing at the viewer, turns round
+        {{5, 0}, 90},                // right
+        {{-5, 0}, 270},              // left
+        {{0, -5}, 0},                // behind
+        {{3, 3}, 135},  {{0, 0}, 0}, // no direction at all
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DirectionArrowViewModel::RollTowards(c.Delta), c.Roll, 0.01f) << c.Delta.x << ", " << c.Delta.y;
+}
+
+TEST_F(ObjectPointerSystemTest, TheDirectionArrowShowsOnlyForATargetOffTheScreenWithinTheMiddleOfTheEdges)
+{
+    engine::SceneObject& cameraObject = scenes.CreateObject("MapCamera");
+    camera = &cameraObject.AddComponent<engine::Camera>();
+    cameraObject.Transform().SetPosition({0, 0, -10});
+    engine::SceneObject& building = scenes.CreateObject("Headquarters");
+    Core::AddTutorialPointableToObject(building, PointableObjectId::MainHqBuilding, PointablePointerType::Tap);
+    auto* target = building.GetComponentInChildren<Core::PointableObject>();
+    ASSERT_NE(target, nullptr);
+
+    DirectionArrowViewModel& arrow = pointers.DirectionArrow();
+    EXPECT_EQ(&pointers.DirectionArrow(), &arrow) << "one arrow";
+    Step();
+    EXPECT_FALSE(arrow.Shown()) << "no target";
+
+    arrow.StartTracking(*target);
+    EXPECT_FALSE(arrow.Shown()) << "hidden until its next frame";
+    building.Transform().SetPosition({0.1f, 0.1f, 0});
+    Step();
+    EXPECT_FALSE(arrow.Shown()) << "the target is in view";
+
+    building.Transform().SetPosition({-500, 0, 0}); // far off the left edge
+    Step();
+    ASSERT_TRUE(arrow.Shown());
+    ui.Update(0);
+    const engine::Rect r = arrow.Object().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.X + r.Width / 2, 0.2f * static_cast<float>(camera->PixelWidth()), 0.5f) << "at 20 % of the width";
+    EXPECT_NEAR(arrow.Object().FindChild("Arrow")->Transform().LocalEulerAngles().z, 270, 0.01f) << "turned left";
+
+    arrow.StopTracking();
+    Step();
+    EXPECT_FALSE(arrow.Shown());
+}
+
+} // namespace
+} // namespace QMX::Guidance
