@@ -1,6 +1,7 @@
 // What the map looks like in the real program, on SDL's software renderer and in a window drawn with OpenGL:
-// Denmark's ground in its lighting profile, the map's round buttons with their outline and soft shadow, and a
-// fortune teller's face-down cards, whose question marks repeat across their backs.
+// Denmark's ground in its lighting profile, the dashed centre line that repeats along its roads, the map's round
+// buttons with their outline and soft shadow, and a fortune teller's face-down cards, whose question marks repeat
+// across their backs.
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,7 @@
 #include "WindowPlayer.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/resources/LightingProfiles.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Light.hpp"
@@ -139,6 +141,25 @@ void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictu
     EXPECT_LE(Distance(ground, expected), 9) << "ground " << ground[0] << "," << ground[1] << "," << ground[2];
     EXPECT_GE(Distance(ground, plain), 20) << "not the plain ground's colour";
 
+    // The roads' centre line: white well inside the asphalt, away from the edge lines along the shoulders, which
+    // only a texture repeating along the road draws.
+    const auto asphalt = [&](int x, int y) {
+        const Rgb c = region.At(x, y);
+        return (c[0] > 190 && c[1] > 190 && c[2] > 190) ||
+               (std::abs(c[0] - c[1]) < 14 && c[2] + 4 >= c[0] && c[0] > 50 && c[0] < 140);
+    };
+    int centreLine = 0;
+    for (int y = static_cast<int>(middle.Y); y < static_cast<int>(middle.Y + middle.Height); ++y)
+        for (int x = static_cast<int>(middle.X); x < static_cast<int>(middle.X + middle.Width); ++x) {
+            const Rgb c = region.At(x, y);
+            if (c[0] < 190 || c[1] < 190 || c[2] < 190) continue;
+            bool inside = true;
+            for (int d = -7; d <= 7 && inside; d += 7)
+                inside = asphalt(x + d, y) && asphalt(x, y + d) && asphalt(x + d, y + d) && asphalt(x + d, y - d);
+            centreLine += inside;
+        }
+    EXPECT_GT(centreLine, 20) << "a dashed centre line inside the roads";
+
     // The zoom-in button: round (its square's corner shows the map), a light ring just inside its edge over its
     // dark face, and a soft shadow below it on the map.
     engine::SceneObject* zoom = player.Shown("ZoomIn");
@@ -159,8 +180,10 @@ void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictu
     const Rgb beside = region.At(static_cast<int>(b.X - b.Width * 0.6f), static_cast<int>(b.Y - 2 * scale));
     EXPECT_LT(under[0] + under[1] + under[2], beside[0] + beside[1] + beside[2] - 30) << "the shadow under it";
 
-    // A fortune teller beside a road: its card draw shows several whole question marks on each face-down card.
-    player.TypeInConsole("spawn_fortuneteller");
+    // A fortune teller beside a road, come when its timer ran out (the clock fast, as a player's minutes go by):
+    // its card draw shows several whole question marks on each face-down card.
+    auto& clock = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<Core::ITimeSystem>();
+    clock.SetTimeSpeed(100);
     Minigames::FortuneTellerObject* teller = nullptr;
     ASSERT_TRUE(player.RunUntil([&] {
         auto* system = player.Find<Minigames::FortuneTellerSystem>();
@@ -168,6 +191,7 @@ void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictu
         teller = spawned.empty() ? nullptr : spawned.front();
         return teller != nullptr;
     }));
+    clock.SetTimeSpeed(1);
     Minigames::FortuneTellerMinigame* draw = nullptr;
     for (int attempt = 0; attempt < 3 && !draw; ++attempt) {
         ASSERT_TRUE(player.TapWorld(teller->Object().Transform().Position()));
@@ -198,7 +222,7 @@ void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictu
 
 } // namespace
 
-TEST(MapLookProgram, LightingButtonsSeaAndCardBacksOnTheSoftwareRenderer)
+TEST(MapLookProgram, LightingRoadsButtonsAndCardBacksOnTheSoftwareRenderer)
 {
     apptest::TempDir data, pictures;
     apptest::AcceptTermsAtHighQuality(data.Path());
@@ -208,7 +232,7 @@ TEST(MapLookProgram, LightingButtonsSeaAndCardBacksOnTheSoftwareRenderer)
     game.Quit();
 }
 
-TEST(MapLookProgram, LightingButtonsSeaAndCardBacksInAnOpenGlWindow)
+TEST(MapLookProgram, LightingRoadsButtonsAndCardBacksInAnOpenGlWindow)
 {
     const qmxtest::OffscreenVideo video; // the game's window on SDL's offscreen display, first made, last gone
     apptest::TempDir data, pictures;
