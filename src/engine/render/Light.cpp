@@ -23,13 +23,6 @@ Color Lighting::Shade(Vec3 normal) const
     return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1};
 }
 
-Lighting Lighting::Current()
-{
-    for (const DirectionalLight* l : Lights())
-        if (l->IsActiveAndEnabled()) return l->Get();
-    return {};
-}
-
 Lighting Lighting::For(int layer)
 {
     const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;

@@ -20,8 +20,6 @@ struct Lighting
     Color Shade(Vec3 normal) const;
     bool operator==(const Lighting&) const = default;
 
-    /// The first enabled directional light's, or the default without one.
-    static Lighting Current();
     /// The first enabled directional light's that shades `layer`, or the default without one.
     static Lighting For(int layer);
 };
