@@ -4,6 +4,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/RoundedImage.hpp"
+#include "engine/ui/effects/SoftShadow.hpp"
 
 namespace QMX::Core {
 
@@ -79,6 +81,16 @@ GraphicColorAssigner& GraphicColorAssigner::Follow(engine::Graphic& graphic, Col
 void GraphicColorAssigner::Release(engine::Graphic& graphic)
 {
     if (auto* assigner = graphic.GetComponent<GraphicColorAssigner>()) assigner->DestroyImmediate();
+}
+
+void RoundedImageOutlineColorAssigner::AssignColor(engine::Color color)
+{
+    if (auto* image = Object().GetComponent<engine::RoundedImage>()) image->SetOutlineColor(color);
+}
+
+void SoftShadowColorAssigner::AssignColor(engine::Color color)
+{
+    if (auto* shadow = Object().GetComponent<engine::SoftShadow>()) shadow->SetEffectColor(color);
 }
 
 void ParticleSystemColorAssigner::AssignColor(engine::Color color)

@@ -78,6 +78,20 @@ public:
     static void Release(engine::Graphic& graphic);
 };
 
+/// The outline colour of the object's rounded image; nothing without one.
+class RoundedImageOutlineColorAssigner final : public ColorAssigner
+{
+public:
+    void AssignColor(engine::Color color) override;
+};
+
+/// The colour of the object's soft drop shadow; nothing without one.
+class SoftShadowColorAssigner final : public ColorAssigner
+{
+public:
+    void AssignColor(engine::Color color) override;
+};
+
 /// The start colour of the object's particle system, as one constant colour; nothing without one.
 class ParticleSystemColorAssigner final : public ColorAssigner
 {

@@ -1,21 +1,19 @@
 #include "devtools/console/RandomDebugCommands.hpp"
 
 #include <string>
-#include <typeinfo>
 
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "engine/ui/Graphic.hpp"
+#include "engine/ui/effects/SoftShadow.hpp"
 
 namespace QMX::DevTools {
 
 int RandomDebugCommands::DestroySoftShadows(engine::SceneManager& scenes)
 {
     int destroyed = 0;
-    for (engine::Shadow* shadow : scenes.FindObjectsOfType<engine::Shadow>(true)) {
-        // The plain shadow only: outlines and highlights are other effects built on it.
-        if (typeid(*shadow) != typeid(engine::Shadow) || shadow->IsDestroying()) continue;
-        // Nothing holds a shadow's mesh copy but the shadow, so what it used is freed with it.
+    for (engine::SoftShadow* shadow : scenes.FindObjectsOfType<engine::SoftShadow>(true)) {
+        if (shadow->IsDestroying()) continue;
+        // Nothing holds a shadow's mesh but its graphic, which builds its mesh again without it.
         shadow->DestroyImmediate();
         ++destroyed;
     }

@@ -23,10 +23,11 @@ Color Lighting::Shade(Vec3 normal) const
     return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1};
 }
 
-Lighting Lighting::Current()
+Lighting Lighting::For(int layer)
 {
+    const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
     for (const DirectionalLight* l : Lights())
-        if (l->IsActiveAndEnabled()) return l->Get();
+        if ((l->CullingMask & bit) && l->IsActiveAndEnabled()) return l->Get();
     return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-/// A directional light: lit materials are shaded by the first enabled one, as a sun shading every face by
-/// how squarely it faces the light's direction (the object's forward).
+/// A directional light: lit materials are shaded by the first enabled one whose culling mask holds their layer,
+/// as a sun shading every face by how squarely it faces the light's direction (the object's forward).
+
+#include <cstdint>
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Component.hpp"
@@ -18,8 +20,8 @@ struct Lighting
     Color Shade(Vec3 normal) const;
     bool operator==(const Lighting&) const = default;
 
-    /// The first enabled directional light's, or the default without one.
-    static Lighting Current();
+    /// The first enabled directional light's that shades `layer`, or the default without one.
+    static Lighting For(int layer);
 };
 
 class DirectionalLight final : public Component
@@ -30,6 +32,8 @@ public:
     Color LightColor{1, 1, 1, 1};
     float Intensity = 1;
     Color Ambient{0.45f, 0.45f, 0.5f, 1};
+    /// The layers whose lit geometry it shades: a minigame's sun leaves the map to the map's own light.
+    std::uint32_t CullingMask = ~0u;
 
     Lighting Get() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.hpp"
 #include "engine/render/ProjectionCache.hpp"
+#include "engine/render/TextureRepeat.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine {
@@ -82,6 +83,7 @@ const WorldGeometry& Renderer::Geometry()
         !(tint == builtTint_)) {
         local_.Clear();
         BuildLocal(local_);
+        if (local_.Image && local_.Image->Wrap == TextureWrap::Repeat) CutAtTextureRepeats(local_);
         localDirty_ = false;
         builtVersion_ = localVersion;
         builtMaterial_ = SharedMaterial.get();
@@ -90,7 +92,7 @@ const WorldGeometry& Renderer::Geometry()
     }
     const engine::Transform& t = Object().Transform();
     const bool lit = !local_.Normals.empty();
-    const Lighting lighting = lit ? Lighting::Current() : Lighting{};
+    const Lighting lighting = lit ? Lighting::For(Object().Layer()) : Lighting{};
     const Mat4 world = UsesWorldSpace() ? Mat4::Identity() : Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale());
     if (built_ && world == builtWith_ && lighting == builtLighting_) return world_;
     world_.Positions.resize(local_.Positions.size());

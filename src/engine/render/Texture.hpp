@@ -15,6 +15,13 @@ struct SDL_Renderer;
 
 namespace engine {
 
+/// What a coordinate outside 0..1 shows: the texture's edge, or the texture again.
+enum class TextureWrap
+{
+    Clamp,
+    Repeat,
+};
+
 class Texture
 {
 public:
@@ -41,6 +48,8 @@ public:
     std::uint64_t Version() const { return version_; }
     std::string Name;
     bool Smooth = true; // linear filtering
+    /// Repeat: renderers cut what they draw with it where its repeats meet (TextureRepeat.hpp).
+    TextureWrap Wrap = TextureWrap::Clamp;
     /// Gains pixels only where nothing was drawn from yet (atlas pages): what was drawn from it stays right.
     bool GrowsOnly = false;
     /// A point whose texels and their neighbours are opaque white: a plain-colour triangle sampling only there

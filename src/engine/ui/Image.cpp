@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/TextureRepeat.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace engine {
@@ -15,6 +16,35 @@ Vec2 LerpUv(Vec2 uv0, Vec2 uv1, Rect r, Vec2 p)
     const float tx = r.Width != 0 ? (p.x - r.X) / r.Width : 0;
     const float ty = r.Height != 0 ? (p.y - r.Y) / r.Height : 0;
     return {uv0.x + (uv1.x - uv0.x) * tx, uv0.y + (uv1.y - uv0.y) * ty};
+}
+
+/// The triangles of the mesh's last run from `firstIndex` on, cut where their texture's repeats meet.
+void CutRunAtRepeats(UiMesh& mesh, int firstIndex)
+{
+    if (mesh.Runs.empty()) return;
+    const std::vector<int> indices(mesh.Indices.begin() + firstIndex, mesh.Indices.end());
+    mesh.Indices.resize(static_cast<std::size_t>(firstIndex));
+    mesh.Runs.back().IndexCount -= static_cast<int>(indices.size());
+    std::vector<RepeatPiece> pieces;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const UiVertex corners[3] = {mesh.Vertices[static_cast<std::size_t>(indices[t])],
+                                     mesh.Vertices[static_cast<std::size_t>(indices[t + 1])],
+                                     mesh.Vertices[static_cast<std::size_t>(indices[t + 2])]};
+        pieces.clear();
+        CutAtRepeats({corners[0].Uv, corners[1].Uv, corners[2].Uv}, pieces);
+        for (const RepeatPiece& piece : pieces) {
+            int made[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 w = piece.Corners[k];
+                UiVertex v;
+                v.Position = corners[0].Position * w.x + corners[1].Position * w.y + corners[2].Position * w.z;
+                v.Uv = InRepeat(corners[0].Uv * w.x + corners[1].Uv * w.y + corners[2].Uv * w.z, piece.Shift);
+                v.Colour = corners[0].Colour * w.x + corners[1].Colour * w.y + corners[2].Colour * w.z;
+                made[k] = mesh.AddVertex(v);
+            }
+            mesh.AddIndices(made[0], made[1], made[2]);
+        }
+    }
 }
 
 } // namespace
@@ -316,8 +346,11 @@ void RawImage::PopulateMesh(UiMesh& mesh)
     const engine::Rect r = rt->GetRect();
     mesh.UseTexture(texture_.get());
     const Vec2 uv0{uvRect_.X, 1 - uvRect_.Y}, uv1{uvRect_.X + uvRect_.Width, 1 - (uvRect_.Y + uvRect_.Height)};
+    const int firstIndex = static_cast<int>(mesh.Indices.size());
+    const bool repeats = texture_ && texture_->Wrap == TextureWrap::Repeat;
     if (!FactorsOf(lean_, r.Height)) {
         mesh.AddQuad({r.X, r.Y}, {r.X + r.Width, r.Y + r.Height}, uv0, uv1, color_);
+        if (repeats) CutRunAtRepeats(mesh, firstIndex);
         return;
     }
     // A grid fine enough that each cell's straight texture mapping is as good as a perspective one.
@@ -338,6 +371,7 @@ void RawImage::PopulateMesh(UiMesh& mesh)
             mesh.AddIndices(bl, tl, tl + 1);
             mesh.AddIndices(tl + 1, bl + 1, bl);
         }
+    if (repeats) CutRunAtRepeats(mesh, firstIndex);
 }
 
 } // namespace engine

@@ -29,7 +29,7 @@ void FortuneTellerCardQuestionMarksAnimation::Advance(float deltaSec)
     offset_.y += deltaSec * OffsetYSpeed;
     if (offset_.x >= 1) offset_.x = std::fmod(offset_.x, 1.0f);
     if (offset_.y >= 1) offset_.y = std::fmod(offset_.y, 1.0f);
-    // One pattern width of offset is one period of the texture, so the rectangle never leaves it.
+    // The texture repeats: an offset of one period shows the same picture as none.
     const engine::Rect uv = image_->UvRect();
     image_->SetUvRect({offset_.x * period_, offset_.y * period_, uv.Width, uv.Height});
 }

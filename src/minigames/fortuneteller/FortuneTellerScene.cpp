@@ -26,9 +26,12 @@ constexpr engine::Color Shadow{0, 0, 0, 0.35f};
 constexpr engine::Color BuyColour{0.55f, 0.3f, 0.85f, 1};
 constexpr engine::Color AdColour{0.2f, 0.55f, 0.85f, 1};
 constexpr engine::Color ConfirmColour{0.25f, 0.65f, 0.35f, 1};
-/// The question marks tile the card's back this many times across the texture, so that the scrolled rectangle
-/// (half of it) never leaves it.
-constexpr int QuestionMarkTiles = 2;
+/// Question marks across the card's back; the rows follow from the back's shape, so each mark stays round.
+constexpr float QuestionMarksAcross = 2.5f;
+/// The room around each question mark, as a share of the emoji's size on each side.
+constexpr float QuestionMarkMargin = 0.2f;
+/// The card's back content is inset by this much on every side.
+constexpr float BackInset = 24;
 
 /// The owner of the scene's own dialogs.
 class FortuneTellerDialogs final : public engine::Component
@@ -40,25 +43,28 @@ public:
     std::unique_ptr<UI::DialogSystem> system;
 };
 
-/// The emoji repeated in a square of tiles; none without the emoji font.
-std::shared_ptr<engine::Texture> TiledEmoji(const std::string& emoji)
+/// The emoji with room around it, in a texture that repeats; none without the emoji font.
+std::shared_ptr<engine::Texture> RepeatingEmoji(const std::string& emoji)
 {
     const std::optional<engine::Sprite> sprite = UI::EmojiSprites::Get(emoji);
     if (!sprite || !sprite->Image) return nullptr;
     const engine::Texture& tile = *sprite->Image;
     const int w = tile.Width(), h = tile.Height();
     if (w <= 0 || h <= 0 || tile.Pixels().size() < static_cast<std::size_t>(w * h * 4)) return nullptr;
-    const int width = w * QuestionMarkTiles, height = h * QuestionMarkTiles;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t from = static_cast<std::size_t>(((y % h) * w + (x % w)) * 4);
-            const std::size_t to = static_cast<std::size_t>((y * width + x) * 4);
+    const int padX = static_cast<int>(w * QuestionMarkMargin), padY = static_cast<int>(h * QuestionMarkMargin);
+    const int width = w + 2 * padX, height = h + 2 * padY;
+    // Transparent all round, so the filtering at the repeats' seams blends nothing of the mark.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t from = static_cast<std::size_t>((y * w + x) * 4);
+            const std::size_t to = static_cast<std::size_t>(((y + padY) * width + x + padX) * 4);
             for (int k = 0; k < 4; ++k)
                 rgba[to + k] = tile.Pixels()[from + k];
         }
     auto texture = engine::Texture::FromPixels(width, height, std::move(rgba));
     texture->Name = "FortuneTellerQuestionMarks";
+    texture->Wrap = engine::TextureWrap::Repeat;
     return texture;
 }
 
@@ -90,16 +96,19 @@ FortuneTellerCard& MakeCard(engine::SceneObject& host, const FortuneTellerSceneS
     sound.SetAudioSystem(services.Tiles.Audio);
 
     engine::UiBuilder back = visuals.Child("BackContent");
-    back.Stretch({24, 24, 24, 24});
+    back.Stretch({BackInset, BackInset, BackInset, BackInset});
     engine::UiBuilder marks = back.Child("QuestionMarks");
     marks.Stretch();
     auto& raw = marks.Add<engine::RawImage>();
     raw.RaycastTarget = false;
     raw.SetColor({1, 1, 1, 0.8f});
     raw.SetTexture(questionMarks);
-    const float half = 1.0f / QuestionMarkTiles;
-    raw.SetUvRect({0, 0, half, half});
-    auto& animation = marks.Add<FortuneTellerCardQuestionMarksAnimation>(&raw, half, services.Clock);
+    const float across = QuestionMarksAcross;
+    const float down =
+        across * (FortuneTellerScene::CardHeight - 2 * BackInset) / (FortuneTellerScene::CardWidth - 2 * BackInset);
+    raw.SetUvRect({0, 0, across, down});
+    // One texture's width of offset is one mark further: the pattern scrolls on without a jump.
+    auto& animation = marks.Add<FortuneTellerCardQuestionMarksAnimation>(&raw, 1.0f, services.Clock);
 
     engine::UiBuilder front = visuals.Child("FrontContent");
     front.Stretch();
@@ -199,7 +208,7 @@ FortuneTellerMinigame& FortuneTellerScene::Build(engine::Scene& scene, const For
     dialogHost.Stretch();
     auto& dialogs = parts.Root->AddComponent<FortuneTellerDialogs>(dialogHost.Object(), services.Dialogs);
 
-    std::shared_ptr<engine::Texture> questionMarks = TiledEmoji(services.Content.QuestionMarkEmoji);
+    std::shared_ptr<engine::Texture> questionMarks = RepeatingEmoji(services.Content.QuestionMarkEmoji);
     if (!questionMarks) questionMarks = engine::Texture::Solid(4, 4, {1, 1, 1, 0});
     FortuneTellerMinigame::Parts gameParts{
         .BuyDrawButton = buy.Get<engine::Button>(),

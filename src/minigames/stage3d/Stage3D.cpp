@@ -47,7 +47,7 @@ Stage3D::Parts Stage3D::Build(engine::Scene& scene, const MinigameSceneServices&
 
     engine::SceneObject& sun = stage.AddChild("Sun");
     sun.Transform().SetRotation(engine::Quaternion::LookRotation({0.35f, -1, 0.6f}));
-    sun.AddComponent<engine::DirectionalLight>();
+    sun.AddComponent<engine::DirectionalLight>().CullingMask = 1u << Layer;
 
     engine::SceneObject& eye = stage.AddChild("StageCamera");
     eye.Transform().SetLocalPosition(camera.Position);

@@ -80,6 +80,8 @@ void DecorLayerLodVariant::Materialize(const std::shared_ptr<engine::Material>& 
     mesh->Vertices.reserve(vertices);
     mesh->Colors.reserve(vertices);
     mesh->Indices.reserve(indices);
+    // Flat on the map, facing up (-z): lit as the ground is.
+    mesh->Normals.assign(vertices, {0, 0, -1});
     for (const auto& entry : pending_) {
         const auto base = static_cast<uint32_t>(mesh->Vertices.size());
         const engine::Mesh& m = *entry.Mesh;

@@ -36,6 +36,7 @@ void GroundDecorSystem::Awake()
 {
     material_ = std::make_shared<engine::Material>();
     material_->Name = "GroundDecor";
+    material_->Lit = true; // in the region's lighting profile, as the ground under it
     if (services_.Bus) {
         onRebuild_ = services_.Bus->Subscribe<Core::RegionDecorRebuildRequired>(
             [this](const Core::RegionDecorRebuildRequired& signal) {

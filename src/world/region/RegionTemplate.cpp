@@ -26,6 +26,8 @@ std::shared_ptr<engine::Mesh> GroundPlane()
     for (int y = 0; y <= cells; ++y)
         for (int x = 0; x <= cells; ++x)
             mesh->Vertices.push_back({-half + x * step, -half + y * step, 0});
+    // Facing up (-z), so the region's lighting profile shades it.
+    mesh->Normals.assign(mesh->Vertices.size(), {0, 0, -1});
     mesh->Indices.reserve(cells * cells * 6);
     for (int y = 0; y < cells; ++y)
         for (int x = 0; x < cells; ++x) {
@@ -43,6 +45,7 @@ std::shared_ptr<engine::Material> RegionTemplate::GroundMaterial()
     auto material = std::make_shared<engine::Material>();
     material->Name = "RegionGround";
     material->MainColor = {0.56f, 0.62f, 0.45f, 1};
+    material->Lit = true;
     return material;
 }
 

@@ -35,22 +35,25 @@ RoadNetwork& RoadNetworkTemplate::Instantiate(engine::SceneObject& parent, RoadN
 
 std::shared_ptr<engine::Material> RoadNetworkTemplate::RoadMaterial()
 {
-    // One column across the road: v runs 0 to 1 from one edge to the other.
-    constexpr int height = 32;
+    // One stretch of road: u runs along it (a dash of the centre line, then its gap), v from one edge to the
+    // other (the edge lines, the asphalt, the centre line).
     std::vector<std::uint8_t> rgba;
-    rgba.reserve(height * 4);
-    for (int y = 0; y < height; ++y) {
-        const bool edge = y < 3 || y >= height - 3;
-        const std::uint8_t c = edge ? 235 : 78;
-        rgba.insert(rgba.end(), {c, c, std::uint8_t(edge ? 235 : 84), 255});
-    }
+    rgba.reserve(DashTexels * AcrossTexels * 4);
+    for (int y = 0; y < AcrossTexels; ++y)
+        for (int x = 0; x < DashTexels; ++x) {
+            const bool edge = y < 3 || y >= AcrossTexels - 3;
+            const bool centre = y >= AcrossTexels / 2 - 1 && y <= AcrossTexels / 2 && x < DashTexels / 2;
+            const std::uint8_t c = edge || centre ? 235 : 78;
+            rgba.insert(rgba.end(), {c, c, std::uint8_t(edge || centre ? 235 : 84), 255});
+        }
     auto material = std::make_shared<engine::Material>();
     material->Name = "Road";
-    material->MainTexture = engine::Texture::FromPixels(1, height, std::move(rgba));
-    // The texture is the same all along u, so u needs no repeat in the texture lookup; v keeps clear of the
-    // texture's outermost rows, which filtering would blend with the clamp.
-    material->TextureScale = {0, 0.9f};
-    material->TextureOffset = {0.5f, 0.05f};
+    material->MainTexture = engine::Texture::FromPixels(DashTexels, AcrossTexels, std::move(rgba));
+    material->MainTexture->Wrap = engine::TextureWrap::Repeat;
+    // The mesh's u grows by half a unit a unit of road. v keeps clear of the texture's outermost rows, which
+    // filtering would blend with the next repeat.
+    material->TextureScale = {2.0f / DashRepeatLength, 0.9f};
+    material->TextureOffset = {0, 0.05f};
     return material;
 }
 

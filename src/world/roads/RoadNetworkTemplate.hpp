@@ -17,7 +17,13 @@ public:
     /// Builds the network's objects under `parent`; the caller then calls `Initialize`.
     static RoadNetwork& Instantiate(engine::SceneObject& parent, RoadNetworkServices services);
 
-    /// Asphalt across v with white edge lines near v = 0 and v = 1.
+    /// Road units along which the centre line's dash and gap repeat: four road widths.
+    static constexpr float DashRepeatLength = 20;
+    /// The road texture's texels along one repeat and across the road.
+    static constexpr int DashTexels = 16, AcrossTexels = 32;
+
+    /// Asphalt across v with white edge lines near v = 0 and v = 1 and a dashed centre line, repeating along
+    /// the road every `DashRepeatLength`.
     static std::shared_ptr<engine::Material> RoadMaterial();
     /// Plain ground colour; the shading comes from the mesh's channel 1 (see `ShadeShoulders`).
     static std::shared_ptr<engine::Material> ShoulderMaterial();

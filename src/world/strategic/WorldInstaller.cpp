@@ -7,6 +7,7 @@
 #include "core/contracts/Tutorial.hpp"
 #include "core/diagnostics/CrashReportProfiler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
+#include "core/resources/LightingProfiles.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/shared/IdentifiableSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
@@ -37,6 +38,7 @@
 #include "world/atlas/Atlas.hpp"
 #include "world/borders/BorderBand.hpp"
 #include "world/strategic/CloudSpawner.hpp"
+#include "world/strategic/LightingProfileAssigner.hpp"
 #include "world/strategic/RegionComponentData.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
@@ -415,6 +417,7 @@ WorldSceneObjects BuildWorldScene(engine::Scene& scene, engine::Container& c, co
     c.Get<WorldSlot>().Value = &world;
     c.Get<WorldSlot>().OnFilled.Invoke(world);
     c.Get<WorldPersistence>().Attach(&world);
+    LightingProfileAssigner::Build(root, Core::LightingProfiles::Load(assets), world, atlas, *bus);
     world.RegionAnchor = &root.AddChild("RegionAnchor").Transform();
     world.VehicleParent = &root.AddChild("VehicleParent").Transform();
 

@@ -9,7 +9,9 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/effects/SoftShadow.hpp"
 
 namespace {
 
@@ -107,6 +109,32 @@ TEST_F(Assigners, ParticleStartColourAndTheSharedMaterialOfEveryRenderer)
     shared.Set({0.5f, 0.5f, 0, 1});
     EXPECT_EQ(particles.StartColor, (engine::Color{0.5f, 0.5f, 0, 1}));
     EXPECT_EQ(b.GetComponent<engine::MeshRenderer>()->EffectiveColor(), (engine::Color{0.5f, 0.5f, 0, 1}));
+}
+
+TEST_F(Assigners, TheOutlineOfARoundedImageAndTheColourOfASoftShadowFollowEverySet)
+{
+    auto& button = Graphic<engine::RoundedImage>("Button");
+    button.SetColor({0.2f, 0.2f, 0.2f, 1});
+    auto& shadow = button.Object().AddComponent<engine::SoftShadow>();
+    button.Object().AddComponent<RoundedImageOutlineColorAssigner>().SetReference(&shared);
+    ColorReference dim{{0, 0, 0, 0.5f}};
+    button.Object().AddComponent<SoftShadowColorAssigner>().SetReference(&dim);
+    // Nothing to colour: skipped, not a crash.
+    scene.CreateObject("Bare").AddComponent<RoundedImageOutlineColorAssigner>().SetReference(&shared);
+    scene.CreateObject("Bare").AddComponent<SoftShadowColorAssigner>().SetReference(&dim);
+    scenes.Update();
+    EXPECT_EQ(button.OutlineColor(), shared.Color());
+    EXPECT_EQ(shadow.EffectColor(), dim.Color());
+    EXPECT_EQ(button.GetColor(), (engine::Color{0.2f, 0.2f, 0.2f, 1})) << "the face keeps its own colour";
+
+    shared.color.g = 1; // no edit
+    dim.color.a = 1;
+    EXPECT_FLOAT_EQ(button.OutlineColor().g, 0.2f);
+    EXPECT_FLOAT_EQ(shadow.EffectColor().a, 0.5f);
+    shared.Set({1, 0, 0, 1});
+    dim.Set({0, 0, 0.3f, 0.6f});
+    EXPECT_EQ(button.OutlineColor(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(shadow.EffectColor(), (engine::Color{0, 0, 0.3f, 0.6f}));
 }
 
 } // namespace

@@ -326,6 +326,85 @@ TEST_F(RenderFixture, LitBoxesAreShadedByTheLightAndShowOnlyTheirFrontFaces)
     EXPECT_EQ(renderer.Stats().Triangles, 12u);
 }
 
+// SDL draws no coordinate outside the texture, on any renderer: a repeating texture is repeated by the cut.
+TEST_F(RenderFixture, ARepeatingTextureShowsAgainAlongTheMeshWhereAClampedOneStretchesItsEdge)
+{
+    // Red on the left half, blue on the right (SDL's software renderer samples a texture of one or two texels
+    // coarsely where a triangle shows only part of it).
+    std::vector<std::uint8_t> px(8 * 8 * 4);
+    for (int i = 0; i < 64; ++i) {
+        px[static_cast<std::size_t>(i) * 4] = i % 8 < 4 ? 255 : 0;
+        px[static_cast<std::size_t>(i) * 4 + 2] = i % 8 < 4 ? 0 : 255;
+        px[static_cast<std::size_t>(i) * 4 + 3] = 255;
+    }
+    auto stripes = Texture::FromPixels(8, 8, std::move(px));
+    stripes->Smooth = false;
+    MeshRenderer& r = AddQuad("stripes", Color::White(), -6, -2, 6, 2);
+    r.SharedMaterial->MainTexture = stripes;
+    r.SharedMaterial->TextureScale = {3, 1}; // three repeats across the quad's twelve units
+    struct Case
+    {
+        TextureWrap wrap;
+        Rgb expected[6]; // at x -5, -3, ... 5: each half of each repeat
+    };
+    const Case cases[] = {
+        {TextureWrap::Repeat, {{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 0, 255}}},
+    };
+    for (const Case& c : cases) {
+        stripes->Wrap = c.wrap;
+        r.MarkDirty();
+        const auto rgb = Frame();
+        for (int i = 0; i < 6; ++i) {
+            const Rgb at = At(rgb, -5.0f + 2 * i, 0);
+            EXPECT_EQ(at.r, c.expected[i].r) << "at x " << -5 + 2 * i;
+            EXPECT_EQ(at.b, c.expected[i].b) << "at x " << -5 + 2 * i;
+        }
+    }
+    // A clamped texture with coordinates past its edge is refused by SDL: nothing of it is drawn.
+    stripes->Wrap = TextureWrap::Clamp;
+    r.MarkDirty();
+    const auto clamped = Frame();
+    EXPECT_EQ(At(clamped, 5, 0).b, 0);
+}
+
+// Two lights at once, as a minigame's stage over the map: each lit mesh takes the light of its own layer.
+TEST_F(RenderFixture, ALitMeshTakesTheFirstLightWhoseMaskHoldsItsLayer)
+{
+    const auto litQuad = [&](const char* name, float x0, int layer) -> MeshRenderer& {
+        MeshRenderer& r = AddQuad(name, Color::White(), x0, -2, x0 + 4, 2);
+        auto& mesh = *r.GetComponent<MeshFilter>()->Mesh;
+        mesh.Normals.assign(4, {0, 0, -1});
+        r.SharedMaterial->Lit = true;
+        r.Object().SetLayer(layer);
+        return r;
+    };
+    litQuad("map", -8, 0);
+    litQuad("stage", 2, 26);
+    camera->CullingMask = ~0u;
+    const auto addLight = [&](const char* name, Color ambient, std::uint32_t mask) -> DirectionalLight& {
+        SceneObject& o = scenes.CreateObject(name);
+        o.Transform().SetRotation(Quaternion::LookRotation({0, 0, -1})); // away from the faces: ambient only
+        auto& l = o.AddComponent<DirectionalLight>();
+        l.Ambient = ambient;
+        l.CullingMask = mask;
+        return l;
+    };
+    DirectionalLight& mapLight = addLight("mapLight", {1, 0, 0, 1}, (1u << 22) - 1);
+    addLight("stageSun", {0, 0, 1, 1}, 1u << 26);
+    auto rgb = Frame();
+    EXPECT_EQ(At(rgb, -6, 0).r, 255);
+    EXPECT_EQ(At(rgb, -6, 0).b, 0) << "the map's light, not the stage's";
+    EXPECT_EQ(At(rgb, 4, 0).b, 255);
+    EXPECT_EQ(At(rgb, 4, 0).r, 0) << "the stage's sun, though the map's light came first";
+
+    // A light switched off gives way; with none left for a layer its geometry takes the default light.
+    mapLight.Object().SetActive(false);
+    rgb = Frame();
+    const Color fallback = Lighting{}.Shade({0, 0, -1});
+    EXPECT_NEAR(At(rgb, -6, 0).g, fallback.g * 255, 2);
+    EXPECT_EQ(At(rgb, 4, 0).b, 255);
+}
+
 TEST(Mesh, BoxHasTwentyFourVerticesWithOutwardNormals)
 {
     const Mesh box = Mesh::Box({2, 4, 6});

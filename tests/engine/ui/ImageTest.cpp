@@ -12,6 +12,7 @@
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RoundedImage.hpp"
 #include "engine/ui/effects/MeshEffects.hpp"
+#include "engine/ui/effects/SoftShadow.hpp"
 
 using namespace engine;
 using engine::test::UiFixture;
@@ -230,6 +231,40 @@ TEST_F(ImageTest, RawImageShowsATextureThroughItsUvRect)
     EXPECT_GT(rgb[mid + 1], 200);
 }
 
+// A UV rect reaching over several repeats of a repeating texture shows the texture again in each.
+TEST_F(ImageTest, ARawImageOfARepeatingTextureShowsItAgainInEachRepeatOfItsUvRect)
+{
+    Screen::SetSize(200, 100);
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    std::vector<std::uint8_t> px(8 * 8 * 4); // red on the left half, green on the right
+    for (int i = 0; i < 64; ++i) {
+        px[static_cast<std::size_t>(i) * 4] = i % 8 < 4 ? 255 : 0;
+        px[static_cast<std::size_t>(i) * 4 + 1] = i % 8 < 4 ? 0 : 255;
+        px[static_cast<std::size_t>(i) * 4 + 3] = 255;
+    }
+    auto texture = Texture::FromPixels(8, 8, std::move(px));
+    texture->Smooth = false;
+    texture->Wrap = TextureWrap::Repeat;
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& rt = Rect(*canvasObject, "Raw", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& raw = rt.Object().AddComponent<RawImage>();
+    raw.SetTexture(texture);
+    raw.SetUvRect({0.5f, 0, 4, 1}); // four repeats across, scrolled by half a texture
+    ui.Update();
+    device->Clear(Color::Black());
+    ui.Render(*device);
+    const auto rgb = device->ReadPixelsRgb();
+    // 50 pixels a repeat, each starting with its green half: green, then red, cut in the middle of each.
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        const std::size_t green = (50 * 200 + static_cast<std::size_t>(repeat * 50 + 12)) * 3;
+        const std::size_t red = (50 * 200 + static_cast<std::size_t>(repeat * 50 + 37)) * 3;
+        EXPECT_GT(rgb[red], 200) << "repeat " << repeat;
+        EXPECT_LT(rgb[red + 1], 40) << "repeat " << repeat;
+        EXPECT_GT(rgb[green + 1], 200) << "repeat " << repeat;
+        EXPECT_LT(rgb[green], 40) << "repeat " << repeat;
+    }
+}
+
 // The software picture cache draws a scaled sprite as the plain path does; a horizontal flip mirrors the quad's
 // corners, which the cache cannot picture: the plain path draws it mirrored instead of nothing.
 TEST_F(ImageTest, ScaledSpritesDrawTheSameThroughTheSoftwarePictureCacheAlsoFlipped)
@@ -436,6 +471,52 @@ TEST_F(ImageTest, RoundedCornersCutTheirQuarterCirclesAndStayInsideTheRectangle)
             EXPECT_LE(v.Position.y, r.Y + r.Height + 1e-3f);
         }
     }
+}
+
+// A round button as the map shows it: its face, a ring of its outline colour just inside its edge, and a soft
+// shadow under it that is darkest below its middle and fades to nothing past its edge.
+TEST_F(ImageTest, ARoundedImageDrawsItsOutlineAndASoftShadowFadesOutUnderIt)
+{
+    Screen::SetSize(200, 100);
+    auto device = RenderDevice::CreateOffscreen(200, 100);
+    canvasObject->GetComponent<CanvasScaler>()->ScaleMode = UiScaleMode::ConstantPixelSize;
+    RectTransform& rt = Rect(*canvasObject, "Button", {0, 0}, {0, 0}, {0, 0}, {60, 20}, {60, 60});
+    auto& face = rt.Object().AddComponent<RoundedImage>();
+    face.SetColor({0, 0, 1, 1});
+    face.SetCornerRadii({30, 30, 30, 30});
+    face.SetOutlineWidth(4);
+    face.SetOutlineColor({1, 0, 0, 1});
+    auto& shadow = rt.Object().AddComponent<SoftShadow>();
+    shadow.SetEffectColor({0, 0, 0, 1});
+    shadow.SetEffectDistance({40, 0}); // off to the right, so it shows beside the face
+    shadow.SetSoftness(10);
+    const auto frame = [&] {
+        ui.Update();
+        device->Clear(Color::White());
+        ui.Render(*device);
+        return device->ReadPixelsRgb();
+    };
+    auto rgb = frame();
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(100 - 1 - y) * 200 + static_cast<std::size_t>(x)) * 3;
+        return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    using Rgb = std::array<int, 3>;
+    EXPECT_EQ(at(90, 50), (Rgb{0, 0, 255})) << "the face";
+    EXPECT_EQ(at(62, 50), (Rgb{255, 0, 0})) << "the outline, just inside the left edge";
+    EXPECT_EQ(at(90, 22), (Rgb{255, 0, 0})) << "the outline, just inside the bottom";
+    EXPECT_EQ(at(63, 23), (Rgb{255, 255, 255})) << "the rounded corner cuts the square's corner";
+    EXPECT_LT(at(150, 50)[0], 20) << "the shadow's middle, right of the face, is dark";
+    const int edge = at(160, 50)[0], outside = at(168, 50)[0];
+    EXPECT_GT(edge, 60) << "half way through the fade";
+    EXPECT_LT(edge, 200) << "half way through the fade";
+    EXPECT_EQ(outside, 255) << "past the fade";
+
+    // Destroyed (as "destroyts" does): the graphic is drawn again without it.
+    shadow.DestroyImmediate();
+    rgb = frame();
+    EXPECT_EQ(at(150, 50), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(90, 50), (Rgb{0, 0, 255}));
 }
 
 // The world is not drawn under a flat opaque bar across the whole screen: only a bar that paints every pixel

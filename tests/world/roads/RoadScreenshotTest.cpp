@@ -55,6 +55,28 @@ TEST_F(RoadScreenshot, BavariaShowsRoadSurfaceOverShoulders)
     EXPECT_GT(edge, W * H / 1000) << "edge lines";
     EXPECT_GT(shoulder, W * H / 50) << "shoulders";
 
+    // The centre line: white well inside the road, away from the edge lines along the shoulders, in dashes that
+    // repeat along it (as many gaps as dashes: the texture repeats, not stretches).
+    const auto white = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 3;
+        return rgb[i] > 220 && rgb[i + 1] > 220 && rgb[i + 2] > 220;
+    };
+    const auto road = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 3;
+        const int r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+        return (r > 220 && g > 220 && b > 220) || (std::abs(r - g) < 12 && b >= r && r > 50 && r < 130);
+    };
+    int centreLine = 0;
+    for (int y = 8; y < H - 8; ++y)
+        for (int x = 8; x < W - 8; ++x) {
+            if (!white(x, y)) continue;
+            bool inside = true;
+            for (int d = -8; d <= 8 && inside; d += 2)
+                inside = road(x + d, y) && road(x, y + d);
+            centreLine += inside;
+        }
+    EXPECT_GT(centreLine, W * H / 2000) << "a centre line inside the roads";
+
     // The whole region as worldgen draws it.
     const auto whole = RoadMeshPicture::Render(roads, 256, 256)->ReadPixelsRgb();
     int lit = 0;
