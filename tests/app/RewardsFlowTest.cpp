@@ -209,6 +209,20 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
         RunUntil(
             game, [&] { return !game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 5);
     }
+    // The strip takes a row for each new status over the next frames, and each row may open it again: the player
+    // folds it once every boost shows.
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] {
+            std::size_t rows = 0;
+            for (auto* strip : game.Scenes().FindObjectsOfType<Hud::TimedStatusDisplayUI>())
+                rows += strip->SpawnedStatusUIs().size();
+            return rows >= 7;
+        },
+        20))
+        << "the strip shows the boosts";
+    for (int i = 0; i < 30; ++i)
+        game.RunFrame();
     // The strip grows with each status that comes; a tap that landed while it moved did nothing, and a player taps
     // the arrow again.
     auto* expander = game.Scenes().FindObjectOfType<Hud::StatusDisplayExpander>();
