@@ -8,8 +8,10 @@
 // trip. It plays in a window drawn with OpenGL every frame, as ./play draws (llvmpipe without a GPU; SDL's
 // software renderer where there is no OpenGL). Each milestone is pictured and passes the milestones' checks: no
 // text cut short, and the texts of the window that popped in as sharp as the glyphs made for their size.
-// The day is played in English, the system's language on the first start; every other language is switched
-// through by the languages' program test, whose first lesson and settings must read in each.
+// The day is played in each language the game speaks, as the system's language on the first start. A whole day
+// drawn by llvmpipe takes minutes, so the suite plays it in English and the other languages have a test preset of
+// their own ("languages"); every language is also switched through by the languages' program test, whose first
+// lesson and settings must read in each.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,5 @@ TEST_P(FirstDayProgram, ANewPlayersFirstDayInTheWindowAndASecondStartAnHourLater
     service.reset();
 }
 
-// A whole day drawn by llvmpipe takes minutes: one language keeps the suite's time in bounds.
-INSTANTIATE_TEST_SUITE_P(, FirstDayProgram, ::testing::Values(std::string("en")),
+INSTANTIATE_TEST_SUITE_P(, FirstDayProgram, ::testing::ValuesIn(apptest::SpokenLanguages()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

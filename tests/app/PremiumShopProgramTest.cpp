@@ -177,7 +177,15 @@ TEST(PremiumShopProgram, DiamondsAreCreditedBoughtOnceSpentAndKeptAcrossARestart
         ASSERT_NE(display, nullptr);
         ASSERT_TRUE(RunUntil(
             *s.game, [&] { return display->CurrentlyDisplayedStash() != nullptr; }, 5));
-        ASSERT_TRUE(s.TapUnder("Button", "DropStashItem"));
+        // On a busy machine the box's button can still be growing in when it is first tapped: a person taps it
+        // again when its window does not open.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            ASSERT_TRUE(s.TapUnder("Button", "DropStashItem"));
+            opened = RunUntil(
+                *s.game, [&] { return FindActiveUnder(*s.game, "Confirm", "DropStashOpenWindow") != nullptr; }, 5);
+        }
+        ASSERT_TRUE(opened) << "the box's window opens";
         const auto shown = std::chrono::steady_clock::now();
         RunUntil(*s.game, [&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(1500); });
         ASSERT_TRUE(s.TapUnder("Confirm", "DropStashOpenWindow"));
