@@ -1,5 +1,6 @@
 // 200,000 triangles of static map geometry under a moving camera: our render path against one raw
-// SDL_RenderGeometry call of the same triangles projected once. Software renderer and OpenGL (llvmpipe).
+// SDL_RenderGeometry call of the same triangles projected once. Software renderer and OpenGL (llvmpipe); on the
+// software renderer also drawn at a render scale into a smaller picture scaled up to the screen.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -68,7 +69,7 @@ struct MapScene
     }
 };
 
-void RunOurs(benchmark::State& state, bool opengl)
+void RunOurs(benchmark::State& state, bool opengl, float renderScale = 1)
 {
     SDL_Window* window = nullptr;
     auto device = OpenDevice(opengl, &window);
@@ -77,6 +78,7 @@ void RunOurs(benchmark::State& state, bool opengl)
         return;
     }
     MapScene scene;
+    scene.renderer.SetRenderScale(renderScale);
     float t = 0;
     std::size_t triangles = 0;
     for (auto _ : state) {
@@ -133,6 +135,10 @@ static void BM_Software_Ours(benchmark::State& s)
 {
     RunOurs(s, false);
 }
+static void BM_Software_OursAtRenderScale(benchmark::State& s)
+{
+    RunOurs(s, false, static_cast<float>(s.range(0)) / 100);
+}
 static void BM_Software_RawPeer(benchmark::State& s)
 {
     RunRaw(s, false);
@@ -147,6 +153,8 @@ static void BM_OpenGL_RawPeer(benchmark::State& s)
 }
 BENCHMARK(BM_Software_Ours)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Software_RawPeer)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The share of the screen's width and height, in per cent.
+BENCHMARK(BM_Software_OursAtRenderScale)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGL_Ours)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGL_RawPeer)->Unit(benchmark::kMillisecond)->MinTime(2);
 

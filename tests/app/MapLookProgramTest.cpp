@@ -1,7 +1,7 @@
 // What the map looks like in the real program, on SDL's software renderer and in a window drawn with OpenGL:
-// Denmark's ground in its lighting profile, the dashed centre line that repeats along its roads, the map's round
-// buttons with their outline and soft shadow, and a fortune teller's face-down cards, whose question marks repeat
-// across their backs.
+// Denmark's ground in its lighting profile, the dashed centre line that repeats along its roads, the world drawn
+// at the video settings' render scale on the software renderer only, the map's round buttons with their outline
+// and soft shadow, and a fortune teller's face-down cards, whose question marks repeat across their backs.
 
 #include <algorithm>
 #include <array>
@@ -19,11 +19,13 @@
 #include "WindowPlayer.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/resources/LightingProfiles.hpp"
+#include "core/settings/GraphicsSettings.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Png.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -120,7 +122,8 @@ int WholeMarks(const Picture& p, engine::Rect r)
 }
 
 /// The session's whole look, checked in whatever renderer its window has.
-void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictures, const std::string& tag)
+void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictures, const std::string& tag,
+                      bool software)
 {
     apptest::WindowPlayer player(game);
     const Core::LightingProfiles profiles =
@@ -159,6 +162,12 @@ void CheckTheMapsLook(App::GameSession& game, const std::filesystem::path& pictu
             centreLine += inside;
         }
     EXPECT_GT(centreLine, 20) << "a dashed centre line inside the roads";
+
+    // The video settings' render scale draws the world smaller where that pays, on the software renderer only.
+    const auto& renderer = game.Project().Get<engine::RenderSystem>();
+    EXPECT_FLOAT_EQ(renderer.RenderScale(), game.Project().Get<Core::GraphicsSettings>().RenderScale);
+    EXPECT_LT(renderer.RenderScale(), 1) << "the video settings chose one";
+    EXPECT_EQ(renderer.Stats().ScaledCameras, software ? 1 : 0);
 
     // The zoom-in button: round (its square's corner shows the map), a light ring just inside its edge over its
     // dark face, and a soft shadow below it on the map.
@@ -228,7 +237,7 @@ TEST(MapLookProgram, LightingRoadsButtonsAndCardBacksOnTheSoftwareRenderer)
     apptest::AcceptTermsAtHighQuality(data.Path());
     App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
     ASSERT_NE(apptest::EnterRegion(game, Denmark), nullptr);
-    CheckTheMapsLook(game, pictures.Path(), "software");
+    CheckTheMapsLook(game, pictures.Path(), "software", true);
     game.Quit();
 }
 
@@ -246,6 +255,6 @@ TEST(MapLookProgram, LightingRoadsButtonsAndCardBacksInAnOpenGlWindow)
         game.Quit();
         GTEST_SKIP() << "no OpenGL renderer here";
     }
-    CheckTheMapsLook(game, pictures.Path(), "opengl");
+    CheckTheMapsLook(game, pictures.Path(), "opengl", false);
     game.Quit();
 }

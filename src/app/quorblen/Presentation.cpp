@@ -130,6 +130,7 @@ void Presentation::Draw(engine::RenderDevice& device)
 
 void Presentation::DrawWorldAndUi(engine::RenderDevice& device)
 {
+    renderer_.SetRenderScale(renderScale_ ? renderScale_() : 1.0f);
     // The world is drawn first, so an opaque bar of the UI across the screen hides what it would draw there.
     renderer_.Render(device, uiSystem_.OpaqueEdgeRows(device.Width(), device.Height()));
     uiSystem_.Render(device);

@@ -3,6 +3,7 @@
 /// the UI and its events, the developer console overlay, fonts, tweens and sound, stepped once a frame.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioEngine.hpp"
@@ -58,6 +59,9 @@ public:
     bool HasWindow() const { return window_ != nullptr; }
     /// Where the window reports the application's pause (minimised) and focus.
     void SetApplicationEvents(App::ApplicationEvents* events) { appEvents_ = events; }
+    /// The render scale the video settings chose, read at every frame; the render system applies it where it
+    /// pays (SDL's software renderer).
+    void SetRenderScale(std::function<float()> scale) { renderScale_ = std::move(scale); }
     engine::FontLibrary& Fonts() { return ui_.Fonts(); }
     bool HasConsole() const { return consoleOverlay_ != nullptr; }
     /// Only where HasConsole().
@@ -81,6 +85,7 @@ private:
     bool drawEveryFrame_ = true;
     std::unique_ptr<engine::AudioEngine> audio_;
     engine::RenderSystem renderer_;
+    std::function<float()> renderScale_;
     engine::UiSystem uiSystem_;
     engine::EventSystem events_{input_};
     std::unique_ptr<engine::ConsoleOverlay> consoleOverlay_;

@@ -296,6 +296,8 @@ public:
         runtime_->SetCrashPersistence(&project_.Get<Core::ICrashPersistence>());
         runtime_->SetTelemetry(&project_.Get<Core::ITelemetryQueue>());
         runtime_->InstallSettings();
+        presentation_.SetRenderScale(
+            [&graphics = project_.Get<Core::GraphicsSettings>()] { return graphics.RenderScale; });
         project_.Initialize();
         runtime_->BuildBootstrapScene();
         if (options_.EngineDemo) {

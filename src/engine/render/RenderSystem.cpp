@@ -14,6 +14,7 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/tasks/ThreadPool.hpp"
 
@@ -111,8 +112,48 @@ void RenderSystem::Render(RenderDevice& device, CoveredRows covered)
         return a->Depth < b->Depth;
     });
     stats_ = {};
-    for (Camera* c : cameras_)
-        RenderCamera(device, *c, covered);
+    for (Camera* c : cameras_) {
+        // Only a camera that paints the whole screen itself: one drawn over another needs what lies under it.
+        const bool scaled = renderScale_ < 1 && device.IsSoftware() && !c->TargetTexture && c->ViewportRect == Rect{} &&
+                            c->ClearFlags == CameraClearFlags::SolidColor;
+        if (scaled)
+            RenderScaled(device, *c, covered);
+        else
+            RenderCamera(device, *c, covered);
+    }
+}
+
+void RenderSystem::SetRenderScale(float scale)
+{
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.1f, 1.0f) : 1.0f;
+    if (renderScale_ >= 1) scaled_.reset();
+}
+
+void RenderSystem::RenderScaled(RenderDevice& device, Camera& camera, CoveredRows covered)
+{
+    const int w = std::max(1, static_cast<int>(std::lround(device.Width() * renderScale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(device.Height() * renderScale_)));
+    if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h) scaled_ = std::make_shared<RenderTexture>(w, h);
+    SDL_Renderer* sdl = device.Sdl();
+    SDL_Texture* picture = scaled_->DeviceTexture(sdl);
+    if (!picture) {
+        RenderCamera(device, camera); // no picture of that size here: at full size, as without a scale
+        return;
+    }
+    // The rows the UI covers are left out of the smaller picture as they are of the screen (which also has SDL
+    // clip what reaches past them, as it does on the screen).
+    const CoveredRows rows{static_cast<int>(covered.Top * renderScale_),
+                           static_cast<int>(covered.Bottom * renderScale_)};
+    camera.TargetTexture = scaled_;
+    scaling_ = true;
+    RenderCamera(device, camera, rows);
+    scaling_ = false;
+    camera.TargetTexture = nullptr;
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+    ++stats_.DrawCalls;
+    ++stats_.ScaledCameras;
 }
 
 void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera, CoveredRows covered)
@@ -134,7 +175,7 @@ void RenderSystem::RenderCamera(RenderDevice& device, Camera& camera, CoveredRow
     // Triangles reaching past a part-screen camera's rectangle must not paint the rest of the target, nor the
     // screen's rows an opaque bar covers: the driver fills no pixel there.
     SDL_Rect drawn = viewport;
-    if (!target) {
+    if (!target || scaling_) {
         const int top = std::max(drawn.y, covered.Top);
         const int bottom = std::min(drawn.y + drawn.h, static_cast<int>(targetHeight) - covered.Bottom);
         drawn.h = bottom - top;

@@ -19,6 +19,7 @@ namespace engine {
 class Camera;
 class Renderer;
 class RenderDevice;
+class RenderTexture;
 class Texture;
 class ThreadPool;
 struct WorldGeometry;
@@ -31,6 +32,7 @@ struct RenderStats
     int Culled = 0;
     int Reprojected = 0;       // renderers whose cached projection could not be reused
     int ProjectingThreads = 0; // the threads the last camera's projection was shared over (the main one first)
+    int ScaledCameras = 0;     // cameras drawn into a smaller picture and scaled up to the screen
 };
 
 class RenderSystem
@@ -53,6 +55,13 @@ public:
     /// result replaces an earlier one.
     void RequestBlur(BlurRequest request);
     std::size_t PendingBlurs() const { return blurs_.size(); }
+    /// The share of the screen's width and height at which a world camera that paints the whole screen draws,
+    /// scaled up to it after. Applied on SDL's software renderer only, where the filled pixels are the cost
+    /// (bench_render: 73.8 ms a frame at full size, 62.3 ms at 0.75 with the scaling); on OpenGL (llvmpipe) the
+    /// strategic map's frame took longer so (10.3 ms against 7.7), as the driver finishes the picture before it
+    /// scales it. 1 draws at full size.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
 
 private:
     struct Item
@@ -76,6 +85,8 @@ private:
     void ProjectAll(const View& view);
     static void Project(Item& item, const View& view, Scratch& scratch);
     void Flush(SDL_Renderer* sdl);
+    /// Draws a camera that paints the whole screen into the scaled picture, then that onto the screen.
+    void RenderScaled(RenderDevice& device, Camera& camera, CoveredRows covered);
     void Submit(SDL_Renderer* sdl, Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
 
     std::vector<Item> items_;
@@ -90,6 +101,9 @@ private:
     std::vector<Scratch> scratch_;           // the main thread's first, then one per helper
     std::vector<std::exception_ptr> errors_; // what each projecting thread threw, in the last frame
     std::vector<BlurRequest> blurs_;
+    float renderScale_ = 1;
+    bool scaling_ = false; // the camera draws into the scaled picture
+    std::shared_ptr<RenderTexture> scaled_;
 };
 
 } // namespace engine

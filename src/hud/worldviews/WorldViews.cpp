@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/MapView.hpp"
@@ -27,6 +28,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/layout/LayoutElement.hpp"
+#include "engine/ui/layout/LayoutGroup.hpp"
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingProps.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
@@ -482,6 +485,54 @@ std::optional<World::LodState> WorldViews::CityPlateHiddenAtAndBelow(World::City
     }
 }
 
+std::vector<World::MapViewLODFontSize::LodFontElementSettings> WorldViews::CityPlateFontSizes(World::CityRank rank)
+{
+    // The plate shrinks to 0.65 and 0.45: these keep the names some 20 pixels high on the screen.
+    switch (rank) {
+    case World::CityRank::Main:
+        return {{World::LodState::Medium, 36}, {World::LodState::Low, 46}};
+    case World::CityRank::Big:
+        return {{World::LodState::Medium, 32}};
+    default:
+        return {};
+    }
+}
+
+void WorldViews::FollowLevelOfDetail(engine::SceneObject& body, const PlateDetail& detail,
+                                     const std::vector<World::MapViewLODFontSize::LodFontElementSettings>& fontSizes)
+{
+    engine::SceneObject* name = body.FindChild("Name");
+    auto* label = name ? name->GetComponent<engine::Text>() : nullptr;
+    auto* box = body.GetComponent<engine::RectTransform>();
+    auto* root = body.Parent() ? body.Parent()->GetComponent<engine::RectTransform>() : nullptr;
+    if (fontSizes.empty() || !detail.Tweens || !label || !box || !root || !body.GetComponent<World::MapViewLOD>())
+        return;
+    // The box was stretched over the plate's root, sized by MakePlate for the name at its own size; from here
+    // its preferred size sizes it, from the bottom middle it floats over.
+    const engine::Vec2 size = root->SizeDelta();
+    const float padding = size.x - std::max(0.0f, label->PreferredWidth());
+    const float fontSize = label->FontSize();
+    box->SetAnchors({0.5f, 0}, {0.5f, 0});
+    box->SetPivot({0.5f, 0});
+    box->SetAnchoredPosition({0, 0});
+    box->SetSizeDelta(size);
+    auto& element = body.AddComponent<engine::LayoutElement>();
+    element.SetPreferredWidth(size.x);
+    element.SetPreferredHeight(size.y);
+    auto& fitter = body.AddComponent<engine::ContentSizeFitter>();
+    fitter.SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+    fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto& layout = body.AddComponent<World::MapViewLODLayoutElement>(*detail.Tweens);
+    auto& font = name->AddComponent<World::MapViewLODFontSize>(*detail.Tweens);
+    for (const auto& wanted : fontSizes) {
+        // The name's width grows with its font; the margins around it stay.
+        const float grown = fontSize > 0 ? wanted.FontSize / fontSize : 1;
+        layout.elementSettings.push_back(
+            {wanted.State, std::ceil(padding + (size.x - padding) * grown), wanted.FontSize + (size.y - fontSize)});
+        font.elementSettings.push_back(wanted);
+    }
+}
+
 float WorldViews::CityPlateFontSize(World::CityRank rank)
 {
     switch (rank) {
@@ -559,8 +610,10 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
         const World::CityRank rank = city.Properties().Rank();
         engine::SceneObject* made =
             MakePlate(config, city, city.Object(), city.Name(), CityPlateFontSize(rank), strategic);
-        if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr)
+        if (engine::SceneObject* body = made ? made->FindChild("Plate") : nullptr) {
             AddLevelOfDetail(*body, detail, Core::MapViewState::Local, CityPlateHiddenAtAndBelow(rank));
+            FollowLevelOfDetail(*body, detail, CityPlateFontSizes(rank));
+        }
         return made;
     };
     views.CityAreaMapViewTemplate = [config, strategic](engine::SceneObject& tracked,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/math/Vector.hpp"
 #include "engine/render/Camera.hpp"
@@ -128,6 +129,13 @@ struct WorldViews
                                                std::optional<World::LodState> hiddenAtAndBelow = std::nullopt);
     /// Which city plates fade out as the camera zooms out: small cities' first, the main city's never.
     static std::optional<World::LodState> CityPlateHiddenAtAndBelow(World::CityRank rank);
+    /// The name's font size of a city plate in the states it stays shown in while it shrinks: larger than at
+    /// full size, so the name can still be read zoomed out; none for the plates that are gone by then.
+    static std::vector<World::MapViewLODFontSize::LodFontElementSettings> CityPlateFontSizes(World::CityRank rank);
+    /// Makes the name of a plate made by `MakePlate`, with its level of detail on `body`, take `fontSizes` in
+    /// their states, and the plate's box grow or shrink with the name; nothing without a level of detail.
+    static void FollowLevelOfDetail(engine::SceneObject& body, const PlateDetail& detail,
+                                    const std::vector<World::MapViewLODFontSize::LodFontElementSettings>& fontSizes);
     /// The scene's plates canvas, made on first use.
     static engine::SceneObject& PlatesHost(engine::Scene& scene);
     static World::CameraLibrary* FindCameras(engine::Scene& scene);

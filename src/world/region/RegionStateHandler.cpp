@@ -3,6 +3,7 @@
 #include "core/shared/Errors.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/physics3d/Body3D.hpp"
 #include "engine/render/MeshSplitter.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -38,6 +39,9 @@ void RegionStateHandler::SetVisibility(bool visible)
         Object().SetActive(visible);
         return;
     }
+    if (DisableColliders)
+        for (engine::Body3D* body : Object().GetComponentsInChildren<engine::Body3D>(true))
+            body->SetEnabled(visible);
     if (!DisableGraphics) return;
     for (engine::Renderer* renderer : Object().GetComponentsInChildren<engine::Renderer>(true)) {
         // A renderer whose mesh went into split pieces stays off; its pieces are switched instead.

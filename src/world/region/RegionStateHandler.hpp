@@ -1,6 +1,6 @@
 #pragma once
 /// Hides region content while its region is not the one looked at in the Local view: the whole object, or
-/// its renderers and UI graphics (colliders are the map's 2D ones, which it leaves alone).
+/// its 3D bodies and its renderers and UI graphics (the map's 2D colliders it leaves alone).
 
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -24,7 +24,7 @@ public:
     // "When region is not set as current":
     bool DisableEverything = false;
     bool DisableGraphics = false;
-    /// Our engine has no 3D colliders: this switches nothing.
+    /// The 3D bodies of the object and its children; the map's 2D colliders stay.
     bool DisableColliders = false;
 
     /// The world's current region is the parent region and the map shows the Local view.

@@ -90,7 +90,8 @@ private:
     }
     Vec2 V(int i) const { return vertices_[std::size_t(i)].xy(); }
 
-    PointNode* FindStart() const;
+    /// With `loops`, a ring of two-way nodes can start too.
+    PointNode* FindStart(bool loops) const;
     void Joint(PointNode& o);
     void Walk(PointNode& start);
     void Tie();
@@ -106,15 +107,18 @@ private:
     std::vector<char> visited_;
 };
 
-PointNode* Builder::FindStart() const
+PointNode* Builder::FindStart(bool loops) const
 {
     PointNode* crossroad = nullptr;
+    PointNode* loop = nullptr;
     for (const auto& slot : graph_.Nodes()) {
         if (!slot || visited_[slot->Index()]) continue;
         if (slot->ConnectionCount() == 1) return slot.get();
         if (!crossroad && slot->ConnectionCount() > 2) crossroad = slot.get();
+        if (!loop && slot->ConnectionCount() == 2) loop = slot.get();
     }
-    return crossroad;
+    // What is left without an end or a crossroad is a ring of its own: it starts anywhere on it.
+    return crossroad ? crossroad : loops ? loop : nullptr;
 }
 
 struct Arm
@@ -210,6 +214,8 @@ void Builder::Joint(PointNode& o)
 
 void Builder::Walk(PointNode& start)
 {
+    const bool ring = start.ConnectionCount() == 2;
+    int ringStart = -1;
     std::vector<WalkEntry> stack;
     WalkEntry entry{&start, nullptr, -1, -1};
     for (;;) {
@@ -250,12 +256,23 @@ void Builder::Walk(PointNode& start)
             }
         } else if (!entry.Previous) {
             const Vec2 N = Pos(node);
-            const Vec2 d = node.ConnectionCount() ? Dir(N, Pos(*node.Connections()[0].Node)) : Vec2{};
+            Vec2 d = node.ConnectionCount() ? Dir(N, Pos(*node.Connections()[0].Node)) : Vec2{};
+            // A ring's start lies between its two neighbours; the walk leaves it towards the second.
+            if (ring) d = Dir(Pos(*node.Connections()[0].Node), Pos(*node.Connections()[1].Node));
             l = Add(N + Lf(d), {0, 0, 0});
             Add(N - Lf(d), {0, 1, 0});
+            ringStart = l;
         }
         for (const auto& c : node.Connections()) {
             PointNode& x = *c.Node;
+            if (ring && &x == &start && &node != &start && &x != entry.Previous && l >= 0) {
+                // Back at the ring's start: the last piece closes it, on vertices of its own for the u.
+                const float u = uvs_[std::size_t(l)].x + 0.5f * (Pos(start) - Pos(node)).Length();
+                const int q = Add(V(ringStart), {u, 0, 0});
+                Add(V(ringStart + 1), {u, 1, 0});
+                Triangle(l, q, l + 1);
+                Triangle(l + 1, q, q + 1);
+            }
             if (!visited_[x.Index()]) stack.push_back({&x, &node, l, l + 1});
             if (IsCrossroad(x))
                 arrivals_[&x].push_back(&x == entry.Previous ? End{&node, l + 1, l} : End{&node, l, l + 1});
@@ -331,7 +348,7 @@ engine::Mesh Builder::Run()
 {
     const auto started = std::chrono::steady_clock::now();
     visited_.assign(graph_.NodeCount(), 0);
-    PointNode* start = FindStart();
+    PointNode* start = FindStart(false);
     if (!start) throw std::invalid_argument("Graph has no start node.");
 
     for (const auto& slot : graph_.Nodes())
@@ -348,8 +365,9 @@ engine::Mesh Builder::Run()
 
     for (PointNode* o : crossroads_)
         Joint(*o);
-    // Road data in several unconnected pieces: each piece gets its own walk, by the same start rules.
-    for (PointNode* s = start; s; s = FindStart())
+    // Road data in several unconnected pieces: each piece gets its own walk, by the same start rules, and a
+    // ring of its own once no piece with an end or a crossroad is left.
+    for (PointNode* s = start; s; s = FindStart(true))
         Walk(*s);
     Tie();
     Links();

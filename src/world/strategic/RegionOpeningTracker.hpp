@@ -8,6 +8,9 @@
 namespace QMX::MapObjects {
 class Storage;
 }
+namespace QMX::Economy {
+class IGameStatsSystem;
+}
 
 namespace QMX::World {
 
@@ -24,7 +27,9 @@ struct StoredProduct
 class RegionOpeningTracker
 {
 public:
-    RegionOpeningTracker(MapObjects::Storage& watched, std::vector<StoredProduct> needs);
+    /// What it takes counts as consumed by the regions' opening in `stats`, when given.
+    RegionOpeningTracker(MapObjects::Storage& watched, std::vector<StoredProduct> needs,
+                         Economy::IGameStatsSystem* stats = nullptr);
     /// Takes what the storage holds of each need, up to what is missing.
     void Check();
     bool IsFilled() const;
@@ -33,6 +38,7 @@ public:
 private:
     MapObjects::Storage& watched_;
     std::vector<StoredProduct> needs_;
+    Economy::IGameStatsSystem* stats_;
 };
 
 } // namespace QMX::World

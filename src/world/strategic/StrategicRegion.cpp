@@ -308,8 +308,8 @@ void StrategicRegion::UnlockRegion(bool forceUnlock)
     if (index == 0) AddPointable(Core::PointableObjectId::MainRegion);
     if (index == 1) AddPointable(Core::PointableObjectId::SecondRegion);
     if (!forceUnlock) {
-        tracker_ = std::make_unique<RegionOpeningTracker>(*Components().Storage(),
-                                                          services_.UnlockProgress->GetRegionOpenNeeds(index));
+        tracker_ = std::make_unique<RegionOpeningTracker>(
+            *Components().Storage(), services_.UnlockProgress->GetRegionOpenNeeds(index), services_.Stats);
         if (index == 0) {
             SendStateAnalytics("first_pick");
             CountMapStat(true);
@@ -408,7 +408,7 @@ void StrategicRegion::LoadSignal(const Persistence::StrategicRegionSaveModel& sa
         if (save.ProductsNeededToUnlock)
             for (const auto& p : *save.ProductsNeededToUnlock)
                 if (p && p->ProductId) needs.push_back({*p->ProductId, p->ProductAmount, 0});
-        tracker_ = std::make_unique<RegionOpeningTracker>(*Components().Storage(), std::move(needs));
+        tracker_ = std::make_unique<RegionOpeningTracker>(*Components().Storage(), std::move(needs), services_.Stats);
         OnRegionReinitialized.Invoke();
         return;
     }

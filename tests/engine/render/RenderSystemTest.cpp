@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.hpp"
 
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -403,6 +404,36 @@ TEST_F(RenderFixture, ALitMeshTakesTheFirstLightWhoseMaskHoldsItsLayer)
     const Color fallback = Lighting{}.Shade({0, 0, -1});
     EXPECT_NEAR(At(rgb, -6, 0).g, fallback.g * 255, 2);
     EXPECT_EQ(At(rgb, 4, 0).b, 255);
+}
+
+// On SDL's software renderer a render scale draws the world smaller and scales it up: the same picture, fewer
+// pixels filled.
+TEST_F(RenderFixture, ARenderScaleDrawsAWholeScreenCameraSmallerAndScalesItUpToTheSamePlace)
+{
+    AddQuad("red", {1, 0, 0, 1}, -2, -2, 2, 2);
+    struct Case
+    {
+        float scale;
+        CameraClearFlags clear;
+        int scaled;
+    } const cases[] = {
+        {1, CameraClearFlags::SolidColor, 0},
+        {0.5f, CameraClearFlags::SolidColor, 1},
+        {0.5f, CameraClearFlags::Nothing, 0}, // drawn over what is there: it needs that at full size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        renderer.SetRenderScale(c.scale);
+        camera->ClearFlags = c.clear;
+        const auto rgb = Frame();
+        EXPECT_EQ(renderer.Stats().ScaledCameras, c.scaled);
+        EXPECT_GT(At(rgb, 0, 0).r, 240);
+        EXPECT_GT(At(rgb, 1.8f, 1.8f).r, 200) << "up to the quad's edge";
+        EXPECT_LT(At(rgb, 2.3f, 0).r, 40) << "and not past it";
+        EXPECT_LT(At(rgb, 6, 3).r, 10);
+    }
+    renderer.SetRenderScale(NAN);
+    EXPECT_EQ(renderer.RenderScale(), 1);
 }
 
 TEST(Mesh, BoxHasTwentyFourVerticesWithOutwardNormals)

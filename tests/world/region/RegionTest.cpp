@@ -20,6 +20,7 @@
 #include "engine/log/MemorySink.hpp"
 #include "engine/pathfinding/Pathfinder.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/physics3d/Body3D.hpp"
 #include "engine/render/MeshSplitter.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/render/Texture.hpp"
@@ -31,10 +32,10 @@
 #include "engine/ui/Image.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
+#include "persistence/store/PersistenceSignals.hpp"
 #include "world/atlas/AtlasRegion.hpp"
 #include "world/camera/WorldFakes.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/regional/Layers.hpp"
 #include "world/region/Region.hpp"
 #include "world/region/RegionFactory.hpp"
 #include "world/region/RegionStateHandler.hpp"
@@ -43,7 +44,7 @@
 #include "world/region/ResourcePatch.hpp"
 #include "world/region/ResourcePlacement.hpp"
 #include "world/region/ResourceSystem.hpp"
-#include "persistence/store/PersistenceSignals.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::World {
 namespace {
@@ -494,6 +495,7 @@ struct Content
     engine::MeshRenderer* Drawn;
     engine::MeshRenderer* Split;
     engine::CircleCollider2D* Collider;
+    engine::Body3D* Body;
     RegionStateHandler* Handler;
     engine::Image* Label;
 };
@@ -504,7 +506,12 @@ Content AddContent(Region& region, IWorld& world, engine::SignalBus& bus, bool e
     engine::SceneObject& object = region.Object().AddChild("Content");
     Content c{&object, &object.AddComponent<engine::MeshRenderer>(),
               nullptr, &object.AddComponent<engine::CircleCollider2D>(),
-              nullptr, nullptr};
+              nullptr, nullptr,
+              nullptr};
+    // On a child that is switched off itself: the handler reaches it all the same.
+    engine::SceneObject& solid = object.AddChild("Solid");
+    solid.SetActive(false);
+    c.Body = &solid.AddComponent<engine::Body3D>();
     c.Label = &object.AddChild("Label").AddComponent<engine::Image>();
     engine::SceneObject& pieces = object.AddChild("Split");
     c.Split = &pieces.AddComponent<engine::MeshRenderer>();
@@ -549,12 +556,13 @@ TEST_F(RegionFixture, StateHandlerSwitches)
     struct Case
     {
         bool everything, graphics, colliders;
-        bool activeWhenHidden, drawnWhenHidden;
+        bool activeWhenHidden, drawnWhenHidden, bodyWhenHidden;
     } const cases[] = {
-        {true, true, true, false, true},   // the whole object goes, its parts untouched
-        {false, false, true, true, true},  // no 3D colliders in our engine: nothing switches
-        {false, false, false, true, true}, // no switch: nothing changes
-        {false, true, true, true, false},
+        {true, true, true, false, true, true},   // the whole object goes, its parts untouched
+        {false, false, true, true, true, false}, // the 3D bodies only: it stays drawn
+        {false, false, false, true, true, true}, // no switch: nothing changes
+        {false, true, false, true, false, true}, // graphics only: the bodies stay
+        {false, true, true, true, false, false},
     };
     const AtlasRegion atlas = MakeAtlas();
     Region& region = MakeRegion();
@@ -567,8 +575,10 @@ TEST_F(RegionFixture, StateHandlerSwitches)
         EXPECT_EQ(content.Object->ActiveSelf(), c.activeWhenHidden) << c.everything << c.graphics << c.colliders;
         EXPECT_EQ(content.Drawn->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
         EXPECT_EQ(content.Label->Enabled(), c.drawnWhenHidden) << c.everything << c.graphics << c.colliders;
-        EXPECT_TRUE(content.Collider->Enabled());
+        EXPECT_TRUE(content.Collider->Enabled()) << "the map's 2D colliders are left alone";
+        EXPECT_EQ(content.Body->Enabled(), c.bodyWhenHidden) << c.everything << c.graphics << c.colliders;
         content.Handler->SetVisibility(true);
+        EXPECT_TRUE(content.Body->Enabled());
         EXPECT_TRUE(content.Object->ActiveSelf());
         EXPECT_TRUE(content.Drawn->Enabled());
         EXPECT_TRUE(content.Label->Enabled());

@@ -167,6 +167,24 @@ TEST(RoadMeshBuilder, UnconnectedPiecesAreAllMeshed)
     EXPECT_EQ(mesh.TriangleCount(), 2u + (4u + 3u) + 3 * 2u);
 }
 
+TEST(RoadMeshBuilder, ARingOfItsOwnBesideARoadIsMeshedAndClosed)
+{
+    // A straight road, and a square ring of four two-way nodes away from it.
+    HandGraph h({{0, 0}, {10, 0}, {100, 0}, {120, 0}, {120, 20}, {100, 20}}, {{0, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 2}});
+    const engine::Mesh mesh = RoadMeshBuilder::Build(h.graph);
+    ASSERT_TRUE(mesh.IsValid());
+    EXPECT_EQ(mesh.TriangleCount(), 2u + 4 * 2u) << "the road's one piece and the ring's four";
+    ASSERT_EQ(mesh.Vertices.size(), 4u + 4 * 2u + 2u);
+    // The ring's start is the corner (100, 0), between (100, 20) and (120, 0): its edges and the closing
+    // vertices lie on the same mitred corner, the closing ones further along the texture.
+    const std::size_t first = 4, closing = mesh.Vertices.size() - 2;
+    ExpectNear(mesh.Vertices[first], mesh.Vertices[closing], "the ring closes on its start's left edge");
+    ExpectNear(mesh.Vertices[first + 1], mesh.Vertices[closing + 1], "and on its right edge");
+    EXPECT_NEAR(mesh.UV0[closing].x, 0.5f * 80, 1e-3) << "the u runs on round the ring";
+    for (std::size_t i = 0; i < mesh.Vertices.size(); ++i)
+        EXPECT_LT(std::abs(mesh.Vertices[i].x - 60), 70) << i << ": no spike across the map";
+}
+
 TEST(RoadMeshBuilder, IntersectionAndAngle)
 {
     EXPECT_EQ(RoadMeshBuilder::FindIntersection({0, 0}, {1, 0}, {5, 5}, {5, 4}), (Vec2{5, 0}));

@@ -86,6 +86,9 @@ TEST_F(Lifecycle, ALaterRegionOpensOnceItsNeedsAreDeliveredOnTheStrategicMap)
     EXPECT_EQ(analytics.Actions().back(), "finish_expansion");
     EXPECT_EQ(stats.global.Map->RegionsOpened, 2);
     EXPECT_EQ(Region(2).Components().Storage()->GetStoredProducts().size(), 0u) << "the needs were consumed";
+    for (const StoredProduct& need : unlock.GetRegionOpenNeeds(*Region(2).RegionActivationOrderIndex()))
+        EXPECT_EQ((*stats.regional[0].Products)[need.ProductId].RegionConsumedAmount, need.Amount)
+            << need.ProductId << ": the statistics count what the opening took";
 }
 
 TEST_F(Lifecycle, TheLessonsPointAtTheFirstTwoRegionsOpenedOnTheirMiddles)
