@@ -311,8 +311,10 @@ inline void BuyDiamondsAndSpendThem(WindowPlayer& player, QMX::Hud::HUDViewContr
         engine::SceneObject* label = player.ShownUnder("Label", "PremiumPurchaseProcessingIndicator");
         return label ? label->GetComponent<engine::Text>()->GetText() : std::string("<no message>");
     };
+    const std::string cancelled =
+        player.Game().Project().Get<engine::Localization>().Get("QMXLang", "PaymentCancelledIndicatorMessage");
     ASSERT_TRUE(player.TapSettledUnder("Cancel", "ConfirmDialog")) << "the app store's own window: Cancel";
-    EXPECT_TRUE(player.RunUntil([&] { return indicatorSays() == "The payment was cancelled"; }, 10))
+    EXPECT_TRUE(player.RunUntil([&] { return indicatorSays() == cancelled; }, 10))
         << "the cancelled purchase is told: " << indicatorSays();
     ASSERT_TRUE(player.RunUntil([&] { return !player.ShownUnder("PremiumPurchaseProcessingIndicator", "HUD"); }, 20));
     EXPECT_EQ(shop.Diamonds(), balance) << "and buys nothing";

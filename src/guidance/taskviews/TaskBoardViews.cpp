@@ -37,6 +37,9 @@ engine::Button& ButtonIn(engine::UiBuilder& parent, const char* name, const UI::
     button.SetTargetGraphic(b.Get<engine::Image>());
     engine::UiBuilder text = b.Child("Label");
     text.Stretch({4, 4, 4, 4}).Label("", 28);
+    // The cards' buttons are narrow: a longer language's label shrinks to fit rather than losing its end.
+    text.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    text.Get<engine::Text>()->SetResizeTextRange(18, 28);
     UI::FollowText(*text.Get<engine::Text>(), label);
     return button;
 }

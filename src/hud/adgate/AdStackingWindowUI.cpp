@@ -104,6 +104,9 @@ AdStackingWindowUI& AdStackingWindowOpener::Create(engine::SceneObject& parent, 
         return l.Get<engine::Text>();
     };
     engine::Text* instruction = line("Instruction", 130, 38);
+    // Three lines of a longer language fit at a smaller size.
+    instruction->SetResizeTextForBestFit(true);
+    instruction->SetResizeTextRange(26, 38);
     engine::Text* stacks = line("StacksLeft", 260, 44);
     engine::Text* time = line("StackedTime", 360, 44);
     engine::UiBuilder close = panel.AddButton("Close", "✖", {}, kClose);

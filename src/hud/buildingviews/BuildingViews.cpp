@@ -272,6 +272,15 @@ void ExtractorActionDeciderUI::CheckButtonsVisibility()
 
 namespace {
 
+/// A building's description: the longer languages' descriptions shrink to fit their lines instead of losing one.
+engine::Text& DescriptionLine(engine::UiBuilder& view, float height, float size)
+{
+    engine::Text& text = Line(view, "Description", height, size);
+    text.SetResizeTextForBestFit(true);
+    text.SetResizeTextRange(static_cast<int>(size * 2 / 3), static_cast<int>(size));
+    return text;
+}
+
 PurchaseActionDeciderUI& PurchaseDecider(engine::UiBuilder& column, const BuildingViewServices& services)
 {
     engine::UiBuilder row = column.Child("ActionDecider");
@@ -347,7 +356,7 @@ void ExtractorDetails(MapObjects::ProductExtractorBuilding& building, engine::Sc
     auto* targetable = building.GetComponent<MapObjects::Targetable>();
     const auto& definition = building.BuildingDefinitionData();
     engine::UiBuilder view = Column(host, "ExtractorBuildingDetailsView");
-    Line(view, "Description", 50, 28).SetText(definition.Description());
+    DescriptionLine(view, 50, 28).SetText(definition.Description());
 
     // What it makes, what it has stored, how far the cycle is and how full its buffer is.
     auto* storage = building.GetComponent<MapObjects::Storage>();
@@ -385,7 +394,7 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
                          const BuildingViewServices& services)
 {
     engine::UiBuilder view = Column(host, "RegionAccessBuildingDetailsView");
-    Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+    DescriptionLine(view, 90, 30).SetText(building.BuildingDefinitionData().Description());
     Line(view, "StorageTitle", 48, 36).SetText(Text(Translations::StorageLabel));
     engine::UiBuilder grid = view.Child("Storage");
     grid.LayoutSize(-1, 280).Grid({170, 130}, {12, 12}, 7);
@@ -413,7 +422,7 @@ void HeadquartersDetails(MapObjects::Building& building, engine::SceneObject& ho
 void TradeCenterDetails(MapObjects::Building& building, engine::SceneObject& host, const BuildingViewServices& services)
 {
     engine::UiBuilder view = Column(host, "TradeCenterBuildingDetailsView");
-    Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+    DescriptionLine(view, 90, 30).SetText(building.BuildingDefinitionData().Description());
     Line(view, "Cost", 60, 34)
         .SetText(UI::Translator::GetTranslation(
             Translations::TradeCenterCostLabel,
@@ -534,13 +543,13 @@ bool BuildingDetailsViews::CreateContent(MapObjects::Building& building, engine:
     }
     if (auto* processor = building.GetComponent<MapObjects::ProductProcessor>()) {
         engine::UiBuilder view = Column(host, "ProcessorBuildingDetailsView");
-        Line(view, "Description", 50, 28).SetText(building.BuildingDefinitionData().Description());
+        DescriptionLine(view, 50, 28).SetText(building.BuildingDefinitionData().Description());
         ProductionTemplates::ProcessorDetails(view, *processor, services);
         return true;
     }
     if (auto* booster = building.GetComponent<MapObjects::RadialSpeedBooster>()) {
         engine::UiBuilder view = Column(host, "FuelStationDetailsView");
-        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        DescriptionLine(view, 90, 30).SetText(building.BuildingDefinitionData().Description());
         engine::UiBuilder zone = Row(view, "SpeedZone", 70);
         engine::Text& range = Line(zone, "Range", 70, 34);
         engine::UiBuilder(range.Object()).LayoutSize(400, 70);
@@ -551,7 +560,7 @@ bool BuildingDetailsViews::CreateContent(MapObjects::Building& building, engine:
     }
     if (auto* seller = building.GetComponent<MapObjects::ProductSeller>()) {
         engine::UiBuilder view = Column(host, "WholesalerBuildingDetailsView");
-        Line(view, "Description", 90, 30).SetText(building.BuildingDefinitionData().Description());
+        DescriptionLine(view, 90, 30).SetText(building.BuildingDefinitionData().Description());
         engine::UiBuilder slots = Row(view, "SaleSlots", 340);
         slots.Add<ProductSalesInventoryListingUI>(services, slots.Object()).Initialize(*seller);
         return true;
@@ -562,7 +571,7 @@ bool BuildingDetailsViews::CreateContent(MapObjects::Building& building, engine:
     }
     // Other kinds: their description.
     engine::UiBuilder view = Column(host, "GenericBuildingDetailsView");
-    Line(view, "Description", 120, 32).SetText(building.BuildingDefinitionData().Description());
+    DescriptionLine(view, 120, 32).SetText(building.BuildingDefinitionData().Description());
     return true;
 }
 
