@@ -102,6 +102,8 @@ void FrameLoop::RunFrame(double unscaledDeltaSeconds)
     if (scheduler_) Phase("Continuations", [this] { scheduler_->Pump(); });
     EndOfFrame();
     if (render_) Phase("Render", [this] { render_(); });
+    if (presentGate_) Phase("Present", [this] { presentGate_(); });
+    if (present_) Phase("Present", [this] { present_(); });
     ++framesRun_;
     if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// The engine's frame: container ticks, scene updates, late updates, task continuations, end of frame, render.
+/// The engine's frame: container ticks, scene updates, late updates, task continuations, end of frame, render,
+/// present.
 
 #include <atomic>
 #include <cstdint>
@@ -47,7 +48,12 @@ public:
     void SetScheduler(MainThreadScheduler* scheduler) { scheduler_ = scheduler; }
     /// Draws the frame; called last.
     void SetRenderHook(std::function<void()> render) { render_ = std::move(render); }
-    const std::function<void()>& RenderHook() const { return render_; }
+    /// Hands the drawn frame to the window; called after the render hook, once the present gate has let it.
+    void SetPresentHook(std::function<void()> present) { present_ = std::move(present); }
+    const std::function<void()>& PresentHook() const { return present_; }
+    /// Waits, if it must, before the frame is presented (a pacing driver's deadline); runs even without a
+    /// present hook, so a paced run without a window waits at the same point of the frame.
+    void SetPresentGate(std::function<void()> gate) { presentGate_ = std::move(gate); }
 
     FrameMode Mode() const { return mode_; }
     /// Fixed-step mode with this step in seconds (> 0; anything else throws std::invalid_argument).
@@ -86,6 +92,8 @@ private:
     IMonotonicClock* monotonic_ = nullptr;
     const IMonotonicClock* wall_ = nullptr;
     std::function<void()> render_;
+    std::function<void()> present_;
+    std::function<void()> presentGate_;
     ExceptionHandler onException_;
     std::exception_ptr pending_;
 
