@@ -24,12 +24,15 @@
 
 #include "../persistence/AutosaveTiming.hpp"
 #include "SyntheticWorld.hpp"
+#include "app/quorblen/Presentation.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/HudRequestSignals.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/loop/FixedStepDriver.hpp"
+#include "engine/loop/FrameLoop.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -377,6 +380,92 @@ BENCHMARK_CAPTURE(StrategicMapFrame, committed_drawn, 0, 0, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(600);
+
+/// The intervals between the frames the window is handed at 60 a second while the strategic map pans, as the
+/// game's own run paces them (`paced`), or with the plain sleep to each deadline that pacing used before, for the
+/// same game in the same run. Counted: the share within 16.7 +- 1.5 ms, the share above 18.2 ms, percentiles.
+void PresentIntervals(benchmark::State& state, bool paced)
+{
+    Busy().reset();
+    UseOpenGlWindow();
+    DataFolder data;
+    QMX::App::GameSession game({.DataDir = data.Path(), .Window = true});
+    game.Start();
+    RunUntil(game, [&] { return OnTheMap(game); });
+    for (int i = 0; i < 120; ++i)
+        game.RunFrame();
+    auto* device = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
+    for (int i = 0; device && i < 1200 && (device->IsCoverShown() || device->RunsStarted() == 0); ++i)
+        game.RunFrame();
+    auto* camera = Find<QMX::World::IMapCameraController>(game);
+    if (!DrawsWithOpenGl() || !camera) {
+        state.SkipWithError("no OpenGL renderer or map camera here");
+        game.Quit();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    engine::FrameLoop& loop = game.Project().Get<engine::FrameLoop>();
+    auto& presentation = game.Project().Get<QMX::App::Presentation>();
+    std::vector<Clock::time_point> presents;
+    presents.reserve(4096);
+    const std::function<void()> present = loop.PresentHook();
+    loop.SetPresentHook([&] {
+        if (present) present();
+        presents.push_back(Clock::now());
+    });
+    const engine::Vec3 at = camera->CameraPosition();
+    int frame = 0;
+    auto pan = [&] {
+        const float shift = 0.4f * static_cast<float>(frame % 60);
+        ++frame;
+        camera->CenterCameraOn({at.x + shift, at.y + 0.5f * shift}, false);
+    };
+    constexpr int kFrames = 600;
+    constexpr double kStep = 1.0 / 60;
+    std::vector<double> intervals;
+    for (auto _ : state) {
+        presents.clear();
+        if (paced) {
+            engine::FixedStepDriver driver(loop);
+            driver.SetPaced(true);
+            driver.SetBeforeFrame([&] {
+                presentation.BeginFrame();
+                pan();
+            });
+            driver.Run(kFrames, kStep);
+        } else {
+            const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep));
+            auto due = Clock::now();
+            for (int i = 0; i < kFrames; ++i) {
+                presentation.BeginFrame();
+                pan();
+                loop.RunFrame(kStep);
+                due += step;
+                if (due > Clock::now()) std::this_thread::sleep_until(due);
+            }
+        }
+        for (size_t i = 1; i < presents.size(); ++i)
+            intervals.push_back(std::chrono::duration<double, std::milli>(presents[i] - presents[i - 1]).count());
+    }
+    loop.SetPresentHook(present);
+    const double n = static_cast<double>(std::max<size_t>(intervals.size(), 1));
+    const double nominal = kStep * 1000.0;
+    state.counters["within_1.5ms_pct"] =
+        100.0 *
+        static_cast<double>(std::count_if(intervals.begin(), intervals.end(),
+                                          [&](double ms) { return std::abs(ms - nominal) <= 1.5; })) /
+        n;
+    state.counters["over_18.2ms_pct"] =
+        100.0 *
+        static_cast<double>(
+            std::count_if(intervals.begin(), intervals.end(), [&](double ms) { return ms > nominal + 1.5; })) /
+        n;
+    state.counters["intervals"] = static_cast<double>(intervals.size());
+    FramePercentiles(state, std::move(intervals));
+    game.Quit();
+}
+BENCHMARK_CAPTURE(PresentIntervals, paced, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(PresentIntervals, sleep_only, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// One game at a time in a process: the software cases share theirs, the OpenGL case opens its own after it.
 /// main() ends it before the program exits, as the game may not be torn down by the exit handlers.

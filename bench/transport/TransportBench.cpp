@@ -1,6 +1,6 @@
 // Road routes on Bavaria's roads (ours from point to point, with stretch weights, against Boost.Graph's A* on the
-// same graph and pairs), one frame of 100 cars on missions, the delivery estimate of a 10-vehicle mission, and
-// granting and sending 100 / 1,000 / 10,000 cars at once.
+// same graph and pairs), one frame of 100 / 1,000 / 10,000 cars on missions, the delivery estimate of a 10-vehicle
+// mission, and granting and sending 100 / 1,000 / 10,000 cars at once.
 
 #include <chrono>
 #include <cstring>
@@ -138,6 +138,8 @@ struct Bench
     MapObjects::Targetable* pick = nullptr;
     MapObjects::Targetable* drop = nullptr;
     TransportMission* onTheRoad = nullptr; // the frame's cars
+    engine::SceneObject* garage = nullptr; // where the region's cars are made
+    engine::SceneObject* fleet = nullptr;  // the frame's cars' own parent
 
     Bench()
     {
@@ -195,6 +197,7 @@ struct Bench
         vehicles->SetParentRegion(&region);
         region.System = vehicles;
         region.Parent = &regionObject.AddChild("Vehicles");
+        garage = region.Parent;
         world.Current = &region;
         factory = std::make_unique<VehicleFactory>(s, *library, [this](engine::SceneObject&) { return &region; });
         vehicles->SetFactory(factory.get());
@@ -229,6 +232,22 @@ struct Bench
         TransportMission* raw = mission.get();
         manager->SendTransportMission(std::move(mission), team);
         return raw;
+    }
+
+    /// The frame's cars leave their mission and the scene.
+    void TakeOffTheRoad()
+    {
+        if (!onTheRoad) return;
+        const std::vector<TransporterVehicle*> members(onTheRoad->VehiclesOnMission().begin(),
+                                                       onTheRoad->VehiclesOnMission().end());
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            onTheRoad->TryUnregisterFromMission(**it);
+        onTheRoad->CancelMission();
+        manager->Tick();
+        if (fleet) fleet->Destroy();
+        kit.scenes.EndOfFrame();
+        onTheRoad = nullptr;
+        fleet = nullptr;
     }
 
     void Frame(double seconds)
@@ -355,13 +374,18 @@ void RoadRouteOurs(benchmark::State& state)
     state.counters["routes_fingerprint"] = static_cast<double>(fingerprint % 1000000007ull);
 }
 
-/// One frame of exactly that many cars on the road: the cars are sent once, however often the function runs.
+/// One frame of exactly that many cars on the road: the cars are sent once for each count, in a fleet of their own
+/// that goes before the next count's, so each frame has only its own cars.
 void VehicleFrame(benchmark::State& state)
 {
     Bench& b = Bench::Get();
     const int cars = static_cast<int>(state.range(0));
-    if (!b.onTheRoad) {
-        b.onTheRoad = b.Send(cars, 1000000);
+    if (!b.onTheRoad || static_cast<int>(b.onTheRoad->VehiclesOnMission().size()) != cars) {
+        b.TakeOffTheRoad();
+        b.fleet = &b.garage->AddChild("Fleet" + std::to_string(cars));
+        b.region.Parent = b.fleet;
+        b.onTheRoad = b.Send(cars, 1000000LL * cars / 100);
+        b.region.Parent = b.garage;
         for (int i = 0; i < 400; ++i)
             b.Frame(1.0 / 60); // every car out on the road
     }
@@ -374,6 +398,8 @@ void VehicleFrame(benchmark::State& state)
     state.counters["cars"] = static_cast<double>(b.onTheRoad->VehiclesOnMission().size());
     state.counters["frame_ms"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_car"] = benchmark::Counter(double(state.iterations()) * cars,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 /// Granting n new cars and sending them all on one mission, as a player's biggest order does; the cars and the
@@ -444,7 +470,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("RoadRoute/boost/DE-BY", RoadRouteBoost)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RoadRoute/ours/DE-BY", RoadRouteOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("VehicleFrame", VehicleFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("VehicleFrame", VehicleFrame)
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Estimate", Estimate)->Arg(10000000)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SendCars", SendCars)
         ->Arg(100)

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,15 +20,16 @@
 #include "backend/BackendService.hpp"
 #include "backend/Store.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/diagnostics/Profiling.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/log/MemorySink.hpp"
-#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "platform/attribution/AttributionPartner.hpp"
 
 using apptest::RunUntil;
@@ -85,6 +88,19 @@ TEST(AnalyticsProgram, AFirstStartSendsTheBenchmarkAndAPerformanceSampleWithTheC
             [&](const QMX::Core::GameReadySignal&) { ready = true; });
         auto& loading = game.Project().Get<QMX::Core::LoadingScreenSystem>();
         ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
+
+        // The frame rate it samples is the wall clock's: a frame the machine held up lowers it, whatever the step.
+        const QMX::Core::PerformanceWatcher* watcher = QMX::Core::PerformanceWatcher::Instance();
+        ASSERT_NE(watcher, nullptr);
+        ASSERT_TRUE(RunUntil(game, [&] {
+            return watcher->CurrentStage() == QMX::Core::PerformanceWatcher::Stage::FirstMinute;
+        })) << "the loading cycle ends as the loading screen hides";
+        for (int i = 0; i < 30; ++i)
+            game.RunFrame();
+        const float before = watcher->GetMedianFPS();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        game.RunFrame();
+        EXPECT_LT(watcher->GetMedianFPS(), before * 0.9f) << "one slow frame after 30: " << before << " fps before";
 
         auto* benchmark = game.Scenes().FindObjectOfType<QMX::Core::DeviceBenchmark>();
         ASSERT_NE(benchmark, nullptr);

@@ -36,6 +36,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/l10n/Localization.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/loop/FrameLoop.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
@@ -578,6 +579,7 @@ void ProjectRootInstaller::BindPerformanceWatcher(engine::Container& c)
         };
         sources.HasCrashed = [] { return Core::ExceptionHandler::HasCrashed(); };
         sources.SystemVolume = [project] { return project->Get<platform::IOperatingSystem>().GetAudioVolume(); };
+        sources.Timings = r.TryGet<engine::FrameLoop>();
         return std::make_unique<Core::PerformanceWatcher>(r.Get<engine::IFrameClock>(), r.Get<engine::IDeviceClock>(),
                                                           &r.Get<Core::ITelemetryQueue>(), std::move(sources));
     });

@@ -141,7 +141,12 @@ void Presentation::Render()
     engine::RenderDevice* device = Device();
     if (!device || !drawEveryFrame_) return;
     Draw(*device);
-    if (window_) device->Present();
+}
+
+void Presentation::Present()
+{
+    engine::RenderDevice* device = Device();
+    if (device && drawEveryFrame_ && window_) device->Present();
 }
 
 void Presentation::Redraw(engine::RenderDevice& device, bool withConsole)

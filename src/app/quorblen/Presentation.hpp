@@ -47,8 +47,10 @@ public:
 
     /// Before a frame: input edges and window events. False once the player closed the window.
     bool BeginFrame();
-    /// The frame's render phase: every camera, the UI over them, the console overlay on top; the window shows it.
+    /// The frame's render phase: every camera, the UI over them, the console overlay on top.
     void Render();
+    /// The window shows what Render drew.
+    void Present();
     /// Tweens, the sound mixer and the UI move on by the frame's time, and UI events are sent.
     void Tick() override;
     /// Draws the current state once more and writes it as PNG; throws std::runtime_error when it cannot.

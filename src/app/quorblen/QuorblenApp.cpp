@@ -247,6 +247,7 @@ public:
         loop_.SetScenes(&scenes_);
         loop_.SetScheduler(&scheduler_);
         loop_.SetRenderHook([this] { presentation_.Render(); });
+        loop_.SetPresentHook([this] { presentation_.Present(); });
     }
 
     ~Game()

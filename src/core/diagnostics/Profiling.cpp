@@ -1,9 +1,12 @@
 #include "core/diagnostics/Profiling.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/diagnostics/CrashReportOptions.hpp"
 #include "engine/time/Clocks.hpp"
+#include "engine/time/FrameTimings.hpp"
 
 namespace QMX::Core {
 
@@ -11,6 +14,7 @@ namespace {
 
 const engine::Logger kLog;
 PerformanceWatcher* gWatcher = nullptr;
+constexpr const char* kStageNames[] = {"Loading", "FirstMinute", "Sustained"};
 
 std::string Invariant(double value)
 {
@@ -72,13 +76,34 @@ PerformanceWatcher* PerformanceWatcher::Instance()
 
 float PerformanceWatcher::GetMedianFPS() const
 {
-    return cycleSampleCount_ > 0 && cycleFrameTimeSum_ > 0 ? static_cast<float>(cycleSampleCount_) / cycleFrameTimeSum_
-                                                           : 0.0f;
+    return cycleSampleCount_ > 0 && cycleFrameTimeSum_ > 0
+               ? static_cast<float>(static_cast<double>(cycleSampleCount_) / cycleFrameTimeSum_)
+               : 0.0f;
+}
+
+double PerformanceWatcher::FrameTimeP99Ms() const
+{
+    if (cycleFrameTimes_.empty()) return 0;
+    std::vector<float> sorted = cycleFrameTimes_;
+    // The smallest time that at least 99 % of the frames did not exceed.
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(rank), sorted.end());
+    return sorted[rank] * 1000.0;
+}
+
+void PerformanceWatcher::LogCycleFrames() const
+{
+    if (cycleFrameTimes_.empty()) return;
+    const float longest = *std::max_element(cycleFrameTimes_.begin(), cycleFrameTimes_.end());
+    kLog.Information("Frames of the {Cycle} cycle: {Fps:F2} fps, {FrameMs:F2} ms a frame, p99 {P99Ms:F2} ms, longest "
+                     "{LongestMs:F2} ms, {Frames} frames",
+                     std::string(kStageNames[static_cast<int>(currentStage_)]), GetMedianFPS(),
+                     cycleFrameTimeSum_ * 1000.0 / cycleSampleCount_, FrameTimeP99Ms(), longest * 1000.0,
+                     cycleSampleCount_);
 }
 
 std::vector<TelemetryProperty> PerformanceWatcher::CreateTechProps() const
 {
-    static constexpr const char* kStageNames[] = {"Loading", "FirstMinute", "Sustained"};
     auto resolution = [](const std::function<std::pair<int, int>()>& f) {
         const auto [w, h] = f ? f() : std::pair<int, int>{0, 0};
         return std::to_string(w) + "x" + std::to_string(h);
@@ -119,13 +144,19 @@ void PerformanceWatcher::Tick()
 {
     if (currentStage_ == Stage::Loading) return;
     if (sources_.HasCrashed && sources_.HasCrashed()) return;
-    cycleFrameTimeSum_ += frames_.DeltaTime();
-    ++cycleSampleCount_;
+    // The wall clock's time, not the simulation's step: a fixed step would report the same rate whatever happened.
+    const double seconds = sources_.Timings ? sources_.Timings->MeasuredFrameSeconds() : frames_.DeltaTime();
+    if (seconds > 0) {
+        cycleFrameTimeSum_ += seconds;
+        cycleFrameTimes_.push_back(static_cast<float>(seconds));
+        ++cycleSampleCount_;
+    }
     if (device_.LocalNow() - timeStartedCycle_ > std::chrono::seconds(cycleLengthSec_)) FinishCycle();
 }
 
 void PerformanceWatcher::FinishCycle()
 {
+    LogCycleFrames();
     std::vector<TelemetryProperty> props = CreateTechProps();
     const float systemVolume = sources_.SystemVolume ? sources_.SystemVolume() : -1.0f;
     if (systemVolume >= 0) props.emplace_back("volume_system", Invariant(systemVolume));
@@ -147,6 +178,7 @@ void PerformanceWatcher::FinishCycle()
     timeStartedCycle_ = device_.LocalNow();
     cycleSampleCount_ = 0;
     cycleFrameTimeSum_ = 0;
+    cycleFrameTimes_.clear();
 }
 
 } // namespace QMX::Core

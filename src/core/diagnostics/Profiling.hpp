@@ -1,7 +1,8 @@
 #pragma once
 
 /// Measurements of the running game: timed blocks that log their length, and the performance watcher that
-/// samples the frame rate in cycles and reports each with the device's technical properties.
+/// samples the frame rate in cycles and reports each with the device's technical properties. The frames are
+/// timed on the wall clock, so a slow frame shows in the rate and in the logged p99 of every cycle.
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,7 @@
 namespace engine {
 class IDeviceClock;
 class IFrameClock;
+class IFrameTimings;
 } // namespace engine
 
 namespace QMX::Core {
@@ -69,6 +71,8 @@ public:
         std::function<bool()> HasCrashed;
         /// The system's audio volume, below 0 when unknown.
         std::function<float()> SystemVolume;
+        /// The frames' wall-clock times; without them the frame clock's step is counted.
+        const engine::IFrameTimings* Timings = nullptr;
     };
 
     PerformanceWatcher(const engine::IFrameClock& frames, const engine::IDeviceClock& device,
@@ -78,11 +82,14 @@ public:
     std::vector<TelemetryProperty> CreateTechProps() const;
     void OnDoneLoading();
     float GetMedianFPS() const;
+    /// The 99th percentile of this cycle's frame times in milliseconds (0 without samples).
+    double FrameTimeP99Ms() const;
     void Tick() override;
     Stage CurrentStage() const { return currentStage_; }
 
 private:
     void FinishCycle();
+    void LogCycleFrames() const;
 
     const engine::IFrameClock& frames_;
     const engine::IDeviceClock& device_;
@@ -91,7 +98,8 @@ private:
     Stage currentStage_ = Stage::Loading;
     int cycleLengthSec_ = 60;
     int cycleSampleCount_ = 0;
-    float cycleFrameTimeSum_ = 0;
+    double cycleFrameTimeSum_ = 0;
+    std::vector<float> cycleFrameTimes_; // seconds, for the percentile
     std::chrono::system_clock::time_point timeStartedCycle_;
     int cycleCount_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/loop/FrameLoop.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -82,6 +83,13 @@ void FrameLoop::RunFrame(double unscaledDeltaSeconds)
         explicit InFrame(bool& f) : flag(f) { flag = true; }
         ~InFrame() { flag = false; }
     } inFrame(inFrame_);
+    const std::int64_t startNs =
+        wall_
+            ? wall_->NowMs() * 1'000'000
+            : std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+    measured_ = lastFrameStartNs_ < 0 ? 0.0 : static_cast<double>(startNs - lastFrameStartNs_) / 1e9;
+    lastFrameStartNs_ = startNs;
     clock_.Advance(unscaledDeltaSeconds);
     if (container_) Phase("Tick", [this] { container_->Tick(); });
     for (std::size_t i = 0; i < moreContainers_.size(); ++i)
@@ -94,6 +102,8 @@ void FrameLoop::RunFrame(double unscaledDeltaSeconds)
     if (scheduler_) Phase("Continuations", [this] { scheduler_->Pump(); });
     EndOfFrame();
     if (render_) Phase("Render", [this] { render_(); });
+    if (presentGate_) Phase("Present", [this] { presentGate_(); });
+    if (present_) Phase("Present", [this] { present_(); });
     ++framesRun_;
     if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// The engine's frame: container ticks, scene updates, late updates, task continuations, end of frame, render.
+/// The engine's frame: container ticks, scene updates, late updates, task continuations, end of frame, render,
+/// present.
 
 #include <atomic>
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "engine/time/FrameTimings.hpp"
 
 namespace engine {
 
@@ -24,7 +27,8 @@ enum class FrameMode
 
 /// Runs one frame at a time in the engine's order; a driver (FixedStepDriver) decides when.
 /// Parts left unset are skipped. Main thread only, but RequestQuit may come from anywhere.
-class FrameLoop
+/// Each frame is also timed on the wall clock, so what the player got shows even when the step is fixed.
+class FrameLoop final : public IFrameTimings
 {
 public:
     using ExceptionHandler = std::function<void(std::exception_ptr, std::string_view phase)>;
@@ -44,6 +48,12 @@ public:
     void SetScheduler(MainThreadScheduler* scheduler) { scheduler_ = scheduler; }
     /// Draws the frame; called last.
     void SetRenderHook(std::function<void()> render) { render_ = std::move(render); }
+    /// Hands the drawn frame to the window; called after the render hook, once the present gate has let it.
+    void SetPresentHook(std::function<void()> present) { present_ = std::move(present); }
+    const std::function<void()>& PresentHook() const { return present_; }
+    /// Waits, if it must, before the frame is presented (a pacing driver's deadline); runs even without a
+    /// present hook, so a paced run without a window waits at the same point of the frame.
+    void SetPresentGate(std::function<void()> gate) { presentGate_ = std::move(gate); }
 
     FrameMode Mode() const { return mode_; }
     /// Fixed-step mode with this step in seconds (> 0; anything else throws std::invalid_argument).
@@ -51,6 +61,9 @@ public:
     /// Real-time mode: each frame is the time since the last one, at most maxDelta seconds.
     void UseRealTime(IMonotonicClock& clock, double maxDeltaSeconds = kDefaultMaxDelta);
     double FixedStep() const { return fixedStep_; }
+    /// The clock frames are timed on (the machine's steady clock when none is given; not owned).
+    void SetWallClock(const IMonotonicClock* clock) { wall_ = clock; }
+    double MeasuredFrameSeconds() const override { return measured_; }
 
     /// Runs `callback` once at the end of the current frame; from inside end of frame, at the end of the next.
     void AtEndOfFrame(std::function<void()> callback);
@@ -77,7 +90,10 @@ private:
     SceneManager* scenes_ = nullptr;
     MainThreadScheduler* scheduler_ = nullptr;
     IMonotonicClock* monotonic_ = nullptr;
+    const IMonotonicClock* wall_ = nullptr;
     std::function<void()> render_;
+    std::function<void()> present_;
+    std::function<void()> presentGate_;
     ExceptionHandler onException_;
     std::exception_ptr pending_;
 
@@ -85,6 +101,8 @@ private:
     double fixedStep_ = kDefaultStep;
     double maxDelta_ = kDefaultMaxDelta;
     std::int64_t lastMs_ = -1;
+    std::int64_t lastFrameStartNs_ = -1;
+    double measured_ = 0;
     std::int64_t framesRun_ = 0;
     std::atomic<bool> quit_{false};
     bool inFrame_ = false;

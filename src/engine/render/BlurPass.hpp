@@ -1,7 +1,9 @@
 #pragma once
-/// A picture blurred by the renderer itself into small render targets: a horizontal pass into one target, a
-/// vertical pass into a second, each a running average of shifted copies (so both the software and the OpenGL
-/// renderer draw it, with no pixel shaders).
+/// A picture blurred into a small render target: a horizontal pass and a vertical pass, each the average of the
+/// picture shifted by the same taps. A picture in memory (a snapshot) is blurred on the CPU and uploaded once; a
+/// render target's picture, only on the renderer's side, is blurred by the renderer itself through a second
+/// target, a running average of shifted copies (so both the software and the OpenGL renderer draw it, with no
+/// pixel shaders).
 
 #include <memory>
 
@@ -19,8 +21,9 @@ public:
     /// Pixels of the target between two neighbouring copies.
     static constexpr float Spread = 1.5f;
 
-    /// Draws `source` scaled into `result`, then that into `horizontal` through the first pass, then `horizontal`
-    /// back into `result` through the second; the two targets have one size. False (targets untouched) where the renderer has no render
+    /// Blurs `source` into `result`: on the CPU when its pixels are in memory, else drawn scaled into `result`,
+    /// then that into `horizontal` through the first pass, then `horizontal` back into `result` through the
+    /// second; the two targets have one size. False (targets untouched) where the renderer has no render
     /// targets.
     static bool Apply(SDL_Renderer* renderer, Texture& source, RenderTexture& horizontal, RenderTexture& result);
 };

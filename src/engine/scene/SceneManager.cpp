@@ -8,6 +8,19 @@ namespace engine {
 
 namespace {
 
+// Every component lives in its own allocation, so with thousands of them (a big fleet of cars) the loops wait on
+// memory for each one in turn; asking for the components a few places ahead lets those waits overlap.
+constexpr std::size_t kPrefetchAhead = 8;
+
+void Prefetch(const std::vector<Component*>& list, std::size_t at)
+{
+    if (at >= list.size()) return;
+    if (const Component* c = list[at]) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    }
+}
+
 void CollectSubtree(SceneObject& object, std::vector<Ref<SceneObject>>& out)
 {
     out.emplace_back(&object);
@@ -441,6 +454,7 @@ void SceneManager::Update()
     // Components added from here on are not started yet, so they wait for the next frame.
     const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(updates_, i + kPrefetchAhead);
         Component* c = updates_[i];
         if (c && c->live_) CallInLoop("Update", [c] { c->Update(); });
     }
@@ -451,6 +465,7 @@ void SceneManager::LateUpdate()
     IterationGuard guard(iterating_);
     const std::size_t count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(lateUpdates_, i + kPrefetchAhead);
         Component* c = lateUpdates_[i];
         if (c && c->live_) CallInLoop("LateUpdate", [c] { c->LateUpdate(); });
     }

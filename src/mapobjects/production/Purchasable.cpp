@@ -182,7 +182,9 @@ Persistence::PurchasableComponentSaveModel Purchasable::GetSaveSnapshot() const
 
 void Purchasable::Update()
 {
-    if (machine_) machine_->Update();
+    // Only the two timed states have update actions; every other state (a car bought long ago, say) has
+    // nothing to run, and a frame of ten thousand cars should not walk their machines to find that out.
+    if (machine_ && (state_ == S::PurchaseInProgress || state_ == S::SellInProgress)) machine_->Update();
 }
 
 } // namespace QMX::MapObjects

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/MemorySink.hpp"
+#include "engine/loop/FrameLoop.hpp"
 #include "engine/time/Clocks.hpp"
 
 namespace {
@@ -86,6 +87,43 @@ TEST(PerformanceWatcher, CyclesReportTheirFrameRateAndNumber)
     EXPECT_EQ(Prop(telemetry.samples[1], "cycle_label"), "FirstMinute");
     EXPECT_EQ(Prop(telemetry.samples[1], "cycle_num"), "1");
     EXPECT_EQ(watcher.CurrentStage(), PerformanceWatcher::Stage::Sustained);
+}
+
+// The loop steps a fixed 1/60 s, as the game does; the wall clock says what the frames really took.
+TEST(PerformanceWatcher, ASlowFrameShowsInTheRateAndTheLoggedP99)
+{
+    engine::ScopedMemorySink log;
+    engine::FrameClock frames;
+    engine::ManualClock wall;
+    engine::FrameLoop loop(frames);
+    loop.SetWallClock(&wall);
+    RecordingTelemetry telemetry;
+    PerformanceWatcher::Sources sources;
+    sources.Timings = &loop;
+    PerformanceWatcher watcher(frames, wall, &telemetry, sources);
+    watcher.OnDoneLoading();
+    auto frame = [&] {
+        loop.RunFrame();
+        watcher.Tick(); // as the project container ticks it inside the frame
+    };
+
+    frame(); // nothing to measure from yet
+    for (int i = 0; i < 99; ++i) {
+        wall.Advance(i == 50 ? 250ms : 16ms);
+        frame();
+    }
+    EXPECT_NEAR(loop.MeasuredFrameSeconds(), 0.016, 1e-9);
+    EXPECT_NEAR(frames.UnscaledDeltaTime(), 1.0 / 60, 1e-6) << "the simulation keeps its step";
+    const double fps = 99 / (98 * 0.016 + 0.25);
+    EXPECT_NEAR(watcher.GetMedianFPS(), fps, 1e-3);
+    EXPECT_NEAR(watcher.FrameTimeP99Ms(), 250.0, 1e-3);
+
+    wall.Advance(61s);
+    frame();
+    ASSERT_EQ(telemetry.samples.size(), 2u);
+    EXPECT_EQ(Prop(telemetry.samples[1], "cycle_label"), "FirstMinute");
+    EXPECT_NEAR(std::stod(Prop(telemetry.samples[1], "fps")), 100 / (98 * 0.016 + 0.25 + 61.0), 1e-3);
+    EXPECT_TRUE(log->Contains("p99 250.00 ms")) << "the cycle's line names the slow frame";
 }
 
 TEST(Performance, MeasureMsGivesTheMillisecondsPart)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/loop/FrameLoop.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -101,4 +104,37 @@ TEST(FixedStepDriver, TheTargetFrameRateSetsTheStepAndPacesTheRun)
     rate = 0; // no answer keeps the step
     f.driver.Run(1, 1.0 / 60);
     EXPECT_DOUBLE_EQ(f.loop.FixedStep(), 1.0 / 60);
+}
+
+// The wait comes between drawing and presenting: a frame is handed over at its deadline, never before, whatever its
+// drawing took; once the run ends, frames present at once again.
+TEST(FixedStepDriver, APacedFrameWaitsForItsDeadlineBetweenDrawingAndPresenting)
+{
+    using Clock = std::chrono::steady_clock;
+    DriverFixture f;
+    std::vector<std::string> order;
+    std::vector<Clock::time_point> presented;
+    int frame = 0;
+    f.loop.SetRenderHook([&] {
+        order.push_back("render");
+        // Drawing that takes longer on some frames than on others.
+        std::this_thread::sleep_for(std::chrono::milliseconds(frame++ % 2 ? 6 : 0));
+    });
+    f.loop.SetPresentHook([&] {
+        order.push_back("present");
+        presented.push_back(Clock::now());
+    });
+    f.driver.SetPaced(true);
+    const auto start = Clock::now();
+    const auto step = std::chrono::milliseconds(20);
+    f.driver.Run(5, 0.02);
+    ASSERT_EQ(presented.size(), 5u);
+    for (std::size_t i = 0; i < presented.size(); ++i)
+        EXPECT_GE(presented[i], start + step * static_cast<int>(i + 1)) << "frame " << i << " presented early";
+    EXPECT_EQ(order, (std::vector<std::string>{"render", "present", "render", "present", "render", "present", "render",
+                                               "present", "render", "present"}));
+
+    f.loop.RunFrame(); // not paced: the gate went with the run
+    EXPECT_LT(Clock::now() - presented.back(), std::chrono::seconds(5));
+    EXPECT_EQ(presented.size(), 6u);
 }
