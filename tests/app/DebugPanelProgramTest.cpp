@@ -14,7 +14,9 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "core/resources/SharedResources.hpp"
 #include "core/shared/CollectionSignals.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "devtools/panel/DebugPanelViewModel.hpp"
 #include "devtools/scenarios/DebugRegionExplorer.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
@@ -27,6 +29,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "minigames/host/MinigameSystem.hpp"
@@ -365,6 +368,62 @@ TEST(DebugPanel, EveryCheatAndTestBlockDoesWhatItSays)
         ASSERT_TRUE(run.Tap("Close", "HouseAdvert"));
         EXPECT_TRUE(RunUntil(
             *run.game, [&] { return !advert(); }, 5));
+    }
+    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+}
+
+TEST(DebugPanel, TheTimeBlockSetsTheClocksSpeedAndJumpsATypedSpanForward)
+{
+    qmxtest::TestFolder data{"debug-panel-time"};
+    apptest::AcceptTerms(data.Path());
+    PanelRun run(data.Path());
+    engine::Container& scene = *run.game->Scenes().GetSceneByName("MainScene")->GetContainer();
+    auto& time = scene.Get<QMX::Core::ITimeSystem>();
+    auto& colors = scene.Get<QMX::Core::ISharedResources>();
+    if (!run.PanelShows()) {
+        ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+    }
+    ASSERT_TRUE(RunUntil(
+        *run.game, [&] { return run.PanelShows(); }, 5));
+    EXPECT_EQ(run.TextOf("Speed", "Time"), "Speed:\n x1");
+    struct Step
+    {
+        const char* Button;
+        float Speed;
+        const char* Label;
+    };
+    for (const Step& step : {Step{"TimeFaster", 2, "Speed:\n x2"}, Step{"TimeSlower", 1, "Speed:\n x1"},
+                             Step{"TimeSlower", 0.5f, "Speed:\n x0.5"}, Step{"TimeNormal", 1, "Speed:\n x1"}}) {
+        SCOPED_TRACE(step.Button);
+        ASSERT_TRUE(run.Tap(step.Button, "Time"));
+        EXPECT_FLOAT_EQ(time.TimeSpeed(), step.Speed);
+        EXPECT_EQ(run.TextOf("Speed", "Time"), step.Label);
+    }
+
+    // A span the clock cannot read leaves it, and the field's frame says so.
+    engine::SceneObject* frame = FindActiveUnder(*run.game, "SkipBy", "Time");
+    ASSERT_NE(frame, nullptr);
+    const auto frameColour = [&] { return frame->GetComponent<engine::Image>()->GetColor(); };
+    struct Skip
+    {
+        const char* Typed;
+        double Seconds;
+        const char* Colour;
+    };
+    for (const Skip& skip : {Skip{"soon", 0, "NegativeColor"}, Skip{"1:00:00", 3600, "SecondaryColorLight"}}) {
+        SCOPED_TRACE(skip.Typed);
+        ASSERT_TRUE(run.Tap("Input", "SkipBy"));
+        for (int i = 0; i < 8; ++i)
+            run.pointer->Key(engine::KeyCode::Backspace, i);
+        run.pointer->Type(skip.Typed, 9);
+        for (int i = 0; i < 12; ++i)
+            run.game->RunFrame();
+        const double before = time.RealTime();
+        ASSERT_TRUE(run.Tap("TimeSkip", "Time"));
+        run.game->RunFrame();
+        EXPECT_GE(time.RealTime() - before, skip.Seconds);
+        EXPECT_LT(time.RealTime() - before, skip.Seconds + 60);
+        EXPECT_EQ(frameColour(), colors.GetSharedColor(skip.Colour).Color()) << "the frame's colour";
     }
     EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 }

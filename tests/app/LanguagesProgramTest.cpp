@@ -64,13 +64,23 @@ TEST(LanguagesProgram, TheSettingsSwitchTheRunningGameThroughEveryLanguageAndThe
         ASSERT_TRUE(player.Tap("SettingsButton")) << "the settings open from the HUD";
         ASSERT_TRUE(player.RunUntil([&] { return player.Shown("SettingsWindow/Panel/Title") != nullptr; }, 10));
 
+        // The list opens over the window; a press beside it closes it and keeps the language.
+        const std::string spoken = texts.CurrentLocale();
+        ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Language/Dropdown"));
+        ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Language/DropdownClosingOverlay") != nullptr; }, 5));
+        ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Language/Dropdown/List/Item0") != nullptr; }, 5));
+        ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Title"));
+        EXPECT_TRUE(player.RunUntil([&] { return player.Shown("Language/Dropdown/List/Item0") == nullptr; }, 5))
+            << "the list closes";
+        EXPECT_EQ(texts.CurrentLocale(), spoken);
+
         const auto& languages = Core::LocaleConfig::AvailableLanguages();
         for (size_t i = 0; i < languages.size(); ++i) {
             // The dropdown lists the languages in their own names; a person reads them off the list.
             const Core::LanguageEntry& entry = languages[(i + 1) % languages.size()]; // English comes last
             const size_t row = (i + 1) % languages.size();
-            ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Language/Dropdown/Button")) << entry.DisplayName;
-            const std::string option = "Language/Dropdown/List/Option" + std::to_string(row);
+            ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Language/Dropdown")) << entry.DisplayName;
+            const std::string option = "Language/Dropdown/List/Item" + std::to_string(row);
             ASSERT_TRUE(player.RunUntil([&] { return player.Shown(option) != nullptr; }, 5)) << "the list opens";
             EXPECT_EQ(player.TextOf(option + "/Label"), entry.DisplayName);
             ASSERT_TRUE(player.Tap(option)) << entry.DisplayName;
@@ -85,7 +95,7 @@ TEST(LanguagesProgram, TheSettingsSwitchTheRunningGameThroughEveryLanguageAndThe
             // The open window, the HUD under it and the lesson's dialog all speak it, in the same frame.
             EXPECT_EQ(player.TextOf("SettingsWindow/Panel/Title"), "⚙️ " + texts.Get("QMXLang", "SettingsTitle"));
             EXPECT_EQ(player.TextOf("SettingsWindow/Panel/Close/Label"), texts.Get("QMXLang", "SettingsClose"));
-            EXPECT_EQ(player.TextOf("Language/Dropdown/Button/Label"), entry.DisplayName);
+            EXPECT_EQ(player.TextOf("Language/Dropdown/Label"), entry.DisplayName);
             EXPECT_TRUE(player.RunUntil(
                 [&] { return player.TextOf("PlayerLevel/Level") == texts.Format("QMXLang", "LevelLabel", 1); }, 5))
                 << player.TextOf("PlayerLevel/Level");
@@ -99,8 +109,8 @@ TEST(LanguagesProgram, TheSettingsSwitchTheRunningGameThroughEveryLanguageAndThe
         }
         // The last choice, Portuguese, is the one kept.
         const Core::LanguageEntry& kept = languages.back();
-        ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Language/Dropdown/Button"));
-        ASSERT_TRUE(player.Tap("Language/Dropdown/List/Option" + std::to_string(languages.size() - 1)));
+        ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Language/Dropdown"));
+        ASSERT_TRUE(player.Tap("Language/Dropdown/List/Item" + std::to_string(languages.size() - 1)));
         player.Frames(3);
         ASSERT_EQ(locale.CurrentLanguage().Language, kept.Language);
         ASSERT_TRUE(player.Tap("SettingsWindow/Panel/Close"));

@@ -18,7 +18,6 @@
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/Premium.hpp"
 #include "core/crash/ExceptionHandler.hpp"
-#include "core/settings/OptionDropdown.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "economy/effects/IEffectSystem.hpp"
 #include "engine/di/Container.hpp"
@@ -36,6 +35,7 @@
 #include "premium/store/PlayfabPremiumStore.hpp"
 #include "premium/views/PremiumProductDisplays.hpp"
 #include "premium/views/PremiumStoreView.hpp"
+#include "ui/widgets/Dropdown.hpp"
 #include "ui/widgets/SelectableItems.hpp"
 
 using apptest::FindActiveUnder;
@@ -279,17 +279,19 @@ TEST(PremiumShopProgram, ALanguageChosenInTheSettingsProcessesTheStoreAgain)
     engine::SceneObject* languages = nullptr;
     ASSERT_TRUE(
         RunUntil(*g.game, [&] { return (languages = FindActiveUnder(*g.game, "Dropdown", "Language")) != nullptr; }));
-    auto& dropdown = *languages->GetComponent<Core::OptionDropdown>();
-    ASSERT_TRUE(apptest::TapUi(*g.game, *g.pointer, *languages->FindChild("Button")));
+    auto& dropdown = *languages->GetComponent<UI::DorVaneDropdown>();
+    ASSERT_TRUE(apptest::TapUi(*g.game, *g.pointer, *languages));
     engine::SceneObject* list = languages->FindChild("List");
     ASSERT_TRUE(RunUntil(*g.game, [&] { return list->ActiveSelf(); })) << "the language list opens";
-    const std::string was = dropdown.SelectedValue();
+    const std::string was = dropdown.SelectedItem()->OptionValue();
     std::size_t other = 0;
-    while (other < dropdown.Options().size() && dropdown.Options()[other].Value == was)
+    const auto& rows = dropdown.SpawnedItems();
+    while (other < rows.size() && rows[other]->DropdownData()->OptionValue() == was)
         ++other;
-    ASSERT_LT(other, dropdown.Options().size()) << "there is another language to choose";
-    ASSERT_TRUE(apptest::TapUi(*g.game, *g.pointer, *list->FindChild("Option" + std::to_string(other))));
-    ASSERT_TRUE(RunUntil(*g.game, [&] { return dropdown.SelectedValue() != was; })) << "another language chosen";
+    ASSERT_LT(other, rows.size()) << "there is another language to choose";
+    ASSERT_TRUE(apptest::TapUi(*g.game, *g.pointer, rows[other]->Object()));
+    ASSERT_TRUE(RunUntil(*g.game, [&] { return dropdown.SelectedItem()->OptionValue() != was; }))
+        << "another language chosen";
     ASSERT_TRUE(RunUntil(
         *g.game, [&] { return refreshes > idle; }, 5))
         << "the store was processed again";

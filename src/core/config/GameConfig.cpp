@@ -102,14 +102,12 @@ CameraConfig CameraConfig::FromJson(const engine::DefinitionReader& r)
     c.unrestrictedCameraMovement = r.Optional("unrestrictedCameraMovement", c.unrestrictedCameraMovement);
     if (r.Has("localViewZoomRange")) {
         const auto range = r.Object("localViewZoomRange");
-        c.localViewZoomMin = range.Required<float>("min");
-        c.localViewZoomMax = range.Required<float>("max");
+        c.localViewZoomRange = {range.Required<float>("min"), range.Required<float>("max")};
     }
     c.defaultLocalViewZoomFactor = r.Optional("defaultLocalViewZoomFactor", c.defaultLocalViewZoomFactor);
     if (r.Has("globalViewZoomRange")) {
         const auto range = r.Object("globalViewZoomRange");
-        c.globalViewZoomMin = range.Required<float>("min");
-        c.globalViewZoomMax = range.Required<float>("max");
+        c.globalViewZoomRange = {range.Required<float>("min"), range.Required<float>("max")};
     }
     c.defaultGlobalViewZoomFactor = r.Optional("defaultGlobalViewZoomFactor", c.defaultGlobalViewZoomFactor);
     if (r.Has("defaultGlobalCameraPosition")) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/MinMaxPair.hpp"
 #include "engine/math/Vector.hpp"
 
 namespace engine {
@@ -155,9 +156,9 @@ public:
     static constexpr float MaxRangeGlobalViewZoom = 0.5f;
 
     bool unrestrictedCameraMovement = false;
-    float localViewZoomMin = 1, localViewZoomMax = 7;
+    MinMaxPair localViewZoomRange{1, 7};
     float defaultLocalViewZoomFactor = 3;
-    float globalViewZoomMin = 0.1f, globalViewZoomMax = 0.5f;
+    MinMaxPair globalViewZoomRange{0.1f, 0.5f};
     float defaultGlobalViewZoomFactor = 0.3f;
     // The centre of the playable world in game-plane km: the strategic map opens on the whole world border.
     engine::Vec2 defaultGlobalCameraPosition{1116, 6740};
@@ -165,11 +166,11 @@ public:
     static CameraConfig FromJson(const engine::DefinitionReader& reader);
 
     bool UnrestrictedCameraMovement() const override { return unrestrictedCameraMovement; }
-    float LocalViewMinimumZoomFactor() const override { return localViewZoomMin; }
-    float LocalViewMaximumZoomFactor() const override { return localViewZoomMax; }
+    float LocalViewMinimumZoomFactor() const override { return localViewZoomRange.Min; }
+    float LocalViewMaximumZoomFactor() const override { return localViewZoomRange.Max; }
     float DefaultLocalViewZoomFactor() const override { return defaultLocalViewZoomFactor; }
-    float GlobalViewMinimumZoomFactor() const override { return globalViewZoomMin; }
-    float GlobalViewMaximumZoomFactor() const override { return globalViewZoomMax; }
+    float GlobalViewMinimumZoomFactor() const override { return globalViewZoomRange.Min; }
+    float GlobalViewMaximumZoomFactor() const override { return globalViewZoomRange.Max; }
     float DefaultGlobalViewZoomFactor() const override { return defaultGlobalViewZoomFactor; }
     engine::Vec2 DefaultGlobalCameraPosition() const override { return defaultGlobalCameraPosition; }
 };

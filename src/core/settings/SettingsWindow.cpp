@@ -7,7 +7,6 @@
 #include "core/config/LocaleConfig.hpp"
 #include "core/input/BackButtonTarget.hpp"
 #include "core/settings/AudioSettings.hpp"
-#include "core/settings/OptionDropdown.hpp"
 #include "core/settings/VideoSettings.hpp"
 #include "core/shared/Errors.hpp"
 #include "core/util/Ensure.hpp"
@@ -186,21 +185,22 @@ void VideoSettingsController::RefreshLabels()
 
 // ---- language and units ----
 
-void LanguageSettingsController::SetDropdown(OptionDropdown& dropdown)
+void LanguageSettingsController::SetDropdown(DropdownControl dropdown)
 {
     for (const LanguageEntry& entry : LocaleConfig::AvailableLanguages())
-        dropdown.AddOption({SystemLanguageName(static_cast<int32_t>(entry.Language)), entry.DisplayName});
-    dropdown.SelectWithoutNotify(SystemLanguageName(static_cast<int32_t>(locale_.CurrentLanguage().Language)));
-    sub_ = dropdown.OnSelectionChanged.Subscribe([this](const std::string& value) {
+        dropdown.AddOption(SystemLanguageName(static_cast<int32_t>(entry.Language)), entry.DisplayName);
+    // Selected before listening, so the language of the moment is not chosen again.
+    dropdown.Select(SystemLanguageName(static_cast<int32_t>(locale_.CurrentLanguage().Language)));
+    sub_ = dropdown.OnSelectionChanged([this](const std::string& value) {
         for (const LanguageEntry& entry : LocaleConfig::AvailableLanguages())
             if (SystemLanguageName(static_cast<int32_t>(entry.Language)) == value)
                 locale_.ChangeLanguage(static_cast<int32_t>(entry.Language));
     });
 }
 
-void GameUnitsSettingsController::SetDropdown(OptionDropdown& dropdown)
+void GameUnitsSettingsController::SetDropdown(DropdownControl dropdown)
 {
-    dropdown_ = engine::Ref<OptionDropdown>(&dropdown);
+    dropdown_ = std::move(dropdown);
     // The options name the units in the language of the moment.
     if (texts_)
         localeChanged_ = const_cast<engine::Localization*>(texts_)->LocaleChanged.Subscribe(
@@ -208,17 +208,17 @@ void GameUnitsSettingsController::SetDropdown(OptionDropdown& dropdown)
     for (const GameUnitsType type : {GameUnitsType::Metric, GameUnitsType::Imperial}) {
         switch (type) {
         case GameUnitsType::Metric:
-            dropdown.AddOption({"Metric", Text(texts_, "UnitsTypeNameMetric")});
+            dropdown_.AddOption("Metric", Text(texts_, "UnitsTypeNameMetric"));
             break;
         case GameUnitsType::Imperial:
-            dropdown.AddOption({"Imperial", Text(texts_, "UnitsTypeNameImperial")});
+            dropdown_.AddOption("Imperial", Text(texts_, "UnitsTypeNameImperial"));
             break;
         default:
             throw ArgumentOutOfRangeError("type");
         }
     }
-    dropdown.SelectWithoutNotify(units_.SelectedUnitsType() == GameUnitsType::Imperial ? "Imperial" : "Metric");
-    sub_ = dropdown.OnSelectionChanged.Subscribe([this](const std::string& value) {
+    dropdown_.Select(units_.SelectedUnitsType() == GameUnitsType::Imperial ? "Imperial" : "Metric");
+    sub_ = dropdown_.OnSelectionChanged([this](const std::string& value) {
         units_.ChangeGameUnits(
             static_cast<int32_t>(value == "Imperial" ? GameUnitsType::Imperial : GameUnitsType::Metric));
     });
@@ -226,10 +226,9 @@ void GameUnitsSettingsController::SetDropdown(OptionDropdown& dropdown)
 
 void GameUnitsSettingsController::Relabel()
 {
-    if (dropdown_) {
-        dropdown_->Relabel("Metric", Text(texts_, "UnitsTypeNameMetric"));
-        dropdown_->Relabel("Imperial", Text(texts_, "UnitsTypeNameImperial"));
-    }
+    if (!dropdown_.Relabel) return;
+    dropdown_.Relabel("Metric", Text(texts_, "UnitsTypeNameMetric"));
+    dropdown_.Relabel("Imperial", Text(texts_, "UnitsTypeNameImperial"));
 }
 
 SettingsWindowTexts::SettingsWindowTexts(const engine::Localization& texts) : texts_(texts)
@@ -334,10 +333,11 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
     // The dropdowns last, so their open lists lie over the rows below them.
     engine::UiBuilder unitsRow = row("Units", "📏 ", "SettingsUnits");
     engine::UiBuilder languageRow = row("Language", "🌍 ", "SettingsLanguage");
-    engine::UiBuilder unitsAt = unitsRow.Child("Dropdown");
-    unitsAt.Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
-    engine::UiBuilder languageAt = languageRow.Child("Dropdown");
-    languageAt.Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
+    const auto dropdownIn = [&s](engine::UiBuilder& r) {
+        DropdownControl control = s.Dropdown(r.Object());
+        engine::UiBuilder(*control.Object).Anchors({0.42f, 0.1f}, {0.85f, 0.9f}).Size({0, 0});
+        return control;
+    };
 
     auto& game = canvas.Add<GameSettingsController>(s.Audio, s.Video);
     game.SetParts(*music.Get<engine::Slider>(), std::move(musicOn), *sfx.Get<engine::Slider>(), std::move(sfxOn));
@@ -350,17 +350,17 @@ engine::SceneObject& OpenSettingsWindow(engine::Scene& scene, const SettingsWind
                 if (ref) ref->RefreshLabels();
             });
     }
-    if (s.Units) {
+    if (s.Units && s.Dropdown) {
         auto& units = canvas.Add<GameUnitsSettingsController>(*s.Units, texts);
-        units.SetDropdown(OptionDropdown::Build(unitsAt, 96));
+        units.SetDropdown(dropdownIn(unitsRow));
         if (retranslated)
             retranslated->OnChange([ref = engine::Ref<GameUnitsSettingsController>(&units)] {
                 if (ref) ref->Relabel();
             });
     }
-    if (s.Locale) {
+    if (s.Locale && s.Dropdown) {
         auto& language = canvas.Add<LanguageSettingsController>(*s.Locale);
-        language.SetDropdown(OptionDropdown::Build(languageAt, 96));
+        language.SetDropdown(dropdownIn(languageRow));
     }
     engine::Ref<GameSettingsController> close(&game);
     canvas.Add<BackButtonTarget>([close] {

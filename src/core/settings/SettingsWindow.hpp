@@ -32,10 +32,20 @@ struct OnOffControl
     std::function<void(bool on)> SetIsOnWithoutNotify;
     engine::Event<bool>* OnValueChanged = nullptr;
 };
+/// The dropdown of a settings row: options named by values, a selection made without telling of it, and the
+/// player's choices told by value.
+struct DropdownControl
+{
+    engine::SceneObject* Object = nullptr;
+    std::function<void(const std::string& value, const std::string& label)> AddOption;
+    std::function<void(const std::string& value)> Select;
+    /// The option of that value in another language.
+    std::function<void(const std::string& value, const std::string& label)> Relabel;
+    std::function<engine::Subscription(std::function<void(const std::string& value)>)> OnSelectionChanged;
+};
 class IAudioSettings;
 class IVideoSettings;
 class LocaleConfig;
-class OptionDropdown;
 class VideoSettings;
 
 /// The audio part and the close button.
@@ -89,7 +99,7 @@ class LanguageSettingsController final : public engine::Component
 {
 public:
     explicit LanguageSettingsController(LocaleConfig& locale) : locale_(locale) {}
-    void SetDropdown(OptionDropdown& dropdown);
+    void SetDropdown(DropdownControl dropdown);
 
 private:
     LocaleConfig& locale_;
@@ -102,14 +112,14 @@ public:
     GameUnitsSettingsController(GameUnitsConfig& units, const engine::Localization* texts)
         : units_(units), texts_(texts)
     {}
-    void SetDropdown(OptionDropdown& dropdown);
+    void SetDropdown(DropdownControl dropdown);
     /// The options' names again, in the current language.
     void Relabel();
 
 private:
     GameUnitsConfig& units_;
     const engine::Localization* texts_;
-    engine::Ref<OptionDropdown> dropdown_;
+    DropdownControl dropdown_;
     engine::Subscription sub_, localeChanged_;
 };
 
@@ -152,6 +162,9 @@ struct SettingsWindowServices
     std::function<void(engine::SceneObject& panel)> AccountButtons = {};
     /// Makes the on/off control of a row under it (none: the engine's toggle).
     std::function<OnOffControl(engine::SceneObject& row)> OnOff = {};
+    /// Makes the dropdown of a row under it, opening upwards over the rows before it (none: the language and
+    /// units rows have no dropdown).
+    std::function<DropdownControl(engine::SceneObject& row)> Dropdown = {};
 };
 
 /// Opens the window on its own canvas in the scene; closing it destroys it.

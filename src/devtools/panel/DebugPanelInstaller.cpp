@@ -9,6 +9,8 @@
 #include "core/contracts/Premium.hpp"
 #include "core/random/DefaultRandomnessSource.hpp"
 #include "core/resources/SharedResources.hpp"
+#include "core/runtime/TimeUIController.hpp"
+#include "core/time/ITimeSystem.hpp"
 #include "devtools/console/DebugAccountLinking.hpp"
 #include "devtools/console/RandomDebugCommands.hpp"
 #include "devtools/panel/CheatBlocks.hpp"
@@ -37,6 +39,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/controls/InputField.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
 #include "hud/context/HudContext.hpp"
 #include "minigames/host/MinigameSystem.hpp"
@@ -139,6 +142,37 @@ void VisualTests(engine::UiBuilder& content, const std::function<float()>& rando
     track.Add<DebugProgressBar>(bar, "Done!");
 }
 
+/// The clock's speed, halved, doubled or back to normal, and a jump forward typed as "[d.]hh:mm[:ss]".
+void TimeBlock(engine::UiBuilder& content, Core::ITimeSystem& time, Core::ISharedResources& colors)
+{
+    auto& view = content.Add<Core::TimeUIController>(time, &colors);
+    Core::TimeUIController* clock = &view;
+    engine::UiBuilder block = Block(content, "Time", "Time",
+                                    {{"TimeSlower", "Speed ½", [clock] { clock->SpeedDown(); }},
+                                     {"TimeNormal", "Speed 1", [clock] { clock->SetSpeed(1); }},
+                                     {"TimeFaster", "Speed ×2", [clock] { clock->SpeedUp(); }}});
+    engine::UiBuilder grid(*block.Object().FindChild("Controls"));
+    engine::UiBuilder speed = grid.Child("Speed");
+    speed.Image(kTrack).Label("", 22);
+    // The field's frame turns light when the typed span is taken and red when it is not.
+    engine::UiBuilder skipBy = grid.Child("SkipBy");
+    skipBy.Image(kTrack);
+    engine::UiBuilder field = skipBy.Child("Input");
+    field.Stretch({4, 4, 4, 4}).Image(kPanel);
+    engine::UiBuilder typed = field.Child("Text");
+    typed.Stretch({10, 10, 0, 0}).Label("", 24, engine::Color::White(), engine::TextAnchor::MiddleLeft);
+    engine::UiBuilder hint = field.Child("Placeholder");
+    hint.Stretch({10, 10, 0, 0}).Label("0:30:00", 24, engine::Color{1, 1, 1, 0.4f}, engine::TextAnchor::MiddleLeft);
+    auto& input = field.Add<engine::InputField>();
+    input.SetTextComponent(typed.Get<engine::Text>());
+    input.SetPlaceholder(hint.Get<engine::Text>());
+    view.SetParts(*speed.Get<engine::Text>(), skipBy.Get<engine::Image>());
+    engine::InputField* span = &input;
+    engine::UiBuilder skip = grid.AddButton(
+        "TimeSkip", "Skip", [clock, span] { clock->Skip(span->GetText()); }, kButton);
+    if (auto* text = skip.Object().GetComponentInChildren<engine::Text>(true)) text->SetFontSize(22);
+}
+
 } // namespace
 
 void DebugPanelInstaller::Install(Hud::HudContext& hud)
@@ -205,6 +239,7 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
           {{"GodMode", "God mode", [&god] { god.GodModeUnlock(); }},
            {"AddFreeBoost", "Free boost +1", [&boosts] { boosts.AddFreeBoost(); }},
            {"GrantCar", "Random car", [&rewards] { rewards.GrantRegionalVehicleReward(); }}});
+    TimeBlock(content, c.Get<Core::ITimeSystem>(), c.Get<Core::ISharedResources>());
     TestRegionExperience* exp = &experience;
     auto& city = content.Add<DebugCityLevel>();
     auto& player = content.Add<DebugPlayerLevel>(c.Get<World::IWorld>());

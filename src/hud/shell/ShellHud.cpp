@@ -46,6 +46,7 @@
 #include "ui/localisation/LocalizedTextBinding.hpp"
 #include "ui/localisation/Translations.hpp"
 #include "ui/localisation/Translator.hpp"
+#include "ui/widgets/Dropdown.hpp"
 #include "ui/widgets/SmallComponents.hpp"
 #include "ui/widgets/Switches.hpp"
 #include "world/strategic/RegionUnlockProgressSystem.hpp"
@@ -250,6 +251,8 @@ void BuildSettingsButton(engine::UiBuilder& corner, engine::Container& context)
                                   },
                                   &checkbox.OnValueChanged};
     };
+    // Language and units are chosen from the widget kit's dropdown.
+    services.Dropdown = UI::SettingsRowDropdown;
     button.OnClick([scene, services] {
         // One settings window at a time.
         for (engine::SceneObject& root : scene->RootObjects())

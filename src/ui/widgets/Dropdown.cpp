@@ -2,6 +2,7 @@
 
 #include "core/tweens/TweenLibrary.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -69,7 +70,7 @@ void LayoutGroupDropdownContent::OnDestroy()
     windingSequence_.Kill();
 }
 
-DorVaneDropdown& DorVaneDropdown::Create(engine::SceneObject& parent, engine::SceneObject& overlayHost)
+DorVaneDropdown& DorVaneDropdown::Create(engine::SceneObject& parent, engine::SceneObject& overlayHost, Opening opening)
 {
     engine::SceneObject& object = parent.AddChild("Dropdown");
     engine::UiBuilder field(object);
@@ -87,8 +88,11 @@ DorVaneDropdown& DorVaneDropdown::Create(engine::SceneObject& parent, engine::Sc
     // Behind the field and its list, so the rows take their own presses.
     if (&overlayHost == &parent) overlay.Object().SetSiblingIndex(object.SiblingIndex());
     engine::UiBuilder list = field.Child("List");
-    list.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 1}).Position({0, 0}).Size({0, 105});
-    list.Vertical(8, {}, engine::TextAnchor::UpperLeft, true, false);
+    const bool up = opening == Opening::Upwards;
+    // Upwards, the rows keep their order but the block of them grows from the field's top edge.
+    list.Anchors({0, up ? 1.0f : 0.0f}, {1, up ? 1.0f : 0.0f}).Pivot({0.5f, up ? 0.0f : 1.0f}).Position({0, 0});
+    list.Size({0, 105});
+    list.Vertical(8, {}, up ? engine::TextAnchor::LowerLeft : engine::TextAnchor::UpperLeft, true, false);
     auto& group = list.Add<engine::CanvasGroup>();
     auto& content = field.Add<LayoutGroupDropdownContent>();
     content.SetItemsHost(&list.Object());
@@ -125,7 +129,7 @@ void DorVaneDropdown::Spawn(const std::shared_ptr<DorVaneDropdownData>& option)
     for (DorVaneDropdownItem* row : spawned_)
         if (row->DropdownData() && row->DropdownData()->OptionValue() == option->OptionValue()) return;
     if (!content_ || !content_->ItemsHost()) return;
-    engine::UiBuilder row(content_->ItemsHost()->AddChild("Item"));
+    engine::UiBuilder row(content_->ItemsHost()->AddChild("Item" + std::to_string(spawned_.size())));
     row.LayoutSize(600, 105).Image({0.22f, 0.26f, 0.37f, 1});
     auto& button = row.Add<engine::Button>();
     button.SetTargetGraphic(row.Get<engine::Image>());
@@ -176,9 +180,46 @@ void DorVaneDropdown::SelectItem(const std::shared_ptr<DorVaneDropdownData>& ite
     if (selectedItemLabel_) selectedItemLabel_->SetText(item->OptionLabel());
 }
 
+void DorVaneDropdown::RelabelOption(const std::string& optionValue, const std::string& optionLabel)
+{
+    for (const auto& option : dropdownItems_)
+        if (option->OptionValue() == optionValue) option->SetOptionLabel(optionLabel);
+    for (DorVaneDropdownItem* row : spawned_)
+        if (row->DropdownData() && row->DropdownData()->OptionValue() == optionValue)
+            row->Initialize(row->DropdownData());
+    if (selectedItem_ && selectedItem_->OptionValue() == optionValue && selectedItemLabel_)
+        selectedItemLabel_->SetText(selectedItem_->OptionLabel());
+}
+
 void DorVaneDropdown::OnDestroy()
 {
     overlayClick_ = {};
+}
+
+Core::DropdownControl SettingsRowDropdown(engine::SceneObject& row)
+{
+    auto& dropdown = DorVaneDropdown::Create(row, row, DorVaneDropdown::Opening::Upwards);
+    // A press anywhere around the open list closes it, not only one on its own row.
+    engine::UiBuilder(dropdown.ClosingOverlay()->Object()).Size({4000, 4000});
+    engine::Ref<DorVaneDropdown> ref(&dropdown);
+    return Core::DropdownControl{
+        &dropdown.Object(),
+        [ref](const std::string& value, const std::string& label) {
+            if (ref) ref->AddOption(value, label);
+        },
+        [ref](const std::string& value) {
+            if (ref) ref->SelectItem(value);
+        },
+        [ref](const std::string& value, const std::string& label) {
+            if (ref) ref->RelabelOption(value, label);
+        },
+        [ref](std::function<void(const std::string&)> chosen) {
+            if (!ref) return engine::Subscription{};
+            return ref->OnSelectedItemChanged.Subscribe(
+                [chosen = std::move(chosen)](DorVaneDropdown&, const DorVaneDropdownData& option) {
+                    chosen(option.OptionValue());
+                });
+        }};
 }
 
 } // namespace QMX::UI

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/SettingsWindow.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/signals/Event.hpp"
 #include "engine/signals/Subscription.hpp"
@@ -31,6 +32,8 @@ public:
     {}
     const std::string& OptionValue() const { return value_; }
     const std::string& OptionLabel() const { return optionLabel_; }
+    /// The same option in another language.
+    void SetOptionLabel(std::string label) { optionLabel_ = std::move(label); }
 
 private:
     std::string value_, optionLabel_;
@@ -96,13 +99,22 @@ class DorVaneDropdown final : public engine::Component,
 public:
     engine::Event<DorVaneDropdown&, const DorVaneDropdownData&> OnSelectedItemChanged;
 
+    enum class Opening
+    {
+        Downwards,
+        /// For a field near the bottom of the screen: the list grows over what lies above it.
+        Upwards,
+    };
     /// Builds a dropdown under a parent: the field with its label, the closing overlay and the list.
-    static DorVaneDropdown& Create(engine::SceneObject& parent, engine::SceneObject& overlayHost);
+    static DorVaneDropdown& Create(engine::SceneObject& parent, engine::SceneObject& overlayHost,
+                                   Opening opening = Opening::Downwards);
 
     void SetParts(engine::Text* selectedItemLabel, DorVaneDropdownContent* content, engine::Button* closingOverlay);
     void AddOption(const std::string& optionValue, const std::string& optionLabel);
     void SelectItem(const std::string& optionValue);
     void SelectItem(const std::shared_ptr<DorVaneDropdownData>& item);
+    /// Gives every option of that value a new label, in its row and, when selected, in the field.
+    void RelabelOption(const std::string& optionValue, const std::string& optionLabel);
     const std::shared_ptr<DorVaneDropdownData>& SelectedItem() const { return selectedItem_; }
     const std::vector<DorVaneDropdownItem*>& SpawnedItems() const { return spawned_; }
     DorVaneDropdownContent* Content() const { return content_; }
@@ -127,5 +139,8 @@ private:
     std::shared_ptr<DorVaneDropdownData> selectedItem_;
     engine::Subscription overlayClick_;
 };
+
+/// The dropdown of a settings row: the rows lie low in the window, so it opens upwards.
+Core::DropdownControl SettingsRowDropdown(engine::SceneObject& row);
 
 } // namespace QMX::UI

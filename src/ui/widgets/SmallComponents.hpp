@@ -28,12 +28,6 @@ class IViewHosts;
 
 namespace QMX::UI {
 
-struct MinMaxPair
-{
-    float Min = 0, Max = 0;
-    float Clamp(float v) const { return v < Min ? Min : v > Max ? Max : v; }
-};
-
 /// Each click makes a further copy of its template under the popup host.
 class ButtonUITemplateSpawner final : public engine::Component
 {

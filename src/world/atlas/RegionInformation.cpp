@@ -13,7 +13,7 @@ Core::Geometry ReadProjected(const std::string& wkt, Core::GeometryType expected
 {
     auto g = Core::Geometry::ReadWkt(wkt);
     if (g.Type() != expectedType) throw std::bad_cast();
-    Core::Wgs84ToQmxProjection::ApplyInPlace(g);
+    Core::GeoExtensions::ReprojectWgs84IntoQmx(g);
     return g;
 }
 

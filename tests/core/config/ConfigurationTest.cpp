@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,33 @@ TEST(GameConfig, ReadsAnAssetOverTheDefaults)
     EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().x, 1116);
     EXPECT_FLOAT_EQ(camera.DefaultGlobalCameraPosition().y, 6740);
     EXPECT_FLOAT_EQ(UIConfig().VehiclesMapViewHeight(), 4.5f);
+}
+
+TEST(CameraConfig, ReadsEachViewsZoomRangeAsAPairTheEditorsBoundsHold)
+{
+    const auto json = nlohmann::json::parse(
+        R"({"localViewZoomRange": {"min": 2, "max": 6}, "globalViewZoomRange": {"min": 0.2, "max": 0.4}})");
+    const auto camera = CameraConfig::FromJson(engine::DefinitionReader(json, "Prefabs/Camera/CameraConfig.json"));
+    EXPECT_FLOAT_EQ(camera.localViewZoomRange.Min, 2);
+    EXPECT_FLOAT_EQ(camera.LocalViewMaximumZoomFactor(), 6);
+    EXPECT_FLOAT_EQ(camera.GlobalViewMinimumZoomFactor(), 0.2f);
+    EXPECT_FLOAT_EQ(camera.globalViewZoomRange.Max, 0.4f);
+    EXPECT_FLOAT_EQ(camera.localViewZoomRange.Clamp(1), 2);
+    EXPECT_FLOAT_EQ(camera.localViewZoomRange.Clamp(7), 6);
+    EXPECT_FLOAT_EQ(camera.localViewZoomRange.Clamp(3.5f), 3.5f);
+
+    // The packaged asset keeps both ranges within what the editor lets a designer choose.
+    const engine::AssetStore assets(engine::AssetStore::FindDefaultRoot());
+    const CameraConfig packaged =
+        engine::LoadDefinition<CameraConfig>(assets, "Prefabs/Camera/CameraConfig.json", &CameraConfig::FromJson);
+    const MinMaxPair local{CameraConfig::MinRangeLocalViewZoom, CameraConfig::MaxRangeLocalViewZoom};
+    const MinMaxPair global{CameraConfig::MinRangeGlobalViewZoom, CameraConfig::MaxRangeGlobalViewZoom};
+    for (const auto& [range, bounds] :
+         {std::pair{packaged.localViewZoomRange, local}, std::pair{packaged.globalViewZoomRange, global}}) {
+        EXPECT_LT(range.Min, range.Max);
+        EXPECT_FLOAT_EQ(bounds.Clamp(range.Min), range.Min);
+        EXPECT_FLOAT_EQ(bounds.Clamp(range.Max), range.Max);
+    }
 }
 
 TEST(GameConfig, RefusesAnAssetWithAFieldItDoesNotHaveOrAValueOutOfRange)

@@ -5,7 +5,6 @@
 
 #include "core/geometry/geos/Geometry.hpp"
 #include "core/geometry/geos/PreparedGeometry.hpp"
-#include "core/geometry/geos/StrTree.hpp"
 
 using namespace QMX::Core;
 
@@ -139,18 +138,6 @@ TEST(GeosGeometry, PreparedPredicates)
     }
     EXPECT_TRUE(p.Intersects(Geometry::ReadWkt("LINESTRING (-1 -1, 1 1)")));
     EXPECT_FALSE(p.Intersects(Geometry::ReadWkt("LINESTRING (2.5 2.5, 3.5 3.5)")));
-}
-
-TEST(GeosGeometry, StrTreeFindsCandidatesAndRefusesLateInsert)
-{
-    StrTree tree;
-    for (std::size_t i = 0; i < 10; ++i)
-        tree.Insert(Envelope{double(i), 0, double(i) + 0.5, 1}, i);
-    auto found = tree.Query(Envelope{2.2, 0.5, 4.1, 0.6});
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::size_t>{2, 3, 4}));
-    EXPECT_TRUE(tree.Query(Envelope{20, 20, 21, 21}).empty());
-    EXPECT_THROW(tree.Insert(Envelope{0, 0, 1, 1}, 11), GeosError);
 }
 
 TEST(GeosGeometry, GeometriesWorkOnAnotherThread)

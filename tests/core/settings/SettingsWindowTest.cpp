@@ -11,7 +11,6 @@
 #include "core/config/LocaleConfig.hpp"
 #include "core/settings/AudioSettings.hpp"
 #include "core/settings/GraphicsSettings.hpp"
-#include "core/settings/OptionDropdown.hpp"
 #include "core/settings/VideoSettings.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/l10n/Localization.hpp"
@@ -27,11 +26,14 @@
 #include "engine/ui/controls/Button.hpp"
 #include "engine/ui/controls/Slider.hpp"
 #include "engine/ui/controls/Toggle.hpp"
+#include "engine/ui/events/PointerEventData.hpp"
 #include "engine/ui/text/UiResources.hpp"
+#include "ui/widgets/Dropdown.hpp"
 
 namespace {
 
 using namespace QMX::Core;
+using QMX::UI::DorVaneDropdown;
 
 struct Window : ::testing::Test
 {
@@ -67,6 +69,7 @@ struct Window : ::testing::Test
     void Open()
     {
         SettingsWindowServices s{&audio, &video, locale.get(), units.get(), &clock, &texts};
+        s.Dropdown = QMX::UI::SettingsRowDropdown;
         window = &OpenSettingsWindow(scenes.CreateScene("MainScene"), s);
         Frame();
     }
@@ -82,9 +85,24 @@ struct Window : ::testing::Test
     {
         return *window->FindChild(std::string("Panel/") + row + "/Slider")->GetComponent<engine::Slider>();
     }
-    OptionDropdown& DropdownOf(const char* row)
+    DorVaneDropdown& DropdownOf(const char* row)
     {
-        return *window->FindChild(std::string("Panel/") + row + "/Dropdown")->GetComponent<OptionDropdown>();
+        return *window->FindChild(std::string("Panel/") + row + "/Dropdown")->GetComponent<DorVaneDropdown>();
+    }
+    static void OpenList(DorVaneDropdown& d)
+    {
+        engine::PointerEventData press;
+        d.OnPointerUp(press);
+    }
+    /// The row's button, as a press on it.
+    static void Choose(DorVaneDropdown& d, size_t row) { d.SpawnedItems().at(row)->ItemButton()->OnClick.Invoke(); }
+    static const std::string& Value(DorVaneDropdown& d, size_t row)
+    {
+        return d.SpawnedItems().at(row)->DropdownData()->OptionValue();
+    }
+    static const std::string& Label(DorVaneDropdown& d, size_t row)
+    {
+        return d.SpawnedItems().at(row)->DropdownData()->OptionLabel();
     }
 };
 
@@ -115,11 +133,11 @@ TEST_F(Window, MusicSliderStoresAndRaisesOnlyMusicChanged)
 TEST_F(Window, UnitsOfferMetricThenImperialAndStoreTheChoice)
 {
     Open();
-    OptionDropdown& d = DropdownOf("Units");
-    ASSERT_EQ(d.Options().size(), 2u);
-    EXPECT_EQ(d.Options()[0].Value, "Metric");
-    EXPECT_EQ(d.Options()[1].Label, texts.Get("QMXLang", "UnitsTypeNameImperial"));
-    d.Choose(1);
+    DorVaneDropdown& d = DropdownOf("Units");
+    ASSERT_EQ(d.SpawnedItems().size(), 2u);
+    EXPECT_EQ(Value(d, 0), "Metric");
+    EXPECT_EQ(Label(d, 1), texts.Get("QMXLang", "UnitsTypeNameImperial"));
+    Choose(d, 1);
     EXPECT_EQ(units->SelectedUnitsType(), GameUnitsType::Imperial);
     EXPECT_EQ(store.GetInt("SelectedGameUnitsKey", -1), 1);
 }
@@ -127,16 +145,19 @@ TEST_F(Window, UnitsOfferMetricThenImperialAndStoreTheChoice)
 TEST_F(Window, LanguageSwitchesOnlyOnAnotherChoice)
 {
     Open();
-    OptionDropdown& d = DropdownOf("Language");
-    EXPECT_EQ(d.SelectedValue(), "English");
-    d.SetOpen(true);
+    DorVaneDropdown& d = DropdownOf("Language");
+    EXPECT_EQ(d.SelectedItem()->OptionValue(), "English");
+    OpenList(d);
+    EXPECT_TRUE(d.Content()->IsOpen());
     EXPECT_EQ(localeChanges, 0) << "opening switches nothing";
-    d.Choose(1); // English again
+    Choose(d, 1); // English again
     EXPECT_EQ(localeChanges, 0);
-    d.Choose(0); // German
+    EXPECT_FALSE(d.Content()->IsOpen());
+    OpenList(d);
+    Choose(d, 0); // German
     EXPECT_EQ(localeChanges, 1);
     EXPECT_EQ(store.GetInt("SelectedLocaleKey", -1), static_cast<int>(SystemLanguage::German));
-    EXPECT_FALSE(d.IsOpen());
+    EXPECT_FALSE(d.Content()->IsOpen());
 }
 
 TEST_F(Window, TheOpenWindowSpeaksTheChosenLanguageAtOnce)
@@ -146,6 +167,7 @@ TEST_F(Window, TheOpenWindowSpeaksTheChosenLanguageAtOnce)
                                                                     {"SettingsMusic", "Musik"},
                                                                     {"SettingsClose", "Schließen"},
                                                                     {"UnitsTypeNameMetric", "Metrisch"},
+                                                                    {"UnitsTypeNameImperial", "Angloamerikanisch"},
                                                                     {"GraphicsQualityVeryLow", "Sehr niedrig"},
                                                                     {"GraphicsQualityLow", "Niedrig"},
                                                                     {"GraphicsQualityMedium", "Mittel"},
@@ -157,7 +179,7 @@ TEST_F(Window, TheOpenWindowSpeaksTheChosenLanguageAtOnce)
         return window->FindChild(path)->GetComponent<engine::Text>()->GetText();
     };
     const std::string englishTitle = label("Panel/Title");
-    DropdownOf("Language").Choose(0); // German
+    Choose(DropdownOf("Language"), 0); // German
     EXPECT_EQ(label("Panel/Title"), "⚙️ Einstellungen");
     EXPECT_EQ(label("Panel/Music/Label"), "🎵 Musik");
     EXPECT_EQ(label("Panel/Close/Label"), "Schließen");
@@ -165,11 +187,12 @@ TEST_F(Window, TheOpenWindowSpeaksTheChosenLanguageAtOnce)
               texts.Get("QMXLang", VideoSettings::QualityTypeToTranslatedString(video.Quality())));
     EXPECT_EQ(texts.TryGetExact("de", "QMXLang", VideoSettings::QualityTypeToTranslatedString(video.Quality())),
               label("Panel/Quality/Value"));
-    EXPECT_EQ(DropdownOf("Units").Options()[0].Label, "Metrisch");
-    EXPECT_EQ(window->FindChild("Panel/Units/Dropdown/List/Option0/Label")->GetComponent<engine::Text>()->GetText(),
-              "Metrisch");
-    EXPECT_EQ(label("Panel/Language/Dropdown/Button/Label"), "Deutsch");
-    DropdownOf("Language").Choose(1); // English again
+    EXPECT_EQ(Label(DropdownOf("Units"), 0), "Metrisch");
+    EXPECT_EQ(label("Panel/Units/Dropdown/List/Item0/Label"), "Metrisch");
+    ASSERT_EQ(units->SelectedUnitsType(), GameUnitsType::Imperial) << "an English first start";
+    EXPECT_EQ(label("Panel/Units/Dropdown/Label"), "Angloamerikanisch") << "the selected option in the field too";
+    EXPECT_EQ(label("Panel/Language/Dropdown/Label"), "Deutsch");
+    Choose(DropdownOf("Language"), 1); // English again
     EXPECT_EQ(label("Panel/Title"), englishTitle);
 }
 
@@ -209,8 +232,9 @@ TEST_F(Window, HeadlessFrameShowsTheWindow)
     ui.Render(*device);
     if (const char* keep = std::getenv("QMX_KEEP_SCREENSHOTS"))
         device->SavePng(std::filesystem::path(keep) / "settings-closed.png");
-    DropdownOf("Language").SetOpen(true);
-    Frame();
+    OpenList(DropdownOf("Language"));
+    for (int i = 0; i < 20; ++i)
+        Frame(); // the list winds open
     ui.Render(*device);
     const auto rgb = device->ReadPixelsRgb();
     auto at = [&](int x, int y) {

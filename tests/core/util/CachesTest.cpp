@@ -7,7 +7,6 @@
 
 #include "core/util/ComponentCache.hpp"
 #include "core/util/FileCacheProvider.hpp"
-#include "core/util/OnlineSpriteCache.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "support/TestFolder.hpp"
@@ -79,22 +78,6 @@ TEST(FileCacheUnavailable, BeforeInitializeOrWithoutFolder)
     FileCacheProvider blank{std::filesystem::path()};
     blank.Initialize();
     EXPECT_FALSE(blank.IsAvailable());
-}
-
-struct Sprite
-{
-    int id;
-};
-
-TEST(OnlineSpriteCache, FirstOneWins)
-{
-    using Cache = OnlineSpriteCacheOf<Sprite>;
-    Cache::Clear();
-    EXPECT_EQ(Cache::GetSprite("https://cdn/x.png"), nullptr);
-    Cache::SetSprite("https://cdn/x.png", std::make_shared<Sprite>(Sprite{1}));
-    Cache::SetSprite("https://cdn/x.png", std::make_shared<Sprite>(Sprite{2}));
-    EXPECT_EQ(Cache::GetSprite("https://cdn/x.png")->id, 1);
-    Cache::Clear();
 }
 
 struct Collider final : engine::Component

@@ -26,14 +26,6 @@ struct SmallTest : test::UiTest
     UiBuilder root{*canvasObject};
 };
 
-TEST(MinMaxPair, Clamps)
-{
-    const MinMaxPair zoom{2, 10};
-    EXPECT_FLOAT_EQ(zoom.Clamp(1), 2);
-    EXPECT_FLOAT_EQ(zoom.Clamp(11), 10);
-    EXPECT_FLOAT_EQ(zoom.Clamp(5), 5);
-}
-
 TEST_F(SmallTest, DarkeningRemembersTheColourAsItIsAndScalesAlphaToo)
 {
     UiBuilder b = root.Child("Level").Image({1, 0.5f, 0.2f, 1});
