@@ -51,6 +51,18 @@ void LeadingPointerSystem::Install(HudContext& hud)
     system.KeepClearOfControls(hud.ModeViews.Object());
 }
 
+namespace {
+
+/// Whether a tap on the part lands on something of it: a shown graphic of it that takes taps.
+bool TakesTaps(const engine::SceneObject& part)
+{
+    for (const engine::Graphic* graphic : part.GetComponentsInChildren<engine::Graphic>())
+        if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget) return true;
+    return false;
+}
+
+} // namespace
+
 void LeadingPointerSystem::KeepClearOfControls(engine::SceneObject& modeViews)
 {
     controls_ = [modes = engine::Ref<engine::SceneObject>(&modeViews)] {
@@ -69,6 +81,9 @@ void LeadingPointerSystem::KeepClearOfControls(engine::SceneObject& modeViews)
                 const engine::Rect r = rect->ScreenRect();
                 // A layer over the whole view holds controls of its own, it is none itself.
                 if (r.Width <= 0 || r.Height <= 0 || r.Width * r.Height > 0.4f * screen) continue;
+                // An anchor the lessons point at, a tooltip or a frame takes no tap: an arrow on its place there
+                // stays on it.
+                if (!TakesTaps(part)) continue;
                 controls.push_back(r);
             }
         }

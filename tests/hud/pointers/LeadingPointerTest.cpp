@@ -350,6 +350,11 @@ TEST_F(Arrows, ArrowsKeepOffTheControlsOfTheShownModeView)
     bar.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Image(engine::Color::White());
     engine::UiBuilder corner = map.Child("Corner");
     corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 40}).Size({150, 150}).Image(engine::Color::White());
+    // An anchor the lessons point at and a tooltip that lets taps through lie in the middle: they take no tap.
+    map.Child("Anchor").Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({300, 300});
+    engine::UiBuilder tooltip = map.Child("Tooltip");
+    tooltip.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, -300}).Size({300, 200}).Image(engine::Color::White());
+    tooltip.Get<engine::Image>()->RaycastTarget = false;
     engine::UiBuilder hidden = modes.Child("OtherView");
     hidden.Stretch();
     hidden.Child("Panel").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 600});
@@ -358,6 +363,7 @@ TEST_F(Arrows, ArrowsKeepOffTheControlsOfTheShownModeView)
     system.KeepClearOfControls(modes.Object());
     LeadingPointer& after = Start({-400, -400, 0}, false, Icon());
     LeadingPointer& below = Start({0, -300, 0}, false, Icon());
+    LeadingPointer& middle = Start({0, 0, 0}, false, Icon());
     Step(2);
     const auto overlaps = [this](LeadingPointer& p, engine::UiBuilder& control) {
         const engine::Rect a = p.Object().GetComponent<engine::RectTransform>()->ScreenRect();
@@ -368,6 +374,9 @@ TEST_F(Arrows, ArrowsKeepOffTheControlsOfTheShownModeView)
     EXPECT_NEAR(CentreOf(before).x, 90, 1) << "it stays at the left margin, below the bar";
     EXPECT_FALSE(overlaps(after, corner)) << "a tap on the corner's button reaches the button";
     EXPECT_NEAR(CentreOf(below).y, 90, 1) << "the hidden view's panel covers nothing";
+    const engine::Vec2 onTarget = CentreOf(middle);
+    EXPECT_NEAR(onTarget.x, 1280, 1) << "an arrow on its place stays there, over the anchor and the tooltip";
+    EXPECT_NEAR(onTarget.y, 720, 1);
     system.ClearAllPointers();
     Step();
 }
