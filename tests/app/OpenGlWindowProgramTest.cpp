@@ -1,5 +1,6 @@
 // The game in a window drawn with OpenGL (llvmpipe without a GPU), where the other program tests draw with SDL's
-// software renderer: the strategic map's names come from their packed pictures, and a drag pans the map.
+// software renderer: the strategic map's names come from their packed pictures, and a drag pans the map; a tapped
+// or held boost shows its tooltip, sharp.
 
 #include <string>
 
@@ -8,8 +9,11 @@
 
 #include "FirstLessons.hpp"
 #include "SessionSteps.hpp"
+#include "SharpTexts.hpp"
 #include "WindowPlayer.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "support/OffscreenVideo.hpp"
 #include "world/strategic/IWorld.hpp"
@@ -54,6 +58,67 @@ TEST(OpenGlWindowProgram, TheStrategicMapDrawsItsNamesFromPackedPicturesAndPansU
     player.PanBy({240, 0}, "the strategic map");
     ASSERT_TRUE(apptest::Pictured(player.Picture(pictures.Path(), "opengl-strategic-map-panned")));
     EXPECT_GE(ui.Stats().CachedLabels, 40) << "the names that moved with the map are still drawn from their pictures";
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
+
+TEST(OpenGlWindowProgram, ATappedOrHeldBoostShowsItsTooltipLongEnoughToReadIt)
+{
+    const qmxtest::OffscreenVideo video;
+    apptest::TempDir data, pictures;
+    apptest::AcceptTermsAtHighQuality(data.Path());
+    App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
+    ASSERT_NE(apptest::EnterRegion(game, Bavaria), nullptr);
+    apptest::WindowPlayer player(game);
+    if (player.Renderer() != "opengl") {
+        game.Quit();
+        GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    // The first boosts of a new game show in the strip, the time-saving "⏩" among them.
+    engine::SceneObject* row = nullptr;
+    ASSERT_TRUE(player.RunUntil(
+        [&] {
+            engine::SceneObject* content = player.Shown("TimedStatusDisplay/Content");
+            if (!content) return false;
+            for (engine::SceneObject& r : content->Children())
+                for (engine::Text* text : r.GetComponentsInChildren<engine::Text>())
+                    if (r.ActiveInHierarchy() && text->GetText() == "⏩") row = &r;
+            return row != nullptr;
+        },
+        20))
+        << "the strip shows the boost";
+    engine::SceneObject* tip = player.Shown("MapView/TimedStatusTooltip");
+    ASSERT_NE(tip, nullptr);
+    auto* fade = tip->GetComponent<engine::CanvasGroup>();
+    ASSERT_EQ(fade->Alpha(), 0) << "no tooltip before a tap";
+
+    // A tap: the tooltip comes and stays a while, then goes.
+    // The game's clock counts frames here: 30 are half a second of play.
+    ASSERT_TRUE(player.TapUi(*row));
+    player.Frames(30);
+    EXPECT_EQ(fade->Alpha(), 1) << "a tap shows the tooltip";
+    const auto text = [&](const char* name) { return tip->FindChild(name)->GetComponent<engine::Text>()->GetText(); };
+    EXPECT_FALSE(text("Description").empty()) << "with the boost's description";
+    EXPECT_FALSE(text("Time").empty()) << "and its time left";
+    const std::filesystem::path shot = player.Picture(pictures.Path(), "opengl-boost-tooltip");
+    std::vector<apptest::LabelSharpness> measured;
+    const auto blurred = apptest::BlurredLabels(shot, *tip, &measured);
+    EXPECT_FALSE(measured.empty()) << "the tooltip's texts are on screen";
+    EXPECT_TRUE(blurred.empty()) << blurred.size() << " of the tooltip's texts read soft";
+    player.Frames(120);
+    EXPECT_EQ(fade->Alpha(), 1) << "long enough to read";
+    EXPECT_TRUE(player.RunUntil([&] { return fade->Alpha() == 0; }, 10)) << "then it goes";
+
+    // A hold: it shows while the button is down and goes once it is let go.
+    const engine::Vec2 at = apptest::WindowPlayer::Middle(*row);
+    player.MoveTo(at);
+    player.Frames(2);
+    player.Button(true, at);
+    player.Frames(50);
+    EXPECT_EQ(fade->Alpha(), 1) << "held, the boost shows its tooltip";
+    player.Button(false, at);
+    player.Frames(30);
+    EXPECT_LT(fade->Alpha(), 1) << "let go after a hold, it fades";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
