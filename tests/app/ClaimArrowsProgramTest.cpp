@@ -1,6 +1,7 @@
 // The real program, headless, lessons skipped: a city's order that is ready to claim gets an arrow at the
 // screen's edge once the player drags the map away from the city, and a tap where the arrow is drawn takes the
-// camera back to the city.
+// camera back to the city; where the arrow would stand on one of the HUD's controls it steps off it, and a tap on
+// the control reaches the control.
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,7 @@ TEST(ClaimArrows, AnArrowAtTheEdgeStepsOffTheHudControlsSoTheirTapsReachThem)
         {"ShellCorner/AccountButton", {-400, 0}},
         {"Counters/PremiumCounter/TopUp", {width + 400, height + 200}},
         {"RegionalButtons/HeadquartersButton", {width + 400, 0}},
+        {"TopBar/Logo", {-400, height + 200}},
     };
     engine::SceneObject* mapView = apptest::FindActiveUnder(game, "MapView", "ModeViews");
     ASSERT_NE(mapView, nullptr);
@@ -267,6 +269,9 @@ TEST(ClaimArrows, AnArrowAtTheEdgeStepsOffTheHudControlsSoTheirTapsReachThem)
             ASSERT_TRUE(apptest::TapWhenShown(game, mouse, "Back", "PremiumStoreView"));
             ASSERT_TRUE(RunUntil(
                 game, [&] { return hud->CurrentHUDViewState() == Hud::HUDViewState::MapView; }, 5));
+        } else if (std::string(c.control).ends_with("Logo")) {
+            EXPECT_LT(std::sqrt(off.SqrLength()), 40) << "the company's icon is no way to the city";
+            EXPECT_EQ(hud->CurrentHUDViewState(), Hud::HUDViewState::MapView);
         } else {
             const engine::Vec2 hqOff = ScreenOf(game, hq->Object().Transform().Position()) - middle;
             EXPECT_TRUE(RunUntil(
