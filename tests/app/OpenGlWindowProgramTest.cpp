@@ -11,6 +11,7 @@
 #include "SessionSteps.hpp"
 #include "SharpTexts.hpp"
 #include "WindowPlayer.hpp"
+#include "app/game/StartupScreens.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
@@ -119,6 +120,55 @@ TEST(OpenGlWindowProgram, ATappedOrHeldBoostShowsItsTooltipLongEnoughToReadIt)
     player.Button(false, at);
     player.Frames(30);
     EXPECT_LT(fade->Alpha(), 1) << "let go after a hold, it fades";
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
+
+// Where no browser opens the terms or the privacy policy, a tap on their link still shows the player something:
+// Eve says where the document is.
+TEST(OpenGlWindowProgram, ATapOnALegalLinkSaysWhereTheDocumentIs)
+{
+    const qmxtest::OffscreenVideo video;
+    apptest::TempDir data, pictures;
+    App::GameSession game({.DataDir = data.Path(), .Pictures = true, .Window = true});
+    game.Start();
+    apptest::WindowPlayer player(game);
+    if (player.Renderer() != "opengl") {
+        game.Quit();
+        GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    ASSERT_TRUE(player.RunUntil([&] {
+        auto* prompt = player.Find<App::PrivacyPolicyWindowUI>();
+        return prompt && prompt->IsShown();
+    }));
+    engine::SceneObject* window = player.Shown("PrivacyPolicyWindow");
+    ASSERT_NE(window, nullptr);
+    const std::string greeting = player.TextOf("PrivacyPolicyWindow/Panel/SpeechBubble/Text");
+    struct Case
+    {
+        const char* link;
+        const char* file;
+    } const cases[] = {{"TermsOfService", "TermsOfService.html"}, {"PrivacyPolicy", "PrivacyPolicy.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(player.Tap(std::string("PrivacyPolicyWindow/Panel/Links/") + c.link));
+        player.Frames(10);
+        const std::string said = player.TextOf("PrivacyPolicyWindow/Panel/SpeechBubble/Text");
+        EXPECT_NE(said, greeting) << "the tap shows something";
+        const std::size_t at = said.find('/');
+        ASSERT_NE(at, std::string::npos) << said;
+        const std::filesystem::path file = said.substr(at);
+        EXPECT_EQ(file.filename(), c.file) << said;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the document is where she says: " << said;
+        for (const std::string& cut : player.CutTexts())
+            ADD_FAILURE() << "cut short: " << cut;
+        const std::filesystem::path shot = player.Picture(pictures.Path(), std::string("opengl-legal-") + c.link);
+        std::vector<apptest::LabelSharpness> measured;
+        const auto blurred =
+            apptest::BlurredLabels(shot, *player.Shown("PrivacyPolicyWindow/Panel/SpeechBubble"), &measured);
+        EXPECT_FALSE(measured.empty());
+        EXPECT_TRUE(blurred.empty()) << "Eve's words read sharp";
+    }
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
