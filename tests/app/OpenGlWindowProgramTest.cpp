@@ -2,6 +2,7 @@
 // software renderer: the strategic map's names come from their packed pictures, and a drag pans the map; a tapped
 // or held boost shows its tooltip, sharp.
 
+#include <cmath>
 #include <string>
 
 #include <SDL.h>
@@ -12,11 +13,19 @@
 #include "SharpTexts.hpp"
 #include "WindowPlayer.hpp"
 #include "app/game/StartupScreens.hpp"
+#include "core/contracts/HudSignals.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "engine/di/Container.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "hud/construction/ConstructionPlacementView.hpp"
+#include "hud/construction/ConstructionShadow.hpp"
+#include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "support/OffscreenVideo.hpp"
+#include "world/roads/RoadNetwork.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/World.hpp"
 #include "world/strategic/WorldInstaller.hpp"
@@ -169,6 +178,101 @@ TEST(OpenGlWindowProgram, ATapOnALegalLinkSaysWhereTheDocumentIs)
         EXPECT_FALSE(measured.empty());
         EXPECT_TRUE(blurred.empty()) << "Eve's words read sharp";
     }
+    ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
+    game.Quit();
+}
+
+// While the ✋ handle is dragged along a road, the tip wavering over it from one side to the other, the shadow
+// stays on the side of the road it stood on; dragged well over to the other side, it goes there.
+TEST(OpenGlWindowProgram, TheShadowKeepsItsSideOfTheRoadWhileItsHandleIsDraggedAlongIt)
+{
+    const qmxtest::OffscreenVideo video;
+    apptest::TempDir data;
+    apptest::AcceptTermsAtHighQuality(data.Path());
+    App::GameSession game({.DataDir = data.Path(), .Window = true});
+    ASSERT_NE(apptest::EnterRegion(game, Bavaria), nullptr);
+    apptest::WindowPlayer player(game);
+    if (player.Renderer() != "opengl") {
+        game.Quit();
+        GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
+    const MapObjects::BuildingDefinition* farm =
+        scene.Get<MapObjects::BuildingLibrary>().GetBuildingDefinitionOfTypeId("BeetrootExtractor");
+    ASSERT_NE(farm, nullptr);
+    game.Project().Get<engine::SignalBus>().Fire(Core::StartConstructionPlacementViewSignal{farm});
+    Hud::ConstructionPlacementMode* mode = nullptr;
+    ASSERT_TRUE(player.RunUntil(
+        [&] {
+            mode = player.Find<Hud::ConstructionPlacementMode>();
+            return mode && mode->Pointer() && mode->Pointer()->Shadow() &&
+                   player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
+        },
+        10));
+    player.Settle();
+    player.Frames(30);
+    Hud::ConstructionShadow& shadow = *mode->Pointer()->Shadow();
+
+    // A straight stretch of road near the middle of the screen.
+    auto* roads = player.Find<World::RoadNetwork>();
+    ASSERT_NE(roads, nullptr);
+    const engine::Vec3 ground = player.GroundUnder(apptest::WindowPlayer::ScreenCentre());
+    const auto [piece, closest] = roads->FindClosestRoad(ground.x, ground.y);
+    const auto ends = piece.Coordinates();
+    engine::Vec2 along{static_cast<float>(ends.back().x - ends.front().x),
+                       static_cast<float>(ends.back().y - ends.front().y)};
+    along = along * (1 / std::sqrt(along.SqrLength()));
+    const engine::Vec2 across{-along.y, along.x};
+    const engine::Vec2 road{static_cast<float>(closest.x), static_cast<float>(closest.y)};
+    const auto sideOfTheRoad = [&] {
+        const engine::Vec3 d = shadow.Object().Transform().Position() - shadow.EntranceShadow()->Transform().Position();
+        return d.x * across.x + d.y * across.y > 0 ? 1 : -1;
+    };
+
+    // The player presses the handle and drags the tip along the road, wavering 1.5 m to either side of it.
+    engine::SceneObject* handle = player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
+    engine::SceneObject* tip = player.Shown("ConstructionPlacementView/Markers/HandleTip");
+    const engine::Vec2 grab = apptest::WindowPlayer::Middle(*handle) - apptest::WindowPlayer::Middle(*tip);
+    const auto screenOf = [&](engine::Vec2 g) { return player.ScreenOf({g.x, g.y, 0}) + grab; };
+    const engine::Vec2 start = screenOf(road + across * 1.5f);
+    player.MoveTo(apptest::WindowPlayer::Middle(*handle));
+    player.Frames(2);
+    player.Button(true, apptest::WindowPlayer::Middle(*handle));
+    player.Frames(2);
+    for (int i = 1; i <= 6; ++i) {
+        player.MoveTo(engine::Vec2::Lerp(apptest::WindowPlayer::Middle(*handle), start, i / 6.0f), true);
+        player.Frames(1);
+    }
+    player.Frames(3);
+    const int first = sideOfTheRoad();
+    int flips = 0;
+    for (int step = 1; step <= 16; ++step) {
+        const float wave = step % 2 ? -1.5f : 1.5f;
+        const engine::Vec2 aim = road + along * (0.5f * step) + across * wave;
+        player.MoveTo(screenOf(aim), true);
+        player.Frames(3);
+        const engine::Vec2 at{mode->Pointer()->Position().x, mode->Pointer()->Position().y};
+        const float off = (at - road).x * across.x + (at - road).y * across.y;
+        ASSERT_LT(std::abs(off - wave), 0.6f) << "the tip follows the handle over the road, step " << step;
+        flips += sideOfTheRoad() != first;
+    }
+    EXPECT_EQ(flips, 0) << "the shadow kept its side of the road";
+    // Let go where the tip is, the shadow stays where the drag left it.
+    const engine::Vec3 tipAt = mode->Pointer()->Position();
+    player.Button(false, player.ScreenOf(tipAt) + grab);
+    player.Frames(10);
+    EXPECT_EQ(sideOfTheRoad(), first) << "let go, the shadow stays on its side";
+    // Dragged well over to the other side, it goes there.
+    handle = player.Shown("ConstructionPlacementView/Markers/HandleTip/Handle");
+    tip = player.Shown("ConstructionPlacementView/Markers/HandleTip");
+    ASSERT_TRUE(handle && tip);
+    const engine::Vec2 regrab = apptest::WindowPlayer::Middle(*handle) - apptest::WindowPlayer::Middle(*tip);
+    const engine::Vec2 far = road + along * 8.0f - across * (first * 18.0f);
+    player.Drag(apptest::WindowPlayer::Middle(*handle), player.ScreenOf({far.x, far.y, 0}) + regrab);
+    player.Frames(5);
+    const engine::Vec3 out = shadow.Object().Transform().Position() - shadow.EntranceShadow()->Transform().Position();
+    const engine::Vec3 toTip = mode->Pointer()->Position() - shadow.EntranceShadow()->Transform().Position();
+    EXPECT_GT(out.x * toTip.x + out.y * toTip.y, 0) << "dragged well over the road, the shadow follows the tip there";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
 }
