@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/modes/ObjectDetailsView.hpp"
@@ -39,6 +40,8 @@
 #include "mapobjects/production/Upgradable.hpp"
 #include "premium/inventory/PlayfabPremiumInventory.hpp"
 #include "premium/offers/PurchaseHistory.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
 #include "world/strategic/IStrategicRegion.hpp"
 #include "world/strategic/RegionLevelingData.hpp"
 #include "world/strategic/World.hpp"
@@ -108,6 +111,21 @@ struct Session
         ASSERT_TRUE(TapUnder("Buy", "PremiumStoreView")) << "the store opens on the diamond packs";
         ASSERT_TRUE(TapUnder("Buy", "PackageSelection")) << "which come in several packages";
         ASSERT_TRUE(TapUnder(buy ? "Confirm" : "Cancel", "ConfirmDialog")) << "the app store asks";
+        if (!buy) {
+            // The player is told that the payment did not happen.
+            const std::string said = UI::Translator::GetTranslation(UI::Translations::PaymentCancelledIndicatorMessage);
+            EXPECT_TRUE(RunUntil(
+                *game,
+                [&] {
+                    for (engine::Text* text : game->Scenes().FindObjectsOfType<engine::Text>())
+                        if (text->GetText() == said && text->IsActiveAndEnabled() &&
+                            engine::CanvasGroup::Resolve(text->Object()).Alpha > 0.9f)
+                            return true;
+                    return false;
+                },
+                5))
+                << "a cancelled payment says so";
+        }
         ASSERT_TRUE(TapUnder("Close", "PackageSelection"));
         ASSERT_TRUE(TapUnder("Back", "PremiumStoreView")) << "back to the map";
     }

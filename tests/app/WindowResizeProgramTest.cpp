@@ -1,9 +1,10 @@
 // The game's window resized while a region shows, as a person drags its edge: every plate over the map stands on
-// its place again in the next frames, without the map being touched.
+// its place again in the next frames, without the map being touched, on the software renderer and in OpenGL.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "support/OffscreenVideo.hpp"
 #include "world/mapviews/MapView.hpp"
 
 namespace {
@@ -51,13 +53,21 @@ std::vector<std::string> PlatesOffTheirPlaces(apptest::WindowPlayer& player, int
 
 } // namespace
 
-TEST(WindowResizeProgram, ThePlatesStayOnTheirPlacesWhenTheWindowIsResized)
+namespace {
+
+void ResizeAndLook(bool openGl)
 {
+    std::optional<qmxtest::OffscreenVideo> video;
+    if (openGl) video.emplace(); // the game's window drawn with OpenGL, as ./play draws it
     apptest::TempDir data;
     apptest::AcceptTermsAtHighQuality(data.Path());
     App::GameSession game({.DataDir = data.Path(), .Window = true});
     ASSERT_NE(apptest::EnterRegion(game, Bavaria), nullptr);
     apptest::WindowPlayer player(game);
+    if (openGl && player.Renderer() != "opengl") {
+        game.Quit();
+        GTEST_SKIP() << "no OpenGL renderer here";
+    }
     apptest::SettleCamera(game);
     player.Frames(10);
     int shown = 0;
@@ -79,4 +89,16 @@ TEST(WindowResizeProgram, ThePlatesStayOnTheirPlacesWhenTheWindowIsResized)
     }
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());
     game.Quit();
+}
+
+} // namespace
+
+TEST(WindowResizeProgram, ThePlatesStayOnTheirPlacesWhenTheWindowIsResized)
+{
+    ResizeAndLook(false);
+}
+
+TEST(WindowResizeProgram, ThePlatesStayOnTheirPlacesWhenTheOpenGlWindowIsResized)
+{
+    ResizeAndLook(true);
 }

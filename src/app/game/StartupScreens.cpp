@@ -72,11 +72,18 @@ std::string LinkUI::Address() const
     return stored.empty() ? DefaultAddress(linkType_, legalFolder_) : stored;
 }
 
-void LinkUI::OnClick()
+bool LinkUI::OnClick()
 {
     kLog.Debug("Clicked link of type {0}", static_cast<int>(linkType_));
     const std::string address = Address();
-    if (os_) os_->OpenUrl(address);
+    return os_ && os_->OpenUrl(address);
+}
+
+std::string LinkUI::Place() const
+{
+    constexpr std::string_view kFile = "file://";
+    const std::string address = Address();
+    return address.starts_with(kFile) ? address.substr(kFile.size()) : address;
 }
 
 void PrivacyPolicyWindowUI::SetAcceptButton(engine::Button& button)
@@ -117,9 +124,13 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
     panel.Child("Guide").Anchors({0, 1}, {0, 1}).Position({190, -170}).Size({260, 260}).Label("👩‍💼", 150);
     engine::UiBuilder bubble = panel.Child("SpeechBubble");
     bubble.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Position({360, -70}).Size({-440, 220}).Image({1, 1, 1, 1});
-    bubble.Child("Text")
-        .Stretch({30, 30, 20, 20})
+    engine::UiBuilder say = bubble.Child("Text");
+    say.Stretch({30, 30, 20, 20})
         .Label(text("PrivacyPolicyChibiEveSpeechBubble"), 44, kInk, engine::TextAnchor::MiddleLeft);
+    engine::Ref<engine::Text> speech(say.Get<engine::Text>());
+    // A long address takes more lines than her greeting: the words shrink to fit rather than lose a line.
+    speech->SetResizeTextRange(24, 44);
+    speech->SetResizeTextForBestFit(true);
     panel.Child("Headline")
         .Anchors({0.5f, 1}, {0.5f, 1})
         .Position({0, -380})
@@ -140,8 +151,15 @@ PrivacyPolicyWindowUI& CreatePrivacyPolicyWindow(engine::SceneObject& host, cons
         auto* words = b.Get<engine::Text>();
         words->RaycastTarget = true; // the words are the link
         b.Add<engine::Button>().SetTargetGraphic(words);
-        b.OnClick([self] {
-            if (self) self->OnClick();
+        // Without a browser the tap would show nothing: Eve says where the document is, and so she does when one
+        // opens it, as a browser may open behind the game's window.
+        const engine::Localization* texts = &services.Texts;
+        b.OnClick([self, speech, texts] {
+            if (!self) return;
+            const bool opened = self->OnClick();
+            if (engine::Text* words = speech.Get())
+                words->SetText(texts->Format(
+                    kTable, opened ? "LegalDocumentOpenedNotice" : "LegalDocumentNotOpenedNotice", self->Place()));
         });
     };
     link("TermsOfService", "TermsOfServiceLinkName", LinkUI::LinkType::TermsOfService, {0, 0}, {0.5f, 1});

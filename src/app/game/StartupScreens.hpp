@@ -41,8 +41,10 @@ public:
 
     /// The setting's address, or the shipped document's when the setting is not there.
     std::string Address() const;
-    /// What a tap does: logs it and opens the address.
-    void OnClick();
+    /// What a tap does: logs it and opens the address; false when nothing could open it.
+    bool OnClick();
+    /// Where a player finds the document: the file of a file address, else the address itself.
+    std::string Place() const;
     /// The shipped documents under the assets' "Legal" folder, as file addresses.
     static std::string DefaultAddress(LinkType type, const std::filesystem::path& legalFolder);
 

@@ -38,8 +38,8 @@
 #include "ui/localisation/Translator.hpp"
 #include "ui/widgets/TutorialMark.hpp"
 #include "world/camera/IMapCameraController.hpp"
-#include "world/regional/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::Hud {
 
@@ -138,6 +138,7 @@ void ConstructionShadowPointer::SetHandle(ConstructionShadowHandle* handle)
 void ConstructionShadowPointer::SyncVisuals(engine::Vec3 pointerPosition)
 {
     if (!shadow_) return;
+    shadow_->HoldSide(handle_ && handle_->IsDragging());
     const auto [building, entrance] = shadow_->UpdateBuildingShadow(pointerPosition);
     if (tip_) tip_->SetAnchoredPosition(ToCanvas(pointerPosition));
     if (entrancePoint_) entrancePoint_->SetAnchoredPosition(ToCanvas(entrance));

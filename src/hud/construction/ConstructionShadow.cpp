@@ -19,8 +19,8 @@
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "mapobjects/production/RadialSpeedBooster.hpp"
 #include "world/region/GroundBlockers.hpp"
-#include "world/regional/Layers.hpp"
 #include "world/region/ResourcePatch.hpp"
+#include "world/regional/Layers.hpp"
 
 namespace QMX::Hud {
 
@@ -171,9 +171,38 @@ std::pair<engine::Vec3, engine::Vec3> ConstructionShadow::UpdateShadowPosition(e
     return {road + u * offset, road};
 }
 
+namespace {
+
+constexpr float kSameRoadAcross = 2; // how far across the road an entrance may move and stay on the same road
+
+} // namespace
+
+void ConstructionShadow::HoldSide(bool hold)
+{
+    holdSide_ = hold;
+}
+
 std::pair<engine::Vec3, engine::Vec3> ConstructionShadow::UpdateBuildingShadow(engine::Vec3 pointer)
 {
-    const auto [building, entrance] = UpdateShadowPosition(pointer);
+    auto [building, entrance] = UpdateShadowPosition(pointer);
+    // Let go, the shadow stays where the drag left it until the pointer moves again.
+    const bool hold = holdSide_ || (heldSide_ && pointer == heldAt_);
+    if (!hold) heldSide_.reset();
+    if (hold) {
+        const engine::Vec3 out = building - entrance;
+        const engine::Vec3 tip{pointer.x - entrance.x, pointer.y - entrance.y, 0};
+        // The pointer crossed the road but is still nearer it than the shadow's middle: the shadow stays where it
+        // stood, on the other side of the same road (its entrance moved along the road, not across to another).
+        const float outLength = std::sqrt(out.x * out.x + out.y * out.y);
+        const engine::Vec3 moved = entrance - heldEntrance_;
+        const bool sameRoad = outLength > 0 && std::abs(engine::Vec3::Dot(moved, out)) / outLength < kSameRoadAcross;
+        if (heldSide_ && sameRoad && engine::Vec3::Dot(out, *heldSide_) < 0 &&
+            tip.x * tip.x + tip.y * tip.y < outLength * outLength)
+            building = entrance - out;
+        heldSide_ = building - entrance;
+        heldAt_ = pointer;
+        heldEntrance_ = entrance;
+    }
     const engine::Vec3 look = entrance - building;
     if (entranceShadow_) entranceShadow_->Transform().SetPosition(entrance);
     Object().Transform().SetPosition(building);

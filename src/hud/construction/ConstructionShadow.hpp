@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,10 @@ public:
     /// Snaps to the road nearest the pointer, faces the entrance, tests the place and reports it.
     std::pair<engine::Vec3, engine::Vec3> UpdateBuildingShadow(engine::Vec3 constructionPointerWorldPosition);
     std::pair<engine::Vec3, engine::Vec3> UpdateShadowPosition(engine::Vec3 shadowControllerWorldPosition) const;
+    /// While the shadow is dragged it keeps the side of the road it stands on as long as the pointer stays
+    /// nearer the road than the shadow's middle: a pointer wavering over the road does not flip it to and fro.
+    /// Let go, it stays there until the pointer moves again.
+    void HoldSide(bool hold);
     void CheckValidity();
     /// True when the place is blocked or off the region.
     bool CheckForCollisions();
@@ -130,6 +135,10 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> spawnedOutsideRangeIndicators_;
     bool isInValidPosition_ = false;
     float rotationDegrees_ = 0;
+    bool holdSide_ = false;
+    std::optional<engine::Vec3> heldSide_; // from the entrance to the building, while held
+    engine::Vec3 heldAt_{};                // the pointer it was last held at
+    engine::Vec3 heldEntrance_{};          // and its entrance then
 };
 
 } // namespace QMX::Hud

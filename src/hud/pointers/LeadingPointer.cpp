@@ -53,6 +53,47 @@ engine::Vec2 LeadingPointer::Clamp(engine::Vec2 p, engine::Vec2 screen, const Po
     return {x, y};
 }
 
+engine::Vec2 LeadingPointer::KeepClear(engine::Vec2 p, float half, const std::vector<engine::Rect>& controls,
+                                       engine::Vec2 screen, const PointerMargins& m)
+{
+    const auto covers = [half](const engine::Rect& r, engine::Vec2 at) {
+        return at.x > r.X - half && at.x < r.X + r.Width + half && at.y > r.Y - half && at.y < r.Y + r.Height + half;
+    };
+    const auto inMargins = [&](engine::Vec2 at) {
+        return at.x >= static_cast<float>(m.Left) && at.x <= screen.x - static_cast<float>(m.Right) &&
+               at.y >= static_cast<float>(m.Bottom) && at.y <= screen.y - static_cast<float>(m.Top);
+    };
+    const auto free = [&](engine::Vec2 at) {
+        return inMargins(at) &&
+               std::none_of(controls.begin(), controls.end(), [&](const engine::Rect& r) { return covers(r, at); });
+    };
+    // A control pushes the arrow to one of its sides; that side may lie on another, which pushes on in turn.
+    for (std::size_t pass = 0; pass <= controls.size(); ++pass) {
+        const auto hit =
+            std::find_if(controls.begin(), controls.end(), [&](const engine::Rect& r) { return covers(r, p); });
+        if (hit == controls.end()) return p;
+        const engine::Rect& r = *hit;
+        const engine::Vec2 sides[] = {
+            {r.X - half, p.y}, {r.X + r.Width + half, p.y}, {p.x, r.Y - half}, {p.x, r.Y + r.Height + half}};
+        const engine::Vec2* best = nullptr;
+        float bestOff = 0;
+        for (bool strict : {true, false}) {
+            for (const engine::Vec2& side : sides) {
+                if (!(strict ? free(side) : inMargins(side))) continue;
+                const float off = (side - p).SqrLength();
+                if (!best || off < bestOff) {
+                    best = &side;
+                    bestOff = off;
+                }
+            }
+            if (best) break;
+        }
+        if (!best) return p;
+        p = *best;
+    }
+    return p;
+}
+
 float LeadingPointer::RotationToward(engine::Vec2 lookedAt, engine::Vec2 target)
 {
     const engine::Vec2 d{target.x - lookedAt.x, target.y - lookedAt.y};
@@ -182,6 +223,11 @@ void LeadingPointer::LateUpdate()
             at.y = std::min(std::max(at.y, north.y) + (Size * 0.5f + kPlaceGap) * scale,
                             screen.y - static_cast<float>(margins.Top));
         }
+    }
+    // 7. Off the HUD's controls: a tap there must reach the control, not fly the camera away.
+    if (controls_ && *controls_) {
+        const float scale = canvasScaler_.Get() ? canvasScaler_.Get()->ComputeScale(screen) : 1.0f;
+        at = KeepClear(at, Size * 0.5f * scale, (*controls_)(), screen, margins);
     }
     engine::Vec3 angles = parts_.Rotator.Transform().LocalEulerAngles();
     if (angles.z != rotation) {

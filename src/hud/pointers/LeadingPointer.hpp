@@ -3,7 +3,9 @@
 /// One screen-edge arrow: it stands at its target's screen point, but never nearer the screen's edge than the
 /// margins of the arrows' layer, turns toward the target and, tapped, takes the map camera there.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector.hpp"
 #include "engine/render/CameraProjection.hpp"
@@ -90,6 +92,13 @@ public:
     static bool IsOnScreen(engine::Vec2 screenPoint, engine::Vec2 screen, const PointerMargins& margins);
     /// The point clamped into the margin-shrunk screen.
     static engine::Vec2 Clamp(engine::Vec2 screenPoint, engine::Vec2 screen, const PointerMargins& margins);
+    /// The point moved off every control it would cover (each grown by `half`, the arrow's half size) to the
+    /// nearest side that leaves it in the margin-shrunk screen and off the other controls; a point that no side
+    /// can take stays where it is.
+    static engine::Vec2 KeepClear(engine::Vec2 screenPoint, float half, const std::vector<engine::Rect>& controls,
+                                  engine::Vec2 screen, const PointerMargins& margins);
+    /// Where the HUD's controls stand on screen, which the arrow keeps off; none keeps it off nothing.
+    void SetControls(const std::function<std::vector<engine::Rect>()>* controls) { controls_ = controls; }
     /// The turn toward the target from the ground point the camera looks at, in [0, 360); 0 for no direction.
     static float RotationToward(engine::Vec2 lookedAt, engine::Vec2 target);
     /// The target's screen point; a target behind the camera is first brought just in front of it, so that it
@@ -117,6 +126,7 @@ private:
     bool previousVisibility_ = false;
     std::string pointerId_;
     PointerSettings settings_;
+    const std::function<std::vector<engine::Rect>()>* controls_ = nullptr;
     engine::Subscription onTap_;
 };
 

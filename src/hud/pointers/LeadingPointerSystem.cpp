@@ -10,6 +10,7 @@
 #include "engine/di/Container.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -45,7 +46,51 @@ void LeadingPointerSystem::Install(HudContext& hud)
     hud.LeadingArrows.Stretch({EdgeMargin, EdgeMargin, EdgeMargin, EdgeMargin});
     // A scene without a map has no arrows to lead to it.
     if (!hud.World) return;
-    hud.Container.Get<LeadingPointerSystem>().SetMainCamera(hud.MainCamera);
+    auto& system = hud.Container.Get<LeadingPointerSystem>();
+    system.SetMainCamera(hud.MainCamera);
+    system.KeepClearOfControls(hud.ModeViews.Object());
+}
+
+namespace {
+
+/// Whether a tap on the part lands on something of it: a shown graphic of it that takes taps.
+bool TakesTaps(const engine::SceneObject& part)
+{
+    for (const engine::Graphic* graphic : part.GetComponentsInChildren<engine::Graphic>())
+        if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget) return true;
+    return false;
+}
+
+} // namespace
+
+void LeadingPointerSystem::KeepClearOfControls(engine::SceneObject& modeViews)
+{
+    controls_ = [modes = engine::Ref<engine::SceneObject>(&modeViews)] {
+        std::vector<engine::Rect> controls;
+        engine::SceneObject* host = modes.Get();
+        if (!host) return controls;
+        const float screen = static_cast<float>(engine::Screen::Width()) * static_cast<float>(engine::Screen::Height());
+        for (engine::SceneObject& view : host->Children()) {
+            if (!view.ActiveInHierarchy() || view.IsDestroying() || engine::CanvasGroup::Resolve(view).Alpha <= 0)
+                continue;
+            for (engine::SceneObject& part : view.Children()) {
+                const auto* rect = part.GetComponent<engine::RectTransform>();
+                if (!rect || !part.ActiveInHierarchy() || part.IsDestroying() ||
+                    engine::CanvasGroup::Resolve(part).Alpha <= 0)
+                    continue;
+                const engine::Rect r = rect->ScreenRect();
+                // A layer over the whole view holds controls of its own, it is none itself.
+                if (r.Width <= 0 || r.Height <= 0 || r.Width * r.Height > 0.4f * screen) continue;
+                // An anchor the lessons point at, a tooltip or a frame takes no tap: an arrow on its place there
+                // stays on it.
+                if (!TakesTaps(part)) continue;
+                controls.push_back(r);
+            }
+        }
+        return controls;
+    };
+    for (auto& [id, pointer] : spawnedPointers_)
+        if (LeadingPointer* p = pointer.Get()) p->SetControls(&controls_);
 }
 
 void LeadingPointerSystem::ClearAllPointers()
@@ -94,6 +139,7 @@ std::string LeadingPointerSystem::StartPointer(engine::Vec3 targetPosition, bool
     while (spawnedPointers_.contains(id))
         id = Core::IdGenerator::GenerateNewUniqueId(16);
     pointer.Initialize(mainCamera_.Get(), id, targetPosition, pointerSettings, hideWhenInView);
+    pointer.SetControls(&controls_);
     spawnedPointers_.emplace(id, engine::Ref<LeadingPointer>(&pointer));
     return id;
 }

@@ -3,8 +3,10 @@
 /// The scene's screen-edge arrows: made under the HUD's leading-arrows layer, whose insets are their margins,
 /// and kept by id until cleared.
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Ref.hpp"
 #include "hud/pointers/ILeadingPointerSystem.hpp"
@@ -39,6 +41,11 @@ public:
     static void Install(HudContext& hud);
 
     void SetMainCamera(engine::Camera* camera) { mainCamera_ = camera; }
+    /// The arrows keep off the controls of the shown mode views under `modeViews`: each view's own parts (its
+    /// bars, button columns and corners), not the views themselves.
+    void KeepClearOfControls(engine::SceneObject& modeViews);
+    /// Where those controls stand on screen now.
+    std::vector<engine::Rect> Controls() const { return controls_ ? controls_() : std::vector<engine::Rect>{}; }
 
     void ClearAllPointers() override;
     void ClearPointer(const std::string& pointerId) override;
@@ -56,6 +63,8 @@ private:
     LeadingPointerServices services_;
     engine::Ref<engine::Camera> mainCamera_;
     std::map<std::string, engine::Ref<LeadingPointer>> spawnedPointers_;
+    // Stays where it is for the arrows, which hold its address.
+    std::function<std::vector<engine::Rect>()> controls_;
 };
 
 } // namespace QMX::Hud

@@ -193,11 +193,26 @@ void TimedStatusDisplayUI::AddRow(const Economy::EffectPtr& effect)
 void TimedStatusDisplayUI::Update()
 {
     if (!tooltipUI) return;
+    const float dt = services_.Frames.UnscaledDeltaTime();
     TimedStatusDisplayItemUI* pressed = nullptr;
-    for (const auto& row : spawned_)
-        if (row && row->IsPressed()) pressed = row.Get();
+    for (const auto& row : spawned_) {
+        if (!row) continue;
+        if (row->IsPressed()) pressed = row.Get();
+        // A tap is over before the tooltip has faded in: it stays a while for the player to read. A hold showed
+        // it already and lets it go with the button.
+        if (row->TakeTap() && heldFor_ < HoldSeconds) {
+            tappedEffect_ = row->Effect();
+            tappedShowsFor_ = TappedTooltipSeconds;
+        }
+    }
+    heldFor_ = pressed ? heldFor_ + dt : 0;
+    if (pressed) tappedEffect_ = nullptr;
+    tappedShowsFor_ -= dt;
+    if (tappedEffect_ && (tappedShowsFor_ <= 0 || tappedEffect_->IsExpired())) tappedEffect_ = nullptr;
     if (pressed)
         tooltipUI->Show(pressed->Effect());
+    else if (tappedEffect_)
+        tooltipUI->Show(tappedEffect_);
     else
         tooltipUI->Hide();
 }

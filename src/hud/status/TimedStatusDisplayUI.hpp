@@ -1,9 +1,10 @@
 #pragma once
 
 /// The strip of running boosts: a row per active timed effect with its icon and remaining time, a tooltip while
-/// a row is held, and an expander whose state the settings store keeps.
+/// a row is held and for a few seconds after it is tapped, and an expander whose state the settings store keeps.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/effects/IEffect.hpp"
@@ -82,8 +83,15 @@ public:
     bool IsPressed() const { return pressed_; }
     void SetPressed(bool pressed) { pressed_ = pressed; }
 
+    /// Whether the row was let go where it was pressed since the last call: a tap, not a hold that slid off.
+    bool TakeTap() { return std::exchange(tapped_, false); }
+
     void OnPointerDown(engine::PointerEventData&) override { pressed_ = true; }
-    void OnPointerUp(engine::PointerEventData&) override { pressed_ = false; }
+    void OnPointerUp(engine::PointerEventData&) override
+    {
+        tapped_ = pressed_;
+        pressed_ = false;
+    }
     void OnPointerExit(engine::PointerEventData&) override { pressed_ = false; }
 
 protected:
@@ -94,6 +102,7 @@ private:
     std::function<void()> onExpirationAction_;
     bool isInitialized_ = false;
     bool pressed_ = false;
+    bool tapped_ = false;
 };
 
 class TimedStatusTooltipUI final : public engine::Component
@@ -158,6 +167,11 @@ public:
     TimedStatusDisplayUI(const Economy::IEffectSystem& effects, engine::SignalBus& bus, TimedStatusServices services)
         : effects_(effects), bus_(bus), services_(services)
     {}
+    /// How long a tapped row's tooltip stays, long enough to read it; a held row's stays while it is held.
+    static constexpr float TappedTooltipSeconds = 4;
+    /// A press this long is a hold, not a tap.
+    static constexpr float HoldSeconds = 0.5f;
+
     const std::vector<engine::Ref<TimedStatusDisplayItemUI>>& SpawnedStatusUIs() const { return spawned_; }
     void RespawnAll();
 
@@ -181,6 +195,9 @@ private:
     TimedStatusServices services_;
     std::vector<engine::Ref<TimedStatusDisplayItemUI>> spawned_;
     std::vector<engine::Subscription> subscriptions_;
+    Economy::EffectPtr tappedEffect_;
+    float tappedShowsFor_ = 0;
+    float heldFor_ = 0;
 };
 
 } // namespace QMX::Hud

@@ -290,7 +290,15 @@ TEST_F(Placement, ArrowsLeadAnExtractorToEachPatchOfItsProductOnScreenOrAtTheEdg
         EXPECT_EQ(TextOf(*arrow, "Icon"), "🍠") << "the product's icon";
         EXPECT_LT(TurnOff(*arrows.Pointer(Mode().SpawnedPointerIds()[c.index]), c.degrees), 10) << c.index;
         const engine::Rect r = arrow->GetComponent<engine::RectTransform>()->ScreenRect();
-        EXPECT_EQ(r.X + r.Width > 2560 - LeadingPointerSystem::EdgeMargin * 1.5f, c.atRightEdge) << r.X;
+        // At the edge, or just beside one of the view's controls that stands at the edge there.
+        bool besideAControlAtTheEdge = false;
+        for (const engine::Rect& control : arrows.Controls())
+            besideAControlAtTheEdge |= control.X + control.Width > 2560 - LeadingPointerSystem::EdgeMargin &&
+                                       control.Y < r.Y + r.Height && r.Y < control.Y + control.Height &&
+                                       std::abs(control.X - (r.X + r.Width)) < 1;
+        EXPECT_EQ(r.X + r.Width > 2560 - LeadingPointerSystem::EdgeMargin * 1.5f || besideAControlAtTheEdge,
+                  c.atRightEdge)
+            << r.X;
         EXPECT_LE(r.X + r.Width, 2560) << "inside the screen";
     }
     Tap(*At("ConstructionPlacementView/PlacementPanel/Cancel"));

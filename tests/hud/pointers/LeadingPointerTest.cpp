@@ -67,6 +67,32 @@ TEST(LeadingPointerRules, TheArrowIsClampedIntoTheMarginRectangle)
     }
 }
 
+TEST(LeadingPointerRules, AClampedArrowStepsOffTheControlsItWouldCoverToTheNearestFreeSide)
+{
+    // A bar over the top of the screen and a button in the lower-left corner, with the arrow's half size 55.
+    const std::vector<engine::Rect> controls{{0, 1290, 2560, 150}, {40, 40, 150, 150}};
+    struct Case
+    {
+        const char* where;
+        engine::Vec2 point, kept;
+    } const cases[] = {
+        {"clear of both: where it was", {1000, 500}, {1000, 500}},
+        {"under the bar: below it", {90, 1350}, {90, 1235}},
+        {"on the button: above it, the nearer side", {90, 120}, {90, 245}},
+        {"on the button's top edge: above it", {150, 200}, {150, 245}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 at = LeadingPointer::KeepClear(c.point, 55, controls, kScreen, kMargins);
+        EXPECT_EQ(at.x, c.kept.x) << c.where;
+        EXPECT_EQ(at.y, c.kept.y) << c.where;
+    }
+    // Where every side leaves the screen's margins or lands on another control, it stays.
+    const std::vector<engine::Rect> wall{{0, 0, 2560, 1440}};
+    const engine::Vec2 stuck = LeadingPointer::KeepClear({500, 500}, 55, wall, kScreen, kMargins);
+    EXPECT_EQ(stuck.x, 500);
+    EXPECT_EQ(stuck.y, 500);
+}
+
 TEST(LeadingPointerRules, TheTurnIsTheDirectionFromTheLookedAtPointInDegreesModulo360)
 {
     struct Case
@@ -311,6 +337,48 @@ TEST_F(Arrows, TheMarginsFollowTheScreenSize)
     input.SetScreenSize(1280, 720);
     Step(2);
     EXPECT_NEAR(CentreOf(p).x, 1280 - 45, 1) << "half the screen, half the margin";
+}
+
+TEST_F(Arrows, ArrowsKeepOffTheControlsOfTheShownModeView)
+{
+    // The mode views' host: the map's view with its top bar and a corner button, and a hidden view whose panel
+    // covers nothing.
+    engine::UiBuilder modes = Host("ModeViews");
+    engine::UiBuilder map = modes.Child("MapView");
+    map.Stretch();
+    engine::UiBuilder bar = map.Child("TopBar");
+    bar.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150}).Image(engine::Color::White());
+    engine::UiBuilder corner = map.Child("Corner");
+    corner.Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Position({40, 40}).Size({150, 150}).Image(engine::Color::White());
+    // An anchor the lessons point at and a tooltip that lets taps through lie in the middle: they take no tap.
+    map.Child("Anchor").Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Size({300, 300});
+    engine::UiBuilder tooltip = map.Child("Tooltip");
+    tooltip.Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).Position({0, -300}).Size({300, 200}).Image(engine::Color::White());
+    tooltip.Get<engine::Image>()->RaycastTarget = false;
+    engine::UiBuilder hidden = modes.Child("OtherView");
+    hidden.Stretch();
+    hidden.Child("Panel").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 600});
+    hidden.Object().SetActive(false);
+    LeadingPointer& before = Start({-400, 400, 0}, false, Icon());
+    system.KeepClearOfControls(modes.Object());
+    LeadingPointer& after = Start({-400, -400, 0}, false, Icon());
+    LeadingPointer& below = Start({0, -300, 0}, false, Icon());
+    LeadingPointer& middle = Start({0, 0, 0}, false, Icon());
+    Step(2);
+    const auto overlaps = [this](LeadingPointer& p, engine::UiBuilder& control) {
+        const engine::Rect a = p.Object().GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect b = control.Rect().ScreenRect();
+        return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    };
+    EXPECT_FALSE(overlaps(before, bar)) << "an arrow made before the controls were named keeps off them too";
+    EXPECT_NEAR(CentreOf(before).x, 90, 1) << "it stays at the left margin, below the bar";
+    EXPECT_FALSE(overlaps(after, corner)) << "a tap on the corner's button reaches the button";
+    EXPECT_NEAR(CentreOf(below).y, 90, 1) << "the hidden view's panel covers nothing";
+    const engine::Vec2 onTarget = CentreOf(middle);
+    EXPECT_NEAR(onTarget.x, 1280, 1) << "an arrow on its place stays there, over the anchor and the tooltip";
+    EXPECT_NEAR(onTarget.y, 720, 1);
+    system.ClearAllPointers();
+    Step();
 }
 
 TEST_F(Arrows, ClearingRemovesTheArrowAndAnUnknownIdOnlyWarns)
