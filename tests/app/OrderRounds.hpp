@@ -107,8 +107,9 @@ public:
         ASSERT_TRUE(player_.TapUnder("Confirm", "OrderFulfillmentView"));
         ASSERT_TRUE(player_.RunUntil([&] { return hud_.CurrentHUDViewState() == QMX::Hud::HUDViewState::MapView; }, 10))
             << "confirming sends the car";
+        // The order may be a far city's: its car's trip alone can take six minutes.
         ASSERT_TRUE(player_.RunUntil(
-            [&] { return order.CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 240))
+            [&] { return order.CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim; }, 600))
             << "the car fills the order";
         const std::string money = player_.TextOf("Counters/MoneyCounter/Value");
         ASSERT_NO_FATAL_FAILURE(TapOnTheOrder(
