@@ -468,9 +468,6 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
         EXPECT_NEAR(cloud.x, centre.x, 1e-3f);
         EXPECT_NEAR(cloud.y, centre.y, 1e-3f);
     }
-    EXPECT_TRUE(RunUntil(
-        *s.game, [&] { return finishCloud() == nullptr; }, 10))
-        << "the cloud clears";
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
     const std::string beetroot =
         dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(
@@ -570,6 +567,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Boost", "PremiumVehicleBoostButton"));
     for (Transport::TransporterVehicle* car : driving)
         EXPECT_TRUE(car->IsShortBoosted()) << "every car on the road is boosted";
+    EXPECT_EQ(finishCloud(), nullptr) << "the finished work's cloud has cleared";
 
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     s.game->Quit();

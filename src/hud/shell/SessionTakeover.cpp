@@ -47,11 +47,10 @@ engine::Task<> SessionTakeover::AskThePlayer()
         cloud.reset();
     }
     if (!cloud) {
-        // Nothing to choose between: this computer's game goes on and takes the session back.
+        // Nothing to choose between: once the player has read why, this computer's game takes the session back.
         services_.Context.Get<UI::IDialogSystem>().ShowMessageDialog(
             UI::Translator::Get(UI::Translations::SaveConflictWindowTitle),
-            UI::Translator::Get(UI::Translations::SaveTakenOverQuestion));
-        KeepLocal();
+            UI::Translator::Get(UI::Translations::SaveTakenOverNotice), [this] { KeepLocal(); });
         co_return;
     }
     engine::Container& c = services_.Context;
