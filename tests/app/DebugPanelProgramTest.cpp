@@ -16,6 +16,7 @@
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/shared/CollectionSignals.hpp"
+#include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "devtools/panel/DebugPanelViewModel.hpp"
 #include "devtools/scenarios/DebugRegionExplorer.hpp"
@@ -353,6 +354,22 @@ TEST(DebugPanel, EveryCheatAndTestBlockDoesWhatItSays)
     }
     EXPECT_TRUE(
         scene.Get<QMX::Economy::IProgressSystem>().IsUnlocked(QMX::Core::ProgressUnlockType::DebugGodUnlock, 0));
+
+    // Observer mode: the map is watched without the player's controls, so the account corner goes; a second tap
+    // brings the player back.
+    auto& modes = scene.Get<QMX::Core::IUserModeSystem>();
+    const auto corner = [&] { return FindActiveUnder(*run.game, "AccountButton", "ShellCorner") != nullptr; };
+    ASSERT_TRUE(corner()) << "the player's account corner";
+    for (const QMX::Core::UserMode mode : {QMX::Core::UserMode::Observer, QMX::Core::UserMode::Player}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        if (!run.PanelShows()) {
+            ASSERT_TRUE(run.Tap("DebugPanelButton", "DebugPanelCanvas"));
+        }
+        ASSERT_TRUE(run.Tap("ObserverMode", "DebugPanel"));
+        EXPECT_TRUE(RunUntil(
+            *run.game, [&] { return modes.UserMode() == mode && corner() == (mode == QMX::Core::UserMode::Player); },
+            5));
+    }
 
     // The advert tests: the house advert fills the window, counts down to its reward and is closed.
     const auto advert = [&] { return FindActiveUnder(*run.game, "Close", "HouseAdvert") != nullptr; };

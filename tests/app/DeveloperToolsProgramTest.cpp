@@ -19,6 +19,7 @@
 #include "app/quorblen/Presentation.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/crash/ExceptionHandler.hpp"
+#include "devtools/scenarios/ScenarioSystem.hpp"
 #include "economy/currencies/CurrencySystem.hpp"
 #include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
@@ -114,6 +115,8 @@ TEST(DeveloperTools, WithoutThemTheBackquoteOpensNoConsoleAndACheatGivesNothing)
         EXPECT_EQ(presentation.HasConsole(), devTools);
         EXPECT_EQ(game.Project().IsBound<engine::ConsoleRegistry>(), devTools)
             << "no console for any system to register a command on";
+        EXPECT_EQ(game.Scenes().FindObjectOfType<QMX::DevTools::ScenarioSystem>() != nullptr, devTools)
+            << "the scenario loader, a development object, outlives the start only where the tools are";
 
         engine::Container& scene = *game.Scenes().GetSceneByName("MainScene")->GetContainer();
         int deposits = 0;

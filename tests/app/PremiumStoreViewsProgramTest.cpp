@@ -37,6 +37,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -53,6 +54,7 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingLibrary.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/ConstructionSiteVisualizer.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/definitions/BuildingDefinitions.hpp"
 #include "mapobjects/production/Purchasable.hpp"
@@ -396,6 +398,31 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     MapObjects::Purchasable* purchase = extractor->PurchasableComponent();
     ASSERT_EQ(purchase->State(), Core::PurchasableState::PurchaseInProgress);
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
+    // Its site is fenced at the corners of the extractor's footprint, and dust rises as the work begins.
+    auto* site = extractor->Object().GetComponentInChildren<MapObjects::ConstructionSiteVisualizer>(true);
+    ASSERT_NE(site, nullptr) << "the construction site's dressing";
+    ASSERT_NE(site->BeginEffect(), nullptr);
+    EXPECT_TRUE(site->BeginEffect()->IsEmitting()) << "dust as the work begins";
+    {
+        const engine::Vec2 footprint =
+            MapObjects::BuildingSystem::FootprintOf(extractor->BuildingDefinitionData()).Scale;
+        const struct
+        {
+            const char* name;
+            float x, y;
+        } corners[] = {
+            {"LeftBackFence", -1, 1}, {"RightBackFence", 1, 1}, {"LeftFrontFence", -1, -1}, {"RightFrontFence", 1, -1}};
+        for (const auto& corner : corners) {
+            engine::SceneObject* dressing = site->Object().FindChild("SiteDressing");
+            engine::SceneObject* post = dressing ? dressing->FindChild(corner.name) : nullptr;
+            ASSERT_NE(post, nullptr) << corner.name;
+            EXPECT_TRUE(post->ActiveInHierarchy()) << corner.name;
+            // Where the building stands and as it is turned.
+            const engine::Vec3 at = extractor->Object().Transform().InverseTransformPoint(post->Transform().Position());
+            EXPECT_NEAR(at.x, corner.x * footprint.x / 2, 1e-3f * footprint.x) << corner.name;
+            EXPECT_NEAR(at.y, corner.y * footprint.y / 2, 1e-3f * footprint.y) << corner.name;
+        }
+    }
     // Its site stands in the shared construction colour, and follows a designer's edit of it.
     auto* siteColour = extractor->Object().GetComponentInChildren<Core::RendererColorAssigner>(true);
     ASSERT_NE(siteColour, nullptr) << "the construction site";
@@ -426,6 +453,21 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Claim", "BuildingConstructionDetailsView"));
     ASSERT_TRUE(RunUntil(
         *s.game, [&] { return extractor->CurrentState() == MapObjects::BuildingState::Operating; }, 20));
+    // The site is gone; the cloud of the finished work bursts where it stood, and clears.
+    const auto finishCloud = [&]() -> const engine::ParticleSystem* {
+        for (engine::ParticleSystem* p : s.game->Scenes().FindObjectsOfType<engine::ParticleSystem>(false))
+            if (p->Object().Name() == "FinishBuildingEffect" && !p->Object().Parent()) return p;
+        return nullptr;
+    };
+    EXPECT_EQ(extractor->Object().GetComponentInChildren<MapObjects::ConstructionSiteVisualizer>(true), nullptr);
+    ASSERT_NE(finishCloud(), nullptr) << "the finished work's cloud";
+    EXPECT_TRUE(finishCloud()->IsAlive());
+    {
+        const engine::Vec3 cloud = finishCloud()->Object().Transform().Position();
+        const engine::Vec3 centre = extractor->Object().Transform().Position();
+        EXPECT_NEAR(cloud.x, centre.x, 1e-3f);
+        EXPECT_NEAR(cloud.y, centre.y, 1e-3f);
+    }
     ASSERT_TRUE(s.InState(Hud::HUDViewState::MapView));
     const std::string beetroot =
         dynamic_cast<const MapObjects::ProductExtractorBuildingDefinition*>(
@@ -525,6 +567,7 @@ TEST(PremiumStoreViewsProgram, TheStoreTheShowcaseAndTheSpeedUpsActByMouse)
     ASSERT_TRUE(s.TapUnder("Boost", "PremiumVehicleBoostButton"));
     for (Transport::TransporterVehicle* car : driving)
         EXPECT_TRUE(car->IsShortBoosted()) << "every car on the road is boosted";
+    EXPECT_EQ(finishCloud(), nullptr) << "the finished work's cloud has cleared";
 
     EXPECT_FALSE(Core::ExceptionHandler::HasCrashed());
     s.game->Quit();

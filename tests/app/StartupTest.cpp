@@ -22,22 +22,29 @@
 #include "app/game/StartupScenes.hpp"
 #include "app/game/StartupScreens.hpp"
 #include "app/quorblen/QuorblenApp.hpp"
+#include "backend/BackendService.hpp"
+#include "backend/Store.hpp"
 #include "core/crash/ExceptionHandler.hpp"
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/shared/SharedSignals.hpp"
 #include "engine/assets/AssetStore.hpp"
 #include "engine/assets/Definitions.hpp"
 #include "engine/di/Container.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/InputInjector.hpp"
 #include "engine/log/MemorySink.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/controls/Button.hpp"
 #include "online/account/IAccountPlatform.hpp"
+#include "online/cloudsave/ISessionHandler.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
 #include "platform/backend_sdk/BackendConnection.hpp"
+#include "ui/localisation/Translations.hpp"
+#include "ui/localisation/Translator.hpp"
 
 using apptest::ProgramOptions;
 using apptest::RunProgram;
@@ -202,9 +209,10 @@ TEST(Startup, AMissingBindingOrSignalDeclarationStopsTheStartNamingIt)
 
 // The game's own backend knows the emulated game services' key, so the first start signs in with the desktop's
 // games account and links the device to it. A second installation with the same device id then logs in to that
-// account and opens its own cloud-save session: the first one's next upload finds its session taken over and
-// ends on the crash screen, without a restart, before two installations write one account's save.
-TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScreen)
+// account and opens its own cloud-save session: the first one's next upload finds its session taken over. It does
+// not end on the crash screen: the cloud holding no save to choose instead, it tells the player that the game goes
+// on here, and writes nothing more to the cloud until the player has read it.
+TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstTellsThePlayerAndGoesOn)
 {
     TempDir first;
     TempDir second;
@@ -218,6 +226,10 @@ TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScr
     ASSERT_TRUE(RunUntil(game, [&] { return ready && !loading.ShouldShowLoadingScreen(); }));
     EXPECT_TRUE(game.Project().Get<QMX::Online::IAccountPlatform>().IsPlatformAccountLinked())
         << "the desktop's games account is the login";
+    const std::optional<std::string> account = game.Project().Get<QMX::Online::ISaveAccount>().PlayFabId();
+    ASSERT_TRUE(account);
+    ASSERT_NE(game.Backend(), nullptr);
+    backend::Store& store = game.Backend()->Data();
 
     std::filesystem::copy_file(first.Path() / "settings.json", second.Path() / "settings.json");
     ProgramOptions other;
@@ -230,19 +242,29 @@ TEST(Startup, ASecondInstallationTakesTheSessionOverAndTheFirstEndsOnTheCrashScr
     other.deadline = std::chrono::seconds(60);
     const auto run = RunProgram(kProgram, other);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::optional<backend::CloudSessionRecord> theirs = store.CloudSession(*account);
+    ASSERT_TRUE(theirs);
 
     auto& persistence = game.Project().Get<QMX::Persistence::IPersistenceSystem>();
     engine::Task<> save = persistence.Save(QMX::Persistence::CloudSyncMode::SendNow,
                                            QMX::Persistence::SerializationThreadMode::MainThread,
                                            QMX::Persistence::SaveSyncBlockingMode::NonBlocking);
     save.Forget();
-    QMX::Core::ExceptionHandler* handler = nullptr;
-    ASSERT_TRUE(RunUntil(game, [&] {
-        handler = QMX::Core::ExceptionHandler::Instance();
-        return handler && handler->IsScreenShown();
-    })) << "the crash screen shows";
-    EXPECT_NE(handler->ScreenText().find("opened somewhere else"), std::string::npos) << handler->ScreenText();
-    EXPECT_FALSE(persistence.IsAutoSaveEnabled()) << "nothing more is written over the other installation's save";
+    const std::string notice = QMX::UI::Translator::Get(QMX::UI::Translations::SaveTakenOverNotice);
+    const auto told = [&] {
+        for (engine::Text* text : game.Scenes().FindObjectsOfType<engine::Text>(false))
+            if (text->Object().ActiveInHierarchy() && text->GetText() == notice) return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(game, told, 20)) << "the player is told why";
+    QMX::Core::ExceptionHandler* handler = QMX::Core::ExceptionHandler::Instance();
+    EXPECT_FALSE(handler && handler->IsScreenShown()) << "no crash screen";
+    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
+    EXPECT_EQ(store.CloudSession(*account)->TokenHash, theirs->TokenHash)
+        << "nothing is taken back before the player has read it";
+    EXPECT_FALSE(store.CloudSave(*account)) << "nor written over the other installation's";
+
+    EXPECT_FALSE(QMX::Core::ExceptionHandler::HasCrashed());
 }
 
 // A backend that takes connections into its queue and never answers: the login stays on the wire.

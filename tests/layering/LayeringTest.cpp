@@ -26,10 +26,9 @@ struct Layer
     int Rank;
 };
 constexpr Layer Layers[] = {
-    {"engine", 0},    {"platform", 1}, {"wire", 1},      {"core", 2},       {"persistence", 3},
-    {"online", 4},    {"economy", 5},  {"ui", 6},        {"mapobjects", 7}, {"world", 8},
-    {"transport", 9}, {"hud", 10},     {"guidance", 11}, {"premium", 12},   {"minigames", 13},
-    {"devtools", 14}, {"demo", 15},    {"app", 16},
+    {"engine", 0},    {"platform", 1}, {"wire", 1},       {"core", 2},      {"persistence", 3}, {"online", 4},
+    {"economy", 5},   {"ui", 6},       {"mapobjects", 7}, {"world", 8},     {"transport", 9},   {"hud", 10},
+    {"guidance", 11}, {"premium", 12}, {"minigames", 13}, {"devtools", 14}, {"demo", 15},       {"app", 16},
 };
 
 const fs::path Root{QMX_SOURCE_DIR};
@@ -137,6 +136,22 @@ TEST(Layering, IncludesPointDownOrAreListedAsTheRemainder)
         }
     }
     ExpectOnlyTheRemainder(upward, "UpwardIncludes.txt");
+}
+
+/// The game's model stands above the UI framework in the order, but knows nothing of it: what it needs of the
+/// interface (sounds, pictures) it asks of a contract in core, which the composition fits to the UI.
+constexpr const char* ModelFolders[] = {"economy", "mapobjects", "world", "transport"};
+
+TEST(Layering, TheModelIncludesNoInterfaceOrIsListedAsTheRemainder)
+{
+    std::set<std::string> found;
+    for (const std::string& file : SourceFiles()) {
+        const std::string folder = TopFolder(file);
+        if (std::find(std::begin(ModelFolders), std::end(ModelFolders), folder) == std::end(ModelFolders)) continue;
+        for (const std::string& header : ProjectIncludes(file))
+            if (TopFolder(header) == "ui") found.insert("src/" + file + " -> " + header);
+    }
+    ExpectOnlyTheRemainder(found, "ModelIncludesInterface.txt");
 }
 
 /// The qmx_module lists of src/: each folder's library and what it links.

@@ -811,6 +811,7 @@ void ProjectRootInstaller::DeclareSaveAndLoad(engine::Container& c)
     auto& bus = c.Get<engine::SignalBus>();
     bus.Declare<Persistence::SaveSignal>();
     bus.Declare<Persistence::LoadSignal>();
+    bus.Declare<Persistence::CloudSessionTakenOverSignal>(true);
 }
 
 void ProjectRootInstaller::DeclareOnlineStateUpdated(engine::Container&)

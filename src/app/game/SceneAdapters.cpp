@@ -125,6 +125,10 @@ void BindSceneAdapters(engine::Container& context)
     if (!context.IsBound<World::ITapSounds>())
         context.BindSingle<World::ITapSounds, AudioTapSounds>(
             [](engine::Resolver& r) { return std::make_unique<AudioTapSounds>(r.Get<UI::IAudioEmission>()); });
+    if (!context.IsBound<Core::IMapObjectSounds>())
+        context.BindSingle<Core::IMapObjectSounds, AudioMapObjectSounds>(
+            [](engine::Resolver& r) { return std::make_unique<AudioMapObjectSounds>(r.Get<UI::IAudioEmission>()); });
+    if (!context.IsBound<Core::IEmojiSprites>()) context.BindSingle<Core::IEmojiSprites, UiEmojiSprites>();
     // The vehicle rewards: the task board's first car, and any other reward that grants a vehicle.
     if (!context.IsBound<Economy::IVehicleRewardServices>())
         context.BindSingle<Economy::IVehicleRewardServices, GameVehicleRewards>([](engine::Resolver& r) {

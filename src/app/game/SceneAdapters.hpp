@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "core/contracts/MapObjectPresentation.hpp"
 #include "core/contracts/MapView.hpp"
 #include "economy/adstack/AdStackBuffSystem.hpp"
 #include "economy/dailyboxes/DailyBoxesSystem.hpp"
@@ -13,6 +15,7 @@
 #include "economy/rewards/RewardServices.hpp"
 #include "engine/scene/Component.hpp"
 #include "ui/audio/IAudioSystem.hpp"
+#include "ui/widgets/EmojiSprites.hpp"
 #include "world/mapinput/MapInputServices.hpp"
 
 namespace engine {
@@ -55,6 +58,30 @@ public:
 
 private:
     UI::IAudioEmission& audio_;
+};
+
+/// The map objects' sounds, played by the scene's audio.
+class AudioMapObjectSounds final : public Core::IMapObjectSounds
+{
+public:
+    explicit AudioMapObjectSounds(UI::IAudioEmission& audio) : audio_(audio) {}
+    void PlayConstructionSfx() override { audio_.PlayConstructionSfx(); }
+    void PlayConstructionFinishedSfx() override { audio_.PlaySound(audio_.Library().BuildingConstructionFinishedSFX); }
+    void PlayBuildingUpgradeSfx() override { audio_.PlayBuildingUpgradeSfx(); }
+    void PlayFuelStationProjectileChargingSfx() override { audio_.PlayGasStationBoostProjectileChargingSfx(); }
+    void PlayFuelStationProjectileFlightSfx() override { audio_.PlayGasStationBoostProjectileFlightSfx(); }
+    void PlayFuelStationProjectileHitSfx() override { audio_.PlayGasStationBoostProjectileHitSfx(); }
+
+private:
+    UI::IAudioEmission& audio_;
+};
+
+/// The emoji atlas of the UI, for the pictures map objects show in the world.
+class UiEmojiSprites final : public Core::IEmojiSprites
+{
+public:
+    std::optional<engine::Sprite> Get(const std::string& emoji) const override { return UI::EmojiSprites::Get(emoji); }
+    int PixelSize() const override { return UI::EmojiSprites::PixelSize; }
 };
 
 /// The economy's reminders as the notification system's templates.

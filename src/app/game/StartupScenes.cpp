@@ -21,6 +21,7 @@
 #include "app/game/SceneAdapters.hpp"
 #include "app/game/SceneLoadOperation.hpp"
 #include "app/game/StartupScreens.hpp"
+#include "core/behaviours/BuildConfigDestructor.hpp"
 #include "core/config/GameConfig.hpp"
 #include "core/contracts/Ads.hpp"
 #include "core/contracts/HudSignals.hpp"
@@ -309,11 +310,13 @@ void BuildStartupScenes(engine::Container& project, engine::Scene& bootstrap, St
 
     // A scenario the assets carry for development goes to the save store before the store prepares its load;
     // the configuration's save-loading mode says whether it is used.
-    bootstrap.CreateObject("ScenarioSystem")
-        .AddComponent<DevTools::ScenarioSystem>(
-            project.Get<Persistence::IPersistenceSystem>(),
-            DevTools::ScenarioSystem::ReadAsset(project.Get<engine::AssetStore>(),
-                                                DevTools::ScenarioSystem::BootstrapScenarioPath));
+    engine::SceneObject& scenario = bootstrap.CreateObject("ScenarioSystem");
+    scenario.AddComponent<DevTools::ScenarioSystem>(
+        project.Get<Persistence::IPersistenceSystem>(),
+        DevTools::ScenarioSystem::ReadAsset(project.Get<engine::AssetStore>(),
+                                            DevTools::ScenarioSystem::BootstrapScenarioPath));
+    // A development tool: in the players' build it goes at the start, once it has handed the store its scenario.
+    if (!options.DevTools) scenario.AddComponent<Core::BuildConfigDestructor>();
 
     engine::SceneObject& loading = bootstrap.CreateObject("LoadingSceneLoadingHandler");
     auto& loads = bootstrap.CreateObject("SceneLoads").AddComponent<SceneLoads>(scenes);

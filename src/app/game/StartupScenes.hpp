@@ -23,6 +23,9 @@ struct StartupSceneOptions
     std::string TestScene = {};
     /// The developer's debug panel on the HUD, with the button that opens it.
     bool DebugPanel = false;
+    /// The build has the developer tools; without them no development object of the bootstrap scene outlives
+    /// the start.
+    bool DevTools = true;
 };
 
 /// Adds the popup host, the start-up handler, the scene-order guard, the lifecycle handler and the input

@@ -318,7 +318,8 @@ public:
                                 {.DebugNoInternet = false,
                                  .CaptureMode = options_.CaptureMode,
                                  .TestScene = options_.TestScene.value_or(std::string()),
-                                 .DebugPanel = options_.DebugPanel});
+                                 .DebugPanel = options_.DebugPanel,
+                                 .DevTools = options_.DevTools});
     }
 
     engine::FrameLoop& Loop() { return loop_; }

@@ -10,6 +10,7 @@
 #include "core/random/DefaultRandomnessSource.hpp"
 #include "core/resources/SharedResources.hpp"
 #include "core/runtime/TimeUIController.hpp"
+#include "core/shared/UserMode.hpp"
 #include "core/time/ITimeSystem.hpp"
 #include "devtools/console/DebugAccountLinking.hpp"
 #include "devtools/console/RandomDebugCommands.hpp"
@@ -235,10 +236,17 @@ void DebugPanelInstaller::Install(Hud::HudContext& hud)
            {"BPPlus100", "BP +100", change(&resources, &DebugResources::ChangeBP, 100)},
            {"LandsPlus100", "Lands +100", change(&resources, &DebugResources::ChangeLand, 100)},
            {"CertificatesPlus100", "Certif. +100", change(&resources, &DebugResources::ChangeCertificates, 100)}});
+    // Watching the map without the player's controls and processes, and back.
+    auto* modes = dynamic_cast<Core::DummyUserModeSystem*>(c.TryGet<Core::IUserModeSystem>());
     Block(content, "Cheats", "Cheats",
           {{"GodMode", "God mode", [&god] { god.GodModeUnlock(); }},
            {"AddFreeBoost", "Free boost +1", [&boosts] { boosts.AddFreeBoost(); }},
-           {"GrantCar", "Random car", [&rewards] { rewards.GrantRegionalVehicleReward(); }}});
+           {"GrantCar", "Random car", [&rewards] { rewards.GrantRegionalVehicleReward(); }},
+           {"ObserverMode", "Observer mode", [modes] {
+                if (modes)
+                    modes->SetUserMode(modes->UserMode() == Core::UserMode::Player ? Core::UserMode::Observer
+                                                                                   : Core::UserMode::Player);
+            }}});
     TimeBlock(content, c.Get<Core::ITimeSystem>(), c.Get<Core::ISharedResources>());
     TestRegionExperience* exp = &experience;
     auto& city = content.Add<DebugCityLevel>();

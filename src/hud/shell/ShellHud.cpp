@@ -35,11 +35,14 @@
 #include "hud/notifications/CurrencyWallet.hpp"
 #include "hud/notifications/RegionOpenNotification.hpp"
 #include "hud/rewards/DropStashViews.hpp"
+#include "hud/shell/SessionTakeover.hpp"
 #include "hud/shell/ShellWindows.hpp"
 #include "online/account/IAccountPlatform.hpp"
 #include "online/account/ILocalPlatform.hpp"
 #include "online/backend/IOnlinePlatform.hpp"
+#include "online/cloudsave/SaveServiceV3Client.hpp"
 #include "persistence/store/IPersistenceSystem.hpp"
+#include "persistence/store/SqlitePersistenceSystem.hpp"
 #include "platform/os/OperatingSystem.hpp"
 #include "ui/dialogs/DialogSystem.hpp"
 #include "ui/dialogs/ToastSystem.hpp"
@@ -133,6 +136,14 @@ void ShellHud::InstallBindings(engine::Container& c)
                 r.Get<Online::ILinkDeconfliction>(), r.Get<platform::IOperatingSystem>(),
                 r.Get<Online::IAccountMenuViews>(), r.Get<engine::SignalBus>(), std::move(hooks));
         });
+    // A game taken over by another installation asks which save goes on, instead of ending; only where the
+    // save goes to the cloud at all.
+    if (c.IsBound<Persistence::SqlitePersistenceSystem>() && c.IsBound<Online::SaveServiceV3Client>())
+        c.BindSingle<SessionTakeover>([](engine::Resolver& r) {
+             return std::make_unique<SessionTakeover>(SessionTakeover::Services{
+                 r.Get<engine::SignalBus>(), r.Get<Persistence::SqlitePersistenceSystem>(),
+                 r.Get<Online::SaveServiceV3Client>(), r.Get<platform::IOperatingSystem>(), r});
+         }).NonLazy();
     if (!c.IsBound<IPlatformLogin>())
         c.BindSingle<IPlatformLogin, ProcessHandlerLogin>([](engine::Resolver& r) {
             return std::make_unique<ProcessHandlerLogin>(r.Get<Online::PlatformManagementProcessHandler>());

@@ -191,6 +191,13 @@ void SaveConflictWindowUI::Initialize(const Persistence::SaveWrapper* localSave,
     cloud_->Initialize(SaveDisplayUI::SaveDisplayType::Cloud, cloudSave, pick(std::move(onCloudPick)));
 }
 
+void SaveConflictWindowUI::SetQuestion(const std::string& text)
+{
+    engine::SceneObject* panel = Object().FindChild("Panel");
+    engine::SceneObject* question = panel ? panel->FindChild("Question") : nullptr;
+    if (auto* label = question ? question->GetComponentInChildren<engine::Text>() : nullptr) label->SetText(text);
+}
+
 SaveConflictWindowUI& SaveConflictWindowUI::Create(engine::SceneObject& host, UI::IDialogSystem* dialogs,
                                                    const Economy::ILevelStarText* starText)
 {

@@ -96,6 +96,8 @@ public:
     SaveConflictWindowUI(SaveDisplayUI& local, SaveDisplayUI& cloud);
     void Initialize(const Persistence::SaveWrapper* localSave, const Persistence::SaveWrapper* cloudSave,
                     std::function<void()> onLocalPick, std::function<void()> onCloudPick);
+    /// The line under the title, when the window is shown for another reason than a sign-in.
+    void SetQuestion(const std::string& text);
 
     /// The window under the popup host.
     static SaveConflictWindowUI& Create(engine::SceneObject& host, UI::IDialogSystem* dialogs,

@@ -18,10 +18,12 @@
 #include "engine/di/Container.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
+#include "engine/time/Clocks.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -33,6 +35,7 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/buildings/BuildingProps.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/ConstructionSiteVisualizer.hpp"
 #include "mapobjects/buildings/CropsRenderer.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/buildings/MapPropsLibrary.hpp"
@@ -284,10 +287,62 @@ void AddLevelParts(engine::SceneObject& holder, engine::SceneObject& base, const
     }
 }
 
+/// Dust over a construction plot, rising while the work starts or thrown up once when it is done.
+void SiteDust(engine::ParticleSystem& p, bool burst, const engine::IFrameClock* frames)
+{
+    p.Duration = burst ? 0 : 1.5f;
+    p.Rate = burst ? 0 : 24;
+    p.BurstCount = burst ? 48 : 0;
+    p.Lifetime = burst ? 1.6f : 1.2f;
+    p.MinSpeed = 0.5f;
+    p.MaxSpeed = burst ? 3.5f : 1.5f;
+    p.Direction = {0, 0, -1};
+    p.SpreadDegrees = burst ? 300 : 90;
+    p.StartSize = burst ? 2.5f : 1.5f;
+    p.EndSize = burst ? 5 : 3;
+    p.StartColor = {0.72f, 0.64f, 0.52f, 0.8f};
+    p.EndColor = {0.8f, 0.75f, 0.68f, 0};
+    p.Shape.Size = {1, 1, burst ? 1.0f : 0.0f};
+    p.SortingOrder = WorldViews::ModelSortingOrder + 2;
+    p.SetClock(frames);
+}
+
+/// The site's fence posts and dust, in a space of the site's own without the footprint's scale.
+void DressSite(engine::SceneObject& site, engine::Vec2 footprint, const engine::IFrameClock* frames)
+{
+    engine::SceneObject& dressing = site.AddChild("SiteDressing");
+    dressing.Transform().SetLocalPosition({0, 0, 0});
+    dressing.Transform().SetLocalScale(
+        {footprint.x > 0 ? 1 / footprint.x : 1, footprint.y > 0 ? 1 / footprint.y : 1, 1});
+    GameModelDefinition post;
+    post.Emoji = WorldViews::FencePostEmoji;
+    post.BaseColour = {0.55f, 0.38f, 0.22f, 1};
+    post.BaseShape = GameModelDefinition::Shape::Square;
+    const float side = 0.2f * std::min(footprint.x, footprint.y);
+    auto fence = [&](const char* name) {
+        engine::SceneObject& made = WorldViews::MakeModel(dressing, post, {side, side}, false);
+        made.SetName(name);
+        return &made;
+    };
+    MapObjects::ConstructionSiteVisualizer::Parts parts;
+    parts.LeftBackFence = fence("LeftBackFence");
+    parts.RightBackFence = fence("RightBackFence");
+    parts.LeftFrontFence = fence("LeftFrontFence");
+    parts.RightFrontFence = fence("RightFrontFence");
+    engine::SceneObject& begin = dressing.AddChild("BeginBuildingEffect");
+    parts.BeginBuildingEffect = &begin.AddComponent<engine::ParticleSystem>();
+    SiteDust(*parts.BeginBuildingEffect, false, frames);
+    engine::SceneObject& finish = dressing.AddChild("FinishBuildingEffect");
+    parts.FinishBuildingEffect = &finish.AddComponent<engine::ParticleSystem>();
+    SiteDust(*parts.FinishBuildingEffect, true, frames);
+    site.AddComponent<MapObjects::ConstructionSiteVisualizer>(parts);
+}
+
 /// The building's model while it operates, or the construction site while it is built or sold. An operating
 /// building stands on its ground plate, with the parts of its levels around it.
 engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Building& building, bool site,
-                                   const MapObjects::MapPropsLibrary* props, Core::ISharedResources* shared = nullptr)
+                                   const MapObjects::MapPropsLibrary* props, Core::ISharedResources* shared = nullptr,
+                                   const engine::IFrameClock* frames = nullptr)
 {
     engine::SceneObject& host = parent ? *parent : building.Object();
     GameModelDefinition model = building.BuildingDefinitionData().GameModel();
@@ -309,6 +364,7 @@ engine::SceneObject* BuildingModel(engine::SceneObject* parent, MapObjects::Buil
             made.AddComponent<Core::RendererColorAssigner>().SetReference(&colour);
             made.GetComponent<engine::MeshRenderer>()->SharedMaterial->MainColor = colour.Color();
         }
+        if (site) DressSite(made, footprint.Scale, frames);
         if (!site) AddProductPile(made, building);
         return &made;
     }
@@ -554,8 +610,9 @@ MapObjects::BuildingViewLibrary WorldViews::Buildings(const Core::IMapViewUIConf
     views.GameModel = [props](engine::SceneObject* parent, MapObjects::Building& building) {
         return BuildingModel(parent, building, false, props);
     };
-    views.ConstructionSiteTemplate = [shared](engine::SceneObject* parent, MapObjects::Building& building) {
-        return BuildingModel(parent, building, true, nullptr, shared);
+    views.ConstructionSiteTemplate = [shared, frames = detail.Frames](engine::SceneObject* parent,
+                                                                      MapObjects::Building& building) {
+        return BuildingModel(parent, building, true, nullptr, shared, frames);
     };
     auto plate = [config, detail, strategic](engine::SceneObject*,
                                              MapObjects::Building& building) -> engine::SceneObject* {
@@ -625,7 +682,8 @@ MapObjects::CityViewLibrary WorldViews::Cities(const Core::IMapViewUIConfig* con
 
 PlateDetail WorldViews::Detail(engine::Container& container)
 {
-    return {&container.Get<engine::TweenManager>(), &container.Get<engine::SignalBus>()};
+    return {&container.Get<engine::TweenManager>(), &container.Get<engine::SignalBus>(),
+            container.TryGet<engine::IFrameClock>()};
 }
 
 void WorldViews::InstallBindings(engine::Container& container)

@@ -24,6 +24,7 @@
 namespace engine {
 class Mesh;
 class Container;
+class IFrameClock;
 class Scene;
 class SceneObject;
 class SignalBus;
@@ -88,6 +89,8 @@ struct PlateDetail
 {
     engine::TweenManager* Tweens = nullptr;
     engine::SignalBus* Bus = nullptr;
+    /// The clock a construction site's dust moves by; none: it stands still.
+    const engine::IFrameClock* Frames = nullptr;
 };
 
 struct WorldViews
@@ -104,6 +107,7 @@ struct WorldViews
     static constexpr int TapLayer = 18;
     static constexpr int ModelSortingOrder = 40;
     static constexpr const char* ConstructionSiteEmoji = "\xF0\x9F\x9A\xA7"; // construction barrier
+    static constexpr const char* FencePostEmoji = "\xF0\x9F\xAA\xB5";        // wood
     static constexpr const char* ConstructionColourKey = "ConstructionColor";
     /// The plates' canvas in the scene, made on first use.
     static constexpr const char* PlatesHostName = "RegionalMapViews";

@@ -10,6 +10,8 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "mapobjects/buildings/BuildingProps.hpp"
+#include "mapobjects/buildings/BuildingSystem.hpp"
+#include "mapobjects/buildings/ConstructionSiteVisualizer.hpp"
 #include "mapobjects/buildings/ExtractorGrowers.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
@@ -127,7 +129,10 @@ void BuildingVisualizer::BuildMachine()
             engine::Log::Debug("Started construction of building: {Name}", Object().Name());
             VisualizeConstruction(isSaveLoadInit_);
         })
-        .OnExit([this] { RemoveModelAndPlate(); });
+        .OnExit([this] {
+            if (!isSaveLoadInit_) FinishSite();
+            RemoveModelAndPlate();
+        });
     machine_->Configure(S::Operating)
         .Permit(A::Deconstruct, S::InDeconstruction)
         .OnEntry([this] {
@@ -157,6 +162,7 @@ void BuildingVisualizer::VisualizeSite(bool isSaveLoadInit)
 {
     if (!isSaveLoadInit && services_.Sounds) services_.Sounds->PlayConstructionSfx();
     model_ = Make(&L::ConstructionSiteTemplate, &Object());
+    DressSite(isSaveLoadInit);
     mapView_ = Make(&L::ConstructionSiteMapViewTemplate, nullptr);
     KeepPlateHiddenWhileSelected();
     Remove(groundView_);
@@ -164,6 +170,27 @@ void BuildingVisualizer::VisualizeSite(bool isSaveLoadInit)
                        services_.Hosts ? &services_.Hosts->GroundViewTransform() : nullptr);
     if (engine::SceneObject* ground = groundView_.Get())
         ground->Transform().SetPosition(Object().Transform().Position());
+}
+
+void BuildingVisualizer::DressSite(bool isSaveLoadInit)
+{
+    engine::SceneObject* site = model_.Get();
+    auto* dressing = site ? site->GetComponentInChildren<ConstructionSiteVisualizer>(true) : nullptr;
+    if (!dressing) return;
+    const engine::Vec2 footprint = BuildingSystem::FootprintOf(building_->BuildingDefinitionData()).Scale;
+    const engine::Vec3 scale{footprint.x, footprint.y, 1};
+    dressing->RepositionFences(scale);
+    // A site restored from a save stands as it was, without the dust of a start.
+    if (isSaveLoadInit) return;
+    dressing->PlayBeginBuildingEffect(scale);
+    dressing->PrepareFinishBuildingEffect(scale);
+}
+
+void BuildingVisualizer::FinishSite()
+{
+    engine::SceneObject* site = model_.Get();
+    if (auto* dressing = site ? site->GetComponentInChildren<ConstructionSiteVisualizer>(true) : nullptr)
+        dressing->PlayFinishBuildingEffect();
 }
 
 void BuildingVisualizer::VisualizeConstruction(bool isSaveLoadInit)

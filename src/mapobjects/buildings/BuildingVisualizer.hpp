@@ -126,6 +126,10 @@ protected:
 private:
     void BuildMachine();
     void VisualizeSite(bool isSaveLoadInit);
+    /// The site's fences, and its start's dust unless it is restored from a save.
+    void DressSite(bool isSaveLoadInit);
+    /// The cloud of a finished construction, left behind by the site.
+    void FinishSite();
     void RemoveModelAndPlate();
     void OnUpgradeClaimed();
     engine::SceneObject* Make(BuildingViewLibrary::ViewTemplate BuildingViewLibrary::*view,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/contracts/MapObjectPresentation.hpp"
 #include "core/contracts/ViewHosts.hpp"
 #include "core/random/DefaultRandomnessSource.hpp"
 #include "core/resources/SharedResources.hpp"
@@ -28,16 +29,14 @@
 #include "mapobjects/buildings/BuildingLookupSystem.hpp"
 #include "mapobjects/buildings/BuildingSignals.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
-#include "mapobjects/buildings/RegionBuildingRegistry.hpp"
 #include "mapobjects/buildings/MapPropsLibrary.hpp"
+#include "mapobjects/buildings/RegionBuildingRegistry.hpp"
 #include "mapobjects/cities/CityArea.hpp"
-#include "mapobjects/cities/FuelStationPresentation.hpp"
 #include "mapobjects/cities/CitySystem.hpp"
+#include "mapobjects/cities/FuelStationPresentation.hpp"
 #include "mapobjects/definitions/ProductionDefinitions.hpp"
 #include "mapobjects/production/MapObjectDecorSystem.hpp"
 #include "online/analytics/IAnalyticsQueue.hpp"
-#include "ui/audio/AudioLibrary.hpp"
-#include "ui/audio/IAudioSystem.hpp"
 #include "world/strategic/IWorld.hpp"
 #include "world/strategic/StrategicAssets.hpp"
 
@@ -103,13 +102,13 @@ private:
 class AudioBuildingSounds final : public IBuildingSounds
 {
 public:
-    explicit AudioBuildingSounds(UI::IAudioEmission& audio) : audio_(audio) {}
-    void PlayConstructionSfx() override { audio_.PlayConstructionSfx(); }
-    void PlayConstructionFinishedSfx() override { audio_.PlaySound(audio_.Library().BuildingConstructionFinishedSFX); }
-    void PlayBuildingUpgradeSfx() override { audio_.PlayBuildingUpgradeSfx(); }
+    explicit AudioBuildingSounds(Core::IMapObjectSounds& sounds) : sounds_(sounds) {}
+    void PlayConstructionSfx() override { sounds_.PlayConstructionSfx(); }
+    void PlayConstructionFinishedSfx() override { sounds_.PlayConstructionFinishedSfx(); }
+    void PlayBuildingUpgradeSfx() override { sounds_.PlayBuildingUpgradeSfx(); }
 
 private:
-    UI::IAudioEmission& audio_;
+    Core::IMapObjectSounds& sounds_;
 };
 
 /// The scene's decor system, placed in the region's scene by its slot.
@@ -191,19 +190,18 @@ void BuildingSystemInstaller::Install(engine::Container& c)
     });
     if (!c.IsBound<IFuelStationPresentation>())
         c.BindSingle<IFuelStationPresentation, FuelStationPresentation>([](engine::Resolver& r) {
-            return std::make_unique<FuelStationPresentation>(r.Get<engine::TweenManager>(), r.Get<UI::IAudioEmission>(),
-                                                             ProductionServicesFrom(r).World,
-                                                             r.Get<MapPropsLibrary>());
+            return std::make_unique<FuelStationPresentation>(
+                r.Get<engine::TweenManager>(), r.Get<Core::IMapObjectSounds>(), r.Get<Core::IEmojiSprites>(),
+                ProductionServicesFrom(r).World, r.Get<MapPropsLibrary>());
         });
     if (!c.IsBound<IBuildingSounds>())
         c.BindSingle<IBuildingSounds, AudioBuildingSounds>(
-            [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.Get<UI::IAudioEmission>()); });
+            [](engine::Resolver& r) { return std::make_unique<AudioBuildingSounds>(r.Get<Core::IMapObjectSounds>()); });
     if (!c.IsBound<MapObjectDecorSlot>()) {
         c.BindSingle<MapObjectDecorSlot>([](engine::Resolver& r) {
-            return std::make_unique<MapObjectDecorSlot>(LoadDecorLibrary(r.Get<engine::AssetStore>()),
-                                                        &r.Get<engine::SignalBus>(), &r.Get<IRoadPathSearch>(),
-                                                        &r.Get<engine::IFrameClock>(),
-                                                        &r.Get<Core::ISharedResources>());
+            return std::make_unique<MapObjectDecorSlot>(
+                LoadDecorLibrary(r.Get<engine::AssetStore>()), &r.Get<engine::SignalBus>(), &r.Get<IRoadPathSearch>(),
+                &r.Get<engine::IFrameClock>(), &r.Get<Core::ISharedResources>());
         });
         if (!c.IsBound<ICityFireworks>())
             c.BindSingle<ICityFireworks, DecorCityFireworks>(

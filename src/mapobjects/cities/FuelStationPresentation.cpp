@@ -1,13 +1,12 @@
 #include "mapobjects/cities/FuelStationPresentation.hpp"
 
+#include "core/contracts/MapObjectPresentation.hpp"
 #include "engine/render/Renderers.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "mapobjects/buildings/FuelStationTapBoostProjectile.hpp"
 #include "mapobjects/buildings/MapPropsLibrary.hpp"
 #include "mapobjects/production/ProductionServices.hpp"
-#include "ui/audio/IAudioSystem.hpp"
-#include "ui/widgets/EmojiSprites.hpp"
 
 namespace QMX::MapObjects {
 
@@ -16,8 +15,8 @@ void FuelStationPresentation::SendTapBoostProjectile(engine::SceneObject& statio
 {
     if (world_ && world_->CurrentMapViewState() == Core::MapViewState::Global) return;
     engine::SceneObject& projectile = station.Scene().CreateObject("FuelStationTapBoostProjectile");
-    if (std::optional<engine::Sprite> emoji = UI::EmojiSprites::Get(props_.ProjectileEmoji)) {
-        emoji->PixelsPerUnit = emoji->Width > 0 ? emoji->Width : static_cast<float>(UI::EmojiSprites::PixelSize);
+    if (std::optional<engine::Sprite> emoji = emoji_.Get(props_.ProjectileEmoji)) {
+        emoji->PixelsPerUnit = emoji->Width > 0 ? emoji->Width : static_cast<float>(emoji_.PixelSize());
         auto& sprite = projectile.AddComponent<engine::SpriteRenderer>();
         sprite.SetSprite(*emoji);
         sprite.SortingOrder = SortingOrder;
@@ -25,18 +24,18 @@ void FuelStationPresentation::SendTapBoostProjectile(engine::SceneObject& statio
     const float size = props_.ProjectileSizeKm;
     projectile.Transform().SetLocalScale({size, size, 1});
     projectile.AddComponent<FuelStationTapBoostProjectile>(tweens_).Initialize(station.Transform().Position(), target,
-                                                                                flightTime);
-    audio_.PlayGasStationBoostProjectileFlightSfx();
+                                                                               flightTime);
+    sounds_.PlayFuelStationProjectileFlightSfx();
 }
 
 void FuelStationPresentation::PlayChargingSound()
 {
-    audio_.PlayGasStationBoostProjectileChargingSfx();
+    sounds_.PlayFuelStationProjectileChargingSfx();
 }
 
 void FuelStationPresentation::PlayHitSound()
 {
-    audio_.PlayGasStationBoostProjectileHitSfx();
+    sounds_.PlayFuelStationProjectileHitSfx();
 }
 
 } // namespace QMX::MapObjects

@@ -8,9 +8,10 @@
 namespace engine {
 class TweenManager;
 }
-namespace QMX::UI {
-class IAudioEmission;
-}
+namespace QMX::Core {
+class IEmojiSprites;
+class IMapObjectSounds;
+} // namespace QMX::Core
 
 namespace QMX::MapObjects {
 
@@ -22,9 +23,10 @@ class FuelStationPresentation final : public IFuelStationPresentation
 public:
     static constexpr int SortingOrder = 30; // over the models and the cars
 
-    FuelStationPresentation(engine::TweenManager& tweens, UI::IAudioEmission& audio, const IProductionWorld* world,
+    FuelStationPresentation(engine::TweenManager& tweens, Core::IMapObjectSounds& sounds,
+                            const Core::IEmojiSprites& emoji, const IProductionWorld* world,
                             const MapPropsLibrary& props)
-        : tweens_(tweens), audio_(audio), world_(world), props_(props)
+        : tweens_(tweens), sounds_(sounds), emoji_(emoji), world_(world), props_(props)
     {}
 
     void SendTapBoostProjectile(engine::SceneObject& station, engine::Vec3 target, float flightTime) override;
@@ -33,7 +35,8 @@ public:
 
 private:
     engine::TweenManager& tweens_;
-    UI::IAudioEmission& audio_;
+    Core::IMapObjectSounds& sounds_;
+    const Core::IEmojiSprites& emoji_;
     const IProductionWorld* world_;
     const MapPropsLibrary& props_;
 };

@@ -259,7 +259,13 @@ engine::Task<> SaveServiceV3Client::SendSave(const Persistence::SaveWrapperPacke
         request.SaveWriteToken = sessionToken_;
         std::optional<SendSaveRep> reply =
             co_await Online.ExecuteFunction<SendSaveRep>(wire::SendSaveFunction, request);
-        if (reply && reply->Code == QmxStatusCode::SessionTokenMismatch) throw InvalidSessionTokenException();
+        if (reply && reply->Code == QmxStatusCode::SessionTokenMismatch) {
+            // Another installation holds the session now; a later upload, if the player goes on here, opens one
+            // of its own again.
+            sessionToken_.clear();
+            dropzoneUri_.clear();
+            throw InvalidSessionTokenException();
+        }
         PlayfabClient::CheckIfResponseSuccessful(reply, true);
         int interval = std::max(config_.SaveOnlineSyncIntervalSec(), MinimumSyncIntervalSec);
         nextSaveTimeServerUtc_ = serverNow_() + std::chrono::seconds(interval);
@@ -284,6 +290,16 @@ engine::Task<> SaveServiceV3Client::Update(const Persistence::SaveWrapperPacked&
 {
     if (serverNow_() > nextSaveTimeServerUtc_)
         co_await SendSave(packedSave, false, Persistence::SaveSyncBlockingMode::NonBlocking);
+}
+
+engine::Task<std::optional<Persistence::SaveWrapperPacked>> SaveServiceV3Client::GetCloudSave()
+{
+    std::optional<GetSaveRep> reply = co_await Online.ExecuteFunction<GetSaveRep>(wire::GetSaveFunction, GetSaveReq{});
+    if (reply && reply->Code == QmxStatusCode::ServerSaveIsMissing) co_return std::nullopt;
+    PlayfabClient::CheckIfResponseSuccessful(reply, true);
+    Ensure::That(reply->Save.has_value(), "The server answered Ok without a save");
+    Persistence::SaveWrapperPacked save = co_await reply->Save->DownloadPackedSaveAsync(blobs_);
+    co_return std::move(save);
 }
 
 engine::Task<> SaveServiceV3Client::DeleteSave()

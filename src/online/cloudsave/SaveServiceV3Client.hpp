@@ -41,6 +41,8 @@ public:
     engine::Task<> SendSave(const Persistence::SaveWrapperPacked& packedSave, bool isRetry,
                             Persistence::SaveSyncBlockingMode mode) override;
     engine::Task<> Update(const Persistence::SaveWrapperPacked& packedSave) override;
+    /// The account's cloud save as it stands, without taking the session; nothing when there is none.
+    engine::Task<std::optional<Persistence::SaveWrapperPacked>> GetCloudSave();
     engine::Task<> DeleteSave() override;
     const std::string& SigningKey() const override { return signingKey_; }
     void SetSigningKey(std::string key) override { signingKey_ = std::move(key); }

@@ -18,4 +18,10 @@ struct SaveSignal
     SaveModel* Model() const { return dynamic_cast<SaveModel*>(Save); }
 };
 
+/// Another installation opened a cloud-save session for this account, so this one's uploads are refused. Fired
+/// once; the store then keeps its saves local until `ResumeCloudSync`. Without a subscriber the game ends on the
+/// session-error crash screen instead.
+struct CloudSessionTakenOverSignal
+{};
+
 } // namespace QMX::Persistence

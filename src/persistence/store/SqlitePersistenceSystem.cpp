@@ -393,6 +393,10 @@ engine::Task<> SqlitePersistenceSystem::CloudStep(CloudSyncMode syncMode, SaveSy
                                                   std::shared_ptr<SaveWrapperPacked> packed)
 {
     if (syncMode == CloudSyncMode::DontSendNow) co_return;
+    if (cloudSyncHeld_) {
+        kLog.Debug("Another installation holds the cloud-save session; the save stays local");
+        co_return;
+    }
     if (!services_.Session) {
         kLog.Debug("No cloud-save session client; the save stays local");
         co_return;
@@ -412,8 +416,18 @@ engine::Task<> SqlitePersistenceSystem::CloudStep(CloudSyncMode syncMode, SaveSy
         }
     } catch (const std::exception& ex) {
         kLog.Warning(ex, "Failed to sync save to the online platform in {0}.", std::string(ToString(syncMode)));
-        if (dynamic_cast<const Online::InvalidSessionTokenException*>(&ex) && services_.CrashHandler)
-            services_.CrashHandler->TryCrashingWithSessionError(std::current_exception());
+        if (dynamic_cast<const Online::InvalidSessionTokenException*>(&ex)) {
+            // Another installation plays this account now: ask the player which game goes on, and upload
+            // nothing meanwhile, or the two would take the session from each other at every sync.
+            if (services_.Bus.SubscriberCount<CloudSessionTakenOverSignal>() > 0) {
+                if (!cloudSyncHeld_) {
+                    cloudSyncHeld_ = true;
+                    services_.Bus.Fire(CloudSessionTakenOverSignal{});
+                }
+            } else if (services_.CrashHandler) {
+                services_.CrashHandler->TryCrashingWithSessionError(std::current_exception());
+            }
+        }
         if (syncMode == CloudSyncMode::SendNowAndThrowOnSyncError) throw;
     }
 }

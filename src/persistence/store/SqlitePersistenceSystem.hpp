@@ -100,6 +100,10 @@ public:
     void SetIsAutoSaveEnabled(bool enabled) override { isAutoSaveEnabled_ = enabled; }
     bool IsForceDisabled() const override { return isForceDisabled_; }
     void SetIsForceDisabled(bool disabled) override { isForceDisabled_ = disabled; }
+    /// Whether another installation holds the cloud-save session: saves stay local meanwhile.
+    bool IsCloudSyncHeld() const { return cloudSyncHeld_; }
+    /// The player chose to go on here: the next upload opens a session of its own again.
+    void ResumeCloudSync() { cloudSyncHeld_ = false; }
     engine::Task<> Save(CloudSyncMode syncMode, SerializationThreadMode thread,
                         SaveSyncBlockingMode blockingMode) override;
     const std::vector<std::string>& RepairsOfLastLoad() const override { return loadRepairs_; }
@@ -171,6 +175,7 @@ private:
     std::string saveBase64Override_;
     std::shared_ptr<SaveWrapper> saveData_;
     bool cloudDeletePending_ = false;
+    bool cloudSyncHeld_ = false;
     bool isAutoSaveEnabled_ = false;
     bool isForceDisabled_ = false;
     int savesInFlight_ = 0;

@@ -717,6 +717,35 @@ TEST_F(SaveCycle, CloudFailuresAreLoggedExceptWhereTheCallerAskedToHearOfThem)
     EXPECT_EQ(crash.SessionErrors, 1);
 }
 
+TEST_F(SaveCycle, ASessionTakenOverElsewhereIsToldOnceAndHoldsTheUploadsUntilThePlayerGoesOnHere)
+{
+    Running();
+    bus.Declare<CloudSessionTakenOverSignal>(true);
+    int told = 0;
+    auto listener = bus.Subscribe<CloudSessionTakenOverSignal>([&told](const CloudSessionTakenOverSignal&) { ++told; });
+    session.InvalidToken = true;
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(crash.SessionErrors, 0) << "the game goes on";
+    EXPECT_TRUE(store->IsCloudSyncHeld());
+    const int64_t taken = CurrentRevision();
+
+    // Meanwhile saves stay on this computer: none reaches the session, which would take it back unasked.
+    session.InvalidToken = false;
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    Run(store->Save(CloudSyncMode::SendAccordingToPeriodicTimer, SerializationThreadMode::MainThread,
+                    SaveSyncBlockingMode::NonBlocking));
+    EXPECT_TRUE(session.Sent.empty());
+    EXPECT_EQ(session.Updates, 0);
+    EXPECT_EQ(CurrentRevision(), taken + 2) << "saved locally all the same";
+    EXPECT_EQ(told, 1);
+
+    store->ResumeCloudSync();
+    Run(store->Save(CloudSyncMode::SendNow, SerializationThreadMode::MainThread, SaveSyncBlockingMode::NonBlocking));
+    ASSERT_EQ(session.Sent.size(), 1u);
+    EXPECT_EQ(session.Sent.front().first, CurrentRevision());
+}
+
 TEST_F(SaveCycle, LoadDumpMakesTheDumpCurrentAndStartsTheGameAgainOnIt)
 {
     Running();
