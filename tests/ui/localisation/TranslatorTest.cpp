@@ -30,7 +30,7 @@ struct GameTexts : ::testing::Test, QMX::UI::test::BoundGameTexts
 TEST(Translations, TwelveTablesOfUniqueNamesAndIds)
 {
     const std::map<std::string, size_t> expected{
-        {"Effects", 88},    {"ExtractorBuildings", 32}, {"QMXLang", 470},         {"QMXLangOnline", 1},
+        {"Effects", 88},    {"ExtractorBuildings", 32}, {"QMXLang", 474},         {"QMXLangOnline", 1},
         {"LoadingTips", 9}, {"MiscBuildings", 10},      {"PremiumStore", 116},    {"ProcessingBuildings", 112},
         {"Products", 80},   {"ResourcePatches", 16},    {"TutorialDialogs", 117}, {"Vehicles", 29}};
     std::map<std::string, size_t> counted;
@@ -44,8 +44,8 @@ TEST(Translations, TwelveTablesOfUniqueNamesAndIds)
         EXPECT_LT(e->EntryKey(), int64_t{1} << 58) << e->EntryName();
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(Translations::All().size(), 1080u);
-    EXPECT_EQ(Translations::Count, 1080u);
+    EXPECT_EQ(Translations::All().size(), 1084u);
+    EXPECT_EQ(Translations::Count, 1084u);
     EXPECT_EQ(Translations::LoadingTip3.TableName(), "LoadingTips");
     EXPECT_EQ(Translations::LoadingTip3.EntryName(), "LoadingTip3");
 }
