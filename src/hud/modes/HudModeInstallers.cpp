@@ -43,6 +43,10 @@ void BuildTopBar(engine::UiBuilder& map, const engine::Localization* texts)
         .Size({700, 0})
         .Label(texts ? texts->Get("QMXLang", "MainSceneCompanyName") : std::string(), 56, engine::Color::White(),
                engine::TextAnchor::MiddleLeft);
+    // The counters start where the title ends: a longer language's company name shrinks rather than wraps.
+    engine::Text* title = bar.Object().FindChild("Title")->GetComponent<engine::Text>();
+    title->SetResizeTextForBestFit(true);
+    title->SetResizeTextRange(36, 56);
 }
 
 void BuildObjectDetails(ObjectDetailsView& view, const engine::Input& input)
