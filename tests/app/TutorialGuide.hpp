@@ -367,7 +367,7 @@ private:
                     if (watch_) watch_(*part);
                     return false;
                 },
-                300);
+                600); // the game's own time: an upgrade takes minutes, longer on a busy machine
             return Expect(moved, step, "waiting");
         }
         // The rest: tap what the part shows, the interface's pointers before those on the map, then the cut-out. A
