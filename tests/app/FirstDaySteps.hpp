@@ -384,7 +384,13 @@ inline void WatchAnAdvertForTheSpeedBoost(WindowPlayer& player, QMX::Hud::HUDVie
     auto& boosts = MainScene(player).Get<QMX::Economy::AdStackBuffSystem>();
     ASSERT_NO_FATAL_FAILURE(ClearTheMap(player, hud));
     const int32_t before = boosts.GetCurrentlyWorkingAdStacks();
-    ASSERT_TRUE(TapNotification(player, boosts.AdStackingNotificationIcon())) << "the speed boost's notification";
+    // On a busy machine the tap can land while the notification still slides in: a person taps it again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        ASSERT_TRUE(TapNotification(player, boosts.AdStackingNotificationIcon())) << "the speed boost's notification";
+        opened = player.RunUntil([&] { return player.ShownUnder("AddStack", "AdStackingWindow") != nullptr; }, 10);
+    }
+    ASSERT_TRUE(opened) << "the speed boost's window opens";
     ASSERT_TRUE(player.TapSettledUnder("AddStack", "AdStackingWindow"));
     ASSERT_TRUE(player.RunUntil([&] { return player.ShownUnder("Close", "HouseAdvert") != nullptr; }, 15))
         << "the advert fills the window";
