@@ -21,6 +21,7 @@
 #include "minigames/collection/CropFarmMinigame.hpp"
 #include "minigames/collection/ResourcelikeMinigame.hpp"
 #include "minigames/core/MinigameSceneController.hpp"
+#include "minigames/host/MinigameSystem.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 
 namespace apptest {
@@ -123,8 +124,11 @@ inline bool PlayCollectionMinigame(WindowPlayer& player, int64_t& picked)
     picked = 0;
     QMX::App::GameSession& game = player.Game();
     QMX::Minigames::CollectionMinigameBase* minigame = nullptr;
-    player.RunUntil([&] { return (minigame = ShownCollectionMinigame(game)) != nullptr; }, 3);
-    if (!minigame) return true;
+    // A minigame being loaded shows once it is loaded, which a busy machine takes its time over; a collection that
+    // skipped its minigame starts none.
+    auto& host = game.Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Minigames::MinigameSystem>();
+    player.RunUntil([&] { return (minigame = ShownCollectionMinigame(game)) || !host.IsMinigameInProgress(); }, 30);
+    if (!minigame) return !host.IsMinigameInProgress();
     player.Frames(20); // the player looks at it first
     bool done = false;
     if (auto* swipe = dynamic_cast<QMX::Minigames::ResourcelikeMinigame*>(minigame))

@@ -83,7 +83,13 @@ public:
             ASSERT_TRUE(player_.TapWorld(city.Object().Transform().Position()));
             if (done && player_.RunUntil(done, 2)) return;
             if (player_.TapUnder(button, "ProductOrderDetailsView", 5)) return;
-            std::cout << "[player] the tap on " << city.Object().Name() << " showed no " << button << "\n";
+            const engine::Vec2 at = player_.ScreenOf(city.Object().Transform().Position());
+            const engine::SceneObject* front = FrontUiAt(player_.Game(), at);
+            engine::SceneObject* details = player_.Shown("ProductOrderDetailsView");
+            std::cout << "[player] the tap on " << city.Object().Name() << " at " << at.x << "," << at.y << " (under "
+                      << (front ? PathOf(*front) : "nothing") << ") showed no " << button << "; the HUD is in view "
+                      << static_cast<int>(hud_.CurrentHUDViewState())
+                      << (details ? ", the order's details show" : ", no order's details show") << "\n";
         }
         FAIL() << "the city's details show its order with " << button;
     }

@@ -194,11 +194,11 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
             std::string("effectadd ") + property + " Percentage 0.1 3600");
         ASSERT_TRUE(added.Ok) << added.Message;
     }
-    // A quarter of an hour played reveals the starter pack, whose showcase pops up over the map: the player closes
-    // it on the page it shows.
-    for (int close = 0; close < 3; ++close) {
+    // A quarter of an hour played reveals the starter pack, whose showcase pops up over the map, maybe only once
+    // the boosts show: the player closes it on the page it shows.
+    auto closeShowcase = [&] {
         auto* showcase = game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>();
-        if (!showcase) break;
+        if (!showcase) return;
         engine::SceneObject* button = nullptr;
         for (engine::SceneObject& page : showcase->GetParts().ContentHost->Children())
             if (auto* id = page.GetComponent<Premium::SpecialOfferIdUI>();
@@ -208,7 +208,9 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
         apptest::TapUi(game, pointer, *button);
         RunUntil(
             game, [&] { return !game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 5);
-    }
+    };
+    for (int close = 0; close < 3; ++close)
+        closeShowcase();
     // The strip takes a row for each new status over the next frames, and each row may open it again: the player
     // folds it once every boost shows.
     ASSERT_TRUE(RunUntil(
@@ -224,15 +226,23 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     for (int i = 0; i < 30; ++i)
         game.RunFrame();
     // The strip grows with each status that comes; a tap that landed while it moved did nothing, and a player taps
-    // the arrow again.
+    // the arrow again, once the window that came over it is closed.
     auto* expander = game.Scenes().FindObjectOfType<Hud::StatusDisplayExpander>();
     ASSERT_NE(expander, nullptr);
+    std::string covered;
     for (int tap = 0; tap < 3 && expander->IsExpanded(); ++tap) {
+        closeShowcase();
+        engine::SceneObject* arrow = FindActiveUnder(game, "TimedStatusExpand", "MapView");
+        ASSERT_NE(arrow, nullptr) << "the strip shows its arrow";
+        const engine::Rect at = UI::SeenRect(*arrow->GetComponent<engine::RectTransform>());
+        const engine::SceneObject* front = apptest::FrontUiAt(game, {at.X + at.Width / 2, at.Y + at.Height / 2});
+        covered = front ? apptest::PathOf(*front) : "nothing";
         ASSERT_TRUE(tapUnder("TimedStatusExpand", "MapView"));
         RunUntil(
             game, [&] { return !expander->IsExpanded(); }, 2);
     }
-    EXPECT_FALSE(expander->IsExpanded());
+    EXPECT_FALSE(expander->IsExpanded()) << "the tap on the arrow reached " << covered;
+    closeShowcase();
     ASSERT_TRUE(tapUnder("GarageButton", "MapView"));
     ASSERT_TRUE(tapUnder("Toggle", "GarageWindow"));
     EXPECT_NE(FindActiveUnder(game, "Planes", "GarageWindow"), nullptr);

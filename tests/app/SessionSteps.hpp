@@ -102,9 +102,31 @@ inline void AcceptTermsAtHighQuality(const std::filesystem::path& dataDir)
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
 
 namespace apptest {
+
+/// An object's names from the root down, as a failure names what it found.
+inline std::string PathOf(const engine::SceneObject& object)
+{
+    std::string path = object.Name();
+    for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent())
+        path = o->Name() + "/" + path;
+    return path;
+}
+
+/// What of the interface a tap at that point reaches first, or null where the tap would fall through to the map.
+inline const engine::SceneObject* FrontUiAt(QMX::App::GameSession& game, engine::Vec2 at)
+{
+    engine::PointerEventData probe;
+    probe.Position = at;
+    std::vector<engine::RaycastResult> hits;
+    game.Project().Get<engine::EventSystem>().RaycastAll(probe, hits);
+    for (const engine::RaycastResult& hit : hits)
+        if (hit.IsValid()) return hit.IsUi ? hit.Object.Get() : nullptr;
+    return nullptr;
+}
 
 /// The active UI element of that name somewhere below an object named `under`, or null.
 inline engine::SceneObject* FindActiveUnder(QMX::App::GameSession& game, const std::string& name,
@@ -220,12 +242,10 @@ inline std::vector<std::string> CutTextsNow(QMX::App::GameSession& game)
     for (engine::Text* text : game.Scenes().FindObjectsOfType<engine::Text>())
         if (text->IsActiveAndEnabled() && !text->GetText().empty() &&
             text->LastLayout().VisibleLines < text->LastLayout().Lines) {
-            std::string path = text->Object().Name();
-            for (const engine::SceneObject* o = text->Object().Parent(); o; o = o->Parent())
-                path = o->Name() + "/" + path;
             cut.push_back(
-                path + " \"" + text->GetText() + "\" (" + std::to_string(text->LastLayout().VisibleLines) + " of " +
-                std::to_string(text->LastLayout().Lines) + " lines in " +
+                PathOf(text->Object()) + " \"" + text->GetText() + "\" (" +
+                std::to_string(text->LastLayout().VisibleLines) + " of " + std::to_string(text->LastLayout().Lines) +
+                " lines in " +
                 std::to_string(static_cast<int>(text->GetComponent<engine::RectTransform>()->GetRect().Width)) +
                 " wide)");
         }

@@ -17,14 +17,17 @@
 
 #include "CollectionMinigameHands.hpp"
 #include "WindowPlayer.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "core/contracts/Tutorial.hpp"
 #include "core/contracts/TutorialMarks.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/events/EventSystem.hpp"
 #include "guidance/tutorial/PointerViews.hpp"
 #include "guidance/tutorial/TutorialDefinition.hpp"
 #include "guidance/tutorial/TutorialSystem.hpp"
 #include "hud/modes/HUDViewController.hpp"
+#include "minigames/core/MinigameBase.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
@@ -232,21 +235,11 @@ private:
             return "it is not on " + mark->Object().Name() + spot;
         }
         // What a tap there reaches: the front hit.
-        engine::PointerEventData probe;
-        probe.Position = *at;
-        std::vector<engine::RaycastResult> hits;
-        player_.Game().Project().Get<engine::EventSystem>().RaycastAll(probe, hits);
-        const engine::RaycastResult* front = nullptr;
-        for (const engine::RaycastResult& hit : hits)
-            if (hit.IsValid()) {
-                front = &hit;
-                break;
-            }
-        if (!front || !front->IsUi) {
+        const engine::SceneObject* hit = FrontUiAt(player_.Game(), *at);
+        if (!hit) {
             if (mark->IsWorldSpace()) return "";
             return "nothing of the interface takes a tap there" + spot;
         }
-        const engine::SceneObject* hit = front->Object.Get();
         if (!mark->IsWorldSpace()) {
             for (const engine::SceneObject* o = hit; o; o = o->Parent())
                 if (o == &mark->Object()) return ""; // the element or a part of it
@@ -270,14 +263,6 @@ private:
             if (!named) stale.push_back(o.Name());
         }
         return stale;
-    }
-
-    static std::string PathOf(const engine::SceneObject& object)
-    {
-        std::string path = object.Name();
-        for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent())
-            path = o->Name() + "/" + path;
-        return path;
     }
 
     /// The middle of what the screen shows of `id`'s pointer, if it is drawn.
@@ -393,6 +378,33 @@ private:
         return Expect(false, step, "tapping what it shows");
     }
 
+    bool ShownAnyMinigame() const
+    {
+        for (auto* minigame : player_.Game().Scenes().FindObjectsOfType<QMX::Minigames::MinigameBehaviour>(false))
+            if (!minigame->HasExited() && minigame->MainCamera() && minigame->MainCamera()->IsActiveAndEnabled())
+                return true;
+        return false;
+    }
+
+    /// Once a part: its dialog and instruction are on screen over the minigame, pictured.
+    void CheckTaughtOverTheMinigame(const QMX::Guidance::TutorialPart& part)
+    {
+        if (!taught_.insert(part.Name).second) return;
+        player_.Frames(150); // the player reads the dialog before playing
+        EXPECT_TRUE(player_.Shown("TutorialOverlay/Window") && !Dialog().empty() && Dialog().front() != '<' &&
+                    !Instruction().empty() && Instruction().front() != '<')
+            << part.Name << " shows no dialog over the minigame";
+        // Drawn, and above the minigame: its canvas is on and sorted over the minigame's.
+        const engine::SceneObject* window = player_.Shown("TutorialOverlay/Window");
+        const engine::Canvas* canvas = window ? window->GetComponentInParent<engine::Canvas>(true) : nullptr;
+        while (canvas && !canvas->IsRootCanvas())
+            canvas = canvas->Object().Parent()->GetComponentInParent<engine::Canvas>(true);
+        EXPECT_TRUE(canvas && canvas->IsActiveAndEnabled() &&
+                    canvas->SortingOrder() > QMX::Core::MinigameCanvasSortingOrder)
+            << part.Name << "'s dialog is drawn under the minigame or not at all";
+        player_.Picture(pictures_, "minigame-" + part.Name);
+    }
+
     /// One input on what the part shows; false when it shows nothing to act on yet.
     bool Act(const QMX::Guidance::TutorialPart& part, int attempt)
     {
@@ -401,6 +413,8 @@ private:
         // the way.
         const bool mayClose = attempt >= 2;
         if (DismissPopups()) return true;
+        // The lesson that waits through a minigame tells how it is played, over it.
+        if (ShownAnyMinigame()) CheckTaughtOverTheMinigame(part);
         // A collection minigame the part's button opened is played to its end.
         if (ShownCollectionMinigame(player_.Game())) {
             int64_t picked = 0;
@@ -547,6 +561,7 @@ private:
     std::set<std::string> pictured_;
     std::vector<Tapped> taps_;
     std::vector<std::pair<Pointed, bool>> milestones_;
+    std::set<std::string> taught_; // the parts seen over a minigame
 };
 
 } // namespace apptest

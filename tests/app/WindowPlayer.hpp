@@ -309,10 +309,15 @@ public:
     }
 
     /// Drags the map until `world` is in the middle of the screen, as a player does before tapping it; every drag
-    /// moves the map, or the map stands at its edge with the place on screen.
+    /// moves the map, or the map stands at its edge with the place on screen. A place the map's edge keeps under the
+    /// HUD is brought out by zooming out, as a person does.
     bool BringIntoView(engine::Vec3 world)
     {
-        for (int attempt = 0; attempt < 6; ++attempt) {
+        const auto onScreen = [](engine::Vec2 at, float margin) {
+            return at.x > margin && at.y > margin && at.x < engine::Screen::Width() - margin &&
+                   at.y < engine::Screen::Height() - margin;
+        };
+        for (int attempt = 0; attempt < 8; ++attempt) {
             engine::Vec2 d = ScreenCentre() - ScreenOf(world);
             const float length = std::sqrt(d.SqrLength());
             if (length < 40) return true;
@@ -323,26 +328,31 @@ public:
             Settle();
             if (CameraAt() != before) continue;
             const engine::Vec2 at = ScreenOf(world);
-            const bool onScreen = at.x > 150 && at.y > 150 && at.x < engine::Screen::Width() - 150 &&
-                                  at.y < engine::Screen::Height() - 150;
             const bool atEdge = AtPanLimit();
-            if (atEdge && onScreen) return true;
-            ADD_FAILURE() << "a drag of " << d.x << "," << d.y << " did not move the camera"
-                          << (atEdge ? " (at the map's edge)" : "") << "; the place is at " << at.x << "," << at.y;
-            return false;
+            if (!atEdge || !onScreen(at, 150)) {
+                ADD_FAILURE() << "a drag of " << d.x << "," << d.y << " did not move the camera"
+                              << (atEdge ? " (at the map's edge)" : "") << "; the place is at " << at.x << "," << at.y;
+                return false;
+            }
+            if (Uncovered(at)) return true;
+            FreeSpotNear(ScreenCentre());
+            Wheel(-1);
+            Settle();
         }
         const engine::Vec2 at = ScreenOf(world);
-        // Short of the middle but well on screen (a city near the map's edge): a person taps it where it is.
-        if (at.x > 150 && at.y > 150 && at.x < engine::Screen::Width() - 150 && at.y < engine::Screen::Height() - 150)
-            return true;
-        // Nearer the screen's edge (the drags of a loaded machine glide on), where the HUD does not cover it.
-        if (at.x > 40 && at.y > 40 && at.x < engine::Screen::Width() - 40 && at.y < engine::Screen::Height() - 40) {
-            MoveTo(at);
-            Frames(2);
-            if (!game_.Project().Get<engine::EventSystem>().IsPointerOverGameObject()) return true;
-        }
-        ADD_FAILURE() << "six drags left the place at " << at.x << "," << at.y;
+        // Short of the middle but on screen (a city near the map's edge, or the drags of a loaded machine glide
+        // on): a person taps it where it is, if the HUD does not cover it.
+        if (onScreen(at, 40) && Uncovered(at)) return true;
+        ADD_FAILURE() << "eight drags left the place at " << at.x << "," << at.y << ", under "
+                      << (FrontUiAt(game_, at) ? PathOf(*FrontUiAt(game_, at)) : "nothing");
         return false;
+    }
+    /// Whether a tap there reaches the map: the mouse rests there and nothing of the interface is under it.
+    bool Uncovered(engine::Vec2 at)
+    {
+        MoveTo(at);
+        Frames(2);
+        return !game_.Project().Get<engine::EventSystem>().IsPointerOverGameObject();
     }
     bool TapWorld(engine::Vec3 world)
     {

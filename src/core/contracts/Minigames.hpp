@@ -23,6 +23,9 @@ enum class MinigameState : int32_t
     MinigameEnds = 2,
 };
 
+/// The minigame scene draws its interface at this canvas order: what must show over a minigame draws above it.
+inline constexpr int MinigameCanvasSortingOrder = 3000;
+
 /// Fired around a minigame.
 struct MinigameStateChangedSignal
 {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/config/LocaleConfig.hpp"
+#include "core/contracts/Minigames.hpp"
 #include "core/contracts/ViewHosts.hpp"
 #include "core/tweens/TweenLibrary.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/signals/SignalBus.hpp"
 #include "engine/time/Clocks.hpp"
@@ -12,6 +14,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/events/Raycasters.hpp"
 #include "guidance/tutorial/TutorialDialogText.hpp"
 #include "ui/widgets/EmojiSprites.hpp"
 #include "ui/widgets/ProxyCanvas.hpp"
@@ -301,6 +305,48 @@ void OwnedTutorialDialogWindow::ShowHideDialogWindow(bool show)
 void OwnedTutorialDialogWindow::FinishDialog()
 {
     if (TutorialDialogWindow* window = window_.Get()) window->FinishDialog();
+}
+
+void TutorialOverMinigames::OnDestroy()
+{
+    if (engine::SceneObject* canvas = canvas_.Get(); canvas && !canvas->IsDestroying()) canvas->Destroy();
+}
+
+void TutorialOverMinigames::Lift()
+{
+    if (canvas_ || !Object().Parent()) return;
+    home_ = Object().Parent();
+    homeIndex_ = Object().SiblingIndex();
+    // Scaled as the interface it comes from, so that it keeps its place and size on screen.
+    const engine::Canvas* from = home_->GetComponentInParent<engine::Canvas>(true);
+    while (from && !from->IsRootCanvas())
+        from = from->Object().Parent()->GetComponentInParent<engine::Canvas>(true);
+    engine::UiBuilder canvas =
+        engine::UiBuilder::NewCanvas(Object().Scene(), "TutorialOverMinigame", Core::MinigameCanvasSortingOrder + 100);
+    if (const engine::CanvasScaler* scaler = from ? from->GetComponent<engine::CanvasScaler>() : nullptr) {
+        engine::CanvasScaler& to = *canvas.Get<engine::CanvasScaler>();
+        to.ScaleMode = scaler->ScaleMode;
+        to.ReferenceResolution = scaler->ReferenceResolution;
+        to.MatchMode = scaler->MatchMode;
+        to.MatchWidthOrHeight = scaler->MatchWidthOrHeight;
+        to.ConstantScaleFactor = scaler->ConstantScaleFactor;
+    }
+    if (auto* rays = canvas.Get<engine::GraphicRaycaster>()) rays->SetEnabled(false);
+    canvas_ = &canvas.Object();
+    Object().SetParent(&canvas.Object(), false);
+}
+
+void TutorialOverMinigames::PutBack()
+{
+    engine::SceneObject* canvas = canvas_.Get();
+    if (!canvas) return;
+    if (engine::SceneObject* home = home_.Get()) {
+        Object().SetParent(home, false);
+        Object().SetSiblingIndex(homeIndex_);
+    }
+    canvas->Destroy();
+    canvas_ = nullptr;
+    home_ = nullptr;
 }
 
 } // namespace QMX::Guidance

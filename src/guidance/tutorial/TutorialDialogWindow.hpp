@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/signals/Subscription.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -45,6 +46,26 @@ public:
 
 private:
     std::function<void()> onTap_;
+};
+
+/// Carries a part's overlay over a minigame: the interface around the minigame is left out of the game's picture
+/// and stays off while it runs, so the overlay moves to a canvas of its own above the minigame's for that time, and
+/// back when it ends. That canvas takes no taps: the minigame's own controls do.
+class TutorialOverMinigames final : public engine::Component
+{
+public:
+    void Lift();
+    void PutBack();
+    /// Where the overlay draws while it is lifted; null otherwise.
+    engine::SceneObject* CanvasOverMinigame() const { return canvas_.Get(); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Ref<engine::SceneObject> canvas_;
+    engine::Ref<engine::SceneObject> home_;
+    int homeIndex_ = 0;
 };
 
 /// Mirrors a picture left to right by its texture coordinates, so that it keeps its winding and is drawn on every

@@ -1,6 +1,8 @@
 #include "guidance/tutorial/TutorialOverlayFactory.hpp"
 
+#include "core/contracts/Minigames.hpp"
 #include "core/contracts/ViewHosts.hpp"
+#include "engine/signals/SignalBus.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -28,6 +30,19 @@ engine::RectTransform* DarkPart(engine::UiBuilder& panel, const char* name)
 }
 
 } // namespace
+
+TutorialOverlayFactory::TutorialOverlayFactory(TutorialDialogWindowServices services, float lettersPerSecond)
+    : services_(services), lettersPerSecond_(lettersPerSecond)
+{
+    // A game without minigames (a test's) declares no such signal.
+    if (!services_.Bus.IsDeclared<Core::MinigameStateChangedSignal>()) return;
+    onMinigame_ =
+        services_.Bus.Subscribe<Core::MinigameStateChangedSignal>([this](const Core::MinigameStateChangedSignal& s) {
+            if (s.NextState == Core::MinigameState::GameScreenshot) return;
+            minigameRuns_ = s.NextState == Core::MinigameState::MinigameStarts;
+            if (TutorialOverMinigames* over = latest_.Get()) minigameRuns_ ? over->Lift() : over->PutBack();
+        });
+}
 
 TutorialDialogWindow& TutorialOverlayFactory::Build()
 {
@@ -90,6 +105,9 @@ TutorialDialogWindow& TutorialOverlayFactory::Build()
         .Unmask = &cutout,
     };
     auto& view = root.Add<TutorialDialogWindow>(services_, parts, lettersPerSecond_);
+    auto& over = root.Add<TutorialOverMinigames>();
+    latest_ = &over;
+    if (minigameRuns_) over.Lift();
     TutorialDialogWindow* tapped = &view;
     tapSurface.Add<TutorialTapSurface>([tapped] { tapped->DialogWindowTapped(); });
     window.Add<TutorialTapSurface>([tapped] { tapped->DialogWindowTapped(); });

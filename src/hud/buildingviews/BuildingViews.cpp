@@ -323,8 +323,12 @@ ResourceCollectionActionViewUI& CollectButton(engine::UiBuilder& parent, const B
     engine::UiBuilder button = row.AddButton("Collect", "", {}, Action);
     button.LayoutSize(320, 100);
     UI::MarkForTutorial(button.Object(), tutorialId, Core::PointablePointerType::Tap, services.Bus);
-    if (tutorialId == Core::PointableObjectId::ExtractorCollectButton)
+    if (tutorialId == Core::PointableObjectId::ExtractorCollectButton) {
+        // The lesson asks for the tap that opens the minigame, then for the collection, which a minigame closed
+        // early leaves to another tap.
+        UI::KeepUsableForTutorial(*button.Get<engine::Button>(), Core::TutorialTrigger::CollectionMinigameStarted);
         UI::KeepUsableForTutorial(*button.Get<engine::Button>(), Core::TutorialTrigger::ExtractorItemsCollected);
+    }
     engine::UiBuilder info = row.Child("Info");
     info.LayoutSize(700, 100).Label("", 34, Ink, engine::TextAnchor::MiddleLeft);
     return row.Add<ResourceCollectionActionViewUI>(

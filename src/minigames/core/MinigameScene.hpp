@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/contracts/Minigames.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/ui/UiBuilder.hpp"
 
@@ -50,7 +51,7 @@ struct MinigameScene
     /// Half the height of the camera's view, in world units.
     static constexpr float ViewHalfHeight = 5;
     /// The canvas draws over every canvas of the game.
-    static constexpr int CanvasSortingOrder = 3000;
+    static constexpr int CanvasSortingOrder = Core::MinigameCanvasSortingOrder;
 
     /// Builds the shared parts below a new root of `scene` named `rootName`.
     static MinigameSceneParts Build(engine::Scene& scene, const MinigameSceneServices& services,

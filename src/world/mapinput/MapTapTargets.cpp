@@ -65,29 +65,34 @@ bool TappablePlate::Covers(engine::Vec2 screen, float& distance) const
     return true;
 }
 
+void MapTapTargets::CollectPlates(engine::Vec2 screen, std::vector<engine::SceneObject*>& out)
+{
+    out.clear();
+    struct Plate
+    {
+        engine::SceneObject* Tracked;
+        float Distance;
+    };
+    std::vector<Plate> plates;
+    for (const TappablePlate* plate : TappablePlate::Enabled()) {
+        float distance = 0;
+        if (plate->Covers(screen, distance)) plates.push_back({plate->Tracked(), distance});
+    }
+    std::stable_sort(plates.begin(), plates.end(),
+                     [](const Plate& a, const Plate& b) { return a.Distance < b.Distance; });
+    for (const Plate& plate : plates)
+        if (plate.Tracked && std::find(out.begin(), out.end(), plate.Tracked) == out.end())
+            out.push_back(plate.Tracked);
+}
+
 void MapTapTargets::Collect(const engine::Camera& camera, engine::Vec2 screen, engine::LayerMask layers,
                             bool withPlates, std::vector<engine::SceneObject*>& out)
 {
     out.clear();
+    if (withPlates) CollectPlates(screen, out);
     const auto add = [&out](engine::SceneObject* o) {
         if (o && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
     };
-    if (withPlates) {
-        struct Plate
-        {
-            engine::SceneObject* Tracked;
-            float Distance;
-        };
-        std::vector<Plate> plates;
-        for (const TappablePlate* plate : TappablePlate::Enabled()) {
-            float distance = 0;
-            if (plate->Covers(screen, distance)) plates.push_back({plate->Tracked(), distance});
-        }
-        std::stable_sort(plates.begin(), plates.end(),
-                         [](const Plate& a, const Plate& b) { return a.Distance < b.Distance; });
-        for (const Plate& plate : plates)
-            add(plate.Tracked);
-    }
 
     const engine::Ray r = camera.ScreenPointToRay(screen);
     engine::QueryFilter filter;

@@ -52,6 +52,8 @@ public:
     /// comes once.
     static void Collect(const engine::Camera& camera, engine::Vec2 screen, engine::LayerMask layers, bool withPlates,
                         std::vector<engine::SceneObject*>& out);
+    /// Only the tracked objects of the plates drawn under the screen point, the nearest plate middle first.
+    static void CollectPlates(engine::Vec2 screen, std::vector<engine::SceneObject*>& out);
 };
 
 } // namespace QMX::World

@@ -67,7 +67,9 @@ void WorldMapInput::CheckForHits(engine::Vec2 screen)
     const engine::Ray r = camera->ScreenPointToRay(screen);
     const engine::Ray3 ray{r.Origin, r.Direction};
     engine::Physics2D::SyncTransforms();
-    if (HandleVehicleTaps(ray) || HandleFortuneTellerTaps(ray) || HandleObjectDetailsSelection(*camera, screen)) return;
+    if (HandlePlateTaps(screen) || HandleVehicleTaps(ray) || HandleFortuneTellerTaps(ray) ||
+        HandleObjectDetailsSelection(*camera, screen))
+        return;
     if (services_.Hud && services_.Hud->CurrentHUDViewState() != HUDViewState::MapView && services_.Bus)
         services_.Bus->Fire(StartMapViewSignal{});
 }
@@ -114,6 +116,20 @@ bool WorldMapInput::HandleObjectDetailsSelection(const engine::Camera& camera, e
               : engine::LayerBit(GlobalSelectableLayer);
     // The regional map's plates stand for their objects; the most specific target under the tap comes first.
     MapTapTargets::Collect(camera, screen, mask, local, targets_);
+    return OpenFirstDetails();
+}
+
+bool WorldMapInput::HandlePlateTaps(engine::Vec2 screen)
+{
+    // A plate is drawn over the map and what moves on it: a tap on a city's plate opens the city even while a car
+    // stands under it, which a tap beside the plate still boosts.
+    if (inputState != Core::MapViewState::Local) return false;
+    MapTapTargets::CollectPlates(screen, targets_);
+    return OpenFirstDetails();
+}
+
+bool WorldMapInput::OpenFirstDetails()
+{
     for (engine::SceneObject* target : targets_) {
         IObjectDetails* details = nullptr;
         for (engine::SceneObject* o = target; o && !details; o = o->Parent())

@@ -75,6 +75,9 @@ private:
     bool HandleVehicleTaps(const engine::Ray3& ray);
     bool HandleFortuneTellerTaps(const engine::Ray3& ray);
     bool HandleObjectDetailsSelection(const engine::Camera& camera, engine::Vec2 screen);
+    bool HandlePlateTaps(engine::Vec2 screen);
+    /// Opens the details of the first of `targets_` that has some to open.
+    bool OpenFirstDetails();
     std::size_t Cast(const engine::Ray3& ray, engine::LayerMask mask);
 
     MapInputServices services_;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "world/camera/CameraRig.hpp"
 #include "world/camera/WorldFakes.hpp"
+#include "world/mapinput/MapTapTargets.hpp"
 #include "world/strategic/StrategicSignals.hpp"
 
 namespace QMX::World {
@@ -138,6 +142,34 @@ TEST_F(MapTaps, VehiclesUnderTheTapAreBoostedOnceEachWithTheirSound)
     EXPECT_EQ(a.Boosts, 1);
     EXPECT_EQ(b.Boosts, 1);
     EXPECT_EQ(opened, (std::vector<IObjectDetails*>{&building})) << "falls through to the map object";
+}
+
+TEST_F(MapTaps, ACitysPlateOverACarOpensTheCityAndTheCarBesideItIsStillBoosted)
+{
+    // The car unloads in the city: its body lies under the city's plate and beyond it.
+    auto& city = Thing<FakeDetails>("City", 18, ground, 13);
+    auto& car = Thing<FakeVehicle>("Car", 19, ground, 40);
+    engine::SceneObject& plates = rig.scene->CreateObject("Plates");
+    plates.AddComponent<engine::RectTransform>();
+    plates.AddComponent<engine::Canvas>(); // no raycaster: a plate is no interface the map's taps stop at
+    engine::SceneObject& plate = plates.AddChild("CityPlate");
+    auto& rect = plate.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition(tapAt - engine::Vec2{20, 20});
+    rect.SetSizeDelta({40, 40});
+    plate.AddComponent<engine::Image>();
+    plate.AddComponent<TappablePlate>().Initialize(city.Object());
+    rig.Frame();
+    rig.inject.Tap(tapAt);
+    rig.Frame(3);
+    EXPECT_EQ(opened, (std::vector<IObjectDetails*>{&city})) << "the plate is drawn over the car";
+    EXPECT_EQ(car.Boosts, 0);
+
+    rig.inject.Tap(tapAt + engine::Vec2{0, 60});
+    rig.Frame(3);
+    EXPECT_EQ(car.Boosts, 1) << "beside the plate the car takes the tap";
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(MapTaps, FortuneTellersComeBeforeMapObjects)
