@@ -52,15 +52,23 @@ inline int64_t AskedFor(const QMX::Economy::ProductOrder& order, const std::stri
     return asked;
 }
 
-/// A city's order that `product` alone can fill, the one asking for the fewest.
-inline QMX::Economy::ProductOrder* OrderFor(WindowPlayer& player, const std::string& product)
+/// A city's order that `product` alone can fill, the one asking for the fewest; of those, the city nearest to
+/// `from` (a person fills the near city's order first, whose car is back soonest).
+inline QMX::Economy::ProductOrder* OrderFor(WindowPlayer& player, const std::string& product, engine::Vec3 from)
 {
     QMX::Economy::ProductOrder* best = nullptr;
-    for (auto* order : player.All<QMX::Economy::ProductOrder>())
-        if (!order->IsDiscarded() && order->GetComponent<QMX::MapObjects::City>() &&
-            order->CurrentOrderState() != QMX::Core::ProductOrderState::ReadyToClaim && AskedFor(*order, product) > 0 &&
-            (!best || AskedFor(*order, product) < AskedFor(*best, product)))
+    const auto away = [&](const QMX::Economy::ProductOrder& order) {
+        const engine::Vec3 d = order.Object().Transform().Position() - from;
+        return d.x * d.x + d.y * d.y;
+    };
+    for (auto* order : player.All<QMX::Economy::ProductOrder>()) {
+        if (order->IsDiscarded() || !order->GetComponent<QMX::MapObjects::City>() ||
+            order->CurrentOrderState() == QMX::Core::ProductOrderState::ReadyToClaim || AskedFor(*order, product) <= 0)
+            continue;
+        if (!best || AskedFor(*order, product) < AskedFor(*best, product) ||
+            (AskedFor(*order, product) == AskedFor(*best, product) && away(*order) < away(*best)))
             best = order;
+    }
     return best;
 }
 
@@ -177,10 +185,11 @@ inline void FillOrdersUntilLevel(WindowPlayer& player, QMX::Hud::HUDViewControll
     for (int orders = 0; orders < most && level() < target; ++orders) {
         // The cities' next orders come by the clock, which runs fast while the player waits for them.
         auto& clock = player.Game().Scenes().GetSceneByName("MainScene")->GetContainer()->Get<QMX::Core::ITimeSystem>();
-        QMX::Economy::ProductOrder* order = OrderFor(player, beetroot);
+        const engine::Vec3 hq = built.Headquarters->Object().Transform().Position();
+        QMX::Economy::ProductOrder* order = OrderFor(player, beetroot, hq);
         if (!order) {
             clock.SetTimeSpeed(10);
-            player.RunUntil([&] { return (order = OrderFor(player, beetroot)) != nullptr; }, 60);
+            player.RunUntil([&] { return (order = OrderFor(player, beetroot, hq)) != nullptr; }, 60);
             clock.SetTimeSpeed(1);
         }
         ASSERT_NE(order, nullptr) << "a city asks for beetroots";
