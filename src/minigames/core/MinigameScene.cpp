@@ -111,6 +111,9 @@ MinigameSceneParts MinigameScene::Build(engine::Scene& scene, const MinigameScen
     header.Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Position({0, -40}).Size({1600, 120});
     header.Label("", 72, HeaderInk);
     header.Get<engine::Text>()->SetBold(true);
+    // A longer language's header shrinks rather than lose its second line.
+    header.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    header.Get<engine::Text>()->SetResizeTextRange(44, 72);
     header.Get<engine::Text>()->RaycastTarget = false;
     engine::UiBuilder close = canvas.AddButton("CloseButton", "X", {}, {0.85f, 0.25f, 0.25f, 1});
     close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position({-114, -5}).Size({140, 140});

@@ -105,11 +105,14 @@ HouseAdvertView& HouseAdvertView::Create(engine::Scene& scene, const HouseAdvert
         .Position({0, -60})
         .Size({2000, 140})
         .Label(UI::Translator::GetTranslation(UI::Translator::GetTranslationEntry(advert.TitleKey)), 110, kPanelText);
-    panel.Child("Text")
-        .Anchors({0.5f, 0.5f}, {0.5f, 0.5f})
+    engine::UiBuilder text = panel.Child("Text");
+    text.Anchors({0.5f, 0.5f}, {0.5f, 0.5f})
         .Position({0, -200})
         .Size({2000, 120})
         .Label(UI::Translator::GetTranslation(UI::Translator::GetTranslationEntry(advert.TextKey)), 52, kPanelText);
+    // A longer language's line takes two at a smaller size.
+    text.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    text.Get<engine::Text>()->SetResizeTextRange(34, 52);
     panel.Child("Badge")
         .Anchors({0, 1}, {0, 1})
         .Pivot({0, 1})

@@ -30,7 +30,11 @@ engine::SceneObject& Sticker(engine::UiBuilder& card, const char* name, engine::
 {
     engine::UiBuilder sticker = card.Child(name);
     sticker.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Position(at).Size({220, 60}).Image(colour);
-    sticker.Child("Label").Stretch({8, 8, 4, 4}).Label("", 30);
+    engine::UiBuilder label = sticker.Child("Label");
+    label.Stretch({8, 8, 4, 4}).Label("", 30);
+    // A longer language's sticker shrinks to stay on one line.
+    label.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    label.Get<engine::Text>()->SetResizeTextRange(18, 30);
     return sticker.Object();
 }
 
@@ -161,6 +165,9 @@ PackageItemDisplayUI& PackageSelectionUI::CardTemplate(engine::SceneObject& host
     engine::UiBuilder name = card.Child("Name");
     name.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 100}).Size({-20, 80}).Label("", 34);
     parts.NameLabel = name.Get<engine::Text>();
+    // A longer language's name takes two lines at a smaller size.
+    parts.NameLabel->SetResizeTextForBestFit(true);
+    parts.NameLabel->SetResizeTextRange(22, 34);
     engine::UiBuilder price = card.Child("Price");
     price.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 20}).Size({-20, 70}).Label("", 38);
     parts.PriceLabel = price.Get<engine::Text>();

@@ -341,6 +341,9 @@ RewardVisualizationUI& RewardVisualizationUI::Create(engine::SceneObject& parent
     emoji.Stretch().Label("", 100);
     engine::UiBuilder amount = root.Child("Amount");
     amount.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 0}).Size({0, 120}).Label("", 52);
+    // An amount with a long boost name below it takes three lines at a smaller size.
+    amount.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    amount.Get<engine::Text>()->SetResizeTextRange(30, 52);
     engine::UiBuilder bonus = root.Child("Bonus");
     bonus.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 50});
     bonus.Label(Translator::Get(Translations::BonusLabel), 34, engine::Color{1, 0.85f, 0.2f, 1});
