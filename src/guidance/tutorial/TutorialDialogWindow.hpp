@@ -56,8 +56,6 @@ class TutorialOverMinigames final : public engine::Component
 public:
     void Lift();
     void PutBack();
-    /// Where the overlay draws while it is lifted; null otherwise.
-    engine::SceneObject* CanvasOverMinigame() const { return canvas_.Get(); }
 
 protected:
     void OnDestroy() override;

@@ -114,8 +114,9 @@ bool WorldMapInput::HandleObjectDetailsSelection(const engine::Camera& camera, e
     const engine::LayerMask mask =
         local ? engine::LayerBit(LocalSelectableLayerA) | engine::LayerBit(LocalSelectableLayerB)
               : engine::LayerBit(GlobalSelectableLayer);
-    // The regional map's plates stand for their objects; the most specific target under the tap comes first.
-    MapTapTargets::Collect(camera, screen, mask, local, targets_);
+    // The regional map's plates were asked first (`HandlePlateTaps`); the most specific body under the tap comes
+    // first.
+    MapTapTargets::Collect(camera, screen, mask, false, targets_);
     return OpenFirstDetails();
 }
 
