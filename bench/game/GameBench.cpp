@@ -29,7 +29,6 @@
 #include "core/loading/LoadingScreenSystem.hpp"
 #include "core/settings/DeviceBenchmark.hpp"
 #include "core/shared/HudRequestSignals.hpp"
-#include "engine/console/ConsoleRegistry.hpp"
 #include "engine/di/Container.hpp"
 #include "engine/loop/FixedStepDriver.hpp"
 #include "engine/loop/FrameLoop.hpp"
@@ -52,6 +51,7 @@
 #include "world/camera/IMapCameraController.hpp"
 #include "world/decor/DecorRendering.hpp"
 #include "world/decor/GroundDecorSystem.hpp"
+#include "world/strategic/World.hpp"
 
 namespace {
 
@@ -145,7 +145,10 @@ public:
         QMX::App::GameSession& game = *session_;
         game.Start();
         RunUntil(game, [&] { return OnTheMap(game); });
-        game.Project().Get<engine::ConsoleRegistry>().Execute("region 1591");
+        // What the "region" command does, without the console a release build leaves out.
+        auto* world = game.Scenes().FindObjectOfType<QMX::World::World>();
+        if (!world) throw std::runtime_error("the game has no world");
+        world->RegionCommand(1591);
         RunUntil(game, [&] {
             auto* buildings = game.Scenes().FindObjectOfType<QMX::MapObjects::BuildingSystem>();
             return buildings && buildings->MainRegionAccessBuilding() && OnTheMap(game);

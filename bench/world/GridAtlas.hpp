@@ -75,7 +75,11 @@ public:
             }
     }
     const std::vector<const IRegionInformation*>& Regions() const override { return order_; }
-    const IRegionInformation* Region(int32_t id) const override { return order_.at(size_t(id - 1)); }
+    /// No region for an id the grid does not hold, as the atlas answers (the lighting asks for its profiles' ids).
+    const IRegionInformation* Region(int32_t id) const override
+    {
+        return id >= 1 && size_t(id) <= order_.size() ? order_[size_t(id - 1)] : nullptr;
+    }
     const AtlasRegion& GetRegionData(int32_t) override { throw std::out_of_range("synthetic"); }
     Core::GeometryView WorldBorder() const override { return {}; }
     void Load(std::string_view) override {}
