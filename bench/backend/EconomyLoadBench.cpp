@@ -29,8 +29,39 @@ struct ClientResult
     int64_t balance = -1;
 };
 
-/// One player: logs in, then cycles a reward grant, a purchase for diamonds and a spend, each with its own
-/// request id; last, reads the balance back.
+/// One reward grant a player earns: its reason, the earning its claim names, and the diamonds.
+struct Grant
+{
+    std::string Reason, Claim;
+    int Amount;
+};
+
+/// The grants of one day of play at its most, as the backend's claim rules allow them: every reward reason
+/// once per earning, each at what it holds and within its day's cap (some 700 diamonds in 87 grants).
+std::vector<Grant> ADayOfGrants()
+{
+    std::vector<Grant> grants;
+    auto add = [&](const std::string& reason, int count, int amount, auto claimOf) {
+        for (int n = 0; n < count; ++n)
+            grants.push_back({reason, claimOf(n), amount});
+    };
+    const auto today = std::chrono::duration_cast<std::chrono::hours>(
+                           std::chrono::system_clock::now().time_since_epoch()).count() / 24;
+    add("TutorialOrder", 1, 30, [](int) { return std::string("first"); });
+    add("DailyBox", 3, 10, [&](int) { return "FreeBox/" + std::to_string(today); });
+    add("RegionLevelUpBox", 30, 5, [](int n) { return "1591/" + std::to_string(n + 1 + n / 4); }); // no tier's level
+    add("RegionTierUpBox", 6, 15, [](int n) { return "1591/" + std::to_string(5 * (n + 1)); });
+    add("PlayerGuidanceTask", 20, 3, [](int n) { return std::to_string(n); });
+    add("StandardOrderBox", 7, 8, [](int n) { return "order-" + std::to_string(n); });
+    add("GreaterOrderBox", 6, 15, [](int n) { return "greater-" + std::to_string(n); });
+    add("RareBox", 10, 6, [](int n) { return "rare-" + std::to_string(n); });
+    add("FortuneTeller", 3, 9, [](int n) { return "card-" + std::to_string(n); });
+    add("StashContent", 1, 100, [](int) { return std::string("stash"); });
+    return grants;
+}
+
+/// One player: logs in, then alternates a day's reward grants with what it buys: a purchase for diamonds while
+/// the balance holds its price, else a spend of one; each with its own request id. Last, reads the balance back.
 ClientResult RunClient(int port, int index, int calls)
 {
     ClientResult out;
@@ -47,34 +78,37 @@ ClientResult RunClient(int port, int index, int calls)
         post("/Client/LoginWithCustomID", {{"CustomId", "eco-" + std::to_string(index)}, {"CreateAccount", true}}, "");
     if (!login) return finish();
     std::string ticket = (*login)["SessionTicket"];
+    const std::vector<Grant> grants = ADayOfGrants();
+    std::size_t granted = 0;
+    constexpr int Price = 40;
     for (int i = 1; i < calls; ++i) {
         std::string id = "r" + std::to_string(i);
-        switch (i % 3) {
-        case 1:
+        if (granted < grants.size() && (i % 2 == 1 || out.expectedBalance == 0)) {
+            const Grant& g = grants[granted++];
             if (post("/Client/AddUserVirtualCurrency",
                      {{"VirtualCurrency", "DI"},
-                      {"Amount", 60},
-                      {"Reason", "StandardOrderBox"},
+                      {"Amount", g.Amount},
+                      {"Reason", g.Reason},
+                      {"Claim", g.Claim},
                       {"ClientRequestId", id}},
                      ticket))
-                out.expectedBalance += 60;
-            break;
-        case 2:
+                out.expectedBalance += g.Amount;
+        } else if (out.expectedBalance >= Price) {
             if (post("/Client/PurchaseItem",
                      {{"ItemId", "1767225600.currencies.coins.s"},
-                      {"Price", 40},
+                      {"Price", Price},
                       {"VirtualCurrency", "DI"},
                       {"StoreId", "FullStore"},
                       {"ClientRequestId", id}},
                      ticket))
-                out.expectedBalance -= 40;
-            break;
-        default:
+                out.expectedBalance -= Price;
+        } else if (out.expectedBalance > 0) {
             if (post("/Client/SubtractUserVirtualCurrency",
-                     {{"VirtualCurrency", "DI"}, {"Amount", 5}, {"Reason", "BoostPurchase"}, {"ClientRequestId", id}},
+                     {{"VirtualCurrency", "DI"}, {"Amount", 1}, {"Reason", "BoostPurchase"}, {"ClientRequestId", id}},
                      ticket))
-                out.expectedBalance -= 5;
-            break;
+                out.expectedBalance -= 1;
+        } else {
+            post("/Client/GetUserInventory", json::object(), ticket); // nothing left to spend: the wallet is read
         }
     }
     if (auto inventory = post("/Client/GetUserInventory", json::object(), ticket))
@@ -114,8 +148,8 @@ void BM_EconomyLoad(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 
-// 50 players x 200 calls: about 67 grants (4,000 diamonds, within the order boxes' daily cap), 66 purchases
-// and 66 spends each.
+// 50 players x 200 calls: each its day's 87 grants (693 diamonds) and, between them, about 15 purchases and
+// the spends of what is left.
 BENCHMARK(BM_EconomyLoad)->Args({50, 200})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

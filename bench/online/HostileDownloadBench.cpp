@@ -71,6 +71,7 @@ std::unique_ptr<backend::BackendService> BackendPointingAt(const std::string& sa
 {
     backend::BackendOptions options;
     options.TitleDataPath = backend::DefaultTitleDataPath();
+    options.PremiumCatalogDir = backend::DefaultPremiumCatalogDir(); // the shop the game loads after the save
     options.FaultMode = true;
     auto service = std::make_unique<backend::BackendService>(std::move(options));
     service->Start();
