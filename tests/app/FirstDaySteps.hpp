@@ -42,6 +42,7 @@
 #include "mapobjects/buildings/Building.hpp"
 #include "mapobjects/components/Storage.hpp"
 #include "mapobjects/components/StorageBuffer.hpp"
+#include "mapobjects/components/Targetable.hpp"
 #include "minigames/fortuneteller/FortuneTellerCard.hpp"
 #include "minigames/fortuneteller/FortuneTellerMinigame.hpp"
 #include "minigames/fortuneteller/FortuneTellerSystem.hpp"
@@ -452,10 +453,16 @@ inline void DrawAtAFortuneTeller(WindowPlayer& player, QMX::Hud::HUDViewControll
 inline bool OpenDetails(WindowPlayer& player, QMX::Hud::HUDViewController& hud, QMX::MapObjects::Building& building,
                         const std::string& view)
 {
+    const engine::Vec3 middle = building.Object().Transform().Position();
+    const auto* door = building.GetComponent<QMX::MapObjects::Targetable>();
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!ToTheMap(player, hud)) return false;
         player.Settle();
-        if (!player.TapWorld(building.Object().Transform().Position())) return false;
+        // A car loading at the entrance can stand over the building's middle on screen, and a tap on a car boosts
+        // it: as a player would, each tap after a miss aims further towards the side away from the entrance.
+        const engine::Vec3 at =
+            door && attempt > 0 ? middle + (middle - door->EntrancePosition()) * (0.25f * attempt) : middle;
+        if (!player.TapWorld(at)) return false;
         if (player.RunUntil([&] { return player.Shown(view) != nullptr; }, 10)) return true;
     }
     return false;
