@@ -234,6 +234,15 @@ struct Bench
         return raw;
     }
 
+    /// The frame's cars that have not yet driven out on their mission.
+    int CarsStillInTheGarage() const
+    {
+        int waiting = 0;
+        for (const TransporterVehicle* car : onTheRoad->VehiclesOnMission())
+            if (car->CurrentState() == Core::TransporterState::WaitingForMissionTime) ++waiting;
+        return waiting;
+    }
+
     /// The frame's cars leave their mission and the scene.
     void TakeOffTheRoad()
     {
@@ -386,10 +395,14 @@ void VehicleFrame(benchmark::State& state)
         b.region.Parent = b.fleet;
         b.onTheRoad = b.Send(cars, 1000000LL * cars / 100);
         b.region.Parent = b.garage;
-        for (int i = 0; i < 400; ++i)
-            b.Frame(1.0 / 60); // every car out on the road
+        // A team drives out one car at a time, 1.5 s apart: the clock runs on in whole seconds until the last one
+        // has left, so that every count's frame is one of cars all on their trips, not of cars mostly waiting.
+        for (int second = 0; second < 2 * cars && b.CarsStillInTheGarage() > 0; ++second)
+            b.Frame(1.0);
+        for (int i = 0; i < 60; ++i)
+            b.Frame(1.0 / 60);
     }
-    if (static_cast<int>(b.onTheRoad->VehiclesOnMission().size()) != cars) {
+    if (static_cast<int>(b.onTheRoad->VehiclesOnMission().size()) != cars || b.CarsStillInTheGarage() > 0) {
         state.SkipWithError("the cars on the road are not the ones asked for");
         return;
     }

@@ -138,6 +138,25 @@ TEST_F(TransporterFixture, CancellingTurnsBackThoseOnTheirWayAndLetsLoadsArrive)
     EXPECT_EQ(Delivered(), 10);
 }
 
+TEST_F(TransporterFixture, ACarOnTheRoadServesItsMissionAsLoadedAgain)
+{
+    TransporterVehicle& car = Grant();
+    TransportMission* sent = Send({{"A", 20}}, {&car});
+    ASSERT_NE(sent, nullptr);
+    const std::string id = sent->MissionId();
+    Frame(30);
+    ASSERT_NE(car.CurrentState(), TransporterState::Ready);
+    const std::uint64_t before = manager->MissionsRevision();
+    const auto save = manager->GetSaveSnapshot();
+    manager->Load(&save);
+    EXPECT_NE(manager->MissionsRevision(), before) << "the missions were made anew";
+    TransportMission* loaded = manager->GetTransportMission(id);
+    ASSERT_NE(loaded, nullptr);
+    RunUntilEnded(loaded, 1, 2000);
+    EXPECT_EQ(manager->GetTransportMission(id), nullptr) << "the car finished the loaded mission";
+    EXPECT_EQ(Delivered(), 20);
+}
+
 TEST_F(TransporterFixture, NothingLeftAtDriveOutSendsTheVehicleStraightHome)
 {
     TransporterVehicle& first = Grant();

@@ -68,6 +68,7 @@ bool TransportManager::SendTransportMission(std::unique_ptr<TransportMission> mi
     byId_[sent.MissionId()] = &sent;
     byOwner_[sent.OwnerId()] = &sent;
     missions_.push_back(std::move(mission));
+    ++revision_;
     for (std::size_t i = 0; i < transporters.size(); ++i) {
         TransporterVehicle& vehicle = *transporters[i];
         if (i == 0) {
@@ -166,6 +167,7 @@ void TransportManager::Tick()
         byId_.erase(mission.MissionId());
         byOwner_.erase(mission.OwnerId());
         missions_.erase(missions_.begin() + static_cast<std::ptrdiff_t>(i));
+        ++revision_;
     }
 }
 
@@ -188,6 +190,7 @@ void TransportManager::Load(const Persistence::TransportManagerSaveModel* saveMo
     missions_.clear();
     byId_.clear();
     byOwner_.clear();
+    ++revision_;
     if (!count || !services_.Factory) return;
     for (const auto& saved : *saveModel->TransportMissions) {
         if (!saved.get()) continue;
@@ -202,6 +205,7 @@ void TransportManager::Load(const Persistence::TransportManagerSaveModel* saveMo
         byId_[mission->MissionId()] = mission.get();
         byOwner_[mission->OwnerId()] = mission.get();
         missions_.push_back(std::move(mission));
+        ++revision_;
     }
 }
 

@@ -73,6 +73,7 @@ public:
     bool SendTransportMission(std::unique_ptr<TransportMission> mission,
                               const std::vector<TransporterVehicle*>& transporters);
     TransportMission* GetTransportMission(const std::string& missionId) const override;
+    std::uint64_t MissionsRevision() const override { return revision_; }
     TransportMission* GetTransportMissionForOwner(const std::string& ownerId) const;
     void OnMissionCancelled(TransportMission& cancelledMission);
     const std::vector<std::unique_ptr<TransportMission>>& Missions() const { return missions_; }
@@ -93,6 +94,7 @@ private:
     std::vector<std::unique_ptr<TransportMission>> missions_;
     std::map<std::string, TransportMission*> byId_;
     std::map<std::string, TransportMission*> byOwner_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace QMX::Transport

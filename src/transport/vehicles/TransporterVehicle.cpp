@@ -60,6 +60,7 @@ void TransporterVehicle::Initialize(const Persistence::MapObjectSaveModel& saveM
         driveOutDelay_ = save->DriveOutDelay;
         driveOutAccumulator_ = save->DriveOutAccumulator;
         missionId_ = save->CurrentMissionId;
+        foundAtRevision_.reset();
         reservedPickupAmount_ = save->ReservedPickupAmount;
     }
     Vehicle::Initialize(saveModel, definition);
@@ -115,7 +116,12 @@ bool TransporterVehicle::TeleportsToPickAfterDrop() const
 TransportMission* TransporterVehicle::Mission() const
 {
     if (!missionId_ || !Services().Missions) return nullptr;
-    return Services().Missions->GetTransportMission(*missionId_);
+    const std::uint64_t revision = Services().Missions->MissionsRevision();
+    if (foundAtRevision_ != revision) {
+        foundMission_ = Services().Missions->GetTransportMission(*missionId_);
+        foundAtRevision_ = revision;
+    }
+    return foundMission_;
 }
 
 void TransporterVehicle::DoTransportMission(const std::string& missionId, float driveOutDelay)
@@ -123,6 +129,7 @@ void TransporterVehicle::DoTransportMission(const std::string& missionId, float 
     if (state_ != TransporterState::Ready)
         throw Core::InvalidOperationError("Tried to send a transporter on a mission while its not in a ready state.");
     missionId_ = missionId;
+    foundAtRevision_.reset();
     driveOutDelay_ = driveOutDelay;
     driveOutAccumulator_ = 0;
     SetLastMovementUpdateTime(Now());
@@ -284,6 +291,7 @@ TransportVehicleProgressionResult TransporterVehicle::Moving(TransporterState st
         else {
             ExitWorld();
             missionId_.reset();
+            foundAtRevision_.reset();
             SetCurrentState(TransporterState::Ready);
         }
     });

@@ -90,6 +90,9 @@ private:
     TransporterState state_ = TransporterState::Ready;
     int64_t capacity_ = 0;
     std::optional<std::string> missionId_;
+    // The mission as last found by its id, and the lookup's revision then: every frame of a trip asks for it.
+    mutable TransportMission* foundMission_ = nullptr;
+    mutable std::optional<std::uint64_t> foundAtRevision_;
     int64_t reservedPickupAmount_ = 0;
     float driveOutDelay_ = 0;
     float driveOutAccumulator_ = 0;

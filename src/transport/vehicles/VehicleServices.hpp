@@ -34,6 +34,8 @@ class ITransportMissionLookup
 public:
     virtual ~ITransportMissionLookup() = default;
     virtual TransportMission* GetTransportMission(const std::string& missionId) const = 0;
+    /// Changes whenever a mission comes or goes, so a mission found by id stays the one found until it changes.
+    virtual std::uint64_t MissionsRevision() const = 0;
 };
 
 /// The built region cars drive in, as vehicles need it.
