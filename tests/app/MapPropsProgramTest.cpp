@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FirstLessons.hpp"
+#include "PictureSums.hpp"
 #include "ProgramRunner.hpp"
 #include "SessionSteps.hpp"
 #include "WindowPlayer.hpp"
@@ -24,7 +25,6 @@
 #include "engine/console_overlay/ConsoleOverlay.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/render/Png.hpp"
 #include "engine/render/Renderers.hpp"
 #include "hud/modes/HUDViewController.hpp"
 #include "mapobjects/buildings/Building.hpp"
@@ -65,19 +65,10 @@ std::size_t SparksOverCities(App::GameSession& game)
     return sparks;
 }
 
-/// The share of pixels that are brighter by at least `by` (of 255) in the first picture than in the second.
-double ShareBrighter(const std::filesystem::path& first, const std::filesystem::path& second, int by)
+/// A pixel's brightness, 0 to 255.
+int Brightness(apptest::Rgb c)
 {
-    const engine::PngImage a = engine::ReadPng(first), b = engine::ReadPng(second);
-    if (a.Width != b.Width || a.Height != b.Height || a.Width == 0) return 0;
-    const auto brightness = [](std::uint32_t p) {
-        return static_cast<int>((p >> 24) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF)) / 3;
-    };
-    long brighter = 0;
-    for (int y = 0; y < a.Height; ++y)
-        for (int x = 0; x < a.Width; ++x)
-            if (brightness(a.At(x, y)) >= brightness(b.At(x, y)) + by) ++brighter;
-    return static_cast<double>(brighter) / (static_cast<double>(a.Width) * a.Height);
+    return (c.R + c.G + c.B) / 3;
 }
 
 } // namespace
@@ -226,7 +217,10 @@ TEST(MapPropsProgram, PlatesPartsFireworksCarsAndTheStrategicSky)
     const auto clear = player.Picture(pictures.Path(), "strategic-no-clouds");
     // Counted by pixel, not by the mean: the clouds stand at random, and often only an edge of one is in the view,
     // which the whole picture's mean brightness barely shows.
-    EXPECT_GT(ShareBrighter(cloudy, clear, 10), 0.01) << "the picture shows the clouds, and then not";
+    const double brighter = apptest::ShareOfPixelPairs(cloudy, clear, [](apptest::Rgb with, apptest::Rgb without) {
+        return Brightness(with) >= Brightness(without) + 10;
+    });
+    EXPECT_GT(brighter, 0.01) << "the picture shows the clouds, and then not";
     player.TypeInConsole("clouds 1");
     EXPECT_TRUE(clouds->Object().ActiveSelf()) << "clouds 1 brings them back";
     ASSERT_FALSE(Core::ExceptionHandler::HasCrashed());

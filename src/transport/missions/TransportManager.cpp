@@ -190,7 +190,7 @@ void TransportManager::Load(const Persistence::TransportManagerSaveModel* saveMo
     missions_.clear();
     byId_.clear();
     byOwner_.clear();
-    ++revision_;
+    ++revision_; // before the missions are made: making them may ask for them
     if (!count || !services_.Factory) return;
     for (const auto& saved : *saveModel->TransportMissions) {
         if (!saved.get()) continue;
@@ -205,8 +205,8 @@ void TransportManager::Load(const Persistence::TransportManagerSaveModel* saveMo
         byId_[mission->MissionId()] = mission.get();
         byOwner_[mission->OwnerId()] = mission.get();
         missions_.push_back(std::move(mission));
-        ++revision_;
     }
+    ++revision_;
 }
 
 void TransportManager::OnSaveSignal(const Persistence::SaveSignal& signal)

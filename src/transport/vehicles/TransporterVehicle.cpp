@@ -59,8 +59,7 @@ void TransporterVehicle::Initialize(const Persistence::MapObjectSaveModel& saveM
         state_ = save->CurrentState;
         driveOutDelay_ = save->DriveOutDelay;
         driveOutAccumulator_ = save->DriveOutAccumulator;
-        missionId_ = save->CurrentMissionId;
-        foundAtRevision_.reset();
+        SetMissionId(save->CurrentMissionId);
         reservedPickupAmount_ = save->ReservedPickupAmount;
     }
     Vehicle::Initialize(saveModel, definition);
@@ -113,6 +112,12 @@ bool TransporterVehicle::TeleportsToPickAfterDrop() const
     throw Core::ArgumentOutOfRangeError("vehicleType");
 }
 
+void TransporterVehicle::SetMissionId(std::optional<std::string> missionId)
+{
+    missionId_ = std::move(missionId);
+    foundAtRevision_.reset();
+}
+
 TransportMission* TransporterVehicle::Mission() const
 {
     if (!missionId_ || !Services().Missions) return nullptr;
@@ -128,8 +133,7 @@ void TransporterVehicle::DoTransportMission(const std::string& missionId, float 
 {
     if (state_ != TransporterState::Ready)
         throw Core::InvalidOperationError("Tried to send a transporter on a mission while its not in a ready state.");
-    missionId_ = missionId;
-    foundAtRevision_.reset();
+    SetMissionId(missionId);
     driveOutDelay_ = driveOutDelay;
     driveOutAccumulator_ = 0;
     SetLastMovementUpdateTime(Now());
@@ -290,8 +294,7 @@ TransportVehicleProgressionResult TransporterVehicle::Moving(TransporterState st
             SetCurrentState(TransporterState::DroppingGoods);
         else {
             ExitWorld();
-            missionId_.reset();
-            foundAtRevision_.reset();
+            SetMissionId(std::nullopt);
             SetCurrentState(TransporterState::Ready);
         }
     });

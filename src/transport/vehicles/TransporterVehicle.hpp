@@ -71,6 +71,8 @@ protected:
 private:
     void CommonInitialize();
     TransportMission* Mission() const;
+    /// The id and the mission found by it change together.
+    void SetMissionId(std::optional<std::string> missionId);
     TransportVehicleProgressionResult WaitForMissionTime(TransportMission* mission, double r);
     TransportVehicleProgressionResult Moving(TransporterState state, double position, double r);
     TransportVehicleProgressionResult MoveToPickup(TransportMission* mission, double position, double r);
