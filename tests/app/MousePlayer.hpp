@@ -21,6 +21,8 @@
 #include "hud/modes/HUDViewController.hpp"
 #include "hud/planning/StrategicTargetSelectionMode.hpp"
 #include "mapobjects/buildings/BuildingSystem.hpp"
+#include "premium/views/SpecialOfferPanels.hpp"
+#include "premium/views/SpecialOfferShowcase.hpp"
 #include "world/strategic/StrategicRegion.hpp"
 
 namespace apptest {
@@ -35,6 +37,26 @@ inline bool BackToTheMap(QMX::App::GameSession& game, engine::InputInjector& poi
         RunUntil(game, onTheMap, 5);
     }
     return onTheMap();
+}
+
+/// Closes the shop's showcase, which pops up over the map by itself once an offer is revealed (the starter pack
+/// after a quarter of an hour played), as a person does: a tap on the close button of the page it shows.
+inline void CloseAPoppedInShowcase(QMX::App::GameSession& game, engine::InputInjector& pointer)
+{
+    for (int close = 0; close < 3; ++close) {
+        auto* showcase = game.Scenes().FindObjectOfType<QMX::Premium::SpecialOfferShowcaseWindowUI>();
+        if (!showcase) return;
+        engine::SceneObject* button = nullptr;
+        for (engine::SceneObject& page : showcase->GetParts().ContentHost->Children())
+            if (auto* id = page.GetComponent<QMX::Premium::SpecialOfferIdUI>();
+                id && id->OfferId == showcase->HoveredOfferId())
+                button = page.FindChild("Close");
+        if (!button) return;
+        LetTheWindowFadeIn(game);
+        TapUi(game, pointer, *button);
+        RunUntil(
+            game, [&] { return !game.Scenes().FindObjectOfType<QMX::Premium::SpecialOfferShowcaseWindowUI>(); }, 5);
+    }
 }
 
 /// Opens what stands on the map at `object` (a city's order, a building's details) as a person does: the map is
@@ -62,6 +84,7 @@ inline bool TapOnTheMap(QMX::App::GameSession& game, engine::InputInjector& poin
     const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
     if (!BackToTheMap(game, pointer)) return false;
     for (int attempt = 0; attempt < 4; ++attempt) {
+        CloseAPoppedInShowcase(game, pointer);
         // Where the camera still glides (a placement's or a centring's end), the place would move under the mouse.
         SettleCamera(game);
         engine::Vec2 at = seen();

@@ -117,11 +117,7 @@ struct Session
             *game, [&] { return Shop().Diamonds() == balance && Counter() == std::to_string(balance); }, seconds);
     }
 
-    void Wait(int ms)
-    {
-        const auto from = std::chrono::steady_clock::now();
-        RunUntil(*game, [&] { return std::chrono::steady_clock::now() - from > std::chrono::milliseconds(ms); });
-    }
+    void Wait(int ms) { apptest::Pause(*game, ms / 1000.0); }
     bool Tap(engine::SceneObject& target)
     {
         const engine::Ref<engine::SceneObject> alive(&target);
@@ -138,6 +134,9 @@ struct Session
                     *game, [&] { return (target = FindActiveUnder(*game, name, under)) != nullptr; }, seconds))
                 return false;
             Wait(400);
+            // The starter pack's showcase pops up by itself once a quarter of an hour is played, over whatever
+            // the test was about to tap.
+            if (under != "SpecialOfferShowcaseWindow") apptest::CloseAPoppedInShowcase(*game, *pointer);
             if ((target = FindActiveUnder(*game, name, under)) && apptest::TapUi(*game, *pointer, *target)) return true;
         }
         return false;

@@ -196,21 +196,8 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     }
     // A quarter of an hour played reveals the starter pack, whose showcase pops up over the map, maybe only once
     // the boosts show: the player closes it on the page it shows.
-    auto closeShowcase = [&] {
-        auto* showcase = game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>();
-        if (!showcase) return;
-        engine::SceneObject* button = nullptr;
-        for (engine::SceneObject& page : showcase->GetParts().ContentHost->Children())
-            if (auto* id = page.GetComponent<Premium::SpecialOfferIdUI>();
-                id && id->OfferId == showcase->HoveredOfferId())
-                button = page.FindChild("Close");
-        ASSERT_NE(button, nullptr) << "the showcase's page has its close button";
-        apptest::TapUi(game, pointer, *button);
-        RunUntil(
-            game, [&] { return !game.Scenes().FindObjectOfType<Premium::SpecialOfferShowcaseWindowUI>(); }, 5);
-    };
-    for (int close = 0; close < 3; ++close)
-        closeShowcase();
+    const auto closeShowcase = [&] { apptest::CloseAPoppedInShowcase(game, pointer); };
+    closeShowcase();
     // The strip takes a row for each new status over the next frames, and each row may open it again: the player
     // folds it once every boost shows.
     ASSERT_TRUE(RunUntil(

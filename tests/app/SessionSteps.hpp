@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "app/quorblen/QuorblenApp.hpp"
 #include "core/contracts/Tutorial.hpp"
@@ -215,6 +216,29 @@ inline bool TapUi(QMX::App::GameSession& game, engine::InputInjector& pointer, e
     return true;
 }
 
+/// A pause a person makes: frames at the window's rate for that long on the wall clock. The wall time lets the
+/// game's real-time delays (a window's short input block) run out; the paced frames keep the game's own time to
+/// the same length, where unpaced frames on a fast machine would finish a construction within the pause.
+inline void Pause(QMX::App::GameSession& game, double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto at = [start = Clock::now()](double after) {
+        return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(after));
+    };
+    const Clock::time_point end = at(seconds);
+    for (int frame = 1; Clock::now() < end; ++frame) {
+        SkipLessonsIfAsked(game);
+        game.RunFrame();
+        std::this_thread::sleep_until(std::min(end, at(frame / 60.0)));
+    }
+}
+
+/// A window fades in before it takes taps.
+inline void LetTheWindowFadeIn(QMX::App::GameSession& game)
+{
+    Pause(game, 0.6);
+}
+
 /// Waits for the active element of that name under an object named `under`, lets its window fade in, and taps
 /// it; false when it did not come within the seconds or went away.
 inline bool TapWhenShown(QMX::App::GameSession& game, engine::InputInjector& pointer, const std::string& name,
@@ -224,9 +248,7 @@ inline bool TapWhenShown(QMX::App::GameSession& game, engine::InputInjector& poi
     if (!RunUntil(
             game, [&] { return (target = FindActiveUnder(game, name, under)) != nullptr; }, seconds))
         return false;
-    // A window fades in before it takes taps.
-    const auto found = std::chrono::steady_clock::now();
-    RunUntil(game, [&] { return std::chrono::steady_clock::now() - found > std::chrono::milliseconds(600); });
+    LetTheWindowFadeIn(game);
     if (!(target = FindActiveUnder(game, name, under))) return false;
     TapUi(game, pointer, *target);
     for (int i = 0; i < 3; ++i)
