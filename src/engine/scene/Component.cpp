@@ -58,4 +58,24 @@ void Component::LateUpdate()
     manager_->DropLateUpdate(*this);
 }
 
+void Component::PauseUpdates()
+{
+    if (manager_) manager_->DropUpdate(*this);
+}
+
+void Component::ResumeUpdates()
+{
+    if (manager_) manager_->ListUpdate(*this);
+}
+
+void Component::PauseLateUpdates()
+{
+    if (manager_) manager_->DropLateUpdate(*this);
+}
+
+void Component::ResumeLateUpdates()
+{
+    if (manager_) manager_->ListLateUpdate(*this);
+}
+
 } // namespace engine

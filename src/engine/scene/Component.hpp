@@ -57,6 +57,13 @@ protected:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Off the per-frame list until resumed, for a component whose Update has nothing to do for a while (a car
+    /// bought long ago has no purchase timer): ten thousand of them then cost a frame nothing, not a cache miss
+    /// each. Resuming an update that is listed already, or of a component on its way out, does nothing.
+    void PauseUpdates();
+    void ResumeUpdates();
+    void PauseLateUpdates();
+    void ResumeLateUpdates();
 
 private:
     friend class SceneObject;

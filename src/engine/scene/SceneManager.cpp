@@ -508,6 +508,20 @@ void SceneManager::DropLateUpdate(Component& c)
     ++lateHoles_;
 }
 
+void SceneManager::ListUpdate(Component& c)
+{
+    if (c.updateIndex_ >= 0 || c.destroying_ || c.dying_) return;
+    c.updateIndex_ = static_cast<std::int32_t>(updates_.size());
+    updates_.push_back(&c);
+}
+
+void SceneManager::ListLateUpdate(Component& c)
+{
+    if (c.lateIndex_ >= 0 || c.destroying_ || c.dying_) return;
+    c.lateIndex_ = static_cast<std::int32_t>(lateUpdates_.size());
+    lateUpdates_.push_back(&c);
+}
+
 void SceneManager::Compact(std::vector<Component*>& list, bool late)
 {
     std::size_t out = 0;

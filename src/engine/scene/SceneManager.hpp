@@ -149,6 +149,9 @@ private:
     void CancelDestroyToken(Component& component);
     void DropUpdate(Component& c);
     void DropLateUpdate(Component& c);
+    /// Back on the per-frame list, at its end: listed during a frame's loop, it is called from the next frame.
+    void ListUpdate(Component& c);
+    void ListLateUpdate(Component& c);
     void Compact(std::vector<Component*>& list, bool late);
     void FlushPendingCreates();
     void Report(std::exception_ptr e, std::string_view callback);

@@ -135,7 +135,7 @@ WorkResult WorkUnit::DoWork(double timelinePosition, double timestep)
     workDone_ += added;
     if (workDone_ >= workToDo_ && status_ != ProgressionStatus::Completed)
         SetProgressStatus(ProgressionStatus::Completed);
-    reportPending_ = true;
+    ScheduleProgressReport();
     return WorkResult{status_, leftover, consumed};
 }
 
@@ -191,7 +191,7 @@ void WorkUnit::FinishWork(const AbortFunction& workRepeatAbortFunction, const Ti
     const double now = Now();
     lastWorkTickTime_ = now;
     if (onCompletionAction) onCompletionAction(now);
-    reportPending_ = true;
+    ScheduleProgressReport();
     if (!workRepeatAbortFunction || workRepeatAbortFunction()) {
         SetProgressStatus(ProgressionStatus::Completed);
     } else {
@@ -212,6 +212,21 @@ Persistence::WorkUnitSaveModel WorkUnit::GetSaveSnapshot() const
     save.ProgressStatus = status_;
     save.LastWorkTickTime = lastWorkTickTime_;
     return save;
+}
+
+void WorkUnit::ScheduleProgressReport()
+{
+    reportPending_ = true;
+    ResumeLateUpdates();
+}
+
+void WorkUnit::LateUpdate()
+{
+    // A unit with no report to make (a car's purchase, long finished) leaves the frame's list until it has one.
+    if (reportPending_)
+        ReportProgress();
+    else
+        PauseLateUpdates();
 }
 
 void WorkUnit::ReportProgress()

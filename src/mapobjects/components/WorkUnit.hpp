@@ -69,7 +69,7 @@ public:
     void Pause();
     void AdvanceTimelineToNowWithoutProgress();
     void ChangeWorkToDo(float newWorkToDo) { workToDo_ = newWorkToDo; }
-    void ScheduleProgressReport() { reportPending_ = true; }
+    void ScheduleProgressReport();
 
     /// Works the time since the last pass. Throws InvalidOperationError for a completed or paused unit.
     void AdvanceToNow(const AbortFunction& workRepeatAbortFunction, const TimedAction& onRepeatAction,
@@ -109,7 +109,7 @@ public:
 
 protected:
     void Inject(engine::Container& container) override;
-    void LateUpdate() override { ReportProgress(); }
+    void LateUpdate() override;
 
 private:
     double Now() const;

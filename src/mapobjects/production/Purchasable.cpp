@@ -13,6 +13,15 @@ namespace QMX::MapObjects {
 using S = PurchasableState;
 using A = PurchasableAction;
 
+namespace {
+
+bool IsTimed(PurchasableState state)
+{
+    return state == S::PurchaseInProgress || state == S::SellInProgress;
+}
+
+} // namespace
+
 void Purchasable::Initialize(const IPurchasableDefinition& definition)
 {
     definition_ = &definition;
@@ -25,7 +34,7 @@ void Purchasable::Initialize(const IPurchasableDefinition& definition,
 {
     definition_ = &definition;
     BuildStateMachine();
-    state_ = save.PurchasableState;
+    SetState(save.PurchasableState);
     skipCost_ = save.SkipCost;
     skipClaim_ = save.SkipClaim;
     const float workToDo = state_ == S::SellInProgress ? definition.SellTime() : definition.PurchaseTime();
@@ -36,7 +45,7 @@ void Purchasable::Initialize(const IPurchasableDefinition& definition,
 
 void Purchasable::BuildStateMachine()
 {
-    machine_ = std::make_unique<Core::StateMachine<S, A>>([this] { return state_; }, [this](S s) { state_ = s; });
+    machine_ = std::make_unique<Core::StateMachine<S, A>>([this] { return state_; }, [this](S s) { SetState(s); });
     purchaseTrigger_.emplace(machine_->SetTriggerParameters<PurchaseAction>(A::Purchase));
     sellTrigger_.emplace(machine_->SetTriggerParameters<SellAction>(A::Sell));
     machine_->OnTransitioned([this](const auto& t) { onStateChanged_.Invoke(*this, t.Destination); });
@@ -140,7 +149,7 @@ void Purchasable::TimerPass(PurchasableAction completion)
 
 bool Purchasable::BoostWithPremium()
 {
-    if (state_ != S::PurchaseInProgress && state_ != S::SellInProgress) return false;
+    if (!IsTimed(state_)) return false;
     consumedDiamondsForLastBoost_ = GetCurrentBoostPrice();
     const A completion = state_ == S::PurchaseInProgress ? A::FinalizePurchaseProgress : A::FinalizeSale;
     workUnit_->FinishWork([] { return true; }, {}, [this, completion](double) { machine_->Fire(completion); });
@@ -180,11 +189,21 @@ Persistence::PurchasableComponentSaveModel Purchasable::GetSaveSnapshot() const
     return save;
 }
 
+void Purchasable::SetState(PurchasableState state)
+{
+    state_ = state;
+    if (IsTimed(state)) ResumeUpdates();
+}
+
 void Purchasable::Update()
 {
     // Only the two timed states have update actions; every other state (a car bought long ago, say) has
-    // nothing to run, and a frame of ten thousand cars should not walk their machines to find that out.
-    if (machine_ && (state_ == S::PurchaseInProgress || state_ == S::SellInProgress)) machine_->Update();
+    // nothing to run, and a frame of ten thousand cars should not even touch them: off the frame's list until
+    // a timed state comes.
+    if (machine_ && IsTimed(state_))
+        machine_->Update();
+    else
+        PauseUpdates();
 }
 
 } // namespace QMX::MapObjects

@@ -102,7 +102,7 @@ public:
 
     PurchasableState State() const { return state_; }
     /// Stores the value without a transition or event.
-    void SetState(PurchasableState state) { state_ = state; }
+    void SetState(PurchasableState state);
     const IPurchasableDefinition* Definition() const { return definition_; }
     WorkUnit* Work() const { return workUnit_; }
     int32_t ConsumedDiamondsForLastBoost() const { return consumedDiamondsForLastBoost_; }

@@ -247,6 +247,66 @@ TEST(ComponentLifecycle, ComponentsWithoutUpdateLeaveTheFrameLists)
     EXPECT_EQ(f.scenes.UpdatingCount(), 1u);
 }
 
+// A component with nothing to do for a while leaves the frame's lists and comes back when it has work again:
+// never called twice in a frame, never called again once it is going.
+TEST(ComponentLifecycle, APausedUpdateIsSkippedUntilResumedFromTheNextFrame)
+{
+    struct Timer : engine::Component
+    {
+        int updates = 0, lateUpdates = 0;
+        bool idle = false;
+        void Update() override
+        {
+            ++updates;
+            if (idle) PauseUpdates();
+        }
+        void LateUpdate() override
+        {
+            ++lateUpdates;
+            if (idle) PauseLateUpdates();
+        }
+        using engine::Component::ResumeLateUpdates;
+        using engine::Component::ResumeUpdates;
+    };
+    SceneFixture f;
+    auto& timer = f.scene.CreateObject("timer").AddComponent<Timer>();
+    auto& waker = f.Record(f.scene.CreateObject("waker"), "waker");
+    f.Frame();
+    EXPECT_EQ(timer.updates, 1);
+    timer.idle = true;
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(timer.updates, 2) << "paused in its second frame, skipped in the third";
+    EXPECT_EQ(timer.lateUpdates, 2);
+    EXPECT_EQ(f.scenes.UpdatingCount(), 1u) << "only the waker";
+
+    // Resumed from another component's Update in the middle of the frame's loop: called from the next frame on.
+    timer.idle = false;
+    waker.onUpdate = [&](Recorder&) {
+        timer.ResumeUpdates();
+        timer.ResumeUpdates(); // listed already: still once a frame
+        timer.ResumeLateUpdates();
+    };
+    f.Frame();
+    EXPECT_EQ(timer.updates, 2) << "not in the frame it was resumed in";
+    EXPECT_EQ(timer.lateUpdates, 3) << "the late list's loop had not begun";
+    waker.onUpdate = nullptr;
+    f.Frame();
+    EXPECT_EQ(timer.updates, 3);
+    EXPECT_EQ(timer.lateUpdates, 4);
+
+    // A component on its way out is not listed again.
+    timer.idle = true;
+    f.Frame();
+    engine::Ref<engine::Component> gone(&timer);
+    timer.Destroy();
+    timer.ResumeUpdates();
+    f.Frame();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(f.scenes.UpdatingCount(), 1u);
+    f.Frame(); // the lists are still sound
+}
+
 TEST(ComponentLifecycle, ExceptionsGoToTheHandlerAndTheFrameGoesOn)
 {
     SceneFixture f;

@@ -96,6 +96,9 @@ TEST_F(PurchasableFixture, SaleTakesItsTimeAndPaysTheFullCostBack)
     kit.currencies.Balance[CurrencyType::Money] = 100;
     Purchasable& p = Make(building);
     p.PurchaseImmediate(false, true);
+    // Bought, it has no timer and leaves the frame's update list; the sale puts it back.
+    kit.Frame(5);
+    EXPECT_EQ(kit.world.scenes.UpdatingCount(), 0u);
     p.Sell();
     kit.Frame(29);
     EXPECT_EQ(p.State(), S::SellInProgress);
