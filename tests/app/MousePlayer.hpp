@@ -40,23 +40,24 @@ inline bool BackToTheMap(QMX::App::GameSession& game, engine::InputInjector& poi
 }
 
 /// Closes the shop's showcase, which pops up over the map by itself once an offer is revealed (the starter pack
-/// after a quarter of an hour played), as a person does: a tap on the close button of the page it shows.
-inline void CloseAPoppedInShowcase(QMX::App::GameSession& game, engine::InputInjector& pointer)
+/// after a quarter of an hour played), as a person does: a tap on the close button of the page it shows. False
+/// when a showcase is still up after three taps, or its page has no close button.
+inline bool CloseAPoppedInShowcase(QMX::App::GameSession& game, engine::InputInjector& pointer)
 {
-    for (int close = 0; close < 3; ++close) {
-        auto* showcase = game.Scenes().FindObjectOfType<QMX::Premium::SpecialOfferShowcaseWindowUI>();
-        if (!showcase) return;
+    const auto shown = [&] { return game.Scenes().FindObjectOfType<QMX::Premium::SpecialOfferShowcaseWindowUI>(); };
+    for (int close = 0; close < 3 && shown(); ++close) {
+        QMX::Premium::SpecialOfferShowcaseWindowUI* showcase = shown();
         engine::SceneObject* button = nullptr;
         for (engine::SceneObject& page : showcase->GetParts().ContentHost->Children())
             if (auto* id = page.GetComponent<QMX::Premium::SpecialOfferIdUI>();
                 id && id->OfferId == showcase->HoveredOfferId())
                 button = page.FindChild("Close");
-        if (!button) return;
+        if (!button) return false;
         LetTheWindowFadeIn(game);
         TapUi(game, pointer, *button);
-        RunUntil(
-            game, [&] { return !game.Scenes().FindObjectOfType<QMX::Premium::SpecialOfferShowcaseWindowUI>(); }, 5);
+        RunUntil(game, [&] { return !shown(); }, 5);
     }
+    return !shown();
 }
 
 /// Opens what stands on the map at `object` (a city's order, a building's details) as a person does: the map is
@@ -84,7 +85,7 @@ inline bool TapOnTheMap(QMX::App::GameSession& game, engine::InputInjector& poin
     const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
     if (!BackToTheMap(game, pointer)) return false;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        CloseAPoppedInShowcase(game, pointer);
+        if (!CloseAPoppedInShowcase(game, pointer)) return false;
         // Where the camera still glides (a placement's or a centring's end), the place would move under the mouse.
         SettleCamera(game);
         engine::Vec2 at = seen();

@@ -196,8 +196,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     }
     // A quarter of an hour played reveals the starter pack, whose showcase pops up over the map, maybe only once
     // the boosts show: the player closes it on the page it shows.
-    const auto closeShowcase = [&] { apptest::CloseAPoppedInShowcase(game, pointer); };
-    closeShowcase();
+    ASSERT_TRUE(apptest::CloseAPoppedInShowcase(game, pointer)) << "the showcase closes";
     // The strip takes a row for each new status over the next frames, and each row may open it again: the player
     // folds it once every boost shows.
     ASSERT_TRUE(RunUntil(
@@ -218,7 +217,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
     ASSERT_NE(expander, nullptr);
     std::string covered;
     for (int tap = 0; tap < 3 && expander->IsExpanded(); ++tap) {
-        closeShowcase();
+        ASSERT_TRUE(apptest::CloseAPoppedInShowcase(game, pointer)) << "the showcase closes";
         engine::SceneObject* arrow = FindActiveUnder(game, "TimedStatusExpand", "MapView");
         ASSERT_NE(arrow, nullptr) << "the strip shows its arrow";
         const engine::Rect at = UI::SeenRect(*arrow->GetComponent<engine::RectTransform>());
@@ -229,7 +228,7 @@ TEST(RewardsFlow, ALevelUpItsBoxTheDailyBoxAndAnUpgradeThenTheShellKeepsItsSwitc
             game, [&] { return !expander->IsExpanded(); }, 2);
     }
     EXPECT_FALSE(expander->IsExpanded()) << "the tap on the arrow reached " << covered;
-    closeShowcase();
+    ASSERT_TRUE(apptest::CloseAPoppedInShowcase(game, pointer)) << "the showcase closes";
     ASSERT_TRUE(tapUnder("GarageButton", "MapView"));
     ASSERT_TRUE(tapUnder("Toggle", "GarageWindow"));
     EXPECT_NE(FindActiveUnder(game, "Planes", "GarageWindow"), nullptr);

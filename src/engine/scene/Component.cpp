@@ -50,12 +50,12 @@ CancellationToken Component::DestroyCancellationToken()
 
 void Component::Update()
 {
-    manager_->DropUpdate(*this);
+    PauseUpdates();
 }
 
 void Component::LateUpdate()
 {
-    manager_->DropLateUpdate(*this);
+    PauseLateUpdates();
 }
 
 void Component::PauseUpdates()

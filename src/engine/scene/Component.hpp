@@ -59,7 +59,8 @@ protected:
     virtual void OnDestroy() {}
     /// Off the per-frame list until resumed, for a component whose Update has nothing to do for a while (a car
     /// bought long ago has no purchase timer): ten thousand of them then cost a frame nothing, not a cache miss
-    /// each. Resuming an update that is listed already, or of a component on its way out, does nothing.
+    /// each. Resuming an update that is listed already does nothing; a component on its way out is not called
+    /// (it is no longer live) and leaves the lists as it is destroyed.
     void PauseUpdates();
     void ResumeUpdates();
     void PauseLateUpdates();

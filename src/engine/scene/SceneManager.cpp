@@ -21,6 +21,23 @@ void Prefetch(const std::vector<Component*>& list, std::size_t at)
     }
 }
 
+// A component's place on a per-frame list: added at the end, at most once; taken off by leaving a hole that the
+// end of the frame compacts, so a loop under way keeps its indices.
+void Enlist(std::vector<Component*>& list, std::int32_t& index, Component& c)
+{
+    if (index >= 0) return;
+    index = static_cast<std::int32_t>(list.size());
+    list.push_back(&c);
+}
+
+void Unlist(std::vector<Component*>& list, std::int32_t& index, std::size_t& holes)
+{
+    if (index < 0) return;
+    list[static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    ++holes;
+}
+
 void CollectSubtree(SceneObject& object, std::vector<Ref<SceneObject>>& out)
 {
     out.emplace_back(&object);
@@ -276,10 +293,8 @@ SceneObject* SceneManager::Find(std::string_view path) const
 
 void SceneManager::Register(Component& c)
 {
-    c.updateIndex_ = static_cast<std::int32_t>(updates_.size());
-    updates_.push_back(&c);
-    c.lateIndex_ = static_cast<std::int32_t>(lateUpdates_.size());
-    lateUpdates_.push_back(&c);
+    Enlist(updates_, c.updateIndex_, c);
+    Enlist(lateUpdates_, c.lateIndex_, c);
     if (suspendDepth_ > 0) {
         c.pendingCreate_ = true;
         pendingCreates_.emplace_back(&c);
@@ -494,32 +509,22 @@ void SceneManager::EndOfFrame()
 
 void SceneManager::DropUpdate(Component& c)
 {
-    if (c.updateIndex_ < 0) return;
-    updates_[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
-    c.updateIndex_ = -1;
-    ++updateHoles_;
+    Unlist(updates_, c.updateIndex_, updateHoles_);
 }
 
 void SceneManager::DropLateUpdate(Component& c)
 {
-    if (c.lateIndex_ < 0) return;
-    lateUpdates_[static_cast<std::size_t>(c.lateIndex_)] = nullptr;
-    c.lateIndex_ = -1;
-    ++lateHoles_;
+    Unlist(lateUpdates_, c.lateIndex_, lateHoles_);
 }
 
 void SceneManager::ListUpdate(Component& c)
 {
-    if (c.updateIndex_ >= 0 || c.destroying_ || c.dying_) return;
-    c.updateIndex_ = static_cast<std::int32_t>(updates_.size());
-    updates_.push_back(&c);
+    Enlist(updates_, c.updateIndex_, c);
 }
 
 void SceneManager::ListLateUpdate(Component& c)
 {
-    if (c.lateIndex_ >= 0 || c.destroying_ || c.dying_) return;
-    c.lateIndex_ = static_cast<std::int32_t>(lateUpdates_.size());
-    lateUpdates_.push_back(&c);
+    Enlist(lateUpdates_, c.lateIndex_, c);
 }
 
 void SceneManager::Compact(std::vector<Component*>& list, bool late)

@@ -295,7 +295,7 @@ TEST(ComponentLifecycle, APausedUpdateIsSkippedUntilResumedFromTheNextFrame)
     EXPECT_EQ(timer.updates, 3);
     EXPECT_EQ(timer.lateUpdates, 4);
 
-    // A component on its way out is not listed again.
+    // Resumed on its way out, it is not called, and its destruction takes it off the list again.
     timer.idle = true;
     f.Frame();
     engine::Ref<engine::Component> gone(&timer);
